@@ -1,4 +1,5 @@
 #include "frmSql.h"
+#include "db/SqliteFile.h"
 #include "client/administration/CorniceDialogo.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "common/modRavoClient.h"
@@ -193,9 +194,8 @@ void frmSql::Esegui() {
 }
 
 bool frmSql::ImportaFile(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray dati = f.readAll();
+    QByteArray dati;
+    if (!db::LeggiFile(file, dati)) return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString testo = utf8.decode(dati);
     if (utf8.hasError()) {

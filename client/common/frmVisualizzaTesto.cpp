@@ -1,4 +1,5 @@
 #include "common/frmVisualizzaTesto.h"
+#include "db/SqliteFile.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -47,8 +48,8 @@ frmVisualizzaTesto::frmVisualizzaTesto(const QString& file, QWidget* parent) : Q
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
     riga->addWidget(cmdChiudi);
     l->addLayout(riga);
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) txtTesto->setPlainText(leggiTesto(f.readAll()));
+    // Read through the engine: the file may be any the user picked, the company's database too.
+    if (QByteArray dati; !file.isEmpty() && db::LeggiFile(file, dati)) txtTesto->setPlainText(leggiTesto(dati));
     // Wide enough for a 131-column print where the screen allows it.
     const int colonne = txtTesto->fontMetrics().horizontalAdvance(QString(132, QLatin1Char('0')));
     QSize dimensione(colonne + 60, 560);
@@ -88,9 +89,7 @@ private:
 } // namespace
 
 bool frmVisualizzaTesto::Mostra(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
+    if (QByteArray dati; !db::LeggiFile(file, dati)) return false;
     QWidget* sopra = QApplication::activeWindow();
     auto* v = new frmVisualizzaTesto(file, sopra);
     v->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 // no entity expansion: a document with a DOCTYPE is refused outright.
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "db/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QEventLoop>
@@ -52,6 +53,13 @@ constexpr int kOpzioniParser = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_N
 
 xmlDoc* analizza(const QByteArray* testo, const QString* path, QString* errore)
 {
+    // A file by its path is read through the engine (it may be the open company's
+    // database, whose lock a descriptor of the parser's own would drop).
+    QByteArray letto;
+    if (!testo) {
+        if (!db::LeggiFile(*path, letto, errore))
+            return nullptr;
+    }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         if (errore)
@@ -67,7 +75,8 @@ xmlDoc* analizza(const QByteArray* testo, const QString* path, QString* errore)
     if (testo)
         doc = xmlCtxtReadMemory(ctxt, testo->constData(), int(testo->size()), "risposta.xml", nullptr, kOpzioniParser);
     else
-        doc = xmlCtxtReadFile(ctxt, QFile::encodeName(*path).constData(), nullptr, kOpzioniParser);
+        doc = xmlCtxtReadMemory(ctxt, letto.constData(), int(letto.size()), QFile::encodeName(*path).constData(),
+                                nullptr, kOpzioniParser);
     QString motivo;
     if (stato.doctype) {
         motivo = QStringLiteral("il documento contiene una dichiarazione DOCTYPE, che non è ammessa");

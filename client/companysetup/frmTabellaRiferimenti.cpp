@@ -110,6 +110,7 @@ const Riga kRighe[] = {
     {4, nullptr, C, 9, "Versamento ritenute", "CausVersamentoRitenute"},
     {5, "CAUSALI CEE", C, 16, "Causale fattura acquisti CEE", "CausFattAcqCee"},
     {5, nullptr, C, 17, "Causale annotaz. vendite CEE", "CausAnnotVenditeCee"},
+    {5, nullptr, C, 26, "Causale annotaz. vend. rev. ch.", "CausAnnotVenditeRevCh"},
     {5, nullptr, C, 18, "Causale costo fornitore CEE", "CausCostoFornCee"},
     {5, "SOTTOCONTI CEE", S, 35, "S/Conto transito IVA CEE", "SottIVAAcqCee"},
     {5, nullptr, S, 36, "S/Conto fornitori CEE", "SottFornCee"},
@@ -150,7 +151,7 @@ struct Intervallo { Tipo tipo; int da, a; };
 const Intervallo kOrdineVerifica[] = {
     {S, 49, 50}, {C, 24, 25}, {S, 0, 6},   {S, 9, 20},  {C, 0, 10},  {C, 19, 19}, {C, 20, 20}, {C, 21, 23},
     {S, 7, 8},   {A, 0, 10},  {S, 28, 38}, {S, 42, 42}, {S, 43, 43}, {S, 44, 44}, {S, 45, 48}, {I, 0, 0},
-    {S, 21, 27}, {C, 11, 18},
+    {S, 21, 27}, {C, 11, 18}, {C, 26, 26},
 };
 
 } // namespace
@@ -159,7 +160,7 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
     : FormAnagrafica(QStringLiteral("frmTabellaRiferimenti"), QStringLiteral("Riferimenti contabili"), parent),
       m_riferimenti(std::make_unique<clsTabRiferimenti>()), m_pianoConti(std::make_unique<clsPianoConti>()),
       m_causali(std::make_unique<clsCausaliContabili>()), m_codiciIva(std::make_unique<clsCodiciIva>()),
-      m_causaliCespiti(std::make_unique<clsCausaliCespiti>()), m_sottoconti(51), m_causaliCampi(26), m_causaliAmm(11),
+      m_causaliCespiti(std::make_unique<clsCausaliCespiti>()), m_sottoconti(51), m_causaliCampi(27), m_causaliAmm(11),
       m_iva(4) {
     const db::ConnectionPtr cn = Connessione();
     m_riferimenti->cn = cn;
@@ -511,6 +512,7 @@ bool frmTabellaRiferimenti::Salva_record_02(bool& Cancel) {
     b.CausFattAcqCee = Valore("CausFattAcqCee");
     b.CausAnnotVenditeCee = Valore("CausAnnotVenditeCee");
     b.CausCostoFornCee = Valore("CausCostoFornCee");
+    b.CausAnnotVenditeRevCh = Valore("CausAnnotVenditeRevCh");
     b.SottIVAAcqCee = Valore("SottIVAAcqCee");
     b.SottFornCee = Valore("SottFornCee");
     b.SottClientiCee = Valore("SottClientiCee");

@@ -1,5 +1,6 @@
 // The reader of received FatturaPA files over libxml2, in place of the old DOM.
 #include "einvoice/DocumentoFE.h"
+#include "db/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include <QFile>
 #include <QFileInfo>
@@ -74,9 +75,9 @@ bool DocumentoFE::Carica(const QString& nomeFile) {
     Libera();
     const QFileInfo info(nomeFile);
     if (!info.isFile() || info.size() > kDimensioneMassima) return false;
-    QFile f(nomeFile);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return CaricaDaTesto(f.readAll());
+    QByteArray dati;
+    if (!db::LeggiFile(nomeFile, dati)) return false;
+    return CaricaDaTesto(dati);
 }
 
 bool DocumentoFE::CaricaDaTesto(const QByteArray& xml) {

@@ -114,10 +114,11 @@ inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& regis
         .arg(documento, Testo(totaleFile), Testo(registrato), Testo(totaleFile - registrato));
 }
 
-inline bool Domanda(const QString& testo) {
+// With `noPredefinito` the No button is the default: Enter does not go on.
+inline bool Domanda(const QString& testo, bool noPredefinito = false) {
     Beep();
     modComuniRavo::MousePointerDefault();
-    return MsgBox(testo, vbYesNo + vbQuestion, kTitolo) == vbYes;
+    return MsgBox(testo, vbYesNo + vbQuestion + (noPredefinito ? vbDefaultButton2 : 0), kTitolo) == vbYes;
 }
 
 } // namespace ravo::importfe

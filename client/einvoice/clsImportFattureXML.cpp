@@ -1,5 +1,6 @@
 // The import engine: kind tests, date readers, bytes and Base64, the header parse.
 #include "einvoice/clsImportFattureXML.h"
+#include "db/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
@@ -71,10 +72,11 @@ QString clsImportFattureXML::GetDataFatturaSemplificata(const QString& nomeFile)
 // ---- Bytes and Base64 ----
 
 QByteArray clsImportFattureXML::FileIntoString(const QString& lp) {
-    QFile f(lp);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(53, QStringLiteral("Impossibile aprire il file '%1': %2").arg(lp, f.errorString()));
-    return f.readAll();
+    QByteArray dati;
+    QString errore;
+    if (!db::LeggiFile(lp, dati, &errore))
+        throw RuntimeError(53, QStringLiteral("Impossibile aprire il file '%1': %2").arg(lp, errore));
+    return dati;
 }
 
 bool clsImportFattureXML::IsBase64String(const QString& stringa) {

@@ -192,16 +192,25 @@ struct DatabaseClientSdi {
     bool rinuncia = false;   // cancelled or unreadable: not tried again in this run
 };
 
-// The import log the window opened: one UTF-8 line per remark, counted.
+// The import log the window opened: one UTF-8 line per remark, counted. Every line
+// is kept in memory too: when a write to the file fails (a full disk) the file is
+// written no more and the lines in memory are what the run shows.
 class LogImportFE {
 public:
     explicit LogImportFE(QIODevice* file = nullptr) : m_file(file) {}
     void Riga(const QString& testo);
     qint32 numeroLogGenerati = 0;
     QStringList righe;   // the lines written by this object, in order
+    // Whether some line could not be written to the file, and why (Italian).
+    bool Guasto() const { return !m_guasto.isEmpty(); }
+    const QString& MotivoGuasto() const { return m_guasto; }
+    // Test switch: the bytes the disk still takes for the log files (-1: no limit); a
+    // write beyond them writes what fits and fails, as on a full disk.
+    static inline qint64 SpazioDisco = -1;
 
 private:
     QIODevice* m_file;
+    QString m_guasto;
 };
 
 class clsImportFattureXML {

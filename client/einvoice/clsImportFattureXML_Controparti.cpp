@@ -247,9 +247,11 @@ void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QSt
 }
 
 bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
+    // Registering the same document twice is the rarer wish: Enter answers No.
     if (!importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
-                                "proseguire ugualmente?")
-                     .arg(n))) {
+                                          "proseguire ugualmente?")
+                               .arg(n),
+                           true)) {
         log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
         return false;
     }

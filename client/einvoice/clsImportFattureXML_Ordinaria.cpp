@@ -20,7 +20,9 @@
 #include "setup/clsProgrNumerazione.h"
 #include "telematics/clsTrascodifiche.h"
 #include "ui/UserInterface.h"
+#include <QFileDevice>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -66,9 +68,22 @@ private:
 } // namespace
 
 void LogImportFE::Riga(const QString& testo) {
-    if (m_file) m_file->write((testo + QLatin1Char('\n')).toUtf8());
     righe << testo;
     ++numeroLogGenerati;
+    if (!m_file || Guasto()) return;
+    const QByteArray riga = (testo + QLatin1Char('\n')).toUtf8();
+    if (SpazioDisco >= 0 && riga.size() > SpazioDisco) {
+        if (SpazioDisco > 0) m_file->write(riga.constData(), SpazioDisco);
+        SpazioDisco = 0;
+        m_guasto = QStringLiteral("spazio su disco esaurito");
+        return;
+    }
+    const qint64 scritti = m_file->write(riga);
+    if (SpazioDisco >= 0) SpazioDisco -= std::max<qint64>(scritti, 0);
+    if (scritti == riga.size()) return;
+    const auto* f = qobject_cast<const QFileDevice*>(m_file);
+    m_guasto = f && f->error() == QFileDevice::ResourceError ? QStringLiteral("spazio su disco esaurito")
+                                                             : QStringLiteral("errore di scrittura: ") + m_file->errorString();
 }
 
 void clsImportFattureXML::LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d) {

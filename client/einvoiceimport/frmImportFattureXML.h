@@ -110,6 +110,9 @@ public:
     static int TempoMassimoClientSdi;
     // The copy a move falls back on when a rename is not possible.
     static std::function<bool(const QString& sorgente, const QString& destinazione)> CopiaPerSpostamento;
+    // Shows the lines of a log whose file could not be written, from memory (modal).
+    static std::function<void(QWidget*, const QString& titolo, const QString& nota, const QStringList& righe)>
+        MostraLogInMemoria;
     // The transcoding window in call mode, for the codes of an invoice without a mapping.
     static std::function<void(const QString&, const QString&, const QStringList&)> FinestraTrascodifiche;
 
@@ -156,6 +159,10 @@ private:
     QString FoglioStile(const QString& xml) const;
     bool SpostaFile(const QString& sorgente, const QString& destinazione);
     QString CartellaSpostamento();
+    // The folder run's work after its log is open: the imported files named in
+    // `importati` (and moved) as they go, `elencati` the files of the folder.
+    void ImportaFileCartella(const QString& cartella, const QString& percorsoDbClient, LogImportFE& log,
+                             QStringList& importati, qsizetype& elencati);
     bool ApriLog(QFile& file);
     void ChiudiLog(QFile& file, const LogImportFE& log);
     QString DataContabilizzazioneSingolo(const QString& percorso, DatabaseClientSdi& db);

@@ -2,8 +2,10 @@
 // file or every file of a folder handed to the import, the run's log, the moves
 // of imported files, the preview.
 #include "frmImportFattureXML.h"
+#include "db/SqliteFile.h"
 #include "frmBrowseFE.h"
 #include "modFattureFirmate.h"
+#include "common/frmVisualizzaTesto.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "common/modShellSync.h"
@@ -38,6 +40,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -61,6 +64,18 @@ std::function<void(frmBrowseFE&)> frmImportFattureXML::MostraBrowser = [](frmBro
 
 std::function<bool(const QString&, const QString&)> frmImportFattureXML::CopiaPerSpostamento =
     [](const QString& sorgente, const QString& destinazione) { return QFile::copy(sorgente, destinazione); };
+
+std::function<void(QWidget*, const QString&, const QString&, const QStringList&)> frmImportFattureXML::MostraLogInMemoria =
+    [](QWidget* owner, const QString& titolo, const QString& nota, const QStringList& righe) {
+        frmVisualizzaTesto v(QString(), owner);
+        v.setWindowTitle(titolo);
+        v.txtTesto->setPlainText(righe.join(QLatin1Char('\n')));
+        if (auto* l = v.findChild<QLabel*>(QStringLiteral("lblPercorso"))) {
+            l->setWordWrap(true);
+            l->setText(nota);
+        }
+        v.exec();
+    };
 
 namespace {
 
@@ -94,9 +109,8 @@ QString FoglioProgramma(const QString& nome) {
 
 // Whether the file's text holds the text, read as bytes, without regard to case.
 bool ContieneTesto(const QString& path, const QString& testo) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.readAll().toLower().contains(testo.toLower().toUtf8());
+    QByteArray dati;
+    return db::LeggiFile(path, dati) && dati.toLower().contains(testo.toLower().toUtf8());
 }
 
 } // namespace
@@ -306,15 +320,26 @@ QString frmImportFattureXML::CartellaSpostamento() {
 
 // ---- Log ----
 
+// Unbuffered: each line is on disk once written (a run stopped half-way leaves the
+// log of what it did), and a write that fails says so at once.
 bool frmImportFattureXML::ApriLog(QFile& file) {
     const QString nome = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QStringLiteral("ImportFatturaXML_PrimaNota.log"));
     file.setFileName(nome);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
+// A log whose file could not be written whole is shown from memory, never the cut file.
 void frmImportFattureXML::ChiudiLog(QFile& file, const LogImportFE& log) {
     const QString nome = file.fileName();
     file.close();
+    if (log.Guasto()) {
+        if (MostraLogInMemoria)
+            MostraLogInMemoria(this, QFileInfo(nome).fileName(),
+                               QStringLiteral("Impossibile scrivere il file di log '") + nome + QStringLiteral("' (") +
+                                   log.MotivoGuasto() + QStringLiteral("): le righe sono mostrate dalla memoria."),
+                               log.righe);
+        return;
+    }
     if (log.numeroLogGenerati > 0 && QFileInfo(nome).isFile()) modRavoServer::ApriDocumento(nome);
 }
 
@@ -458,14 +483,62 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
              QStringLiteral(" - IMPORTAZIONE FATTURE ELETTRONICHE IN PRIMA NOTA"));
     log.Riga(stelle);
 
-    bool notata = false;
+    // Whatever stops the run (a lost connection, an error of the program) ends it as
+    // any run ends: the log closed and shown, the count of what was imported and not.
     QStringList importati;
+    qsizetype elencati = 0;
+    QString interruzione;
+    try {
+        ImportaFileCartella(cartella, percorsoDbClient, log, importati, elencati);
+    } catch (const std::exception& e) {
+        interruzione = QString::fromUtf8(e.what());
+        log.Riga(QStringLiteral("- Elaborazione interrotta: ") + interruzione);
+    }
+    ChiudiLog(file, log);
+    ui().SetHourglass(false);
+    const qsizetype nonImportati = std::max<qsizetype>(elencati - importati.size(), 0);
+    QString esito = interruzione.isEmpty() ? QStringLiteral("Elaborazione completata")
+                                           : QStringLiteral("Elaborazione interrotta: ") + interruzione;
+    esito += QLatin1Char('\r') +
+             QStringLiteral("File importati: %1, non importati: %2.").arg(importati.size()).arg(nonImportati);
+    if (log.Guasto())
+        esito += QLatin1Char('\r') + QStringLiteral("Impossibile scrivere il file di log (") + log.MotivoGuasto() +
+                 QStringLiteral("): le sue righe sono state mostrate dalla memoria.");
+    const bool pulita = interruzione.isEmpty() && nonImportati == 0 && !log.Guasto();
+    MsgBox(esito, pulita ? vbInformation : vbExclamation, windowTitle());
+    mfc::ScaricaForm(this);
+}
+
+void frmImportFattureXML::ImportaFileCartella(const QString& cartella, const QString& percorsoDbClient, LogImportFE& log,
+                                              QStringList& importati, qsizetype& elencati) {
+    bool notata = false;
     const bool arrivo = optDataContabilizzazione[1]->isChecked();
     DatabaseClientSdi db;
     db.nomeFileDB = percorsoDbClient;
+    // Read before the first import: the moves need no database once the run is going.
+    const QString destinazione = CartellaSpostamento();
+    bool avvisato = false;
+    // Each file imported is moved at once: a run stopped later (a kill, a lost
+    // connection) leaves no registered invoice in the folder to be imported again.
+    const auto sposta = [&](const QString& nome) {
+        if (destinazione.isEmpty()) return;
+        if (!avvisato) {
+            MsgBox(QStringLiteral("Tutti i file importati con successo saranno spostati nella directory '") +
+                       destinazione + QLatin1Char('\''),
+                   vbInformation, windowTitle());
+            QDir().mkpath(destinazione);
+            avvisato = true;
+        }
+        const QString da = QDir(cartella).filePath(nome), a = QDir(destinazione).filePath(nome);
+        if (QFileInfo(da).absoluteFilePath().toLower() == QFileInfo(a).absoluteFilePath().toLower()) return;
+        if (!SpostaFile(da, a))
+            log.Riga(QStringLiteral("- Impossibile spostare il file '") + da + QStringLiteral("' in '") + a +
+                     QStringLiteral("': il file resta nella cartella di origine."));
+    };
 
     QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     if (nomi.size() > kMassimoFile) nomi = nomi.mid(0, kMassimoFile);
+    elencati = nomi.size();
     // The file list with its dates, in one unit of work.
     const db::ConnectionPtr cn = objImport->cn;
     std::vector<std::pair<QString, QString>> date;
@@ -487,7 +560,6 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
             cn->RollbackTrans();
         } catch (...) {
         }
-        file.close();
         throw;
     }
 
@@ -564,6 +636,7 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
         if (risultatoImport) {
             log.Riga(QStringLiteral("- Import file '") + mostrato + QStringLiteral("' eseguito con successo"));
             importati << r.nome;
+            sposta(r.nome);
         } else {
             log.Riga(QStringLiteral("- Import file '") + mostrato + QStringLiteral("' fallito"));
         }
@@ -572,27 +645,6 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
             notata = true;
         }
     }
-    // The moves are logged too, so the log is complete when shown.
-    if (!importati.isEmpty()) {
-        const QString destinazione = CartellaSpostamento();
-        if (!destinazione.isEmpty()) {
-            MsgBox(QStringLiteral("Tutti i file importati con successo saranno spostati nella directory '") +
-                       destinazione + QLatin1Char('\''),
-                   vbInformation, windowTitle());
-            QDir().mkpath(destinazione);
-            for (const QString& nome : importati) {
-                const QString da = QDir(cartella).filePath(nome), a = QDir(destinazione).filePath(nome);
-                if (QFileInfo(da).absoluteFilePath().toLower() == QFileInfo(a).absoluteFilePath().toLower()) continue;
-                if (!SpostaFile(da, a))
-                    log.Riga(QStringLiteral("- Impossibile spostare il file '") + da + QStringLiteral("' in '") + a +
-                             QStringLiteral("': il file resta nella cartella di origine."));
-            }
-        }
-    }
-    ChiudiLog(file, log);
-    ui().SetHourglass(false);
-    MsgBox(QStringLiteral("Elaborazione completata"), vbInformation, windowTitle());
-    mfc::ScaricaForm(this);
 }
 
 // ---- Preview ----

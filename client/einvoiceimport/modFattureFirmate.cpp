@@ -1,4 +1,5 @@
 #include "modFattureFirmate.h"
+#include "db/SqliteFile.h"
 #include "common/modRavoClient.h"
 #include "common/modShellSync.h"
 #include "core/clsRiferimentiStandard.h"
@@ -67,8 +68,9 @@ bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) {
 }
 
 QByteArray Leggi(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray dati;
+    db::LeggiFile(percorso, dati);
+    return dati;
 }
 
 } // namespace
@@ -116,7 +118,9 @@ QString CopiaLeggibile(const QString& xml) {
     if (!DichiaraUtf16(xml)) return xml;
     const QString copia = NomeFileUnivoco(CartellaLavoro(QStringLiteral("Temp")), QFileInfo(xml).fileName());
     QFile::remove(copia);
-    if (!QFile::copy(xml, copia) || !ConvertiCopiaUtf16(copia)) {
+    // The received file read through the engine, as every file the user picks.
+    const QByteArray dati = Leggi(xml);
+    if (dati.isEmpty() || !ScriviCopia(dati, copia) || !ConvertiCopiaUtf16(copia)) {
         QFile::remove(copia);
         return xml;
     }

@@ -1,5 +1,6 @@
 // The invoice-data file analyser; see frmDatiFattureAnalizza.h.
 #include "invoicedata/frmDatiFattureAnalizza.h"
+#include "db/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -204,10 +205,9 @@ void frmDatiFattureAnalizza::SelezionaFile()
 bool frmDatiFattureAnalizza::CaricaFileDatiFatture(const QString& percorso)
 {
     txtDati->clear();
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray dati;
+    if (!db::LeggiFile(percorso, dati)) return false;
     // The file declares UTF-8 (the writer's encoding): decoded so, lines ending CR LF.
-    const QByteArray dati = f.readAll();
     QStringDecoder dec(QStringDecoder::Utf8);
     QString testo = dec(dati);
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

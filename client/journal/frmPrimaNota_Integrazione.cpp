@@ -22,9 +22,12 @@ namespace mcr = modComuniRavo;
 
 namespace {
 
-const QString kDoveCausale =
-    QStringLiteral("Indicarla come 'Causale annotaz. vendite CEE' nella finestra 'Riferimenti contabili' (menu Archivi, "
-                   "Azienda), scheda 'CEE, IVA e ammortamenti'.");
+// Where the user names the integration's sales causal of the kind.
+QString DoveCausale(TipoIntegrazione tipo) {
+    return QStringLiteral("Indicarla come '") + DidascaliaCausaleIntegrazione(tipo) +
+           QStringLiteral("' nella finestra 'Riferimenti contabili' (menu Archivi, Azienda), scheda 'CEE, IVA e "
+                          "ammortamenti'.");
+}
 
 } // namespace
 
@@ -80,9 +83,11 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
         return;
     }
 
-    // The sales causal of the integration, from the company's references.
+    // The sales causal of the integration, from the company's references: the one of
+    // its kind, so that a domestic reverse charge is not annotated as intra-EU.
+    const TipoIntegrazione tipo = TipoIntegrazioneDi(objPrimaNota->cn, righe);
     CausaleIntegrazione c;
-    c.codice = vb::AsText(objTabRiferimenti->GetRiferimentiSottoconti01(Variant(QStringLiteral("CausAnnotVenditeCee"))))
+    c.codice = vb::AsText(objTabRiferimenti->GetRiferimentiSottoconti01(Variant(RiferimentoCausaleIntegrazione(tipo))))
                    .trimmed();
     c.tipoRegistroIva = c.codice.isEmpty() ? QString() : objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(c.codice));
     if (c.tipoRegistroIva != QLatin1String("1")) {
@@ -90,7 +95,7 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
         MsgBox((c.codice.isEmpty() ? QStringLiteral("Manca la causale dell'integrazione nel registro IVA vendite.")
                                    : QStringLiteral("La causale ") + c.codice +
                                          QStringLiteral(" non registra nel registro IVA vendite.")) +
-                   QLatin1Char('\r') + kDoveCausale,
+                   QLatin1Char('\r') + DoveCausale(tipo),
                vbExclamation, windowTitle());
         return;
     }

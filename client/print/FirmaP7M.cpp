@@ -1,4 +1,5 @@
 #include "print/FirmaP7M.h"
+#include "db/SqliteFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,9 +81,9 @@ std::optional<QString> testoUtf16(const QByteArray& b)
 
 QByteArray leggiTutto(const QString& file, bool* ok)
 {
-    QFile f(file);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
+    QByteArray dati;
+    *ok = db::LeggiFile(file, dati);
+    return dati;
 }
 
 } // namespace

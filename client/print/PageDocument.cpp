@@ -1,4 +1,5 @@
 #include "print/PageDocument.h"
+#include "db/SqliteFile.h"
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
@@ -339,12 +340,16 @@ bool PageDocument::Load(QIODevice& in, QString* errore)
 
 bool PageDocument::Load(const QString& file, QString* errore)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read through the engine, as every file the user picks.
+    QByteArray dati;
+    QString motivo;
+    if (!db::LeggiFile(file, dati, &motivo)) {
         Clear();
-        imposta(errore, f.errorString());
+        imposta(errore, motivo);
         return false;
     }
+    QBuffer f(&dati);
+    f.open(QIODevice::ReadOnly);
     return Load(f, errore);
 }
 

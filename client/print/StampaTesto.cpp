@@ -1,5 +1,7 @@
 // The text print-out through the print object; see StampaTesto.h.
 #include "print/StampaTesto.h"
+#include "db/SqliteFile.h"
+#include <QBuffer>
 #include "common/modComuniRavo.h"
 #include "print/clsKelmo.h"
 #include "runtime/RuntimeError.h"
@@ -54,9 +56,12 @@ bool uscitaProdotta(const clsKelmo& k)
 FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
                               qint16 fontSize, bool fontBold, bool fontItalic)
 {
-    QFile f(file);
-    if (!mcr::EsisteFile(file) || !f.open(QIODevice::ReadOnly))
+    // Read through the engine, as every file the user picks.
+    QByteArray dati;
+    if (!mcr::EsisteFile(file) || !db::LeggiFile(file, dati))
         return FileComposto::Mancante;
+    QBuffer f(&dati);
+    f.open(QIODevice::ReadOnly);
     const qint64 perPagina = std::max<qint64>(1, righePagina.toLong());
     k.StartDoc();
     impostaPagina(k, fontName, fontSize, fontBold, fontItalic);

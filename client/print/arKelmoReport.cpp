@@ -1,6 +1,7 @@
 // The report object: layout files, the rules, and the run that lays out sections
 // over the rows into the page model.
 #include "print/arKelmoReport.h"
+#include "db/SqliteFile.h"
 #include "print/PageRenderer.h"
 #include "common/modRavoClient.h"
 #include "db/ReadOnlyScope.h"
@@ -773,13 +774,11 @@ arKelmoReport::~arKelmoReport() = default;
 
 bool arKelmoReport::Carica(const QString& file, QString* errore)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (errore)
-            *errore = f.errorString();
+    // Read through the engine, as every file the user picks.
+    QByteArray dati;
+    if (!db::LeggiFile(file, dati, errore))
         return false;
-    }
-    QXmlStreamReader xml(&f);
+    QXmlStreamReader xml(dati);
     QByteArray pagine;
     QString err;
     print::Layout layout;

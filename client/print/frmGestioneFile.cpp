@@ -1,4 +1,5 @@
 #include "print/frmGestioneFile.h"
+#include "db/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -306,9 +307,10 @@ void frmKelmoGestioneStampe::DecodificaP7M()
         ConvertiCopiaUtf16(daAprire);
     } else if (DichiaraUtf16(scelto)) {
         const QString copia = NomeFileUnivoco(temp, nome);
-        QFile da(scelto), a(copia);
-        if (copia.isEmpty() || !da.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            a.write(da.readAll()) < 0)
+        QByteArray dati;
+        QFile a(copia);
+        if (copia.isEmpty() || !db::LeggiFile(scelto, dati) || !a.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            a.write(dati) < 0)
             return;
         a.close();
         ConvertiCopiaUtf16(copia);

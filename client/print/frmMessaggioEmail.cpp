@@ -1,4 +1,6 @@
 #include "print/frmMessaggioEmail.h"
+#include "db/SqliteFile.h"
+#include <QBuffer>
 #include "core/clsRiferimentiStandard.h"
 #include "common/MailSender.h"
 #include "common/modComuniRavo.h"
@@ -345,9 +347,12 @@ void frmMessaggioEmail::leggiDestinatari()
     const QString file = scegliFile(this, 2);
     if (file.isEmpty())
         return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read through the engine, as every file the user picks.
+    QByteArray dati;
+    if (!db::LeggiFile(file, dati))
         return;
+    QBuffer f(&dati);
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
     QTextStream in(&f);
     // A blank line names nobody: it would only make a message without a recipient.
     while (!in.atEnd()) {

@@ -107,4 +107,22 @@ qint64 LetturaFile::read(char* out, qint64 max) {
     return n;
 }
 
+bool LeggiFile(const QString& path, QByteArray& dati, QString* errore) {
+    dati.clear();
+    try {
+        LetturaFile f(path);
+        for (;;) {
+            const qsizetype prima = dati.size();
+            dati.resize(prima + (1 << 20));
+            const qint64 n = f.read(dati.data() + prima, 1 << 20);
+            dati.resize(prima + n);
+            if (n == 0) return true;
+        }
+    } catch (const DbError& e) {
+        dati.clear();
+        if (errore) *errore = e.Description();
+        return false;
+    }
+}
+
 } // namespace ravo::db

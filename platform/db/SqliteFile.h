@@ -44,4 +44,9 @@ private:
     std::unique_ptr<Aperta> d;
 };
 
+// The whole of a file a user chose, read through LetturaFile: the one reader of every
+// file the user picks, which may be the database of a company the program holds.
+// False (with the reason in `errore`) when it is missing or cannot be read.
+bool LeggiFile(const QString& path, QByteArray& dati, QString* errore = nullptr);
+
 } // namespace ravo::db

@@ -28,7 +28,10 @@ using namespace modComuniRavo;
 namespace {
 
 QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
-QString fisso(const Variant& v, int w) { return testo(v).left(w).leftJustified(w, u' '); }
+// A text cut to the room its element gives it: an XML element holds its text as it
+// is, so no blank is added to fill it, and none is left where the cut fell.
+QString taglio(const QString& t, int w) { return t.left(w).trimmed(); }
+QString taglio(const Variant& v, int w) { return taglio(testo(v), w); }
 
 QString centesimiSepa(qint64 c) {
     return QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
@@ -101,7 +104,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     azienda.GetDatiFiscaliAzienda(ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva);
     const bool personaFisica = azienda.IsPersonaFisica();
     const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
-    const QString nome = fisso(ragione, 40), fiscale = personaFisica ? fisso(cf, 16) : fisso(piva, 11);
+    const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cf, 16) : taglio(piva, 11);
     QString codiceBanca, codiceAgenzia;
     distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
     Variant sia, abi, cab, conto, firma, iban, bban, cuc, bic;
@@ -109,13 +112,13 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                                                        firma, iban, bban, cuc, bic);
 
     {
-        const QString azienda = QStringLiteral("dell'azienda ") + caratteri_fiscali::Leggibile(nome.trimmed());
+        const QString azienda = QStringLiteral("dell'azienda ") + caratteri_fiscali::Leggibile(nome);
         const std::pair<const char*, QString> campi[] = {
             {"ragione sociale azienda", nome},
             {"identificativo fiscale azienda", fiscale},
-            {"indirizzo azienda", fisso(indirizzo, 25)},
-            {"CAP azienda", fisso(cap, 5)},
-            {"città azienda", fisso(citta, 25)},
+            {"indirizzo azienda", taglio(indirizzo, 25)},
+            {"CAP azienda", taglio(cap, 5)},
+            {"città azienda", taglio(citta, 25)},
             {"codice CUC", testo(cuc)},
             {"codice ABI", testo(abi)},
             {"IBAN azienda", testo(iban) + testo(bban)},
@@ -210,8 +213,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     x.testo("NbOfTxs", QString::number(righe.size()));
     x.testo("CtrlSum", centesimiSepa(controllo));
     x.apri("InitgPty");
-    x.testo("Nm", nome.left(70));
-    if (nome.trimmed().isEmpty())
+    x.testo("Nm", nome);
+    if (nome.isEmpty())
         errore(kObbligatorio + QStringLiteral("NomeMittente (verificare di aver inserito la denominazione della propria "
                                               "azienda in 'Anagrafica Azienda')"));
     x.apri("Id");
@@ -226,7 +229,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     x.chiudi();
     x.apri("Othr");
     x.testo("Id", fiscale);
-    if (fiscale.trimmed().isEmpty())
+    if (fiscale.isEmpty())
         errore(kObbligatorio + (personaFisica ? QStringLiteral("CodiceFiscale - Per azienda di tipo Persona Fisica occorre "
                                                                "compilare in 'Anagrafica Azienda' il Codice Fiscale")
                                               : QStringLiteral("PartitaIVA - Per azienda di tipo Persona Fisica occorre "
@@ -263,24 +266,24 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     x.chiudi();
     if (esecuzione.isEmpty()) errore(kObbligatorio + QStringLiteral("Data Esecuzione Bonifico"));
     x.apri("Dbtr");
-    x.testo("Nm", nome.left(70));
-    if (nome.trimmed().isEmpty())
+    x.testo("Nm", nome);
+    if (nome.isEmpty())
         errore(kObbligatorio + QStringLiteral("NomeAziendaOrdinante (verificare di aver inserito la denominazione in "
                                               "'Anagrafica Azienda')"));
     x.apri("PstlAdr");
     x.apri("AdrTp");
     x.testo("Cd", QStringLiteral("ADDR"));
     x.chiudi();
-    x.seValorizzato("StrtNm", fisso(indirizzo, 25));
-    x.seValorizzato("PstCd", fisso(cap, 5));
-    x.seValorizzato("TwnNm", fisso(citta, 25));
+    x.seValorizzato("StrtNm", taglio(indirizzo, 25));
+    x.seValorizzato("PstCd", taglio(cap, 5));
+    x.seValorizzato("TwnNm", taglio(citta, 25));
     x.seValorizzato("Ctry", paese);
     x.chiudi();
     x.apri("Id");
     x.apri("OrgId");
     x.apri("Othr");
     x.testo("Id", fiscale);
-    if (fiscale.trimmed().isEmpty())
+    if (fiscale.isEmpty())
         errore(kObbligatorio +
                (personaFisica ? QStringLiteral("CodiceFiscale Azienda Ordinante  - Per azienda di tipo Persona Fisica "
                                                "occorre compilare in 'Anagrafica Azienda' il Codice Fiscale")
@@ -358,10 +361,10 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         {
             const QString chi = QStringLiteral("del fornitore ") + r.fornitore + u' ' + caratteri_fiscali::Leggibile(r.nome);
             const std::pair<const char*, QString> campi[] = {
-                {"ragione sociale fornitore", r.nome.left(70)},
-                {"indirizzo fornitore", r.indirizzo.left(70)},
-                {"CAP fornitore", r.cap.left(16)},
-                {"località fornitore", r.localita.left(35)},
+                {"ragione sociale fornitore", taglio(r.nome, 70)},
+                {"indirizzo fornitore", taglio(r.indirizzo, 70)},
+                {"CAP fornitore", taglio(r.cap, 16)},
+                {"località fornitore", taglio(r.localita, 35)},
                 {"IBAN fornitore", r.iban},
                 {"codice BIC fornitore", bicFornitore},
                 {"causale", r.causale},
@@ -369,14 +372,14 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
             for (const auto& [campo, valore] : campi) ammesso(valore, campo, chi);
         }
         x.apri("Cdtr");
-        x.testo("Nm", r.nome.left(70));
+        x.testo("Nm", taglio(r.nome, 70));
         x.apri("PstlAdr");
         x.apri("AdrTp");
         x.testo("Cd", QStringLiteral("ADDR"));
         x.chiudi();
-        x.seValorizzato("StrtNm", r.indirizzo.left(70));
-        x.seValorizzato("PstCd", r.cap.left(16));
-        x.seValorizzato("TwnNm", r.localita.left(35));
+        x.seValorizzato("StrtNm", taglio(r.indirizzo, 70));
+        x.seValorizzato("PstCd", taglio(r.cap, 16));
+        x.seValorizzato("TwnNm", taglio(r.localita, 35));
         x.seValorizzato("Ctry", paeseFornitore);
         x.chiudi();
         x.chiudi();

@@ -1,6 +1,7 @@
 #include "journalsave/IntegrazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "registry/clsCodiciIva.h"
 #include "setup/clsProgrNumerazione.h"
 #include "runtime/VbRuntime.h"
 
@@ -18,7 +19,34 @@ QStringList sedici(QStringList celle) {
     return celle;
 }
 
+// A flag of a VAT code as the engines store it: a Boolean, a number or its text.
+bool Acceso(const Variant& v) {
+    if (v.isNumber()) return v.toDouble() != 0;
+    const QString t = vb::AsText(v).trimmed();
+    return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+TipoIntegrazione TipoIntegrazioneDi(const db::ConnectionPtr& cn, const std::vector<QStringList>& righeIva) {
+    clsCodiciIva codici;
+    codici.cn = cn;
+    for (const QStringList& v : righeIva) {
+        Variant aliquota, indetraibile, art8, esenti, altre, monte, intra;
+        codici.GetDatiIVA(Variant(cella(v, 0).trimmed()), aliquota, indetraibile, art8, esenti, altre, monte, intra);
+        if (Acceso(intra)) return TipoIntegrazione::IntraUe;
+    }
+    return TipoIntegrazione::ReverseCharge;
+}
+
+QString RiferimentoCausaleIntegrazione(TipoIntegrazione tipo) {
+    return tipo == TipoIntegrazione::IntraUe ? QStringLiteral("CausAnnotVenditeCee") : QStringLiteral("CausAnnotVenditeRevCh");
+}
+
+QString DidascaliaCausaleIntegrazione(TipoIntegrazione tipo) {
+    return tipo == TipoIntegrazione::IntraUe ? QStringLiteral("Causale annotaz. vendite CEE")
+                                             : QStringLiteral("Causale annotaz. vend. rev. ch.");
+}
 
 QString NotaIntegrazione(const QString& numeroAcquisto) {
     return QStringLiteral("Integrazione IVA della reg. n. ") + numeroAcquisto.trimmed();

@@ -21,6 +21,17 @@ struct CausaleIntegrazione {
     QString contoIva, dareAvereIva;   // as txtCIva and txtDareAvereIva show them
 };
 
+// What an integration annotates: the VAT of intra-EU purchases, or a domestic
+// reverse charge; each is annotated by a sales causal of its own.
+enum class TipoIntegrazione { IntraUe, ReverseCharge };
+// The kind of the integration of these VAT rows (cells as in the VAT grid): intra-EU
+// when some row's code is an intra-EU purchase code, else a reverse charge.
+TipoIntegrazione TipoIntegrazioneDi(const db::ConnectionPtr& cn, const std::vector<QStringList>& righeIva);
+// The company reference (a column of [Riferimenti Contabili]) naming the sales causal
+// that annotates an integration of the kind, and its caption in the references window.
+QString RiferimentoCausaleIntegrazione(TipoIntegrazione tipo);
+QString DidascaliaCausaleIntegrazione(TipoIntegrazione tipo);
+
 // The note that links an integration to the purchase it integrates.
 QString NotaIntegrazione(const QString& numeroAcquisto);
 // The integrations stored for a purchase, and the number of the last one ("" when none).

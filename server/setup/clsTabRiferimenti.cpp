@@ -48,10 +48,10 @@ const Colonna<RiferimentiBlocco02> kBlocco02[] = {
     RAVO_F(SottFornCee), RAVO_F(SottClientiCee), RAVO_F(SottCostoAcqCee), RAVO_F(CodIvaCee),
     RAVO_F(SottArrotondPassivi), RAVO_F(SottArrotondAttivi), RAVO_F(SottConvLireEuro), RAVO_F(SottAttivitaDiverse),
     RAVO_F(SottPassivitaDiverse), RAVO_F(SottOneriStraordinari), RAVO_F(SottProventiStraordinari), RAVO_F(SottRID),
-    RAVO_F(SottCommissioniBancarie), RAVO_F(CausPagamentoFornBonifico),
+    RAVO_F(SottCommissioniBancarie), RAVO_F(CausPagamentoFornBonifico), RAVO_F(CausAnnotVenditeRevCh),
 };
 #undef RAVO_F
-static_assert(std::size(kBlocco02) == 30);
+static_assert(std::size(kBlocco02) == 31);
 
 #define RAVO_F(name) {#name, &RiferimentiBlocco04::name}
 const Colonna<RiferimentiBlocco04> kBlocco04[] = {
@@ -189,9 +189,9 @@ const char* const kColonneRiferimenti[] = {
     "CausAmSvalutazione", "CausAmDismissione", "CausAmManutenzione", "CausAmOneriSpese",
     "CausConAmmOrd", "CausConAmmAnt", "CausAmVarFondoAmmOrd", "CausAmVarFondoAmmAnt",
     "CausAmPlusvalReinvestita", "SottIVASplitPaymentVend", "CausSplitPayment", "CausConRitenuteSubite",
-    "SottRitenuteSubite", "CausConAbbuoni", "SottAbbuoni",
+    "SottRitenuteSubite", "CausConAbbuoni", "SottAbbuoni", "CausAnnotVenditeRevCh",
 };
-static_assert(std::size(kColonneRiferimenti) == 87);
+static_assert(std::size(kColonneRiferimenti) == 88);
 
 QString Predefinito(const char* colonna) {
     return qstrcmp(colonna, "TipoContabRicAcc") == 0 ? QStringLiteral("0") : QString();

@@ -38,7 +38,8 @@ struct RiferimentiBlocco02 {
         SottFornCee, SottClientiCee, SottCostoAcqCee, CodIvaCee,
         SottArrotondPassivi, SottArrotondAttivi, SottConvLireEuro, SottAttivitaDiverse,
         SottPassivitaDiverse, SottOneriStraordinari, SottProventiStraordinari, SottRID,
-        SottCommissioniBancarie, CausPagamentoFornBonifico;
+        SottCommissioniBancarie, CausPagamentoFornBonifico,
+        CausAnnotVenditeRevCh;   // the domestic reverse charge's twin of CausAnnotVenditeCee
 };
 
 // Block 3: the default accounts and VAT codes kept in [Tabella Azienda] (SalvaRecord03).

@@ -146,12 +146,12 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
             chiave);
 }
 
-void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga) {
+void LeggiRighe(FileImport& file, const std::function<void(const QByteArray&)>& riga) {
     QByteArray resto;
     bool crPrima = false;
-    while (!file.atEnd()) {
-        const QByteArray blocco = file.read(1 << 16);
-        for (char c : blocco) {
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    for (qint64 n; (n = file->read(blocco.data(), blocco.size())) > 0;) {
+        for (char c : QByteArrayView(blocco.constData(), n)) {
             if (c == '\n') {
                 if (!crPrima) {
                     riga(resto);
@@ -171,8 +171,15 @@ void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga)
     if (!resto.isEmpty()) riga(resto);
 }
 
-bool ApriImport(QFile& file, const QString& nomeFile, const QString& titolo) {
-    if (!mcs::EsisteFile(nomeFile) || !file.open(QIODevice::ReadOnly)) {
+bool ApriImport(FileImport& file, const QString& nomeFile, const QString& titolo) {
+    if (mcs::EsisteFile(nomeFile)) {
+        try {
+            file.emplace(nomeFile);
+        } catch (const db::DbError&) {
+            file.reset();
+        }
+    }
+    if (!file) {
         Beep();
         MsgBox(QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral("."), vbExclamation, titolo);
         return false;
@@ -222,8 +229,8 @@ ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, co
                         e.Source());
 }
 
-void ChiudiImport(QFile& file, const Tipo& tipo, const std::vector<Scartata>& scarti) {
-    file.close();
+void ChiudiImport(FileImport& file, const Tipo& tipo, const std::vector<Scartata>& scarti) {
+    file.reset();
     QFile::remove(clsExportRavo::FileErroriImport(QString::fromLatin1(tipo.codice)));
     if (!scarti.empty()) ScriviErrori(QString::fromLatin1(tipo.codice), scarti);
 }
@@ -233,7 +240,7 @@ void Importa(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
              const std::function<QString(const QStringList& campi, QString& chiave)>& salva) {
     const QString titolo = QString::fromUtf8(tipo.titoloImport);
     if (RifiutaSeparatore(Separatore, titolo)) return;
-    QFile file(nomeFile);
+    FileImport file;
     if (!ApriImport(file, nomeFile, titolo)) return;
     const QChar sep = CarattereSeparatore(Separatore);
     std::vector<Scartata> scarti;

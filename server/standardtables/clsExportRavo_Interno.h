@@ -5,6 +5,7 @@
 #include "standardtables/clsExportRavo.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "db/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ravo {
@@ -171,11 +173,15 @@ struct Scartata {
     QString motivo;
 };
 
+// The file to import, read through the engine as every file the user picks (it may
+// be the database of the company open: a file of our own would drop its lock).
+using FileImport = std::optional<db::LetturaFile>;
+
 // Lines end with CR LF, CR alone or LF alone; read in blocks, never the whole file.
-void LeggiRighe(QFile& file, const std::function<void(const QByteArray&)>& riga);
+void LeggiRighe(FileImport& file, const std::function<void(const QByteArray&)>& riga);
 
 // Opens the file to import; false (after the message) when it cannot be read.
-bool ApriImport(QFile& file, const QString& nomeFile, const QString& titolo);
+bool ApriImport(FileImport& file, const QString& nomeFile, const QString& titolo);
 
 // The fields of one line, or empty (with the reason in the report) when the line is
 // empty or has fewer fields than the record.
@@ -186,7 +192,7 @@ QStringList CampiRiga(const QByteArray& byte, QChar sep, int numeroCampi, qint64
 ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, const QString& nomeFile);
 
 // Closes the file read and writes the kind's batch-error report afresh.
-void ChiudiImport(QFile& file, const Tipo& tipo, const std::vector<Scartata>& scarti);
+void ChiudiImport(FileImport& file, const Tipo& tipo, const std::vector<Scartata>& scarti);
 
 // The import frame: every line split on the separator; a line with fewer fields than
 // the record, or that the kind refuses, goes to the report; each record is saved in

@@ -285,7 +285,7 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                                         const QString& PrefissoFor, const Variant& clientID, qint32 hWnd) {
     const QString titolo = QString::fromUtf8(kPRI.titoloImport);
     if (RifiutaSeparatore(Separatore, titolo)) return Variant();
-    QFile file(nomeFile);
+    FileImport file;
     if (!ApriImport(file, nomeFile, titolo)) return Variant();
     const QChar sep = CarattereSeparatore(Separatore);
     std::vector<Scartata> scarti;

@@ -3,10 +3,12 @@
 #include "vatcomm/clsSpesometro2013.h"
 #include "core/CelleCsv.h"
 #include "core/modComuniRavo.h"
+#include "db/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -25,13 +27,21 @@ constexpr int kInizio = 90;  // position of the first slot, from 1
 // 24-character slot (blank-padded where the line is short). Lines other than "C"
 // and "D" pages are passed over. The views live until the next field.
 void CampiDelFile(const QString& nomeFile, const std::function<void(QStringView, QStringView)>& campo) {
-    QFile f(nomeFile);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(53, QStringLiteral("Impossibile trovare il file: ") + nomeFile);
+    // Through the engine: the file chosen may be the database of the open company.
+    QByteArray dati;
+    QString errore;
+    if (!db::LeggiFile(nomeFile, dati, &errore)) {
+        if (!QFileInfo(nomeFile).isFile())
+            throw RuntimeError(53, QStringLiteral("Impossibile trovare il file: ") + nomeFile);
+        throw RuntimeError(57, errore);
+    }
     constexpr qsizetype kPieno = kInizio - 1 + kSlot * kSlots;
     QString r;  // the line as text (single-byte: positions as in the file), reused
-    while (!f.atEnd()) {
-        QByteArray riga = f.readLine();
+    for (qsizetype da = 0; da < dati.size();) {
+        qsizetype fine = dati.indexOf('\n', da);
+        if (fine < 0) fine = dati.size();
+        QByteArrayView riga(dati.constData() + da, fine - da);
+        da = fine + 1;
         while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
         if (riga.isEmpty() || (riga[0] != 'C' && riga[0] != 'D')) continue;
         const qsizetype n = riga.size();
@@ -46,7 +56,6 @@ void CampiDelFile(const QString& nomeFile, const std::function<void(QStringView,
             campo(modulo, slot);
         }
     }
-    if (f.error() != QFileDevice::NoError) throw RuntimeError(57, f.errorString());
 }
 
 // The bytes as the file holds them (Windows-1252) back to text.

@@ -17,6 +17,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "support/DbTest.h"
+#include "support/AltroProgramma.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -410,6 +411,27 @@ TEST_P(ConsoleSql, ImportaConUnaRigaPerRiga) {
     w.Importa();
     frmGestioneAziende::ScegliFile = scegli;
     EXPECT_EQ(w.txtSql->toPlainText(), QStringLiteral("UPDATE [Prova] SET [b] = 'perchè €'\nWHERE [a] = 2"));
+}
+
+// The open company's own database chosen for the import: read through the engine, so
+// the process keeps its lock and another program still sees what the company writes.
+TEST(ConsoleSqlFile, ImportaIlDatabaseDellAziendaApertaTieneIlLock) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+    mrc::objDB = std::make_shared<clsDB>();
+    mrc::objDB->cn = cn;
+    {
+        frmSql w;
+        EXPECT_EQ(test::ScrittureVisteDaAltri(cn, f, [&] {
+                      EXPECT_TRUE(w.ImportaFile(f));
+                      EXPECT_TRUE(w.txtSql->toPlainText().startsWith(QStringLiteral("SQLite format 3")));
+                  }),
+                  "");
+    }
+    EXPECT_TRUE(test::LockDelProcesso(f));
+    mrc::objDB.reset();
+    cn->Close();
 }
 
 RAVO_BOTH_KINDS(ConsoleSql);

@@ -1,12 +1,14 @@
 // A file the program offers to show, on a desktop without a program for it: a
 // text opens in the program's own viewer; anything else is reported with the
 // place where the file is.
+#include "AltroProgramma.h"
 #include "CommonTestEnv.h"
 #include "common/frmVisualizzaTesto.h"
 #include "common/modComuniRavo.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -76,6 +78,20 @@ TEST_F(Visualizza, SenzaProgrammaDelDesktop) {
         }
     }
     EXPECT_EQ(chiesti, (QStringList{"text/plain", "text/x-log", "application/pdf"}));
+}
+
+// The open company's own database given to the viewer: read through the engine, so
+// the process keeps its lock and another program still sees what the company writes.
+TEST_F(Visualizza, IlDatabaseDellAziendaApertaTieneIlLock) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, f, [&] { EXPECT_TRUE(frmVisualizzaTesto::Mostra(f)); }), "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(f));
+    const auto v = visualizzatori();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0]->txtTesto->toPlainText().startsWith(QStringLiteral("SQLite format 3")));
+    cn->Close();
 }
 
 } // namespace

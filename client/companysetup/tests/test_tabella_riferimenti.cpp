@@ -59,6 +59,7 @@ const Riferimento kRiferimenti[] = {
     {C, 0, false, "CausStornoIvaInded", 1}, {C, 1, false, "CausAperturaBilancio", 1},
     {C, 2, false, "CausChiusuraBilancio", 1}, {C, 9, false, "CausVersamentoRitenute", 1},
     {C, 16, false, "CausFattAcqCee", 2}, {C, 17, false, "CausAnnotVenditeCee", 2}, {C, 18, false, "CausCostoFornCee", 2},
+    {C, 26, false, "CausAnnotVenditeRevCh", 2},
     {S, 35, false, "SottIVAAcqCee", 2}, {S, 36, false, "SottFornCee", 2}, {S, 37, false, "SottClientiCee", 2},
     {S, 38, false, "SottCostoAcqCee", 2}, {I, 0, false, "CodIvaCee", 2}, {I, 1, true, "Codice Iva Standard", 3},
     {I, 2, true, "Codice Iva Spese Incasso", 3}, {I, 3, true, "Codice Iva Art 15", 3},
@@ -77,7 +78,10 @@ QString valore(const Riferimento& r, int serie) {
     case Tipo::Sottoconto:
         if (r.indice < 0) return serie == 1 ? QStringLiteral("1") : QStringLiteral("0");
         return QStringLiteral("970%1%2").arg(serie).arg(r.indice + 1, 3, 10, QLatin1Char('0'));
-    case Tipo::Causale: return QStringLiteral("%1%2").arg(serie == 1 ? QLatin1Char('Q') : QLatin1Char('R')).arg(QChar('A' + r.indice));
+    case Tipo::Causale:
+        return QStringLiteral("%1%2")
+            .arg(serie == 1 ? QLatin1Char('Q') : QLatin1Char('R'))
+            .arg(r.indice < 26 ? QChar('A' + r.indice) : QChar('0' + r.indice - 26));
     case Tipo::CausaleAmm: return QStringLiteral("C%1%2").arg(serie).arg(r.indice, 2, 10, QLatin1Char('0'));
     case Tipo::Iva: return QStringLiteral("9%1%2").arg(serie).arg(r.indice + 1);
     }
@@ -143,14 +147,14 @@ public:
     }
 };
 
-// The 93 references: each control shows its column, an unchanged save writes the
+// The 94 references: each control shows its column, an unchanged save writes the
 // same values back, and each block writer writes exactly its own columns.
 TEST_P(TabellaRiferimenti, RiferimentiColonneEBlocchi) {
     registra(1);
     apri();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].prompt.toStdString() << " " << ui.messages[0].title.toStdString();
     EXPECT_FALSE(w->DatiModificati);
-    EXPECT_EQ(std::size(kRiferimenti), 93u);
+    EXPECT_EQ(std::size(kRiferimenti), 94u);
     for (const Riferimento& r : kRiferimenti) {
         if (r.indice < 0) {
             EXPECT_TRUE(w->chkRicaviAccessoriSeparati->isChecked());

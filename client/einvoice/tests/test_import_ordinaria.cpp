@@ -272,6 +272,11 @@ TEST_P(ImportOrdinaria, DomandeDateEFornitori) {
     LogImportFE log2;
     EXPECT_FALSE(Importa(f, log2, numero));
     EXPECT_EQ(log2.righe, QStringList({"- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi dati."}));
+    // Enter takes the box's default, which is No: the document is not posted twice.
+    LogImportFE invio;
+    EXPECT_FALSE(Importa(f, invio, numero));
+    EXPECT_EQ(ui.messages.back().style & 0xF00, int(vbDefaultButton2));
+    EXPECT_EQ(invio.righe, log2.righe);
     ui.answer(vbYes);
     LogImportFE log3;
     ASSERT_TRUE(Importa(f, log3, numero));

@@ -9,6 +9,7 @@
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
 #include "einvoice/tests/ImportFixture.h"
+#include "AltroProgramma.h"
 #include "FirmaDiProva.h"
 #include "einvoiceimport/frmImportFattureXML.h"
 #include "fields/tests/RispostaDialogo.h"
@@ -404,7 +405,9 @@ TEST_P(ImportEsecuzione, Cartella) {
         EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
     }
     for (const char* nome : {"A.xml", "C.xml", "notes.pdf"}) EXPECT_TRUE(QFile::exists(sorgente + "/" + nome)) << nome;
-    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().prompt, QStringLiteral("Elaborazione completata\rFile importati: 2, non importati: 3."));
+    EXPECT_EQ(ui.messages.back().style & 0xF0, int(vbExclamation));
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -434,7 +437,7 @@ TEST_P(ImportEsecuzione, CartellaConAliquotaInutilizzabile) {
     EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/B.xml' eseguito con successo")) << log.join('\n').toStdString();
     EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), 1);
     EXPECT_TRUE(QFile::exists(sorgente + "/A.xml"));
-    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+    EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata\rFile importati: 1, non importati: 1.")));
 }
 
 // An empty folder: the header alone in the log, then the end of the run.
@@ -445,7 +448,8 @@ TEST_P(ImportEsecuzione, CartellaVuota) {
     w->Elabora();
     QApplication::processEvents();
     EXPECT_EQ(Log().size(), 3);
-    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata")});
+    EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata\rFile importati: 0, non importati: 0.")});
+    EXPECT_EQ(ui.messages.back().style & 0xF0, int(vbInformation));
     EXPECT_FALSE(w->risultatoImport);
     EXPECT_EQ(w->numeroRegistrazioneImport, 0);
 }
@@ -918,7 +922,7 @@ TEST_P(ImportEsecuzione, FirmatoReverseChargeSenzaDefault) {
 // with both kinds the ordinary one imports while the other is logged and left.
 TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
     Scelta(kPrefisso + "sottoconto clienti", "");
-    const auto corri = [&] {
+    const auto corri = [&](const char* conti) {
         aperti.clear();
         apri();
         w->tabStandard->setCurrentIndex(1);
@@ -926,10 +930,11 @@ TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
         w->Elabora();
         QApplication::processEvents();
         EXPECT_EQ(Messaggi().filter(QStringLiteral("reverse charge")), QStringList());
-        EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata")));
+        EXPECT_TRUE(Messaggi().contains(QStringLiteral("Elaborazione completata\r") + QLatin1String(conti)))
+            << Messaggi().join(" | ").toStdString();
     };
     Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-02", "FTA1").Xml());
-    corri();
+    corri("File importati: 1, non importati: 0.");
     EXPECT_TRUE(w->risultatoImport);
     EXPECT_EQ(UltimaRegistrazione(), 1);
     w.reset();
@@ -938,7 +943,7 @@ TEST_P(ImportEsecuzione, CartellaReverseChargeSenzaDefault) {
     ASSERT_EQ(ErroriSchema(rc.Xml(), false), "");
     Scrivi(QStringLiteral("R.xml"), rc.Xml());
     Scrivi(QStringLiteral("O.xml"), Fattura("2024-03-05", "FTO1").Xml());
-    corri();
+    corri("File importati: 1, non importati: 1.");
     const QStringList log = Log();
     const qsizetype r = log.indexOf(QStringLiteral("File: R.xml"));
     ASSERT_GE(r, 0) << log.join("\n").toStdString();
@@ -988,6 +993,174 @@ TEST_P(ImportEsecuzione, AnteprimaSemplificataERitenute) {
     EXPECT_EQ(Leggi(QDir(programma).filePath(QStringLiteral("fatturapa_semplificata_v1.0.xsl"))),
               mcr::FoglioStileFatturaPA());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A folder run on a full disk: the log's file takes its first lines and no more; the
+// run shows every line from memory instead of the cut file, and its end says how
+// many files were imported and how many not, and that the log could not be written.
+TEST_P(ImportEsecuzione, CartellaSuDiscoPieno) {
+    struct Spazio {
+        ~Spazio() {
+            LogImportFE::SpazioDisco = -1;
+            frmImportFattureXML::MostraLogInMemoria = m_mostra;
+        }
+        decltype(frmImportFattureXML::MostraLogInMemoria) m_mostra = frmImportFattureXML::MostraLogInMemoria;
+    } spazio;
+    QStringList mostrate;
+    QString nota;
+    frmImportFattureXML::MostraLogInMemoria = [&](QWidget*, const QString&, const QString& n, const QStringList& r) {
+        nota = n;
+        mostrate = r;
+    };
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
+    for (const char* nome : {"C.xml", "D.xml", "E.xml", "F.xml"}) Scrivi(QLatin1String(nome), "<?xml version=\"1.0\"?><Nota/>");
+    LogImportFE::SpazioDisco = 200;   // the header's first line and part of the second
+    ASSERT_NO_FATAL_FAILURE(apri());
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->Elabora();
+    QApplication::processEvents();
+    EXPECT_TRUE(Log().isEmpty()) << "the cut file is not shown";
+    const QStringList file = QDir(programma + "/Temp").entryList({"ImportFatturaXML_PrimaNota*"}, QDir::Files);
+    ASSERT_EQ(file.size(), 1);
+    EXPECT_EQ(QFileInfo(programma + "/Temp/" + file[0]).size(), 200);
+    EXPECT_TRUE(nota.startsWith(QStringLiteral("Impossibile scrivere il file di log '"))) << nota.toStdString();
+    EXPECT_TRUE(nota.endsWith(QStringLiteral("' (spazio su disco esaurito): le righe sono mostrate dalla memoria.")));
+    ASSERT_GE(mostrate.size(), 3);
+    EXPECT_EQ(mostrate[0], QString(118, QLatin1Char('*')));
+    EXPECT_EQ(mostrate.filter(QStringLiteral("' eseguito con successo")).size(), 2) << mostrate.join('\n').toStdString();
+    EXPECT_EQ(mostrate.filter(QStringLiteral("' fallito, il file selezionato non è di tipo fattura elettronica")).size(), 4);
+    EXPECT_EQ(UltimaRegistrazione(), 2);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().prompt,
+              QStringLiteral("Elaborazione completata\rFile importati: 2, non importati: 4.\rImpossibile scrivere il file "
+                             "di log (spazio su disco esaurito): le sue righe sono state mostrate dalla memoria."));
+    EXPECT_EQ(ui.messages.back().style & 0xF0, int(vbExclamation));
+}
+
+// A run killed at its third invoice leaves behind what it did: at that moment the
+// log on disk holds the lines of the first two and their files are already moved,
+// so the next run does not meet them again.
+TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
+    struct AllaTerza : ScriptedUserInterface {
+        std::function<void()> azione;
+        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+            if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
+            return ScriptedUserInterface::MsgBox(prompt, style, title);
+        }
+    };
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
+    FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
+    altrui.pivaCessionario = QStringLiteral("11111111111");
+    Scrivi(QStringLiteral("C.xml"), altrui.Xml());
+    Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
+    QStringList suDisco, rimasti;
+    {
+        AllaTerza domande;
+        domande.azione = [&] {
+            for (const QString& f : QDir(programma + "/Temp").entryList({"ImportFatturaXML_PrimaNota*"}, QDir::Files)) {
+                QFile log(programma + "/Temp/" + f);
+                if (log.open(QIODevice::ReadOnly)) suDisco << QString::fromUtf8(log.readAll()).split('\n');
+            }
+            rimasti = QDir(sorgente).entryList(QDir::Files);
+        };
+        domande.answer(vbOK);   // the notice of the moves
+        domande.answer(vbNo);
+        ASSERT_NO_FATAL_FAILURE(apri());
+        w->tabStandard->setCurrentIndex(1);
+        w->txtCartella->setText(sorgente);
+        w->Elabora();
+        QApplication::processEvents();
+        setUserInterface(&ui);
+        ASSERT_FALSE(domande.messages.empty());
+        EXPECT_EQ(domande.messages.back().prompt, QStringLiteral("Elaborazione completata\rFile importati: 3, non importati: 1."));
+    }
+    setUserInterface(&ui);
+    EXPECT_TRUE(suDisco.contains("- Import file '" + sorgente + "/A.xml' eseguito con successo")) << suDisco.join('\n').toStdString();
+    EXPECT_TRUE(suDisco.contains("- Import file '" + sorgente + "/B.xml' eseguito con successo"));
+    EXPECT_EQ(rimasti, (QStringList{"C.xml", "D.xml"}));
+    for (const char* nome : {"A.xml", "B.xml", "D.xml"}) EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
+    EXPECT_TRUE(QFile::exists(sorgente + "/C.xml"));
+}
+
+// The server's connection lost at the third invoice: that invoice and the next are
+// not imported, the two before stay registered and are moved, and the run ends as any
+// run, with its log and its count. The file kind has no connection to lose.
+TEST_P(ImportEsecuzione, CartellaConnessionePersaAllaTerzaFattura) {
+    if (!isPostgres()) GTEST_SKIP() << "a connection to lose exists on the server kind only";
+    struct AllaTerza : ScriptedUserInterface {
+        std::function<void()> azione;
+        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+            if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
+            return ScriptedUserInterface::MsgBox(prompt, style, title);
+        }
+    };
+    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
+    FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
+    altrui.pivaCessionario = QStringLiteral("11111111111");
+    Scrivi(QStringLiteral("C.xml"), altrui.Xml());
+    Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
+    const QString pid = vb::AsText(cn->Scalar("SELECT pg_backend_pid()"));
+    const db::ConnectionPtr altra = openAgain();
+    QString finale;
+    {
+        AllaTerza domande;
+        domande.azione = [&] { altra->Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)); };
+        domande.answer(vbOK);   // the notice of the moves
+        domande.answer(vbYes);  // go on with the third: its save meets the lost connection
+        ASSERT_NO_FATAL_FAILURE(apri());
+        w->tabStandard->setCurrentIndex(1);
+        w->txtCartella->setText(sorgente);
+        try {
+            w->Elabora();
+        } catch (const std::exception&) {
+            // closing the window after the run stores its choices: the connection is gone
+        }
+        QApplication::processEvents();
+        setUserInterface(&ui);
+        for (const auto& m : domande.messages)
+            if (m.prompt.startsWith(QLatin1String("Elaborazione"))) finale = m.prompt;
+    }
+    setUserInterface(&ui);
+    EXPECT_EQ(finale, QStringLiteral("Elaborazione completata\rFile importati: 2, non importati: 2."));
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains("- Import file '" + sorgente + "/B.xml' eseguito con successo")) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("- Errore durante l'importazione del file '")).size(), 2) << log.join('\n').toStdString();
+    for (const char* nome : {"A.xml", "B.xml"}) EXPECT_TRUE(QFile::exists(conservate + "/" + nome)) << nome;
+    for (const char* nome : {"C.xml", "D.xml"}) EXPECT_TRUE(QFile::exists(sorgente + "/" + nome)) << nome;
+    EXPECT_EQ(vb::CLng(altra->Scalar("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")), 2);
+    w.reset();
+    cn = altra;   // the fixture's own is gone
+}
+
+// The open company's own database chosen as the invoice, by its name and by a ".xml"
+// link to it, for the reverse-charge mark, the run and the preview: read through the
+// engine, so the process keeps its lock and another program still sees what the
+// company writes.
+TEST_P(ImportEsecuzione, IlDatabaseDellAziendaApertaTieneIlLock) {
+    const QString archivio = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const QString collegamento = dir.filePath(QStringLiteral("fattura.xml"));
+    const db::ConnectionPtr azienda = db::Connection::CreateFile(archivio);
+    ASSERT_TRUE(QFile::link(archivio, collegamento));
+    ASSERT_NO_FATAL_FAILURE(apri());
+    w->chkShowAllegati->setChecked(true);
+    EXPECT_EQ(ScrittureVisteDaAltri(azienda, archivio,
+                                    [&] {
+                                        for (const QString& scelto : {archivio, collegamento}) {
+                                            w->txtNomeFile->setText(scelto);
+                                            w->AggiornaIndicatoreReverseCharge();
+                                            w->Elabora();
+                                            w->MostraAnteprima();
+                                        }
+                                    }),
+              "");
+    EXPECT_TRUE(LockDelProcesso(archivio));
+    EXPECT_TRUE(aperti.contains(collegamento)) << aperti.join('\n').toStdString();
+    EXPECT_EQ(UltimaRegistrazione(), 0);
+    azienda->Close();
 }
 
 RAVO_BOTH_KINDS(ImportEsecuzione);

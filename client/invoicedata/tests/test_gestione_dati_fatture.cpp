@@ -2,6 +2,7 @@
 // totals, the save of header and rows as one, the table read from a file and the
 // find by line and column.
 #include "FinestreInvoicedataFixture.h"
+#include "AltroProgramma.h"
 #include "RifiutaScrittura.h"
 #include "SecondaPostazione.h"
 #include "common/tests/FakeVies.h"
@@ -235,6 +236,20 @@ TEST_P(GestioneDatiFatture, AnalizzaleggeLeFatture) {
         EXPECT_EQ(w->txtDati->toPlainText().replace('\n', "\r\n"), QString::fromUtf8(c.contenuto));
     }
     frmDatiFattureAnalizza::ScegliFile = nullptr;
+}
+
+// The open company's own database chosen for the analysis: read through the engine,
+// so the process keeps its lock and another program still sees what the company writes.
+TEST_P(GestioneDatiFatture, AnalizzaIlDatabaseDellAziendaApertaTieneIlLock) {
+    const QString f = dir->filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr azienda = db::Connection::CreateFile(f);
+    auto w = Apri<frmDatiFattureAnalizza>();
+    frmDatiFattureAnalizza::ScegliFile = [&](QWidget*) { return f; };
+    EXPECT_EQ(ScrittureVisteDaAltri(azienda, f, [&] { w->SelezionaFile(); }), "");
+    frmDatiFattureAnalizza::ScegliFile = nullptr;
+    EXPECT_TRUE(w->txtDati->toPlainText().startsWith(QStringLiteral("SQLite format 3")));
+    EXPECT_TRUE(LockDelProcesso(f));
+    azienda->Close();
 }
 
 TEST_P(GestioneDatiFatture, TrovaSelezionaDallaRigaEColonna) {

@@ -79,6 +79,9 @@ public:
         campoBox(w->txtImporto, importo);
         premi(w->cmdIns);
     }
+    // A purchase of the causal with one VAT row of the code, keyed and integrated: the
+    // integration stored under the annotation causal, of that description.
+    void AnnotataCon(const char* acquisto, const char* codiceIva, const char* annotazione, const char* descrizione);
     QStringList linee(const QString& numero) {
         QStringList out;
         db::Recordset rs;
@@ -224,6 +227,65 @@ TEST_P(IntegrazioneIva, AcquistoIntraDaTastieraIntegratoNelRegistroVendite) {
     EXPECT_EQ(registri.GetDescrizioneRigaIva(Variant(QStringLiteral("29")), Variant(QStringLiteral("0")),
                                              Variant(QStringLiteral("00002"))),
               QStringLiteral("Muller GmbH"));
+}
+
+// Each kind of purchase is annotated in the sales register by the causal of its kind,
+// as the standard references name them: an intra-EU purchase (27, code 322) by 29
+// "ANNOT.VEND.INTRA UE", a domestic reverse charge (31, code 222) by 32
+// "ANNOT.VEND.REV.CH.", so the ledger and the supplier's card tell them apart.
+void IntegrazioneIva::AnnotataCon(const char* acquisto, const char* codiceIva, const char* annotazione,
+                                  const char* descrizione) {
+    const QString causale = QLatin1String(acquisto);
+    campoBox(w->txtDataReg, QStringLiteral("15112026"));
+    campo(w->txtCodCausale, causale);
+    ASSERT_TRUE(w->NuovaRegistrazione());
+    campoBox(w->txtDataDoc, QStringLiteral("10112026"));
+    campo(w->txtNumeroDoc, QStringLiteral("77"));
+    if (w->txtProtocollo->text().trimmed().isEmpty() || w->txtProtocollo->text().trimmed() == QLatin1String("0"))
+        campo(w->txtProtocollo, QStringLiteral("1"));
+    if (w->txtRegistroIva->text().trimmed().isEmpty()) campo(w->txtRegistroIva, QStringLiteral("01"));
+    campoBox(w->txtCompetenzaIva, QStringLiteral("15112026"));
+    campo(w->txtCodIva, QLatin1String(codiceIva));
+    campoBox(w->txtImponibile, QStringLiteral("1000,00"));
+    premi(w->cmdInsIva);
+    ASSERT_EQ(w->vsIVA->Rows(), 2) << messaggi().join('|').toStdString();
+    const auto riga = [&](const QString& dare, const QString& avere, const QString& fornitore, const QString& importo) {
+        campo(w->txtDare, dare);
+        campo(w->txtAvere, avere);
+        if (!fornitore.isEmpty()) campo(w->txtCliFor, fornitore);
+        campo(w->txtCausale, causale);
+        campoBox(w->txtImporto, importo);
+        premi(w->cmdIns);
+    };
+    riga(QString(), QStringLiteral("1402001"), QStringLiteral("000050"), QStringLiteral("1220,00"));
+    riga(QStringLiteral("3001004"), QString(), QString(), QStringLiteral("1000,00"));
+    ASSERT_FALSE(w->lblQuadratura->isVisible()) << messaggi().join('|').toStdString();
+    ui.messages.clear();
+    altI();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().prompt,
+              QStringLiteral("Generata la registrazione n. 00002 di integrazione nel registro IVA vendite (documento "
+                             "n. 1 del 15/11/2026)."))
+        << messaggi().join('|').toStdString();
+    const auto causaleDi = [&](const char* numero) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT DISTINCT [CodiceCausale] FROM [Prima Nota] WHERE "
+                                                    "[NumeroRegistrazione] = ? AND [TipoRigaIvaNormale] = 'I'"),
+                                     {Variant(QLatin1String(numero))}));
+    };
+    EXPECT_EQ(causaleDi("00001"), causale);
+    EXPECT_EQ(causaleDi("00002"), QLatin1String(annotazione));
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT [DescrizioneCausale] FROM [Causali Contabili] WHERE "
+                                                   "[CodiceCausale] = ?"),
+                                    {Variant(QLatin1String(annotazione))})),
+              QLatin1String(descrizione));
+}
+
+TEST_P(IntegrazioneIva, ReverseChargeInternoAnnotatoConLaSuaCausale) {
+    AnnotataCon("31", "222", "32", "ANNOT.VEND.REV.CH.");
+}
+
+TEST_P(IntegrazioneIva, AcquistoIntraAnnotatoConLaSuaCausale) {
+    AnnotataCon("27", "322", "29", "ANNOT.VEND.INTRA UE");
 }
 
 RAVO_BOTH_KINDS(IntegrazioneIva);

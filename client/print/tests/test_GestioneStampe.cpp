@@ -1,12 +1,15 @@
 // The stored-prints and PDF-documents windows and the print object's operations
 // over them: stored prints sent to a destination again, other files to the
 // desktop, signed ".p7m" files opened through a copy of their content.
+#include "AltroProgramma.h"
 #include "FirmaDiProva.h"
 #include "DestinazioneTestEnv.h"
 #include "KelmoTestEnv.h"
 #include "ReportTestEnv.h"
 #include "controls/ActiveBar.h"
 #include "print/FirmaP7M.h"
+#include "print/PageDocument.h"
+#include "print/StampaTesto.h"
 #include "print/arKelmoReport.h"
 #include "print/clsKelmo.h"
 #include "print/frmGestioneFile.h"
@@ -410,6 +413,49 @@ TEST_F(GestioneStampe, EstrazioneP7MSenzaDestinazioneValida)
     EXPECT_EQ(leggi(home() + QStringLiteral("/e.txt")), QByteArray("contenuto"));
     QDir::setCurrent(cartellaDiPrima);
 }
+// The open company's own database chosen for decoding, by its name and by a ".p7m"
+// link to it: read through the engine, so the process keeps its lock and another
+// program still sees what the company writes.
+TEST_F(GestioneStampe, DecodificaDelDatabaseDellAziendaApertaTieneIlLock)
+{
+    const QString archivio = home() + QStringLiteral("/DEMARCHI.MDB"), firmato = home() + QStringLiteral("/DEMARCHI.MDB.p7m");
+    const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
+    ASSERT_TRUE(QFile::link(archivio, firmato));
+    frmKelmoGestioneStampe f;
+    QString scelto;
+    frmKelmoGestioneStampe::RegistraSceltaFile([&](QWidget*) { return scelto; });
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio,
+                                          [&] {
+                                              for (const QString& c : {archivio, firmato}) {
+                                                  scelto = c;
+                                                  f.DecodificaP7M();
+                                              }
+                                          }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(archivio));
+    // The link is no signed file: the extraction refused, as for any such file.
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_TRUE(ui->messages.back().prompt.startsWith(QStringLiteral("Impossibile estrarre il contenuto del file '")));
+    // Loaded as a stored print or a report file, it is refused the same way.
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio,
+                                          [&] {
+                                              print::PageDocument d;
+                                              EXPECT_FALSE(d.Load(archivio));
+                                              arKelmoReport r;
+                                              EXPECT_FALSE(r.Carica(archivio));
+                                              // Printed as a text file, it is read whole.
+                                              clsKelmo k;
+                                              EXPECT_EQ(modRavoClient::ComponiFileTesto(k, archivio, Variant(60),
+                                                                                        QStringLiteral("Courier New"),
+                                                                                        10, false, false),
+                                                        modRavoClient::FileComposto::Composto);
+                                              k.KillDoc();
+                                          }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(archivio));
+    cn->Close();
+}
+
 TEST_F(GestioneStampe, DichiarazioneUtf16GestitaSuUnaCopia)
 {
     frmKelmoGestioneStampe f;

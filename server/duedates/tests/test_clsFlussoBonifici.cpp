@@ -341,6 +341,35 @@ TEST_P(FlussoSepa, DocumentoValido) {
     EXPECT_TRUE(testi("CdtrAgt").isEmpty());
 }
 
+// Names and addresses go into the file as they are, without the blanks of a fixed
+// width: neither the company's, padded to their width, nor a supplier's cut where a
+// blank falls at the end of the room its element has.
+TEST_P(FlussoSepa, NomiEIndirizziSenzaBlanchi) {
+    const QString lungo =
+        QStringLiteral("Cooperativa Agricola dei Produttori Ortofrutticoli della Bassa Padana e Colline Riunite");
+    ASSERT_EQ(lungo[69], u' ');   // the supplier's name is cut at 70 just after a blank
+    cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Rossi Ufficio S.r.l.', [Indirizzo] = ' Via Roma 1 ', "
+                "[Citta] = 'Milano', [Cap] = '2012'");
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?, [Indirizzo] = 'Corso Italia 10  ', "
+                "[Cap] = '20100 ', [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'",
+                {Variant(lungo)});
+    riga(10, "-100", 1);
+    ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
+    EXPECT_EQ(schema(), QString());
+    const struct {
+        const char* elemento;
+        QStringList attesi;   // the company as initiator and as debtor, then the supplier
+    } casi[] = {
+        {"Nm", {"Rossi Ufficio S.r.l.", "Rossi Ufficio S.r.l.", lungo.left(69)}},
+        {"StrtNm", {"Via Roma 1", "Corso Italia 10"}},
+        {"PstCd", {"2012", "20100"}},
+        {"TwnNm", {"Milano", "Località molto lunga di nome"}},
+    };
+    for (const auto& c : casi) EXPECT_EQ(testi(c.elemento), c.attesi) << c.elemento;
+    for (const QByteArray& blanchi : {QByteArray(" <"), QByteArray("> ")})
+        EXPECT_FALSE(documento().contains(blanchi)) << blanchi.constData();
+}
+
 TEST_P(FlussoSepa, ErroriNessunFile) {
     struct Caso {
         const char* nome;

@@ -185,9 +185,9 @@ TEST_P(StandardTables, ReferencesNameExistingRows) {
             EXPECT_TRUE(CodiceIvaEsiste(valore));
         }
     }
-    // 48 sub-accounts, 26 causals and one VAT code: the 87 references of the table
+    // 48 sub-accounts, 27 causals and one VAT code: the 88 references of the table
     // less the 11 fixed-asset causals and the option of accessory revenues.
-    EXPECT_EQ(riferimenti, 75);
+    EXPECT_EQ(riferimenti, 76);
 
     // The year change's summary accounts are outside the balance sheet and the
     // income statement, so that the year change never closes them; the result of

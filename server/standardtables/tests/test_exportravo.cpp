@@ -1,6 +1,7 @@
 // The archive transfer file's frame and its chart-of-accounts record: golden lines
 // byte for byte, the round trip into an empty chart and into the same company, the
 // separator rules, values the file cannot carry, and the lines an import refuses.
+#include "AltroProgramma.h"
 #include "DbTest.h"
 #include "PianoContiTest.h"
 #include "core/modRavoServer.h"
@@ -337,6 +338,21 @@ TEST_P(ExportRavo, Valute) {
     EXPECT_EQ(vb::Val(rs["Numero decimali valuta"]), 2.0);
     EXPECT_TRUE(barra.testi.contains(QStringLiteral("Import valuta: 06")));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The open company's own database chosen as the file to import: read through the
+// engine, so the process keeps its lock and another program still sees what the
+// company writes; its lines are refused as any file's that is no transfer file.
+TEST_P(ExportRavo, ImportDelDatabaseDellAziendaApertaTieneIlLock) {
+    const QString f = home.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr azienda = db::Connection::CreateFile(f);
+    clsValute v;
+    v.cn = cn;
+    const long prima = vb::CLng(cn->Scalar("SELECT count(*) FROM [Valute]"));
+    EXPECT_EQ(test::ScrittureVisteDaAltri(azienda, f, [&] { ex.ImportValute(barra, v, f, 124, Variant("PC1"), 7); }), "");
+    EXPECT_TRUE(test::LockDelProcesso(f));
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Valute]")), prima);
+    azienda->Close();
 }
 
 // Causals: the widths of the 81 fields, the VAT sub-account of each register and

@@ -1,6 +1,7 @@
 // The telematic file of the 2013 communication: records A and B from the writer's
 // arguments, page records from the module lists, quadri FE and FR with their
 // warnings, records E and Z, and a failed run that leaves the old files.
+#include "AltroProgramma.h"
 #include "FileSpesometroFixture.h"
 #include "LetturaCsv.h"
 #include "ui/ScriptedUserInterface.h"
@@ -607,6 +608,25 @@ TEST_F(SpesometroRilettura, CsvDiUnFileAltruiLettoComeTesto) {
                                       s.GetDescrizioneCampo(codice).trimmed()}));
     }
     EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+// The open company's own database chosen for the viewer, the check and the CSV: read
+// through the engine, so the process keeps its lock and another program still sees
+// what the company writes.
+TEST_F(SpesometroRilettura, IlDatabaseDellAziendaApertaTieneIlLock) {
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+    GrigliaProva g;
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, f, [&] {
+                  s.CaricaCorpoFileSpesometroInGrid(f, g, 1);
+                  s.EseguiVerificheFileSpesometroGenerato(f, report);
+                  EXPECT_TRUE(s.MakeFileCSV(f, csv));
+              }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(f));
+    EXPECT_TRUE(g.righe.empty());
+    EXPECT_TRUE(interfaccia.messages.empty());
+    cn->Close();
 }
 
 TEST(SpesometroFile, DescrizioniDeiCampi) {
