@@ -305,7 +305,9 @@ TEST_P(AnteprimaFinestre, BarraDegliStrumenti)
         ActiveBarTool* t = tool(finestra, v.tool);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->Caption(), v.caption);
-        EXPECT_EQ(t->ToolTipText(), v.tip);
+        // A tool with a key shows it after its hint.
+        const QString tip = v.tasto.isEmpty() ? v.tip : v.tip + QStringLiteral(" (") + v.tasto.toString() + QLatin1Char(')');
+        EXPECT_EQ(t->ToolTipText(), tip);
         EXPECT_EQ(t->Description(), v.descrizione);
         EXPECT_EQ(t->ShortCuts().value(0), v.tasto);
     }
