@@ -97,13 +97,6 @@ protected:
                     "[Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', [Indirizzo] = 'Via Roma 1', "
                     "[Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'");
         cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0");
-        // The Italian counterparts' VAT numbers with their check digits: the file refuses any other.
-        for (const auto& [archivio, codice, pi] : {std::tuple{"Clienti", "000001", "12345678903"},
-                                                   std::tuple{"Clienti", "C00002", "09876543217"},
-                                                   std::tuple{"Fornitori", "F00003", "44444444440"}})
-            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
-                            .arg(QLatin1String(archivio)),
-                        {Variant(pi), Variant(codice)});
         cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = 'Via ' || [Codice Cliente], [Cap] = '00100', "
                     "[Località] = 'Roma', [Provincia] = 'RM'");
         cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = 'Strasse ' || [Codice Cliente], [Cap] = '10115', "
@@ -112,6 +105,17 @@ protected:
     void TearDown() override {
         modRavoServer::RegistraApriDocumento(nullptr);
         DatiFattureDb::TearDown();
+    }
+
+    // The Italian counterparts' VAT numbers with their check digits: the file refuses
+    // any other (the grids' tests keep the wrong ones to colour them).
+    void PartiteIvaValide() {
+        for (const auto& [archivio, codice, pi] : {std::tuple{"Clienti", "000001", "12345678903"},
+                                                   std::tuple{"Clienti", "C00002", "09876543217"},
+                                                   std::tuple{"Fornitori", "F00003", "44444444440"}})
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
+                            .arg(QLatin1String(archivio)),
+                        {Variant(pi), Variant(codice)});
     }
 
     // The quarter of the golden listing of the extraction, extracted.

@@ -32,7 +32,14 @@ TEST(FileDatiFattureFormati, NumeriDateProgressivi) {
         EXPECT_EQ(FileDatiFatture::FormatProgressivoInvio(v), QString::fromLatin1(atteso)) << atteso;
 }
 
-class FileDatiFattureTest : public FileDatiFattureDb {};
+class FileDatiFattureTest : public FileDatiFattureDb {
+protected:
+    void SetUp() override {
+        FileDatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        PartiteIvaValide();
+    }
+};
 
 // Issued invoices: the company, one block per customer with its documents, credit
 // notes written positive, nature sub-codes as their nature, names without a

@@ -17,6 +17,11 @@ struct BarraCheFallisce : modRavoServer::BarraStato {
 
 class FileDatiFattureRifiuti : public FileDatiFattureDb {
 protected:
+    void SetUp() override {
+        FileDatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        PartiteIvaValide();
+    }
     struct Esito {
         bool scritto = false;
         qint32 log = 0;
