@@ -1,5 +1,6 @@
 // Italian check rules: VAT number, personal fiscal code, CIN, BBAN and IBAN.
 #include "common/modComuniRavo.h"
+#include "core/modComuniRavo.h"
 #include "ui/UserInterface.h"
 #include "runtime/RuntimeError.h"
 
@@ -78,23 +79,10 @@ bool alfanumericoMaiuscolo(const QString& s)
 
 } // namespace
 
+// One rule for the windows and the tax files.
 bool VerificaPartitaIva(const QString& partitaIva)
 {
-    const QString p = partitaIva.trimmed();
-    if (p.isEmpty())
-        return true;
-    if (p.size() != 11)
-        return false;
-    for (QChar c : p)
-        if (!cifra(c))
-            return false;
-    int somma = 0;
-    for (int i = 0; i < 10; i += 2) {
-        somma += p.at(i).unicode() - '0';
-        int doppio = 2 * (p.at(i + 1).unicode() - '0');
-        somma += doppio >= 10 ? doppio - 9 : doppio;
-    }
-    return (p.at(10).unicode() - '0') == (100 - somma) % 10;
+    return ::ravo::modComuniRavo::VerificaPartitaIva(partitaIva);
 }
 
 bool VerificaCodiceFiscale(const QString& codiceFiscale)

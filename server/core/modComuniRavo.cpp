@@ -430,4 +430,19 @@ void MousePointerRipristina(bool clessidra) {
     else MousePointerDefault();
 }
 
+bool VerificaPartitaIva(const QString& partitaIva) {
+    const QString p = partitaIva.trimmed();
+    if (p.isEmpty()) return true;
+    if (p.size() != 11) return false;
+    for (const QChar c : p)
+        if (c < u'0' || c > u'9') return false;
+    int somma = 0;
+    for (int i = 0; i < 10; i += 2) {
+        somma += p.at(i).unicode() - '0';
+        const int doppio = 2 * (p.at(i + 1).unicode() - '0');
+        somma += doppio >= 10 ? doppio - 9 : doppio;
+    }
+    return p.at(10).unicode() - '0' == (100 - somma) % 10;
+}
+
 } // namespace ravo::modComuniRavo

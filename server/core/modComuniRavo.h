@@ -57,6 +57,10 @@ QString CentraTesto(QString& text, int width);
 // The value's text, trimmed, with every "," turned into ".".
 QString SostituisciVirgolaConPunto(const Variant& v);
 
+// An Italian VAT number: True when empty (after trimming) or 11 digits whose last is
+// the check digit of the first ten. Whether the field is mandatory is the caller's.
+bool VerificaPartitaIva(const QString& partitaIva);
+
 // ---- Amounts ----
 // Decimals: the currency's (GetDecimaliValuta) when a code is given, else the
 // account currency's amount or price decimals; see the table of the callers. The

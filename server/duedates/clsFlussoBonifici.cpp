@@ -8,6 +8,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsBancheAzienda.h"
+#include "telematics/CampiTelematici.h"
 #include "telematics/FileTracciato.h"
 #include <QFile>
 #include <QHash>
@@ -116,6 +117,11 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     const QString ragioneAzienda = fisso(ragione, 40).left(30), indirizzoAzienda = fisso(indirizzo, 25),
                   cittaAzienda = fisso(citta, 25);
     const QString pivaOCf = testo(piva).isEmpty() ? fisso(cf, 16) : fisso(piva, 11);
+    // The bank hands the record to the tax authority: another number would name another taxpayer.
+    if (const QString e = campi_telematici::ErrorePartitaIva(testo(piva)); !e.isEmpty()) {
+        Errore = QStringLiteral("Il campo partita IVA dell'azienda ") + e + QStringLiteral(": impossibile generare il flusso.");
+        return false;
+    }
     // Sent to a temporary file as it is made, renamed over the path only when whole.
     FileTracciato file(120);
     if (!file.Apri(percorso)) return (Errore = file.Errore()), false;
@@ -215,7 +221,16 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"partita IVA azienda", pivaOCf, 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
             soggetto = soggettoFornitore;
-            QString nome = campo(cRagione) + u' ' + campo(cRagione2);
+            const QString ragione1 = campo(cRagione);
+            QString nome = ragione1 + u' ' + campo(cRagione2);
+            // The three lines cut the joined name anywhere: a refused character is told
+            // in the registry field that holds it.
+            for (qsizetype i = 0; i < std::min<qsizetype>(nome.size(), 90); ++i)
+                if (!FileTracciato::Ammesso(nome[i],
+                                            i < ragione1.size() ? QStringLiteral("ragione sociale fornitore")
+                                                                : QStringLiteral("ragione sociale 2 fornitore"),
+                                            file.Records() + 1, soggetto, Errore))
+                    return false;
             if (!scrivi({testa("30"), {"ragione sociale fornitore", nome.mid(0, 30), 30},
                          {"ragione sociale fornitore", nome.mid(30, 30), 30},
                          {"ragione sociale fornitore", nome.mid(60, 30), 30},

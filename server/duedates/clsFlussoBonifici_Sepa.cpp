@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
+#include "telematics/CampiTelematici.h"
 #include "telematics/CaratteriFiscali.h"
 #include "telematics/SchemaUfficiale.h"
 #include "telematics/ScritturaXml.h"
@@ -105,6 +106,10 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     const bool personaFisica = azienda.IsPersonaFisica();
     const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
     const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cf, 16) : taglio(piva, 11);
+    // The whole number, before the field cuts it: another one would name another taxpayer.
+    if (!personaFisica)
+        if (const QString e = campi_telematici::ErrorePartitaIva(testo(piva)); !e.isEmpty())
+            errore(QStringLiteral(") Campo errato: il campo partita IVA dell'azienda ") + e);
     QString codiceBanca, codiceAgenzia;
     distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
     Variant sia, abi, cab, conto, firma, iban, bban, cuc, bic;

@@ -1,4 +1,5 @@
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -82,6 +83,15 @@ Variant Intero(const Variant& stringa, const Variant& Lunghezza) {
     p += zeri;
     for (int i = sizeof buf - k; i < int(sizeof buf); ++i) *p++ = QLatin1Char(buf[i]);
     return Variant(std::move(t));
+}
+
+QString ErrorePartitaIva(const QString& partitaIva) {
+    if (mcs::VerificaPartitaIva(partitaIva)) return QString();
+    const QString p = partitaIva.trimmed();
+    const QString vale = QStringLiteral("vale '") + caratteri_fiscali::Leggibile(p) + QStringLiteral("' ma ");
+    if (p.size() != 11 || std::any_of(p.begin(), p.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return vale + QStringLiteral("una partita IVA italiana è di 11 cifre");
+    return vale + QStringLiteral("la cifra di controllo della partita IVA è errata");
 }
 
 } // namespace ravo::campi_telematici

@@ -1,6 +1,7 @@
-// The field rules that the fixed-width files to the tax authority share (annual
-// lists, VAT communication): one routine per rule, so that every file writes a
-// text, a tax code, a province or a whole number the same way.
+// The field rules that the files to the tax authority share (annual lists, VAT
+// communication, invoice and settlement data): one routine per rule, so that every
+// file writes a text, a tax code, a province or a whole number the same way, and
+// refuses an Italian VAT number the same way.
 #pragma once
 #include "runtime/Variant.h"
 #include <optional>
@@ -20,5 +21,9 @@ int Larghezza(const Variant& l);
 // A date as "ddmmyyyy"; "00000000" for Null, empty or no date. Made by hand: a
 // file writes one per record, and QDate::toString goes through the calendar.
 Variant Data(const Variant& stringa);
+// Why an Italian VAT number cannot be sent: "" when it is 11 digits with a right
+// check digit (or empty: whether it is mandatory is the writer's); else the reason,
+// worded to follow the field ("vale '0123456789' ma ...").
+QString ErrorePartitaIva(const QString& partitaIva);
 
 } // namespace ravo::campi_telematici

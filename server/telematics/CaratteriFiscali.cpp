@@ -21,6 +21,9 @@ bool Ammesso(char32_t c, Alfabeto a) {
     return false;
 }
 
+// What a message cannot show as itself: it would break the line or be seen as nothing.
+bool Nascosto(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+
 } // namespace
 
 QString Descrivi(char32_t c) {
@@ -29,10 +32,11 @@ QString Descrivi(char32_t c) {
     case 0x09: return QStringLiteral("TAB (") + codice + QLatin1Char(')');
     case 0x0A: return QStringLiteral("LF (") + codice + QLatin1Char(')');
     case 0x0D: return QStringLiteral("CR (") + codice + QLatin1Char(')');
+    case 0x2028: return QStringLiteral("separatore di riga (") + codice + QLatin1Char(')');
+    case 0x2029: return QStringLiteral("separatore di paragrafo (") + codice + QLatin1Char(')');
     default: break;
     }
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-        return QStringLiteral("di controllo ") + codice;
+    if (Nascosto(c)) return QStringLiteral("di controllo ") + codice;
     if (c >= 0xD800 && c <= 0xDFFF) return QStringLiteral("non valido ") + codice;
     return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("» (") + codice + QLatin1Char(')');
 }
@@ -52,11 +56,10 @@ QString Rifiutato(QStringView testo, Alfabeto alfabeto) {
 }
 
 QString Leggibile(const QString& testo) {
-    const auto nascosto = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; };
-    if (std::none_of(testo.begin(), testo.end(), [&](QChar c) { return nascosto(c.unicode()); })) return testo;
+    if (std::none_of(testo.begin(), testo.end(), [&](QChar c) { return Nascosto(c.unicode()); })) return testo;
     QString out;
     for (const QChar c : testo)
-        out += nascosto(c.unicode()) ? QStringLiteral("[U+%1]").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper()
+        out += Nascosto(c.unicode()) ? QStringLiteral("[U+%1]").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper()
                                      : QString(c);
     return out;
 }

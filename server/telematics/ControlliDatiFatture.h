@@ -23,6 +23,10 @@ QString CapItaliano(QStringView cap);
 QString Sigla(const char* campo, QStringView valore);
 // A tax code: 11 to 16 capital letters and digits.
 QString CodiceFiscale(const char* campo, QStringView valore);
+// An Italian VAT number: "" when empty or 11 digits with the right check digit.
+QString PartitaIvaItaliana(const char* campo, const QString& valore);
+// An amount as the file writes it ("-1234.50"): at most 11 digits before the point.
+QString Importo(const char* campo, const QString& testo);
 // A whole number from 1 to `massimo`, digits only.
 QString Numero(const char* campo, QStringView valore, int massimo);
 

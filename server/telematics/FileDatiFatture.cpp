@@ -179,6 +179,16 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         anomalia(soggetto + motivo);
         ++rifiuti;
     };
+    // A text longer than its element is cut, as the file's rule says, and the cut is
+    // told with what was left out.
+    const auto avvisaTaglio = [&](const QString& soggetto, const char* campo, const QString& testo, int n) {
+        if (testo.size() <= n) return;
+        anomalia(soggetto + QStringLiteral(", il campo '") + QString::fromUtf8(campo) +
+                 QStringLiteral("' ha %1 caratteri: nel file ne sono scritti %2, la parte esclusa è '")
+                     .arg(testo.size())
+                     .arg(n) +
+                 caratteri_fiscali::Leggibile(testo.mid(n)) + QLatin1Char('\''));
+    };
     const auto salvaLog = [&] {
         QSaveFile f(r.nomeFileLog);
         const QByteArray dati = (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
@@ -288,22 +298,8 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         return d == documentiDi.constEnd() ? 0 : int(d->size());
     });
 
-    // The numbers, reserved before anything is written: the stored value must still
-    // be the one the window showed.
-    const qint32 primo = mcs::ConvertiInLong(Variant(r.progressivoInvio));
-    const qint32 ultimo = primo + qint32(parti.size()) - 1;
-    Variant letto;
-    const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
-    if (!riservato) {
-        salvaLog();
-        errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
-                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
-                     .arg(primo);
-        return false;
-    }
-    const auto restituisci = [&] { RestituisciProgressivo(cn, kChiaveProgressivo, letto, ultimo); };
-
-    // The rows of the side's documents, read in one pass.
+    // The rows of the side's documents, read in one pass, before a number is taken:
+    // a read that fails leaves nothing reserved.
     struct RigaDoc {
         Currency imponibile, imposta, aliquota;
         Variant natura;
@@ -321,6 +317,31 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 {importo(rs.Fields(4).Value()), importo(rs.Fields(5).Value()), importo(rs.Fields(3).Value()),
                  rs.Fields(6).Value(), !rs.Fields(7).Value().isNull() && vb::CBool(rs.Fields(7).Value())});
     }
+
+    // The schema wants at least one counterpart: a period without documents is told
+    // in Italian before a number is taken.
+    if ((dte || dtr) && controparti.empty()) {
+        anomalia((dte ? QStringLiteral("DTE - ") : QStringLiteral("DTR - ")) +
+                 QStringLiteral("Il periodo scelto non contiene documenti da comunicare"));
+        salvaLog();
+        errore = QStringLiteral("Il periodo scelto non contiene documenti da comunicare: il file non è stato generato.");
+        return false;
+    }
+
+    // The numbers, reserved before anything is written: the stored value must still
+    // be the one the window showed.
+    const qint32 primo = mcs::ConvertiInLong(Variant(r.progressivoInvio));
+    const qint32 ultimo = primo + qint32(parti.size()) - 1;
+    Variant letto;
+    const bool riservato = RiservaProgressivo(cn, kChiaveProgressivo, primo, ultimo, letto);
+    if (!riservato) {
+        salvaLog();
+        errore = QStringLiteral("Il progressivo di invio %1 è già stato utilizzato da un'altra postazione: "
+                                "verificare il numero dell'ultimo file inviato e ripetere la generazione.")
+                     .arg(primo);
+        return false;
+    }
+    const auto restituisci = [&] { RestituisciProgressivo(cn, kChiaveProgressivo, letto, ultimo); };
 
     std::vector<QByteArray> documenti;
     std::vector<std::vector<ErroreSchema>> erroriSchema;
@@ -421,23 +442,28 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     if (az.iso != QLatin1String("IT"))
                         rifiuta(t, QStringLiteral(", il codice ISO della nazione dell'azienda deve essere IT (valore '") +
                                        az.iso + QStringLiteral("')"));
-                    if (!dtr) rifiuta(t, ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, true, 28));
-                    else rifiuta(t, ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, false, 28));
+                    const QString e = ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, !dtr, 28);
+                    rifiuta(t, e.isEmpty() ? ctl::PartitaIvaItaliana("Partita Iva", az.partitaIva) : e);
                     if (!az.codiceFiscale.isEmpty()) rifiuta(t, ctl::CodiceFiscale("Codice Fiscale", az.codiceFiscale));
-                    if (pfAzienda == 0)
+                    if (pfAzienda == 0) {
                         rifiuta(t, ctl::Testo("Ragione Sociale", Tronca(az.ragioneSociale, 80), ctl::Alfabeto::Latin1, true));
-                    else if (pfAzienda == 1) {
+                        avvisaTaglio(t, "Ragione Sociale", az.ragioneSociale, 80);
+                    } else if (pfAzienda == 1) {
                         rifiuta(t, ctl::Testo("Nome", Tronca(az.nome, 60), ctl::Alfabeto::Latin1, true));
+                        avvisaTaglio(t, "Nome", az.nome, 60);
                         rifiuta(t, ctl::Testo("Cognome", Tronca(az.cognome, 60), ctl::Alfabeto::Latin1, true));
+                        avvisaTaglio(t, "Cognome", az.cognome, 60);
                     } else
                         rifiuta(t, QStringLiteral(", il campo 'Persona fisica' dell'azienda vale '") +
                                        caratteri_fiscali::Leggibile(az.personaFisica) + QStringLiteral("' ma deve valere 0 o 1"));
                     rifiuta(t, ctl::Testo("Indirizzo", Tronca(az.indirizzo, 60), ctl::Alfabeto::Latin1, true));
+                    avvisaTaglio(t, "Indirizzo", az.indirizzo, 60);
                     if (!ctl::CapValido(az.cap))
                         rifiuta(t, ctl::CapItaliano(az.cap).isEmpty()
                                        ? QStringLiteral(", il campo 'Cap' è obbligatorio e non è valorizzato")
                                        : ctl::CapItaliano(az.cap));
                     rifiuta(t, ctl::Testo("Città", Tronca(az.citta, 60), ctl::Alfabeto::Latin1, true));
+                    avvisaTaglio(t, "Città", az.citta, 60);
                     if (!az.provincia.isEmpty()) rifiuta(t, ctl::Sigla("Provincia", az.provincia));
                 }
 
@@ -468,6 +494,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     const auto rifiutaSoggetto = [&](const QString& t, const QString& motivo) {
                         if (primaVoce) rifiuta(t, motivo);
                     };
+                    const auto taglioSoggetto = [&](const char* campo, const QString& testo, int n) {
+                        if (primaVoce) avvisaTaglio(testa, campo, testo, n);
+                    };
                     soggetto(out, (dte ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + testa.mid(chi.size()).trimmed());
                     x.apri(dte ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR");
                     x.apri("IdentificativiFiscali");
@@ -480,12 +509,16 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     if (!codFisc.isEmpty()) x.testo("CodiceFiscale", codFisc);
                     x.chiudi();
                     if (dte && pIva.isEmpty() && codFisc.isEmpty())
-                        anomaliaSoggetto(testa + QStringLiteral(", deve essere valorizzato almeno un campo fra codice fiscale e "
-                                                        "partita IVA"));
+                        rifiutaSoggetto(testa, QStringLiteral(", deve essere valorizzato almeno un campo fra codice fiscale e "
+                                                              "partita IVA"));
                     if (dtr && pIva.isEmpty()) rifiutaSoggetto(testa, QStringLiteral(", deve essere valorizzata la partita IVA"));
                     if (dtr || !pIva.isEmpty()) {
                         if (!isoCf.isEmpty()) rifiutaSoggetto(testa, ctl::Sigla("Codice Nazione (codice ISO)", isoCf));
-                        rifiutaSoggetto(testa, ctl::Testo("Partita Iva", pIva, ctl::Alfabeto::Ascii, false, 28));
+                        const QString e = ctl::Testo("Partita Iva", pIva, ctl::Alfabeto::Ascii, false, 28);
+                        // A foreign VAT number follows its own country's rule.
+                        rifiutaSoggetto(testa, e.isEmpty() && isoCf.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0
+                                                   ? ctl::PartitaIvaItaliana("Partita Iva", pIva)
+                                                   : e);
                     }
                     if (!codFisc.isEmpty()) rifiutaSoggetto(testa, ctl::CodiceFiscale("Codice Fiscale", codFisc));
                     x.apri("AltriDatiIdentificativi");
@@ -496,6 +529,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         if (!unito.trimmed().isEmpty()) {
                             x.testo("Denominazione", Tronca(unito, 80));
                             rifiutaSoggetto(testa, ctl::Testo("Ragione Sociale", Tronca(unito, 80), ctl::Alfabeto::Latin1, false));
+                            taglioSoggetto("Ragione Sociale", unito, 80);
                         } else
                             anomaliaSoggetto(testa + (dte ? QStringLiteral(", si consiglia di valorizzare la 'denominazione' "
                                                                    "(campo non obbligatorio)")
@@ -505,6 +539,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         if (!nome.trimmed().isEmpty()) {
                             x.testo("Nome", Tronca(nome, 60));
                             rifiutaSoggetto(testa, ctl::Testo("Nome", Tronca(nome, 60), ctl::Alfabeto::Latin1, false));
+                            taglioSoggetto("Nome", nome, 60);
                         } else
                             anomaliaSoggetto(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'nome' (campo non obbligatorio)")
@@ -513,6 +548,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         if (!cognome.trimmed().isEmpty()) {
                             x.testo("Cognome", Tronca(cognome, 60));
                             rifiutaSoggetto(testa, ctl::Testo("Cognome", Tronca(cognome, 60), ctl::Alfabeto::Latin1, false));
+                            taglioSoggetto("Cognome", cognome, 60);
                         } else
                             anomaliaSoggetto(testa + (dte ? QStringLiteral(", per le persone fisiche si consiglia di valorizzare "
                                                                    "il 'cognome' (campo non obbligatorio)")
@@ -545,8 +581,10 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                     }
                     x.chiudi();
                     rifiutaSoggetto(testa, ctl::Testo("Indirizzo", Tronca(indirizzo, 60), ctl::Alfabeto::Latin1, true));
+                    taglioSoggetto("Indirizzo", indirizzo, 60);
                     if (italiano) rifiutaSoggetto(testa, ctl::CapItaliano(cap));
                     rifiutaSoggetto(testa, ctl::Testo("Località", Tronca(localita, 60), ctl::Alfabeto::Latin1, true));
+                    taglioSoggetto("Località", localita, 60);
                     if (italiano && !provincia.isEmpty()) rifiutaSoggetto(testa, ctl::Sigla("Provincia", provincia));
                     if (isoCf.isEmpty())
                         rifiutaSoggetto(testa, QStringLiteral(", la nazione non ha un codice ISO (campo 'Codice Nazione' "
@@ -567,8 +605,8 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                         if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
                         const QString& esteso = doc.esteso;
                         const QString numeroScritto = dtr && !esteso.isEmpty() ? esteso : numero;
+                        const QString d = testa + QStringLiteral(", documento n. ") + caratteri_fiscali::Leggibile(numeroScritto);
                         {
-                            const QString d = testa + QStringLiteral(", documento n. ") + caratteri_fiscali::Leggibile(numeroScritto);
                             rifiuta(d, ctl::Testo("Numero documento", numeroScritto, ctl::Alfabeto::Ascii, true, 20));
                             if (tipoDoc < 0 || tipoDoc > 6)
                                 rifiuta(d, QStringLiteral(", il tipo documento %1 non è previsto dallo schema del file")
@@ -604,10 +642,14 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                 posizione.isNull()
                                     ? QString()
                                     : clsDatiFatture::CodiceNatura(mcs::ConvertiInLong(posizione)).value_or(QString());
+                            const QString testoImponibile = FormatNumeri(Variant(imponibile), 2);
+                            const QString testoImposta = FormatNumeri(Variant(imposta), 2);
+                            rifiuta(d, ctl::Importo("Imponibile", testoImponibile));
+                            rifiuta(d, ctl::Importo("Imposta", testoImposta));
                             x.apri("DatiRiepilogo");
-                            x.testo("ImponibileImporto", FormatNumeri(Variant(imponibile), 2));
+                            x.testo("ImponibileImporto", testoImponibile);
                             x.apri("DatiIVA");
-                            x.testo("Imposta", FormatNumeri(Variant(imposta), 2));
+                            x.testo("Imposta", testoImposta);
                             x.testo("Aliquota", FormatNumeri(Variant(rate), 2));
                             x.chiudi();
                             if (!natura.isEmpty()) {

@@ -5,17 +5,20 @@
 // What the schema would refuse (postcodes, tax codes, VAT numbers, lengths,
 // characters) and what no tax file may carry (a control character, a character
 // Windows-1252 lacks) is looked for first and logged in Italian, naming the
-// subject, the document and the field: such a period gives no file. A foreign
+// subject, the document and the field: such a period gives no file; so does a
+// period without documents, which the schema would refuse. A name or address longer
+// than its element is cut, with a warning line giving the text left out. A foreign
 // postcode the schema does not take (not five digits) is left out, as the schema
 // allows. Each file is then checked against the official schema before it is kept,
 // the last guard: a file the schema refuses is not written (an older one of that
 // name stays), its errors go to the log with the subject whose block holds them,
 // and the send progressive is not advanced. A period of more than 1,000
 // counterparts, or of more than 1,000 documents of one counterpart (the schema's
-// limits), is written as several files, each with a send progressive of its own. The progressives are reserved first, with an update
-// that holds only while the stored value is still the one the window showed, so two
-// workstations never send two files under one number; a file not written gives its
-// numbers back.
+// limits), is written as several files, each with a send progressive of its own.
+// The progressives are reserved once the documents and their rows are read and
+// before anything is written, with an update that holds only while the stored value
+// is still the one the window showed, so two workstations never send two files under
+// one number; a file not written gives its numbers back.
 #pragma once
 #include "core/modRavoServer.h"
 #include "db/Connection.h"

@@ -1,5 +1,6 @@
 // The checks of the invoice-data fields before the schema; see ControlliDatiFatture.h.
 #include "telematics/ControlliDatiFatture.h"
+#include "telematics/CampiTelematici.h"
 
 namespace ravo::controlli_dati_fatture {
 
@@ -50,6 +51,19 @@ QString CodiceFiscale(const char* campo, QStringView valore) {
     bool ok = valore.size() >= 11 && valore.size() <= 16;
     for (const QChar c : valore) ok = ok && ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
     return ok ? QString() : Codice(campo, valore, QStringLiteral("da 11 a 16 lettere maiuscole o cifre"));
+}
+
+QString PartitaIvaItaliana(const char* campo, const QString& valore) {
+    const QString e = campi_telematici::ErrorePartitaIva(valore);
+    return e.isEmpty() ? QString() : Campo(campo) + QLatin1Char(' ') + e;
+}
+
+QString Importo(const char* campo, const QString& testo) {
+    qsizetype intere = testo.indexOf(QLatin1Char('.'));
+    if (intere < 0) intere = testo.size();
+    if (testo.startsWith(QLatin1Char('-'))) --intere;
+    if (intere <= 11) return QString();
+    return Campo(campo) + QStringLiteral(" vale ") + testo + QStringLiteral(" ma il file ammette al più 11 cifre intere");
 }
 
 QString Numero(const char* campo, QStringView valore, int massimo) {

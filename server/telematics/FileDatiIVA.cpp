@@ -1,5 +1,6 @@
 // The periodic VAT settlement communication file and its anomaly report.
 #include "telematics/FileDatiIVA.h"
+#include "telematics/CampiTelematici.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "telematics/FileDatiFatture.h"
@@ -48,6 +49,11 @@ QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 
     if (v.isEmpty()) return obbligatorio ? QStringLiteral("è obbligatorio e non è valorizzato") : QString();
     const QString c = caratteri_fiscali::Rifiutato(v, caratteri_fiscali::Alfabeto::Ascii);
     if (!c.isEmpty()) return QStringLiteral("contiene ") + c + QStringLiteral(", che il file non ammette");
+    // A VAT number, or a company's tax code of 11 digits, with its check digit: another
+    // would name another taxpayer.
+    const bool numerico = v.size() == 11 && Cifre(v);
+    if (numerico && (tipo != 1 || Tra(v[0], u'0', u'7')) && !mcs::VerificaPartitaIva(v.toString()))
+        return campi_telematici::ErrorePartitaIva(v.toString());
     switch (tipo) {
     case 0:
         return CodiceFiscaleValido(v) ? QString()

@@ -1,5 +1,6 @@
 // The tax-file writer; see FileTelematico.h.
 #include "telematics/FileTelematico.h"
+#include "telematics/CaratteriFiscali.h"
 #include <algorithm>
 
 namespace ravo {
@@ -15,9 +16,10 @@ bool FileTelematico::Apri(const QString& percorso) {
 
 bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
     if (c.intero && c.testo.size() > c.larghezza) {
-        const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
+        const QString di =
+            soggetto.isEmpty() ? QString() : QStringLiteral(" (") + caratteri_fiscali::Leggibile(soggetto) + QLatin1Char(')');
         m_errore = QStringLiteral("Il valore \"%1\" del campo %2 del record %3 supera le %4 posizioni del campo%5.")
-                       .arg(c.testo, c.nome)
+                       .arg(caratteri_fiscali::Leggibile(c.testo), c.nome)
                        .arg(m_file.Records() + 1)
                        .arg(c.larghezza)
                        .arg(di);

@@ -1,5 +1,6 @@
 // The fixed-width file writer; see FileTracciato.h.
 #include "telematics/FileTracciato.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTelematico.h"
 #include <QSaveFile>
 #include <algorithm>
@@ -42,16 +43,22 @@ bool FileTracciato::Ammesso(QChar c, const QString& campo, int record, const QSt
     const ushort u = c.unicode();
     char b;
     if (!Controllo(u) && Byte1252(c, b)) return true;
-    const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + soggetto + QLatin1Char(')');
+    // A name with a TAB or a line break would break the message over lines.
+    const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + caratteri_fiscali::Leggibile(soggetto) + QLatin1Char(')');
     const QString delRecord = record > 0 ? QStringLiteral(" del record %1").arg(record) : QString();
+    const QString carattere = QString(c);
     if (Controllo(u))
         errore = QStringLiteral("Il campo %1%2 contiene un carattere di controllo (codice %3), non ammesso "
                                 "nel file%4.")
                      .arg(campo, delRecord)
                      .arg(u)
                      .arg(di);
+    else if (caratteri_fiscali::Leggibile(carattere) != carattere)
+        // A separator or a C1 control seen as nothing between quotes: its code alone.
+        errore = QStringLiteral("Il carattere %1 del campo %2%3 non è ammesso nel file%4.")
+                     .arg(caratteri_fiscali::Leggibile(carattere), campo, delRecord, di);
     else
-        // The code too: a line separator or an odd blank cannot be told by its look.
+        // The code too: an odd blank cannot be told by its look.
         errore = QStringLiteral("Il carattere \"%1\" (U+%2) del campo %3%4 non è ammesso nel file%5.")
                      .arg(c)
                      .arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')))

@@ -4,8 +4,11 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTelematico.h"
 #include "telematics/clsAllagatiCliFor.h"
+#include <algorithm>
 
 namespace ravo {
 
@@ -106,6 +109,15 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
         {QStringLiteral("Fine record"), QStringLiteral("A"), 1},
     };
     const QString dichiarante = QStringLiteral("contribuente");
+    // A number of another length or check digit would name another taxpayer; a
+    // company's tax code of 11 digits follows the same rule.
+    for (const auto& [campo, valore] : {std::pair{"Partita IVA del contribuente", Codice(d.PartitaIVAContri)},
+                                        std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}}) {
+        const bool numerico = valore.size() == 11 && std::all_of(valore.begin(), valore.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (QLatin1String(campo).startsWith(QLatin1String("Partita")) || numerico)
+            if (const QString e = campi_telematici::ErrorePartitaIva(valore); !e.isEmpty())
+                Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
+    }
     if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
 
@@ -141,7 +153,10 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                 if (pi.isEmpty())
                     Rifiuta(QStringLiteral("Il campo %1 (partita IVA) è vuoto: il %2 deve avere la partita IVA "
                                            "nell'anagrafica per essere comunicato.")
-                                .arg(prefisso + QStringLiteral("003001"), soggetto));
+                                .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto)));
+                if (const QString e = campi_telematici::ErrorePartitaIva(pi); !e.isEmpty())
+                    Rifiuta(QStringLiteral("Il campo %1 (partita IVA) del %2 %3.")
+                                .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto), e));
                 lista.Accoda(prefisso + QStringLiteral("003001"), pi, 11, soggetto);
             }
             const Variant valore = mcs::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));
@@ -151,7 +166,7 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
             const QString numero = vb::AsText(FormatNUNonPosizionale(valore, Variant(40))).trimmed();
             if (numero.size() > 16)
                 Rifiuta(QStringLiteral("Il valore %1 del campo %2 supera le 16 posizioni del campo (%3).")
-                            .arg(numero, identificativo, soggetto));
+                            .arg(numero, identificativo, caratteri_fiscali::Leggibile(soggetto)));
             lista.Accoda(vb::AsText(FormatIDCampo(Variant(identificativo))),
                          vb::AsText(FormatNUNonPosizionale(valore, Variant(16))), 16, soggetto);
         }

@@ -7,6 +7,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "ui/UserInterface.h"
 #include <QBuffer>
 #include <QDateTime>
@@ -68,6 +69,11 @@ void GeneratoreFileSpesometro::Segnala(const QString& riga) {
 }
 
 void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valore, const QString& tipo) {
+    // An Italian VAT number of another length or check digit would be padded into another taxpayer's.
+    if (tipo == QLatin1String("PI"))
+        if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(valore)).trimmed()); !e.isEmpty())
+            throw RuntimeError(5, QStringLiteral("Il campo %1 (partita IVA) %2 (%3).")
+                                      .arg(codice, e, caratteri_fiscali::Leggibile(SoggettoCorrente())));
     qint16 cifre = 0;
     const qsizetype da = modulo.size();
     m_s.AccodaCampoNonPosizionale(modulo, codice, valore, tipo, cifre);
@@ -199,6 +205,8 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
 }
 
 std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
+    if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(m_p.partitaIVASRC)).trimmed()); !e.isEmpty())
+        throw RuntimeError(5, QStringLiteral("Il campo partita IVA del record B ") + e + QStringLiteral(" (contribuente)."));
     const auto an = [&](const char* nome, const Variant& v, int w) {
         return C(nome, vb::AsText(m_s.FormatAN(Pulito(v), Variant(w))), w);
     };

@@ -3,6 +3,8 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTelematico.h"
 #include "vatcomm2011/clsSpesometro.h"
 #include <algorithm>
@@ -155,6 +157,9 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     const bool sostituisce = Tipologia_di_invio != 0;
     const bool persona = tipo_contribuente == 0;
     const auto se = [](bool c, const QString& t) { return c ? t : QString(); };
+    // A VAT number of ten digits would be padded into another taxpayer's.
+    if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(PartitaIVAContri).trimmed()); !e.isEmpty())
+        Rifiuta(QStringLiteral("Il campo Partita IVA del contribuente ") + e + QLatin1Char('.'));
 
     std::vector<Campo> testa = {
         {QStringLiteral("Tipo record"), QStringLiteral("0"), 1},
@@ -233,11 +238,15 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                             vb::AsText(riga.Valore("RagioneSociale"));
                 if (g.record != '1')
                     t += QStringLiteral(", documento ") + riga.Documento("NumeroDocumento", "SerieDocumento").trimmed();
-                return QStringLiteral("record ") + record + QStringLiteral(", ") + t;
+                return caratteri_fiscali::Leggibile(QStringLiteral("record ") + record + QStringLiteral(", ") + t);
             };
             // A resident with a VAT number (kind 0) sent with blanks in its place
             // would be an operation with nobody: refused, naming the subject.
             const auto partitaIVA = [&] {
+                if (const QString e =
+                        campi_telematici::ErrorePartitaIva(vb::AsText(riga.Valore("PartitaIVACliFor")).trimmed());
+                    !e.isEmpty())
+                    Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 %2 (%3).").arg(record, e, soggetto()));
                 const QString pi = vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor")));
                 if (pi.trimmed().isEmpty() &&
                     mcs::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0))) == 0)

@@ -100,6 +100,7 @@ TEST_P(FinestreDatiFatture, Estrazione) {
 }
 
 TEST_P(FinestreDatiFatture, GenerazioneFile) {
+    PartiteIvaValide();
     Trimestre();
     Progressivo("41");
     qint32 id = 0;

@@ -73,7 +73,7 @@ protected:
         esegui(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Cap], [Partita Iva], "
                               "[Codice Nazione], [Indirizzo esercizio], [CAP esercizio], [Citta esercizio], "
                               "[Provincia esercizio]) VALUES ('Ditta Rossi', 'Via Roma 1', 'Milano', '20121', "
-                              "'01234567890', 'ZI', 'Via Dante 5', '20122', 'Milano Centro', 'MI')"));
+                              "'01234567897', 'ZI', 'Via Dante 5', '20122', 'Milano Centro', 'MI')"));
         esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
                               "[Codice CAB], [Codice SIA], [Conto ordinante], [CodiceCUC], [IBAN], [BBAN]) VALUES "
                               "('00001', '00001', 'Banca Uno', '03069', '01234', 'A1B2C', '000012345678', '1234567X', "

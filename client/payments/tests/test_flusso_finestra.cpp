@@ -34,7 +34,7 @@ protected:
         frmDistinteBonificiFlusso::Adesso = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)); };
         esegui(QStringLiteral("DELETE FROM [Tabella Azienda]"));
         esegui(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Cap], [Partita Iva]) "
-                              "VALUES ('Ditta Rossi', 'Via Roma 1', 'Milano', '20121', '01234567890')"));
+                              "VALUES ('Ditta Rossi', 'Via Roma 1', 'Milano', '20121', '01234567897')"));
         esegui(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
                               "[Codice CAB], [Codice SIA], [Conto ordinante], [CodiceCUC], [IBAN], [BBAN]) VALUES "
                               "('B1', 'A1', 'Banca Uno', '03069', '01234', 'A1B2C', '000012345678', '1234567X', 'IT60', "

@@ -35,7 +35,16 @@ protected:
         FinestreAllegatiDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Partita Iva] = "
-                    "'01234567890', [Codice Fiscale] = 'RSSMRA70A01H501S'");
+                    "'01234567897', [Codice Fiscale] = 'RSSMRA70A01H501S'");
+        // The file refuses a VAT number without its check digit.
+        for (const auto& [archivio, codice, pi] : {std::tuple{"Clienti", "C00001", "01234567897"},
+                                                   std::tuple{"Clienti", "C00002", "09876543217"},
+                                                   std::tuple{"Clienti", "C00003", "11111111115"},
+                                                   std::tuple{"Fornitori", "F00001", "22222222220"},
+                                                   std::tuple{"Fornitori", "F00002", "33333333335"}})
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
+                            .arg(QLatin1String(archivio)),
+                        {Variant(pi), Variant(codice)});
         cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 1, [Nome] = 'Maria', [Cognome] = 'Rossi', "
                     "[Sesso] = '0', [LuogoDiNascita] = 'Roma', [ProvinciaDiNascita] = 'RM', "
                     "[LocalitaSedeLegale] = 'Milano', [ProvinciaSedeLegale] = 'MI'");
@@ -76,7 +85,7 @@ TEST_P(StampaAllegati, ProposteDallAzienda) {
         EXPECT_EQ(w->cmbAnno->currentText(), c.anno);
         EXPECT_EQ(w->cmbTipoContribuente->currentIndex(), c.tipo);
         EXPECT_EQ(w->txtCF->text(), "RSSMRA70A01H501S");
-        EXPECT_EQ(w->txtPI->text(), "01234567890");
+        EXPECT_EQ(w->txtPI->text(), "01234567897");
         EXPECT_EQ(w->txtSiglaSocieta->text(), "Ditta Prova S.r.l.");
         EXPECT_EQ(w->txtCognome->text(), "Rossi");
         EXPECT_EQ(w->txtNome->text(), "Maria");
@@ -189,7 +198,7 @@ TEST_P(StampaAllegati, ValoriPassatiAlFile) {
         ui.messages.clear();
         w->Elabora(1);
         EXPECT_EQ(nome, "scelto.txt");
-        const QStringList attesi = {"RSSMRA70A01H501S", "01234567890", c.cognome, c.tipo == 0 ? "Maria" : "",
+        const QStringList attesi = {"RSSMRA70A01H501S", "01234567897", c.cognome, c.tipo == 0 ? "Maria" : "",
                                     c.sesso, c.nascita, c.tipo == 0 ? "Roma" : "", c.tipo == 0 ? "RM" : "",
                                     c.denominazione, c.sede, c.tipo == 1 ? "MI" : "", "VRDGPP50A01F205Y", "2012",
                                     "0", "0", "BNCLGU60A01F205X", "123", "2", "15/02/2013", "1"};

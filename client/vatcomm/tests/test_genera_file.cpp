@@ -639,7 +639,7 @@ TEST_P(GeneraFileSpesometro, StampaDiControllo) {
     ASSERT_EQ(durante.size(), 1);
     EXPECT_TRUE(durante[0].startsWith("Spesometro-"));
     // The operation of the year in the draft: its counterpart and amount.
-    EXPECT_TRUE(prima.contains("|01234567890     |01234567890     |")) << prima.toStdString();
+    EXPECT_TRUE(prima.contains("|01234567897     |01234567897     |")) << prima.toStdString();
     EXPECT_TRUE(QDir(dir->path() + "/Temp").entryList({"Spesometro*"}).isEmpty());
 }
 

@@ -177,7 +177,7 @@ TEST_P(GestioneSpesometro, SezioniSulleRigheCaricate)
     }
     // Amounts in the display format; the registry's tax code and VAT number coloured.
     EXPECT_EQ(g.TextMatrix(1, 16), "100,00");
-    EXPECT_EQ(g.TextMatrix(1, 15), "01234567890");
+    EXPECT_EQ(g.TextMatrix(1, 15), "01234567897");
     EXPECT_TRUE(g.CellBackColor(1, 15).isValid());
     for (int tipo : {1, 2}) {
         scegli(w->mnuTipo, tipo);

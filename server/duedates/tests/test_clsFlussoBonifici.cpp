@@ -205,7 +205,44 @@ TEST_P(FlussoCbi, Rifiuti) {
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("ABC\r\nSPA"))});
          },
          "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 13), non ammesso nel "
-         "file (fornitore 000200 ABC\r\nSPA, riga 1 della distinta)."},
+         "file (fornitore 000200 ABC[U+000D][U+000A]SPA, riga 1 della distinta)."},
+        // The name in the message shown as a line can show it; an invisible character by its code.
+        {"tabulazione nel nome del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\tSpA"))});
+         },
+         "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 9), non ammesso nel "
+         "file (fornitore 000200 Rossi[U+0009]SpA, riga 1 della distinta)."},
+        {"separatore di riga nel nome del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\u2028SpA"))});
+         },
+         "Il carattere [U+2028] del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore 000200 "
+         "Rossi[U+2028]SpA, riga 1 della distinta)."},
+        {"separatore di paragrafo nella seconda riga del nome",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = 'Rossi SpA', [Ragione Sociale 2] = ?",
+                         {Variant(QStringLiteral("Sede\u2029Nord"))});
+         },
+         "Il carattere [U+2029] del campo ragione sociale 2 fornitore del record 5 non è ammesso nel file (fornitore "
+         "000200 Rossi SpA, riga 1 della distinta)."},
+        {"partita IVA dell'azienda di 10 cifre",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '0123456789'");
+         },
+         "Il campo partita IVA dell'azienda vale '0123456789' ma una partita IVA italiana è di 11 cifre: impossibile "
+         "generare il flusso."},
+        {"partita IVA dell'azienda con la cifra di controllo errata",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567890'");
+         },
+         "Il campo partita IVA dell'azienda vale '01234567890' ma la cifra di controllo della partita IVA è errata: "
+         "impossibile generare il flusso."},
         {"tabulazione nel nome del supporto", [this] { scadenza(1, "-100", 1); },
          "Il campo nome supporto del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file "
          "(distinta 4).",
@@ -271,7 +308,7 @@ protected:
         FlussoCbi::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         file = dir.filePath(QStringLiteral("flusso.xml"));
-        cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567890', [Cap] = '20121'");
+        cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897', [Cap] = '20121'");
         cn->Execute("UPDATE [Banche Azienda] SET [CodiceCUC] = '1234567X', [IBAN] = 'IT60', "
                     "[BBAN] = 'X0542811101000000123456', [Codice BIC] = 'BCITITMM'");
         cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
@@ -407,6 +444,18 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
          "20/03/2024",
          {"1) Campo obbligatorio non valorizzato: NomeMittente", "2) Campo obbligatorio non valorizzato: Codice Univoco",
           "3) Campo obbligatorio non valorizzato: NomeAziendaOrdinante"}},
+        // The company's VAT number goes to the tax authority through the bank: the whole
+        // number is checked, not the 11 characters the field keeps.
+        {"partita IVA dell'azienda di 12 cifre",
+         [this] {
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '012345678970'");
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Campo errato: il campo partita IVA dell'azienda vale '012345678970' ma una partita IVA italiana è di 11 "
+          "cifre"}},
         // Past every check of ours, refused by the official schema: an IBAN typed with blanks.
         {"IBAN con spazi",
          [this] {
@@ -465,13 +514,13 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
         {"Ł nel nome", "Ragione Sociale", QStringLiteral("Łukasz Sp. z o.o."),
          suNome + QStringLiteral("Łukasz Sp. z o.o. contiene il carattere «Ł» (U+0141)") + fine},
         {"U+2028 nel nome", "Ragione Sociale", QStringLiteral("Rossi\u2028SpA"),
-         suNome + QStringLiteral("Rossi[U+2028]SpA contiene il carattere «\u2028» (U+2028)") + fine},
+         suNome + QStringLiteral("Rossi[U+2028]SpA contiene il carattere separatore di riga (U+2028)") + fine},
         {"CR nell'indirizzo", "Indirizzo", QStringLiteral("Via\rRoma 1"), suVia + QStringLiteral(" contiene il carattere CR (U+000D)") + fine},
         {"LF nell'indirizzo", "Indirizzo", QStringLiteral("Via\nRoma 1"), suVia + QStringLiteral(" contiene il carattere LF (U+000A)") + fine},
         {"TAB nell'indirizzo", "Indirizzo", QStringLiteral("Via\tRoma 1"), suVia + QStringLiteral(" contiene il carattere TAB (U+0009)") + fine},
         {"Ł nell'indirizzo", "Indirizzo", QStringLiteral("ul. Łódzka 5"), suVia + QStringLiteral(" contiene il carattere «Ł» (U+0141)") + fine},
         {"U+2028 nell'indirizzo", "Indirizzo", QStringLiteral("Via\u2028Roma 1"),
-         suVia + QStringLiteral(" contiene il carattere «\u2028» (U+2028)") + fine},
+         suVia + QStringLiteral(" contiene il carattere separatore di riga (U+2028)") + fine},
         {"TAB nell'indirizzo dell'azienda", "", QStringLiteral("Via\tRoma 1"),
          QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
                         "TAB (U+0009)") + fine},

@@ -69,6 +69,17 @@ inline QString ErroriDatiFattura(const QByteArray& xml) {
                            QStringLiteral(RAVO_FORMATS_DIR "/catalog.xml"));
 }
 
+// An Italian VAT number: the ten digits of `n` and their check digit.
+inline QString PartitaIvaDi(qint64 n) {
+    const QString p = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+    int somma = 0;
+    for (int i = 0; i < 10; i += 2) {
+        const int doppio = 2 * (p[i + 1].unicode() - '0');
+        somma += p[i].unicode() - '0' + (doppio >= 10 ? doppio - 9 : doppio);
+    }
+    return p + QChar(u'0' + (100 - somma) % 10);
+}
+
 class FileDatiFattureDb : public DatiFattureDb {
 protected:
     FileDatiFatture w;
@@ -94,6 +105,17 @@ protected:
     void TearDown() override {
         modRavoServer::RegistraApriDocumento(nullptr);
         DatiFattureDb::TearDown();
+    }
+
+    // The Italian counterparts' VAT numbers with their check digits: the file refuses
+    // any other (the grids' tests keep the wrong ones to colour them).
+    void PartiteIvaValide() {
+        for (const auto& [archivio, codice, pi] : {std::tuple{"Clienti", "000001", "12345678903"},
+                                                   std::tuple{"Clienti", "C00002", "09876543217"},
+                                                   std::tuple{"Fornitori", "F00003", "44444444440"}})
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
+                            .arg(QLatin1String(archivio)),
+                        {Variant(pi), Variant(codice)});
     }
 
     // The quarter of the golden listing of the extraction, extracted.

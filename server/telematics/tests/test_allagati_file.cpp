@@ -27,7 +27,7 @@ protected:
     static DatiFileTelematico PersonaFisica() {
         DatiFileTelematico d;
         d.CodiceFiscaleContrib = Variant("rssmra80a01h501u");
-        d.PartitaIVAContri = Variant("01234567890");
+        d.PartitaIVAContri = Variant("01234567897");
         d.Cognome = Variant("Dell'Acqua Bianchi Verdi Ner");
         d.Nome = Variant("Maria Antonietta Giuseppin");
         d.Sesso = Variant("f");
@@ -50,8 +50,8 @@ protected:
     }
     static DatiFileTelematico Societa() {
         DatiFileTelematico d;
-        d.CodiceFiscaleContrib = Variant("01234567890");
-        d.PartitaIVAContri = Variant("01234567890");
+        d.CodiceFiscaleContrib = Variant("01234567897");
+        d.PartitaIVAContri = Variant("01234567897");
         for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
                            &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
             *v = Variant("");
@@ -73,12 +73,16 @@ protected:
         int p = 0;
         for (int k = 0; k < 6; ++k) {
             const QByteArray codice = QStringLiteral("C%1").arg(k + 1, 5, 10, QLatin1Char('0')).toLatin1();
-            const QByteArray pi = QStringLiteral("%1").arg(k + 1, 11, 10, QLatin1Char('0')).toLatin1();
+            // "00000000018" ...: the ten digits and their check digit.
+            const int doppio = 2 * (k + 1);
+            const QByteArray pi = (QStringLiteral("%1").arg(k + 1, 10, 10, QLatin1Char('0')) +
+                                   QChar(u'0' + (100 - (doppio >= 10 ? doppio - 9 : doppio)) % 10))
+                                      .toLatin1();
             for (int i = 0; i < (k < 5 ? 10 : ultimo); ++i)
                 Coppia(2010, ++p, "C", codice.constData(), "Cliente", "", pi.constData(), dieci[i],
                        k < 5 ? 10 * k + i + 1 : 100 + i);
         }
-        Coppia(2010, ++p, "F", "F00001", "Fornitore", "", "22222222222", "FR004001", 1);
+        Coppia(2010, ++p, "F", "F00001", "Fornitore", "", "22222222220", "FR004001", 1);
     }
     QString Scrivi(const DatiFileTelematico& d, const QString& nome = QStringLiteral("ECF10001.txt")) {
         const QString file = dir.filePath(nome);
@@ -88,16 +92,16 @@ protected:
 };
 
 TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
-    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004001", 1235);
-    Coppia(2010, 2, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004002", 272);
-    Coppia(2010, 3, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL005001", -101);
-    Coppia(2010, 5, "C", "000002", "Senza codice fiscale", "", "55555555555", "CL006001", 50);
-    Coppia(2010, 7, "F", "F00001", "Uno", "09876543210", "09876543210", "FR005001", 500);
-    Coppia(2010, 8, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004001", 100);
-    Coppia(2010, 9, "F", "F00001", "Uno", "09876543210", "09876543210", "FR004002", 22);
-    Coppia(2010, 12, "F", "F00001", "Uno", "09876543210", "09876543210", "FR010001", 200);
-    Coppia(2010, 13, "F", "F00002", "Due", "bnclcu70b02f205x", "11111111111", "FR007001", 7);
-    Coppia(2011, 1, "F", "F00002", "Altro anno", "", "11111111111", "FR007001", 9);
+    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567897", "CL004001", 1235);
+    Coppia(2010, 2, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567897", "CL004002", 272);
+    Coppia(2010, 3, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567897", "CL005001", -101);
+    Coppia(2010, 5, "C", "000002", "Senza codice fiscale", "", "55555555550", "CL006001", 50);
+    Coppia(2010, 7, "F", "F00001", "Uno", "09876543217", "09876543217", "FR005001", 500);
+    Coppia(2010, 8, "F", "F00001", "Uno", "09876543217", "09876543217", "FR004001", 100);
+    Coppia(2010, 9, "F", "F00001", "Uno", "09876543217", "09876543217", "FR004002", 22);
+    Coppia(2010, 12, "F", "F00001", "Uno", "09876543217", "09876543217", "FR010001", 200);
+    Coppia(2010, 13, "F", "F00002", "Due", "bnclcu70b02f205x", "11111111115", "FR007001", 7);
+    Coppia(2011, 1, "F", "F00002", "Altro anno", "", "11111111115", "FR007001", 9);
     const QString file = Scrivi(PersonaFisica());
     const QByteArray scritto = test::LeggiFile(file);
     EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_persona_fisica.txt"));
@@ -117,7 +121,7 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     // An empty tax code still has its field: the code and 16 blanks (an empty VAT
     // number is refused, see below).
     EXPECT_EQ(r[1].mid(1 + 24 * 7, 24), "CL002001" + QString(16, ' '));
-    EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString("55555555555").leftJustified(16));
+    EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString("55555555550").leftJustified(16));
 }
 
 TEST_P(FileAllegati, UnaListaDi71Campi) {
@@ -144,7 +148,7 @@ TEST_P(FileAllegati, UnaListaDi71Campi) {
 }
 
 TEST_P(FileAllegati, AnnoVuoto) {
-    Coppia(2011, 1, "C", "000001", "Altro anno", "", "01234567890", "CL004001", 5);
+    Coppia(2011, 1, "C", "000001", "Altro anno", "", "01234567897", "CL004001", 5);
     for (const Variant& anno : {Variant(2010), Variant("")}) {
         DatiFileTelematico d = Societa();
         d.AnnoRiferimento = anno;
@@ -160,7 +164,7 @@ TEST_P(FileAllegati, AnnoVuoto) {
 
 // Refused values name their field and subject, and leave the older file whole.
 TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
-    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567890", "CL004001", 1235);
+    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H501U", "01234567897", "CL004001", 1235);
     const QString file = Scrivi(PersonaFisica());
     const QByteArray prima = test::LeggiFile(file);
     ASSERT_EQ(prima.size(), 4 * 1800);
@@ -170,7 +174,7 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         std::function<void(DatiFileTelematico&)> cambia;
         const char* coppia;  // a customer's tax code written into its pair, or nullptr
         QStringList parole;  // what the message must name
-        const char* partitaIVA = "11111111111";  // the pair's VAT number
+        const char* partitaIVA = "11111111115";  // the pair's VAT number
     };
     const Caso casi[] = {
         {"CAF di sei cifre", [](DatiFileTelematico& d) { d.NumIscrizioneCaf = Variant(123456); }, nullptr,
@@ -178,8 +182,8 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         {"anno di cinque cifre", [](DatiFileTelematico& d) { d.AnnoRiferimento = Variant(20100); }, nullptr, {"20100"}},
         {"cognome fuori Windows-1252", [](DatiFileTelematico& d) { d.Cognome = Variant(QStringLiteral("Łukasz")); },
          nullptr, {"Cognome", "contribuente"}},
-        {"partita IVA troppo lunga", [](DatiFileTelematico& d) { d.PartitaIVAContri = Variant("IT01234567890"); },
-         nullptr, {"IT01234567890", "Partita IVA"}},
+        {"partita IVA troppo lunga", [](DatiFileTelematico& d) { d.PartitaIVAContri = Variant("IT01234567897"); },
+         nullptr, {"IT01234567897", "Partita IVA"}},
         {"codice fiscale del cliente", [](DatiFileTelematico&) {}, "RSSŁRA80A01H501U", {"CL002001", "cliente 000002"}},
         // A control character would split or shift a record of the file.
         {"a capo nel cognome", [](DatiFileTelematico& d) { d.Cognome = Variant(QStringLiteral("ABC\r\nSPA")); }, nullptr,
@@ -201,13 +205,29 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
          {"Denominazione", "contribuente", "(U+0141)"}},
         {"separatore nella denominazione",
          [](DatiFileTelematico& d) { d.Denominazione = Variant(QStringLiteral("Alfa\u2028SpA")); }, nullptr,
-         {"Denominazione", "contribuente", "(U+2028)"}},
+         {"Denominazione", "contribuente", "[U+2028]"}},
         {"ritorno nel comune della sede",
          [](DatiFileTelematico& d) { d.ComuneSedeLegale = Variant(QStringLiteral("Mi\rlano")); }, nullptr,
          {"Comune della sede legale", "contribuente", "codice 13"}},
         {"separatore nel comune della sede",
          [](DatiFileTelematico& d) { d.ComuneSedeLegale = Variant(QStringLiteral("Mi\u2028lano")); }, nullptr,
-         {"Comune della sede legale", "contribuente", "(U+2028)"}},
+         {"Comune della sede legale", "contribuente", "[U+2028]"}},
+        // A VAT number of another length or check digit names another taxpayer; so does
+        // a company's tax code of 11 digits.
+        {"partita IVA del contribuente di 10 cifre", [](DatiFileTelematico& d) { d.PartitaIVAContri = Variant("0123456789"); },
+         nullptr, {"Il campo Partita IVA del contribuente vale '0123456789' ma una partita IVA italiana è di 11 cifre."}},
+        {"intermediario con la cifra di controllo errata",
+         [](DatiFileTelematico& d) { d.CodFiscIntermediario = Variant("01234567898"); }, nullptr,
+         {"Il campo Codice fiscale dell'intermediario vale '01234567898' ma la cifra di controllo della partita IVA è "
+          "errata."}},
+        {"cliente con partita IVA di 10 cifre", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"Il campo CL003001 (partita IVA) del cliente 000002 Beta vale '0123456789' ma una partita IVA italiana è di 11 "
+          "cifre."},
+         "0123456789"},
+        {"cliente con la cifra di controllo errata", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"Il campo CL003001 (partita IVA) del cliente 000002 Beta vale '01234567890' ma la cifra di controllo della "
+          "partita IVA è errata."},
+         "01234567890"},
         // A subject of the lists without its VAT number would be sent with blanks.
         {"cliente senza partita IVA", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
          {"CL003001", "cliente 000002 Beta", "partita IVA"}, ""},

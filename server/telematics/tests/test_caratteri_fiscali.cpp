@@ -25,7 +25,11 @@ TEST(CaratteriFiscali, AlfabetiEDescrizioni) {
         {u"a\u0001", Alfabeto::Windows1252, "il carattere di controllo U+0001"},
         {u"a\u0081", Alfabeto::Windows1252, "il carattere di controllo U+0081"},
         {u"\u0141\u00f3d\u017a", Alfabeto::Windows1252, "il carattere «Ł» (U+0141)"},
-        {u"a\u2028b", Alfabeto::Windows1252, "il carattere «\u2028» (U+2028)"},
+        // The invisible ones by their name or code, never themselves between the quotes.
+        {u"a\u2028b", Alfabeto::Windows1252, "il carattere separatore di riga (U+2028)"},
+        {u"a\u2029b", Alfabeto::Latin1, "il carattere separatore di paragrafo (U+2029)"},
+        {u"a\u0085b", Alfabeto::Latin1, "il carattere di controllo U+0085"},
+        {u"a\u0085b", Alfabeto::Windows1252, "il carattere di controllo U+0085"},
         {u"a\u00a0b", Alfabeto::Latin1, ""},
         {u"a\u00a0b", Alfabeto::Ascii, "il carattere «\u00a0» (U+00A0)"},
         {u"ok \U0001F600", Alfabeto::Windows1252, "il carattere «😀» (U+1F600)"},
@@ -37,6 +41,7 @@ TEST(CaratteriFiscali, AlfabetiEDescrizioni) {
     EXPECT_EQ(Leggibile(QStringLiteral("Alfa\r\nBeta")), "Alfa[U+000D][U+000A]Beta");
     EXPECT_EQ(Leggibile(QString::fromUtf8("Łódź\u2028Nord")), QString::fromUtf8("Łódź[U+2028]Nord"));
     EXPECT_EQ(Leggibile(QStringLiteral("Rossi")), "Rossi");
+    EXPECT_EQ(Leggibile(QString::fromUtf16(u"A\u0085B\u2029")), "A[U+0085]B[U+2029]");
 }
 
 // The schema's column counts characters: after a counterpart whose texts are full

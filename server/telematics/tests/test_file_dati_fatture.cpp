@@ -32,7 +32,14 @@ TEST(FileDatiFattureFormati, NumeriDateProgressivi) {
         EXPECT_EQ(FileDatiFatture::FormatProgressivoInvio(v), QString::fromLatin1(atteso)) << atteso;
 }
 
-class FileDatiFattureTest : public FileDatiFattureDb {};
+class FileDatiFattureTest : public FileDatiFattureDb {
+protected:
+    void SetUp() override {
+        FileDatiFattureDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        PartiteIvaValide();
+    }
+};
 
 // Issued invoices: the company, one block per customer with its documents, credit
 // notes written positive, nature sub-codes as their nature, names without a
@@ -76,7 +83,7 @@ TEST_P(FileDatiFattureTest, FileDTE) {
         "DTE/CedentePrestatoreDTE/AltriDatiIdentificativi/Denominazione=Ditta Prova S.r.l.",
         "DTE/CedentePrestatoreDTE/AltriDatiIdentificativi/Sede/Provincia=MI",
         // Customer 000001: two documents, the credit note written positive.
-        "DTE/CessionarioCommittenteDTE/IdentificativiFiscali/IdFiscaleIVA/IdCodice=01234567890",
+        "DTE/CessionarioCommittenteDTE/IdentificativiFiscali/IdFiscaleIVA/IdCodice=12345678903",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/TipoDocumento=TD04",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiGenerali/Numero=2/A",
         "DTE/CessionarioCommittenteDTE/DatiFatturaBodyDTE/DatiRiepilogo/ImponibileImporto=100.00",
@@ -241,7 +248,7 @@ TEST_P(FileDatiFattureTest, PiuDiMilleClienti) {
         cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Nazione], [Indirizzo], [Cap], [Località], [Provincia]) "
                     "VALUES (?, ?, ?, 'IT', 'Via Po 1', '10100', 'Torino', 'TO')",
-                    {Variant(codice), Variant("Cliente " + codice), Variant(QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')))});
+                    {Variant(codice), Variant("Cliente " + codice), Variant(PartitaIvaDi(i))});
         const QByteArray numero = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
         const QByteArray c = codice.toLatin1();
         Giornale({numero.constData(), "001", "C", c.constData(), "15/01/2018", "15/01/2018", "1", "QFT", "Q22", 100, 22,
@@ -465,14 +472,14 @@ TEST_P(FileDatiFattureTest, DatiNonTrasmissibili) {
         {0, "Clienti", "C00003", "Ragione Sociale", QString::fromUtf8("Łódź Sp. z o.o."),
          carattere("DTE - Cliente: C00003 Łódź Sp. z o.o.", "Ragione Sociale", "«Ł» (U+0141)")},
         {0, "Clienti", "000001", "Ragione Sociale", QString::fromUtf8("Alfa\u2028S.p.A."),
-         carattere("DTE - Cliente: 000001 Alfa[U+2028]S.p.A.", "Ragione Sociale", "«\u2028» (U+2028)")},
+         carattere("DTE - Cliente: 000001 Alfa[U+2028]S.p.A.", "Ragione Sociale", "separatore di riga (U+2028)")},
         {0, "Clienti", "000001", "Indirizzo", "Via\tRoma 1",
          carattere((QByteArray(alfa) + " S.p.A.").constData(), "Indirizzo", "TAB (U+0009)")},
         {1, "Fornitori", "F00002", "Indirizzo", "Hauptstr.\r\n5", carattere(lieferant, "Indirizzo", "CR (U+000D)")},
         {0, "Clienti", "C00003", "Località", QString::fromUtf8("Kraków"), ""},
         {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Łódź"), carattere(lieferant, "Località", "«Ł» (U+0141)")},
         {1, "Fornitori", "F00002", "Località", QString::fromUtf8("Berlin\u2028Mitte"),
-         carattere(lieferant, "Località", "«\u2028» (U+2028)")},
+         carattere(lieferant, "Località", "separatore di riga (U+2028)")},
         // No name the schema takes: advice lines, then the refusal.
         {0, "Clienti", "000001", "Persona Fisica", Variant(qint32(1)),
          "DTE - Cliente: 000001 Alfa S.p.A. , lo schema del file richiede la denominazione oppure nome e cognome: il "

@@ -241,13 +241,23 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
                            "carattere «Ł» (U+0141), che il file non ammette.")},
         {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u2028"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
-                           "contiene il carattere «\u2028» (U+2028), che il file non ammette.")},
+                           "contiene il carattere separatore di riga (U+2028), che il file non ammette.")},
         {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u00a0"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
                            "contiene il carattere «\u00a0» (U+00A0), che il file non ammette.")},
         {[](auto& f, auto&) { f.partitaIVA = "81234567897"; },
          "Frontespizio, contribuente: il campo 'Partita IVA' vale '81234567897' ma deve contenere una partita IVA (11 "
          "cifre, la prima da 0 a 7)."},
+        // A VAT number, or a company's numeric tax code, with a wrong check digit names another taxpayer.
+        {[](auto& f, auto&) { f.partitaIVA = "01234567890"; },
+         "Frontespizio, contribuente: il campo 'Partita IVA' vale '01234567890' ma la cifra di controllo della partita "
+         "IVA è errata."},
+        {[](auto& f, auto&) { f.codFiscIntermediario = "01234567898"; },
+         "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '01234567898' ma la cifra di "
+         "controllo della partita IVA è errata."},
+        {[](auto& f, auto&) { f.codFiscIntermediario = "012345678970"; },
+         "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '012345678970' ma deve "
+         "contenere un codice fiscale (11 cifre o 16 caratteri)."},
         {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "RSSMRA80A01F205"; },
          "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale 'RSSMRA80A01F205' ma deve contenere "
          "un codice fiscale (11 cifre o 16 caratteri)."},

@@ -112,4 +112,38 @@ TEST(TracciatoSemi, SemiEMutazioni) {
     EXPECT_EQ(f.Records(), scritti);
 }
 
+// A refusal is one line the user can read: the subject's TAB, CR, LF or separator
+// shown by its code, the refused character too when nothing would be seen of it.
+TEST(TracciatoSemi, RifiutiLeggibili) {
+    const struct {
+        const char16_t *testo, *soggetto;
+        const char* atteso;
+    } casi[] = {
+        {u"Rossi\u2028SpA", u"fornitore 000001 Rossi\u2028SpA",
+         "Il carattere [U+2028] del campo nome del record 1 non è ammesso nel file (fornitore 000001 Rossi[U+2028]SpA)."},
+        {u"Rossi\u2029SpA", u"cliente C1", "Il carattere [U+2029] del campo nome del record 1 non è ammesso nel file (cliente C1)."},
+        {u"Rossi\u0085SpA", u"cliente C1", "Il carattere [U+0085] del campo nome del record 1 non è ammesso nel file (cliente C1)."},
+        {u"Rossi\tSpA", u"cliente C1 Rossi\tSpA",
+         "Il campo nome del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file (cliente C1 "
+         "Rossi[U+0009]SpA)."},
+        {u"\u0141\u00f3d\u017a", u"cliente C2 Kowalski\r\nSp",
+         "Il carattere \"Ł\" (U+0141) del campo nome del record 1 non è ammesso nel file (cliente C2 "
+         "Kowalski[U+000D][U+000A]Sp)."},
+    };
+    for (const auto& c : casi) {
+        FileTracciato f(20);
+        EXPECT_FALSE(f.AggiungiRecord({{"nome", QString::fromUtf16(c.testo), 20}}, QString::fromUtf16(c.soggetto)));
+        EXPECT_EQ(f.Errore(), QString::fromUtf8(c.atteso));
+        FileTelematico t(20);
+        EXPECT_FALSE(t.Verifica({QStringLiteral("nome"), QString::fromUtf16(c.testo), 20}, QString::fromUtf16(c.soggetto)));
+        EXPECT_EQ(t.Errore(), QString::fromUtf8(c.atteso));
+    }
+    // A value too long for a field that must hold it whole, in a subject with a TAB.
+    FileTelematico t(20);
+    EXPECT_FALSE(t.Scrivi({{QStringLiteral("codice"), QStringLiteral("AB\t123456"), 5, true}, {QStringLiteral("coda"), {}, 15}},
+                          QStringLiteral("cliente C1 Rossi\tSpA")));
+    EXPECT_EQ(t.Errore(), "Il valore \"AB[U+0009]123456\" del campo codice del record 1 supera le 5 posizioni del campo "
+                          "(cliente C1 Rossi[U+0009]SpA).");
+}
+
 } // namespace

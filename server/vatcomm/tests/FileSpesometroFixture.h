@@ -29,13 +29,13 @@ inline ParametriFileSpesometro Parametri(const QString& dir) {
     p.indiceTipologiaComunicazione = Variant(0);
     p.Protocollo_telematico_da_sostituire_o_annullare = Variant("");
     p.Protocollo_documento = Variant("");
-    p.codiceFiscaleSoggettoObbligato = Variant("01234567890");
+    p.codiceFiscaleSoggettoObbligato = Variant("01234567897");
     p.indiceImpegnoTrasmettere = Variant(0);
     p.indiceFormato = Variant(1);
     for (Variant* q : {&p.quadroFA, &p.quadroSA, &p.quadroBL, &p.quadroFE, &p.quadroFR, &p.quadroNE, &p.quadroNR,
                        &p.quadroDF, &p.quadroFN, &p.quadroSE, &p.quadroTU})
         *q = Variant(0);
-    p.partitaIVASRC = Variant("1234567890");
+    p.partitaIVASRC = Variant("01234567897");
     p.denominazioneSRC = Variant("Ditta à prova €");
     p.AnnoRiferimento = Variant(2013);
     p.PeriodoRiferimento = Variant("");

@@ -38,11 +38,11 @@ protected:
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA], "
                     "[Località], [Indirizzo], [Persona Fisica], [Cognome], [Nome], [Provincia nascita], "
                     "[Nazione nascita], [Nazione Domicilio]) VALUES "
-                    "('C00001', 'Alfa S.p.A.', '01234567890', '01234567890', 'IT', 0, 0, 'Milano', 'Via Roma 1', 0, "
+                    "('C00001', 'Alfa S.p.A.', '01234567897', '01234567897', 'IT', 0, 0, 'Milano', 'Via Roma 1', 0, "
                     "NULL, NULL, NULL, NULL, NULL), "
                     "('C00002', 'Offshore Ltd', '', '', 'ZB', 2, 0, 'Isola', 'Bay Street 3', 0, NULL, NULL, NULL, "
                     "NULL, 'ZB'), "
-                    "('C00003', 'Riservata S.r.l.', '22222222222', '', 'IT', 0, 1, 'Roma', '', 0, NULL, NULL, NULL, "
+                    "('C00003', 'Riservata S.r.l.', '22222222220', '', 'IT', 0, 1, 'Roma', '', 0, NULL, NULL, NULL, "
                     "NULL, NULL), "
                     "('C00004', 'Titano S.A.', 'SM12345', '', 'ZS', 2, 0, 'Borgo', 'Contrada 5', 0, NULL, NULL, NULL, "
                     "NULL, NULL), "
@@ -50,10 +50,10 @@ protected:
                     "'MI', 'ZE', 'ZE')");
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "
-                    "('F00001', 'Fornitore Italia', '33333333333', '33333333333', 'IT', 0, 0), "
+                    "('F00001', 'Fornitore Italia', '33333333335', '33333333335', 'IT', 0, 0), "
                     "('F00002', 'Fornitore Titano', 'SM99999', '', 'ZS', 2, 0), "
                     "('F00003', 'Fornitore Offshore', '', '', 'ZB', 2, 0), "
-                    "('C00001', 'Alfa come fornitore', '44444444444', '', 'IT', 0, 0)");
+                    "('C00001', 'Alfa come fornitore', '44444444440', '', 'IT', 0, 0)");
     }
 
 public:

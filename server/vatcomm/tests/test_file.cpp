@@ -54,12 +54,12 @@ TEST(SpesometroFile, RecordAeB) {
         EXPECT_EQ(Pos(a, 530, 1898), Blank(1368) + "A");
         // The intermediary is dropped when the file goes on one's own account.
         EXPECT_EQ(vb::AsText(p.codiceFiscaleIntermediario).isEmpty(), c.impegno == 0);
-        EXPECT_EQ(Pos(b, 1, 25), "B01234567890     00000001");
+        EXPECT_EQ(Pos(b, 1, 25), "B01234567897     00000001");
         EXPECT_EQ(Pos(b, 90, 92), c.b90_92);
         EXPECT_EQ(Pos(b, 93, 115), QString(23, QLatin1Char('0')));
         EXPECT_EQ(Pos(b, 116, 117), c.b116_117);
         EXPECT_EQ(Pos(b, 118, 129), "00010000001" + QString("1"));
-        EXPECT_EQ(Pos(b, 130, 140), "01234567890");
+        EXPECT_EQ(Pos(b, 130, 140), "01234567897");
         EXPECT_EQ(Pos(b, 316, 381), QString::fromUtf8("DITTA À PROVA €").leftJustified(60) + "2013" + c.b380_381);
         EXPECT_EQ(Pos(b, 382, 399), "RSSMRA70A01F205X01");
         EXPECT_EQ(Pos(b, 400, 415), "0000000000000000");
@@ -102,20 +102,20 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     EXPECT_EQ(tipi, "ABDDDEZ");
         // Module 1 of FE and of FR, then module 2 of FE.
     const QString fe1 = Pos(r[2], 90, 1889), fr = Pos(r[3], 90, 1889), fe2 = Pos(r[4], 90, 1889);
-    EXPECT_EQ(Pos(r[2], 1, 25), "D01234567890     00000001");
+    EXPECT_EQ(Pos(r[2], 1, 25), "D01234567897     00000001");
     EXPECT_EQ(Pos(r[3], 18, 25), "00000001");
     EXPECT_EQ(Pos(r[4], 18, 25), "00000002");
     // Row 1: VAT number, dates, number, amounts.
-    EXPECT_TRUE(fe1.startsWith(F("FE001001", "01234567890", false) + F("FE001007", "10012013", true) +
+    EXPECT_TRUE(fe1.startsWith(F("FE001001", "01234567897", false) + F("FE001007", "10012013", true) +
                                F("FE001008", "10012013", true) + F("FE001009", "1 A", false) +
                                F("FE001010", "100", true) + F("FE001011", "22", true) + F("FE002002", "RSSNNA70A41Z133X", false)));
     // 999,999.49 is not over the limit; 999,999.50 is.
-    EXPECT_TRUE(fe1.contains(F("FE002010", "999999", true) + F("FE003001", "01234567890", false)));
+    EXPECT_TRUE(fe1.contains(F("FE002010", "999999", true) + F("FE003001", "01234567897", false)));
     EXPECT_TRUE(fe1.contains(F("FE003010", "1000000", true) + F("FE003011", "220000", true) + F("FE003012", "1", true)));
     // The unidentified document has no identification field; the negative one is
     // written without sign; the zero one has no amounts.
     EXPECT_TRUE(fe1.contains(F("FE003012", "1", true) + F("FE004007", "13012013", true)));
-    EXPECT_TRUE(fe1.contains(F("FE005010", "100", true) + F("FE005011", "22", true) + F("FE006001", "01234567890", false)));
+    EXPECT_TRUE(fe1.contains(F("FE005010", "100", true) + F("FE005011", "22", true) + F("FE006001", "01234567897", false)));
     EXPECT_TRUE(fe1.contains(F("FE006009", "6 A", false) + Blank(24)));
     // The seventh opens module 2 at row 1: only the summary flag identifies it; 0.4 is written as 0.
     EXPECT_TRUE(fe2.startsWith(F("FE001003", "1", true) + F("FE001007", "16012013", true)));
@@ -123,7 +123,7 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     EXPECT_TRUE(fr.startsWith(F("FR001003", "17012013", true)));
     EXPECT_TRUE(fr.contains(F("FR001009", "44", true) + F("FR002002", "1", true) + F("FR002003", "18012013", true)));
     // E: 6 ordinary and 1 summary FE, 1 and 1 FR; Z: 1 B, 0 C, 3 D, 1 E.
-    EXPECT_EQ(Pos(r[5], 1, 25), "E01234567890     00000001");
+    EXPECT_EQ(Pos(r[5], 1, 25), "E01234567897     00000001");
     EXPECT_EQ(Pos(r[5], 90, 1889),
               (F("TA004001", "6", true) + F("TA004002", "1", true) + F("TA005001", "1", true) +
                F("TA005002", "1", true))
@@ -186,10 +186,10 @@ TEST_P(SpesometroFileDb, QuadriNEeNR) {
     EXPECT_EQ(Pos(r[2], 1, 1) + Pos(r[2], 90, 91) + Pos(r[3], 90, 91) + Pos(r[4], 18, 25) + Pos(r[4], 90, 97),
               "DNENR00000002NE001001");
     const QString ne = Pos(r[2], 90, 1889);
-    EXPECT_TRUE(ne.startsWith(F("NE001001", "01234567890", false) + F("NE001003", "10022013", true) +
+    EXPECT_TRUE(ne.startsWith(F("NE001001", "01234567897", false) + F("NE001003", "10022013", true) +
                               F("NE001004", "10022013", true) + F("NE001005", "1 A", false) +
-                              F("NE001006", "500", true) + F("NE001007", "110", true) + F("NE002001", "01234567890", false)));
-    EXPECT_TRUE(ne.contains(F("NE003005", "3 A", false) + F("NE004001", "01234567890", false)));
+                              F("NE001006", "500", true) + F("NE001007", "110", true) + F("NE002001", "01234567897", false)));
+    EXPECT_TRUE(ne.contains(F("NE003005", "3 A", false) + F("NE004001", "01234567897", false)));
     EXPECT_TRUE(ne.contains(F("NE004006", "1000000", true) + F("NE004008", "1", true) + F("NE005002", "RSSNNA70A41Z133X", false)));
     EXPECT_TRUE(ne.contains(F("NE005007", "2", true) + F("NE006003", "10022013", true)));
     EXPECT_TRUE(ne.contains(F("NE010007", "0", true) + Blank(24)));
@@ -269,8 +269,8 @@ TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
     // FE: 6 + 7 + 6 fields, FR 5, NE 6.
     ASSERT_EQ(g.righe.size(), 30u);
     ASSERT_EQ(linee.size(), 30 + 2);
-    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;=\"001\";=\"001\";=\"01234567890     \";Partita IVA del cliente"));
-    EXPECT_EQ(g.righe[0], (QStringList{"1", "00000001", "FE", "001", "001", "01234567890     ", "Partita IVA del cliente"}));
+    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;=\"001\";=\"001\";=\"01234567897     \";Partita IVA del cliente"));
+    EXPECT_EQ(g.righe[0], (QStringList{"1", "00000001", "FE", "001", "001", "01234567897     ", "Partita IVA del cliente"}));
     EXPECT_EQ(g.righe.back(), (QStringList{"30", "00000001", "NE", "001", "007", QString("7").rightJustified(16), "Imposta"}));
     EXPECT_EQ(g.indici.front(), 1);
     EXPECT_EQ(g.indici.back(), 30);
@@ -438,7 +438,7 @@ RAVO_BOTH_KINDS(SpesometroFileDb);
 QByteArray Pagina(char tipo, int modulo, const QStringList& campi) {
     QString corpo;
     for (const QString& c : campi) corpo += c;
-    return (QString(QChar::fromLatin1(tipo)) + QString("01234567890").leftJustified(16) + Zeri8(modulo) + Blank(64) +
+    return (QString(QChar::fromLatin1(tipo)) + QString("01234567897").leftJustified(16) + Zeri8(modulo) + Blank(64) +
             corpo.leftJustified(1800) + Blank(8) + "A\r\n")
         .toLatin1();
 }
@@ -463,7 +463,7 @@ TEST_F(SpesometroRilettura, ReportCSVEGrigliaDiUnFileQualsiasi) {
     f.write("A" + QByteArray(1896, ' ') + "A\r\n");
     f.write(Pagina('D', 1, {F("FE001009", "1 A", false), F("FE001010", "100", true), F("FE001011", "22", true),
                             F("FE006010", "50", true), F("FE002009", "NUMERO LUNGO 123", false),
-                            F("FE002009", "+CONTINUA", false), F("FR001001", "01234567890", false),
+                            F("FE002009", "+CONTINUA", false), F("FR001001", "01234567897", false),
                             F("FR001002", "1", true), F("FR002002", "1", true), F("NE001005", "N1", false),
                             F("NE001006", "abc", false), F("NE001007", "12ab", false), F("BL002002", "1", true),
                             F("bl002002", "1", true), F("FE002009", "A;\"B", false)}));

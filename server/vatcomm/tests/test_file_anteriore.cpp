@@ -252,7 +252,7 @@ TEST_P(SpesometroFileAnterioreDb, FileComeIlGolden) {
     for (const QString& x : r) tipi += x.left(1);
     EXPECT_EQ(tipi, "ABDDDDDDEZ");
     for (int i = 2; i < 8; ++i) {
-        EXPECT_EQ(Pos(r[i], 2, 17), "01234567890     ");
+        EXPECT_EQ(Pos(r[i], 2, 17), "01234567897     ");
         EXPECT_EQ(Pos(r[i], 26, 89), Blank(64));
         EXPECT_EQ(Pos(r[i], 1890, 1898), Blank(8) + "A");
     }
@@ -351,7 +351,7 @@ TEST_P(SpesometroFileAnterioreDb, IntermediarioEFornitore) {
     };
     const Caso casi[] = {
         {"in proprio, firmatario", 0, "RSSMRA70A01F205X", "01RSSMRA70A01F205X", true},
-        {"in proprio, senza firmatario", 0, "", "01" + QString("01234567890").leftJustified(16), true},
+        {"in proprio, senza firmatario", 0, "", "01" + QString("01234567897").leftJustified(16), true},
         {"dall'intermediario", 2, "RSSMRA70A01F205X", "10NTRMDR80A01H501Z", false},
     };
     for (const Caso& c : casi) {

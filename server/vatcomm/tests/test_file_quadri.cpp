@@ -83,16 +83,16 @@ protected:
                     "'Ugo', ?, 'Genova', 'GE', 'IT', 'ZU'), "
                     "('C00014', 'Privato senza codici', '', '', 'IT', 1, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, "
                     "NULL, NULL), "
-                    "('C00021', 'Alfa senza partita', '', '01234567890', 'IT', 1, NULL, NULL, 0, NULL, NULL, NULL, "
+                    "('C00021', 'Alfa senza partita', '', '01234567897', 'IT', 1, NULL, NULL, 0, NULL, NULL, NULL, "
                     "NULL, NULL, NULL, NULL), "
-                    "('C00022', 'Alfa filiale', '01234567890', '', 'IT', 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, "
+                    "('C00022', 'Alfa filiale', '01234567897', '', 'IT', 0, NULL, NULL, 0, NULL, NULL, NULL, NULL, "
                     "NULL, NULL, NULL)",
                     {Variant(kIndirizzo40 + "X"), Variant(QDate(1980, 1, 1)), Variant(QDate(1970, 5, 5))});
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [Località], [Indirizzo]) VALUES "
                     "('F00011', 'Cloud Services Inc', 'US987', '', 'ZU', 2, 'Seattle', 'Pine St 2'), "
                     "('F00012', 'Titano Due', '', '', 'Z7', 2, NULL, NULL), "
-                    "('F00021', 'Alfa fornitrice', '01234567890', '', 'IT', 0, NULL, NULL)");
+                    "('F00021', 'Alfa fornitrice', '01234567897', '', 'IT', 0, NULL, NULL)");
     }
     void TearDown() override {
         setUserInterface(nullptr);
@@ -196,25 +196,25 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
     const QStringList fa = Pagine(r, "FA");
     ASSERT_EQ(fa.size(), 2);
     EXPECT_EQ(Campi(fa[0]),
-              (QStringList{F("FA001001", "01234567890", false), F("FA001004", "3", true), F("FA001005", "3", true),
+              (QStringList{F("FA001001", "01234567897", false), F("FA001004", "3", true), F("FA001005", "3", true),
                            F("FA001007", "100", true), F("FA001008", "22", true), F("FA001009", "50", true),
                            F("FA001010", "10", true), F("FA001011", "2", true), F("FA001012", "200", true),
                            F("FA001013", "44", true), F("FA001014", "30", true), F("FA001015", "20", true),
-                           F("FA001016", "4", true), F("FA002001", "22222222222", false), F("FA002004", "1", true),
-                           F("FA003001", "33333333333", false), F("FA003005", "2", true), F("FA003012", "600", true),
+                           F("FA001016", "4", true), F("FA002001", "22222222220", false), F("FA002004", "1", true),
+                           F("FA003001", "33333333335", false), F("FA003005", "2", true), F("FA003012", "600", true),
                            F("FA003013", "132", true)}));
     EXPECT_EQ(Campi(fa[1]), (QStringList{F("FA001002", "RSSNNA70A41Z133X", false), F("FA001004", "1", true),
                                          F("FA001007", "40", true), F("FA001008", "9", true)}));
     const QStringList sa = Pagine(r, "SA");
     ASSERT_EQ(sa.size(), 1);
     // Column 002 counts the operations without invoice of the tax code.
-    EXPECT_EQ(Campi(sa[0]), (QStringList{F("SA001001", "01234567890", false), F("SA001002", "1", true),
+    EXPECT_EQ(Campi(sa[0]), (QStringList{F("SA001001", "01234567897", false), F("SA001002", "1", true),
                                          F("SA001003", "3600", true), F("SA002001", "RSSNNA70A41Z133X", false),
                                          F("SA002002", "2", true), F("SA002003", "1001000", true)}));
     const QStringList df = Pagine(r, "DF");
     ASSERT_EQ(df.size(), 1);
     EXPECT_EQ(Campi(df[0]),
-              (QStringList{F("DF001001", "01234567890", false), F("DF001002", "05032013", true),
+              (QStringList{F("DF001001", "01234567897", false), F("DF001002", "05032013", true),
                            F("DF001003", "3600", true), F("DF002001", "RSSNNA70A41Z133X", false),
                            F("DF002002", "10032013", true), F("DF002003", "1000", true),
                            F("DF003001", "RSSNNA70A41Z133X", false), F("DF003002", "11032013", true),
@@ -260,9 +260,9 @@ TEST_P(FileQuadri, FATotaliPerCodice) {
     p.quadroFA = Variant(1);
     const QStringList fa = Pagine(Scrivi(p), "FA");
     ASSERT_EQ(fa.size(), 1);
-    QStringList campi = Campi(fa[0]), attesi{F("FA001001", "01234567890", false), F("FA001004", "2", true),
+    QStringList campi = Campi(fa[0]), attesi{F("FA001001", "01234567897", false), F("FA001004", "2", true),
                                   F("FA001007", "100", true), F("FA001007", "7", true), F("FA001008", "1", true),
-                                  F("FA001008", "22", true), F("FA002002", "01234567890", false),
+                                  F("FA001008", "22", true), F("FA002002", "01234567897", false),
                                   F("FA002004", "2", true), F("FA002007", "100", true), F("FA002007", "5", true),
                                   F("FA002008", "1", true), F("FA002008", "22", true)};
     // Fields of one column come in no set order.
@@ -657,7 +657,7 @@ TEST_P(FileQuadri, ReportDiControlloCompleto) {
     const QStringList righe = LeggiRighe(report);
     ASSERT_EQ(righe.size(), 4 + 46 + 1);
     const std::pair<const char*, int> attese[46] = {
-        // FA: 01234567890 (C00001 and F00021), 22222222222, 33333333333 and C00005's tax code.
+        // FA: 01234567897 (C00001 and F00021), 22222222220, 33333333335 and C00005's tax code.
         {"FA Numero totale di soggetti", 4},
         {"FA Operazioni attive - Totale imponibile/non imponibile/esente", 100 + 40},
         {"FA Operazioni attive - Totale imposta", 22 + 9},

@@ -4,6 +4,7 @@
 // their kind and subjects without a tax code, each named in the warnings; San
 // Marino purchases of a black-listed San Marino in their own communication.
 #include "FileSpesometroFixture.h"
+#include "telematics/CaratteriFiscali.h"
 #include "runtime/RuntimeError.h"
 
 using namespace ravo;
@@ -75,7 +76,7 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
         {"ritorno a capo", QStringLiteral("\r"), "carattere di controllo (codice 13)"},
         {"a capo", QStringLiteral("\n"), "carattere di controllo (codice 10)"},
         {"L barrata", QStringLiteral("\u0141"), "\"\u0141\" (U+0141)"},
-        {"separatore di riga", QStringLiteral("\u2028"), "(U+2028)"},
+        {"separatore di riga", QStringLiteral("\u2028"), "[U+2028]"},
     };
     struct Dove {
         const char* nome;
@@ -108,6 +109,8 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
                 const QString e = Errore(p, anteriore);
                 EXPECT_TRUE(e.contains(QString::fromUtf8(c.atteso))) << e.toStdString();
                 EXPECT_TRUE(e.contains(QLatin1String(d.campo))) << e.toStdString();
+                // One line: the subject's name too shows its TAB or separator by the code.
+                EXPECT_EQ(caratteri_fiscali::Leggibile(e), e);
                 if (d.colonna) {
                     EXPECT_TRUE(e.contains(QStringLiteral("quadro %1, cliente C00004").arg(QLatin1String(d.quadro))))
                         << e.toStdString();

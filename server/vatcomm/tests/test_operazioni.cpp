@@ -268,7 +268,7 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
                                   "Nota 00001|0|NULL|0|NULL|NULL|NULL|NULL|Lugano|IT|NULL||1|Rossi|Anna|NULL|NULL|EE|"
                                   "ZE|028||"))
         << righe[0].toStdString();
-    EXPECT_TRUE(righe[1].contains("|F|C00001|Alfa come fornitore||44444444444|50|11|")) << righe[1].toStdString();
+    EXPECT_TRUE(righe[1].contains("|F|C00001|Alfa come fornitore||44444444440|50|11|")) << righe[1].toStdString();
 
     ASSERT_TRUE(s.LocalizzaRecordGestioneSpesometro(T, 1, 2013, "T2"));
     EXPECT_EQ(RigheElenco(T).size(), 1);
@@ -342,7 +342,7 @@ TEST_P(SpesometroOperazioni, OperazioniSenzaFattura) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(T.Fields(i).Name().toLower(), nomi[i].toLower()) << i;
     EXPECT_EQ(RigheElenco(T),
               (QStringList{QString::number(primo) + "|2013|C|C00005|Rossi Anna|RSSNNA70A41Z133X||NULL|3700|2",
-                           QString::number(secondo) + "|2013|F|C00001|Alfa come fornitore||44444444444|NULL|5000|0"}));
+                           QString::number(secondo) + "|2013|F|C00001|Alfa come fornitore||44444444440|NULL|5000|0"}));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometroNoFattura(T, 2015));
     EXPECT_TRUE(T.Eof());
 
@@ -368,7 +368,7 @@ TEST_P(SpesometroOperazioni, VerificheEIlFileDelleSegnalazioni) {
     // and kind 0 as a supplier, so each side's operation is compared with its own
     // registry only; C99999 has no row.
     cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
-                "[Codice Nazione], [Tipo soggetto allegati]) VALUES ('C00005', 'Rossi fornitrice', '55555555555', "
+                "[Codice Nazione], [Tipo soggetto allegati]) VALUES ('C00005', 'Rossi fornitrice', '55555555550', "
                 "'IT', 0)");
     salva(0, "9", "F", "C00005", 0, false, "Rossi fornitrice");
     salva(0, "3", "C", "C00001", 1, false, "  Alfa cambiata ");

@@ -32,8 +32,8 @@ protected:
         // A supplier with the VAT number of customer C00001, a customer without any
         // number, a non-resident natural person with no country of birth.
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
-                    "[Codice Fiscale], [Codice Nazione]) VALUES ('F00009', 'Alfa acquisti', '01234567890', "
-                    "'01234567890', 'IT')");
+                    "[Codice Fiscale], [Codice Nazione]) VALUES ('F00009', 'Alfa acquisti', '01234567897', "
+                    "'01234567897', 'IT')");
         cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Codice Nazione], [Persona Fisica], [Cognome], [Nome], [Provincia nascita], "
                     "[Località]) VALUES ('C00006', 'Senza numeri', NULL, '', 'IT', 0, NULL, NULL, NULL, 'Roma'), "
@@ -74,22 +74,22 @@ TEST_P(SpesometroQuadri, QuadriAnalitici) {
                                   "DataDocumento", "DataRegistrazione", "NumeroFatt", "NumeroDocumento",
                                   "SerieDocumento", "Imponibile", "Imposta"}));
     EXPECT_EQ(RigheElenco(T),
-              (QStringList{"2013|C|C00001|01234567890|01234567890|0|0|C|0|12/02/2013|12/02/2013||NULL||40|8.8",
-                           "2013|C|C00001|01234567890|01234567890|0|0| |0|10/01/2013|10/01/2013|7 A|7|A|150|27",
-                           "2013|C|C00001|01234567890|01234567890|0|0| |0|11/02/2013|11/02/2013|7 A|7|A|30|6.6"}));
+              (QStringList{"2013|C|C00001|01234567897|01234567897|0|0|C|0|12/02/2013|12/02/2013||NULL||40|8.8",
+                           "2013|C|C00001|01234567897|01234567897|0|0| |0|10/01/2013|10/01/2013|7 A|7|A|150|27",
+                           "2013|C|C00001|01234567897|01234567897|0|0| |0|11/02/2013|11/02/2013|7 A|7|A|30|6.6"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroNE(T, 2013));
     EXPECT_EQ(Nomi(T).size(), 12);
     EXPECT_EQ(RigheElenco(T),
-              (QStringList{"2013|C|C00001|01234567890|01234567890|13/02/2013|13/02/2013|9 A|9|A|-10|-2.2"}));
+              (QStringList{"2013|C|C00001|01234567897|01234567897|13/02/2013|13/02/2013|9 A|9|A|-10|-2.2"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroFR(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndicatoreCliFor", "CodiceCliFor", "PartitaIVA", "FlagDocRiepilogativo",
                                   "DataDocumento", "DataRegistrazione", "FlagIVANonEsposta", "FlagReverseCharge",
                                   "FlagAutofattura", "NumeroDiProtocollo", "Imponibile", "Imposta"}));
     EXPECT_EQ(RigheElenco(T),
-              (QStringList{"2013|F|F00001|33333333333|0|15/03/2013|15/03/2013|1|0|0|11|300|66",
-                           "2013|F|F00001|33333333333|0|14/03/2013|14/03/2013|0|0|0|12|200|44"}));
+              (QStringList{"2013|F|F00001|33333333335|0|15/03/2013|15/03/2013|1|0|0|11|300|66",
+                           "2013|F|F00001|33333333335|0|14/03/2013|14/03/2013|0|0|0|12|200|44"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroNR(T, 2013));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|F|F00001|33333333333|16/03/2013|16/03/2013|13|-5|-1.1"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|F|F00001|33333333335|16/03/2013|16/03/2013|13|-5|-1.1"}));
 
     ASSERT_TRUE(s.LocalizzaRecordQuadroFN(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndSoggettoSpesometro", "IndicatoreCliFor", "CodiceCliFor", "PersonaFisica",
@@ -222,7 +222,7 @@ TEST_P(SpesometroQuadri, QuadroDFEConteggioSA) {
     ASSERT_TRUE(s.LocalizzaRecordQuadroDF(T, 2013));
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndicatoreCliFor", "CodiceCliFor", "CodiceFiscale", "DataOperazione",
                                   "ImportoDocumento", "TipoNoleggio"}));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|C|C00001|01234567890|NULL|4000| ",
+    EXPECT_EQ(RigheElenco(T), (QStringList{"2013|C|C00001|01234567897|NULL|4000| ",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3700| ",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3800|D",
                                                "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3900| "}));
@@ -270,41 +270,41 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
     EXPECT_EQ(Query("SELECT [IndicatoreCliFor], [CodiceCliFor], [RagioneSociale], [CodiceFiscale], [PartitaIVA], "
                     "[Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = 2013 "
                     "ORDER BY [Identificativo], [IndicatoreCliFor], [CodiceCliFor]"),
-              (QStringList{"C|C00001|Alfa S.p.A.|01234567890|01234567890|FAXXX007|350",
+              (QStringList{"C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX007|350",
                            "C|C00005|Rossi Anna|RSSNNA70A41Z133X||FAXXX007|70",
                            "C|C00006|Senza numeri||NULL|FAXXX007|10",
                            "C|C99999|NULL|NULL|NULL|FAXXX007|20",
-                           "C|C00001|Alfa S.p.A.|01234567890|01234567890|FAXXX008|71",
+                           "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX008|71",
                            "C|C00005|Rossi Anna|RSSNNA70A41Z133X||FAXXX008|15.4",
                            "C|C00006|Senza numeri||NULL|FAXXX008|2.2",
                            "C|C99999|NULL|NULL|NULL|FAXXX008|4.4",
-                           "C|C00001|Alfa S.p.A.|01234567890|01234567890|FAXXX009|70",
-                           "C|C00001|Alfa S.p.A.|01234567890|01234567890|FAXXX010|-10",
-                           "C|C00001|Alfa S.p.A.|01234567890|01234567890|FAXXX011|-2.2",
-                           "F|F00009|Alfa acquisti|01234567890|01234567890|FAXXX012|300",
-                           "F|F00009|Alfa acquisti|01234567890|01234567890|FAXXX013|66",
-                           "F|F00009|Alfa acquisti|01234567890|01234567890|FAXXX014|40",
-                           "F|F00009|Alfa acquisti|01234567890|01234567890|FAXXX015|-30",
-                           "F|F00009|Alfa acquisti|01234567890|01234567890|FAXXX016|-6.6",
-                           "C|C00001|NULL|01234567890|NULL|SAXXX003|4000",
+                           "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX009|70",
+                           "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX010|-10",
+                           "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX011|-2.2",
+                           "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX012|300",
+                           "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX013|66",
+                           "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX014|40",
+                           "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX015|-30",
+                           "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX016|-6.6",
+                           "C|C00001|NULL|01234567897|NULL|SAXXX003|4000",
                            "C|C00005|NULL|RSSNNA70A41Z133X|NULL|SAXXX003|8000",
                            "C|C00006|NULL||NULL|SAXXX003|4000"}));
 
     db::Recordset T;
     ASSERT_TRUE(s.GetElencoPartiteIVAAggregate(T, 2013, "FA"));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567890"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567897"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "FA"));
     EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "SA"));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567890", "RSSNNA70A41Z133X"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567897", "RSSNNA70A41Z133X"}));
     EXPECT_FALSE(s.GetElencoPartiteIVAAggregate(T, 2013, "SA"));
 
-    ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567890", "FA"));
+    ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567897", "FA"));
     EXPECT_EQ(RigheElenco(T),
-              (QStringList{"01234567890|FAXXX007|350", "01234567890|FAXXX008|71", "01234567890|FAXXX009|70",
-                           "01234567890|FAXXX010|-10", "01234567890|FAXXX011|-2.2", "01234567890|FAXXX012|300",
-                           "01234567890|FAXXX013|66", "01234567890|FAXXX014|40", "01234567890|FAXXX015|-30",
-                           "01234567890|FAXXX016|-6.6"}));
+              (QStringList{"01234567897|FAXXX007|350", "01234567897|FAXXX008|71", "01234567897|FAXXX009|70",
+                           "01234567897|FAXXX010|-10", "01234567897|FAXXX011|-2.2", "01234567897|FAXXX012|300",
+                           "01234567897|FAXXX013|66", "01234567897|FAXXX014|40", "01234567897|FAXXX015|-30",
+                           "01234567897|FAXXX016|-6.6"}));
     ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, "RSSNNA70A41Z133X", "SA"));
     EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X|SAXXX003|8000"}));
     EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(T, 2013, "FA"))
@@ -323,12 +323,12 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
         EXPECT_EQ(RigheElenco(T), (QStringList{"|SAXXX003|4000"}));
     }
     EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, Variant::null(), "SA"));
-    EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567890", "F'"));
+    EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567897", "F'"));
 
     // Counts: registrations, a Null one counting once, by side.
-    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(2013, "01234567890", "FA"), 4);
-    EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(2013, "01234567890", "FA"), 3);
-    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "01234567890", "FA"), 4);
+    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 4);
+    EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 3);
+    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "01234567897", "FA"), 4);
     EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133X", "FA"), 2);
     EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133X", "FA"), 0);
 
@@ -390,7 +390,7 @@ TEST_P(SpesometroQuadri, CampiDelQuadroFA) {
         }
     }
     const QByteArray atteso =
-        "FA001001" "01234567890     "
+        "FA001001" "01234567897     "
         "FA001004" "               3"
         "FA001005" "               1"
         "FA001007" "         1001235"

@@ -52,7 +52,7 @@ protected:
     bool Stampa(const Variant& indiceTipo, const Variant& periodo, const Interruttori& q = {},
                 const Variant& righe = 105, const QString& nome = QString()) {
         return s.MakeStampaBrogliaccioSpesometro(azienda, righe, "Studio Contabile Esempio di quaranta car",
-                                                 "09876543210", nome.isEmpty() ? Destinazione() : nome, 2013,
+                                                 "09876543217", nome.isEmpty() ? Destinazione() : nome, 2013,
                                                  indiceTipo, periodo, 0, q.FA, q.SA, q.BL, q.FE, q.FR, q.NE, q.NR,
                                                  q.DF, q.FN, q.SE, q.TU);
     }
@@ -68,8 +68,8 @@ protected:
                     "[Provincia nascita] = 'XX', [Data nascita] = ? WHERE [Codice Cliente] = 'C00002'",
                     {Variant(QDate(1970, 3, 5))});
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
-                    "[Codice Fiscale], [Codice Nazione]) VALUES ('F00009', 'Alfa acquisti', '01234567890', "
-                    "'01234567890', 'IT')");
+                    "[Codice Fiscale], [Codice Nazione]) VALUES ('F00009', 'Alfa acquisti', '01234567897', "
+                    "'01234567897', 'IT')");
         cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Codice Nazione], [Persona Fisica], [Cognome], [Nome], [Provincia nascita], "
                     "[Località], [Indirizzo]) VALUES "
@@ -242,10 +242,10 @@ TEST_P(SpesometroStampa, CelleDelleSezioni) {
         const char* nome;
         QString valore, atteso;
     };
-    const QString fe1 = riga("     |01234567890", "1 A"), fe2 = riga("X    |01234567890");
+    const QString fe1 = riga("     |01234567897", "1 A"), fe2 = riga("X    |01234567897");
     const QString feTot = riga(QString(90, ' ') + "TOTALE :");
-    const QString ne = riga("01234567890     |01234567890", "4 A");
-    const QString fr = riga("     |01234567890     |05/03/13");
+    const QString ne = riga("01234567897     |01234567897", "4 A");
+    const QString fr = riga("     |01234567897     |05/03/13");
     const QString df = riga("RSSNNA70A41Z133X|31/12/13");
     const QString dfMilione = riga("RSSNNA70A41Z133X|05/06/13");
     const QString tu = riga("Smithsonian-Welli");
@@ -305,7 +305,7 @@ TEST_P(SpesometroStampa, Interruttori) {
         EXPECT_FALSE(l.join('\n').contains("RECORD"));
         EXPECT_TRUE(l[27].endsWith('*')) << l[27].toStdString();
         EXPECT_EQ(l[28], "************************  ELABORATO PRESSO : Studio Contabile Esempio di quaranta car P. "
-                         "IVA: 09876543210  ************************");
+                         "IVA: 09876543217  ************************");
         EXPECT_EQ(l[28].size(), 131);
     }
     Interruttori soloFR{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
@@ -413,7 +413,7 @@ TEST_P(SpesometroStampa, ImportoPiuLargoDellaCella) {
     Interruttori soloFE{0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(Stampa(0, "", soloFE));
     const QStringList l = Stampate();
-    const QStringList righe = l.filter("|01234567890     |");
+    const QStringList righe = l.filter("|01234567897     |");
     ASSERT_EQ(righe.size(), 1);
     EXPECT_EQ(righe[0].size(), 130);
     EXPECT_EQ(righe[0].split('|').mid(9), (QStringList{QString(13, '*'), "           -3", "   X"}));

@@ -20,10 +20,24 @@ class File2011 : public Spesometro2011Db {
 protected:
     QTemporaryDir dir;
 
+    void SetUp() override {
+        Spesometro2011Db::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The file refuses an Italian VAT number without its check digit.
+        for (const auto& [archivio, codice, pi] : {std::tuple{"Clienti", "C00001", "01234567897"},
+                                                   std::tuple{"Clienti", "C00009", "22222222220"},
+                                                   std::tuple{"Fornitori", "F00001", "33333333335"}})
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ?, [Codice Fiscale] = CASE WHEN "
+                                       "[Codice Fiscale] = [Partita Iva] THEN ? ELSE [Codice Fiscale] END "
+                                       "WHERE [Codice Cliente] = ?")
+                            .arg(QLatin1String(archivio)),
+                        {Variant(pi), Variant(pi), Variant(codice)});
+    }
+
     bool Scrivi(const QString& nome, qint16 tipologia = 1, qint16 tipo = 1, const Variant& denominazione = "Ditta prova s.r.l.",
-                const Variant& cf = "01234567890", const Variant& caf = "12345", const Variant& anno = 2011,
+                const Variant& cf = "01234567897", const Variant& caf = "12345", const Variant& anno = 2011,
                 const Variant& protocollo = "12345678901234567") {
-        return s.MakeFileTelematicoSpesometro(nome, tipologia, protocollo, "000042", cf, "1234567890", tipo, "Rossi",
+        return s.MakeFileTelematicoSpesometro(nome, tipologia, protocollo, "000042", cf, "01234567897", tipo, "Rossi",
                                               "Mario", "m", "31/02/1970", "Milano", "mi", denominazione, "Milano", "mi",
                                               anno, "", 2, 3, "rssmra70a01f205x", caf, 1, "15/01/2012");
     }
@@ -59,17 +73,17 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
     };
     const Caso casi[] = {
         {0, 1, 32, "0ART21471" + L("12345678901234567", 17) + "000042"},
-        {0, 33, 59, L("01234567890", 16) + "01234567890"},
+        {0, 33, 59, L("01234567897", 16) + "01234567897"},
         {0, 60, 161, L("DITTA PROVA S.R.L.", 60) + L("MILANO", 40) + "MI"},
         {0, 162, 256, L("", 95)},
         {0, 257, 299, "2011 00010001RSSMRA70A01F205X12345115012012"},
         // record 1: manual rows by tax code (payment mode Null is 1), then the invoice to a private person
-        {1, 1, 35, "1" + L("33333333333", 16) + "000000001000004000"},
+        {1, 1, 35, "1" + L("33333333335", 16) + "000000001000004000"},
         {2, 1, 35, "1RSSNNA70A41Z133X050520113000003600"},
         {3, 1, 35, "1RSSNNA70A41Z133X110120111000003660"},
         // record 2: 1234.60 is 1235, 4000.50 is 4001, a number without series
-        {4, 1, 56, "20123456789010012011" + L("1/A", 15) + "1000001235000000272" + "1 "},
-        {5, 1, 56, "23333333333313012011" + L("4", 15) + "1000004001000000880" + "2 "},
+        {4, 1, 56, "20123456789710012011" + L("1/A", 15) + "1000001235000000272" + "1 "},
+        {5, 1, 56, "23333333333513012011" + L("4", 15) + "1000004001000000880" + "2 "},
         // record 3, kind 2: the person half blank, the name cut at 60
         {6, 1, 98, "3" + L("", 97)},
         {6, 99, 241, nomeLungo.left(60) + L("BORGO", 40) + "037" + L("CONTRADA 5", 40)},
@@ -85,11 +99,11 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
         {9, 99, 241, L("ASSOCIAZIONE ESTERA", 60) + L("BORGO", 40) + "037" + L("PIAZZA 1", 40)},
         {9, 242, 285, "00000000" + L("28", 15) + "1000003200000000000" + "2 "},
         // record 4: amounts without sign, VAT number or tax code
-        {10, 1, 95, "4" + L("01234567890", 27) + "00000000" + L("29/A", 15) + "000000150000000033" + "01022011" +
+        {10, 1, 95, "4" + L("01234567897", 27) + "00000000" + L("29/A", 15) + "000000150000000033" + "01022011" +
                         L("1029/B", 15) + "DD "},
         {11, 1, 29, "4" + L("", 11) + "RSSNNA70A41Z133X0"},
         {11, 52, 69, "000000060000000013"},
-        {12, 2, 12, "33333333333"},
+        {12, 2, 12, "33333333335"},
         {12, 52, 95, "000000080000000018" + QString("01022011") + L("1031/B", 15) + "CC "},
         // record 5: -1234.40 is 1234; a note without the invoice's date and a Null direction
         {13, 1, 98, "5" + L("", 97)},
@@ -179,8 +193,8 @@ TEST_P(File2011, RifiutiLascianoIlFileVecchio) {
          [&] { return Scrivi(nome); }, "documento 1/A"},
         {"miliardo", [&] { cn->Execute("UPDATE [Spesometro riepilogato] SET [Imponibile] = 1000000000 WHERE [NumeroRegistrazione] = '00001'"); },
          [&] { return Scrivi(nome); }, "Imponibile"},
-        {"codice fiscale di 17", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567890123456"); }, "contribuente"},
-        {"CAF di 6 cifre", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567890", "123456"); }, "C.A.F."},
+        {"codice fiscale di 17", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567897123456"); }, "contribuente"},
+        {"CAF di 6 cifre", [] {}, [&] { return Scrivi(nome, 1, 1, "D", "01234567897", "123456"); }, "C.A.F."},
         {"carattere fuori 1252", [] {}, [&] { return Scrivi(nome, 1, 1, QString::fromUtf8("Ditta \u0141odz")); }, "Denominazione"},
         {"cartella mancante", [] {}, [&] { return Scrivi(dir.filePath("manca/art21.txt")); }, ""},
     };
