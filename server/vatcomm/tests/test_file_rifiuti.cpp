@@ -5,6 +5,7 @@
 // Marino purchases of a black-listed San Marino in their own communication.
 #include "FileSpesometroFixture.h"
 #include "runtime/RuntimeError.h"
+#include <functional>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -46,6 +47,16 @@ protected:
         p.*quadro = Variant(1);
         s.MakeFileTelematicoSpesometro(p);
         return p;
+    }
+    void SenzaFattura(const char* ind, const char* codice, const QDate& data, double importo) {
+        cn->Execute("INSERT INTO [Spesometro2013NoFattura] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
+                    "[RagioneSociale], [DataOperazione], [ImportoDocumento], [IndTipoNoleggio]) "
+                    "VALUES (2013, ?, ?, 'x', ?, ?, 0)",
+                    {Variant(ind), Variant(codice), Variant(data), Variant(Currency::fromDouble(importo))});
+    }
+    void Svuota() {
+        cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
+        cn->Execute("DELETE FROM [Spesometro2013NoFattura]");
     }
     QString Errore(ParametriFileSpesometro& p, bool anteriore) {
         try {
@@ -111,7 +122,9 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
                 if (d.colonna) {
                     EXPECT_TRUE(e.contains(QStringLiteral("quadro %1, cliente C00004").arg(QLatin1String(d.quadro))))
                         << e.toStdString();
-                    if (QByteArray(d.colonna) == "Indirizzo") EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString();
+                    if (QByteArray(d.colonna) == "Indirizzo") {
+                        EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString();
+                    }
                 } else {
                     EXPECT_TRUE(e.contains("frontespizio")) << e.toStdString();
                 }
@@ -216,6 +229,94 @@ TEST_P(FileRifiuti, SanMarinoInBlackListNellaComunicazioneRSM) {
     EXPECT_TRUE(r[2].contains("SE001011SM99999")) << r[2].left(400).toStdString();
     EXPECT_TRUE(interfaccia.messages.empty());
     EXPECT_TRUE(AvvisiDelFile(p.nomeFileSegnalazioni).isEmpty()) << AvvisiDelFile(p.nomeFileSegnalazioni).join('\n').toStdString();
+}
+
+// Each operation no chosen quadro takes is named once, with its true reason: a
+// resident's credit note with VAT not shown (no FA appender sums it), a
+// non-resident's credit note with FN chosen, a black-list tourism row (BL002002
+// takes none: nothing is said of its amounts), a customer's operation without
+// invoice with neither DF nor SA chosen (a supplier's is in no quadro by rule).
+TEST_P(FileRifiuti, OgniOperazioneEsclusaUnaVoltaColSuoMotivo) {
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void(ParametriFileSpesometro&)> scegli;
+        const char* atteso;
+        QStringList campi;  // in the file
+    };
+    const Caso casi[] = {
+        {"nota con IVA non esposta e quadro FA",
+         [&] {
+             Documento("C", "C00001", 1, "12/03/2013", 100, 22);
+             Op nota{0, "", "C", "C00001", "09002", "13/03/2013", Variant(2), "A", 0, -50, 0, 0, 0, true, true};
+             Scrivi(nota);
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFA = Variant(1); },
+         "Operazione non comunicata per il soggetto C C00001 Alfa S.p.A., documento numero 2/A del 13/03/2013 "
+         "(imponibile -50,00): il quadro NE, che accoglie l'operazione, non è stato richiesto, occorre richiederlo.",
+         {F("FA001004", "1", true), F("FA001007", "100", true), F("FA001008", "22", true)}},
+        {"nota di un non residente e quadro FN",
+         [&] {
+             Scrivi(Op{0, "", "C", "C00004", "07001", "05/02/2013", Variant(7), "A", 7, 500, 0, 2, 2});
+             Scrivi(Op{0, "", "C", "C00004", "07002", "06/02/2013", Variant(8), "A", 8, -200, 0, 2, 2, true});
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFN = Variant(1); },
+         "Operazione non comunicata per il soggetto C C00004 Titano S.A., documento numero 8/A del 06/02/2013 "
+         "(imponibile -200,00): nessuno dei quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), occorre "
+         "correggere l'anagrafica o l'operazione.",
+         {F("FN001015", "500", true)}},
+        {"turismo in black list",
+         [&] {
+             Op turismo{1, "T1", "C", "C00002", "09101", "15/02/2013", Variant(9), "A", 0, 300, 0, 2, 2};
+             turismo.turismo = turismo.blackList = true;
+             Scrivi(turismo);
+             Op vendita{1, "T1", "C", "C00002", "09102", "16/02/2013", Variant(10), "A", 0, 700, 154, 2, 2};
+             vendita.blackList = true;
+             vendita.tipoBL = 1;
+             Scrivi(vendita);
+         },
+         [](ParametriFileSpesometro& p) {
+             p.indiceTipo = Variant(1);
+             p.PeriodoRiferimento = Variant("T1");
+             p.quadroBL = Variant(1);
+         },
+         "Operazione non comunicata per il soggetto C C00002 Offshore Ltd, documento numero 9/A del 15/02/2013 "
+         "(imponibile 300,00): nessuno dei quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), occorre "
+         "correggere l'anagrafica o l'operazione.",
+         {F("BL003001", "700", true)}},
+        {"operazioni senza fattura e FE da solo",
+         [&] {
+             Documento("C", "C00001", 3, "12/03/2013", 100, 22);
+             // A line break in the name would split the warning's line.
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00005'",
+                         {Variant(QStringLiteral("Rossi\r\nAnna"))});
+             SenzaFattura("C", "C00005", QDate(2013, 3, 6), 1000);
+             SenzaFattura("F", "F00001", QDate(2013, 3, 7), 500);
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFE = Variant(1); },
+         "Operazione senza fattura non comunicata per il soggetto C C00005 Rossi[U+000D][U+000A]Anna, operazione del "
+         "06/03/2013 "
+         "(importo 1.000,00): i quadri DF, SA, che accolgono l'operazione, non sono stati richiesti, occorre "
+         "richiederne uno.",
+         {F("FE001010", "100", true)}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Svuota();
+        c.prepara();
+        ParametriFileSpesometro p = Parametri(dir.path());
+        c.scegli(p);
+        s.MakeFileTelematicoSpesometro(p);
+        EXPECT_EQ(AvvisiDelFile(p.nomeFileSegnalazioni), QStringList{QString::fromUtf8(c.atteso)});
+        EXPECT_EQ(p.numeroSegnalazioni, 1);
+        QFile f(p.nomeFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString dati = QString::fromLatin1(f.readAll());
+        for (const QString& campo : c.campi) EXPECT_TRUE(dati.contains(campo)) << campo.toStdString();
+        EXPECT_TRUE(interfaccia.messages.empty()) << interfaccia.messages.front().prompt.toStdString();
+        interfaccia.messages.clear();
+    }
 }
 
 RAVO_BOTH_KINDS(FileRifiuti);
