@@ -1,10 +1,13 @@
 // What the 2013 file must not send as it stands: a character that would split a
-// record or that Windows-1252 lacks, refused with its field and subject by both
-// writers; operations that no chosen quadro takes, black-list operations without
-// their kind and subjects without a tax code, each named in the warnings; San
-// Marino purchases of a black-listed San Marino in their own communication.
+// record or that Windows-1252 lacks, and a tax code longer than its field, refused
+// with field and subject (shown readable) by both writers; operations that no
+// chosen quadro takes, black-list operations without their kind and subjects
+// without a tax code, each named in the warnings; San Marino purchases of a
+// black-listed San Marino in their own communication.
 #include "FileSpesometroFixture.h"
 #include "runtime/RuntimeError.h"
+#include "telematics/CaratteriFiscali.h"
+#include <algorithm>
 #include <functional>
 
 using namespace ravo;
@@ -231,6 +234,16 @@ TEST_P(FileRifiuti, SanMarinoInBlackListNellaComunicazioneRSM) {
     EXPECT_TRUE(AvvisiDelFile(p.nomeFileSegnalazioni).isEmpty()) << AvvisiDelFile(p.nomeFileSegnalazioni).join('\n').toStdString();
 }
 
+namespace {
+// A message the user can read on one line: no control character, no separator.
+bool UnaRigaLeggibile(const QString& m) {
+    return std::none_of(m.begin(), m.end(), [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029;
+    });
+}
+} // namespace
+
 // Each operation no chosen quadro takes is named once, with its true reason: a
 // resident's credit note with VAT not shown (no FA appender sums it), a
 // non-resident's credit note with FN chosen, a black-list tourism row (BL002002
@@ -317,6 +330,145 @@ TEST_P(FileRifiuti, OgniOperazioneEsclusaUnaVoltaColSuoMotivo) {
         EXPECT_TRUE(interfaccia.messages.empty()) << interfaccia.messages.front().prompt.toStdString();
         interfaccia.messages.clear();
     }
+}
+
+// A tax code longer than its 16 positions would be cut into another person's: in
+// FE, FA, DF and SA and in the frontispiece it is refused by both writers, naming
+// the code whole, the field and the subject; the old files stay.
+TEST_P(FileRifiuti, CodiceFiscaleOltre16Rifiutato) {
+    ASSERT_TRUE(dir.isValid());
+    const QString lungo = QStringLiteral("SMTJHN80A01Z404XYZ");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00033', 'Smith John', '', 'SMTJHN80A01Z404XYZ', 'IT', 0)");
+    struct Caso {
+        const char* nome;
+        Variant ParametriFileSpesometro::*quadro;
+        bool senzaFattura;
+        bool firmatario;
+        const char* campo;
+        const char* soggetto;
+    };
+    const Caso casi[] = {
+        {"FE", &ParametriFileSpesometro::quadroFE, false, false, "FE001002", "quadro FE, cliente C00033 Smith John"},
+        {"FA", &ParametriFileSpesometro::quadroFA, false, false, "FA001002",
+         "quadro FA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+        {"DF", &ParametriFileSpesometro::quadroDF, true, false, "DF001001", "quadro DF, cliente C00033 Smith John"},
+        {"SA", &ParametriFileSpesometro::quadroSA, true, false, "SA001001",
+         "quadro SA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+        {"firmatario", &ParametriFileSpesometro::quadroFE, false, true, "codice fiscale firmatario", "frontespizio"},
+    };
+    for (const bool anteriore : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + c.nome);
+            Svuota();
+            if (c.senzaFattura) SenzaFattura("C", "C00033", QDate(2013, 3, 6), 4000);
+            else Documento("C", c.firmatario ? "C00001" : "C00033", 5, "12/03/2013", 100, 22);
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.*c.quadro = Variant(1);
+            if (c.firmatario) {
+                // Record A then names the intermediary: the signatory's code is met in B.
+                p.indiceImpegnoTrasmettere = Variant(1);
+                p.codiceFiscaleSTC = Variant(lungo.toLower());
+            }
+            Vecchi(p);
+            const QString e = Errore(p, anteriore);
+            for (const QString& parola : {QStringLiteral("\"") + lungo + QStringLiteral("\""), QString::fromUtf8(c.campo),
+                                          QString::fromUtf8(c.soggetto), QStringLiteral("supera le 16 posizioni")})
+                EXPECT_TRUE(e.contains(parola)) << e.toStdString() << " / " << parola.toStdString();
+            RestanoVecchi(p, !anteriore);
+            interfaccia.messages.clear();
+        }
+}
+
+// A tab or a line separator in a field of SE, of TU and in FE's document series,
+// and in the subject's own name: refused naming field and subject, every name and
+// character shown by its code so the message stays one readable line.
+TEST_P(FileRifiuti, CaratteriInSETUESerieFENomiLeggibili) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Codice Nazione], "
+                "[Tipo soggetto allegati], [Persona Fisica], [Cognome], [Nome], [Località], [Indirizzo]) VALUES "
+                "('C00034', '', 'ZS', 3, 1, 'Smith', 'John', 'Boston', 'Main Street 1')");
+    const QString strano = QString::fromUtf8("Titano\tS.A.\u2028Due");
+    struct Dove {
+        const char* nome;
+        std::function<void(const QString&)> prepara;  // given the bad text
+        Variant ParametriFileSpesometro::*quadro;
+        const char* campo;
+        QString soggetto;
+    };
+    const Dove dove[] = {
+        {"nome del fornitore in SE",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'F00002'",
+                         {Variant(QStringLiteral("Fornitore") + t + QStringLiteral("Titano"))});
+             Scrivi(Op{0, "", "F", "F00002", "07101", "05/02/2013", Variant(11), "A", 11, 900, 0, 2, 2});
+         },
+         &ParametriFileSpesometro::quadroSE, "SE001007", QStringLiteral("quadro SE, fornitore F00002 Fornitore")},
+        {"indirizzo del turista in TU",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = ? WHERE [Codice Cliente] = 'C00034'",
+                         {Variant(QStringLiteral("Main") + t + QStringLiteral("Street"))});
+             Op o{0, "", "C", "C00034", "07102", "05/02/2013", Variant(12), "A", 12, 3000, 660, 2, 3};
+             o.turismo = true;
+             Scrivi(o);
+         },
+         &ParametriFileSpesometro::quadroTU, "TU001008", QStringLiteral("quadro TU, cliente C00034 Smith John")},
+        {"serie del documento in FE",
+         [&](const QString& t) {
+             const QByteArray serie = (QStringLiteral("B") + t + QStringLiteral("C")).toUtf8();
+             Scrivi(Op{0, "", "C", "C00001", "07103", "05/02/2013", Variant(13), serie.constData(), 13, 100, 22});
+         },
+         &ParametriFileSpesometro::quadroFE, "FE001009", QStringLiteral("quadro FE, cliente C00001 Alfa S.p.A.")},
+        // A natural person: FN carries no company name, the refusal names it.
+        {"nome del soggetto in FN, rifiutato un altro campo",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ?, [Località nascita] = ? "
+                         "WHERE [Codice Cliente] = 'C00004'",
+                         {Variant(strano), Variant(QStringLiteral("Boston") + t + QStringLiteral("Nord"))});
+             Scrivi(Op{0, "", "C", "C00004", "07104", "05/02/2013", Variant(14), "A", 14, 500, 0, 2, 3});
+         },
+         &ParametriFileSpesometro::quadroFN, "FN001004",
+         QStringLiteral("quadro FN, cliente C00004 Titano[U+0009]S.A.[U+2028]Due")},
+        {"nome del soggetto in FN, rifiutato il nome",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00004'",
+                         {Variant(QStringLiteral("Titano") + t + QString::fromUtf8("S.A.\u2028Due"))});
+             Scrivi(Op{0, "", "C", "C00004", "07104", "05/02/2013", Variant(14), "A", 14, 500, 0, 2, 2});
+         },
+         &ParametriFileSpesometro::quadroFN, "FN001007", QString()},
+    };
+    struct Carattere {
+        const char* nome;
+        QString testo;
+        const char* atteso;
+    };
+    const Carattere caratteri[] = {{"tabulazione", QStringLiteral("\t"), "codice 9"},
+                                   {"separatore di riga", QString::fromUtf8("\u2028"), "U+2028"}};
+    for (const bool anteriore : {false, true})
+        for (const Dove& d : dove)
+            for (const Carattere& c : caratteri) {
+                SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + d.nome + ", " + c.nome);
+                Svuota();
+                cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Titano S.A.', "
+                            "[Località nascita] = NULL WHERE [Codice Cliente] = 'C00004'");
+                cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = 'Fornitore Titano' "
+                            "WHERE [Codice Cliente] = 'F00002'");
+                cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = 'Main Street 1' WHERE [Codice Cliente] = 'C00034'");
+                d.prepara(c.testo);
+                ParametriFileSpesometro p = Parametri(dir.path());
+                p.*d.quadro = Variant(1);
+                const QString e = Errore(p, anteriore);
+                EXPECT_TRUE(e.contains(QLatin1String(d.campo))) << e.toStdString();
+                EXPECT_TRUE(e.contains(QLatin1String(c.atteso))) << e.toStdString();
+                const QString soggetto = d.soggetto.isEmpty()
+                                             ? QStringLiteral("quadro FN, cliente C00004 Titano") +
+                                                   caratteri_fiscali::Leggibile(c.testo) + QStringLiteral("S.A.[U+2028]Due")
+                                             : d.soggetto;
+                EXPECT_TRUE(e.contains(soggetto)) << e.toStdString() << " / " << soggetto.toStdString();
+                EXPECT_TRUE(UnaRigaLeggibile(e)) << e.toStdString();
+                interfaccia.messages.clear();
+            }
 }
 
 RAVO_BOTH_KINDS(FileRifiuti);
