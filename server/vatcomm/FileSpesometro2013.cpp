@@ -2,6 +2,7 @@
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include "vatcomm/LetturaRiga.h"
+#include "vatcomm/Spesometro2013Sql.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
@@ -38,6 +39,13 @@ FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, b
     return {QString::fromLatin1(nome), testo, larghezza, intero};
 }
 FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), QString(), larghezza, false}; }
+// A tax code of the positional records as FormatCF writes it, but whole: one longer
+// than its field is refused by the record's check, not cut into another code.
+QString CodiceIntero(clsSpesometro2013& s, const Variant& v) {
+    const QString t = vb::AsText(s.FormatCF(Pulito(v)));
+    const QString intero = vb::AsText(Pulito(v)).trimmed().toUpper();
+    return intero.size() > 16 ? intero : t;
+}
 
 } // namespace
 
@@ -75,6 +83,13 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
             throw RuntimeError(5, QStringLiteral("Il campo %1 (partita IVA) %2 (%3).")
                                       .arg(codice, e, caratteri_fiscali::Leggibile(SoggettoCorrente())));
     qint16 cifre = 0;
+    // A tax code cut to its field would be another person's: refused whole.
+    if ((tipo == QLatin1String("CF") || tipo == QLatin1String("CN")) && !valore.isNull() && !valore.isEmpty()) {
+        const QString cf = vb::Trim(valore);
+        if (cf.size() > 16)
+            Rifiuta(QStringLiteral("Il valore \"%1\" del campo %2 supera le 16 posizioni del campo (%3).")
+                        .arg(cf.toUpper(), codice, SoggettoCorrente()));
+    }
     const qsizetype da = modulo.size();
     m_s.AccodaCampoNonPosizionale(modulo, codice, valore, tipo, cifre);
     // Checked here, where the row is known: a module page holds several subjects,
@@ -84,8 +99,13 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
         const ushort u = t[i].unicode();
         if (u >= 0x20 && u < 0x7F) continue;
         QString errore;
-        if (!FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore)) throw RuntimeError(5, errore);
+        if (!FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore)) Rifiuta(errore);
     }
+}
+
+void GeneratoreFileSpesometro::Rifiuta(const QString& errore) {
+    // One line the user can read: a name's tab, line break or separator shown by its code.
+    throw RuntimeError(5, caratteri_fiscali::Leggibile(errore));
 }
 
 namespace {
@@ -103,6 +123,31 @@ QString Colonna(db::Recordset& T, const char* nome) {
 // (the registry's name when the row carries none).
 QString GeneratoreFileSpesometro::SoggettoCorrente() const {
     QString chi = m_chiave;
+    if (!m_valoreChiave.isEmpty() && m_quadro >= 0 && !m_riga) {
+        // An aggregated row: the counterparts whose totals carry the key.
+        QString da, a;
+        spesometro_sql::IntervalloQuadro(Sigla(Quadro(m_quadro)), da, a);
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT t.[IndicatoreCliFor], t.[CodiceCliFor], max(CASE WHEN t.[IndicatoreCliFor] = 'F' "
+                              "THEN f.[Ragione Sociale] ELSE c.[Ragione Sociale] END) AS [RagioneSociale] "
+                              "FROM [Spesometro2013Totali] t "
+                              "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
+                              "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = t.[CodiceCliFor] "
+                              "WHERE t.[Anno] = ? AND t.[%1] = ? AND t.[Identificativo] >= ? AND t.[Identificativo] < ? "
+                              "GROUP BY t.[IndicatoreCliFor], t.[CodiceCliFor] ORDER BY 1, 2")
+                   .arg(m_chiavePerPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale")),
+               m_s.cn, db::LockType::ReadOnly,
+               {Variant(vb::CLng(m_p.AnnoRiferimento)), Variant(m_valoreChiave), Variant(da), Variant(a)});
+        QStringList soggetti;
+        for (; !T.Eof(); T.MoveNext()) {
+            const QString nome = Colonna(T, "RagioneSociale");
+            soggetti << (Colonna(T, "IndicatoreCliFor") == QLatin1String("F") ? QStringLiteral("fornitore ")
+                                                                            : QStringLiteral("cliente ")) +
+                            Colonna(T, "CodiceCliFor") + (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome);
+        }
+        T.Close();
+        if (!soggetti.isEmpty()) chi += QStringLiteral(", ") + soggetti.join(QStringLiteral(", "));
+    }
     if (m_riga && !m_riga->Eof()) {
         db::Recordset& T = *m_riga;
         const QString ind = Colonna(T, "IndicatoreCliFor");
@@ -130,6 +175,7 @@ void GeneratoreFileSpesometro::IniziaQuadro(Quadro q, bool conDati) {
     m_quadro = q;
     m_riga = nullptr;
     m_chiave.clear();
+    m_valoreChiave.clear();
     StatoQuadro& st = quadri[q];
     st.contatoreModulo = conDati ? 1 : 0;
     st.contatoreRiga = conDati ? 1 : 0;
@@ -149,6 +195,7 @@ void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
     m_quadro = -1;
     m_riga = nullptr;
     m_chiave.clear();
+    m_valoreChiave.clear();
     StatoQuadro& st = quadri[q];
     if (modulo.isEmpty() || st.contatoreModulo < 1) return;
     if (st.moduli.size() <= size_t(st.contatoreModulo)) st.moduli.resize(size_t(st.contatoreModulo) + 1);
@@ -180,7 +227,7 @@ void GeneratoreFileSpesometro::QuadroVuoto(Quadro q) {
 }
 
 void GeneratoreFileSpesometro::Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto) {
-    if (!m_file.Scrivi(campi, soggetto)) throw RuntimeError(5, m_file.Errore());
+    if (!m_file.Scrivi(campi, soggetto)) Rifiuta(m_file.Errore());
 }
 
 // ---- Records A and B ----
@@ -196,7 +243,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
             Vuoto(14),
             C("codice fornitura", QStringLiteral("NSP00"), 5),
             C("tipo fornitore", impegno == 0 ? QStringLiteral("01") : QStringLiteral("10"), 2),
-            C("codice fiscale fornitore", vb::AsText(m_s.FormatCF(Pulito(cf))), 16, true),
+            C("codice fiscale fornitore", CodiceIntero(m_s, cf), 16, true),
             Vuoto(483),
             C("zeri", QStringLiteral("0000"), 4),
             C("zeri", QStringLiteral("0000"), 4),
@@ -221,7 +268,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
                                                    : vb::AsText(m_s.FormatAN(Pulito(periodo), Variant(2)));
     std::vector<FileTelematico::Campo> r{
         C("tipo record", QStringLiteral("B"), 1),
-        C("codice fiscale", vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato))), 16, true),
+        C("codice fiscale", CodiceIntero(m_s, m_p.codiceFiscaleSoggettoObbligato), 16, true),
         C("progressivo modulo", vb::AsText(m_s.FormatNU(Variant(1), Variant(8))), 8, true),
         Vuoto(3 + 25 + 20 + 16),
         C("comunicazione ordinaria", scelta(tipologia, 0), 1),
@@ -252,7 +299,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
         an("denominazione", m_p.denominazioneSRC, 60),
         an("anno di riferimento", m_p.AnnoRiferimento, 4),
         C("periodo di riferimento", testoPeriodo, 2, true),
-        C("codice fiscale firmatario", vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSTC))), 16, true),
+        C("codice fiscale firmatario", CodiceIntero(m_s, m_p.codiceFiscaleSTC), 16, true),
         C("codice carica", vb::AsText(m_s.FormatNU(m_p.codiceCaricaSTC, Variant(2))), 2, true),
         dt("data inizio procedura", m_p.dataInizioProcSTC),
         dt("data fine procedura", m_p.dataFineProcSTC),
@@ -265,8 +312,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
           vb::AsText(m_s.FormatPN(Pulito(m_p.provinciaNascitaSTC), Variant(2), false)), 2),
         an("denominazione firmatario", m_p.denominazioneSTC, 60)};
     if (impegno == 1 || impegno == 2) {
-        r.push_back(C("codice fiscale intermediario",
-                      vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleIntermediario))), 16, true));
+        r.push_back(C("codice fiscale intermediario", CodiceIntero(m_s, m_p.codiceFiscaleIntermediario), 16, true));
         r.push_back(C("iscrizione CAF", vb::AsText(m_s.FormatNU(m_p.iscrizioneCAFIntermediario, Variant(5))), 5, true));
         r.push_back(C("impegno a trasmettere", QString::number(impegno), 1));
         r.push_back(Vuoto(1));
@@ -367,6 +413,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordE() {
     m_quadro = -1;
     m_riga = nullptr;
     m_chiave.clear();
+    m_valoreChiave.clear();
     static const char* const codici[] = {"TA001001", "TA002001", "TA003001", "TA003002", "TA003003",
                                          "TA004001", "TA004002", "TA005001", "TA005002", "TA006001",
                                          "TA007001", "TA008001", "TA009001", "TA010001", "TA011001"};

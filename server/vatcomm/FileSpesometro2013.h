@@ -146,12 +146,17 @@ private:
     void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
     void AvvisoScartati(Quadro q);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
+    // Raises a refusal of the file (error 5), its text readable on one line.
+    [[noreturn]] static void Rifiuta(const QString& errore);
     // Who the fields being appended belong to, for a refusal: the quadro, then the
-    // subject of the row being read or the key of an aggregated row.
+    // subject of the row being read, or the key of an aggregated row and the
+    // counterparts that carry it.
     QString SoggettoCorrente() const;
     int m_quadro = -1;
     db::Recordset* m_riga = nullptr;
     QString m_chiave;
+    QString m_valoreChiave;
+    bool m_chiavePerPartitaIVA = false;
     void QuadroVuoto(Quadro q);
     clsSpesometro2013& m_s;
     ParametriFileSpesometro& m_p;

@@ -99,6 +99,8 @@ void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, bo
     const QString testa = Sigla(q) + rrr;
     const Variant k(chiave);
     m_chiave = (perPartitaIVA ? QStringLiteral("partita IVA ") : QStringLiteral("codice fiscale ")) + chiave;
+    m_valoreChiave = chiave;
+    m_chiavePerPartitaIVA = perPartitaIVA;
     ++operazioni[q == FA ? cFA : cSA];
     if (q == FA) {
         Accoda(testa + (perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, perPartitaIVA ? PI : CF);

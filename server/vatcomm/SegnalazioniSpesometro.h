@@ -11,7 +11,8 @@ namespace ravo {
 class SegnalazioniSpesometro {
 public:
     explicit SegnalazioniSpesometro(QIODevice* file = nullptr) : m_file(file) {}
-    // Appends one line and counts it. A file that refuses the line raises error 75.
+    // Appends one line and counts it, a control character or separator shown by its
+    // code. A file that refuses the line raises error 75.
     void Riga(const QString& testo);
     qint32 numeroSegnalazioni = 0;
     QStringList righe;   // the lines written through this object, in order

@@ -97,10 +97,35 @@ QString Posizioni(int n) {
     return p.join(QStringLiteral(", "));
 }
 
-const char* const kResidenti = " AND r.[AreaNazione] IN (0, 1) AND r.[IndSoggettoSpesometro] IN (0, 1)";
-const char* const kNonResidenti = " AND r.[AreaNazione] = 2 AND r.[IndSoggettoSpesometro] IN (2, 3, 4)";
-QString No(const char* flag) { return QStringLiteral(" AND coalesce(r.[%1], 0) = 0").arg(QLatin1String(flag)); }
-QString Si(const char* flag) { return QStringLiteral(" AND r.[%1] <> 0").arg(QLatin1String(flag)); }
+// The pieces of what a quadro takes, each a condition on r.
+const QString kResidenti = QStringLiteral("r.[AreaNazione] IN (0, 1) AND r.[IndSoggettoSpesometro] IN (0, 1)");
+const QString kNonResidenti = QStringLiteral("r.[AreaNazione] = 2 AND r.[IndSoggettoSpesometro] IN (2, 3, 4)");
+QString No(const char* flag) { return QStringLiteral("coalesce(r.[%1], 0) = 0").arg(QLatin1String(flag)); }
+QString Si(const char* flag) { return QStringLiteral("r.[%1] <> 0").arg(QLatin1String(flag)); }
+QString DalLato(char lato) { return QStringLiteral("r.[IndicatoreCliFor] = '%1'").arg(QLatin1Char(lato)); }
+QString Tutte(std::initializer_list<QString> parti) {
+    QStringList l;
+    for (const QString& c : parti) l << c;
+    return QLatin1Char('(') + l.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+// The ten FA appenders ("FAXXX007" ... "FAXXX016"): side, notes or not, VAT shown
+// or not, and the amount summed.
+struct AppenderFA {
+    char lato;
+    bool nota, nonEsposta;
+    const char* importo;
+};
+const AppenderFA kAppenderFA[10] = {
+    {'C', false, false, "Imponibile"}, {'C', false, false, "Imposta"},   {'C', false, true, "Imponibile"},
+    {'C', true, false, "Imponibile"},  {'C', true, false, "Imposta"},    {'F', false, false, "Imponibile"},
+    {'F', false, false, "Imposta"},    {'F', false, true, "Imponibile"}, {'F', true, false, "Imponibile"},
+    {'F', true, false, "Imposta"}};
+QString PresaAppenderFA(const AppenderFA& x) {
+    return Tutte({kResidenti, No("FlagOperazTurismo"), DalLato(x.lato),
+                  x.nota ? Si("FlagNotaVariazione") : No("FlagNotaVariazione"),
+                  x.nonEsposta ? Si("FlagIVANonEsposta") : No("FlagIVANonEsposta")});
+}
 
 // An analytic selection: the columns, the sums, the conditions, the order.
 QString Analitico(const QStringList& colonne, const QString& condizioni, bool nazioni, const QString& ordine,
@@ -252,6 +277,36 @@ QString SoggettoDiverso(const QString& condizione) {
 
 // ---- Quadri ----
 
+QString Presa(const QString& quadro) {
+    const QString C = DalLato('C'), F = DalLato('F');
+    const QString nota = Si("FlagNotaVariazione"), noNota = No("FlagNotaVariazione");
+    const QString turismo = Si("FlagOperazTurismo"), noTurismo = No("FlagOperazTurismo");
+    const QString noBlackList = No("FlagBlackList");
+    if (quadro == QLatin1String("FA")) {
+        // Every row one of its appenders sums.
+        QStringList alternative;
+        for (const AppenderFA& x : kAppenderFA) alternative << PresaAppenderFA(x);
+        alternative.removeDuplicates();
+        return QLatin1Char('(') + alternative.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    if (quadro == QLatin1String("FE")) return Tutte({kResidenti, C, noNota, noTurismo});
+    if (quadro == QLatin1String("NE")) return Tutte({kResidenti, C, nota, noTurismo});
+    if (quadro == QLatin1String("FR")) return Tutte({kResidenti, F, noNota, noTurismo});
+    if (quadro == QLatin1String("NR")) return Tutte({kResidenti, F, nota, noTurismo});
+    if (quadro == QLatin1String("FN")) return Tutte({kNonResidenti, C, noTurismo, noBlackList, noNota});
+    if (quadro == QLatin1String("TU")) return Tutte({kNonResidenti, C, noNota, turismo});
+    if (quadro == QLatin1String("SE")) return Tutte({kNonResidenti, F, noTurismo, noNota, noBlackList});
+    // San Marino is black-listed, yet its purchases have a communication of their
+    // own: there the mark excludes none.
+    if (quadro == QLatin1String("SE-RSM")) return Tutte({kNonResidenti, F, noTurismo, noNota, Si("FlagSanMarino")});
+    if (quadro == QLatin1String("BL002")) return Tutte({kNonResidenti, noTurismo, Si("FlagBlackList")});
+    if (quadro == QLatin1String("BL003")) return Tutte({kNonResidenti, noTurismo, C, noBlackList, noNota});
+    if (quadro == QLatin1String("BL004")) return Tutte({kNonResidenti, noTurismo, F, noBlackList, noNota});
+    return QString();
+}
+
+QString PresaSenzaFattura() { return QStringLiteral("n.[IndicatoreCliFor] = 'C'"); }
+
 QString Quadro(const QString& quadro) {
     const QString base = QStringLiteral("r.[Tipo] = 0 AND r.[Anno] = ?");
     const QStringList persona = {"PersonaFisica", "Cognome", "Nome", "DataNascita", "ComuneNascita",
@@ -264,8 +319,7 @@ QString Quadro(const QString& quadro) {
         if (fe) c << "FlagDocRiepilogativo" << "FlagIVANonEsposta" << "TipoNoleggio" << "FlagAutofattura";
         c << "DataDocumento" << "DataRegistrazione" << "NumeroFatt" << "NumeroDocumento" << "SerieDocumento";
         return Analitico(c,
-                         base + QLatin1String(kResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'C'") +
-                             (fe ? No("FlagNotaVariazione") : Si("FlagNotaVariazione")) + No("FlagOperazTurismo"),
+                         base + QStringLiteral(" AND ") + Presa(quadro),
                          false, QLatin1String(kOrdineDocumento),
                          fe ? QStringLiteral(", r.[FlagNotaVariazione], r.[Tipo], r.[AreaNazione], "
                                              "r.[IndSoggettoSpesometro], r.[FlagOperazTurismo]")
@@ -281,8 +335,7 @@ QString Quadro(const QString& quadro) {
             c << "DataDocumento" << "DataRegistrazione";
         c << "NumeroDiProtocollo";
         return Analitico(c,
-                         base + QLatin1String(kResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'F'") +
-                             (fr ? No("FlagNotaVariazione") : Si("FlagNotaVariazione")) + No("FlagOperazTurismo"),
+                         base + QStringLiteral(" AND ") + Presa(quadro),
                          false, QLatin1String(kOrdineProtocollo));
     }
     if (quadro == QLatin1String("FN")) {
@@ -290,8 +343,7 @@ QString Quadro(const QString& quadro) {
         c << persona << sede << "DataDocumento" << "DataRegistrazione" << "NumeroFatt" << "NumeroDocumento"
           << "SerieDocumento" << "TipoNoleggio";
         return Analitico(c,
-                         base + QLatin1String(kNonResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'C'") +
-                             No("FlagOperazTurismo") + No("FlagBlackList") + No("FlagNotaVariazione"),
+                         base + QStringLiteral(" AND ") + Presa(quadro),
                          true, QLatin1String(kOrdineDocumento));
     }
     if (quadro == QLatin1String("TU")) {
@@ -301,8 +353,7 @@ QString Quadro(const QString& quadro) {
                          "IndirizzoResidenza", "DataDocumento", "DataRegistrazione", "NumeroFatt", "NumeroDocumento",
                          "SerieDocumento"};
         return Analitico(c,
-                         base + QLatin1String(kNonResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'C'") +
-                             No("FlagNotaVariazione") + Si("FlagOperazTurismo"),
+                         base + QStringLiteral(" AND ") + Presa(quadro),
                          true, QLatin1String(kOrdineDocumento));
     }
     return QString();
@@ -318,11 +369,7 @@ QString QuadroSE(bool conPeriodo, bool soloRSM) {
     return Analitico(c,
                      QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ?") +
                          (conPeriodo ? QStringLiteral(" AND r.[Periodo] = ?") : QString()) +
-                         QLatin1String(kNonResidenti) + QStringLiteral(" AND r.[IndicatoreCliFor] = 'F'") +
-                         No("FlagOperazTurismo") + No("FlagNotaVariazione") +
-                         // San Marino is black-listed, yet its purchases have a
-                         // communication of their own: there the mark excludes none.
-                         (soloRSM ? Si("FlagSanMarino") : No("FlagBlackList")),
+                         QStringLiteral(" AND ") + Presa(soloRSM ? QStringLiteral("SE-RSM") : QStringLiteral("SE")),
                      true, QLatin1String(kOrdineDocumento));
 }
 
@@ -338,9 +385,9 @@ QString QuadroDF() {
                           "FROM [Spesometro2013NoFattura] n "
                           "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = n.[CodiceCliFor] "
                           "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = n.[CodiceCliFor] "
-                          "WHERE n.[Anno] = ? AND n.[IndicatoreCliFor] = 'C' "
+                          "WHERE n.[Anno] = ? AND %2 "
                           "ORDER BY n.[IndicatoreCliFor], n.[CodiceCliFor], n.[ID]")
-        .arg(reg("Codice Fiscale", "CodiceFiscale"));
+        .arg(reg("Codice Fiscale", "CodiceFiscale"), PresaSenzaFattura());
 }
 
 QString QuadroBL(const QString& tipoBL) {
@@ -360,7 +407,7 @@ QString QuadroBL(const QString& tipoBL) {
             .arg(cond, QLatin1String(importo), QLatin1String(nome));
     };
     QStringList importi;
-    QString condizioni = QLatin1String(kNonResidenti) + No("FlagOperazTurismo");
+    QString condizioni;
     if (tipoBL == QLatin1String("002")) {
         importi << somma("C", "1, 2, 3, 4, 5", 0, "Imponibile", "Imponibile")
                 << somma("C", "1, 2, 3, 4, 5", 0, "Imposta", "Imposta")
@@ -373,17 +420,15 @@ QString QuadroBL(const QString& tipoBL) {
                 << somma("F", "6, 7", 2, "Imponibile", "NonSoggettoPassivo")
                 << somma("F", "1, 2, 3, 4, 5, 6, 7", 1, "Imponibile", "ImponibileNoteVarPassivo")
                 << somma("F", "1, 2, 3, 4, 5, 6, 7", 1, "Imposta", "ImpostaNoteVarPassivo");
-        condizioni = QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ? AND r.[Periodo] = ?") + condizioni + Si("FlagBlackList");
+        condizioni = QStringLiteral("r.[Tipo] = ? AND r.[Anno] = ? AND r.[Periodo] = ? AND ") + Presa(QStringLiteral("BL002"));
     } else if (tipoBL == QLatin1String("003")) {
         importi << somma("C", nullptr, 2, "Imponibile", "Imponibile") << somma("C", nullptr, 2, "Imposta", "Imposta")
                 << somma("F", nullptr, 2, "Imponibile", "ImponibilePassivo")
                 << somma("F", nullptr, 2, "Imposta", "ImpostaPassivo");
-        condizioni = QStringLiteral("r.[Tipo] = 0 AND r.[Anno] = ?") + condizioni +
-                     QStringLiteral(" AND r.[IndicatoreCliFor] = 'C'") + No("FlagBlackList") + No("FlagNotaVariazione");
+        condizioni = QStringLiteral("r.[Tipo] = 0 AND r.[Anno] = ? AND ") + Presa(QStringLiteral("BL003"));
     } else {
         importi << QStringLiteral("sum(r.[Imponibile]) AS [Imponibile]") << QStringLiteral("sum(r.[Imposta]) AS [Imposta]");
-        condizioni = QStringLiteral("r.[Tipo] = 0 AND r.[Anno] = ?") + condizioni +
-                     QStringLiteral(" AND r.[IndicatoreCliFor] = 'F'") + No("FlagBlackList") + No("FlagNotaVariazione");
+        condizioni = QStringLiteral("r.[Tipo] = 0 AND r.[Anno] = ? AND ") + Presa(QStringLiteral("BL004"));
     }
     return QStringLiteral("SELECT %1, %2 FROM [Spesometro2013Riepilogato] r%3%4 WHERE %5 GROUP BY %6 "
                           "ORDER BY r.[IndicatoreCliFor], r.[CodiceCliFor] NULLS FIRST")
@@ -415,8 +460,9 @@ QString ContaQuadroSA() {
     // From the customers of the tax code to their operations: read as a join, the
     // year's operations would be walked once per tax code.
     return QStringLiteral("SELECT count(*) FROM [Spesometro2013NoFattura] n "
-                          "WHERE n.[Anno] = ? AND n.[IndicatoreCliFor] = 'C' AND n.[CodiceCliFor] IN "
-                          "(SELECT c.[Codice Cliente] FROM [Anagrafica Clienti] c WHERE c.[Codice Fiscale] = ?)");
+                          "WHERE n.[Anno] = ? AND %1 AND n.[CodiceCliFor] IN "
+                          "(SELECT c.[Codice Cliente] FROM [Anagrafica Clienti] c WHERE c.[Codice Fiscale] = ?)")
+        .arg(PresaSenzaFattura());
 }
 
 // ---- Aggregation ----
@@ -435,30 +481,17 @@ QString CancellaQuadro(const char* tabella) {
 }
 
 QString AppendiFA(int appender) {
-    struct Appender {
-        char lato;
-        bool nota, nonEsposta;
-        const char* importo;
-    };
-    static const Appender kAppender[10] = {
-        {'C', false, false, "Imponibile"}, {'C', false, false, "Imposta"}, {'C', false, true, "Imponibile"},
-        {'C', true, false, "Imponibile"},  {'C', true, false, "Imposta"},  {'F', false, false, "Imponibile"},
-        {'F', false, false, "Imposta"},    {'F', false, true, "Imponibile"}, {'F', true, false, "Imponibile"},
-        {'F', true, false, "Imposta"}};
     if (appender < 0 || appender > 9) return QString();
-    const Appender& x = kAppender[appender];
+    const AppenderFA& x = kAppenderFA[appender];
     return QStringLiteral(
                "INSERT INTO [Spesometro2013Preaggregazione] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
                "[RagioneSociale], [CodiceFiscale], [PartitaIVA], [Identificativo], [Valore], [NumeroRegistrazione]) "
                "SELECT r.[Anno], r.[IndicatoreCliFor], r.[CodiceCliFor], %1, %2, %3, 'FAXXX%4', sum(r.[%5]), "
                "r.[NumeroRegistrazione] FROM [Spesometro2013Riepilogato] r%6 "
-               "WHERE r.[Tipo] = 0 AND r.[Anno] = ?%7%8 AND r.[IndicatoreCliFor] = '%9'%10%11 "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7, 9")
+               "WHERE r.[Tipo] = 0 AND r.[Anno] = ? AND %7 GROUP BY 1, 2, 3, 4, 5, 6, 7, 9")
         .arg(Registro("Ragione Sociale"), Registro("Codice Fiscale"), Registro("Partita Iva"),
              QStringLiteral("%1").arg(7 + appender, 3, 10, QLatin1Char('0')), QLatin1String(x.importo),
-             QLatin1String(kGiunzioniRegistri), QLatin1String(kResidenti), No("FlagOperazTurismo"), QChar(x.lato))
-        .arg(x.nota ? Si("FlagNotaVariazione") : No("FlagNotaVariazione"),
-             x.nonEsposta ? Si("FlagIVANonEsposta") : No("FlagIVANonEsposta"));
+             QLatin1String(kGiunzioniRegistri), PresaAppenderFA(x));
 }
 
 QString SommaTotali() {
@@ -478,7 +511,8 @@ QString AppendiSA() {
                           "'SAXXX003', sum(n.[ImportoDocumento]) FROM [Spesometro2013NoFattura] n "
                           "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = n.[CodiceCliFor] "
                           "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = n.[CodiceCliFor] "
-                          "WHERE n.[Anno] = ? AND n.[IndicatoreCliFor] = 'C' GROUP BY 1, 2, 3, 4, 5");
+                          "WHERE n.[Anno] = ? AND %1 GROUP BY 1, 2, 3, 4, 5")
+        .arg(PresaSenzaFattura());
 }
 
 QString ElencoPartiteIVA() {

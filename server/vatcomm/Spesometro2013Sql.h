@@ -31,6 +31,14 @@ QString InserisciOperazione();
 QString SoggettoDiverso(const QString& condizione);
 
 // ---- Quadri ----
+// What a quadro takes of the operations r of its communication, beside the kind,
+// year and period its statement selects: the very condition the statement reads,
+// which the check of the operations no chosen quadro takes reads too. "FA" (the
+// rows its appenders sum), "FE", "FR", "NE", "NR", "FN", "TU", "SE" ("SE-RSM" in
+// the San Marino communication), "BL002", "BL003", "BL004"; empty for any other.
+QString Presa(const QString& quadro);
+// What quadri DF and SA take of the operations without invoice n.
+QString PresaSenzaFattura();
 // The analytic quadri of the ordinary communication, by name ("FE", "FR", "NE",
 // "NR", "FN", "TU"): the year bound.
 QString Quadro(const QString& quadro);

@@ -433,38 +433,39 @@ bool clsSpesometro2013::VerificaEsclusivitàAcquistiSanMarino(const Variant& tip
 }
 
 namespace {
-// The rows of an operation the file quadri read: residents and non-residents by
-// country area and subject kind together, as the quadro lookups select them.
-const char* const kRes = "(coalesce(r.[AreaNazione], -1) IN (0, 1) AND coalesce(r.[IndSoggettoSpesometro], -1) IN (0, 1))";
-const char* const kNonRes =
-    "(coalesce(r.[AreaNazione], -1) = 2 AND coalesce(r.[IndSoggettoSpesometro], -1) IN (2, 3, 4))";
-QString Flag(const char* c, bool vero) {
-    return QStringLiteral("coalesce(r.[%1], 0) %2 0").arg(QLatin1String(c), vero ? QStringLiteral("<>") : QStringLiteral("="));
-}
 // The operation's name, or the registry's of its side when it carries none.
 const char* const kNome =
     "coalesce(nullif(trim(r.[RagioneSociale]), ''), CASE WHEN r.[IndicatoreCliFor] = 'F' THEN "
     "(SELECT f.[Ragione Sociale] FROM [Anagrafica Fornitori] f WHERE f.[Codice Cliente] = r.[CodiceCliFor]) ELSE "
     "(SELECT c.[Ragione Sociale] FROM [Anagrafica Clienti] c WHERE c.[Codice Cliente] = r.[CodiceCliFor]) END) "
     "AS [RagioneSociale]";
-QString E(std::initializer_list<QString> parti) {
-    QStringList l;
-    for (const QString& p : parti) l << p;
-    return QLatin1Char('(') + l.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+// 1 when the condition holds, 0 when it does not or is unknown (a Null area).
+QString Vale(const QString& condizione) {
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condizione);
+}
+QString Giorno(const Variant& data) {
+    return vb::IsDate(data) ? vb::CDate(data).date().toString(QStringLiteral("dd/MM/yyyy")) : vb::AsText(data);
 }
 QString Documento(db::Recordset& rs) {
     const auto t = [&](const char* c) {
         return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(c)), Variant(QString())));
     };
-    const Variant data = mcs::GetValoreCampo(rs.Fields(QStringLiteral("DataDocumento")), Variant(QString()));
     QString numero = t("NumeroDocumento");
     const QString serie = t("SerieDocumento");
     if (!serie.isEmpty()) numero += QLatin1Char('/') + serie;
     return QStringLiteral("documento numero ") + numero + QStringLiteral(" del ") +
-           (vb::IsDate(data) ? vb::CDate(data).date().toString(QStringLiteral("dd/MM/yyyy")) : vb::AsText(data)) +
+           Giorno(mcs::GetValoreCampo(rs.Fields(QStringLiteral("DataDocumento")), Variant(QString()))) +
            QStringLiteral(" (imponibile ") + vb::Format(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Imponibile")), Variant(0)),
                                                    QStringLiteral("#,##0.00")) +
            QLatin1Char(')');
+}
+// The quadri that would take the operation, not chosen: the user chooses one.
+QString NonRichiesti(const QStringList& quadri) {
+    if (quadri.size() == 1)
+        return QStringLiteral("il quadro %1, che accoglie l'operazione, non è stato richiesto, occorre richiederlo.")
+            .arg(quadri.front());
+    return QStringLiteral("i quadri %1, che accolgono l'operazione, non sono stati richiesti, occorre richiederne uno.")
+        .arg(quadri.join(QStringLiteral(", ")));
 }
 } // namespace
 
@@ -473,58 +474,93 @@ qint32 clsSpesometro2013::VerificaOperazioniSenzaQuadro(const Variant& tipo, con
                                                         SegnalazioniSpesometro& segnalazioni) {
     const auto k = Tipo(tipo);
     if (!k) return 0;
-    const QString R = QLatin1String(kRes), N = QLatin1String(kNonRes);
-    const QString C = QStringLiteral("r.[IndicatoreCliFor] = 'C'"), F = QStringLiteral("r.[IndicatoreCliFor] = 'F'");
-    const QString tur = Flag("FlagOperazTurismo", true), noTur = Flag("FlagOperazTurismo", false);
-    const QString nota = Flag("FlagNotaVariazione", true), noNota = Flag("FlagNotaVariazione", false);
-    const QString bl = Flag("FlagBlackList", true), noBl = Flag("FlagBlackList", false);
-    // What each chosen quadro takes of the communication's rows (the quadri of the
-    // ordinary communication read kind 0 only).
-    QStringList prese;
-    if (*k == 0) {
-        if (q.FA) prese << E({R, noTur});
-        if (q.FE) prese << E({R, C, noNota, noTur});
-        if (q.NE) prese << E({R, C, nota, noTur});
-        if (q.FR) prese << E({R, F, noNota, noTur});
-        if (q.NR) prese << E({R, F, nota, noTur});
-        if (q.FN) prese << E({N, C, noTur, noBl, noNota});
-        if (q.TU) prese << E({N, C, noNota, tur});
-        if (q.BL) prese << E({N, noTur, noBl, noNota});
+    // The quadri of the communication, by what their statements take (the quadri
+    // of the ordinary communication read kind 0 only); whether each was chosen.
+    struct Candidato {
+        const char* presa;
+        const char* sigla;
+        bool scelto;
+    };
+    std::vector<Candidato> candidati;
+    if (*k == 0)
+        candidati = {{"FA", "FA", q.FA},       {"FE", "FE", q.FE}, {"NE", "NE", q.NE}, {"FR", "FR", q.FR},
+                     {"NR", "NR", q.NR},       {"FN", "FN", q.FN}, {"TU", "TU", q.TU}, {"BL003", "BL", q.BL},
+                     {"BL004", "BL", q.BL},    {"SE", "SE", q.SE}};
+    else if (*k == 1)
+        candidati = {{"BL002", "BL", q.BL}, {"SE", "SE", q.SE}};
+    else
+        candidati = {{"SE-RSM", "SE", q.SE}};
+    QStringList colonne, prese;
+    for (size_t i = 0; i < candidati.size(); ++i) {
+        const QString presa = spesometro_sql::Presa(QLatin1String(candidati[i].presa));
+        colonne << Vale(presa) + QStringLiteral(" AS [Q%1]").arg(i);
+        if (candidati[i].scelto) prese << presa;
     }
-    if (*k == 1 && q.BL) prese << E({N, noTur, bl});
-    if (q.SE) prese << (*k == 2 ? E({N, F, noTur, noNota, Flag("FlagSanMarino", true)}) : E({N, F, noTur, noNota, noBl}));
     QString condizione;
     const std::vector<Variant> p = Selezione(tipo, anno, periodo, condizione);
-    if (!prese.isEmpty()) condizione += QStringLiteral(" AND NOT (") + prese.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!prese.isEmpty()) condizione += QStringLiteral(" AND ") + Vale(prese.join(QStringLiteral(" OR "))) + QStringLiteral(" = 0");
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT r.[IndicatoreCliFor], r.[CodiceCliFor], %2, r.[NumeroDocumento], "
                            "r.[SerieDocumento], r.[DataDocumento], r.[Imponibile], r.[AreaNazione], "
-                           "r.[IndSoggettoSpesometro] FROM [Spesometro2013Riepilogato] r WHERE %1 ORDER BY r.[ID]")
-                .arg(condizione, QLatin1String(kNome)),
+                           "r.[IndSoggettoSpesometro], %3 FROM [Spesometro2013Riepilogato] r WHERE %1 ORDER BY r.[ID]")
+                .arg(condizione, QLatin1String(kNome), colonne.join(QStringLiteral(", "))),
             cn, db::LockType::ReadOnly, p);
-    qint32 n = 0;
+    // Collected first: the operations without invoice are read after.
+    QStringList righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const Variant area = mcs::GetValoreCampo(rs.Fields(QStringLiteral("AreaNazione")), Variant::null());
         const Variant soggetto = mcs::GetValoreCampo(rs.Fields(QStringLiteral("IndSoggettoSpesometro")), Variant::null());
         const int a = area.isNull() ? -1 : vb::CLng(area), t = soggetto.isNull() ? -1 : vb::CLng(soggetto);
         const bool residenteArea = a == 0 || a == 1, residenteTipo = t == 0 || t == 1;
         const bool discordi = (a >= 0 && a <= 2) && (t >= 0 && t <= 4) && residenteArea != residenteTipo;
-        const QString motivo =
-            discordi ? QStringLiteral("il paese (area %1, %2) e il tipo soggetto (%3, %4) non concordano")
-                           .arg(a)
-                           .arg(residenteArea ? QStringLiteral("residente") : QStringLiteral("estero"))
-                           .arg(t)
-                           .arg(residenteTipo ? QStringLiteral("residente") : QStringLiteral("non residente"))
-                     : QStringLiteral("nessuno dei quadri richiesti accoglie l'operazione (area %1, tipo soggetto %2)")
-                           .arg(area.isNull() ? QStringLiteral("mancante") : QString::number(a))
-                           .arg(soggetto.isNull() ? QStringLiteral("mancante") : QString::number(t));
-        segnalazioni.Riga(QStringLiteral("Operazione non comunicata per il soggetto ") + Soggetto(rs) +
-                          QStringLiteral(", ") + Documento(rs) + QStringLiteral(": ") + motivo +
-                          QStringLiteral(", occorre correggere l'anagrafica o l'operazione."));
-        ++n;
+        QStringList altri;
+        for (size_t i = 0; i < candidati.size(); ++i) {
+            const QString sigla = QLatin1String(candidati[i].sigla);
+            if (vb::CLng(mcs::GetValoreCampo(rs.Fields(QStringLiteral("Q%1").arg(i)), Variant(0))) != 0 &&
+                !altri.contains(sigla))
+                altri << sigla;
+        }
+        QString motivo;
+        if (discordi)
+            motivo = QStringLiteral("il paese (area %1, %2) e il tipo soggetto (%3, %4) non concordano, occorre "
+                                    "correggere l'anagrafica o l'operazione.")
+                         .arg(a)
+                         .arg(residenteArea ? QStringLiteral("residente") : QStringLiteral("estero"))
+                         .arg(t)
+                         .arg(residenteTipo ? QStringLiteral("residente") : QStringLiteral("non residente"));
+        else if (!altri.isEmpty())
+            motivo = NonRichiesti(altri);
+        else
+            motivo = QStringLiteral("nessuno dei quadri richiesti accoglie l'operazione (area %1, tipo soggetto %2), "
+                                    "occorre correggere l'anagrafica o l'operazione.")
+                         .arg(area.isNull() ? QStringLiteral("mancante") : QString::number(a))
+                         .arg(soggetto.isNull() ? QStringLiteral("mancante") : QString::number(t));
+        righe << QStringLiteral("Operazione non comunicata per il soggetto ") + Soggetto(rs) + QStringLiteral(", ") +
+                     Documento(rs) + QStringLiteral(": ") + motivo;
     }
     rs.Close();
-    return n;
+    // The operations without invoice of the year go in DF and SA of the ordinary
+    // communication only.
+    if (*k == 0 && !q.DF && !q.SA) {
+        rs.Open(QStringLiteral("SELECT n.[IndicatoreCliFor], n.[CodiceCliFor], coalesce(nullif(trim(c.[Ragione Sociale]), "
+                               "''), n.[RagioneSociale]) AS [RagioneSociale], n.[DataOperazione], n.[ImportoDocumento] "
+                               "FROM [Spesometro2013NoFattura] n "
+                               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = n.[CodiceCliFor] "
+                               "WHERE n.[Anno] = ? AND %1 ORDER BY n.[ID]")
+                    .arg(spesometro_sql::PresaSenzaFattura()),
+                cn, db::LockType::ReadOnly, {p[1]});
+        for (; !rs.Eof(); rs.MoveNext())
+            righe << QStringLiteral("Operazione senza fattura non comunicata per il soggetto ") + Soggetto(rs) +
+                         QStringLiteral(", operazione del ") +
+                         Giorno(mcs::GetValoreCampo(rs.Fields(QStringLiteral("DataOperazione")), Variant(QString()))) +
+                         QStringLiteral(" (importo ") +
+                         vb::Format(mcs::GetValoreCampo(rs.Fields(QStringLiteral("ImportoDocumento")), Variant(0)),
+                                    QStringLiteral("#,##0.00")) +
+                         QStringLiteral("): ") + NonRichiesti({QStringLiteral("DF"), QStringLiteral("SA")});
+        rs.Close();
+    }
+    for (const QString& r : righe) segnalazioni.Riga(r);
+    return qint32(righe.size());
 }
 
 qint32 clsSpesometro2013::VerificaTipoOperazioneBlackList(const Variant& tipo, const Variant& anno,
@@ -534,12 +570,12 @@ qint32 clsSpesometro2013::VerificaTipoOperazioneBlackList(const Variant& tipo, c
     const std::vector<Variant> p = Selezione(tipo, anno, periodo, condizione);
     // The extracted line a rebuilt operation comes from carries its VAT code.
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT r.[IndicatoreCliFor], r.[CodiceCliFor], %4, r.[NumeroDocumento], "
+    rs.Open(QStringLiteral("SELECT r.[IndicatoreCliFor], r.[CodiceCliFor], %3, r.[NumeroDocumento], "
                            "r.[SerieDocumento], r.[DataDocumento], r.[Imponibile], e.[CodiceIVA] "
                            "FROM [Spesometro2013Riepilogato] r LEFT JOIN [Spesometro2013] e ON e.[ID] = r.[ID] "
-                           "WHERE %1 AND %2 AND %3 AND coalesce(r.[IndTipoOperazBlackList], 0) NOT IN "
+                           "WHERE %1 AND %2 AND coalesce(r.[IndTipoOperazBlackList], 0) NOT IN "
                            "(1, 2, 3, 4, 5, 6, 7) ORDER BY r.[ID]")
-                .arg(condizione, QLatin1String(kNonRes), Flag("FlagBlackList", true), QLatin1String(kNome)),
+                .arg(condizione, spesometro_sql::Presa(QStringLiteral("BL002")), QLatin1String(kNome)),
             cn, db::LockType::ReadOnly, p);
     qint32 n = 0;
     for (; !rs.Eof(); rs.MoveNext()) {

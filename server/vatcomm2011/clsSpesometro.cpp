@@ -2,6 +2,7 @@
 // kind, formatters and code descriptions.
 #include "vatcomm2011/clsSpesometro.h"
 #include "telematics/BloccoLavoro.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
@@ -173,7 +174,7 @@ QString Estrazione(bool clienti, qint32 anno) {
                "WHERE p.[DataRegistrazione] >= %6 AND p.[DataRegistrazione] < %7 AND p.[TipoRigaIvaNormale] = 'I' "
                "AND coalesce(a.[Tipo soggetto allegati], 0) IN (0, 1, 2) AND p.[IndicatoreCliFor] = '%4' "
                "AND p.[TipoRegistroIva] IN (%5) "
-               "AND n.[Codice Nazione] IS NOT NULL AND coalesce(n.[Nazione Black List], 0) = 0 "
+               "AND coalesce(n.[Nazione Black List], 0) = 0 "
                "AND coalesce(a.[No su Allegati IVA], 0) = 0 AND coalesce(c.[No su allegati IVA], 0) = 0 "
                "AND coalesce(i.[Tipo operazione spesometro], 0) = 0 "
                "ORDER BY p.[NumeroRegistrazione], p.[NumRigaAVideo]")
@@ -497,37 +498,83 @@ const QString kNonResidente5 =
     QString::fromUtf8(kNonResidente) + QStringLiteral("r.[Imponibile], r.[Imposta], ") + QLatin1String(kNota);
 } // namespace
 
-QString clsSpesometro::SoggettoSenzaRecord(const Variant& anno) {
+QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
+    QStringList out;
     for (const bool clienti : {true, false}) {
         // The rows a record would take by their amount and kind, whose country
         // matches neither the residents' records nor the non-residents'.
         db::Recordset rs;
-        const bool trovate = Seleziona(
-            rs,
-            QStringLiteral("SELECT r.[CodiceCliFor], a.[Ragione Sociale] AS [RagioneSociale], r.[NumeroDocumento], "
-                           "r.[SerieDocumento], r.[IndSoggettoSpesometro], n.[Area Nazione] AS [Area] "
-                           "FROM [Spesometro riepilogato] r %1WHERE r.[Anno] = ? AND r.[IndicatoreCliFor] = '%2' "
-                           "AND ((r.[TipologiaNV] = 0 AND %3) OR (r.[TipologiaNV] = 2 AND %4)) "
-                           "AND NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
-                           "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4))) "
-                           "ORDER BY r.[ID] LIMIT 1")
-                .arg(JoinLato(clienti), clienti ? QStringLiteral("C") : QStringLiteral("F"), SogliaAnno(anno),
-                     kNonEscluso),
-            anno);
-        if (!trovate) continue;
+        if (!Seleziona(
+                rs,
+                QStringLiteral("SELECT r.[CodiceCliFor], coalesce(a.[Ragione Sociale], r.[RagioneSociale]) AS "
+                               "[RagioneSociale], r.[NumeroDocumento], r.[SerieDocumento], r.[IndSoggettoSpesometro], "
+                               "n.[Area Nazione] AS [Area], a.[Codice Cliente] AS [Registrato], a.[Codice Nazione] AS "
+                               "[Paese], n.[Codice Nazione] AS [InTabella] "
+                               "FROM [Spesometro riepilogato] r %1WHERE r.[Anno] = ? AND r.[IndicatoreCliFor] = '%2' "
+                               "AND ((r.[TipologiaNV] = 0 AND %3) OR (r.[TipologiaNV] = 2 AND %4)) "
+                               "AND NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
+                               "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4))) "
+                               "ORDER BY r.[ID]")
+                    .arg(JoinLato(clienti), clienti ? QStringLiteral("C") : QStringLiteral("F"), SogliaAnno(anno),
+                         kNonEscluso),
+                anno))
+            continue;
         const auto t = [&](const char* c) {
             return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(QString()))).trimmed();
         };
-        const QString serie = t("SerieDocumento");
-        const QString area = t("Area");
-        return (clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + t("CodiceCliFor") +
-               QLatin1Char(' ') + t("RagioneSociale") + QStringLiteral(", documento ") + t("NumeroDocumento") +
-               (serie.isEmpty() ? QString() : QLatin1Char('/') + serie) +
-               (area.isEmpty() ? QStringLiteral(": l'anagrafica non ha un paese")
-                               : QStringLiteral(": il paese dell'anagrafica (area %1) e il tipo soggetto %2 non concordano")
-                                     .arg(area, t("IndSoggettoSpesometro")));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString serie = t("SerieDocumento"), area = t("Area"), paese = t("Paese");
+            QString motivo;
+            if (t("Registrato").isEmpty()) motivo = QStringLiteral("il soggetto non è nell'anagrafica");
+            else if (paese.isEmpty()) motivo = QStringLiteral("l'anagrafica non ha un paese");
+            else if (t("InTabella").isEmpty())
+                motivo = QStringLiteral("il paese %1 dell'anagrafica non è nella tabella delle nazioni").arg(paese);
+            else if (area.isEmpty()) motivo = QStringLiteral("il paese %1 dell'anagrafica non ha un'area").arg(paese);
+            else
+                motivo = QStringLiteral("il paese dell'anagrafica (area %1) e il tipo soggetto %2 non concordano")
+                             .arg(area, t("IndSoggettoSpesometro"));
+            const QString nome = t("RagioneSociale");
+            out << (clienti ? QStringLiteral("cliente ") : QStringLiteral("fornitore ")) + t("CodiceCliFor") +
+                       (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome) + QStringLiteral(", documento ") +
+                       t("NumeroDocumento") +
+                       (serie.isEmpty() ? QString() : QLatin1Char('/') + serie) + QStringLiteral(": ") + motivo;
+        }
     }
-    return QString();
+    return out;
+}
+
+QStringList clsSpesometro::NoteNonClassificate(const Variant& anno) {
+    db::Recordset rs;
+    QStringList out;
+    if (!Seleziona(rs,
+                   QStringLiteral("SELECT r.[IndicatoreCliFor], r.[CodiceCliFor], ") +
+                       DiEntrambi(QStringLiteral("coalesce($.[Ragione Sociale], r.[RagioneSociale])"), "RagioneSociale") +
+                       QStringLiteral(", r.[NumeroDocumento], r.[SerieDocumento], r.[DataDocumento], r.[Imponibile], "
+                                      "r.[Imposta] FROM [Spesometro riepilogato] r ") +
+                       JoinEntrambi(false) +
+                       QStringLiteral("WHERE r.[Anno] = ? AND r.[TipologiaNV] = 1 AND ") + kNonEscluso +
+                       QStringLiteral(" ORDER BY r.[ID]"),
+                   anno))
+        return out;
+    const auto t = [&](const char* c) {
+        return vb::AsText(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(QString()))).trimmed();
+    };
+    const auto importo = [&](const char* c) {
+        return vb::Format(mcs::GetValoreCampo(rs.Fields(QString::fromLatin1(c)), Variant(0)), QStringLiteral("#,##0.00"));
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Variant data = mcs::GetValoreCampo(rs.Fields(QStringLiteral("DataDocumento")), Variant::null());
+        const QString serie = t("SerieDocumento");
+        out << (t("IndicatoreCliFor") == QLatin1String("F") ? QStringLiteral("fornitore ") : QStringLiteral("cliente ")) +
+                   t("CodiceCliFor") + QLatin1Char(' ') + caratteri_fiscali::Leggibile(t("RagioneSociale")) +
+                   QStringLiteral(", nota ") + t("NumeroDocumento") +
+                   (serie.isEmpty() ? QString() : QLatin1Char('/') + serie) +
+                   (vb::IsDate(data) ? QStringLiteral(" del ") + vb::CDate(data).date().toString(QStringLiteral("dd/MM/yyyy"))
+                                     : QString()) +
+                   QStringLiteral(" (imponibile ") + importo("Imponibile") + QStringLiteral(", imposta ") +
+                   importo("Imposta") + QLatin1Char(')');
+    }
+    return out;
 }
 
 QString clsSpesometro::SqlRecord2(bool clienti, const Variant& anno) {

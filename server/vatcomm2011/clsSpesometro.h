@@ -75,8 +75,10 @@ public:
     // Writes the year's file of supply "ART21": header, records 1 to 5 of the ten
     // selections, trailer. A value the file cannot hold whole (an amount outside
     // 0 to 999,999,999, a longer code or number, a character outside Windows-1252)
-    // raises an error naming record, field and counterpart; then, as after any
-    // failure, no file is written and an older one stays as it was. True.
+    // or an operation no record takes raises an error naming record, field and
+    // counterpart; then, as after any failure, no file is written and an older one
+    // stays as it was. A file written without the year's unclassified notes ends
+    // with a box naming each. True.
     bool MakeFileTelematicoSpesometro(const QString& nomeFile, qint16 Tipologia_di_invio,
                                       const Variant& Protocollo_telematico_da_sostituire_o_annullare,
                                       const Variant& Protocollo_documento, const Variant& CodiceFiscaleContrib,
@@ -127,11 +129,17 @@ public:
     // written in and the year its one parameter: the benchmark sends the very same
     // text straight to each engine.
     static QString SqlRecord2(bool clienti, const Variant& anno);
-    // The first row of the year the file would leave out unsaid because its
-    // counterpart's country and subject kind disagree (a resident country with a
-    // non-resident kind, or the other way round, or no country), as "cliente
-    // CODE NAME, documento N" with the reason; empty when there is none.
-    QString SoggettoSenzaRecord(const Variant& anno);
+    // The rows of the year the file would leave out unsaid because no record takes
+    // their counterpart: a country and subject kind that disagree (a resident
+    // country with a non-resident kind, or the other way round), no registry, no
+    // country, a country the table lacks or one without an area. Each as "cliente
+    // CODE NAME, documento N: reason", in ID order; empty when there is none.
+    QStringList SoggettiSenzaRecord(const Variant& anno);
+    // The year's variation notes whose kind is not set (TipologiaNV 1) and that are
+    // not kept out: no record takes them until they are classified. Each as
+    // "cliente CODE NAME, nota N/S del dd/mm/yyyy (imponibile ..., imposta ...)",
+    // in ID order.
+    QStringList NoteNonClassificate(const Variant& anno);
     // The threshold of a manual operation without an invoice, any year.
     static constexpr qint32 kSogliaNoPIVA = 3600;
 

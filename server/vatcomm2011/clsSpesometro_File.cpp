@@ -6,6 +6,7 @@
 #include "telematics/CampiTelematici.h"
 #include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTelematico.h"
+#include "ui/UserInterface.h"
 #include "vatcomm2011/clsSpesometro.h"
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,11 @@ namespace {
 constexpr int kLunghezzaRecord = 1798;
 using Campo = FileTelematico::Campo;
 
-[[noreturn]] void Rifiuta(const QString& errore) { throw RuntimeError(err::InvalidProcedureCall, errore); }
+// The refusal on one readable line: a tab, line break or separator of a name or of
+// the refused value shown by its code.
+[[noreturn]] void Rifiuta(const QString& errore) {
+    throw RuntimeError(err::InvalidProcedureCall, caratteri_fiscali::Leggibile(errore));
+}
 
 
 // A tax code as the file holds it: capitals, trimmed and whole (a longer one is refused).
@@ -192,11 +197,13 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
         kA,
     };
     // An operation no record would take is refused before any file is written.
-    const QString fuori = SoggettoSenzaRecord(AnnoRiferimento);
+    const QStringList fuori = SoggettiSenzaRecord(AnnoRiferimento);
     if (!fuori.isEmpty())
-        Rifiuta(QStringLiteral("Operazione che nessun record del file accoglie (%1): occorre correggere l'anagrafica o "
-                               "l'operazione.")
-                    .arg(fuori));
+        Rifiuta((fuori.size() == 1 ? QStringLiteral("Operazione che nessun record del file accoglie (%1): occorre "
+                                                    "correggere l'anagrafica o l'operazione.")
+                                   : QStringLiteral("Operazioni che nessun record del file accoglie (%1): occorre "
+                                                    "correggere l'anagrafica o le operazioni."))
+                    .arg(fuori.join(QStringLiteral("; "))));
     const QString dichiarante = QStringLiteral("contribuente");
     FileTelematico file(kLunghezzaRecord);
     // The header is checked before the file is opened.
@@ -327,7 +334,15 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
 
     testa.front().testo = QStringLiteral("9");
     Scrivi(file, testa, dichiarante);
+    const QStringList note = NoteNonClassificate(AnnoRiferimento);
     if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
+    // Left out by rule, yet not in silence: the user classifies them and writes again.
+    if (!note.isEmpty())
+        ui().MsgBox(QStringLiteral("Il file è stato creato senza le note di variazione seguenti, che non sono "
+                                   "classificate: occorre indicare se accorparle alla fattura o comunicarle, poi "
+                                   "creare di nuovo il file.\n") +
+                        note.join(QLatin1Char('\n')),
+                    vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
     return true;
 }
 

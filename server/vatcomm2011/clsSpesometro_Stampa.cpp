@@ -259,6 +259,16 @@ bool clsSpesometro::MakeStampaBrogliaccioSpesometro(
         if (!manuale) corpo << QString();
     }
 
+    // The notes no record takes until they are classified, named so the user can.
+    const QStringList note = NoteNonClassificate(AnnoRiferimento);
+    if (!note.isEmpty()) {
+        corpo << QString();
+        corpo << QStringLiteral("NOTE DI VARIAZIONE NON CLASSIFICATE - NON SONO NEL FILE");
+        corpo << kMeno;
+        for (const QString& n : note) corpo << n;
+        corpo << kMeno;
+    }
+
     corpo << QString();
     corpo << QStringLiteral("RIEPILOGO TOTALI");
     corpo << kMeno;

@@ -367,24 +367,40 @@ TEST_P(FileQuadri, NonResidenti) {
                        "verificare questo documento.";
     const char* negativo = " è stato riscontrato un imponibile o un'imposta negativa, si consiglia di verificare "
                            "questo documento.";
-    // First the operations no quadro asked for takes: the residents' eleven and the
-    // black-list customer (its own communication reports it).
+    // First the operations no quadro asked for takes: the residents' eleven, each
+    // naming the quadri not chosen that take it, and the black-list customer (its
+    // own communication reports it); then the customers' operations without invoice
+    // (DF and SA not chosen).
     QStringList avvisi = Avvisi(p.nomeFileSegnalazioni);
     const QStringList escluse = avvisi.filter(QRegularExpression(QStringLiteral("^Operazione non comunicata")));
     ASSERT_EQ(escluse.size(), 12) << avvisi.join('\n').toStdString();
     EXPECT_EQ(avvisi.mid(0, 12), escluse);
-    EXPECT_EQ(escluse.filter(QStringLiteral("nessuno dei quadri richiesti")).size(), 12);
+    EXPECT_EQ(escluse.filter(QRegularExpression(QString::fromUtf8(
+                                 ": i quadri FA, (FE|NE|FR|NR), che accolgono l'operazione, non sono stati richiesti, "
+                                 "occorre richiederne uno\\.$")))
+                  .size(),
+              11)
+        << escluse.join('\n').toStdString();
+    EXPECT_EQ(escluse.filter(QStringLiteral("nessuno dei quadri richiesti")).size(), 1);
     EXPECT_EQ(escluse.back(), QString::fromUtf8("Operazione non comunicata per il soggetto C C00002 Offshore Ltd, "
                                                 "documento numero 41/A del 05/02/2013 (imponibile 70,00): nessuno dei "
                                                 "quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), "
                                                 "occorre correggere l'anagrafica o l'operazione."));
-    EXPECT_EQ(avvisi.mid(12),
+    const QStringList senzaFattura = avvisi.mid(12, 5);
+    EXPECT_EQ(senzaFattura.filter(QRegularExpression(QString::fromUtf8(
+                                      "^Operazione senza fattura non comunicata per il soggetto C C000\\d\\d .*: i "
+                                      "quadri DF, SA, che accolgono l'operazione, non sono stati richiesti, occorre "
+                                      "richiederne uno\\.$")))
+                  .size(),
+              5)
+        << senzaFattura.join('\n').toStdString();
+    EXPECT_EQ(avvisi.mid(17),
               (QStringList{riga("FN", "C", "C00013", 33, zero), riga("FN", "C", "C00012", 34, negativo),
                            riga("SE", "F", "F00012", 37,
                                 " è stata riscontrata l'assenza della partita IVA e del codice fiscale, dato "
                                 "obbligatorio per acquisti da operatori San Marino."),
                            riga("SE", "F", "F00002", 38, zero), riga("TU", "C", "C00012", 40, zero)}));
-    EXPECT_EQ(p.numeroSegnalazioni, 17);
+    EXPECT_EQ(p.numeroSegnalazioni, 22);
     // The tourism document of an entity: one box for the section, with the count.
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_EQ(interfaccia.messages[0].prompt,

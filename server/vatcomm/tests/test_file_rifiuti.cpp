@@ -1,11 +1,14 @@
 // What the 2013 file must not send as it stands: a character that would split a
-// record or that Windows-1252 lacks, refused with its field and subject by both
-// writers; operations that no chosen quadro takes, black-list operations without
-// their kind and subjects without a tax code, each named in the warnings; San
-// Marino purchases of a black-listed San Marino in their own communication.
+// record or that Windows-1252 lacks, and a tax code longer than its field, refused
+// with field and subject (shown readable) by both writers; operations that no
+// chosen quadro takes, black-list operations without their kind and subjects
+// without a tax code, each named in the warnings; San Marino purchases of a
+// black-listed San Marino in their own communication.
 #include "FileSpesometroFixture.h"
-#include "telematics/CaratteriFiscali.h"
 #include "runtime/RuntimeError.h"
+#include "telematics/CaratteriFiscali.h"
+#include <algorithm>
+#include <functional>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -47,6 +50,16 @@ protected:
         p.*quadro = Variant(1);
         s.MakeFileTelematicoSpesometro(p);
         return p;
+    }
+    void SenzaFattura(const char* ind, const char* codice, const QDate& data, double importo) {
+        cn->Execute("INSERT INTO [Spesometro2013NoFattura] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
+                    "[RagioneSociale], [DataOperazione], [ImportoDocumento], [IndTipoNoleggio]) "
+                    "VALUES (2013, ?, ?, 'x', ?, ?, 0)",
+                    {Variant(ind), Variant(codice), Variant(data), Variant(Currency::fromDouble(importo))});
+    }
+    void Svuota() {
+        cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
+        cn->Execute("DELETE FROM [Spesometro2013NoFattura]");
     }
     QString Errore(ParametriFileSpesometro& p, bool anteriore) {
         try {
@@ -114,7 +127,9 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
                 if (d.colonna) {
                     EXPECT_TRUE(e.contains(QStringLiteral("quadro %1, cliente C00004").arg(QLatin1String(d.quadro))))
                         << e.toStdString();
-                    if (QByteArray(d.colonna) == "Indirizzo") { EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString(); }
+                    if (QByteArray(d.colonna) == "Indirizzo") {
+                        EXPECT_TRUE(e.contains("Titano S.A.")) << e.toStdString();
+                    }
                 } else {
                     EXPECT_TRUE(e.contains("frontespizio")) << e.toStdString();
                 }
@@ -219,6 +234,243 @@ TEST_P(FileRifiuti, SanMarinoInBlackListNellaComunicazioneRSM) {
     EXPECT_TRUE(r[2].contains("SE001011SM99999")) << r[2].left(400).toStdString();
     EXPECT_TRUE(interfaccia.messages.empty());
     EXPECT_TRUE(AvvisiDelFile(p.nomeFileSegnalazioni).isEmpty()) << AvvisiDelFile(p.nomeFileSegnalazioni).join('\n').toStdString();
+}
+
+namespace {
+// A message the user can read on one line: no control character, no separator.
+bool UnaRigaLeggibile(const QString& m) {
+    return std::none_of(m.begin(), m.end(), [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029;
+    });
+}
+} // namespace
+
+// Each operation no chosen quadro takes is named once, with its true reason: a
+// resident's credit note with VAT not shown (no FA appender sums it), a
+// non-resident's credit note with FN chosen, a black-list tourism row (BL002002
+// takes none: nothing is said of its amounts), a customer's operation without
+// invoice with neither DF nor SA chosen (a supplier's is in no quadro by rule).
+TEST_P(FileRifiuti, OgniOperazioneEsclusaUnaVoltaColSuoMotivo) {
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void(ParametriFileSpesometro&)> scegli;
+        const char* atteso;
+        QStringList campi;  // in the file
+    };
+    const Caso casi[] = {
+        {"nota con IVA non esposta e quadro FA",
+         [&] {
+             Documento("C", "C00001", 1, "12/03/2013", 100, 22);
+             Op nota{0, "", "C", "C00001", "09002", "13/03/2013", Variant(2), "A", 0, -50, 0, 0, 0, true, true};
+             Scrivi(nota);
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFA = Variant(1); },
+         "Operazione non comunicata per il soggetto C C00001 Alfa S.p.A., documento numero 2/A del 13/03/2013 "
+         "(imponibile -50,00): il quadro NE, che accoglie l'operazione, non è stato richiesto, occorre richiederlo.",
+         {F("FA001004", "1", true), F("FA001007", "100", true), F("FA001008", "22", true)}},
+        {"nota di un non residente e quadro FN",
+         [&] {
+             Scrivi(Op{0, "", "C", "C00004", "07001", "05/02/2013", Variant(7), "A", 7, 500, 0, 2, 2});
+             Scrivi(Op{0, "", "C", "C00004", "07002", "06/02/2013", Variant(8), "A", 8, -200, 0, 2, 2, true});
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFN = Variant(1); },
+         "Operazione non comunicata per il soggetto C C00004 Titano S.A., documento numero 8/A del 06/02/2013 "
+         "(imponibile -200,00): nessuno dei quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), occorre "
+         "correggere l'anagrafica o l'operazione.",
+         {F("FN001015", "500", true)}},
+        {"turismo in black list",
+         [&] {
+             Op turismo{1, "T1", "C", "C00002", "09101", "15/02/2013", Variant(9), "A", 0, 300, 0, 2, 2};
+             turismo.turismo = turismo.blackList = true;
+             Scrivi(turismo);
+             Op vendita{1, "T1", "C", "C00002", "09102", "16/02/2013", Variant(10), "A", 0, 700, 154, 2, 2};
+             vendita.blackList = true;
+             vendita.tipoBL = 1;
+             Scrivi(vendita);
+         },
+         [](ParametriFileSpesometro& p) {
+             p.indiceTipo = Variant(1);
+             p.PeriodoRiferimento = Variant("T1");
+             p.quadroBL = Variant(1);
+         },
+         "Operazione non comunicata per il soggetto C C00002 Offshore Ltd, documento numero 9/A del 15/02/2013 "
+         "(imponibile 300,00): nessuno dei quadri richiesti accoglie l'operazione (area 2, tipo soggetto 2), occorre "
+         "correggere l'anagrafica o l'operazione.",
+         {F("BL003001", "700", true)}},
+        {"operazioni senza fattura e FE da solo",
+         [&] {
+             Documento("C", "C00001", 3, "12/03/2013", 100, 22);
+             // A line break in the name would split the warning's line.
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00005'",
+                         {Variant(QStringLiteral("Rossi\r\nAnna"))});
+             SenzaFattura("C", "C00005", QDate(2013, 3, 6), 1000);
+             SenzaFattura("F", "F00001", QDate(2013, 3, 7), 500);
+         },
+         [](ParametriFileSpesometro& p) { p.quadroFE = Variant(1); },
+         "Operazione senza fattura non comunicata per il soggetto C C00005 Rossi[U+000D][U+000A]Anna, operazione del "
+         "06/03/2013 "
+         "(importo 1.000,00): i quadri DF, SA, che accolgono l'operazione, non sono stati richiesti, occorre "
+         "richiederne uno.",
+         {F("FE001010", "100", true)}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Svuota();
+        c.prepara();
+        ParametriFileSpesometro p = Parametri(dir.path());
+        c.scegli(p);
+        s.MakeFileTelematicoSpesometro(p);
+        EXPECT_EQ(AvvisiDelFile(p.nomeFileSegnalazioni), QStringList{QString::fromUtf8(c.atteso)});
+        EXPECT_EQ(p.numeroSegnalazioni, 1);
+        QFile f(p.nomeFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString dati = QString::fromLatin1(f.readAll());
+        for (const QString& campo : c.campi) EXPECT_TRUE(dati.contains(campo)) << campo.toStdString();
+        EXPECT_TRUE(interfaccia.messages.empty()) << interfaccia.messages.front().prompt.toStdString();
+        interfaccia.messages.clear();
+    }
+}
+
+// A tax code longer than its 16 positions would be cut into another person's: in
+// FE, FA, DF and SA and in the frontispiece it is refused by both writers, naming
+// the code whole, the field and the subject; the old files stay.
+TEST_P(FileRifiuti, CodiceFiscaleOltre16Rifiutato) {
+    ASSERT_TRUE(dir.isValid());
+    const QString lungo = QStringLiteral("SMTJHN80A01Z404XYZ");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00033', 'Smith John', '', 'SMTJHN80A01Z404XYZ', 'IT', 0)");
+    struct Caso {
+        const char* nome;
+        Variant ParametriFileSpesometro::*quadro;
+        bool senzaFattura;
+        bool firmatario;
+        const char* campo;
+        const char* soggetto;
+    };
+    const Caso casi[] = {
+        {"FE", &ParametriFileSpesometro::quadroFE, false, false, "FE001002", "quadro FE, cliente C00033 Smith John"},
+        {"FA", &ParametriFileSpesometro::quadroFA, false, false, "FA001002",
+         "quadro FA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+        {"DF", &ParametriFileSpesometro::quadroDF, true, false, "DF001001", "quadro DF, cliente C00033 Smith John"},
+        {"SA", &ParametriFileSpesometro::quadroSA, true, false, "SA001001",
+         "quadro SA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+        {"firmatario", &ParametriFileSpesometro::quadroFE, false, true, "codice fiscale firmatario", "frontespizio"},
+    };
+    for (const bool anteriore : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + c.nome);
+            Svuota();
+            if (c.senzaFattura) SenzaFattura("C", "C00033", QDate(2013, 3, 6), 4000);
+            else Documento("C", c.firmatario ? "C00001" : "C00033", 5, "12/03/2013", 100, 22);
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.*c.quadro = Variant(1);
+            if (c.firmatario) {
+                // Record A then names the intermediary: the signatory's code is met in B.
+                p.indiceImpegnoTrasmettere = Variant(1);
+                p.codiceFiscaleSTC = Variant(lungo.toLower());
+            }
+            Vecchi(p);
+            const QString e = Errore(p, anteriore);
+            for (const QString& parola : {QStringLiteral("\"") + lungo + QStringLiteral("\""), QString::fromUtf8(c.campo),
+                                          QString::fromUtf8(c.soggetto), QStringLiteral("supera le 16 posizioni")})
+                EXPECT_TRUE(e.contains(parola)) << e.toStdString() << " / " << parola.toStdString();
+            RestanoVecchi(p, !anteriore);
+            interfaccia.messages.clear();
+        }
+}
+
+// A tab or a line separator in a field of SE, of TU and in FE's document series,
+// and in the subject's own name: refused naming field and subject, every name and
+// character shown by its code so the message stays one readable line.
+TEST_P(FileRifiuti, CaratteriInSETUESerieFENomiLeggibili) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Codice Nazione], "
+                "[Tipo soggetto allegati], [Persona Fisica], [Cognome], [Nome], [Località], [Indirizzo]) VALUES "
+                "('C00034', '', 'ZS', 3, 1, 'Smith', 'John', 'Boston', 'Main Street 1')");
+    const QString strano = QString::fromUtf8("Titano\tS.A.\u2028Due");
+    struct Dove {
+        const char* nome;
+        std::function<void(const QString&)> prepara;  // given the bad text
+        Variant ParametriFileSpesometro::*quadro;
+        const char* campo;
+        QString soggetto;
+    };
+    const Dove dove[] = {
+        {"nome del fornitore in SE",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'F00002'",
+                         {Variant(QStringLiteral("Fornitore") + t + QStringLiteral("Titano"))});
+             Scrivi(Op{0, "", "F", "F00002", "07101", "05/02/2013", Variant(11), "A", 11, 900, 0, 2, 2});
+         },
+         &ParametriFileSpesometro::quadroSE, "SE001007", QStringLiteral("quadro SE, fornitore F00002 Fornitore")},
+        {"indirizzo del turista in TU",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = ? WHERE [Codice Cliente] = 'C00034'",
+                         {Variant(QStringLiteral("Main") + t + QStringLiteral("Street"))});
+             Op o{0, "", "C", "C00034", "07102", "05/02/2013", Variant(12), "A", 12, 3000, 660, 2, 3};
+             o.turismo = true;
+             Scrivi(o);
+         },
+         &ParametriFileSpesometro::quadroTU, "TU001008", QStringLiteral("quadro TU, cliente C00034 Smith John")},
+        {"serie del documento in FE",
+         [&](const QString& t) {
+             const QByteArray serie = (QStringLiteral("B") + t + QStringLiteral("C")).toUtf8();
+             Scrivi(Op{0, "", "C", "C00001", "07103", "05/02/2013", Variant(13), serie.constData(), 13, 100, 22});
+         },
+         &ParametriFileSpesometro::quadroFE, "FE001009", QStringLiteral("quadro FE, cliente C00001 Alfa S.p.A.")},
+        // A natural person: FN carries no company name, the refusal names it.
+        {"nome del soggetto in FN, rifiutato un altro campo",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ?, [Località nascita] = ? "
+                         "WHERE [Codice Cliente] = 'C00004'",
+                         {Variant(strano), Variant(QStringLiteral("Boston") + t + QStringLiteral("Nord"))});
+             Scrivi(Op{0, "", "C", "C00004", "07104", "05/02/2013", Variant(14), "A", 14, 500, 0, 2, 3});
+         },
+         &ParametriFileSpesometro::quadroFN, "FN001004",
+         QStringLiteral("quadro FN, cliente C00004 Titano[U+0009]S.A.[U+2028]Due")},
+        {"nome del soggetto in FN, rifiutato il nome",
+         [&](const QString& t) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00004'",
+                         {Variant(QStringLiteral("Titano") + t + QString::fromUtf8("S.A.\u2028Due"))});
+             Scrivi(Op{0, "", "C", "C00004", "07104", "05/02/2013", Variant(14), "A", 14, 500, 0, 2, 2});
+         },
+         &ParametriFileSpesometro::quadroFN, "FN001007", QString()},
+    };
+    struct Carattere {
+        const char* nome;
+        QString testo;
+        const char* atteso;
+    };
+    const Carattere caratteri[] = {{"tabulazione", QStringLiteral("\t"), "codice 9"},
+                                   {"separatore di riga", QString::fromUtf8("\u2028"), "U+2028"}};
+    for (const bool anteriore : {false, true})
+        for (const Dove& d : dove)
+            for (const Carattere& c : caratteri) {
+                SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + d.nome + ", " + c.nome);
+                Svuota();
+                cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Titano S.A.', "
+                            "[Località nascita] = NULL WHERE [Codice Cliente] = 'C00004'");
+                cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = 'Fornitore Titano' "
+                            "WHERE [Codice Cliente] = 'F00002'");
+                cn->Execute("UPDATE [Anagrafica Clienti] SET [Indirizzo] = 'Main Street 1' WHERE [Codice Cliente] = 'C00034'");
+                d.prepara(c.testo);
+                ParametriFileSpesometro p = Parametri(dir.path());
+                p.*d.quadro = Variant(1);
+                const QString e = Errore(p, anteriore);
+                EXPECT_TRUE(e.contains(QLatin1String(d.campo))) << e.toStdString();
+                EXPECT_TRUE(e.contains(QLatin1String(c.atteso))) << e.toStdString();
+                const QString soggetto = d.soggetto.isEmpty()
+                                             ? QStringLiteral("quadro FN, cliente C00004 Titano") +
+                                                   caratteri_fiscali::Leggibile(c.testo) + QStringLiteral("S.A.[U+2028]Due")
+                                             : d.soggetto;
+                EXPECT_TRUE(e.contains(soggetto)) << e.toStdString() << " / " << soggetto.toStdString();
+                EXPECT_TRUE(UnaRigaLeggibile(e)) << e.toStdString();
+                interfaccia.messages.clear();
+            }
 }
 
 RAVO_BOTH_KINDS(FileRifiuti);

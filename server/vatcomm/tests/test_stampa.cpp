@@ -163,7 +163,9 @@ void ControllaSezioni(const QStringList& linee, const std::vector<Sezione>& atte
         while (j < linee.size() && !linee[j].contains(QLatin1String("TOTALE")) &&
                !linee[j].startsWith(QLatin1String("RECORD ")))
             ++j;
-        if (j != chiusura) { EXPECT_TRUE(linee[chiusura].contains(QLatin1String("ELABORATO PRESSO"))) << j; }
+        if (j != chiusura) {
+            EXPECT_TRUE(linee[chiusura].contains(QLatin1String("ELABORATO PRESSO"))) << j;
+        }
         for (size_t t = 0; t < z.totali.size(); ++t) {
             ASSERT_LT(j + int(t), linee.size());
             EXPECT_EQ(linee[j + int(t)].size(), z.totali[t]) << linee[j + int(t)].toStdString();

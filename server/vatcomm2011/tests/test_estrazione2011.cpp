@@ -24,8 +24,8 @@ protected:
             {"00004", "001", "C", "C00002", "13/01/2011", "1", "QFT", "Q22", 900, 198},   // black list
             {"00005", "001", "C", "C00004", "14/01/2011", "1", "QFT", "Q22", 4000, 0},    // non-resident, kind 2
             {"00006", "001", "C", "C00006", "15/01/2011", "1", "QFT", "Q22", 4000, 0},    // kind 3
-            {"00007", "001", "C", "C00007", "16/01/2011", "1", "QFT", "Q22", 4000, 880},  // no country
-            {"00008", "001", "C", "C00008", "17/01/2011", "1", "QFT", "Q22", 4000, 880},  // unknown country
+            {"00007", "001", "C", "C00007", "16/01/2011", "1", "QFT", "Q22", 4000, 880},  // no country: in, the file refuses it
+            {"00008", "001", "C", "C00008", "17/01/2011", "1", "QFT", "Q22", 4000, 880},  // unknown country: the same
             {"00009", "001", "C", "C00009", "18/01/2011", "1", "QFT", "Q22", 4000, 880},  // kept out by its registry
             {"00010", "001", "C", "C00001", "19/01/2011", "1", "QNO", "Q22", 4000, 880},  // kept out by its causal
             {"00011", "001", "C", "C00001", "20/01/2011", "1", "QFT", "QES", 4000, 0},    // VAT code excluded
@@ -47,6 +47,8 @@ protected:
         "00002|0|0|C|C00001|Alfa S.p.A.|-1000|-220|1|C|C|1|1|2",
         "00003|0|0|C|C00001|Alfa S.p.A.|1000|220|1|D|D|1|1|3",
         "00005|0|2|C|C00004|Titano S.A.|4000|0|0|||1|1|5",
+        "00007|0|0|C|C00007|Senza nazione|4000|880|0|||1|1|7",
+        "00008|0|0|C|C00008|Nazione ignota|4000|880|0|||1|1|8",
         "00012|0|0|C|C00001|Alfa S.p.A.|100|0|0|||1|1|12",
         "00014|1|1|C|C00005|Rossi Anna|200|44|0|||1|1|14",
         "00016|0|0|F|F00001|Fornitore Italia|3000|660|0|||1|2|16",
@@ -57,13 +59,13 @@ protected:
 TEST_P(Estrazione2011, UnaRigaPerDocumentoDelleRigheAmmesse) {
     Giornale2011();
     EXPECT_FALSE(s.ExistDatiAnno(2011));
-    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(Variant("2011")), 8);
+    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(Variant("2011")), 10);
     EXPECT_EQ(Riepilogo(2011), atteso);
     // The line kept out by its indicator is copied, not summarised.
     EXPECT_EQ(Query("SELECT [NumeroRegistrazione], [IndSpesometro], [Imponibile] FROM [Spesometro] WHERE [Anno] = 2011 "
                     "ORDER BY [NumeroRegistrazione], [NumRigaAVideo]"),
               QStringList({"00001|0|1000", "00001|0|500", "00002|0|-1000", "00003|0|1000",
-                           "00005|0|4000", "00012|0|100", "00013|2|500", "00014|1|200",
+                           "00005|0|4000", "00007|0|4000", "00008|0|4000", "00012|0|100", "00013|2|500", "00014|1|200",
                            "00016|0|3000", "00019|0|-700"}));
     EXPECT_TRUE(s.ExistDatiAnno(2011));
     EXPECT_FALSE(s.ExistDatiAnno(2012) && s.ExistDatiAnno(2013));
@@ -88,7 +90,7 @@ TEST_P(Estrazione2011, PrimoGennaioDentroEQuelloDopoFuori) {
 
 TEST_P(Estrazione2011, UnaNuovaEstrazionePerdeLeCorrezioni) {
     Giornale2011();
-    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     // Forcing touches the invoices only, and only where a value differs.
     EXPECT_EQ(s.ForzaFattureCliente(2011, "C", "C00001", 1, 2), 2);
     EXPECT_EQ(s.ForzaFattureCliente(2011, "C", "C00001", 1, 2), 0);
@@ -98,14 +100,14 @@ TEST_P(Estrazione2011, UnaNuovaEstrazionePerdeLeCorrezioni) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro riepilogato] WHERE [TipologiaNV] = 1 AND "
                     "[ModalitaPagamento] = 1"),
               3);
-    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    EXPECT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     EXPECT_EQ(Riepilogo(2011), atteso);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 10);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 12);
 }
 
 TEST_P(Estrazione2011, AnnoNonValidoNonCancellaNulla) {
     Giornale2011();
-    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     for (const Variant& anno : {Variant("abc"), Variant(""), Variant::null(), Variant(2011.5)}) {
         EXPECT_THROW(s.EstraiDatiSpesometroDaPrimaNota(anno), RuntimeError) << CellaElenco(anno).toStdString();
         EXPECT_EQ(Riepilogo(2011), atteso);
@@ -115,7 +117,7 @@ TEST_P(Estrazione2011, AnnoNonValidoNonCancellaNulla) {
 // Folding a note into its invoice: no row, one row, two rows (the lower ID).
 TEST_P(Estrazione2011, AccorpaNotaNellaFattura) {
     Giornale2011();
-    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     bool cancel = false;
     const QDate d(2011, 1, 10);
     EXPECT_FALSE(s.AccorpaNotaVariazioneInFattura("C", "C00001", Variant(d), 99, "A", -1, -1, "P2", 5, cancel));
@@ -138,11 +140,11 @@ TEST_P(Estrazione2011, AccorpaNotaNellaFattura) {
 // rows of the run before, inside the caller's transaction too.
 TEST_P(Estrazione2011, FallimentoASetaLasciaLeRighePrecedenti) {
     Giornale2011();
-    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     RifiutaInserimento(cn, isPostgres(), "Spesometro", "IndicatoreCliFor", "F");
     EXPECT_ANY_THROW(s.EstraiDatiSpesometroDaPrimaNota(2011));
     EXPECT_EQ(Riepilogo(2011), atteso);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 10);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 12);
     cn->BeginTrans();
     cn->Execute("UPDATE [Causali Contabili] SET [DescrizioneCausale] = 'Prima' WHERE [CodiceCausale] = 'QFT'");
     EXPECT_ANY_THROW(s.EstraiDatiSpesometroDaPrimaNota(2011));
@@ -175,7 +177,7 @@ TEST_P(Estrazione2011, DuePostazioniEstraggono) {
     clsSpesometro b;
     b.cn = altra;
     cn->BeginTrans();
-    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 8);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 10);
     std::atomic<bool> fatto{false};
     qint32 righeB = -1;
     std::string errore;
@@ -194,9 +196,9 @@ TEST_P(Estrazione2011, DuePostazioniEstraggono) {
     cn->CommitTrans();
     t.join();
     EXPECT_EQ(errore, "");
-    EXPECT_EQ(righeB, 8);
+    EXPECT_EQ(righeB, 10);
     EXPECT_EQ(Riepilogo(2011), atteso);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 10);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Spesometro] WHERE [Anno] = 2011"), 12);
     altra->Close();
 }
 

@@ -3,7 +3,9 @@
 // refusals that leave an older file as it was.
 #include "Spesometro2011Fixture.h"
 #include "runtime/RuntimeError.h"
+#include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,6 +317,123 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
     // A private customer (kind 1) has no VAT number to give: record 1, no refusal.
     Salva("", 2011, 1, "C", "C00005", 4000, 880, 1, 0, 46);
     EXPECT_TRUE(Scrivi(nome));
+}
+
+// Journal lines whose counterpart no record takes: no registry, no country, a
+// country the table lacks, an EU customer of a resident kind, a supplier without a
+// country. Each is extracted and the file is refused naming them all with their
+// documents and reasons; the older file stays.
+TEST_P(File2011, OperazioniCheNessunRecordAccoglie) {
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Nazione], [Tipo soggetto allegati]) VALUES ('C00010', 'Cliente UE', '77777777777', 'ZE', 0)");
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Nazione], [Tipo soggetto allegati]) VALUES ('F00009', 'Fornitore senza paese', "
+                "'88888888888', NULL, 0)");
+    struct Caso {
+        Riga riga;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {{"00007", "001", "C", "C00007", "16/01/2011", "1", "QFT", "Q22", 4000, 880},
+         "cliente C00007 Senza nazione, documento 7/A: l'anagrafica non ha un paese"},
+        {{"00008", "001", "C", "C00008", "17/01/2011", "1", "QFT", "Q22", 4000, 880},
+         "cliente C00008 Nazione ignota, documento 8/A: il paese XX dell'anagrafica non è nella tabella delle nazioni"},
+        {{"00009", "001", "C", "C00077", "18/01/2011", "1", "QFT", "Q22", 4000, 880},
+         "cliente C00077, documento 9/A: il soggetto non è nell'anagrafica"},
+        {{"00010", "001", "C", "C00010", "19/01/2011", "1", "QFT", "Q22", 4000, 880},
+         "cliente C00010 Cliente UE, documento 10/A: il paese dell'anagrafica (area 1) e il tipo soggetto 0 non "
+         "concordano"},
+        {{"00011", "001", "F", "F00009", "20/01/2011", "2", "QFT", "Q22", 4000, 880},
+         "fornitore F00009 Fornitore senza paese, documento 11/A: l'anagrafica non ha un paese"},
+    };
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    for (const Caso& c : casi) Giornale(c.riga);
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 6);
+    const QString nome = dir.filePath("art21.txt");
+    QFile vecchio(nome);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("vecchio");
+    vecchio.close();
+    try {
+        Scrivi(nome);
+        ADD_FAILURE() << "the file was written";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.Description().startsWith("Operazioni che nessun record del file accoglie (")) << e.what();
+        for (const Caso& c : casi) EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.atteso))) << e.what();
+    }
+    EXPECT_EQ(LeggiFile(nome), QByteArray("vecchio"));
+}
+
+// Notes whose kind is not set stay out of the file, as the rule says, but the run
+// ends naming each one (not those kept out by their indicator); classified, they
+// are in record 4 and nothing is said.
+TEST_P(File2011, NoteNonClassificateNominate) {
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    Giornale({"00002", "001", "C", "C00001", "11/01/2011", "5", "QNC", "Q22", 1000, 220});
+    Giornale({"00003", "001", "F", "F00001", "12/01/2011", "2", "QN9", "Q22", -500, -110});
+    Giornale({"00004", "001", "C", "C00001", "13/01/2011", "5", "QNC", "Q22", 300, 66});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 4);
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [IndSpesometro] = 2 WHERE [NumeroRegistrazione] = '00004'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00001'",
+                {Variant(QString::fromUtf8("Alfa\tS.p.A.\u2028Due"))});
+    ScriptedUserInterface interfaccia;
+    const QString nome = dir.filePath("art21.txt");
+    ASSERT_TRUE(Scrivi(nome));
+    QString tipi;
+    for (const QString& l : Linee(LeggiFile(nome))) tipi += l.left(1);
+    EXPECT_EQ(tipi, "029");
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    EXPECT_EQ(interfaccia.messages[0].prompt,
+              QString::fromUtf8("Il file è stato creato senza le note di variazione seguenti, che non sono classificate: "
+                                "occorre indicare se accorparle alla fattura o comunicarle, poi creare di nuovo il file.\n"
+                                "cliente C00001 Alfa[U+0009]S.p.A.[U+2028]Due, nota 2/A del 11/01/2011 (imponibile "
+                                "-1.000,00, imposta -220,00)\n"
+                                "fornitore F00001 Fornitore Italia, nota 3/A del 12/01/2011 (imponibile 500,00, imposta "
+                                "110,00)"));
+    EXPECT_EQ(interfaccia.messages[0].style, vbOKOnly + vbExclamation);
+    interfaccia.messages.clear();
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [TipologiaNV] = 2 WHERE [TipologiaNV] = 1");
+    ASSERT_TRUE(Scrivi(nome));
+    tipi.clear();
+    for (const QString& l : Linee(LeggiFile(nome))) tipi += l.left(1);
+    EXPECT_EQ(tipi, "02449");
+    EXPECT_TRUE(interfaccia.messages.empty());
+}
+
+// A subject's name with a tab and a line separator, in the refusal of another
+// field and of the name itself: shown by the codes, the message on one line.
+TEST_P(File2011, NomiLeggibiliNeiRifiuti) {
+    const QString nome = dir.filePath("art21.txt");
+    const QString strano = QString::fromUtf8("Titano\tS.A.\u2028Due");
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        int soggetto;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"partita IVA vuota nel record 2", "C00001", 0, "Il campo Partita IVA del record 2 è vuoto"},
+        {"il nome stesso nel record 3", "C00004", 2, "Ragione sociale"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->BeginTrans();
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ?, [Partita Iva] = '' WHERE [Codice Cliente] = ?",
+                    {Variant(strano), Variant(c.codice)});
+        Salva("", 2011, c.soggetto, "C", c.codice, 5000, 1100, 0, 0, 47);
+        try {
+            Scrivi(nome);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            const QString m = e.Description();
+            EXPECT_TRUE(m.contains(QString::fromUtf8(c.atteso))) << e.what();
+            EXPECT_TRUE(m.contains(QStringLiteral("cliente Titano[U+0009]S.A.[U+2028]Due, documento 47/A"))) << e.what();
+            EXPECT_FALSE(std::any_of(m.begin(), m.end(), [](QChar ch) {
+                return ch.unicode() < 0x20 || ch.unicode() == 0x2028 || ch.unicode() == 0x2029 || ch.unicode() == 0x85;
+            })) << e.what();
+        }
+        cn->RollbackTrans();
+    }
 }
 
 RAVO_BOTH_KINDS(File2011);

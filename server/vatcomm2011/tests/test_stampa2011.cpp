@@ -164,6 +164,31 @@ TEST_P(Stampa2011, ErroriLascianoTuttoComEra) {
     EXPECT_EQ(linee.size() % 12, 0);
 }
 
+// The notes whose kind is not set are in no section: the draft names them in a
+// section of their own before the totals, so the user can classify them.
+TEST_P(Stampa2011, NoteNonClassificate) {
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    Giornale({"00002", "001", "C", "C00001", "11/01/2011", "5", "QNC", "Q22", 1000, 220});
+    Giornale({"00003", "001", "F", "F00001", "12/01/2011", "2", "QN9", "Q22", -500, -110});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 3);
+    const QString nome = home.filePath("brogliaccio.txt");
+    ASSERT_TRUE(Stampa(nome, 200));
+    const QStringList linee = Linee(nome);
+    const int sezione = linee.indexOf("NOTE DI VARIAZIONE NON CLASSIFICATE - NON SONO NEL FILE");
+    ASSERT_GT(sezione, 0) << linee.join('\n').toStdString();
+    EXPECT_EQ(linee.mid(sezione + 1, 4),
+              (QStringList{QString(131, '-'),
+                           "cliente C00001 Alfa S.p.A., nota 2/A del 11/01/2011 (imponibile -1.000,00, imposta -220,00)",
+                           "fornitore F00001 Fornitore Italia, nota 3/A del 12/01/2011 (imponibile 500,00, imposta 110,00)",
+                           QString(131, '-')}));
+    EXPECT_GT(linee.indexOf("RIEPILOGO TOTALI"), sezione);
+    // Classified, they leave the section.
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [TipologiaNV] = 2 WHERE [TipologiaNV] = 1");
+    ASSERT_TRUE(Stampa(nome, 200));
+    EXPECT_FALSE(Linee(nome).join('\n').contains("NON CLASSIFICATE"));
+    NessunFileDiLavoro();
+}
+
 RAVO_BOTH_KINDS(Stampa2011);
 
 } // namespace
