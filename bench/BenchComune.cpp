@@ -64,6 +64,17 @@ void Fallisci(const QString& testo) {
 
 QString Codice(int n, int cifre) { return QStringLiteral("%1").arg(n, cifre, 10, QLatin1Char('0')); }
 
+QString SqlPartitaIva(const QString& dieciCifre) {
+    // Odd places count as they are, even ones doubled less 9 when over 9; the check
+    // digit brings the sum to a multiple of ten.
+    QStringList termini;
+    for (int i = 1; i <= 10; ++i) {
+        const QString d = QStringLiteral("CAST(substr(%1, %2, 1) AS INTEGER)").arg(dieciCifre, QString::number(i));
+        termini << (i % 2 ? d : QStringLiteral("(2 * %1 - CASE WHEN %1 > 4 THEN 9 ELSE 0 END)").arg(d));
+    }
+    return QStringLiteral("(%1 || CAST((10 - (%2) % 10) % 10 AS TEXT))").arg(dieciCifre, termini.join(QStringLiteral(" + ")));
+}
+
 // Groups 01-10, accounts 01-10 in each, sub-accounts 001-030 in each account.
 namespace {
 

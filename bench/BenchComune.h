@@ -31,6 +31,12 @@ struct Mediane {
 Mediane InTurni(int turni, const std::function<double()>& servizio, const std::function<double()>& raw);
 [[noreturn]] void Fallisci(const QString& testo);
 QString Codice(int n, int cifre);
+// An SQL expression, for both engines, of the Italian VAT number whose first ten
+// digits are the text expression dieciCifre, with its check digit: the telematic
+// writers refuse a number whose check digit is wrong.
+QString SqlPartitaIva(const QString& dieciCifre);
+// The company's VAT number of the workloads, with its check digit.
+inline constexpr const char* kPartitaIvaBench = "01234567897";
 // The sub-account of index 0..kSottoconti-1: groups 01-10, accounts 01-10, sub-accounts 001-030.
 QString Sottoconto(int k);
 

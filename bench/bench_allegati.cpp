@@ -40,9 +40,8 @@ void Giornale(const db::ConnectionPtr& cn, int righe) {
     cn->Execute(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoCausale]) "
                                "VALUES ('BFT', 'Fattura', '2'), ('BNC', 'Nota di credito', '1')"));
     for (const char* t : {"Anagrafica Clienti", "Anagrafica Fornitori"})
-        cn->Execute(QStringLiteral("UPDATE [%1] SET [Partita Iva] = '10000' || [Codice Cliente], "
-                                   "[Codice Fiscale] = '10000' || [Codice Cliente]")
-                        .arg(QLatin1String(t)));
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [Partita Iva] = %2, [Codice Fiscale] = %2")
+                        .arg(QLatin1String(t), SqlPartitaIva(QStringLiteral("'1000' || [Codice Cliente]"))));
     cn->Execute(QStringLiteral(
         "INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
         "[DataRegistrazione], [DataCompetenzaIVA], [DataDocumento], [TipoRegistroIva], [NumRegistroIva], [CodiceCausale], "
@@ -61,8 +60,8 @@ void Giornale(const db::ConnectionPtr& cn, int righe) {
 
 DatiFileTelematico Dichiarante() {
     DatiFileTelematico d;
-    d.CodiceFiscaleContrib = Variant("01234567890");
-    d.PartitaIVAContri = Variant("01234567890");
+    d.CodiceFiscaleContrib = Variant(kPartitaIvaBench);
+    d.PartitaIVAContri = Variant(kPartitaIvaBench);
     for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
                        &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
         *v = Variant("");
@@ -91,7 +90,7 @@ const char* const kTotali[22] = {"CL004001", "CL004002", "CL005001", "CL006001",
 
 void Misura(db::Kind kind, int righe, int turni) {
     AziendaConFile azienda;
-    if (!azienda.Apri(kind, QStringLiteral("bench_allegati"), QStringLiteral("RavoBenchAllegati%1").arg(righe),
+    if (!azienda.Apri(kind, QStringLiteral("bench_allegati"), QStringLiteral("RavoBenchAllegati2_%1").arg(righe),
                       [righe](const db::ConnectionPtr& cn) { Giornale(cn, righe); }, QStringLiteral("ECF24001.txt"),
                       QStringLiteral("ECF24001-raw.txt")))
         return;

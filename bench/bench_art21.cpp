@@ -37,8 +37,8 @@ void Righe(const db::ConnectionPtr& cn, int righe) {
     const QString serie = g.serie;
     cn->BeginTrans();
     cn->Execute(QStringLiteral("DELETE FROM [Spesometro riepilogato]"));
-    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '10000' || [Codice Cliente], "
-                               "[Codice Nazione] = 'IT'"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = %1, [Codice Nazione] = 'IT'")
+                    .arg(SqlPartitaIva(QStringLiteral("'1000' || [Codice Cliente]"))));
     cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Area Nazione] = 0 WHERE [Codice Nazione] = 'IT'"));
     if (vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Nazioni] WHERE [Codice Nazione] = 'IT'"))) == 0)
         cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione]) "
@@ -58,14 +58,14 @@ void Righe(const db::ConnectionPtr& cn, int righe) {
 }
 
 bool File(clsSpesometro& s, const QString& nome) {
-    return s.MakeFileTelematicoSpesometro(nome, 0, "", "", "01234567890", "01234567890", 1, "", "", "", "", "", "",
+    return s.MakeFileTelematicoSpesometro(nome, 0, "", "", kPartitaIvaBench, kPartitaIvaBench, 1, "", "", "", "", "", "",
                                           "Ditta Prova S.r.l.", "Milano", "MI", Variant(kAnno), "", 1, 1, "", "", 0,
                                           "");
 }
 
 void Misura(db::Kind kind, int righe, int turni) {
     AziendaConFile azienda;
-    if (!azienda.Apri(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_2_%1").arg(righe),
+    if (!azienda.Apri(kind, QStringLiteral("bench_art21"), QStringLiteral("RavoBenchArt21_3_%1").arg(righe),
                       [righe](const db::ConnectionPtr& cn) { Righe(cn, righe); }, QStringLiteral("ART21.txt"),
                       QStringLiteral("ART21-raw.txt")))
         return;

@@ -57,7 +57,7 @@ void Lista(const db::ConnectionPtr& cn, int bonifici) {
                                "VALUES ('ZI', 'Italia', 'IT')"));
     cn->Execute(QStringLiteral("INSERT INTO [Tabella Azienda] ([Ragione Sociale], [Indirizzo], [Citta], [Cap], "
                                "[Partita Iva], [Codice Fiscale], [Codice Nazione]) VALUES ('Ditta Prova Spa', "
-                               "'Via Roma 1', 'Milano', '20121', '01234567890', '01234567890', 'ZI')"));
+                               "'Via Roma 1', 'Milano', '20121', '01234567897', '01234567897', 'ZI')"));
     cn->Execute(QStringLiteral("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], "
                                "[Codice ABI], [Codice CAB], [Codice SIA], [Conto ordinante], [CodiceCUC], [IBAN], [BBAN], "
                                "[Codice BIC]) VALUES ('00001', '00001', 'Banca Uno', '03069', '01234', 'A1B2C', "
@@ -65,8 +65,8 @@ void Lista(const db::ConnectionPtr& cn, int bonifici) {
     cn->Execute(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], "
                                "[Codice ABI], [Codice CAB]) VALUES ('00100', '', 'Banca Nord', '05034', ''), "
                                "('00100', '00010', 'Filiale Como', '', '11101')"));
-    cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = '01234567890', "
-                               "[Partita Iva] = '01234567890', [Indirizzo] = 'Corso Italia 10', [Cap] = '20100', "
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = '01234567897', "
+                               "[Partita Iva] = '01234567897', [Indirizzo] = 'Corso Italia 10', [Cap] = '20100', "
                                "[Località] = 'Milano', [Provincia] = 'MI', [IBAN] = 'IT02', "
                                "[BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'"));
     cn->Execute(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta], [Data Distinta], [Data Esecuzione], "
@@ -116,7 +116,7 @@ void ScriviGrezzo(const QString& percorso, const QByteArray& dati) {
 
 void Misura(db::Kind kind, int bonifici) {
     Azienda a;
-    if (!ApriAzienda(kind, QStringLiteral("bench_bankfile"), QStringLiteral("RavoBenchBonifici%1").arg(bonifici),
+    if (!ApriAzienda(kind, QStringLiteral("bench_bankfile"), QStringLiteral("RavoBenchBonifici2_%1").arg(bonifici),
                      [&](const db::ConnectionPtr& cn) { Lista(cn, bonifici); }, a))
         return;
     modRavoServer::cnGlobale = a.cn;

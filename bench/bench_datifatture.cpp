@@ -125,10 +125,12 @@ void Documenti(const db::ConnectionPtr& cn, int clienti) {
     cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', "
                                "[Partita Iva] = '01234567897', [Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', "
                                "[Indirizzo] = 'Via Roma 1', [Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'"));
-    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '1' || [Codice Cliente] || '0000', "
-                               "[Codice Fiscale] = '1' || [Codice Cliente] || '0000', [Codice Nazione] = 'IT', "
+    const QString piva = SqlPartitaIva(QStringLiteral("'1' || [Codice Cliente] || '000'"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = %1, "
+                               "[Codice Fiscale] = %1, [Codice Nazione] = 'IT', "
                                "[Indirizzo] = 'Via ' || [Codice Cliente], [Cap] = '00100', [Località] = 'Roma', "
-                               "[Provincia] = 'RM', [Persona Fisica] = 0"));
+                               "[Provincia] = 'RM', [Persona Fisica] = 0")
+                    .arg(piva));
     for (const char* t : {"DatiFattureTestate", "DatiFattureRighe", "DatiFatture"})
         cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
     cn->Execute(QStringLiteral("INSERT INTO [DatiFattureTestate] ([Tipo], [Anno], [Periodo], [NumeroRegistrazione], "
@@ -156,7 +158,7 @@ void Documenti(const db::ConnectionPtr& cn, int clienti) {
 void MisuraFile(db::Kind kind, int clienti, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_datifatture_file"),
-                     QStringLiteral("RavoBenchDatiFattureFile%1").arg(clienti),
+                     QStringLiteral("RavoBenchDatiFattureFile2_%1").arg(clienti),
                      [clienti](const db::ConnectionPtr& cn) { Documenti(cn, clienti); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;

@@ -58,13 +58,13 @@ void Anno(const db::ConnectionPtr& cn, int documenti, bool tutti) {
                                "[Nazione Domicilio] = CASE WHEN %3 THEN 'ZX' ELSE NULL END, "
                                "[Cognome] = 'Cognome', [Nome] = 'Nome', [Località] = 'Città estera di prova', "
                                "[Indirizzo] = 'Strada estera ' || %1")
-                    .arg(n, testo(n, 11), estero, testo(n, 14)));
+                    .arg(n, SqlPartitaIva(testo(n, 10)), estero, testo(n, 14)));
     cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = CASE WHEN %1 <= 1000 THEN %2 "
                                "WHEN %3 THEN 'EX' || %1 ELSE '' END, [Codice Fiscale] = '', "
                                "[Tipo soggetto allegati] = CASE WHEN %3 THEN 2 ELSE 0 END, "
                                "[Codice Nazione] = CASE WHEN %3 THEN 'ZX' ELSE 'IT' END, "
                                "[Località] = 'Città estera', [Indirizzo] = 'Strada estera ' || %1")
-                    .arg(n, testo(n + " + 50000", 11), estero));
+                    .arg(n, SqlPartitaIva(testo(n + " + 50000", 10)), estero));
     cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013Riepilogato]"));
     cn->Execute(QStringLiteral("DELETE FROM [Spesometro2013NoFattura]"));
     std::vector<Gruppo> gruppi = {
@@ -125,13 +125,13 @@ ParametriFileSpesometro Parametri(const QString& cartella, bool tutti) {
     p.indiceTipologiaComunicazione = Variant(0);
     p.Protocollo_telematico_da_sostituire_o_annullare = Variant(QString());
     p.Protocollo_documento = Variant(QString());
-    p.codiceFiscaleSoggettoObbligato = Variant(QStringLiteral("01234567890"));
+    p.codiceFiscaleSoggettoObbligato = Variant(kPartitaIvaBench);
     p.indiceImpegnoTrasmettere = Variant(0);
     p.indiceFormato = Variant(1);
     for (Variant* q : {&p.quadroFA, &p.quadroSA, &p.quadroBL, &p.quadroDF, &p.quadroFN, &p.quadroSE, &p.quadroTU})
         *q = Variant(tutti ? 1 : 0);
     for (Variant* q : {&p.quadroFE, &p.quadroFR, &p.quadroNE, &p.quadroNR}) *q = Variant(1);
-    p.partitaIVASRC = Variant(QStringLiteral("01234567890"));
+    p.partitaIVASRC = Variant(kPartitaIvaBench);
     p.denominazioneSRC = Variant(QStringLiteral("Ditta Prova S.r.l."));
     p.AnnoRiferimento = Variant(kAnno);
     p.PeriodoRiferimento = Variant(QString());
@@ -145,7 +145,7 @@ ParametriFileSpesometro Parametri(const QString& cartella, bool tutti) {
 void Misura(db::Kind kind, int documenti, bool tutti, int turni) {
     Azienda az;
     if (!ApriAzienda(kind, QStringLiteral("bench_vatcommfile"),
-                     QStringLiteral("RavoBenchVatcommfile%1-%2-2").arg(documenti).arg(tutti ? 1 : 0),
+                     QStringLiteral("RavoBenchVatcommfile%1-%2-3").arg(documenti).arg(tutti ? 1 : 0),
                      [&](const db::ConnectionPtr& cn) { Anno(cn, documenti, tutti); }, az))
         return;
     modRavoServer::cnGlobale = az.cn;
