@@ -500,7 +500,25 @@ const QString kNonResidente5 =
 
 QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
     QStringList out;
+    const QString discordi =
+        QStringLiteral("NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
+                       "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4)))");
     for (const bool clienti : {true, false}) {
+        const QString lato = clienti ? QStringLiteral("C") : QStringLiteral("F");
+        const QString prese = QStringLiteral("r.[Anno] = ? AND r.[IndicatoreCliFor] = '%1' "
+                                             "AND ((r.[TipologiaNV] = 0 AND %2) OR (r.[TipologiaNV] = 2 AND %3))")
+                                  .arg(lato, SogliaAnno(anno), kNonEscluso);
+        // Each subject and kind once against its registry: a year of rows is read
+        // without looking up its subject at every row, and the rows themselves only
+        // when some subject does not fit.
+        const Variant discordanti = cn->Scalar(
+            QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT r.[CodiceCliFor], r.[IndSoggettoSpesometro] "
+                           "FROM [Spesometro riepilogato] r WHERE %1) r "
+                           "LEFT JOIN [%2] a ON a.[Codice Cliente] = r.[CodiceCliFor] "
+                           "LEFT JOIN [Nazioni] n ON n.[Codice Nazione] = a.[Codice Nazione] WHERE %3")
+                .arg(prese, Registro(clienti), discordi),
+            {Bind(clsAllagatiCliFor::Anno(anno))});
+        if (vb::CLng(discordanti) == 0) continue;
         // The rows a record would take by their amount and kind, whose country
         // matches neither the residents' records nor the non-residents'.
         db::Recordset rs;
@@ -510,13 +528,8 @@ QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
                                "[RagioneSociale], r.[NumeroDocumento], r.[SerieDocumento], r.[IndSoggettoSpesometro], "
                                "n.[Area Nazione] AS [Area], a.[Codice Cliente] AS [Registrato], a.[Codice Nazione] AS "
                                "[Paese], n.[Codice Nazione] AS [InTabella] "
-                               "FROM [Spesometro riepilogato] r %1WHERE r.[Anno] = ? AND r.[IndicatoreCliFor] = '%2' "
-                               "AND ((r.[TipologiaNV] = 0 AND %3) OR (r.[TipologiaNV] = 2 AND %4)) "
-                               "AND NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
-                               "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4))) "
-                               "ORDER BY r.[ID]")
-                    .arg(JoinLato(clienti), clienti ? QStringLiteral("C") : QStringLiteral("F"), SogliaAnno(anno),
-                         kNonEscluso),
+                               "FROM [Spesometro riepilogato] r %1WHERE %2 AND %3 ORDER BY r.[ID]")
+                    .arg(JoinLato(clienti), prese, discordi),
                 anno))
             continue;
         const auto t = [&](const char* c) {
