@@ -146,11 +146,17 @@ bool FileLibero(const QString& path, const QString& password) {
     return cn != nullptr;
 }
 
-bool EliminaArchivio(const QString& path, const QString& password) {
+bool EliminaArchivio(const QString& path, const QString& password, const std::function<void()>& primaDiRimuovere) {
     const db::ConnectionPtr cn = BloccoEsclusivo(path, password);
     if (!cn) return false;
+    try {
+        if (primaDiRimuovere) primaDiRimuovere();
+    } catch (...) {
+        cn->Close();
+        throw;
+    }
     // Unlinked while the lock is held: nobody opens the file between the test and the removal.
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(s));
+    RimuoviArchivioEAccessori(path);
     cn->Close();
     return true;
 }
