@@ -73,8 +73,10 @@ QString ImprontaPrototipo(const QString& prototipo);
 // keeps. False, with nothing left behind, on any failure or a target refused.
 // Leftovers of a copy that was killed are removed first.
 // sostituisci: a target that exists is replaced (a backup renewed), else refused.
+// errore: where the Italian text goes when the source's log is not its own or the
+// source is damaged (nothing is copied).
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,
-                   bool sostituisci = false);
+                   bool sostituisci = false, QString* errore = nullptr);
 // True when no other program holds the database file: an exclusive lock on it is
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).

@@ -569,9 +569,10 @@ TEST_F(GestioneAziende, ModelloBloccato) {
     EXPECT_EQ(w.txtCodAzienda->text(), QStringLiteral("BLO"));
     EXPECT_EQ(mrc::ArchivioAzienda, QStringLiteral("/attiva/ATTARCHI.MDB"));
     EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("attiva"));
-    // No stray work file beside the target.
+    // No stray work file beside the target (the model's own files and log record only).
     for (const QString& f : QDir(archivi).entryList(QDir::Files | QDir::Hidden))
-        EXPECT_TRUE(f.startsWith(QStringLiteral("MODARCHI.MDB"))) << f.toStdString();
+        EXPECT_TRUE(f.startsWith(QStringLiteral("MODARCHI.MDB")) || f == QStringLiteral(".MODARCHI.MDB.registro-log"))
+            << f.toStdString();
     blocco->Close();
 
     // Let go, the same window creates it.
