@@ -153,17 +153,20 @@ void Annota(const QString& path, char stato, const QByteArray& token) {
     k.Scrivi(Testo(stato, LeggiTestata(path), ImprontaFile(path), token));
 }
 
-// The log with no frames any more (removed or emptied): the record goes, unless
-// another session has written it meanwhile.
+// The log removed or emptied: the record goes (a session that opened the file
+// meanwhile notes the log it starts at its first commit, before which it has nothing
+// to recover). A log still there is noted as it is.
 void RimuoviSeNessunLog(const QString& path, const QByteArray& token) {
     const Chiave k(path, true);
     if (!k.ok()) return;
-    if (LeggiTestata(path).frame) {
-        k.Scrivi(Testo('A', LeggiTestata(path), ImprontaFile(path), token));
+    const Testata t = LeggiTestata(path);
+    if (t.frame) {
+        k.Scrivi(Testo('A', t, ImprontaFile(path), token));
         return;
     }
-    const Record r = k.Leggi();
-    if (!r.ok || r.token == token) QFile::remove(FileRegistro(path));
+    // A header without frames of its own: another session goes on appending to it.
+    if (t.presente) return;
+    QFile::remove(FileRegistro(path));
 }
 
 bool StessoLog(const Testata& t, const Record& r) {
@@ -211,8 +214,7 @@ void Verifica(const QString& path) {
               .arg(log, path));
 }
 
-void Sessione::Aperta(const QString& path, sqlite3* db) {
-    (void)db;
+void Sessione::Aperta(const QString& path) {
     m_path = QFileInfo(path).absoluteFilePath();
     m_token = NuovoToken();
     const Chiave k(m_path, true);
@@ -232,7 +234,11 @@ void Sessione::Aperta(const QString& path, sqlite3* db) {
 }
 
 void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
-    if (m_path.isEmpty()) return;
+    if (m_path.isEmpty() || qstrcmp(schema, "main") != 0) {
+        // An attached file keeps no record: only the engine's own checkpoint.
+        if (frames >= kSogliaCheckpoint) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return;
+    }
     const Testata t = LeggiTestata(m_path);
     if (t.presente && SaltiDi(t) != m_ultimo) {
         // A new or restarted log: noted with the file it starts on.

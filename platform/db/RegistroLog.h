@@ -28,8 +28,8 @@ void Verifica(const QString& path);
 // or the file under it is noted.
 class Sessione {
 public:
-    // After the file was opened in WAL mode by `db`.
-    void Aperta(const QString& path, sqlite3* db);
+    // After the file was opened in WAL mode.
+    void Aperta(const QString& path);
     // After each commit (the engine's log hook): notes a restarted log and runs the
     // checkpoint the engine would have run (`frames` past the threshold) as a noted one.
     void DopoCommit(sqlite3* db, const char* schema, int frames);

@@ -352,7 +352,7 @@ public:
         if (!wal) checkBeforeWal();
         if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1) {
             if (!wal) simple("PRAGMA journal_mode=WAL");
-            m_registro.Aperta(m_path, m_db);
+            m_registro.Aperta(m_path);
             // Replaces the engine's automatic checkpoint, which the record must see.
             sqlite3_wal_hook(m_db, walHook, this);
         }

@@ -109,6 +109,20 @@ TEST_F(ArchivioAperto, LogDiUnCrashDelFileApplicato) {
     }
 }
 
+// Two workstations on the file: the second opens it while the first's log has frames
+// (the first's own, not refused), writes and dies; the first goes on past a
+// checkpoint; a later opening still finds the log the file's own.
+TEST_F(ArchivioAperto, DuePostazioniSulloStessoLog) {
+    const QString f = Database("condiviso.db", 10);
+    const ConnectionPtr prima = Connection::OpenFile(f);
+    for (int i = 0; i < 30; ++i) prima->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('prima')"));
+    Crash(f, 40);
+    for (int i = 0; i < 1100; ++i) prima->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('dopo')"));
+    EXPECT_EQ(Errore([&] { EXPECT_EQ(Righe(f), 10 + 30 + 40 + 1100); }), 0);
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    prima->Close();
+}
+
 // A log that is not the file's: another database's put beside it, and the file's
 // own crash log after an older copy of the file was put back by hand. Both refused,
 // naming both files; the file and the log stay as they were.
