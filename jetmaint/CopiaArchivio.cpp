@@ -1,5 +1,6 @@
 // murvex::CopiaArchivio: a consistent copy of a company database file.
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
@@ -104,7 +105,16 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
     try {
         // The copy is only made of a file the program opens with the company's password
         // (and whose log is its own: another's would be applied to it).
-        db::Connection::OpenFile(sorgente, password)->Close();
+        const db::ConnectionPtr cn = db::Connection::OpenFile(sorgente, password);
+        // A copy that replaces another (the last safety copy) is made of a sound file only.
+        const QStringList trovato = sostituisci ? db::ControlloPagine(*cn) : QStringList();
+        cn->Close();
+        if (!trovato.isEmpty()) {
+            if (errore)
+                *errore = db::DescrizioneDanno(sorgente, trovato) + QStringLiteral(": la copia ") + destinazione +
+                          QStringLiteral(" non è stata sostituita.");
+            return false;
+        }
     } catch (const RuntimeError& e) {
         if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::Damaged)) *errore = e.Description();
         return false;

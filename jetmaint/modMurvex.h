@@ -73,6 +73,7 @@ QString ImprontaPrototipo(const QString& prototipo);
 // keeps. False, with nothing left behind, on any failure or a target refused.
 // Leftovers of a copy that was killed are removed first.
 // sostituisci: a target that exists is replaced (a backup renewed), else refused.
+// A copy that replaces another is made only of a file that passes the quick check.
 // errore: where the Italian text goes when the source's log is not its own or the
 // source is damaged (nothing is copied).
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,

@@ -149,6 +149,15 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
         out.close();
         EXPECT_TRUE(db::ProblemaArchivio(f, QStringLiteral("pw")).contains(QStringLiteral("è danneggiato")));
         QStringList trovato;
+        // The last good safety copy is not replaced by the damaged file.
+        const QString bak = dir.filePath(QStringLiteral("GUASTO.BAK"));
+        ASSERT_TRUE(murvex::CopiaArchivio(buono, QStringLiteral("pw"), bak, true));
+        const QByteArray buonaCopia = test::contenuto(bak);
+        QString errore;
+        EXPECT_FALSE(murvex::CopiaArchivio(f, QStringLiteral("pw"), bak, true, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
+            << errore.toStdString();
+        EXPECT_EQ(test::contenuto(bak), buonaCopia);
         EXPECT_EQ(murvex.RiparaDatabaseJet(f, QStringLiteral("pw"), &trovato), c.recuperato) << trovato.join(u'\n').toStdString();
         if (c.recuperato) {
             EXPECT_TRUE(trovato.isEmpty());
