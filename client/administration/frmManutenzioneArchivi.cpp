@@ -140,11 +140,13 @@ void frmManutenzioneArchivi::compatta() {
         if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
         mrc::objDB.reset();
         try {
-            if (!murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
+            // The check first: a log that is not the file's is named as such, not as a file in use.
+            const bool lavorabile = controllaORipara(archivio);
+            if (lavorabile && !murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
                 ui().SetHourglass(false);
                 Beep();
                 MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
-            } else if (controllaORipara(archivio)) {
+            } else if (lavorabile) {
                 // The safety copy through the engine: the pages of the log come with it.
                 const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
                 if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak, true)) {

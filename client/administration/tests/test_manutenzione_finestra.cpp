@@ -17,6 +17,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "support/DbTest.h"
+#include "support/SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -478,6 +480,47 @@ TEST_F(Manutenzione, ArchivioDanneggiato) {
             EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK"))));
         }
     }
+}
+
+// Writes rows into another company file and dies with its log beside it.
+RAVO_SECONDA_POSTAZIONE(ManutenzioneScriveEMuore) {
+    cn->Execute(QStringLiteral("CREATE TABLE [Altrui] ([x] TEXT)"));
+    for (int i = 0; i < 20; ++i) cn->Execute(QStringLiteral("INSERT INTO [Altrui] VALUES ('altrui')"));
+    ::_exit(0);
+}
+
+// Another company's log beside the company file (put there by hand after a crash):
+// the maintenance names both files and neither compacts nor copies the file, nor
+// opens the company again; the file and the log stay as they were.
+TEST_F(Manutenzione, LogDiUnAltroArchivio) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    mrc::objDB->DisconnettiDatabase();
+    const QString altro = home.filePath(QStringLiteral("ARCHIVI/ALTARCHI.MDB"));
+    ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("Ravo.mdb")), altro));
+    {
+        test::SecondaPostazione s(altro, "ManutenzioneScriveEMuore");
+        s.Esito();
+    }
+    ASSERT_GT(QFileInfo(altro + QStringLiteral("-wal")).size(), 32);
+    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+    frmManutenzioneArchivi w;
+    ui.answer(vbYes);
+    // Put beside it once the company is closed for the maintenance.
+    mrc::objDB->DisconnettiDatabase();
+    QFile::remove(archivio + QStringLiteral("-wal"));
+    ASSERT_TRUE(QFile::copy(altro + QStringLiteral("-wal"), archivio + QStringLiteral("-wal")));
+    const QByteArray file = Contenuto(archivio), log = Contenuto(archivio + QStringLiteral("-wal"));
+    w.Elabora();
+    ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    for (size_t i : {size_t(1), size_t(2)}) {
+        EXPECT_TRUE(ui.messages[i].prompt.startsWith(QStringLiteral("Il file ") + archivio +
+                                                     QStringLiteral("-wal accanto all'archivio ") + archivio))
+            << ui.messages[i].prompt.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(bak));
+    EXPECT_EQ(Contenuto(archivio), file);
+    EXPECT_EQ(Contenuto(archivio + QStringLiteral("-wal")), log);
+    EXPECT_FALSE(cn() && cn()->IsOpen());
 }
 
 } // namespace manutenzione_danneggiato
