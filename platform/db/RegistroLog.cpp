@@ -121,10 +121,9 @@ public:
                 (io.st_mode & 0666) != (db.st_mode & 0666))
                 ::fchmod(m_fd, db.st_mode & 0666);
         }
-        if (::flock(m_fd, scrivere ? LOCK_EX : LOCK_SH) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        // A file system without advisory locks: read and written all the same (a
+        // torn record says nothing, see Verifica).
+        (void)::flock(m_fd, scrivere ? LOCK_EX : LOCK_SH);
     }
     ~Chiave() {
         if (m_fd >= 0) ::close(m_fd);
@@ -188,12 +187,16 @@ void Verifica(const QString& path) {
     const Testata t = LeggiTestata(path);
     if (!t.frame) return;
     Record r;
+    bool registro = false;
     {
         const Chiave k(path, false);
-        if (k.ok()) r = k.Leggi();
+        registro = k.ok();
+        if (registro) r = k.Leggi();
     }
     const Impronta f = ImprontaFile(path);
-    bool suo = false;
+    // No record at all: the log was not written by a session of this program on the
+    // file. A record that cannot be read tells nothing either way.
+    bool suo = registro && !r.ok;
     if (r.ok) {
         switch (r.stato) {
         case 'X': suo = true; break;

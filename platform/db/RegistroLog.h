@@ -8,8 +8,9 @@
 // matched it (size, modification time, inode), with the state of the log (new and
 // not yet written, written, being checkpointed, or written by a tool that keeps no
 // record). The record exists only while the file may have a log: a clean close
-// that removes the log removes it too. It is written in place under an advisory
-// lock of its own; a torn or missing one with no log beside says nothing.
+// that removes the log removes it too, so a log with frames and no record beside it
+// is not the file's. It is written in place under an advisory lock of its own; a
+// record that cannot be read tells nothing either way.
 #pragma once
 #include <QByteArray>
 #include <QString>
