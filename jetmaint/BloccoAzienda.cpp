@@ -39,6 +39,13 @@ QHash<QString, Tenuto>& Tenuti() {
 
 } // namespace
 
+QString FileAccantoAzienda(const QString& fileAzienda, const char* suffisso) { return Accanto(fileAzienda, suffisso); }
+
+void RimuoviArchivioEAccessori(const QString& file) {
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(s));
+    for (const char* s : {".allineamento", ".registro-log"}) QFile::remove(Accanto(file, s));
+}
+
 BloccoAzienda::BloccoAzienda(const QString& fileAzienda, int attesaMs) {
     const QString chiave = Accanto(fileAzienda, ".lock");
     {

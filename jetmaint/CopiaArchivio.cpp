@@ -1,11 +1,14 @@
 // murvex::CopiaArchivio: a consistent copy of a company database file.
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "db/DbError.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QUuid>
 #include <cstdio>
 #include <fcntl.h>
@@ -33,11 +36,18 @@ QString FileAccanto(const QString& destinazione) {
 // header keeps the source's journal mode). The backup reads every committed page, those still
 // in the source's log too. The new file needs no journal while it is written: it
 // only takes a name once it is whole and synced, and is removed otherwise.
-bool CopiaInFile(const QString& sorgente, const QString& temp) {
+// senzaLog: the source is a copy file, read as it is on disk: a log beside it is
+// neither applied nor touched, and nothing is made beside it.
+bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = false) {
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
-    const QByteArray s = QFile::encodeName(sorgente), d = QFile::encodeName(temp);
-    bool ok = sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    const QByteArray s = senzaLog ? QByteArrayLiteral("file:") +
+                                        QUrl::toPercentEncoding(QFileInfo(sorgente).absoluteFilePath(), "/") +
+                                        QByteArrayLiteral("?immutable=1")
+                                  : QFile::encodeName(sorgente);
+    const QByteArray d = QFile::encodeName(temp);
+    bool ok = sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY | (senzaLog ? SQLITE_OPEN_URI : 0), nullptr) ==
+                  SQLITE_OK &&
               sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(src, 5000);
@@ -88,13 +98,25 @@ void SincronizzaCartella(const QString& cartella) {
 
 } // namespace
 
-bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione, bool sostituisci) {
+bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione, bool sostituisci,
+                   QString* errore) {
     const QFileInfo target(destinazione);
     if (destinazione.trimmed().isEmpty() || !QFileInfo(sorgente).isFile()) return false;
     try {
-        // The copy is only made of a file the program opens with the company's password.
-        db::Connection::OpenFile(sorgente, password)->Close();
-    } catch (const RuntimeError&) {
+        // The copy is only made of a file the program opens with the company's password
+        // (and whose log is its own: another's would be applied to it).
+        const db::ConnectionPtr cn = db::Connection::OpenFile(sorgente, password);
+        // A copy that replaces another (the last safety copy) is made of a sound file only.
+        const QStringList trovato = sostituisci ? db::ControlloPagine(*cn) : QStringList();
+        cn->Close();
+        if (!trovato.isEmpty()) {
+            if (errore)
+                *errore = db::DescrizioneDanno(sorgente, trovato) + QStringLiteral(": la copia ") + destinazione +
+                          QStringLiteral(" non è stata sostituita.");
+            return false;
+        }
+    } catch (const RuntimeError& e) {
+        if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::Damaged)) *errore = e.Description();
         return false;
     }
     RimuoviResidui(destinazione);
@@ -146,11 +168,17 @@ bool FileLibero(const QString& path, const QString& password) {
     return cn != nullptr;
 }
 
-bool EliminaArchivio(const QString& path, const QString& password) {
+bool EliminaArchivio(const QString& path, const QString& password, const std::function<void()>& primaDiRimuovere) {
     const db::ConnectionPtr cn = BloccoEsclusivo(path, password);
     if (!cn) return false;
+    try {
+        if (primaDiRimuovere) primaDiRimuovere();
+    } catch (...) {
+        cn->Close();
+        throw;
+    }
     // Unlinked while the lock is held: nobody opens the file between the test and the removal.
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(s));
+    RimuoviArchivioEAccessori(path);
     cn->Close();
     return true;
 }
@@ -160,8 +188,9 @@ QString TestoErroreInUso() { return QStringLiteral("Permesso negato"); }
 EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password, const QString& destinazione) {
     if (!QFileInfo(copia).isFile() || !QFileInfo(destinazione).isFile()) return EsitoRipristino::Fallito;
     try {
-        // The copy must be one the program opens with the company's password.
-        db::Connection::OpenFile(copia, password)->Close();
+        // The copy must be one the program opens with the company's password; a copy
+        // file has no log of its own, and whatever log lies beside it stays out.
+        db::Connection::OpenFileWithoutLog(copia, password)->Close();
     } catch (const RuntimeError&) {
         return EsitoRipristino::Fallito;
     }
@@ -186,7 +215,7 @@ EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password
     // leave neither the old data nor the copy's.
     RimuoviResidui(azienda);
     const QString temp = FileAccanto(azienda);
-    bool ok = !temp.isEmpty() && CopiaInFile(copia, temp);
+    bool ok = !temp.isEmpty() && CopiaInFile(copia, temp, true);
     const auto scalare = [&](const char* sql) {
         QString v;
         sqlite3_stmt* st = nullptr;

@@ -116,18 +116,6 @@ bool clsMurvex::CompattaDatabaseJet(const QString& ScrName, const QString& DstNa
     }
 }
 
-bool clsMurvex::RiparaDatabaseJet(const QString& Name) {
-    try {
-        db::ConnectionPtr cn = db::Connection::OpenFile(Name.trimmed());
-        cn->Execute(QStringLiteral("REINDEX"));
-        const bool ok = cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
-        cn->Close();
-        return ok;
-    } catch (const RuntimeError&) {
-        return false;
-    }
-}
-
 bool clsMurvex::ImpostaPasswordDB(const QString& NomeDB, const QString& VecchiaPassword, const QString& NuovaPassword) {
     if (VecchiaPassword.isEmpty() && NuovaPassword.isEmpty()) return true;
     try {

@@ -7,6 +7,7 @@
 #pragma once
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -107,9 +108,13 @@ public:
     // Compacts ScrName into the new file DstName (which must not exist), checking
     // the source's password first; the copy keeps it. False on any failure, silently.
     bool CompattaDatabaseJet(const QString& ScrName, const QString& DstName, const QString& PwdDB);
-    // Checks the file's integrity and rebuilds its indexes; True when the check
-    // answers "ok" afterwards. The engine has no deeper repair.
-    bool RiparaDatabaseJet(const QString& Name);
+    // Checks the file's integrity; a file that fails it is made anew from the rows of
+    // its tables (read by table, so damaged indexes lose nothing; the indexes, views
+    // and triggers built again), which replaces it under its exclusive lock only when
+    // the new file passes the check. The damaged file stays beside it as
+    // <name>-DANNEGGIATO.BAK. True when the file passes the check at the end; what the
+    // last check found in Trovato (empty when "ok").
+    bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr);
     // Changes the password in place from VecchiaPassword to NuovaPassword (empty:
     // none). Both empty: True, nothing done. A failure is reported and leaves the
     // file as it was.

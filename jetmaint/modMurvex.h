@@ -1,6 +1,7 @@
 // Routines shared by the members of clsMurvex.
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace ravo::db {
@@ -49,6 +50,12 @@ public:
 private:
     QString m_chiave;
 };
+// A hidden file of the company's folder named after the company file
+// ("." + its name + suffisso): where what belongs to the file is kept beside it.
+QString FileAccantoAzienda(const QString& fileAzienda, const char* suffisso);
+// Removes a database file that no program uses any more, with everything the engine
+// and this library keep beside it (log, index, journal, alignment record, log record).
+void RimuoviArchivioEAccessori(const QString& file);
 // Renames `da` to `a` unless `a` exists (the kernel's no-replace rename, else a
 // hard link and the removal of `da`); false, `da` left, when `a` exists or the
 // rename fails.
@@ -66,16 +73,22 @@ QString ImprontaPrototipo(const QString& prototipo);
 // keeps. False, with nothing left behind, on any failure or a target refused.
 // Leftovers of a copy that was killed are removed first.
 // sostituisci: a target that exists is replaced (a backup renewed), else refused.
+// A copy that replaces another is made only of a file that passes the quick check.
+// errore: where the Italian text goes when the source's log is not its own or the
+// source is damaged (nothing is copied).
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,
-                   bool sostituisci = false);
+                   bool sostituisci = false, QString* errore = nullptr);
 // True when no other program holds the database file: an exclusive lock on it is
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).
 bool FileLibero(const QString& path, const QString& password);
 // Removes the database file with its log and journal while holding its exclusive
-// lock. False, nothing removed, when another program holds it or the password does
+// lock; primaDiRimuovere runs under that lock before anything is removed (the
+// registration goes first, so a stop half-way never leaves it without its archive).
+// False, nothing run or removed, when another program holds it or the password does
 // not open it.
-bool EliminaArchivio(const QString& path, const QString& password);
+bool EliminaArchivio(const QString& path, const QString& password,
+                     const std::function<void()>& primaDiRimuovere = {});
 // Puts the copy in the database file's place while holding the file's exclusive
 // lock (the alignment's test): the engine's online backup writes it into a new file
 // beside the database, synced, which replaces the database in one rename (its log

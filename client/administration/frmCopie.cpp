@@ -171,14 +171,16 @@ void frmCopie::copiaInterna() {
                  vbQuestion, QStringLiteral("GESTIONE COPIE - Comando copia interna")))
         return;
     bool copiato;
+    QString errore;
     {
         Clessidra clessidra;
         // Through the engine, while the company stays open: the pages still in its
         // log are part of the copy; the old copy is replaced only by a whole one.
-        copiato = murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, FileCopiaInterna(), true);
+        copiato = murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, FileCopiaInterna(), true, &errore);
     }
     if (!copiato) {
-        MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, windowTitle());
+        MsgBox(QStringLiteral("Errore. File non copiato.") + (errore.isEmpty() ? QString() : kCr + kCr + errore),
+               vbCritical, windowTitle());
     } else {
         Beep();
         MsgBox(QStringLiteral("Operazione terminata con successo."), vbExclamation, kTitoloEsito);

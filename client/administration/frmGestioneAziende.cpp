@@ -294,7 +294,15 @@ void frmGestioneAziende::Init_Controlli() {
                     avvisa(QStringLiteral("Impossibile trovare o accedere alla directory: ") + dir);
                     descrizione = QStringLiteral("Path azienda non disponibile");
                 } else if (!mcr::EsisteFile(archivio)) {
-                    avvisa(QStringLiteral("Impossibile trovare o accedere al file archivi: ") + archivio);
+                    // A registration left by a deletion stopped half-way, or an archive
+                    // removed by hand: offered for deletion (No keeps the row).
+                    Beep();
+                    if (MsgBox(QStringLiteral("Impossibile trovare o accedere al file archivi: ") + archivio +
+                                   QStringLiteral("\r\n\r\nL'archivio dell'azienda ") + codice +
+                                   QStringLiteral(" non esiste. Si desidera eliminare la registrazione dell'azienda?"),
+                               vbYesNo + vbExclamation + vbDefaultButton2, windowTitle()) == vbYes &&
+                        servizioFile().EliminaRegistrazioneSenzaArchivio(codice))
+                        continue;
                     descrizione = QStringLiteral("Archivi assenti o non disponibili");
                 } else {
                     descrizione = QStringLiteral("Azienda non installata");

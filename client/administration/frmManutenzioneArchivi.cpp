@@ -7,6 +7,8 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -104,6 +106,14 @@ void frmManutenzioneArchivi::erroreNonGestito(const RuntimeError& e) {
 bool frmManutenzioneArchivi::riapri() {
     mrc::objDB = std::make_shared<clsDB>();
     bool aperta = false;
+    // A file still damaged (or read-only) is not worked on: the program stays without a company.
+    const QString problema = db::ProblemaArchivio(mrc::ArchivioAzienda, mrc::PasswordDatabase);
+    if (!problema.isEmpty()) {
+        ui().SetHourglass(false);
+        Beep();
+        MsgBox(problema, vbExclamation, windowTitle());
+        return false;
+    }
     try {
         aperta = mrc::objDB->ConnettiDatabaseJet(Variant(mrc::ArchivioAzienda), Variant(mrc::PasswordDatabase), false);
     } catch (const RuntimeError& e) {
@@ -130,11 +140,13 @@ void frmManutenzioneArchivi::compatta() {
         if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
         mrc::objDB.reset();
         try {
-            if (!murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
+            // The check first: a log that is not the file's is named as such, not as a file in use.
+            const bool lavorabile = controllaORipara(archivio);
+            if (lavorabile && !murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
                 ui().SetHourglass(false);
                 Beep();
                 MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
-            } else {
+            } else if (lavorabile) {
                 // The safety copy through the engine: the pages of the log come with it.
                 const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
                 if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak, true)) {
@@ -171,6 +183,53 @@ void frmManutenzioneArchivi::compatta() {
     accept();
 }
 
+bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
+    const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
+    QStringList trovato;
+    try {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(archivio, mrc::PasswordDatabase);
+        trovato = db::ControlloIntegrita(*cn);
+        cn->Close();
+    } catch (const RuntimeError& e) {
+        // A log that is not the file's, or a file the engine cannot read at all.
+        ui().SetHourglass(false);
+        Beep();
+        MsgBox(e.Description(), vbExclamation, windowTitle());
+        return false;
+    }
+    if (trovato.isEmpty()) return true;
+    // A damaged file never replaces the last good safety copy.
+    ui().SetHourglass(false);
+    Beep();
+    if (MsgBox(db::DescrizioneDanno(archivio, trovato) + QStringLiteral(".") + kCr + kCr + QStringLiteral("La copia di sicurezza ") + bak +
+                   QStringLiteral(" non viene sostituita.") + kCr + kCr +
+                   QStringLiteral("Si desidera tentare il recupero dell'archivio? Viene ricostruito dalle righe delle "
+                                  "sue tabelle; il file danneggiato resta come ") +
+                   mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO.BAK."),
+               vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Compattamento e recupero archivi")) != vbYes)
+        return false;
+    ui().SetHourglass(true);
+    clsMurvex murvex;
+    QStringList dopo;
+    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo);
+    ui().SetHourglass(false);
+    Beep();
+    if (!riparato) {
+        MsgBox(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" non riuscito (") +
+                   dopo.join(QStringLiteral("; ")) + QStringLiteral("): l'archivio è rimasto com'era.") + kCr + kCr +
+                   QStringLiteral("Ripristinare l'ultima copia di sicurezza (") + bak +
+                   QStringLiteral(", se presente, o una copia esterna) da Gestione copie."),
+               vbExclamation, windowTitle());
+        return false;
+    }
+    MsgBox(QStringLiteral("Recupero di ") + archivio +
+               QStringLiteral(" completato: l'archivio è stato ricostruito e il controllo non trova più errori. "
+                              "Verificare gli ultimi dati registrati."),
+           vbExclamation, QStringLiteral("Compattamento e recupero archivi"));
+    ui().SetHourglass(true);
+    return true;
+}
+
 void frmManutenzioneArchivi::converti() {
     const QString archivio = mrc::ArchivioAzienda.trimmed();
     {
@@ -180,7 +239,8 @@ void frmManutenzioneArchivi::converti() {
         try {
             clsMurvex murvex;
             auto barra = [this](const QString& t, int f) { MsgBar(t, f); };
-            if (murvex.EseguiAllineamentoArchivi(barra, Prototipo(), archivio, mrc::PasswordDatabase))
+            // A damaged file is recovered (or left) first: the alignment copies what it reads.
+            if (controllaORipara(archivio) && murvex.EseguiAllineamentoArchivi(barra, Prototipo(), archivio, mrc::PasswordDatabase))
                 murvex.AggiornaInfoUltimoAllineamento(barra, Prototipo(), archivio);
         } catch (const RuntimeError& e) {
             erroreNonGestito(e);

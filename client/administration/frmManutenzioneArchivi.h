@@ -44,6 +44,9 @@ private:
     // Opens the company again on a new connection (also after an error); False, said,
     // when it cannot be opened.
     bool riapri();
+    // The integrity check of the closed file; a damaged one is offered the recovery.
+    // True when the file may be worked on (sound, or recovered); False after a message.
+    bool controllaORipara(const QString& archivio);
     void erroreNonGestito(const RuntimeError& e);
 };
 

@@ -89,8 +89,10 @@ bool CopiaArchivioSicurezza() {
     // Through the engine while the company stays open: a plain copy would drop the
     // lock of the program's connection on the file and miss the pages still in its
     // log. The old copy is replaced only by a whole one.
-    if (!murvex::CopiaArchivio(archivio, PasswordDatabase, copia, true)) {
-        MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
+    QString errore;
+    if (!murvex::CopiaArchivio(archivio, PasswordDatabase, copia, true, &errore)) {
+        MsgBox(QStringLiteral("Errore. File non copiato.") + (errore.isEmpty() ? QString() : QStringLiteral("\r\r") + errore),
+               vbCritical, QStringLiteral("Copia archivi di sicurezza"));
         return false;
     }
     Beep();

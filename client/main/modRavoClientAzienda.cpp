@@ -1,3 +1,4 @@
+#include "db/ControlloArchivio.h"
 #include "modRavoClientAzienda.h"
 #include "controls/clsAvviso.h"
 #include "common/modComuniRavo.h"
@@ -68,6 +69,17 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
         MsgBox(QStringLiteral("File di archivio ") + fileDatabase + QStringLiteral(" non disponibile."), vbExclamation,
                titolo);
         return false;
+    }
+    {
+        // Before the alignment or the connection write to it: a log that is not the
+        // file's, a file that cannot be written, a damaged file.
+        const QString problema = db::ProblemaArchivio(
+            fileDatabase, passwordDB.trimmed().isEmpty() ? QString() : passwordDB);
+        if (!problema.isEmpty()) {
+            Beep();
+            MsgBox(problema, vbExclamation, titolo);
+            return false;
+        }
     }
     auto msgBar = [](const QString& t, int f) {
         if (frmMain* m = frmMain::instance()) m->MsgBar(t, f);

@@ -35,6 +35,9 @@ public:
     // file keeps (3031 when wrong); a missing file raises 3024, a file held by another
     // writer beyond the busy timeout raises 70.
     static std::shared_ptr<Connection> OpenFile(const QString& path, const QString& password = {});
+    // A database file as it is on disk, read only, without any log beside it applied
+    // or touched (a copy file has no business with one); nothing is written beside it.
+    static std::shared_ptr<Connection> OpenFileWithoutLog(const QString& path, const QString& password = {});
     // Creates a new empty embedded database file (owner read/write only).
     static std::shared_ptr<Connection> CreateFile(const QString& path);
     // Opens a PostgreSQL database (E_FAIL when unreachable, 3031 on a wrong password).

@@ -2,6 +2,7 @@
 // file, kept in the layer's own one-row table.
 #include "db/FilePassword.h"
 #include "db/DbError.h"
+#include "db/RegistroLog.h"
 #include "db/Values.h"
 #include <QFileInfo>
 #include <openssl/crypto.h>
@@ -74,6 +75,7 @@ void exec(sqlite3* db, const char* sql) {
 
 void openClosedFile(const QString& path, Db& d) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    registrolog::Verifica(path);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(d.db);
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
@@ -114,6 +116,14 @@ bool FileHasPassword(const QString& path) {
 }
 
 void SetFilePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+    // Written here without a session's record of the log: noted before and after.
+    struct Strumento {
+        const QString& path;
+        ~Strumento() { registrolog::DopoUnoStrumento(path); }
+    };
+    registrolog::Verifica(path);
+    registrolog::PrimaDiUnoStrumento(path);
+    const Strumento strumento{path};
     Db d;
     openClosedFile(path, d);
     exec(d.db, "BEGIN IMMEDIATE");

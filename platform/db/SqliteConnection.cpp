@@ -5,6 +5,7 @@
 #include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/ReadOnlyScope.h"
+#include "db/RegistroLog.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
@@ -15,12 +16,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravo::db {
@@ -150,6 +153,17 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
+        if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
+            // A checkpoint changes the file under its log: noted around it.
+            m_registro.PrimaDiCheckpoint();
+            const long n = executeText(sql, params);
+            m_registro.DopoCheckpoint();
+            return n;
+        }
+        return executeText(sql, params);
+    }
+
+    long executeText(const QString& sql, const std::vector<Variant>& params) {
         // The same text as the last time (a recordset writing row after row): no hash, no
         // look at its first word.
         const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
@@ -330,11 +344,17 @@ public:
         sqlite3_create_function(m_db, "month", 1, flags, nullptr, monthF, nullptr, nullptr);
         sqlite3_create_function(m_db, "day", 1, flags, nullptr, dayF, nullptr, nullptr);
         sqlite3_create_function(m_db, "percentuale_importo", 3, flags, nullptr, percentualeImportoF, nullptr, nullptr);
-        if (!isWal()) {
-            // Switching to WAL writes the header: a damaged file must fail before that,
-            // left as it was.
-            checkBeforeWal();
-            simple("PRAGMA journal_mode=WAL");
+        // A file the engine cannot write is left as it is: the opening of a company
+        // names what stops the writing.
+        const bool wal = m_senzaLog || isWal();
+        // Switching to WAL writes the header: a damaged file must fail before that,
+        // left as it was (a header the engine does not know makes it read-only too).
+        if (!wal) checkBeforeWal();
+        if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1) {
+            if (!wal) simple("PRAGMA journal_mode=WAL");
+            m_registro.Aperta(m_path);
+            // Replaces the engine's automatic checkpoint, which the record must see.
+            sqlite3_wal_hook(m_db, walHook, this);
         }
         simple("PRAGMA synchronous=FULL");
         simple("PRAGMA foreign_keys=OFF");
@@ -346,6 +366,8 @@ public:
     }
 
     sqlite3* handle() const { return m_db; }
+    // A file opened as it is on disk, without its log (a copy): read only, nothing set that writes.
+    void SenzaLog() { m_senzaLog = true; }
 
 private:
     static constexpr int kShortText = 24;
@@ -1010,9 +1032,16 @@ private:
     void closeDb() {
         if (!m_db) return;
         clearCache();
+        m_registro.PrimaDiChiudere();
         sqlite3_close_v2(m_db);
+        m_registro.DopoChiusura();
         m_db = nullptr;
         m_level = 0;
+    }
+
+    static int walHook(void* self, sqlite3* db, const char* schema, int frames) {
+        static_cast<SqliteConnection*>(self)->m_registro.DopoCommit(db, schema, frames);
+        return SQLITE_OK;
     }
 
     sqlite3* m_db;
@@ -1033,6 +1062,8 @@ private:
     sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
     QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
+    bool m_senzaLog = false;
+    registrolog::Sessione m_registro;
 };
 
 } // namespace
@@ -1042,9 +1073,32 @@ bool readFilePasswordHash(sqlite3* db, detail::PasswordHash& out);
 
 namespace {
 
-std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password) {
+// An index left beside the file while the file was read-only keeps that mode: once
+// the file is writable again the engine would still open it, and the file with it,
+// read-only. It takes the file's permissions (it is rebuilt from the log anyway).
+void indiceScrivibile(const QString& path) {
+    struct stat db {}, shm {};
+    const QByteArray s = QFile::encodeName(path + QStringLiteral("-shm"));
+    if (::stat(s.constData(), &shm) != 0 || (shm.st_mode & S_IWUSR)) return;
+    if (::stat(QFile::encodeName(path).constData(), &db) != 0 || !(db.st_mode & S_IWUSR)) return;
+    ::chmod(s.constData(), db.st_mode & 0666);
+}
+
+std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
+                                             bool senzaLog = false) {
+    if (!senzaLog) {
+        // The engine would apply whatever valid log lies beside the file.
+        registrolog::Verifica(path);
+        indiceScrivibile(path);
+    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const QByteArray nome =
+        senzaLog ? QByteArrayLiteral("file:") + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+                       QByteArrayLiteral("?immutable=1")
+                 : QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(nome.constData(), &db,
+                                   (senzaLog ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : flags) | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -1053,6 +1107,7 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
         raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc));
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
+    if (senzaLog) cn->SenzaLog();
     cn->setUpFirst();
     detail::PasswordHash stored;
     if (password && readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(*password, stored)) {
@@ -1068,6 +1123,11 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
 ConnectionPtr Connection::OpenFile(const QString& path, const QString& password) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     return openSqlite(path, SQLITE_OPEN_READWRITE, &password);
+}
+
+ConnectionPtr Connection::OpenFileWithoutLog(const QString& path, const QString& password) {
+    if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    return openSqlite(path, SQLITE_OPEN_READONLY, &password, true);
 }
 
 ConnectionPtr Connection::CreateFile(const QString& path) {

@@ -74,6 +74,12 @@ QString InLavorazione(const QString& target) {
 
 } // namespace
 
+std::function<void(const char* passo)> clsAziendeFile::Passo;
+
+void clsAziendeFile::passo(const char* passo) {
+    if (Passo) Passo(passo);
+}
+
 bool clsAziendeFile::NuovoArchivioDalPrototipo(const NuovaAzienda& dati) {
     const QString modello = dati.modello.trimmed();
     if (QFileInfo::exists(Database(dati.cartella, dati.codice.trimmed().toUpper()))) return false;
@@ -111,6 +117,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     clsMurvex murvex;
     QString password = dati.password;
     bool offri = false;
+    bool creato = false;
     if (QFileInfo::exists(target)) {
         // An archive already there is registered as it is.
         if (!murvex.VerificaPasswordDB(target, password)) {
@@ -144,36 +151,70 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             !murvex.RichiediPasswordDB(sorgente, passwordModello)) {
             return false;
         }
-        if (!murvex::CopiaArchivio(sorgente, passwordModello, target)) {
-            avvisa(QStringLiteral("Errore. File non copiato."));
-            return false;
-        }
-        if (!murvex.ImpostaPasswordDB(target, passwordModello, password)) {
-            return false;
-        }
+        // Made whole under a name no registration looks at, then put in place in one
+        // rename: an archive under the company's name is always one a creation finished.
+        const QString lavoro = murvex::FileAccantoAzienda(target, ".creazione");
+        // Under the lock nobody else makes this file: what is there a creation left unfinished.
+        murvex::RimuoviArchivioEAccessori(lavoro);
         const bool dalPrototipo = !daModello || StessoFile(sorgente, prototipo);
-        // A copy of the prototype is aligned already.
-        if (!dalPrototipo) offri = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password);
-        if (dalPrototipo && !passwordSupervisore.isEmpty()) {
-            try {
-                db::ConnectionPtr nuova = db::Connection::OpenFile(target, password);
-                clsUtenti utenti;
-                utenti.cn = nuova;
-                utenti.Salva_Record(Variant(QStringLiteral("Supervisore")), Variant(passwordSupervisore),
-                                    Variant(qint32(0)), Variant(qint32(0)));
-                nuova->Close();
-            } catch (const RuntimeError& e) {
-                QFile::remove(target);
-                avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
+        try {
+            if (!murvex::CopiaArchivio(sorgente, passwordModello, lavoro)) {
+                avvisa(QStringLiteral("Errore. File non copiato."));
                 return false;
             }
+            passo("copia");
+            if (!murvex.ImpostaPasswordDB(lavoro, passwordModello, password)) {
+                murvex::RimuoviArchivioEAccessori(lavoro);
+                return false;
+            }
+            passo("password");
+            // A copy of the prototype is aligned already.
+            if (!dalPrototipo) offri = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, lavoro, password);
+            if (dalPrototipo && !passwordSupervisore.isEmpty()) {
+                try {
+                    db::ConnectionPtr nuova = db::Connection::OpenFile(lavoro, password);
+                    clsUtenti utenti;
+                    utenti.cn = nuova;
+                    utenti.Salva_Record(Variant(QStringLiteral("Supervisore")), Variant(passwordSupervisore),
+                                        Variant(qint32(0)), Variant(qint32(0)));
+                    nuova->Close();
+                } catch (const RuntimeError& e) {
+                    murvex::RimuoviArchivioEAccessori(lavoro);
+                    avvisa(QStringLiteral("Impossibile impostare la password del Supervisore: ") + e.Description());
+                    return false;
+                }
+            }
+            passo("supervisore");
+        } catch (const RuntimeError& e) {
+            murvex::RimuoviArchivioEAccessori(lavoro);
+            avvisa(QStringLiteral("Creazione dell'archivio ") + target + QStringLiteral(" non riuscita: ") +
+                   e.Description());
+            return false;
         }
+        const QString allineamento = murvex::AllineatoA(lavoro);
+        if (!murvex::RinominaSenzaSostituire(lavoro, target)) {
+            murvex::RimuoviArchivioEAccessori(lavoro);
+            avvisa(QStringLiteral("Creazione dell'archivio ") + target +
+                   QStringLiteral(" non riuscita: impossibile dargli il suo nome."));
+            return false;
+        }
+        // What the alignment recorded of the working name belongs to the company's file.
+        if (!allineamento.isEmpty()) murvex::RegistraAllineamento(target, allineamento);
+        murvex::RimuoviArchivioEAccessori(lavoro);
+        creato = true;
     }
     if (offri) offriTabelleStandard(target, password);
     Clessidra clessidra;
     // A code taken meanwhile by another workstation is not written over.
     if (giaCodificata()) return false;
-    salva(dati, cartella, "0", password);
+    try {
+        salva(dati, cartella, "0", password);
+    } catch (const RuntimeError& e) {
+        // Not registered: the archive made here goes too, so a retry makes it anew.
+        if (creato) murvex::RimuoviArchivioEAccessori(target);
+        avvisa(QStringLiteral("Impossibile registrare l'azienda ") + codice + QStringLiteral(": ") + e.Description());
+        return false;
+    }
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
     return true;
 }
@@ -342,12 +383,39 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
         const Parametri attuali = Leggi(file);
         // Moved meanwhile: the lock of the archive it names now.
         if (attuali.tipo != p.tipo || Percorso(attuali.cartella) != cartella) continue;
-        // Removed only when no other program holds it: a company in use stays.
-        if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password))
+        // Removed only when no other program holds it: a company in use stays. The
+        // registration goes first: a stop half-way leaves at most an archive nobody
+        // names, never a company listed without its archive.
+        bool eliminata = false;
+        if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password, [&] {
+                QFile::remove(file);
+                eliminata = true;
+                passo("eliminazione");
+            }))
             avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
-        QFile::remove(file);
+        if (!eliminata) QFile::remove(file);
         return true;
     }
+}
+
+} // namespace ravo
+
+namespace ravo {
+
+bool clsAziendeFile::EliminaRegistrazioneSenzaArchivio(const QString& codice) {
+    const QString file = FileParametri(codice);
+    const Parametri p = Leggi(file);
+    if (p.vuoto || p.tipo != QLatin1String("0")) return false;
+    const QString database = Database(p.cartella, codice);
+    // Under the company's lock: not while another workstation makes or restores it.
+    const murvex::BloccoAzienda blocco(database);
+    if (!blocco.Preso()) {
+        avvisa(InLavorazione(database));
+        return false;
+    }
+    const Parametri attuali = Leggi(file);
+    if (attuali.vuoto || Database(attuali.cartella, codice) != database || QFileInfo::exists(database)) return false;
+    return QFile::remove(file);
 }
 
 } // namespace ravo

@@ -58,6 +58,11 @@ public:
     // question given, true to change the registration all the same. Unset: no.
     std::function<bool(const QString& domanda)> ConfermaModificaSenzaArchivio;
 
+    // Tests only: called at the named steps of a new archive's making ("copia",
+    // "password", "supervisore") and of a deletion ("eliminazione": the registration
+    // removed, the archive not yet); an exception thrown from it fails the creation there.
+    static std::function<void(const char* passo)> Passo;
+
     // Makes (or registers) the company's archive and writes its parameter file. False,
     // after telling why, when nothing was registered.
     bool CreaNuovaAziendaJet(NuovaAzienda& dati);
@@ -84,6 +89,10 @@ public:
     // unless another program holds it (told, the archive stays). False when the
     // company was being worked on by another workstation beyond the wait: nothing deleted.
     bool EliminaAzienda(const QString& codice);
+    // The registration of a file company whose archive is no longer there (a deletion
+    // stopped half-way, a file removed by hand) deleted; false when the archive is
+    // there again, the registration is not a file company's, or it cannot be removed.
+    bool EliminaRegistrazioneSenzaArchivio(const QString& codice);
 
     // The folder of a parameter file's line: trimmed, "/" separators, no final "/".
     static QString Percorso(const QString& s);
@@ -95,6 +104,7 @@ public:
     static QString Prototipo();
 
 private:
+    static void passo(const char* passo);
     void avvisa(const QString& testo, const QString& titolo = QString()) const;
     // Asks to load the standard tables when the archive's chart and causals are empty.
     void offriTabelleStandard(const QString& database, const QString& password) const;

@@ -114,7 +114,8 @@ TEST_F(GestioneAziende, ElencoDeiFileParametri) {
     // In the order of the folder listing (by name).
     EXPECT_EQ(messaggi(), (QStringList{
                               QStringLiteral("Impossibile trovare o accedere al file archivi: ") + archivi +
-                                  QStringLiteral("/CCCARCHI.MDB"),
+                                  QStringLiteral("/CCCARCHI.MDB\r\n\r\nL'archivio dell'azienda CCC non esiste. Si "
+                                                 "desidera eliminare la registrazione dell'azienda?"),
                               QStringLiteral("Impossibile trovare o accedere alla directory: ") +
                                   home.filePath(QStringLiteral("manca")),
                               QStringLiteral("Attenzione - il file ") + home.filePath(QStringLiteral("D_AZI/ab.ini")) +
@@ -130,6 +131,24 @@ TEST_F(GestioneAziende, ElencoDeiFileParametri) {
     EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("segreta"));
     EXPECT_TRUE(mrc::objDB->cn && mrc::objDB->cn->IsOpen());
     EXPECT_EQ(FileTesto::LeggiRighe(home.filePath(QStringLiteral("Aziatti.ini"))).value(1), QStringLiteral("BBB"));
+}
+
+// A registration whose archive is gone (a deletion stopped half-way, a file removed
+// by hand): the list says so and offers to delete it; Yes removes it and its row,
+// No (the default) keeps the row.
+TEST_F(GestioneAziende, RegistrazioneSenzaArchivioOffertaInEliminazione) {
+    database(QStringLiteral("AAA"), QStringLiteral("ALFA SRL"));
+    parametri(QStringLiteral("AAA"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("CCC"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("EEE"), archivi, QStringLiteral("0"));
+    ui.answer(vbYes);
+    frmGestioneAziende w;
+    EXPECT_EQ(righe(w), (QStringList{QStringLiteral("AAA|ALFA SRL"), QStringLiteral("EEE|Archivi assenti o non disponibili")}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages.at(0).prompt.endsWith(QStringLiteral("Si desidera eliminare la registrazione dell'azienda?")));
+    EXPECT_TRUE(ui.messages.at(1).prompt.contains(QStringLiteral("/EEEARCHI.MDB")));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("D_AZI/CCCPARAM.INI"))));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("D_AZI/EEEPARAM.INI"))));
 }
 
 // The window opened while a company is open: it asks of every company file whether
@@ -550,9 +569,10 @@ TEST_F(GestioneAziende, ModelloBloccato) {
     EXPECT_EQ(w.txtCodAzienda->text(), QStringLiteral("BLO"));
     EXPECT_EQ(mrc::ArchivioAzienda, QStringLiteral("/attiva/ATTARCHI.MDB"));
     EXPECT_EQ(mrc::PasswordDatabase, QStringLiteral("attiva"));
-    // No stray work file beside the target.
+    // No stray work file beside the target (the model's own files and log record only).
     for (const QString& f : QDir(archivi).entryList(QDir::Files | QDir::Hidden))
-        EXPECT_TRUE(f.startsWith(QStringLiteral("MODARCHI.MDB"))) << f.toStdString();
+        EXPECT_TRUE(f.startsWith(QStringLiteral("MODARCHI.MDB")) || f == QStringLiteral(".MODARCHI.MDB.registro-log"))
+            << f.toStdString();
     blocco->Close();
 
     // Let go, the same window creates it.

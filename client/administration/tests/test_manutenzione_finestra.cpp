@@ -18,6 +18,7 @@
 #include "runtime/VbRuntime.h"
 #include "support/DbTest.h"
 #include "support/AltroProgramma.h"
+#include "support/SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -437,3 +439,110 @@ TEST(ConsoleSqlFile, ImportaIlDatabaseDellAziendaApertaTieneIlLock) {
 RAVO_BOTH_KINDS(ConsoleSql);
 
 } // namespace
+
+namespace manutenzione_danneggiato {
+
+QByteArray Contenuto(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A company file with a zeroed index page (the last good safety copy beside it): the
+// check says what it found and never renews the copy from the damaged file. No to
+// the recovery: nothing changes and the damaged company is not opened again. Yes:
+// the file is rebuilt from its tables (every row), then copied and compacted as
+// usual, and the company opened again.
+TEST_F(Manutenzione, ArchivioDanneggiato) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    cn()->Execute(QStringLiteral("CREATE INDEX [ZavorraX] ON [Zavorra] ([x])"));
+    const qint64 radice = vb::CLng(cn()->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ZavorraX'")));
+    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+    mrc::objDB->DisconnettiDatabase();
+    ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+    const QByteArray buonaCopia = Contenuto(bak);
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((radice - 1) * pagina));
+        f.write(QByteArray(int(pagina), '\0'));
+    }
+    const QByteArray guasto = Contenuto(archivio);
+    for (const MsgBoxResult recupero : {vbNo, vbYes}) {
+        SCOPED_TRACE(recupero == vbYes ? "recovered" : "left");
+        ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(recupero);
+        w.Elabora();
+        ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("L'archivio ") + archivio +
+                                                     QStringLiteral(" è danneggiato (il controllo ha trovato: ")))
+            << ui.messages[1].prompt.toStdString();
+        EXPECT_TRUE(ui.messages[1].prompt.contains(QStringLiteral("La copia di sicurezza ") + bak +
+                                                   QStringLiteral(" non viene sostituita.")));
+        EXPECT_EQ(ui.messages[1].style & vbDefaultButton2, vbDefaultButton2);
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+        if (recupero == vbNo) {
+            EXPECT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(ui.messages[2].prompt.contains(QStringLiteral(" è danneggiato"))) << "not opened again";
+            EXPECT_FALSE(cn() && cn()->IsOpen());
+            EXPECT_EQ(Contenuto(bak), buonaCopia);
+            EXPECT_EQ(Contenuto(archivio).mid(100), guasto.mid(100));
+        } else {
+            ASSERT_EQ(ui.messages.size(), 5u) << messaggi().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(ui.messages[2].prompt.startsWith(QStringLiteral("Recupero di ") + archivio +
+                                                         QStringLiteral(" completato")));
+            EXPECT_EQ(messaggi()[3], QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") + bak);
+            EXPECT_TRUE(messaggi()[4].startsWith(QStringLiteral("COMPATTAZIONE | ")));
+            ASSERT_TRUE(cn() && cn()->IsOpen());
+            EXPECT_EQ(vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Zavorra]"))), 10);
+            EXPECT_EQ(vb::AsText(cn()->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
+            EXPECT_EQ(righe(bak), 10);
+            EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK"))));
+        }
+    }
+}
+
+// Writes rows into another company file and dies with its log beside it.
+RAVO_SECONDA_POSTAZIONE(ManutenzioneScriveEMuore) {
+    cn->Execute(QStringLiteral("CREATE TABLE [Altrui] ([x] TEXT)"));
+    for (int i = 0; i < 20; ++i) cn->Execute(QStringLiteral("INSERT INTO [Altrui] VALUES ('altrui')"));
+    ::_exit(0);
+}
+
+// Another company's log beside the company file (put there by hand after a crash):
+// the maintenance names both files and neither compacts nor copies the file, nor
+// opens the company again; the file and the log stay as they were.
+TEST_F(Manutenzione, LogDiUnAltroArchivio) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    mrc::objDB->DisconnettiDatabase();
+    const QString altro = home.filePath(QStringLiteral("ARCHIVI/ALTARCHI.MDB"));
+    ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("Ravo.mdb")), altro));
+    {
+        test::SecondaPostazione s(altro, "ManutenzioneScriveEMuore");
+        s.Esito();
+    }
+    ASSERT_GT(QFileInfo(altro + QStringLiteral("-wal")).size(), 32);
+    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+    frmManutenzioneArchivi w;
+    ui.answer(vbYes);
+    // Put beside it once the company is closed for the maintenance.
+    mrc::objDB->DisconnettiDatabase();
+    QFile::remove(archivio + QStringLiteral("-wal"));
+    ASSERT_TRUE(QFile::copy(altro + QStringLiteral("-wal"), archivio + QStringLiteral("-wal")));
+    const QByteArray file = Contenuto(archivio), log = Contenuto(archivio + QStringLiteral("-wal"));
+    w.Elabora();
+    ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    for (size_t i : {size_t(1), size_t(2)}) {
+        EXPECT_TRUE(ui.messages[i].prompt.startsWith(QStringLiteral("Il file ") + archivio +
+                                                     QStringLiteral("-wal accanto all'archivio ") + archivio))
+            << ui.messages[i].prompt.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(bak));
+    EXPECT_EQ(Contenuto(archivio), file);
+    EXPECT_EQ(Contenuto(archivio + QStringLiteral("-wal")), log);
+    EXPECT_FALSE(cn() && cn()->IsOpen());
+}
+
+} // namespace manutenzione_danneggiato

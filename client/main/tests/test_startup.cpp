@@ -4,6 +4,7 @@
 #include "DbTest.h"
 #include "controls/FormRegistry.h"
 #include "QtPrinters.h"
+#include "SecondaPostazione.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -37,6 +38,11 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <deque>
+#include <fcntl.h>
+#include <iostream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <functional>
 
 using namespace ravo;
@@ -1046,6 +1052,103 @@ TEST_P(StartupTest, DatabaseWithoutCompanyTablesIsReportedAndClosed) {
     EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
     EXPECT_EQ(tool(w, "staBarraStato", "lblMessaggi")->Caption(), QStringLiteral("Pronto"));
     EXPECT_EQ(tool(w, "staBarraStato", "lblAzienda")->Caption(), kCodice);
+}
+
+namespace startup_archivio {
+
+// A session on the file that writes rows and dies with its log beside it.
+RAVO_SECONDA_POSTAZIONE(StartupScriveEMuore) {
+    cn->Execute(QStringLiteral("CREATE TABLE [Altrui] ([x] TEXT)"));
+    for (int i = 0; i < 20; ++i) cn->Execute(QStringLiteral("INSERT INTO [Altrui] VALUES ('altrui')"));
+    ::_exit(0);
+}
+
+bool Immutabile(const QString& path, bool si) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flag = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
+    if (ok) {
+        flag = si ? flag | FS_IMMUTABLE_FL : flag & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+QByteArray Contenuto(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace startup_archivio
+
+// A company file with a zeroed index page, with another database's log beside it,
+// or read-only: one message naming the file (and the log) and what to do, before any
+// alignment, connection or login; the file and the log stay as they were.
+TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
+    using namespace startup_archivio;
+    if (isPostgres()) GTEST_SKIP() << "file companies only";
+    scriviAzienda();
+    cn->Execute(QStringLiteral("CREATE TABLE [Righe] ([a] INTEGER PRIMARY KEY, [b] TEXT)"));
+    cn->Execute(QStringLiteral("CREATE INDEX [RigheB] ON [Righe] ([b])"));
+    cn->BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Righe] ([b]) VALUES (?)"), {Variant(QStringLiteral("riga %1").arg(i))});
+    cn->CommitTrans();
+    const qint64 radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RigheB'")).toLong();
+    const qint64 pagina = cn->Scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    cn->Close();
+    const QByteArray sano = Contenuto(m_file);
+    const QString altro = m_archivi + QStringLiteral("/ALTRO.MDB");
+    ASSERT_TRUE(QFile::copy(m_file, altro));
+    {
+        test::SecondaPostazione s(altro, "StartupScriveEMuore");
+        s.Esito();
+    }
+    ASSERT_GT(QFileInfo(altro + QStringLiteral("-wal")).size(), 32);
+    struct Caso {
+        const char* nome;
+        QString inizio;
+    };
+    const Caso casi[] = {
+        {"damaged", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è danneggiato (il controllo ha trovato: ")},
+        {"foreign log", QStringLiteral("Il file ") + m_file + QStringLiteral("-wal accanto all'archivio ") + m_file},
+        {"read-only", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è in sola lettura: il file ") + m_file +
+                          QStringLiteral(" non consente la scrittura")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_ui->messages.clear();
+        QByteArray contenuto = sano;
+        if (qstrcmp(c.nome, "damaged") == 0) contenuto.replace((radice - 1) * pagina, pagina, QByteArray(int(pagina), '\0'));
+        {
+            QFile f(m_file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenuto);
+        }
+        for (const char* s : {"-wal", "-shm"}) QFile::remove(m_file + QLatin1String(s));
+        if (qstrcmp(c.nome, "foreign log") == 0)
+            ASSERT_TRUE(QFile::copy(altro + QStringLiteral("-wal"), m_file + QStringLiteral("-wal")));
+        if (qstrcmp(c.nome, "read-only") == 0 && !Immutabile(m_file, true)) {
+            std::cout << "[  SKIPPED ] read-only case: this machine does not let a test make a file immutable\n";
+            continue;
+        }
+        const QByteArray log = Contenuto(m_file + QStringLiteral("-wal"));
+        {
+            frmMain w;
+            avviaFermoPrimaDelLogin(w);
+        }
+        Immutabile(m_file, false);
+        ASSERT_EQ(m_ui->messages.size(), 1u);
+        EXPECT_TRUE(m_ui->messages[0].prompt.startsWith(c.inizio)) << m_ui->messages[0].prompt.toStdString();
+        EXPECT_FALSE(mrc::objDB && mrc::objDB->cn);
+        EXPECT_TRUE(mrc::UtenteCollegato.isEmpty());
+        EXPECT_EQ(Contenuto(m_file).mid(100), contenuto.mid(100));
+        EXPECT_EQ(Contenuto(m_file + QStringLiteral("-wal")), log);
+        mrc::ChiudiDatabase();
+        mrc::RilasciaOggettiGlobali();
+    }
 }
 
 RAVO_BOTH_KINDS(StartupTest);

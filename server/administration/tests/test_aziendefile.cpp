@@ -294,3 +294,57 @@ TEST_F(AziendeFile, DuePostazioniCreanoLaStessaAzienda) {
 }
 
 } // namespace
+
+namespace aziendefile_interrotta {
+
+// A creation from the prototype that fails at each step (as a full disk does), then
+// the same creation again: the failure leaves no archive, no working file and no
+// registration; the retry makes a new archive (no "già esistente" registration of a
+// half-made one) with the database password and the Supervisore's.
+TEST_F(AziendeFile, CreazioneInterrottaPoiRipetuta) {
+    prototipoSenzaTabelle();
+    const QString f = archivio(QStringLiteral("INT"));
+    for (const char* dove : {"copia", "password", "supervisore"}) {
+        SCOPED_TRACE(dove);
+        ui.messages.clear();
+        clsAziendeFile::Passo = [dove](const char* passo) {
+            if (qstrcmp(passo, dove) == 0) throw RuntimeError(3146, QStringLiteral("disk I/O error"));
+        };
+        {
+            clsAziendeFile s = servizio(QStringLiteral("capo"));
+            auto d = dati(QStringLiteral("int"), QString(), QStringLiteral("db"));
+            EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+        }
+        clsAziendeFile::Passo = nullptr;
+        EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Creazione dell'archivio ") + f +
+                                          QStringLiteral(" non riuscita: disk I/O error")});
+        EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("INT"))));
+        EXPECT_EQ(QDir(archivi).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("INT")), QStringList())
+            << "nothing of the failed creation stays";
+    }
+    ui.messages.clear();
+    clsAziendeFile s = servizio(QStringLiteral("capo"));
+    auto d = dati(QStringLiteral("int"), QString(), QStringLiteral("db"));
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+    EXPECT_ANY_THROW(db::Connection::OpenFile(f, QString())->Close());
+    EXPECT_TRUE(accede(f, QStringLiteral("db"), QStringLiteral("Supervisore"), QStringLiteral("capo")));
+}
+
+// A creation killed half-way leaves its working file: the next creation of the code
+// neither registers it nor keeps it, and makes the archive anew.
+TEST_F(AziendeFile, FileDiUnaCreazioneUccisaNonRegistrato) {
+    const QString f = archivio(QStringLiteral("UCC"));
+    const QString lavoro = murvex::FileAccantoAzienda(f, ".creazione");
+    // What a kill after the copy leaves: the prototype's copy without any password.
+    ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("Ravo.mdb")), lavoro));
+    clsAziendeFile s = servizio(QStringLiteral("capo"));
+    auto d = dati(QStringLiteral("ucc"), QString(), QStringLiteral("db"));
+    ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(lavoro));
+    EXPECT_ANY_THROW(db::Connection::OpenFile(f, QString())->Close());
+    EXPECT_TRUE(accede(f, QStringLiteral("db"), QStringLiteral("Supervisore"), QStringLiteral("capo")));
+}
+
+} // namespace aziendefile_interrotta

@@ -8,6 +8,7 @@
 #include "administration/clsAziendeFile.h"
 #include "core/FileTesto.h"
 #include <QThread>
+#include <unistd.h>
 
 using namespace ravo;
 using ravo::test::SecondaPostazione;
@@ -230,3 +231,39 @@ TEST_F(RegistrazioneAziende, DuePostazioniModificanoLaStessaAzienda) {
 }
 
 } // namespace
+
+namespace registrazioneaziende_uccisa {
+
+// The deletion of "KIL", killed where it has done its first removal.
+RAVO_SECONDA_POSTAZIONE(EliminaKILUccisa) {
+    clsAziendeFile::Passo = [](const char* passo) {
+        if (qstrcmp(passo, "eliminazione") == 0) ::_exit(9);
+    };
+    clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("KIL"));
+    return QStringLiteral("non uccisa");
+}
+
+// A deletion killed half-way never leaves the registration without its archive (the
+// list would name a company that cannot be opened): the registration goes first.
+// A registration whose archive is gone all the same (removed by hand) is deleted on
+// request, unless the archive came back meanwhile.
+TEST_F(RegistrazioneAziende, EliminazioneUccisaAMeta) {
+    const QString f = database(QStringLiteral("KIL"), QStringLiteral("UCCISA"));
+    parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
+    SecondaPostazione seconda(QString(), "EliminaKILUccisa", {}, std::vector<int>{},
+                              QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
+                                          QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
+    EXPECT_NE(seconda.Esito(), QStringLiteral("non uccisa"));
+    EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL")))) << "the registration went first";
+
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
+    EXPECT_FALSE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("KIL"))) << "its archive is there";
+    EXPECT_TRUE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
+    murvex::RimuoviArchivioEAccessori(f);
+    EXPECT_TRUE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("KIL")));
+    EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+}
+
+} // namespace registrazioneaziende_uccisa

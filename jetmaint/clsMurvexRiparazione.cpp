@@ -1,0 +1,108 @@
+// clsMurvex::RiparaDatabaseJet: a damaged company file made anew from its tables.
+#include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "runtime/VbRuntime.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <unistd.h>
+
+namespace ravo {
+
+namespace {
+
+// The statement that made an object, made in the attached schema `nuovo` instead.
+QString NelloSchemaNuovo(QString sql, const char* tipo) {
+    static const char* prefissi[] = {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE VIEW ",
+                                     "CREATE TRIGGER "};
+    for (const char* p : prefissi) {
+        const QString prefisso = QString::fromLatin1(p);
+        if (sql.startsWith(prefisso, Qt::CaseInsensitive)) return prefisso + QStringLiteral("nuovo.") + sql.mid(prefisso.size());
+    }
+    throw RuntimeError(3146, QStringLiteral("Oggetto %1 non ricostruibile: %2").arg(QString::fromLatin1(tipo), sql));
+}
+
+} // namespace
+
+bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato) {
+    const QString azienda = QFileInfo(Name.trimmed()).absoluteFilePath();
+    QStringList trovato;
+    const auto esito = [&](bool ok) {
+        if (Trovato) *Trovato = trovato;
+        return ok;
+    };
+    db::ConnectionPtr blocco;
+    QString nuovo;
+    try {
+        if (!QFileInfo(azienda).isFile()) return esito(false);
+        blocco = db::Connection::OpenFile(azienda, PwdDB);
+        trovato = db::ControlloIntegrita(*blocco);
+        if (trovato.isEmpty()) {
+            blocco->Close();
+            return esito(true);
+        }
+        // Nobody else may read or write the file while it is made anew and replaced.
+        blocco->SetBusyTimeout(1000);
+        blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        blocco->Execute(QStringLiteral("COMMIT"));
+        nuovo = murvex::TogliEstensione(azienda) +
+                QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        {
+            QFile f(nuovo);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+                throw RuntimeError(3146, QStringLiteral("Impossibile creare il file ") + nuovo);
+            f.setPermissions(QFileInfo(azienda).permissions());
+        }
+        blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
+        blocco->Execute(QStringLiteral("PRAGMA nuovo.page_size = ") +
+                        vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
+        blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
+        blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+        const auto oggetti = [&](const char* tipo) {
+            std::vector<murvex::Oggetto> v;
+            for (const murvex::Oggetto& o : murvex::Oggetti(*blocco, QString::fromLatin1(tipo)))
+                if (!o.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !o.sql.isEmpty())
+                    v.push_back(o);
+            return v;
+        };
+        const std::vector<murvex::Oggetto> tabelle = oggetti("table");
+        for (const murvex::Oggetto& t : tabelle) blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
+        // The rows by a scan of each table: no index of the damaged file is read.
+        for (const murvex::Oggetto& t : tabelle)
+            blocco->Execute(QStringLiteral("INSERT INTO nuovo.") + murvex::NomeSql(t.nome) +
+                            QStringLiteral(" SELECT * FROM main.") + murvex::NomeSql(t.nome));
+        if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
+            blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
+            blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
+        }
+        for (const char* tipo : {"index", "view", "trigger"})
+            for (const murvex::Oggetto& o : oggetti(tipo)) blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
+        blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
+                        vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
+        const QString controllo = vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA nuovo.integrity_check")));
+        blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+        if (controllo != QLatin1String("ok")) throw RuntimeError(3146, controllo);
+        // The damaged file stays under another name: what the rebuild could not read is
+        // still there for whoever can.
+        const QString danneggiato = murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO.BAK");
+        QFile::remove(danneggiato);
+        if (::link(QFile::encodeName(azienda).constData(), QFile::encodeName(danneggiato).constData()) != 0)
+            throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato come ") + danneggiato);
+        murvex::SostituisciArchivio(*blocco, nuovo, azienda);
+        blocco->Close();
+        blocco = db::Connection::OpenFile(azienda, PwdDB);
+        trovato = db::ControlloIntegrita(*blocco);
+        blocco->Close();
+        return esito(trovato.isEmpty());
+    } catch (const RuntimeError& e) {
+        if (blocco && blocco->IsOpen()) blocco->Close();
+        if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
+        trovato << QStringLiteral("ricostruzione non riuscita: ") + e.Description();
+        return esito(false);
+    }
+}
+
+} // namespace ravo

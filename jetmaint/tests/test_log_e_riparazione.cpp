@@ -1,0 +1,181 @@
+// A log that is not the file's beside a company being copied and beside a copy
+// being restored, and the recovery of a damaged company file: the copy refuses the
+// company (naming both files) and touches nothing; the restore takes the copy as it
+// is on disk and leaves nothing beside it; the recovery rebuilds a file whose index
+// page was zeroed and refuses, leaving it as it was, one whose rows were.
+#include "FileDiProva.h"
+#include "SecondaPostazione.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "db/FilePassword.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace ravo;
+using ravo::test::SecondaPostazione;
+
+namespace log_e_riparazione {
+
+// Writes rows, one commit each, and dies with its log beside the file.
+RAVO_SECONDA_POSTAZIONE(RigheEMorte) {
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i)
+        cn->Execute(QStringLiteral("INSERT INTO righe (testo) VALUES ('della sessione morta')"));
+    ::_exit(0);
+}
+
+class LogERiparazione : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+
+    QString Archivio(const char* nome, int righe, const QString& password = QString()) {
+        const QString f = dir.filePath(QString::fromLatin1(nome));
+        const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY AUTOINCREMENT, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX righe_testo ON righe (testo)"));
+        cn->Execute(QStringLiteral("CREATE VIEW lunghe AS SELECT id FROM righe WHERE length(testo) > 20"));
+        cn->BeginTrans();
+        for (int i = 0; i < righe; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO righe (testo) VALUES (?)"),
+                        {Variant(QStringLiteral("riga %1 ").arg(i, 5, 10, QLatin1Char('0')).repeated(3))});
+        cn->CommitTrans();
+        cn->Close();
+        if (!password.isEmpty()) db::SetFilePassword(f, QString(), password);
+        return f;
+    }
+    // The log of another company's crashed session, put beside `f`.
+    void LogDiUnAltro(const QString& f) {
+        const QString altro = Archivio("ALTRO.MDB", 50);
+        SecondaPostazione s(altro, "RigheEMorte", {QStringLiteral("30")});
+        const QString esito = s.Esito();
+        ASSERT_GT(QFileInfo(altro + QStringLiteral("-wal")).size(), 32) << esito.toStdString();
+        // In place of the empty log a read-only opening leaves.
+        ASSERT_LE(QFileInfo(f + QStringLiteral("-wal")).size(), 0);
+        QFile::remove(f + QStringLiteral("-wal"));
+        ASSERT_TRUE(QFile::copy(altro + QStringLiteral("-wal"), f + QStringLiteral("-wal")));
+    }
+    static long Righe(const QString& f, const QString& password = QString()) {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, password);
+        const long n = cn->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong();
+        cn->Close();
+        return n;
+    }
+    static QByteArray Impronta(const QString& f) {
+        return QCryptographicHash::hash(test::contenuto(f), QCryptographicHash::Sha256);
+    }
+    QStringList Accanto(const QString& prefisso) const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(prefisso);
+    }
+};
+
+// The copy of a company whose log is another's: refused with a text naming both
+// files; the company, its log and the old copy stay as they were.
+TEST_F(LogERiparazione, CopiaDiUnAziendaConLogEstraneo) {
+    const QString azienda = Archivio("DITTA.MDB", 1500, QStringLiteral("pw"));
+    const QString copia = dir.filePath(QStringLiteral("DITTA.CPY"));
+    ASSERT_TRUE(murvex::CopiaArchivio(azienda, QStringLiteral("pw"), copia));
+    LogDiUnAltro(azienda);
+    const QByteArray prima = Impronta(azienda), log = Impronta(azienda + QStringLiteral("-wal")),
+                     vecchia = Impronta(copia);
+    QString errore;
+    EXPECT_FALSE(murvex::CopiaArchivio(azienda, QStringLiteral("pw"), copia, true, &errore));
+    EXPECT_TRUE(errore.contains(azienda + QStringLiteral("-wal")) && errore.contains(QStringLiteral("archivio ") + azienda))
+        << errore.toStdString();
+    EXPECT_EQ(Impronta(azienda), prima);
+    EXPECT_EQ(Impronta(azienda + QStringLiteral("-wal")), log);
+    EXPECT_EQ(Impronta(copia), vecchia);
+}
+
+// A log beside the copy file is not applied to the restored company, and the restore
+// makes nothing beside the copy (no index, no empty log).
+TEST_F(LogERiparazione, RipristinoDiUnaCopiaConUnLogAccanto) {
+    const QString azienda = Archivio("DITTA.MDB", 1500, QStringLiteral("pw"));
+    const QString copia = dir.filePath(QStringLiteral("DITTA.CPY"));
+    ASSERT_TRUE(murvex::CopiaArchivio(azienda, QStringLiteral("pw"), copia));
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(azienda, QStringLiteral("pw"));
+        cn->Execute(QStringLiteral("DELETE FROM righe WHERE id > 35"));
+        cn->Close();
+    }
+    LogDiUnAltro(copia);
+    const QStringList prima = Accanto(QStringLiteral("DITTA.CPY"));
+    const QByteArray log = Impronta(copia + QStringLiteral("-wal"));
+    ASSERT_EQ(murvex::RipristinaArchivio(copia, QStringLiteral("pw"), azienda), murvex::EsitoRipristino::Riuscito);
+    EXPECT_EQ(Righe(azienda, QStringLiteral("pw")), 1500);
+    EXPECT_EQ(Accanto(QStringLiteral("DITTA.CPY")), prima);
+    EXPECT_EQ(Impronta(copia + QStringLiteral("-wal")), log);
+    const db::ConnectionPtr cn = db::Connection::OpenFile(azienda, QStringLiteral("pw"));
+    EXPECT_TRUE(db::ControlloIntegrita(*cn).isEmpty());
+    cn->Close();
+}
+
+// A zeroed index page: the recovery rebuilds the file from its tables (every row, the
+// counter, the view, the password), keeps the damaged one beside it. A zeroed root
+// page of the table (its rows out of reach): refused, what the check found told, the
+// file's pages left as they were.
+TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
+    const QString buono = Archivio("BUONO.MDB", 3000, QStringLiteral("pw"));
+    qint64 radice = 0, righe = 0;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QStringLiteral("pw"));
+        radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe_testo'")).toLong();
+        righe = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe'")).toLong();
+        cn->Close();
+    }
+    const QByteArray bytes = test::contenuto(buono);
+    clsMurvex murvex;
+    struct Caso {
+        const char* cosa;
+        qint64 pagina;
+        bool recuperato;
+    };
+    for (const Caso& c : {Caso{"the index's root page", radice, true}, Caso{"the table's root page", righe, false}}) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = dir.filePath(QStringLiteral("GUASTO.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK")));
+        QByteArray guasto = bytes;
+        guasto.replace((c.pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(guasto);
+        out.close();
+        EXPECT_TRUE(db::ProblemaArchivio(f, QStringLiteral("pw")).contains(QStringLiteral("è danneggiato")));
+        QStringList trovato;
+        // The last good safety copy is not replaced by the damaged file.
+        const QString bak = dir.filePath(QStringLiteral("GUASTO.BAK"));
+        ASSERT_TRUE(murvex::CopiaArchivio(buono, QStringLiteral("pw"), bak, true));
+        const QByteArray buonaCopia = test::contenuto(bak);
+        QString errore;
+        EXPECT_FALSE(murvex::CopiaArchivio(f, QStringLiteral("pw"), bak, true, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
+            << errore.toStdString();
+        EXPECT_EQ(test::contenuto(bak), buonaCopia);
+        EXPECT_EQ(murvex.RiparaDatabaseJet(f, QStringLiteral("pw"), &trovato), c.recuperato) << trovato.join(u'\n').toStdString();
+        if (c.recuperato) {
+            EXPECT_TRUE(trovato.isEmpty());
+            EXPECT_EQ(db::ProblemaArchivio(f, QStringLiteral("pw")), QString());
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QStringLiteral("pw"));
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 3000);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM lunghe")).toLong(), 3000);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'righe'")).toLong(), 3000);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'righe_testo'")).toLong(), 1);
+            cn->Close();
+            // Kept as it was, but for the header's journal mode set as it was let go.
+            EXPECT_EQ(test::contenuto(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK"))).mid(100), guasto.mid(100));
+        } else {
+            EXPECT_FALSE(trovato.isEmpty());
+            EXPECT_EQ(test::contenuto(f).mid(100), guasto.mid(100));
+            EXPECT_EQ(Accanto(QStringLiteral(".RIP")), QStringList());
+        }
+    }
+}
+
+} // namespace log_e_riparazione
