@@ -1128,8 +1128,9 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
             f.write(contenuto);
         }
         for (const char* s : {"-wal", "-shm"}) QFile::remove(m_file + QLatin1String(s));
-        if (qstrcmp(c.nome, "foreign log") == 0)
+        if (qstrcmp(c.nome, "foreign log") == 0) {
             ASSERT_TRUE(QFile::copy(altro + QStringLiteral("-wal"), m_file + QStringLiteral("-wal")));
+        }
         if (qstrcmp(c.nome, "read-only") == 0 && !Immutabile(m_file, true)) {
             std::cout << "[  SKIPPED ] read-only case: this machine does not let a test make a file immutable\n";
             continue;
