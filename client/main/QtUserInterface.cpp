@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace ravo {
@@ -86,6 +87,34 @@ PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, con
     if (f.result() == QDialog::Accepted) return {PasswordPromptAnswer::Ok, f.PasswordDB};
     if (f.PremutoAnnulla) return {PasswordPromptAnswer::Annulla, {}};
     return {PasswordPromptAnswer::Chiuso, {}};
+}
+
+QtUserInterface::~QtUserInterface() = default;
+
+// Modal to the whole program: while the statement waits, only the notice takes input,
+// so nothing else reaches the busy connection.
+void QtUserInterface::AttesaServerIniziata(const QString& testo) {
+    m_attesa = std::make_unique<QProgressDialog>(testo, QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+    m_attesa->setWindowTitle(QStringLiteral("Ravo"));
+    m_attesa->setWindowModality(Qt::ApplicationModal);
+    m_attesa->setMinimumDuration(0);
+    m_attesa->setAutoReset(false);
+    m_attesa->setAutoClose(false);
+    if (m_hourglass) QApplication::restoreOverrideCursor();
+    m_attesa->show();
+    QApplication::processEvents();
+}
+
+bool QtUserInterface::AttesaServerAnnullata() {
+    if (!m_attesa) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return m_attesa->wasCanceled();
+}
+
+void QtUserInterface::AttesaServerFinita() {
+    if (!m_attesa) return;
+    m_attesa.reset();
+    if (m_hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 } // namespace ravo

@@ -3,6 +3,7 @@
 // the mapping of engine failures to the callers' numbers.
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
+#include "db/CausaSqlite.h"
 #include "db/Connection.h"
 #include "db/ReadOnlyScope.h"
 #include "db/FilePassword.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -128,14 +130,39 @@ void dayF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[
     case SQLITE_LOCKED:
         raise(dberr::FileLocked,
               QStringLiteral("The database is locked by another user or program; try again later (%1).").arg(msg), state);
-    case SQLITE_NOTADB: raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), state);
+    case SQLITE_NOTADB:
+        raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), state, CausaErrore::Danneggiato);
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
             raise(dberr::DuplicateKey, msg, state);
         raise(dberr::Generic, msg, state);
-    default: raise(dberr::Generic, msg, state);
+    default: raise(dberr::Generic, msg, state, CausaSqlite(db, ext));
     }
 }
+
+} // namespace
+
+CausaErrore CausaSqlite(sqlite3* db, int extendedCode) {
+    const int os = db ? sqlite3_system_errno(db) : 0;
+    switch (extendedCode & 0xff) {
+    case SQLITE_FULL: return CausaErrore::DiscoPieno;
+    case SQLITE_READONLY:
+        // The plain code with a file opened for writing is the connection's query-only mode.
+        if (extendedCode != SQLITE_READONLY || !db || sqlite3_db_readonly(db, "main") == 1) return CausaErrore::SolaLettura;
+        return CausaErrore::Nessuna;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return CausaErrore::Danneggiato;
+    case SQLITE_CANTOPEN: return CausaErrore::NonApribile;
+    case SQLITE_IOERR:
+        // A full disk met while syncing or growing the shared memory is an I/O error.
+        if (os == ENOSPC || os == EDQUOT) return CausaErrore::DiscoPieno;
+        if (os == EROFS || os == EACCES || os == EPERM) return CausaErrore::SolaLettura;
+        return CausaErrore::Nessuna;
+    default: return CausaErrore::Nessuna;
+    }
+}
+
+namespace {
 
 // ---- the connection ----------------------------------------------------------
 
@@ -274,11 +301,13 @@ public:
         if (m_level == 1) {
             resetAll();
             if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
-        } else {
+        } else if (!sqlite3_get_autocommit(m_db)) {
             const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
             simple("ROLLBACK TO SAVEPOINT " + name);
             simple("RELEASE SAVEPOINT " + name);
         }
+        // Else the engine rolled the whole transaction back itself (a full disk, an I/O
+        // error): the rollback ends quietly and the first error stays the one shown.
         --m_level;
         schemaRolledBack();
     }
@@ -1050,7 +1079,8 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
         sqlite3_close_v2(db);
         if ((rc & 0xff) == SQLITE_CANTOPEN && !QFileInfo::exists(path))
             raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc));
+        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc),
+              CausaSqlite(nullptr, rc));
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
     cn->setUpFirst();

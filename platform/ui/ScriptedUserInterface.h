@@ -8,6 +8,7 @@
 #include "UserInterface.h"
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ravo {
@@ -63,6 +64,21 @@ public:
         m_passwords.pop_front();
         return a;
     }
+
+    // The wait notices: each shown is recorded; with annullaAttesa the user cancels
+    // at the first look, and duranteAttesa runs once as each notice shows (a test
+    // resumes a paused server there).
+    void AttesaServerIniziata(const QString& testo) override {
+        attese << testo;
+        attesaInCorso = true;
+        if (duranteAttesa) duranteAttesa();
+    }
+    bool AttesaServerAnnullata() override { return annullaAttesa; }
+    void AttesaServerFinita() override { attesaInCorso = false; }
+    QStringList attese;
+    bool attesaInCorso = false;
+    bool annullaAttesa = false;
+    std::function<void()> duranteAttesa;
 
     struct PasswordPromptShown { QString caption, prompt, fileName; };
     std::vector<PasswordPromptShown> passwordPrompts;
