@@ -177,6 +177,7 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
+        requireLive();
         // The same text as the last time (a recordset writing row after row): no hash, no
         // look at its first word.
         const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
@@ -233,6 +234,7 @@ public:
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
+        requireLive();
         StmtGuard guard(this);
         int rc = start(sql, params, out, types, guard);
         RowReader reader(out.columns.size());
@@ -242,6 +244,7 @@ public:
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
         requireOpen();
+        requireLive();
         StmtGuard guard(this);
         const int rc = start(sql, params, out, nullptr, guard);
         // The stream owns its statement until it ends: no other use of the same text may
@@ -258,6 +261,7 @@ public:
 
     void BeginTrans() override {
         requireOpen();
+        requireLive();
         // A read still open would hold an older snapshot that the first write cannot upgrade.
         if (m_level == 0) spoolStreams();
         if (m_level == 0) {
@@ -278,6 +282,14 @@ public:
     void CommitTrans() override {
         requireOpen();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_finita) {
+            // Never reported as done: the engine rolled it back.
+            if (m_level == 1) {
+                m_level = 0;
+                m_finita = false;
+            }
+            raiseFinita();
+        }
         if (m_level == 1) {
             try {
                 simple("COMMIT");
@@ -298,16 +310,23 @@ public:
         requireOpen();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         spoolStreams();   // their rows as read before the rollback
+        if (m_finita) {
+            // The engine ended the transaction itself: the rollback ends quietly, and the
+            // first error stays the one shown.
+            if (--m_level == 0) {
+                m_finita = false;
+                resetAll();
+            }
+            return;
+        }
         if (m_level == 1) {
             resetAll();
             if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
-        } else if (!sqlite3_get_autocommit(m_db)) {
+        } else if (!sqlite3_get_autocommit(m_db)) {   // else ended by the engine: nothing to undo
             const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
             simple("ROLLBACK TO SAVEPOINT " + name);
             simple("RELEASE SAVEPOINT " + name);
         }
-        // Else the engine rolled the whole transaction back itself (a full disk, an I/O
-        // error): the rollback ends quietly and the first error stays the one shown.
         --m_level;
         schemaRolledBack();
     }
@@ -782,12 +801,22 @@ private:
     }
 
     [[noreturn]] void failed(int rc) {
-        // The engine may have rolled the whole transaction back (a full disk, a lock on commit).
-        if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
-            m_level = 0;
+        // The engine may have rolled the whole transaction back (a full disk, a lock on
+        // commit). The caller's levels stay until its rollbacks, which end quietly;
+        // meanwhile nothing runs, since it would run outside any transaction.
+        if (m_level > 0 && sqlite3_get_autocommit(m_db) && !m_finita) {
+            m_finita = true;
+            m_causaFine = CausaSqlite(m_db, sqlite3_extended_errcode(m_db));
             schemaRolledBack();
         }
         raiseSqlite(m_db, rc);
+    }
+    void requireLive() {
+        if (m_finita) raiseFinita();
+    }
+    [[noreturn]] void raiseFinita() {
+        raise(dberr::Generic, QStringLiteral("The transaction was rolled back by the engine after an error."), {},
+              m_causaFine);
     }
 
     void simple(const QByteArray& sql) {
@@ -1042,11 +1071,14 @@ private:
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         m_level = 0;
+        m_finita = false;
     }
 
     sqlite3* m_db;
     QString m_path;
     int m_level = 0;
+    bool m_finita = false;   // the engine rolled the open transaction back
+    CausaErrore m_causaFine = CausaErrore::Nessuna;
     Catalog m_catalog;
     QHash<QString, sqlite3_stmt*> m_cache;   // by the statement's text
     struct Described {

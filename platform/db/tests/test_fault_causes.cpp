@@ -44,14 +44,20 @@ TEST(DbCauseFile, DiskFullIsNamedAndTheRollbacksKeepIt) {
     riempi(cn, 1, 10);
     const long pagine = cn->Scalar(QStringLiteral("PRAGMA page_count")).toLong();
     cn->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagine + 3));
-    // A save's transaction with an inner level, rolled back by the handler as the services do.
+    // A save's transaction with an inner level, each rolled back by its handler as the
+    // services do (catch, roll back, throw again).
     Errore e = erroreDi([&] {
         cn->BeginTrans();
         try {
             cn->BeginTrans();
-            riempi(cn, 100, 200);
+            try {
+                riempi(cn, 100, 200);
+            } catch (...) {
+                cn->RollbackTrans();
+                throw;
+            }
         } catch (...) {
-            while (cn->TransactionLevel() > 0) cn->RollbackTrans();
+            cn->RollbackTrans();
             throw;
         }
     });
