@@ -281,6 +281,7 @@ public:
         requireOpen();
         spoolStreams();
         if (m_persa != CausaErrore::Nessuna) raisePersa();
+        m_commitFallito = false;
         if (m_level == 0) {
             m_pending.clear();
             m_pending.push_back("BEGIN");
@@ -300,6 +301,7 @@ public:
             if (m_level == 1) {
                 m_level = 0;
                 m_persa = CausaErrore::Nessuna;
+                m_commitFallito = true;
                 m_pending.clear();
                 schemaRolledBack();
             }
@@ -320,6 +322,7 @@ public:
             } catch (...) {
                 m_level = 0;
                 m_persa = CausaErrore::Nessuna;
+                m_commitFallito = true;
                 if (m_conn && PQstatus(m_conn) != CONNECTION_BAD && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
                     simpleNoThrow("ROLLBACK");
                 schemaRolledBack();
@@ -335,7 +338,15 @@ public:
     void RollbackTrans() override {
         requireOpen();
         spoolStreams();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 0) {
+            // The handler's rollback after a commit that failed (and rolled back) ends
+            // quietly: the commit's error is the one it shows.
+            if (m_commitFallito) {
+                m_commitFallito = false;
+                return;
+            }
+            raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        }
         if (m_persa != CausaErrore::Nessuna) {
             // The server ended the transaction with the connection: nothing is left to
             // undo, and the error that showed the loss is the one the caller reports.
@@ -1290,7 +1301,8 @@ private:
     CausaErrore m_persa = CausaErrore::Nessuna;
     bool m_annullato = false;   // the user cancelled the wait of the statement running
     bool m_inAttesa = false;
-    bool m_chiusaDalServer = false;   // a FATAL notice came between statements
+    bool m_chiusaDalServer = false;
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left   // a FATAL notice came between statements
     PQnoticeReceiver m_ricevitore = nullptr;
     int m_level = 0;
     Catalog m_catalog;

@@ -262,6 +262,7 @@ public:
     void BeginTrans() override {
         requireOpen();
         requireLive();
+        m_commitFallito = false;
         // A read still open would hold an older snapshot that the first write cannot upgrade.
         if (m_level == 0) spoolStreams();
         if (m_level == 0) {
@@ -287,6 +288,7 @@ public:
             if (m_level == 1) {
                 m_level = 0;
                 m_finita = false;
+                m_commitFallito = true;
             }
             raiseFinita();
         }
@@ -297,6 +299,7 @@ public:
                 // A commit that fails must not leave the transaction open.
                 if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 m_level = 0;
+                m_commitFallito = true;
                 schemaRolledBack();
                 throw;
             }
@@ -308,7 +311,15 @@ public:
     }
     void RollbackTrans() override {
         requireOpen();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 0) {
+            // The handler's rollback after a commit that failed (and rolled back) ends
+            // quietly: the commit's error is the one it shows.
+            if (m_commitFallito) {
+                m_commitFallito = false;
+                return;
+            }
+            raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        }
         spoolStreams();   // their rows as read before the rollback
         if (m_finita) {
             // The engine ended the transaction itself: the rollback ends quietly, and the
@@ -1078,6 +1089,7 @@ private:
     QString m_path;
     int m_level = 0;
     bool m_finita = false;   // the engine rolled the open transaction back
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left
     CausaErrore m_causaFine = CausaErrore::Nessuna;
     Catalog m_catalog;
     QHash<QString, sqlite3_stmt*> m_cache;   // by the statement's text

@@ -93,21 +93,29 @@ private:
     std::thread m_guardia;
 };
 
-// The error a handler of the services shows: the one its rollback rethrows.
+// The error the handlers of the services show: each level of a save begins its
+// transaction, does its work (the next level's, or the work itself), commits, and on
+// any error rolls its level back and throws again.
 struct Mostrato {
     long numero = 0;
     CausaErrore causa = CausaErrore::Nessuna;
     QString testo, motore;
 };
-Mostrato comeUnGestore(Connection& cn, const std::function<void()>& f) {
+Mostrato comeIGestori(Connection& cn, int livelli, const std::function<void()>& lavoro) {
     Mostrato m;
-    try {
+    const std::function<void(int)> livello = [&](int n) {
+        cn.BeginTrans();
         try {
-            f();
+            if (n > 1) livello(n - 1);
+            else lavoro();
+            cn.CommitTrans();
         } catch (...) {
-            while (cn.TransactionLevel() > 0) cn.RollbackTrans();
+            cn.RollbackTrans();
             throw;
         }
+    };
+    try {
+        livello(livelli);
     } catch (const DbError& e) {
         m = {e.Number(), e.Causa(), e.Description(), e.TestoMotore()};
     }
@@ -145,19 +153,14 @@ TEST_P(DbServerGuasti, TerminatedInsideATransactionTheLossIsShownAndNothingStore
         int livelli;
         bool commit;
     };
-    for (const Caso c : {Caso{1, false}, Caso{2, false}, Caso{2, true}}) {
+    for (const Caso c : {Caso{1, false}, Caso{2, false}, Caso{1, true}, Caso{2, true}}) {
         SCOPED_TRACE(c.livelli * 10 + c.commit);
-        for (int i = 0; i < c.livelli; ++i) cn->BeginTrans();
-        inserisci(1);
-        termina(pid(cn));
-        if (HasFatalFailure()) return;
-        const Mostrato m = comeUnGestore(*cn, [&] {
-            if (c.commit) {
-                while (cn->TransactionLevel() > 0) cn->CommitTrans();
-            } else {
-                inserisci(2);
-            }
+        const Mostrato m = comeIGestori(*cn, c.livelli, [&] {
+            inserisci(1);
+            termina(pid(cn));
+            if (!c.commit) inserisci(2);
         });
+        if (HasFatalFailure()) return;
         EXPECT_EQ(m.numero, dberr::ServerUnreachable);
         EXPECT_EQ(m.causa, CausaErrore::ConnessionePersa);
         EXPECT_EQ(m.testo, FraseCausa(CausaErrore::ConnessionePersa) + QStringLiteral(" (") + m.motore + u')');
@@ -171,8 +174,6 @@ TEST_P(DbServerGuasti, TerminatedInsideATransactionTheLossIsShownAndNothingStore
 }
 
 TEST_P(DbServerGuasti, TerminatedDuringALongStatement) {
-    cn->BeginTrans();
-    inserisci(1);
     const long backend = pid(cn);
     std::thread altra([&] {
         // Once the statement runs on the server.
@@ -189,7 +190,8 @@ TEST_P(DbServerGuasti, TerminatedDuringALongStatement) {
     });
     QElapsedTimer t;
     t.start();
-    const Mostrato m = comeUnGestore(*cn, [&] {
+    const Mostrato m = comeIGestori(*cn, 1, [&] {
+        inserisci(1);
         cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'x' WHERE pg_sleep(8) IS NOT NULL"));
     });
     altra.join();
@@ -205,16 +207,14 @@ TEST_P(DbServerGuasti, PausedServerTheUserSeesTheWaitAndCancels) {
     Connection::SetServerNoticeMs(200);
     ScriptedUserInterface ui;
     ui.annullaAttesa = true;
-    cn->BeginTrans();
-    inserisci(1);
     const long backend = pid(cn);
-    Mostrato m;
     QElapsedTimer t;
-    {
+    const Mostrato m = comeIGestori(*cn, 1, [&] {
+        inserisci(1);
         Pausa pausa(backend);
         t.start();
-        m = comeUnGestore(*cn, [&] { inserisci(2); });
-    }
+        inserisci(2);
+    });
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(m.causa, CausaErrore::AttesaAnnullata) << m.testo.toStdString();
     EXPECT_TRUE(m.testo.startsWith(FraseCausa(CausaErrore::AttesaAnnullata)));
