@@ -3,6 +3,7 @@
 #include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -89,12 +90,19 @@ PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, con
     return {PasswordPromptAnswer::Chiuso, {}};
 }
 
-QtUserInterface::~QtUserInterface() = default;
+QtUserInterface::~QtUserInterface() { delete m_attesa; }
 
 // Modal to the whole program: while the statement waits, only the notice takes input,
 // so nothing else reaches the busy connection.
 void QtUserInterface::AttesaServerIniziata(const QString& testo) {
-    m_attesa = std::make_unique<QProgressDialog>(testo, QStringLiteral("Annulla"), 0, 0, QApplication::activeWindow());
+    delete m_attesa;
+    m_attesa = new QProgressDialog(QApplication::activeWindow());
+    auto* etichetta = new QLabel(testo);
+    etichetta->setWordWrap(true);   // two lines of a readable width, not one across the screen
+    etichetta->setMinimumWidth(etichetta->fontMetrics().averageCharWidth() * 60);
+    m_attesa->setLabel(etichetta);
+    m_attesa->setCancelButtonText(QStringLiteral("Annulla"));
+    m_attesa->setRange(0, 0);
     m_attesa->setWindowTitle(QStringLiteral("Ravo"));
     m_attesa->setWindowModality(Qt::ApplicationModal);
     m_attesa->setMinimumDuration(0);
@@ -113,7 +121,8 @@ bool QtUserInterface::AttesaServerAnnullata() {
 
 void QtUserInterface::AttesaServerFinita() {
     if (!m_attesa) return;
-    m_attesa.reset();
+    delete m_attesa;
+    m_attesa = nullptr;
     if (m_hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

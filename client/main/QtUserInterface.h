@@ -3,9 +3,8 @@
 // database server.
 #pragma once
 #include "ui/UserInterface.h"
-#include <memory>
-
-class QProgressDialog;
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace ravo {
 
@@ -24,7 +23,7 @@ public:
 
 private:
     bool m_hourglass = false;
-    std::unique_ptr<QProgressDialog> m_attesa;
+    QPointer<QProgressDialog> m_attesa;   // the wait's notice while it shows
 };
 
 } // namespace ravo

@@ -469,6 +469,7 @@ private:
         if (PQstatus(m_conn) == CONNECTION_BAD || causa == CausaErrore::ConnessionePersa) {
             number = dberr::ServerUnreachable;
             causa = m_annullato ? CausaErrore::AttesaAnnullata : CausaErrore::ConnessionePersa;
+            m_chiusaDalServer = true;   // opened again before the next statement outside a transaction
             m_pending.clear();
             forgetPrepared();
             // The transaction went with the connection: until the caller's rollback its

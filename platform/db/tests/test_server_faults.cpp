@@ -146,6 +146,31 @@ TEST_P(DbServerGuasti, TerminatedBetweenStatementsTheNextOneReconnects) {
               1);
 }
 
+TEST_P(DbServerGuasti, WhenOpeningAgainFailsTheLossIsShown) {
+    const QString db = testDatabase().database;
+    struct Chiusa {   // the database closed to new sessions until the end of the scope
+        ConnectionPtr a;
+        QString db;
+        Chiusa(ConnectionPtr c, QString d) : a(std::move(c)), db(std::move(d)) {
+            a->Execute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(db));
+        }
+        ~Chiusa() { a->Execute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(db)); }
+    };
+    Mostrato m;
+    {
+        Chiusa chiusa(admin, db);
+        termina(pid(cn));
+        if (HasFatalFailure()) return;
+        m = comeIGestori(*cn, 1, [&] { inserisci(1); });
+    }
+    EXPECT_EQ(m.numero, dberr::ServerUnreachable);
+    EXPECT_EQ(m.causa, CausaErrore::ConnessionePersa) << m.testo.toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    // Once the server takes sessions again, the next statement opens one.
+    inserisci(2);
+    EXPECT_EQ(righe(), 1);
+}
+
 TEST_P(DbServerGuasti, TerminatedInsideATransactionTheLossIsShownAndNothingStored) {
     // At each depth the rollbacks end quietly and the loss is what the handler shows;
     // a commit in the lost transaction is never reported done.
