@@ -156,9 +156,12 @@ TEST_P(DbServerGuasti, WhenOpeningAgainFailsTheLossIsShown) {
         }
         ~Chiusa() { a->Execute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(db)); }
     };
+    // From the server's own database: a session cannot close the one it is in.
+    ServerParams esterno;
+    ASSERT_TRUE(serverParams(esterno));
     Mostrato m;
     {
-        Chiusa chiusa(admin, db);
+        Chiusa chiusa(Connection::OpenServer(esterno), db);
         termina(pid(cn));
         if (HasFatalFailure()) return;
         m = comeIGestori(*cn, 1, [&] { inserisci(1); });
