@@ -398,6 +398,7 @@ public:
         m_conn = nullptr;
         m_level = 0;
         m_persa = CausaErrore::Nessuna;
+        m_commitFallito = false;
         m_pending.clear();
         forgetPrepared();
     }
