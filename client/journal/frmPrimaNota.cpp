@@ -650,7 +650,7 @@ void frmPrimaNota::closeEvent(QCloseEvent* e) {
             if (!Salva_Record(Cancel)) {
                 if (!Cancel) {
                     Beep();
-                    MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
+                    MsgBox(MessaggioErroreScrittura(), vbExclamation, windowTitle());
                 }
                 e->ignore();
                 return;

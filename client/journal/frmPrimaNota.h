@@ -310,6 +310,9 @@ public:
     bool Salva_Record(bool& Cancel);
     // The changed entry saved as save-and-new saves it; a failure said, a refusal silent.
     bool SalvaModifiche();
+    // "Errore durante la scrittura del record." and, on the next line, why (the cause
+    // the user can act on first, then the engine's text), after a failed save.
+    QString MessaggioErroreScrittura() const;
     // The registration as the window shows it, for the save.
     RegistrazioneVideo RegistrazioneDaVideo();
     // Hands the save the program's run-time decimals as they are now.

@@ -166,7 +166,8 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
     } else if (!Cancel) {
         Beep();
         MsgBox(QStringLiteral("Errore durante la scrittura della registrazione di integrazione: la registrazione n. ") +
-                   acquisto.numeroReg + QStringLiteral(" è memorizzata senza integrazione."),
+                   acquisto.numeroReg + QStringLiteral(" è memorizzata senza integrazione.") +
+                   (objSalvataggio->MotivoErrore.isEmpty() ? QString() : u'\r' + objSalvataggio->MotivoErrore),
                vbExclamation, windowTitle());
     }
     // After the commits: the windows that go with the saved purchase, then a new entry.

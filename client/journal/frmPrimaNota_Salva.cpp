@@ -123,8 +123,12 @@ bool frmPrimaNota::Salva_Record(bool& Cancel) {
     bool salvata = false;
     try {
         salvata = objSalvataggio->Salva(r, Cancel);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         salvata = false;
+        if (objSalvataggio->MotivoErrore.isEmpty()) {
+            const auto* re = dynamic_cast<const RuntimeError*>(&e);
+            objSalvataggio->MotivoErrore = re ? re->Description() : QString::fromStdString(e.what());
+        }
     }
     // The competence dates filled by the save stay on screen.
     if (txtDataComp->Text() != r.dataComp) txtDataComp->SetText(r.dataComp);
@@ -140,8 +144,13 @@ bool frmPrimaNota::SalvaModifiche() {
     mcr::MousePointerDefault();
     if (Cancel) return false;
     Beep();
-    MsgBox(QStringLiteral("Errore durante la scrittura del record."), vbExclamation, windowTitle());
+    MsgBox(MessaggioErroreScrittura(), vbExclamation, windowTitle());
     return false;
+}
+
+QString frmPrimaNota::MessaggioErroreScrittura() const {
+    const QString motivo = objSalvataggio->MotivoErrore;
+    return QStringLiteral("Errore durante la scrittura del record.") + (motivo.isEmpty() ? QString() : u'\r' + motivo);
 }
 
 void frmPrimaNota::Nuovo() {

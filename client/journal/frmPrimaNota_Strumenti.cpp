@@ -32,7 +32,6 @@ namespace mcr = modComuniRavo;
 namespace {
 const QString kStampa = QStringLiteral("frmStampaPrimaNota");
 const QString kImporta = QStringLiteral("frmImportFattureXML");
-const QString kErroreScrittura = QStringLiteral("Errore durante la scrittura del record.");
 } // namespace
 
 void frmPrimaNota::acbControlli_ToolClick(ActiveBarTool* tool) {
@@ -74,7 +73,7 @@ void frmPrimaNota::apriRegistrazione(bool successiva) {
                 if (Cancel) return;
                 Beep();
                 mcr::MousePointerDefault();
-                MsgBox(kErroreScrittura, vbExclamation, windowTitle());
+                MsgBox(MessaggioErroreScrittura(), vbExclamation, windowTitle());
                 return;
             }
             ApreChiudeScadenze();

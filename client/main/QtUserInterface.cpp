@@ -3,7 +3,9 @@
 #include "frmPasswordDB.h"
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace ravo {
@@ -86,6 +88,42 @@ PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, con
     if (f.result() == QDialog::Accepted) return {PasswordPromptAnswer::Ok, f.PasswordDB};
     if (f.PremutoAnnulla) return {PasswordPromptAnswer::Annulla, {}};
     return {PasswordPromptAnswer::Chiuso, {}};
+}
+
+QtUserInterface::~QtUserInterface() { delete m_attesa; }
+
+// Modal to the whole program: while the statement waits, only the notice takes input,
+// so nothing else reaches the busy connection.
+void QtUserInterface::AttesaServerIniziata(const QString& testo) {
+    delete m_attesa;
+    m_attesa = new QProgressDialog(QApplication::activeWindow());
+    auto* etichetta = new QLabel(testo);
+    etichetta->setWordWrap(true);   // two lines of a readable width, not one across the screen
+    etichetta->setMinimumWidth(etichetta->fontMetrics().averageCharWidth() * 60);
+    m_attesa->setLabel(etichetta);
+    m_attesa->setCancelButtonText(QStringLiteral("Annulla"));
+    m_attesa->setRange(0, 0);
+    m_attesa->setWindowTitle(QStringLiteral("Ravo"));
+    m_attesa->setWindowModality(Qt::ApplicationModal);
+    m_attesa->setMinimumDuration(0);
+    m_attesa->setAutoReset(false);
+    m_attesa->setAutoClose(false);
+    if (m_hourglass) QApplication::restoreOverrideCursor();
+    m_attesa->show();
+    QApplication::processEvents();
+}
+
+bool QtUserInterface::AttesaServerAnnullata() {
+    if (!m_attesa) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return m_attesa->wasCanceled();
+}
+
+void QtUserInterface::AttesaServerFinita() {
+    if (!m_attesa) return;
+    delete m_attesa;
+    m_attesa = nullptr;
+    if (m_hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 } // namespace ravo

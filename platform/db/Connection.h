@@ -41,6 +41,10 @@ public:
     // Creates a new empty embedded database file (owner read/write only).
     static std::shared_ptr<Connection> CreateFile(const QString& path);
     // Opens a PostgreSQL database (E_FAIL when unreachable, 3031 on a wrong password).
+    // A connection found lost is opened again before the next statement outside a
+    // transaction (its session settings set again, its statements prepared again as
+    // they come); inside one every statement fails with the cause ConnessionePersa
+    // until the rollback, which ends quietly.
     static std::shared_ptr<Connection> OpenServer(const ServerParams& params);
 
     virtual Kind kind() const = 0;
@@ -84,6 +88,10 @@ public:
 
     // How long a statement waits for another writer's lock before it fails with 70.
     static constexpr int DefaultBusyTimeoutMs = 5000;
+    // Server kind: how long a statement waits for the server's answer before the user
+    // is told that the program waits and may cancel (the tests shorten it).
+    static constexpr int DefaultServerNoticeMs = 3000;
+    static void SetServerNoticeMs(int milliseconds);
     virtual void SetBusyTimeout(int milliseconds) = 0;
 
     // For the layer's own use (Recordset): runs a query and fills out with typed

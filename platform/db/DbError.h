@@ -18,16 +18,47 @@ constexpr long ForeignLog = 3050;        // the log beside the file is not its o
 constexpr long ReadOnly = 3051;          // the engine cannot write the file (text in Italian, names what stops it)
 }
 
+// What a bookkeeper can do something about, told from the engine's codes where the
+// error is raised (SQLite's extended result codes, the server's connection state and
+// SQLSTATE). Every window shows the cause's sentence, since the description of an
+// error with a cause begins with it and keeps the engine's text after it.
+enum class CausaErrore {
+    Nessuna,
+    DiscoPieno,
+    SolaLettura,
+    Danneggiato,
+    NonApribile,
+    ConnessionePersa,
+    AttesaAnnullata   // the user stopped a wait for the server that did not answer
+};
+
+// The one Italian sentence for a cause ("" for Nessuna).
+QString FraseCausa(CausaErrore causa);
+
 class DbError : public RuntimeError {
 public:
-    DbError(long number, const QString& description, const QString& sqlState = {})
-        : RuntimeError(number, description, QStringLiteral("Ravo data access")), m_sqlState(sqlState) {}
+    DbError(long number, const QString& description, const QString& sqlState = {},
+            CausaErrore causa = CausaErrore::Nessuna)
+        : RuntimeError(number, conCausa(causa, description), QStringLiteral("Ravo data access")), m_sqlState(sqlState),
+          m_causa(causa), m_testoMotore(description) {}
     // PostgreSQL SQLSTATE or SQLite extended result code as text, for callers that must tell apart
     // e.g. a duplicate key ("23505" / "2067").
     const QString& SqlState() const { return m_sqlState; }
+    CausaErrore Causa() const { return m_causa; }
+    // The description without the cause's sentence.
+    const QString& TestoMotore() const { return m_testoMotore; }
 
 private:
+    static QString conCausa(CausaErrore causa, const QString& testo) {
+        if (causa == CausaErrore::Nessuna) return testo;
+        return FraseCausa(causa) + QStringLiteral(" (") + testo + QLatin1Char(')');
+    }
     QString m_sqlState;
+    CausaErrore m_causa;
+    QString m_testoMotore;
 };
+
+// The cause of any error: Nessuna for one that did not come from the data layer.
+CausaErrore CausaDi(const std::exception& e);
 
 } // namespace ravo::db

@@ -10,6 +10,8 @@
 #include "db/SqlText.h"
 #include "db/TestiRisultato.h"
 #include "db/Values.h"
+#include "ui/UserInterface.h"
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -17,7 +19,10 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <atomic>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace ravo::db {
 
@@ -103,6 +108,56 @@ Params encode(const std::vector<Variant>& params) {
     return p;
 }
 
+std::atomic<int> g_avvisoAttesaMs{Connection::DefaultServerNoticeMs};
+
+// The notice of a wait for the server.
+const QString kTestoAttesa = QStringLiteral(
+    "In attesa della risposta del server del database. Premere Annulla per interrompere l'operazione: non sarà "
+    "salvata e i dati inseriti nella finestra restano.");
+// After the user's cancel, how long the server has to answer it (a server that does
+// not run at all never will): then the connection is given up.
+constexpr int kAttesaDopoAnnullo = 2000;
+
+CausaErrore causaSqlState(const QByteArray& state) {
+    if (state == "53100") return CausaErrore::DiscoPieno;
+    if (state == "XX001" || state == "XX002") return CausaErrore::Danneggiato;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03") return CausaErrore::ConnessionePersa;
+    return CausaErrore::Nessuna;
+}
+
+// The libpq parameters, never a glued string. Keepalives and a user timeout end a
+// wait on a host that died or a network that was cut, where the socket would wait
+// for ever; a server that is working answers them and keeps its run.
+PGconn* connettiServer(const ServerParams& params) {
+    const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port), db = params.database.toUtf8(),
+                     user = params.user.toUtf8(), pass = params.password.toUtf8(),
+                     timeout = QByteArray::number(params.connectTimeoutSeconds);
+    // Waiting for another user's row lock ends, as on the file kind, with 70.
+    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c standard_conforming_strings=on -c lock_timeout=" +
+                               QByteArray::number(Connection::DefaultBusyTimeoutMs);
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding", "options",
+                          "application_name", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                          "tcp_user_timeout", nullptr};
+    const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
+                          pass.isEmpty() ? nullptr : pass.constData(), timeout.constData(), "UTF8",
+                          options.constData(), "Ravo", "1", "15", "5", "3", "30000", nullptr};
+    PGconn* c = PQconnectdbParams(keys, vals, 0);
+    if (!c) raise(dberr::ServerUnreachable, QStringLiteral("Cannot connect to the database server (out of memory)."));
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        const bool auth = PQconnectionNeedsPassword(c) || msg.contains(QLatin1String("password authentication failed"))
+                          || msg.contains(QLatin1String("authentication failed"));
+        PQfinish(c);
+        if (auth)
+            raise(dberr::WrongPassword, QStringLiteral("Not a valid password for user '%1' on the database server.").arg(params.user),
+                  QStringLiteral("28P01"));
+        raise(dberr::ServerUnreachable,
+              QStringLiteral("Cannot connect to the database server %1:%2 (%3).").arg(params.host).arg(params.port).arg(msg),
+              QStringLiteral("08001"));
+    }
+    return c;
+}
+
 long mapSqlState(const QByteArray& state) {
     if (state == "23505") return dberr::DuplicateKey;
     if (state == "55P03" || state == "40P01" || state == "40001") return dberr::FileLocked;
@@ -170,9 +225,11 @@ LogicalType typeOfOid(Oid oid) {
 
 class PgConnection final : public Connection {
 public:
-    explicit PgConnection(PGconn* c)
-        : m_conn(c),
-          m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); }, [this] { return listTables(); }) {}
+    PgConnection(PGconn* c, ServerParams params)
+        : m_conn(c), m_params(std::move(params)),
+          m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); }, [this] { return listTables(); }) {
+        ascoltaAvvisi();
+    }
     ~PgConnection() override { Close(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::PostgreSQL; }
@@ -180,11 +237,13 @@ public:
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
         spoolStreams();
+        pronta();
         if (sqltext::isSchemaChange(sql)) {
             forgetSchema();
             if (m_level > 0) m_schemaChangedInTrans = true;
         }
         ResultPtr r = run(sql, params);
+        ricordaImpostazione(sql);
         const char* n = PQcmdTuples(r.get());
         return n && *n ? std::atol(n) : 0;
     }
@@ -193,6 +252,7 @@ public:
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
         spoolStreams();
+        pronta();
         ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
@@ -203,6 +263,7 @@ public:
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
         requireOpen();
         spoolStreams();
+        pronta();
         try {
             return startStream(sql, params, out);
         } catch (const DbError& e) {
@@ -219,6 +280,8 @@ public:
     void BeginTrans() override {
         requireOpen();
         spoolStreams();
+        if (m_persa != CausaErrore::Nessuna) raisePersa();
+        m_commitFallito = false;
         if (m_level == 0) {
             m_pending.clear();
             m_pending.push_back("BEGIN");
@@ -232,6 +295,18 @@ public:
         requireOpen();
         spoolStreams();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_persa != CausaErrore::Nessuna) {
+            // The server never stored the transaction: never report it as done.
+            const CausaErrore causa = m_persa;
+            if (m_level == 1) {
+                m_level = 0;
+                m_persa = CausaErrore::Nessuna;
+                m_commitFallito = true;
+                m_pending.clear();
+                schemaRolledBack();
+            }
+            raisePersa(causa);
+        }
         if (m_level == 1) {
             const bool begun = !pendingBegin();
             m_pending.clear();
@@ -240,13 +315,16 @@ public:
                     // The server turns COMMIT into ROLLBACK after a failed statement: never
                     // report that as done.
                     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
-                    ResultPtr r(PQexec(m_conn, "COMMIT"));
+                    ResultPtr r(exec("COMMIT"));
                     if (!r.get() || !ok(r.get())) failWith(r.get());
                     if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
                 }
             } catch (...) {
                 m_level = 0;
-                if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) simpleNoThrow("ROLLBACK");
+                m_persa = CausaErrore::Nessuna;
+                m_commitFallito = true;
+                if (m_conn && PQstatus(m_conn) != CONNECTION_BAD && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                    simpleNoThrow("ROLLBACK");
                 schemaRolledBack();
                 throw;
             }
@@ -260,19 +338,48 @@ public:
     void RollbackTrans() override {
         requireOpen();
         spoolStreams();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 0) {
+            // The handler's rollback after a commit that failed (and rolled back) ends
+            // quietly: the commit's error is the one it shows.
+            if (m_commitFallito) {
+                m_commitFallito = false;
+                return;
+            }
+            raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        }
+        if (m_persa != CausaErrore::Nessuna) {
+            // The server ended the transaction with the connection: nothing is left to
+            // undo, and the error that showed the loss is the one the caller reports.
+            if (--m_level == 0) {
+                m_persa = CausaErrore::Nessuna;
+                m_pending.clear();
+            }
+            schemaRolledBack();
+            return;
+        }
         const int level = m_level--;
         if (level == 1) {
             const bool begun = !pendingBegin();
             m_pending.clear();
-            if (begun) simple("ROLLBACK");
+            try {
+                if (begun) simple("ROLLBACK");
+            } catch (const DbError& e) {
+                // A connection lost now takes its transaction with it.
+                m_persa = CausaErrore::Nessuna;
+                if (e.Causa() != CausaErrore::ConnessionePersa && e.Causa() != CausaErrore::AttesaAnnullata) throw;
+            }
             schemaRolledBack();
             return;
         }
         if (!dropPendingSavepoint(level)) {
             // What waits is about inner savepoints, which the rollback ends anyway.
             m_pending.clear();
-            simple(savepointName("ROLLBACK TO SAVEPOINT ", level) + "; " + savepointName("RELEASE SAVEPOINT ", level));
+            try {
+                simple(savepointName("ROLLBACK TO SAVEPOINT ", level) + "; " + savepointName("RELEASE SAVEPOINT ", level));
+            } catch (const DbError& e) {
+                // Lost now: the outer levels' rollbacks end quietly too.
+                if (e.Causa() != CausaErrore::ConnessionePersa && e.Causa() != CausaErrore::AttesaAnnullata) throw;
+            }
         }
         schemaRolledBack();
     }
@@ -290,6 +397,8 @@ public:
         if (m_conn) PQfinish(m_conn);
         m_conn = nullptr;
         m_level = 0;
+        m_persa = CausaErrore::Nessuna;
+        m_commitFallito = false;
         m_pending.clear();
         forgetPrepared();
     }
@@ -300,11 +409,15 @@ public:
     void SetBusyTimeout(int ms) override {
         requireOpen();
         spoolStreams();
-        simple("SET lock_timeout = " + QByteArray::number(ms));
+        pronta();
+        const QByteArray set = "SET lock_timeout = " + QByteArray::number(ms);
+        simple(set);
+        ricordaImpostazione(set);
     }
     void SetReadOnly(bool on) {
         requireOpen();
         spoolStreams();
+        pronta();
         // Straight to the server, not in a statement's own savepoint: releasing that would
         // give the transaction back its read-write mode.
         if (on && m_level > 0) simple("SET TRANSACTION READ ONLY");
@@ -312,8 +425,11 @@ public:
     void SetStatementTimeLimit(int ms) {
         requireOpen();
         spoolStreams();
-        simple((m_level > 0 ? "SET LOCAL statement_timeout = " : "SET statement_timeout = ") +
-               QByteArray::number(std::max(ms, 0)));
+        pronta();
+        const QByteArray set = (m_level > 0 ? "SET LOCAL statement_timeout = " : "SET statement_timeout = ") +
+                               QByteArray::number(std::max(ms, 0));
+        simple(set);
+        ricordaImpostazione(set);
     }
 
 private:
@@ -348,16 +464,180 @@ private:
         }
         if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         long number = mapSqlState(state);
-        if (PQstatus(m_conn) == CONNECTION_BAD) {
+        CausaErrore causa = causaSqlState(state);
+        // A backend terminated or shut down says so before it closes: the connection
+        // is gone as well, though its end may not have been read yet.
+        if (PQstatus(m_conn) == CONNECTION_BAD || causa == CausaErrore::ConnessionePersa) {
             number = dberr::ServerUnreachable;
-            m_level = 0;
+            causa = m_annullato ? CausaErrore::AttesaAnnullata : CausaErrore::ConnessionePersa;
+            m_chiusaDalServer = true;   // opened again before the next statement outside a transaction
             m_pending.clear();
             forgetPrepared();
-            msg = QStringLiteral("The connection to the database server was lost (%1).").arg(msg);
+            // The transaction went with the connection: until the caller's rollback its
+            // statements fail as this one did, and nothing is opened again under it.
+            if (m_level > 0) m_persa = causa;
+        } else if (m_annullato && state == "57014") {
+            causa = CausaErrore::AttesaAnnullata;
         } else if (number == dberr::FileLocked) {
             msg = QStringLiteral("The data is locked by another user; try again later (%1).").arg(msg);
         }
-        raise(number, msg, QString::fromLatin1(state));
+        raise(number, msg, QString::fromLatin1(state), causa);
+    }
+
+    [[noreturn]] void raisePersa(CausaErrore causa) {
+        raise(dberr::ServerUnreachable,
+              QStringLiteral("The connection to the database server was lost before the end of the transaction."),
+              QStringLiteral("08006"), causa);
+    }
+    [[noreturn]] void raisePersa() { raisePersa(m_persa); }
+
+    // Before a statement. Inside a transaction whose connection was lost: the loss
+    // again. Otherwise the end of a connection the server closed meanwhile (terminated,
+    // restarted) is read without waiting, and the connection is opened again when
+    // nothing of an open transaction has reached the server.
+    void pronta() {
+        if (m_inAttesa)
+            raise(dberr::Generic, QStringLiteral("Il server del database sta ancora eseguendo un'altra operazione."));
+        m_annullato = false;
+        if (m_persa != CausaErrore::Nessuna) raisePersa();
+        const int sock = PQsocket(m_conn);
+        for (int i = 0; i < 4 && sock >= 0 && PQstatus(m_conn) != CONNECTION_BAD; ++i) {
+            pollfd p{sock, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0 || !PQconsumeInput(m_conn)) break;
+        }
+        // What came is parsed: a terminated backend's last word arrives before its end.
+        if (PQstatus(m_conn) != CONNECTION_BAD) PQisBusy(m_conn);
+        if (PQstatus(m_conn) != CONNECTION_BAD && !m_chiusaDalServer) return;
+        if (m_level > 0 && !pendingBegin()) {
+            m_persa = CausaErrore::ConnessionePersa;
+            raisePersa();
+        }
+        riconnetti();
+    }
+
+    // The messages the server sends between statements come as notices: a FATAL one
+    // (the backend terminated, the server shutting down) says the connection ends.
+    // The notices are then handled as before (libpq's own receiver, which takes no
+    // argument of its own, prints them).
+    void ascoltaAvvisi() {
+        const PQnoticeReceiver prima = PQsetNoticeReceiver(m_conn, &PgConnection::avviso, this);
+        if (prima != &PgConnection::avviso) m_ricevitore = prima;
+    }
+    static void avviso(void* arg, const PGresult* r) {
+        auto* self = static_cast<PgConnection*>(arg);
+        const char* gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0)) self->m_chiusaDalServer = true;
+        if (self->m_ricevitore) self->m_ricevitore(nullptr, r);
+    }
+
+    // A new connection in place of the lost one, with the session's settings; the
+    // statements are prepared again as they come.
+    void riconnetti() {
+        PGconn* nuova = nullptr;
+        try {
+            nuova = connettiServer(m_params);
+        } catch (const DbError& e) {
+            raise(dberr::ServerUnreachable, e.TestoMotore(), e.SqlState(), CausaErrore::ConnessionePersa);
+        }
+        PQfinish(m_conn);
+        m_conn = nuova;
+        m_chiusaDalServer = false;
+        ascoltaAvvisi();
+        forgetPrepared();
+        for (const auto& [nome, testo] : m_impostazioni) {
+            ResultPtr r(exec(testo.constData()));
+            if (!r.get() || !ok(r.get())) failWith(r.get());
+        }
+    }
+
+    // A setting of the session (SET outside a transaction, neither LOCAL nor of a
+    // transaction's mode), set again on a connection opened anew.
+    void ricordaImpostazione(const QString& sql) {
+        if (m_level > 0) return;
+        qsizetype i = 0;
+        while (i < sql.size() && sql[i].isSpace()) ++i;
+        if (QStringView(sql).mid(i, 4).compare(QLatin1String("SET "), Qt::CaseInsensitive) != 0) return;
+        // No static pattern: connections closed at the program's exit still run here.
+        const QStringList parole = sql.simplified().split(QLatin1Char(' '));
+        if (parole.size() < 2 || parole[0].compare(QLatin1String("SET"), Qt::CaseInsensitive) != 0) return;
+        QString primo = parole[1].toLower();
+        if (primo == QLatin1String("session") && parole.size() > 2) primo = parole[2].toLower();
+        if (primo == QLatin1String("local") || primo == QLatin1String("transaction") ||
+            primo == QLatin1String("characteristics"))
+            return;
+        const QByteArray nome = primo.section(QLatin1Char('='), 0, 0).toUtf8();
+        m_impostazioni.erase(std::remove_if(m_impostazioni.begin(), m_impostazioni.end(),
+                                            [&](const auto& i) { return i.first == nome; }),
+                             m_impostazioni.end());
+        m_impostazioni.emplace_back(nome, sqltext::toPostgres(sql).toUtf8());
+    }
+    void ricordaImpostazione(const QByteArray& sql) { ricordaImpostazione(QString::fromUtf8(sql)); }
+
+    // Waits for what the server sends next. Beyond the notice's delay the user is told
+    // and may cancel: the server is asked to stop the statement, and a server that does
+    // not answer that either is given up (the socket shut: the server ends the
+    // transaction as soon as it runs again). A server that works and answers keeps its
+    // run, however long; keepalives and the user timeout end a dead host's wait.
+    void attendi() {
+        if (!PQisBusy(m_conn)) return;
+        const int sock = PQsocket(m_conn);
+        if (sock < 0) return;
+        QElapsedTimer t;
+        t.start();
+        const int avvisoMs = g_avvisoAttesaMs.load();
+        bool avviso = false;
+        qint64 annullatoA = -1;
+        struct InAttesa {
+            bool& b;
+            explicit InAttesa(bool& x) : b(x) { b = true; }
+            ~InAttesa() { b = false; }
+        } inAttesa(m_inAttesa);
+        while (PQisBusy(m_conn)) {
+            const int passo = avviso ? 100 : int(std::clamp<qint64>(avvisoMs - t.elapsed(), 1, 100));
+            pollfd p{sock, POLLIN, 0};
+            if (::poll(&p, 1, passo) > 0 && !PQconsumeInput(m_conn)) break;   // lost: the result says so
+            if (!PQisBusy(m_conn)) break;
+            if (!avviso && t.elapsed() >= avvisoMs) {
+                avviso = true;
+                ui().AttesaServerIniziata(kTestoAttesa);
+            }
+            if (avviso && annullatoA < 0 && ui().AttesaServerAnnullata()) {
+                annullatoA = t.elapsed();
+                m_annullato = true;
+                if (PGcancel* c = PQgetCancel(m_conn)) {
+                    char err[256];
+                    PQcancel(c, err, sizeof err);
+                    PQfreeCancel(c);
+                }
+            }
+            if (annullatoA >= 0 && t.elapsed() - annullatoA > kAttesaDopoAnnullo) {
+                ::shutdown(sock, SHUT_RDWR);
+                PQconsumeInput(m_conn);
+                break;
+            }
+        }
+        if (avviso) ui().AttesaServerFinita();
+    }
+    PGresult* getResult() {
+        attendi();
+        return PQgetResult(m_conn);
+    }
+    // PQexec through the wait: the last result, or the first error met.
+    PGresult* exec(const char* sql) {
+        if (!PQsendQuery(m_conn, sql)) return nullptr;
+        return collect();
+    }
+    PGresult* collect() {
+        PGresult* keep = nullptr;
+        while (PGresult* r = getResult()) {
+            if (keep && PQresultStatus(keep) == PGRES_FATAL_ERROR) {
+                PQclear(r);
+                continue;
+            }
+            if (keep) PQclear(keep);
+            keep = r;
+        }
+        return keep;
     }
 
     static bool ok(PGresult* r) {
@@ -367,11 +647,15 @@ private:
 
     // A command of the connection's own, after what waits in m_pending.
     void simple(const QByteArray& sql) {
-        ResultPtr r(PQexec(m_conn, withPending(sql).constData()));
+        ResultPtr r(exec(withPending(sql).constData()));
         if (!r.get() || !ok(r.get())) failWith(r.get());
     }
     void simpleNoThrow(const QByteArray& sql) {
-        ResultPtr r(PQexec(m_conn, withPending(sql).constData()));
+        if (PQstatus(m_conn) == CONNECTION_BAD) {
+            m_pending.clear();
+            return;
+        }
+        ResultPtr r(exec(withPending(sql).constData()));
     }
     QByteArray withPending(const QByteArray& sql) {
         if (m_pending.empty()) return sql;
@@ -467,11 +751,13 @@ private:
         s.name = "rv" + QByteArray::number(++m_nextStatement);
         return s;
     }
-    // The statements prepared again are released outside any transaction, ahead of the
-    // next statement sent with its values (never in a text of several statements, which
-    // the server runs as one transaction).
+    // The statements prepared again are released ahead of the next statement sent with
+    // its values (never in a text of several statements, which the server runs as one
+    // transaction), also inside a transaction, where a long run prepares again and
+    // again: a release is not undone by a rollback, and each name released is one the
+    // server holds. A failed transaction refuses every command: they wait for its end.
     void releaseRetired() {
-        if (m_level > 0 || m_retired.empty()) return;
+        if (m_retired.empty() || PQtransactionStatus(m_conn) == PQTRANS_INERROR) return;
         for (const QByteArray& name : m_retired) m_pending.push_back("DEALLOCATE " + name);
         m_retired.clear();
     }
@@ -485,13 +771,20 @@ private:
         const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
         if (!prepare && !guarded && m_pending.empty()) {
-            ResultPtr r(PQexecPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0));
+            ResultPtr r(PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0) ? collect()
+                                                                                                               : nullptr);
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
         // One round trip: what waits, the savepoint, the preparation, the run, the release.
         if (guarded) m_pending.push_back("SAVEPOINT rv_stmt");
-        std::vector<ResultPtr> results = piped([&] {
+        // Known before the run: a run that fails (a duplicate key) after the server
+        // prepared the statement leaves it to be used again, not lost on the server.
+        if (prepare) m_prepared.insert(key, Kept{name, 0});
+        bool prepared = false;
+        std::vector<ResultPtr> results;
+        try {
+            results = piped([&] {
             int asked = 0;
             if (prepare) {
                 if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
@@ -505,8 +798,11 @@ private:
                 ++asked;
             }
             return asked;
-        }, guarded);
-        if (prepare) m_prepared.insert(key, Kept{name, 0});
+        }, guarded, prepare ? 0 : -1, &prepared);
+        } catch (...) {
+            if (prepare && !prepared) m_prepared.remove(key);
+            throw;
+        }
         return std::move(results[results.size() - (guarded ? 2 : 1)]);
     }
 
@@ -531,7 +827,10 @@ private:
     // sends (it answers how many results it asked for, -1 when it could not send);
     // answers the results of `send`'s part. On a failure the error is raised, after
     // the statement's own savepoint is rolled back when `guarded`.
-    std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded) {
+    // prepareAt, when send's part prepares a statement, is the index of that among its
+    // results: prepared tells whether the server has it, also when the run failed.
+    std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded, int prepareAt = -1,
+                                 bool* prepared = nullptr) {
         const std::vector<QByteArray> pending = std::move(m_pending);
         m_pending.clear();
         if (!PQenterPipelineMode(m_conn)) failWith(nullptr);
@@ -544,14 +843,18 @@ private:
         std::vector<ResultPtr> results;
         if (sent) {
             for (size_t i = 0; i < expected; ++i) {
-                ResultPtr first(PQgetResult(m_conn));
+                ResultPtr first(getResult());
                 if (!first.get()) break;
-                while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+                while (PGresult* more = getResult()) PQclear(more);
                 results.push_back(std::move(first));
             }
-            ResultPtr sync(PQgetResult(m_conn));   // PGRES_PIPELINE_SYNC
+            ResultPtr sync(getResult());   // PGRES_PIPELINE_SYNC
         }
         PQexitPipelineMode(m_conn);
+        if (prepared) {
+            const size_t at = pending.size() + size_t(prepareAt);
+            *prepared = prepareAt >= 0 && at < results.size() && ok(results[at].get());
+        }
         PGresult* error = nullptr;
         for (const ResultPtr& r : results)
             if (!ok(r.get())) { error = r.get(); break; }
@@ -567,7 +870,7 @@ private:
     // A statement without values; it may be several separated by ";".
     ResultPtr runSimple(const QByteArray& text, bool guarded) {
         if (!guarded) {
-            ResultPtr r(PQexec(m_conn, withPending(text).constData()));
+            ResultPtr r(exec(withPending(text).constData()));
             if (!r.get() || !ok(r.get())) failWith(r.get());
             return r;
         }
@@ -590,7 +893,7 @@ private:
         if (!PQsendQuery(m_conn, wrapped.constData())) failWith(nullptr);
         std::vector<ResultPtr> results;
         results.emplace_back(PQmakeEmptyPGresult(m_conn, PGRES_COMMAND_OK));   // stands for the savepoint
-        while (PGresult* r = PQgetResult(m_conn)) results.emplace_back(r);
+        while (PGresult* r = getResult()) results.emplace_back(r);
         PGresult* error = nullptr;
         for (const ResultPtr& r : results)
             if (!ok(r.get())) { error = r.get(); break; }
@@ -798,16 +1101,24 @@ private:
         // the connection): what waits, the savepoint, the preparation and the
         // description in one round trip.
         if (savepoint) m_pending.push_back("SAVEPOINT rv_stmt");
-        std::vector<ResultPtr> d = piped([&] {
-            int asked = 0;
-            if (s.prepare) {
-                if (!PQsendPrepare(m_conn, s.name.constData(), text.constData(), n, p.types.data())) return -1;
-                ++asked;
-            }
-            if (!PQsendDescribePrepared(m_conn, s.name.constData())) return -1;
-            return asked + 1;
-        }, savepoint);
-        if (s.prepare && !perLiValori) m_prepared.insert(s.key, Kept{s.name, 0});
+        const bool kept = s.prepare && !perLiValori;
+        if (kept) m_prepared.insert(s.key, Kept{s.name, 0});
+        bool prepared = false;
+        std::vector<ResultPtr> d;
+        try {
+            d = piped([&] {
+                int asked = 0;
+                if (s.prepare) {
+                    if (!PQsendPrepare(m_conn, s.name.constData(), text.constData(), n, p.types.data())) return -1;
+                    ++asked;
+                }
+                if (!PQsendDescribePrepared(m_conn, s.name.constData())) return -1;
+                return asked + 1;
+            }, savepoint, s.prepare ? 0 : -1, &prepared);
+        } catch (...) {
+            if (kept && !prepared) m_prepared.remove(s.key);
+            throw;
+        }
         try {
             describe(d.back().get(), out, nullptr, oids);
             // The unnamed statement is parsed again with the values: a catalogue read of
@@ -833,7 +1144,7 @@ private:
     void readStream(PgStream& s, size_t limit) {
         size_t n = 0;
         while (n < limit) {
-            ResultPtr r(PQgetResult(m_conn));
+            ResultPtr r(getResult());
             if (!r.get()) {
                 endStream(s, nullptr);
                 return;
@@ -846,7 +1157,7 @@ private:
                 break;
             default:
                 // The rest of the results, then the error.
-                while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+                while (PGresult* more = getResult()) PQclear(more);
                 endStream(s, &r);
                 return;
             }
@@ -873,7 +1184,7 @@ private:
         if (!m_conn) return;
         bool whole = false;
         for (int rows = 0; rows < 1000 && PQconsumeInput(m_conn) && !PQisBusy(m_conn); ++rows) {
-            PGresult* r = PQgetResult(m_conn);
+            PGresult* r = getResult();
             if (!r) {
                 whole = true;
                 break;
@@ -886,7 +1197,7 @@ private:
                 PQcancel(c, err, sizeof err);
                 PQfreeCancel(c);
             }
-            while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+            while (PGresult* more = getResult()) PQclear(more);
         }
         if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
             simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
@@ -986,6 +1297,15 @@ private:
     }
 
     PGconn* m_conn;
+    ServerParams m_params;   // to open the connection again
+    std::vector<std::pair<QByteArray, QByteArray>> m_impostazioni;   // the session's SETs, by name
+    // The open transaction's connection was lost (or given up after a cancel): why.
+    CausaErrore m_persa = CausaErrore::Nessuna;
+    bool m_annullato = false;   // the user cancelled the wait of the statement running
+    bool m_inAttesa = false;
+    bool m_chiusaDalServer = false;
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left   // a FATAL notice came between statements
+    PQnoticeReceiver m_ricevitore = nullptr;
     int m_level = 0;
     Catalog m_catalog;
     struct Kept {
@@ -1010,32 +1330,10 @@ private:
 } // namespace
 
 ConnectionPtr Connection::OpenServer(const ServerParams& params) {
-    const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port), db = params.database.toUtf8(),
-                     user = params.user.toUtf8(), pass = params.password.toUtf8(),
-                     timeout = QByteArray::number(params.connectTimeoutSeconds);
-    // Waiting for another user's row lock ends, as on the file kind, with 70.
-    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c standard_conforming_strings=on -c lock_timeout=" + QByteArray::number(DefaultBusyTimeoutMs);
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding", "options",
-                          "application_name", nullptr};
-    const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
-                          pass.isEmpty() ? nullptr : pass.constData(), timeout.constData(), "UTF8",
-                          options.constData(), "Ravo", nullptr};
-    PGconn* c = PQconnectdbParams(keys, vals, 0);
-    if (!c) raise(dberr::ServerUnreachable, QStringLiteral("Cannot connect to the database server (out of memory)."));
-    if (PQstatus(c) != CONNECTION_OK) {
-        const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-        const bool auth = PQconnectionNeedsPassword(c) || msg.contains(QLatin1String("password authentication failed"))
-                          || msg.contains(QLatin1String("authentication failed"));
-        PQfinish(c);
-        if (auth)
-            raise(dberr::WrongPassword, QStringLiteral("Not a valid password for user '%1' on the database server.").arg(params.user),
-                  QStringLiteral("28P01"));
-        raise(dberr::ServerUnreachable,
-              QStringLiteral("Cannot connect to the database server %1:%2 (%3).").arg(params.host).arg(params.port).arg(msg),
-              QStringLiteral("08001"));
-    }
-    return std::make_shared<PgConnection>(c);
+    return std::make_shared<PgConnection>(connettiServer(params), params);
 }
+
+void Connection::SetServerNoticeMs(int milliseconds) { g_avvisoAttesaMs = std::max(milliseconds, 1); }
 
 void Connection::InstallServerFunctions() {
     if (kind() != Kind::PostgreSQL) return;   // the file kind registers them in C on each connection

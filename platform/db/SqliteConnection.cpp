@@ -3,6 +3,7 @@
 // the mapping of engine failures to the callers' numbers.
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
+#include "db/CausaSqlite.h"
 #include "db/Connection.h"
 #include "db/ReadOnlyScope.h"
 #include "db/RegistroLog.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -131,14 +133,39 @@ void dayF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[
     case SQLITE_LOCKED:
         raise(dberr::FileLocked,
               QStringLiteral("The database is locked by another user or program; try again later (%1).").arg(msg), state);
-    case SQLITE_NOTADB: raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), state);
+    case SQLITE_NOTADB:
+        raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), state, CausaErrore::Danneggiato);
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
             raise(dberr::DuplicateKey, msg, state);
         raise(dberr::Generic, msg, state);
-    default: raise(dberr::Generic, msg, state);
+    default: raise(dberr::Generic, msg, state, CausaSqlite(db, ext));
     }
 }
+
+} // namespace
+
+CausaErrore CausaSqlite(sqlite3* db, int extendedCode) {
+    const int os = db ? sqlite3_system_errno(db) : 0;
+    switch (extendedCode & 0xff) {
+    case SQLITE_FULL: return CausaErrore::DiscoPieno;
+    case SQLITE_READONLY:
+        // The plain code with a file opened for writing is the connection's query-only mode.
+        if (extendedCode != SQLITE_READONLY || !db || sqlite3_db_readonly(db, "main") == 1) return CausaErrore::SolaLettura;
+        return CausaErrore::Nessuna;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return CausaErrore::Danneggiato;
+    case SQLITE_CANTOPEN: return CausaErrore::NonApribile;
+    case SQLITE_IOERR:
+        // A full disk met while syncing or growing the shared memory is an I/O error.
+        if (os == ENOSPC || os == EDQUOT) return CausaErrore::DiscoPieno;
+        if (os == EROFS || os == EACCES || os == EPERM) return CausaErrore::SolaLettura;
+        return CausaErrore::Nessuna;
+    default: return CausaErrore::Nessuna;
+    }
+}
+
+namespace {
 
 // ---- the connection ----------------------------------------------------------
 
@@ -164,6 +191,7 @@ public:
     }
 
     long executeText(const QString& sql, const std::vector<Variant>& params) {
+        requireLive();
         // The same text as the last time (a recordset writing row after row): no hash, no
         // look at its first word.
         const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
@@ -220,6 +248,7 @@ public:
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                const std::vector<LogicalType>* types = nullptr) override {
         requireOpen();
+        requireLive();
         StmtGuard guard(this);
         int rc = start(sql, params, out, types, guard);
         RowReader reader(out.columns.size());
@@ -229,6 +258,7 @@ public:
 
     std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override {
         requireOpen();
+        requireLive();
         StmtGuard guard(this);
         const int rc = start(sql, params, out, nullptr, guard);
         // The stream owns its statement until it ends: no other use of the same text may
@@ -245,6 +275,8 @@ public:
 
     void BeginTrans() override {
         requireOpen();
+        requireLive();
+        m_commitFallito = false;
         // A read still open would hold an older snapshot that the first write cannot upgrade.
         if (m_level == 0) spoolStreams();
         if (m_level == 0) {
@@ -265,6 +297,15 @@ public:
     void CommitTrans() override {
         requireOpen();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_finita) {
+            // Never reported as done: the engine rolled it back.
+            if (m_level == 1) {
+                m_level = 0;
+                m_finita = false;
+                m_commitFallito = true;
+            }
+            raiseFinita();
+        }
         if (m_level == 1) {
             try {
                 simple("COMMIT");
@@ -272,6 +313,7 @@ public:
                 // A commit that fails must not leave the transaction open.
                 if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 m_level = 0;
+                m_commitFallito = true;
                 schemaRolledBack();
                 throw;
             }
@@ -283,12 +325,29 @@ public:
     }
     void RollbackTrans() override {
         requireOpen();
-        if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        if (m_level == 0) {
+            // The handler's rollback after a commit that failed (and rolled back) ends
+            // quietly: the commit's error is the one it shows.
+            if (m_commitFallito) {
+                m_commitFallito = false;
+                return;
+            }
+            raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+        }
         spoolStreams();   // their rows as read before the rollback
+        if (m_finita) {
+            // The engine ended the transaction itself: the rollback ends quietly, and the
+            // first error stays the one shown.
+            if (--m_level == 0) {
+                m_finita = false;
+                resetAll();
+            }
+            return;
+        }
         if (m_level == 1) {
             resetAll();
             if (!sqlite3_get_autocommit(m_db)) simple("ROLLBACK");
-        } else {
+        } else if (!sqlite3_get_autocommit(m_db)) {   // else ended by the engine: nothing to undo
             const QByteArray name = QByteArray("rv_") + QByteArray::number(m_level);
             simple("ROLLBACK TO SAVEPOINT " + name);
             simple("RELEASE SAVEPOINT " + name);
@@ -775,12 +834,22 @@ private:
     }
 
     [[noreturn]] void failed(int rc) {
-        // The engine may have rolled the whole transaction back (a full disk, a lock on commit).
-        if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
-            m_level = 0;
+        // The engine may have rolled the whole transaction back (a full disk, a lock on
+        // commit). The caller's levels stay until its rollbacks, which end quietly;
+        // meanwhile nothing runs, since it would run outside any transaction.
+        if (m_level > 0 && sqlite3_get_autocommit(m_db) && !m_finita) {
+            m_finita = true;
+            m_causaFine = CausaSqlite(m_db, sqlite3_extended_errcode(m_db));
             schemaRolledBack();
         }
         raiseSqlite(m_db, rc);
+    }
+    void requireLive() {
+        if (m_finita) raiseFinita();
+    }
+    [[noreturn]] void raiseFinita() {
+        raise(dberr::Generic, QStringLiteral("The transaction was rolled back by the engine after an error."), {},
+              m_causaFine);
     }
 
     void simple(const QByteArray& sql) {
@@ -1037,6 +1106,7 @@ private:
         m_registro.DopoChiusura();
         m_db = nullptr;
         m_level = 0;
+        m_finita = false;
     }
 
     static int walHook(void* self, sqlite3* db, const char* schema, int frames) {
@@ -1047,6 +1117,9 @@ private:
     sqlite3* m_db;
     QString m_path;
     int m_level = 0;
+    bool m_finita = false;   // the engine rolled the open transaction back
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left
+    CausaErrore m_causaFine = CausaErrore::Nessuna;
     Catalog m_catalog;
     QHash<QString, sqlite3_stmt*> m_cache;   // by the statement's text
     struct Described {
@@ -1104,7 +1177,8 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
         sqlite3_close_v2(db);
         if ((rc & 0xff) == SQLITE_CANTOPEN && !QFileInfo::exists(path))
             raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc));
+        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1' (%2).").arg(path, msg), QString::number(rc),
+              CausaSqlite(nullptr, rc));
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
     if (senzaLog) cn->SenzaLog();

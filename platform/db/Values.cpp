@@ -6,7 +6,11 @@
 
 namespace ravo::db::values {
 
-void raise(long number, const QString& text, const QString& state) { throw DbError(number, text, state); }
+void raise(long number, const QString& text, const QString& state, CausaErrore causa) {
+    // A file the engine does not take for a database, however it was found, is damaged.
+    if (number == NotADatabase && causa == CausaErrore::Nessuna) causa = CausaErrore::Danneggiato;
+    throw DbError(number, text, state, causa);
+}
 
 void raiseNulText() {
     raise(dberr::Generic, QStringLiteral("A text holding a NUL character (code 0) cannot be stored on the database server."));

@@ -17,7 +17,8 @@ constexpr long RowChanged = 3197;
 constexpr long NotADatabase = 3343;
 constexpr long AlreadyExists = 3204;
 
-[[noreturn]] void raise(long number, const QString& text, const QString& state = {});
+[[noreturn]] void raise(long number, const QString& text, const QString& state = {},
+                        CausaErrore causa = CausaErrore::Nessuna);
 // PostgreSQL text cannot hold NUL: such a value is refused, never cut at the NUL.
 [[noreturn]] void raiseNulText();
 

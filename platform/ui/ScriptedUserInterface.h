@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <source_location>
 #include <vector>
 
@@ -82,6 +83,20 @@ public:
         for (const Message& m : messages) shown += QStringLiteral("\n  \"%1\"").arg(m.prompt);
         return missing(QStringLiteral("message %1, %2 shown%3").arg(i + 1).arg(messages.size()).arg(shown), where);
     }
+    // The wait notices: each shown is recorded; with annullaAttesa the user cancels
+    // at the first look, and duranteAttesa runs once as each notice shows (a test
+    // resumes a paused server there).
+    void AttesaServerIniziata(const QString& testo) override {
+        attese << testo;
+        attesaInCorso = true;
+        if (duranteAttesa) duranteAttesa();
+    }
+    bool AttesaServerAnnullata() override { return annullaAttesa; }
+    void AttesaServerFinita() override { attesaInCorso = false; }
+    QStringList attese;
+    bool attesaInCorso = false;
+    bool annullaAttesa = false;
+    std::function<void()> duranteAttesa;
 
     struct PasswordPromptShown { QString caption, prompt, fileName; };
     std::vector<PasswordPromptShown> passwordPrompts;

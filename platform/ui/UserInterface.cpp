@@ -21,6 +21,10 @@ PasswordPromptAnswer UserInterface::PasswordPrompt(const QString&, const QString
     return {PasswordPromptAnswer::Annulla, {}};
 }
 
+void UserInterface::AttesaServerIniziata(const QString&) {}
+bool UserInterface::AttesaServerAnnullata() { return false; }
+void UserInterface::AttesaServerFinita() {}
+
 UserInterface& ui() { return g_ui ? *g_ui : g_default ? *g_default : g_headless; }
 void setUserInterface(UserInterface* impl) { g_ui = impl; }
 void setDefaultUserInterface(UserInterface* impl) { g_default = impl; }

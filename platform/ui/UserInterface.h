@@ -39,6 +39,14 @@ public:
     // headless default answers Annulla, so no loop around it can run forever.
     virtual PasswordPromptAnswer PasswordPrompt(const QString& caption, const QString& prompt,
                                                 const QString& fileName);
+    // A wait for the database server beyond a few seconds: the notice says that the
+    // program is waiting and offers to cancel. AttesaServerAnnullata is asked again
+    // and again while the wait lasts (true once the user cancelled; the program's
+    // implementation lets the notice's own events through), AttesaServerFinita when
+    // the answer came. The headless default shows nothing and never cancels.
+    virtual void AttesaServerIniziata(const QString& testo);
+    virtual bool AttesaServerAnnullata();
+    virtual void AttesaServerFinita();
 };
 
 // The process-wide instance (a headless default that answers the default button

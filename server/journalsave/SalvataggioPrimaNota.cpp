@@ -514,15 +514,25 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     };
 
     Esito esito = Esito::Riprova;
+    MotivoErrore.clear();
+    // The first failure is the one reported: what the rollback after it meets never
+    // replaces it.
+    const auto fallito = [&](const std::exception& e) {
+        if (MotivoErrore.isEmpty()) {
+            const auto* re = dynamic_cast<const RuntimeError*>(&e);
+            MotivoErrore = re ? re->Description() : QString::fromStdString(e.what());
+        }
+        return Esito::Fallito;
+    };
     for (int tentativo = 0; esito == Esito::Riprova && tentativo < 5; ++tentativo) {
         try {
             cn->BeginTrans();
         } catch (const db::DbError& e) {
             // The company held by another workstation beyond the wait: nothing began.
-            esito = e.Number() == db::dberr::FileLocked ? Esito::Bloccato : Esito::Fallito;
+            esito = e.Number() == db::dberr::FileLocked ? Esito::Bloccato : fallito(e);
             break;
-        } catch (const std::exception&) {
-            esito = Esito::Fallito;
+        } catch (const std::exception& e) {
+            esito = fallito(e);
             break;
         }
         try {
@@ -531,22 +541,26 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             // A new registration meeting a number stored meanwhile takes the next one.
             esito = r.nuova && e.Number() == 3022                ? Esito::Riprova
                     : e.Number() == db::dberr::FileLocked ? Esito::Bloccato
-                                                          : Esito::Fallito;
-        } catch (const std::exception&) {
-            esito = Esito::Fallito;
+                                                          : fallito(e);
+        } catch (const std::exception& e) {
+            esito = fallito(e);
         }
         if (esito == Esito::Salvato) {
             try {
                 cn->CommitTrans();
-            } catch (const std::exception&) {
-                esito = Esito::Fallito;
+            } catch (const std::exception& e) {
+                esito = fallito(e);
                 try {
-                    cn->RollbackTrans();
+                    if (cn->TransactionLevel() > 0) cn->RollbackTrans();
                 } catch (const std::exception&) {
                 }
             }
         } else {
-            cn->RollbackTrans();
+            try {
+                cn->RollbackTrans();
+            } catch (const std::exception& e) {
+                if (esito != Esito::Fallito) esito = fallito(e);
+            }
         }
     }
     pn.MostraAvvisi();

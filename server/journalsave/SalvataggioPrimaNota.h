@@ -107,8 +107,11 @@ public:
     // Stores the registration in one transaction. True when committed: r.numeroReg
     // then holds the number stored and the empty competence dates the registration
     // date. False with Cancel set when the user refused (nothing shown after), else
-    // False after a failure (the caller reports it).
+    // False after a failure (the caller reports it, with MotivoErrore).
     bool Salva(RegistrazioneVideo& r, bool& Cancel);
+    // After a failed save: the first error's description (a cause the user can act on
+    // named first), "" when the save was refused without one.
+    QString MotivoErrore;
 
     // Reads a stored registration into r (header, rows, hidden values), having
     // stamped all its lines for this window in one statement. Transfer lines of the

@@ -2,6 +2,7 @@
 // sales invoice keyed, saved with Enter, opened again with the toolbar, changed,
 // restored and deleted, with the balances checked at each step.
 #include "PrimaNotaTest.h"
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "controls/FormRegistry.h"
 #include <QDate>
@@ -348,8 +349,9 @@ TEST_P(Registrazione, ChiusuraConSalvataggio) {
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
+    // The engine's text on the line after the message.
     EXPECT_EQ(messaggi(), (QStringList{QStringLiteral("Vuoi mantenere le modifiche?"),
-                                       QStringLiteral("Errore durante la scrittura del record.")}));
+                                       QStringLiteral("Errore durante la scrittura del record.\rguasto")}));
     EXPECT_EQ(w->vsMovimenti->Rows(), 3);
     EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
     EXPECT_EQ(saldi(), prima);
@@ -362,6 +364,56 @@ TEST_P(Registrazione, ChiusuraConSalvataggio) {
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3);
+}
+
+// A save that fails for a cause the user can act on names it in the message, before
+// the engine's text, and keeps the entry on screen: the server's backend ending in the
+// middle of the save (the next statement opens the connection again), a full disk.
+TEST_P(Registrazione, GuastoNominatoNelMessaggio) {
+    db::CausaErrore attesa;
+    if (kind() == db::Kind::PostgreSQL) {
+        esegui(QStringLiteral("CREATE FUNCTION termina_sessione() RETURNS trigger AS $$ BEGIN "
+                              "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NEW; "
+                              "END $$ LANGUAGE plpgsql"));
+        esegui(QStringLiteral("CREATE TRIGGER termina BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION "
+                              "termina_sessione()"));
+        attesa = db::CausaErrore::ConnessionePersa;
+    } else {
+        // The file may not grow and its pages are full.
+        esegui(QStringLiteral("PRAGMA max_page_count = %1").arg(cn->Scalar(QStringLiteral("PRAGMA page_count")).toLong()));
+        int primo = 90000;
+        for (const int blocco : {1000, 100, 10, 1}) {
+            for (bool pieno = false; !pieno && primo < 99000;) {
+                try {
+                    cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], "
+                                               "[NumRigaAVideo], [DareAvere], [DescrizioneSupplem]) WITH RECURSIVE n(i) AS "
+                                               "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                                               "SELECT ? + i, '', '001', 'D', ? FROM n"),
+                                {Variant(blocco), Variant(primo), Variant(QString(30, u'x'))});
+                    primo += blocco;
+                } catch (const db::DbError&) {
+                    pieno = true;
+                }
+            }
+        }
+        attesa = db::CausaErrore::DiscoPieno;
+    }
+    fattura(QStringLiteral("1"));
+    const QStringList prima = saldi();
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("Errore durante la scrittura del record.\r") +
+                                                 db::FraseCausa(attesa) + QStringLiteral(" (")))
+        << ui.messages[1].prompt.toStdString();
+    EXPECT_EQ(ui.messages[1].transactionLevel, 0);
+    EXPECT_EQ(w->vsMovimenti->Rows(), 3);
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+    EXPECT_EQ(saldi(), prima);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
 // Loaded entries: the printed panels and the VAT frame, the transfer flags in

@@ -339,7 +339,7 @@ TEST_P(DbStream, StreamedSelectionsArePlannedForTheirValues) {
 
 // A prepared read whose plan the server fixed while its table was nearly empty (a
 // scan of it) is planned again once the table has grown, and the statement it
-// replaces is released, not at once inside a transaction but after it.
+// replaces is released at once, inside a transaction too.
 TEST_P(DbStream, PreparedPlanFollowsTheTableAsItGrows) {
     if (GetParam() != Kind::PostgreSQL) return;
     createTable(QStringLiteral("Crescita"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
@@ -367,7 +367,7 @@ TEST_P(DbStream, PreparedPlanFollowsTheTableAsItGrows) {
     cn->Execute(QStringLiteral("INSERT INTO [Crescita] SELECT g, 'C' || g FROM generate_series(10, 30000) g"));
     cn->BeginTrans();
     leggi(300);
-    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) ") + preparate).toLong(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) ") + preparate).toLong(), 1);
     cn->CommitTrans();
     leggi(1);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) ") + preparate).toLong(), 1);

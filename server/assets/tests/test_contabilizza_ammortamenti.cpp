@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "assets/clsCespitiContabilizza.h"
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "duedates/clsElaboraFatture.h"
 #include "journal/clsCausaliContabili.h"
@@ -251,6 +252,33 @@ TEST_P(Contabilizza, AFailingLineLeavesNoHalfRegistration) {
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Saldi Piano Dei Conti] WHERE "
                                                  "coalesce([SaldoDarePeriodo], 0) <> 0 OR coalesce([SaldoAverePeriodo], 0) <> 0"))),
               0);
+}
+
+// The server's backend ending in the middle of the posting (terminated, the server
+// restarted): the error shown is the loss, not the rollback's, and nothing is stored.
+TEST_P(Contabilizza, AConnectionLostMidPostingShowsTheLoss) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's ended transaction is the data layer's test";
+    Movimento("11", "31/12/2024", "A1", 1000);
+    Movimento("11", "31/12/2024", "B1", 500);
+    const Proposta p = Carica(2024);
+    cn->Execute(QStringLiteral("CREATE FUNCTION termina_sessione() RETURNS trigger AS $$ BEGIN "
+                               "IF NEW.numrigaavideo = '002' THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                               "PERFORM pg_sleep(5); END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+    cn->Execute(QStringLiteral("CREATE TRIGGER termina BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION "
+                               "termina_sessione()"));
+    long numero = 0;
+    db::CausaErrore causa = db::CausaErrore::Nessuna;
+    try {
+        Genera(p, 11, "31/12/2024");
+    } catch (const db::DbError& e) {
+        numero = e.Number();
+        causa = e.Causa();
+    }
+    EXPECT_EQ(numero, db::dberr::ServerUnreachable);
+    EXPECT_EQ(causa, db::CausaErrore::ConnessionePersa);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(Righe().isEmpty());
+    EXPECT_EQ(S(Ultima()), "0");
 }
 
 // A second workstation saves a journal entry while the posting holds its number:

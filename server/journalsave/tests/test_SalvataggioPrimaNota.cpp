@@ -7,6 +7,7 @@
 #include "duedates/clsScadenze.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
+#include "db/DbError.h"
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -637,6 +638,63 @@ TEST_P(SalvataggioPN, ChiudeLeScadenzePagateNellaTransazione) {
     EXPECT_EQ(pagamenti(), (QStringList{"1 1 30 00001 01/03/2024 Incasso", "1 2 20 00001 01/03/2024 Incasso"}));
     EXPECT_EQ(pagato(1), "60");
     EXPECT_EQ(pagato(2), "10");
+}
+
+// A save that fails for a cause the user can act on says which (the first error, not
+// what the rollback after it met), stores nothing, and the save after it works: on
+// the server kind the backend ends in the middle of the save, as when it is
+// terminated or the server restarts; on the file kind the disk is full.
+TEST_P(SalvataggioPN, GuastoNominatoNienteSalvatoEPoiSiRiprende) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel));
+    db::CausaErrore attesa;
+    if (isPostgres()) {
+        cn->Execute("CREATE FUNCTION termina_sessione() RETURNS trigger AS $$ BEGIN "
+                    "IF NEW.contoprimanota = '0999999' THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                    "PERFORM pg_sleep(5); END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        cn->Execute("CREATE TRIGGER termina BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION termina_sessione()");
+        attesa = db::CausaErrore::ConnessionePersa;
+    } else {
+        // No page left for the journal: the file may not grow, and its pages are full
+        // (filled by fewer and fewer rows a statement, each failing one undone alone).
+        cn->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(cn->Scalar("PRAGMA page_count").toLong()));
+        int primo = 90000;
+        for (const int blocco : {1000, 100, 10, 1}) {
+            for (bool pieno = false; !pieno && primo < 99000;) {
+                try {
+                    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                "[DareAvere], [DescrizioneSupplem]) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+                                "FROM n WHERE i + 1 < ?) SELECT ? + i, '', '001', 'D', ? FROM n",
+                                {Variant(blocco), Variant(primo), Variant(QString(30, u'x'))});
+                    primo += blocco;
+                } catch (const db::DbError& e) {
+                    ASSERT_EQ(e.Causa(), db::CausaErrore::DiscoPieno) << e.Description().toStdString();
+                    pieno = true;
+                }
+            }
+        }
+        attesa = db::CausaErrore::DiscoPieno;
+    }
+    const QString prima = Istantanea();
+    RegistrazioneVideo g = Acquisto();
+    g.numeroDoc = QStringLiteral("16");
+    for (int i = 0; i < 20; ++i) {
+        g.movimenti.push_back(Cella({"0101001", "", "", "", "01", "1,00"}));
+        g.movimenti.push_back(Cella({"", "0999999", "", "", "01", "1,00"}));
+    }
+    EXPECT_FALSE(s.Salva(g, cancel));
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(s.MotivoErrore.startsWith(db::FraseCausa(attesa) + QStringLiteral(" ("))) << s.MotivoErrore.toStdString();
+    EXPECT_FALSE(s.MotivoErrore.contains(QLatin1String("without first beginning"))) << s.MotivoErrore.toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Istantanea(), prima);
+    if (isPostgres()) cn->Execute("DROP TRIGGER termina ON [Prima Nota]");
+    else cn->Execute("DELETE FROM [Prima Nota] WHERE [NumeroRegistrazione] >= '90000'");
+    g.numeroDoc = QStringLiteral("17");
+    g.movimenti.resize(2);
+    EXPECT_TRUE(s.Salva(g, cancel)) << s.MotivoErrore.toStdString();
+    EXPECT_TRUE(s.MotivoErrore.isEmpty());
 }
 
 RAVO_BOTH_KINDS(SalvataggioPN);

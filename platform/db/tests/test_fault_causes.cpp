@@ -1,0 +1,127 @@
+// The file kind's failures a bookkeeper can act on, each named by its sentence
+// before the engine's text: a full disk (a tiny page limit), a damaged page, a
+// file opened read-only; and a rollback after the engine ended the transaction
+// itself leaves the first error the one shown.
+#include "DbTestFixture.h"
+#include "db/CausaSqlite.h"
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace ravo;
+using namespace ravo::db;
+using namespace ravo::db::test;
+
+namespace test_fault_causes {
+
+struct Errore {
+    long numero = 0;
+    CausaErrore causa = CausaErrore::Nessuna;
+    QString testo, motore;
+};
+Errore erroreDi(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return {e.Number(), e.Causa(), e.Description(), e.TestoMotore()};
+    }
+    return {};
+}
+
+void riempi(const ConnectionPtr& cn, int da, int quante) {
+    for (int i = da; i < da + quante; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, ?)"), {Variant(i), Variant(QString(900, u'x'))});
+}
+
+ConnectionPtr nuovoArchivio(const QString& path) {
+    ConnectionPtr cn = Connection::CreateFile(path);
+    cn->Execute(QStringLiteral("CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Testo] TEXT)"));
+    return cn;
+}
+
+TEST(DbCauseFile, DiskFullIsNamedAndTheRollbacksKeepIt) {
+    QTemporaryDir dir;
+    ConnectionPtr cn = nuovoArchivio(dir.filePath(QStringLiteral("pieno.mdb")));
+    riempi(cn, 1, 10);
+    const long pagine = cn->Scalar(QStringLiteral("PRAGMA page_count")).toLong();
+    cn->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagine + 3));
+    // A save's transaction with an inner level, each rolled back by its handler as the
+    // services do (catch, roll back, throw again).
+    Errore e = erroreDi([&] {
+        cn->BeginTrans();
+        try {
+            cn->BeginTrans();
+            try {
+                riempi(cn, 100, 200);
+            } catch (...) {
+                cn->RollbackTrans();
+                throw;
+            }
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+    });
+    EXPECT_EQ(e.causa, CausaErrore::DiscoPieno);
+    EXPECT_EQ(e.testo, FraseCausa(CausaErrore::DiscoPieno) + QStringLiteral(" (") + e.motore + u')');
+    EXPECT_TRUE(e.motore.contains(QLatin1String("database or disk is full"))) << e.motore.toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 10);
+}
+
+TEST(DbCauseFile, DamagedPageIsNamed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("danneggiato.mdb"));
+    long pagine = 0, dimensione = 0;
+    {
+        ConnectionPtr cn = nuovoArchivio(path);
+        cn->BeginTrans();
+        riempi(cn, 1, 400);
+        cn->CommitTrans();
+        pagine = cn->Scalar(QStringLiteral("PRAGMA page_count")).toLong();
+        dimensione = cn->Scalar(QStringLiteral("PRAGMA page_size")).toLong();
+        cn->Close();
+    }
+    ASSERT_GT(pagine, 20);
+    {
+        // A leaf page of the table in the middle of the file, zeroed.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(pagine / 2) * dimensione));
+        ASSERT_EQ(f.write(QByteArray(int(dimensione), '\0')), dimensione);
+    }
+    // Refused at the opening or met by the first read that reaches the page.
+    const Errore e = erroreDi([&] {
+        ConnectionPtr cn = Connection::OpenFile(path);
+        cn->Scalar(QStringLiteral("SELECT sum(length([Testo])) FROM [Righe]"));
+    });
+    EXPECT_EQ(e.causa, CausaErrore::Danneggiato) << e.testo.toStdString();
+    EXPECT_TRUE(e.testo.startsWith(FraseCausa(CausaErrore::Danneggiato))) << e.testo.toStdString();
+}
+
+TEST(DbCauseFile, ReadOnlyOpenIsNamedTheQueryOnlyModeIsNot) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letto.mdb"));
+    nuovoArchivio(path)->Close();
+    // The engine's own code for a write to a file it opened read-only, and for one its
+    // connection refuses in its query-only mode (a statement written outside the program).
+    struct Caso {
+        int flags;
+        const char* prima;
+        CausaErrore attesa;
+    };
+    for (const Caso c : {Caso{SQLITE_OPEN_READONLY, nullptr, CausaErrore::SolaLettura},
+                         Caso{SQLITE_OPEN_READWRITE, "PRAGMA query_only = 1", CausaErrore::Nessuna}}) {
+        SCOPED_TRACE(c.flags);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, c.flags, nullptr), SQLITE_OK);
+        sqlite3_extended_result_codes(db, 1);
+        if (c.prima) {
+            ASSERT_EQ(sqlite3_exec(db, c.prima, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO Righe (Id) VALUES (1)", nullptr, nullptr, nullptr) & 0xff, SQLITE_READONLY);
+        EXPECT_EQ(CausaSqlite(db, sqlite3_extended_errcode(db)), c.attesa);
+        sqlite3_close_v2(db);
+    }
+}
+
+} // namespace test_fault_causes
