@@ -1085,8 +1085,8 @@ TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
     EXPECT_TRUE(QFile::exists(sorgente + "/C.xml"));
 }
 
-// The server's connection lost at the third invoice: that invoice and the next are
-// not imported, the two before stay registered and are moved, and the run ends as any
+// The server's connection lost at the third invoice, and the server taking no new
+// session: that invoice and the next are not imported, the two before stay registered and are moved, and the run ends as any
 // run, with its log and its count. The file kind has no connection to lose.
 TEST_P(ImportEsecuzione, CartellaConnessionePersaAllaTerzaFattura) {
     if (!isPostgres()) GTEST_SKIP() << "a connection to lose exists on the server kind only";
@@ -1104,11 +1104,25 @@ TEST_P(ImportEsecuzione, CartellaConnessionePersaAllaTerzaFattura) {
     Scrivi(QStringLiteral("C.xml"), altrui.Xml());
     Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
     const QString pid = vb::AsText(cn->Scalar("SELECT pg_backend_pid()"));
+    const QString database = vb::AsText(cn->Scalar("SELECT current_database()"));
     const db::ConnectionPtr altra = openAgain();
+    // The server's own database, from which the company's can be closed to new sessions:
+    // the program opens a lost connection again when it can, so the server refuses it.
+    db::ServerParams esterno = serverParams();
+    esterno.database = QStringLiteral("postgres");
+    const db::ConnectionPtr amministra = db::Connection::OpenServer(esterno);
+    struct Riapri {
+        db::ConnectionPtr a;
+        QString db;
+        ~Riapri() { a->Execute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(db)); }
+    } riapri{amministra, database};
     QString finale;
     {
         AllaTerza domande;
-        domande.azione = [&] { altra->Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)); };
+        domande.azione = [&] {
+            amministra->Execute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(database));
+            altra->Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        };
         domande.answer(vbOK);   // the notice of the moves
         domande.answer(vbYes);  // go on with the third: its save meets the lost connection
         ASSERT_NO_FATAL_FAILURE(apri());
