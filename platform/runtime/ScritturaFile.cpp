@@ -1,0 +1,258 @@
+// Whole-file and work-file writes that never take a failure for success; see ScritturaFile.h.
+#include "runtime/ScritturaFile.h"
+#include "runtime/RuntimeError.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace ravo {
+
+namespace {
+
+constexpr qint64 kSpento = -1;
+constexpr qint64 kDaLeggere = -2;
+std::atomic<qint64> g_liberi{kDaLeggere};
+
+qint64 liberiProva() {
+    qint64 v = g_liberi.load();
+    if (v == kDaLeggere) {
+        bool ok = false;
+        const qint64 letto = qEnvironmentVariable("RAVO_PROVA_DISCO_PIENO").toLongLong(&ok);
+        qint64 atteso = kDaLeggere;
+        g_liberi.compare_exchange_strong(atteso, ok && letto >= 0 ? letto : kSpento);
+        v = g_liberi.load();
+    }
+    return v;
+}
+
+// Takes up to n of the bytes the test switch leaves free: how many fit.
+qint64 prendiLiberi(qint64 n) {
+    qint64 v = liberiProva();
+    while (v >= 0) {
+        const qint64 presi = std::min(v, n);
+        if (g_liberi.compare_exchange_weak(v, v - presi)) return presi;
+    }
+    return n;
+}
+
+} // namespace
+
+ScritturaFile::ScritturaFile(const QString& percorso, Modo modo) : m_percorso(percorso), m_modo(modo) {}
+
+ScritturaFile::~ScritturaFile() {
+    if (!m_fatto) annulla();
+}
+
+int ScritturaFile::handle() const { return m_file ? m_file->handle() : -1; }
+
+void ScritturaFile::ProvaDiscoPieno(qint64 byteLiberi) { g_liberi.store(byteLiberi < 0 ? kSpento : byteLiberi); }
+
+bool ScritturaFile::open(OpenMode modo) {
+    if (isOpen() || m_file) return false;
+    m_errno = 0;
+    m_causa.clear();
+    m_fatto = false;
+    if (m_modo == Modo::Sostituisci) {
+        auto f = std::make_unique<QSaveFile>(m_percorso);
+        // Unbuffered: each write reaches the file at once, and its failure is seen there.
+        errno = 0;
+        const bool ok = f->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : errnoApertura(), e ? QString() : f->errorString());
+            return false;
+        }
+        m_file = std::move(f);
+    } else {
+        auto f = std::make_unique<QFile>(m_percorso);
+        errno = 0;
+        const bool ok = f->open(QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                (m_modo == Modo::Accoda ? QIODevice::Append : QIODevice::Truncate));
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : errnoApertura(), e ? QString() : f->errorString());
+            return false;
+        }
+        m_file = std::move(f);
+    }
+    return QIODevice::open((modo & ~QIODevice::ReadOnly) | QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 ScritturaFile::writeData(const char* dati, qint64 n) {
+    if (!m_file || fallita()) return -1;
+    const qint64 possibili = prendiLiberi(n);
+    qint64 scritti = 0;
+    while (scritti < possibili) {
+        errno = 0;
+        const qint64 r = m_file->write(dati + scritti, possibili - scritti);
+        const int e = errno;
+        if (r <= 0) {
+            // No error number: the disk's room tells whether it is full.
+            const QStorageInfo disco(QFileInfo(m_percorso).absolutePath());
+            fallisci(e ? e : (disco.isValid() && disco.bytesAvailable() < n - scritti ? ENOSPC : EIO),
+                     e ? QString() : m_file->errorString());
+            return -1;
+        }
+        scritti += r;
+    }
+    if (possibili < n) {
+        fallisci(ENOSPC);
+        return -1;
+    }
+    return n;
+}
+
+bool ScritturaFile::scrivi(const QByteArray& dati) {
+    if (dati.isEmpty()) return isOpen() && !fallita();
+    return write(dati) == dati.size() && !fallita();
+}
+
+bool ScritturaFile::chiudi() {
+    if (!m_file || !isOpen() || fallita() || m_file->error() != QFileDevice::NoError) {
+        if (!m_file && !fallita()) fallisci(EBADF);
+        if (m_file && !fallita()) fallisci(EIO, m_file->errorString());
+        annulla();
+        return false;
+    }
+    // The data on the disk before the name moves to them (a late failure of a network
+    // or quota file system shows here).
+    errno = 0;
+    if (::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        fallisci(errno);
+        annulla();
+        return false;
+    }
+    if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) {
+        errno = 0;
+        const bool ok = sf->commit();
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : EIO, e ? QString() : sf->errorString());
+            QIODevice::close();
+            return false;
+        }
+    } else {
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError) {
+            fallisci(EIO, m_file->errorString());
+            QIODevice::close();
+            return false;
+        }
+    }
+    m_file.reset();
+    m_fatto = true;
+    QIODevice::close();
+    return true;
+}
+
+void ScritturaFile::annulla() {
+    if (m_file) {
+        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get()))
+            sf->cancelWriting();   // the temporary is removed with it: the old file stays
+        else
+            m_file->close();
+        m_file.reset();
+    }
+    if (isOpen()) QIODevice::close();
+}
+
+void ScritturaFile::fallisci(int numeroErrore, const QString& causa) {
+    if (fallita()) return;   // the first failure is the cause
+    m_errno = numeroErrore;
+    if (numeroErrore == 0) m_causa = causa.isEmpty() ? QStringLiteral("errore sconosciuto") : causa;
+    setErrorString(messaggio());
+    // The cut temporary goes at once: its room is given back to the disk, and nothing
+    // written after can make it whole.
+    if (m_file) {
+        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) sf->cancelWriting();
+        else m_file->close();
+        m_file.reset();
+    }
+}
+
+// An opening that left no error number: what the folder or the file says.
+int ScritturaFile::errnoApertura() const {
+    const QFileInfo fi(m_percorso);
+    const QFileInfo cartella(fi.absolutePath());
+    if (!cartella.exists()) return ENOENT;
+    if (!cartella.isDir()) return ENOTDIR;
+    if (fi.isDir()) return EISDIR;
+    const QStorageInfo disco(cartella.absoluteFilePath());
+    if (disco.isValid() && disco.isReadOnly()) return EROFS;
+    if ((fi.exists() && !fi.isWritable()) || !cartella.isWritable()) return EACCES;
+    return 0;
+}
+
+QString ScritturaFile::CausaErrore(int e) {
+    switch (e) {
+    case 0: return QString();
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("disco pieno, liberare spazio e riprovare");
+    case EROFS: return QStringLiteral("il disco è di sola lettura");
+    case EACCES:
+    case EPERM: return QStringLiteral("accesso negato, il file o la cartella è di sola lettura o mancano i permessi");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("la cartella non esiste");
+    case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
+    case ENAMETOOLONG: return QStringLiteral("il nome del file è troppo lungo");
+    case EIO: return QStringLiteral("errore del disco durante la scrittura");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("il file è in uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    default:
+        return QStringLiteral("errore di sistema %1 (%2)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)));
+    }
+}
+
+QString ScritturaFile::causa() const { return m_errno ? CausaErrore(m_errno) : m_causa; }
+
+QString ScritturaFile::messaggio() const {
+    return QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(m_percorso), causa());
+}
+
+void ScritturaFile::solleva() const { throw RuntimeError(err::PathFileAccessError, messaggio()); }
+
+bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio) {
+    ScritturaFile f(percorso);
+    if (f.apri() && f.scrivi(dati) && f.chiudi()) return true;
+    if (messaggio) *messaggio = f.messaggio();
+    return false;
+}
+
+void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& dati) {
+    QString m;
+    if (!Scrivi(percorso, dati, &m)) throw RuntimeError(err::PathFileAccessError, m);
+}
+
+bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio) {
+    QFile in(sorgente);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (messaggio)
+            *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.")
+                             .arg(QDir::toNativeSeparators(sorgente), in.exists() ? in.errorString() : QStringLiteral("il file non esiste"));
+        return false;
+    }
+    ScritturaFile out(destinazione);
+    bool ok = out.apri();
+    while (ok && !in.atEnd()) {
+        const QByteArray b = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) {
+            if (messaggio)
+                *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.").arg(QDir::toNativeSeparators(sorgente), in.errorString());
+            return false;
+        }
+        ok = out.scrivi(b);
+    }
+    if (ok && out.chiudi()) return true;
+    if (messaggio) *messaggio = out.messaggio();
+    return false;
+}
+
+} // namespace ravo
