@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <atomic>
@@ -18,12 +19,21 @@ namespace {
 constexpr qint64 kSpento = -1;
 constexpr qint64 kDaLeggere = -2;
 std::atomic<qint64> g_liberi{kDaLeggere};
+QMutex g_mutexCartella;
+QString g_cartella;   // the full disk's folder, empty for every file
 
 qint64 liberiProva() {
     qint64 v = g_liberi.load();
     if (v == kDaLeggere) {
+        // "n" or "n:folder"
+        const QString testo = qEnvironmentVariable("RAVO_PROVA_DISCO_PIENO");
+        const qsizetype dp = testo.indexOf(QLatin1Char(':'));
         bool ok = false;
-        const qint64 letto = qEnvironmentVariable("RAVO_PROVA_DISCO_PIENO").toLongLong(&ok);
+        const qint64 letto = (dp < 0 ? testo : testo.left(dp)).toLongLong(&ok);
+        {
+            QMutexLocker l(&g_mutexCartella);
+            if (dp >= 0) g_cartella = QDir::cleanPath(testo.mid(dp + 1));
+        }
         qint64 atteso = kDaLeggere;
         g_liberi.compare_exchange_strong(atteso, ok && letto >= 0 ? letto : kSpento);
         v = g_liberi.load();
@@ -31,9 +41,17 @@ qint64 liberiProva() {
     return v;
 }
 
+bool sulDiscoPieno(const QString& percorso) {
+    QMutexLocker l(&g_mutexCartella);
+    if (g_cartella.isEmpty()) return true;
+    const QString p = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+    return p == g_cartella || p.startsWith(g_cartella + QLatin1Char('/'));
+}
+
 // Takes up to n of the bytes the test switch leaves free: how many fit.
-qint64 prendiLiberi(qint64 n) {
+qint64 prendiLiberi(qint64 n, const QString& percorso) {
     qint64 v = liberiProva();
+    if (v >= 0 && !sulDiscoPieno(percorso)) return n;
     while (v >= 0) {
         const qint64 presi = std::min(v, n);
         if (g_liberi.compare_exchange_weak(v, v - presi)) return presi;
@@ -51,7 +69,13 @@ ScritturaFile::~ScritturaFile() {
 
 int ScritturaFile::handle() const { return m_file ? m_file->handle() : -1; }
 
-void ScritturaFile::ProvaDiscoPieno(qint64 byteLiberi) { g_liberi.store(byteLiberi < 0 ? kSpento : byteLiberi); }
+void ScritturaFile::ProvaDiscoPieno(qint64 byteLiberi, const QString& cartella) {
+    {
+        QMutexLocker l(&g_mutexCartella);
+        g_cartella = cartella.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    }
+    g_liberi.store(byteLiberi < 0 ? kSpento : byteLiberi);
+}
 
 bool ScritturaFile::open(OpenMode modo) {
     if (isOpen() || m_file) return false;
@@ -84,9 +108,26 @@ bool ScritturaFile::open(OpenMode modo) {
     return QIODevice::open((modo & ~QIODevice::ReadOnly) | QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
+// Small writes gather in a block of our own, written and checked when full and at
+// the commit: a line at a time costs no system call each.
 qint64 ScritturaFile::writeData(const char* dati, qint64 n) {
     if (!m_file || fallita()) return -1;
-    const qint64 possibili = prendiLiberi(n);
+    if (m_blocco.isEmpty() && n >= kBlocco) return scriviSulFile(dati, n) ? n : -1;
+    m_blocco.append(dati, qsizetype(n));
+    if (m_blocco.size() >= kBlocco && !svuota()) return -1;
+    return n;
+}
+
+bool ScritturaFile::svuota() {
+    if (m_blocco.isEmpty()) return !fallita();
+    const bool ok = scriviSulFile(m_blocco.constData(), m_blocco.size());
+    m_blocco.resize(0);
+    return ok;
+}
+
+bool ScritturaFile::scriviSulFile(const char* dati, qint64 n) {
+    if (!m_file || fallita()) return false;
+    const qint64 possibili = prendiLiberi(n, m_percorso);
     qint64 scritti = 0;
     while (scritti < possibili) {
         errno = 0;
@@ -97,15 +138,15 @@ qint64 ScritturaFile::writeData(const char* dati, qint64 n) {
             const QStorageInfo disco(QFileInfo(m_percorso).absolutePath());
             fallisci(e ? e : (disco.isValid() && disco.bytesAvailable() < n - scritti ? ENOSPC : EIO),
                      e ? QString() : m_file->errorString());
-            return -1;
+            return false;
         }
         scritti += r;
     }
     if (possibili < n) {
         fallisci(ENOSPC);
-        return -1;
+        return false;
     }
-    return n;
+    return true;
 }
 
 bool ScritturaFile::scrivi(const QByteArray& dati) {
@@ -113,7 +154,10 @@ bool ScritturaFile::scrivi(const QByteArray& dati) {
     return write(dati) == dati.size() && !fallita();
 }
 
+bool ScritturaFile::scarica() { return isOpen() && svuota(); }
+
 bool ScritturaFile::chiudi() {
+    svuota();
     if (!m_file || !isOpen() || fallita() || m_file->error() != QFileDevice::NoError) {
         if (!m_file && !fallita()) fallisci(EBADF);
         if (m_file && !fallita()) fallisci(EIO, m_file->errorString());
@@ -152,6 +196,7 @@ bool ScritturaFile::chiudi() {
 }
 
 void ScritturaFile::annulla() {
+    m_blocco.clear();
     if (m_file) {
         if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get()))
             sf->cancelWriting();   // the temporary is removed with it: the old file stays

@@ -3,9 +3,10 @@
 //
 // With the Qt in use QSaveFile::commit() succeeds when the final flush of a buffered
 // write failed (a full disk), and QFile::close() drops a failed flush in silence: a
-// cut or empty file would replace the old one and be reported written. Here the file
-// is unbuffered, every write is checked, a write that failed cancels the whole file
-// and the commit is checked: in `Sostituisci` mode the old file stays as it was until
+// cut or empty file would replace the old one and be reported written. Here the Qt
+// file is unbuffered: small writes gather in a block of our own, every block written
+// to the file is checked (the last one at the commit), a write that failed cancels
+// the whole file and the commit is checked: in `Sostituisci` mode the old file stays as it was until
 // the new one is whole on disk. The failure carries an Italian cause the user can act
 // on (disk full, read-only, access denied, folder missing), taken from the system's
 // error number.
@@ -14,11 +15,13 @@
 // stream) writes through the same checks; `open` opens the file, `chiudi` commits it,
 // `annulla` (and the destructor of a file never committed) cancels it.
 //
-// A full disk cannot be made in every test run: `ProvaDiscoPieno(n)`, or the
-// environment variable RAVO_PROVA_DISCO_PIENO=n read at the first write of the
-// process (for a second process), leaves n bytes free to every file written through
-// here; the write that passes them fails as on a full disk (ENOSPC).
+// A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
+// environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
+// write of the process (for a second process), leaves n bytes free to the files
+// written through here (under the folder, when one is given: the disk of the output
+// folder, of Temp, ...); the write that passes them fails as on a full disk (ENOSPC).
 #pragma once
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <memory>
@@ -41,8 +44,11 @@ public:
     // open(WriteOnly) with the cause of a failure kept.
     bool apri() { return open(QIODevice::WriteOnly); }
     bool open(OpenMode modo) override;
-    // The bytes all written, or false (and the file cancelled).
+    // The bytes taken, or false (and the file cancelled). A small write may wait in
+    // the block: its failure then shows at the next block or at chiudi().
     bool scrivi(const QByteArray& dati);
+    // Writes the waiting block now; false (and the file cancelled) when it fails.
+    bool scarica();
     // Commits the file: true only when every byte was written and the file is whole on
     // disk under its name. A failed file is cancelled: in Sostituisci mode the old file
     // is untouched.
@@ -79,21 +85,25 @@ public:
     // The Italian cause for a system error number.
     static QString CausaErrore(int numeroErrore);
 
-    // Test switch: n bytes left free to every file written from now on (shared by
-    // all), a negative n ends the full disk.
-    static void ProvaDiscoPieno(qint64 byteLiberi);
+    // Test switch: n bytes left free to the files written from now on (shared by
+    // all; only those under `cartella` when it is given), a negative n ends the full disk.
+    static void ProvaDiscoPieno(qint64 byteLiberi, const QString& cartella = QString());
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* dati, qint64 n) override;
 
 private:
+    static constexpr qint64 kBlocco = 64 * 1024;
+    bool svuota();
+    bool scriviSulFile(const char* dati, qint64 n);
     void fallisci(int numeroErrore, const QString& causa = {});
     int errnoApertura() const;
 
     QString m_percorso;
     Modo m_modo;
     std::unique_ptr<QFileDevice> m_file;
+    QByteArray m_blocco;
     int m_errno = 0;
     QString m_causa;   // a cause that has no error number
     bool m_fatto = false;

@@ -5,6 +5,7 @@
 #include "core/modComuniRavo.h"
 #include "core/RigheNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QRegularExpression>
@@ -41,26 +42,25 @@ private:
     QFile m_file;
 };
 
+// A destination truncated is replaced whole (the old file kept until the new one
+// is), one appended to grows in place; every write checked.
 class LineWriter {
 public:
-    LineWriter(const QString& path, QIODevice::OpenMode mode) : m_file(path) {
-        if (!m_file.open(mode))
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + path);
+    LineWriter(const QString& path, QIODevice::OpenMode mode)
+        : m_file(path, mode & QIODevice::Append ? ScritturaFile::Modo::Accoda : ScritturaFile::Modo::Sostituisci) {
+        if (!m_file.apri()) m_file.solleva();
     }
     void write(const QString& line) {
         QByteArray b = line.toUtf8();
         b.append("\r\n", 2);
-        if (m_file.write(b) != b.size())
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        if (!m_file.scrivi(b)) m_file.solleva();
     }
     void close() {
-        if (!m_file.flush())
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
-        m_file.close();
+        if (!m_file.chiudi()) m_file.solleva();
     }
 
 private:
-    QFile m_file;
+    ScritturaFile m_file;
 };
 
 // The page length as the callers pass it: a 16-bit whole number, at least 5.

@@ -216,7 +216,9 @@ TEST_F(KelmoUscite, PdfNonScrivibileNonLasciaFileEDaIlMessaggio)
     k.EndDoc();
     EXPECT_FALSE(QFileInfo::exists(k.FileNamePDF()));
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File in uso oppure nome file errato. Codice errore: 10"));
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File in uso oppure nome file errato. Codice errore: 10\r"
+                                                     "Impossibile scrivere il file %1: la cartella non esiste.")
+                                          .arg(k.FileNamePDF()));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
     EXPECT_EQ(ui->beeps, 0) << "the error handler does not beep";
     EXPECT_TRUE(aperti.isEmpty());

@@ -93,6 +93,12 @@ TEST(ScritturaFile, OneCallWritesAndCopiesShareTheFreeRoom) {
     ScritturaFile::ProvaDiscoPieno(-1);
     EXPECT_TRUE(ScritturaFile::Copia(a, c, &m)) << m.toStdString();
     EXPECT_EQ(Leggi(c), "123456");
+
+    // A full disk under one folder only (the output folder's, Temp's).
+    QDir(dir.path()).mkdir(QStringLiteral("uscita"));
+    ScritturaFile::ProvaDiscoPieno(0, dir.filePath(QStringLiteral("uscita")));
+    EXPECT_TRUE(ScritturaFile::Scrivi(dir.filePath(QStringLiteral("uscitabis.txt")), "fuori")) << "a sibling folder is another disk";
+    EXPECT_FALSE(ScritturaFile::Scrivi(dir.filePath(QStringLiteral("uscita/x.pdf")), "dentro"));
 }
 
 // A writer that only knows a device (a PDF writer, a text stream) and ends with
@@ -129,7 +135,8 @@ TEST(ScritturaFile, DeviceCloseCancelsAndWorkFilesFail) {
     DiscoPieno disco(3);
     ScritturaFile f(lavoro, ScritturaFile::Modo::Tronca);
     ASSERT_TRUE(f.apri());
-    EXPECT_FALSE(f.scrivi("riga 3\r\n"));
+    EXPECT_TRUE(f.scrivi("riga 3\r\n"));   // waits in the block
+    EXPECT_FALSE(f.scarica());
     EXPECT_FALSE(f.scrivi("4"));   // once failed, nothing more is taken
     EXPECT_FALSE(f.chiudi());
     EXPECT_EQ(f.numeroErrore(), ENOSPC);
