@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -409,11 +410,17 @@ TEST_P(RegistriIva, BollatoSuDiscoPienoNonMarcaNulla) {
         bollato();
         w->txtMese->setText("05");
         w->txtAnno->setText("2024");
+        // The settlement window must not come; if it does it is closed and told.
         bool liquidazione = false;
-        rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) {
-            liquidazione = true;
-            f->close();
+        QTimer guardia;
+        guardia.setInterval(5);
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            if (auto* f = qobject_cast<frmLiquidazioneIva*>(QApplication::activeModalWidget())) {
+                liquidazione = true;
+                f->close();
+            }
         });
+        guardia.start();
         frmKelmoDestinazioneStampa::RegistraSceltaFile(
             [&](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
         struct Ripristina {
