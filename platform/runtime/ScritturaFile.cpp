@@ -166,8 +166,9 @@ bool ScritturaFile::chiudi() {
     }
     // The data on the disk before the name moves to them (a late failure of a network
     // or quota file system shows here).
+    // Work files are read back by this run only: they need no sync.
     errno = 0;
-    if (::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
+    if (m_modo == Modo::Sostituisci && ::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
         fallisci(errno);
         annulla();
         return false;
