@@ -6,10 +6,10 @@
 // cut or empty file would replace the old one and be reported written. Here the Qt
 // file is unbuffered: small writes gather in a block of our own, every block written
 // to the file is checked (the last one at the commit), a write that failed cancels
-// the whole file and the commit is checked: in `Sostituisci` mode the old file stays as it was until
-// the new one is whole on disk. The failure carries an Italian cause the user can act
-// on (disk full, read-only, access denied, folder missing), taken from the system's
-// error number.
+// the whole file and the commit is checked. In `Sostituisci` mode the old file stays
+// as it was until the new one is whole on disk. The failure carries an Italian cause
+// the user can act on (disk full, read-only, access denied, folder missing), taken
+// from the system's error number.
 //
 // It is a QIODevice so that whatever writes to a device (a PDF writer, a text
 // stream) writes through the same checks; `open` opens the file, `chiudi` commits it,
