@@ -3,6 +3,7 @@
 // the free lines of the last page barred by a diagonal of "*". Files are streamed
 // line by line, so prints of any length take one pass and little memory.
 #include "core/modComuniRavo.h"
+#include "core/ProgramFolder.h"
 #include "core/RigheNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
@@ -43,11 +44,12 @@ private:
 };
 
 // A destination truncated is replaced whole (the old file kept until the new one
-// is), one appended to grows in place; every write checked.
+// is) unless it is a work file of the run, one appended to grows in place; every
+// write checked.
 class LineWriter {
 public:
     LineWriter(const QString& path, QIODevice::OpenMode mode)
-        : m_file(path, mode & QIODevice::Append ? ScritturaFile::Modo::Accoda : ScritturaFile::Modo::Sostituisci) {
+        : m_file(path, mode & QIODevice::Append ? ScritturaFile::Modo::Accoda : ModoScritturaStampa(path)) {
         if (!m_file.apri()) m_file.solleva();
     }
     void write(const QString& line) {

@@ -81,8 +81,8 @@ int RighePagina(const Variant& v) {
 // Lines of text, UTF-8 with CR LF, written in large blocks.
 class FileTesto {
 public:
-    // The old file stays until the new one is whole.
-    explicit FileTesto(const QString& path) : m_file(path) {
+    // A file outside the run's work folder stays as it was until the new one is whole.
+    explicit FileTesto(const QString& path) : m_file(path, ModoScritturaStampa(path)) {
         if (!m_file.apri()) m_file.solleva();
     }
     void riga(const QString& t) {
