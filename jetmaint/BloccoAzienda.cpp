@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
@@ -116,10 +116,10 @@ QString AllineatoA(const QString& fileAzienda) {
 }
 
 bool RegistraAllineamento(const QString& fileAzienda, const QString& impronta) {
-    QSaveFile f(Accanto(fileAzienda, ".allineamento"));
+    ScritturaFile f(Accanto(fileAzienda, ".allineamento"));
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(impronta.toLatin1() + '\n');
-    return f.commit();
+    return f.chiudi();
 }
 
 QString ImprontaPrototipo(const QString& prototipo) {

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTextStream>
 #include <sys/vfs.h>
 
@@ -203,14 +203,14 @@ bool clsMurvex::SetKeyIni(const QString& file, QString key, const QString& value
             trovata = true;
         }
     if (!trovata) righe << key + value;
-    QSaveFile out(file);
+    ScritturaFile out(file);
     bool ok = out.open(QIODevice::WriteOnly);
     for (const QString& r : righe)
         if (ok) ok = out.write((r + QStringLiteral("\r\n")).toUtf8()) >= 0;
-    if (!ok || !out.commit()) {
+    if (!ok || !out.chiudi()) {
         // Without the record every opening would align again: the program must end.
-        MsgBox(QStringLiteral("Impossibile registrare l'allineamento degli archivi in ") + file +
-                   QStringLiteral(": accesso in scrittura negato. Il programma verrà chiuso."),
+        MsgBox(QStringLiteral("Impossibile registrare l'allineamento degli archivi in ") + file + QStringLiteral(": ") +
+                   out.causa() + QStringLiteral(". Il programma verrà chiuso."),
                vbCritical, nomeProgramma());
         boolTerminaProgramma = true;
         return false;

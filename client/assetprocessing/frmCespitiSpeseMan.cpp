@@ -31,7 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo::client {
 
@@ -295,12 +295,12 @@ QString frmCespitiSpeseMan::PercorsoErrori() {
 void frmCespitiSpeseMan::scriviReport(const QString& percorso, const QString& titolo, const QString& testo) {
     QDir().mkpath(QFileInfo(percorso).absolutePath());
     const QString riga = QString(129, QLatin1Char('-')) + QStringLiteral("\r\n");
-    QSaveFile f(percorso);
+    ScritturaFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write((riga + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss")) + titolo +
              QStringLiteral("\r\n") + riga + testo + QStringLiteral("\r\n"))
                 .toUtf8());
-    if (!f.commit()) return;
+    if (!f.chiudi()) return;
     modRavoServer::ApriDocumento(percorso);
 }
 

@@ -26,7 +26,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTabWidget>
 
 namespace ravo::client {
@@ -244,13 +244,13 @@ void frmCespitiCalcoloAmm::scriviReport(const QString& errori) {
     const QString percorso = PercorsoReport();
     QDir().mkpath(QFileInfo(percorso).absolutePath());
     const QString riga = QString(129, QLatin1Char('-')) + QStringLiteral("\r\n");
-    QSaveFile f(percorso);
+    ScritturaFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) return;
     const QString testoReport = riga + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
                                 QStringLiteral(" - ERRORI RISCONTRATI IN FASE DI GENERAZIONE DEI MOVIMENTI DI AMMORTAMENTO\r\n") +
                                 riga + errori + QStringLiteral("\r\n");
     f.write(testoReport.toUtf8());
-    if (!f.commit()) return;
+    if (!f.chiudi()) return;
     modRavoServer::ApriDocumento(percorso);
 }
 

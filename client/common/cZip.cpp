@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QSet>
 #include <zip.h>
 #include <algorithm>
@@ -39,8 +39,8 @@ bool scriviArchivioVuoto(const QString& percorso, const QByteArray& commento)
     b.append(16, '\0');   // disk numbers, entry counts, directory size and offset: all zero
     const quint16 n = quint16(std::min<qsizetype>(commento.size(), 0xFFFF));
     b.append(char(n & 0xFF)).append(char(n >> 8)).append(commento.left(n));
-    QSaveFile f(percorso);
-    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size() && f.commit();
+    ScritturaFile f(percorso);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size() && f.chiudi();
 }
 
 QByteArray converti(QByteArray dati, bool crlfToLf, bool lfToCrlf)

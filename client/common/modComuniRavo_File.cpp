@@ -19,7 +19,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
@@ -302,7 +302,7 @@ bool ConvertiCodificaUtf8(const QString& path)
 {
     try {
         QList<QByteArray> righe = righeByte(path);
-        QSaveFile out(path);
+        ScritturaFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             return false;
         for (const QByteArray& r : righe) {
@@ -312,7 +312,7 @@ bool ConvertiCodificaUtf8(const QString& path)
             out.write(s.toLatin1());
             out.write("\r\n");
         }
-        return out.commit();
+        return out.chiudi();
     } catch (const RuntimeError&) {
         return false;
     }
@@ -323,7 +323,7 @@ bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecond
     const QUrl u(url);
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
         return false;
-    QSaveFile f(path);
+    ScritturaFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QNetworkAccessManager nam;
@@ -378,10 +378,10 @@ bool ScaricaFileDaUrl(const QString& url, const QString& path, int timeoutSecond
     if (dichiarato && attesi != ricevuti)
         ok = false;
     if (!ok) {
-        f.cancelWriting();
+        f.annulla();
         return false;
     }
-    return f.commit();
+    return f.chiudi();
 }
 
 // ---- System and text helpers ----

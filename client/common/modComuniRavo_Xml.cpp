@@ -11,7 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QSettings>
 #include <QTimer>
 #include <libxml/parser.h>
@@ -137,10 +137,10 @@ QString PercorsoFoglioStileFatturaPA()
 {
     const QString path = modRavoClient::PathApplicazione() + QStringLiteral("/FatturaPA.xsl");
     if (!QFile::exists(path)) {
-        QSaveFile f(path);
+        ScritturaFile f(path);
         if (f.open(QIODevice::WriteOnly)) {
             f.write(FoglioStileFatturaPA());
-            f.commit();
+            f.chiudi();
         }
     }
     return path;
@@ -201,13 +201,13 @@ bool MakeAnteprimaFatturaElettronica(const QString& fileXml, const QString& file
         return false;
     }
 
-    QSaveFile out(fileOutput);
+    ScritturaFile out(fileOutput);
     if (!out.open(QIODevice::WriteOnly))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
+        throw RuntimeError(err::PathFileAccessError, out.messaggio());
     out.write(html);
     out.write("\r\n");
-    if (!out.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileOutput, out.errorString()));
+    if (!out.chiudi())
+        throw RuntimeError(err::PathFileAccessError, out.messaggio());
     return true;
 }
 

@@ -10,9 +10,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QAbstractItemModel>
 #include <QTableView>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <QTextStream>
@@ -48,7 +49,7 @@ void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta) { sceltaFile() = std
 QString CellaCSV(const QString& testo) { return csv::Cella(testo); }
 
 bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
-    QSaveFile out(file);
+    ScritturaFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
     const QAbstractItemModel* m = griglia->model();
     // Written as it goes: a ledger's grid may hold a year of lines.
@@ -60,7 +61,7 @@ bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
         for (int c = 0; c < colonne; ++c) celle << CellaCSV(testoCella(m, r, c));
         out.write(celle.join(QLatin1Char(';')).toUtf8() + "\r\n");
     }
-    return out.commit();
+    return out.chiudi();
 }
 
 void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra) {
@@ -116,32 +117,23 @@ bool CreaFileZip(const QString& specificaFile, const QString& fileZip) {
 
 bool UnisciFilePDF(const QString& file) {
     try {
-        const QString temp = PathApplicazione() + QStringLiteral("/Temp");
-        if (!QDir().mkpath(temp)) return false;
-        const QString lavoro = temp + QLatin1Char('/') + QFileInfo(file).fileName();
-        if (QFile::exists(lavoro) && !QFile::remove(lavoro)) return false;
+        // Compressed in memory and written in place of the file only whole: a copy
+        // cut by a full disk never replaces the PDF as it was written.
+        std::shared_ptr<Buffer> compresso;
         {
             QPDF pdf;
             pdf.setSuppressWarnings(true);
             pdf.processFile(QFile::encodeName(file).constData());
-            QPDFWriter w(pdf, QFile::encodeName(lavoro).constData());
+            QPDFWriter w(pdf);
+            w.setOutputMemory();
             w.setStreamDataMode(qpdf_s_compress);
             w.setObjectStreamMode(qpdf_o_generate);
             w.write();
+            compresso = w.getBufferSharedPointer();
         }
-        if (!QFile::exists(lavoro)) return false;
-        // Replace the given file only once the compressed copy is complete.
-        QSaveFile out(file);
-        QFile in(lavoro);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
-        }
-        in.close();
-        if (!out.commit()) return false;
-        QFile::remove(lavoro);
-        return true;
+        if (!compresso || compresso->getSize() == 0) return false;
+        return ScritturaFile::Scrivi(
+            file, QByteArray::fromRawData(reinterpret_cast<const char*>(compresso->getBuffer()), qsizetype(compresso->getSize())));
     } catch (const std::exception&) {
         return false;
     }

@@ -29,9 +29,9 @@ void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta);
 bool CopiaArchivioSicurezza();
 // Zips the files that match one pattern (wildcards allowed) by name only.
 bool CreaFileZip(const QString& specificaFile, const QString& fileZip);
-// Rewrites a PDF file in compressed form (object streams, compressed content)
-// through a work copy under the program's Temp folder. False, with the file left
-// as it was, when the file cannot be read or the work copy cannot be written.
+// Rewrites a PDF file in compressed form (object streams, compressed content),
+// replacing it only with a whole copy. False, with the file left as it was, when
+// the file cannot be read or the copy cannot be written.
 bool UnisciFilePDF(const QString& file);
 // Prefix of a workstation's VAT work tables: "_".
 Variant GetPrefissoTabelleTmp(qint32 hWnd);

@@ -8,7 +8,7 @@
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <array>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo {
 
@@ -119,9 +119,9 @@ qint32 clsImportFattureXML::GetCharPos(const QString& LpStr, QChar lFindChar, qi
 }
 
 void clsImportFattureXML::SaveFile(const QString& lpFile, const QByteArray& lpData) {
-    QSaveFile f(lpFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(lpData) != lpData.size() || !f.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(lpFile, f.errorString()));
+    ScritturaFile f(lpFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(lpData) != lpData.size() || !f.chiudi())
+        throw RuntimeError(err::PathFileAccessError, f.messaggio());
 }
 
 // ---- Header parse ----

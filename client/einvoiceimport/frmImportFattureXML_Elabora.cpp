@@ -42,7 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <cmath>
@@ -98,10 +98,10 @@ const QString kNamespaceSemplificata = QStringLiteral("http://ivaservizi.agenzia
 QString FoglioProgramma(const QString& nome) {
     const QString path = QDir(mrc::PathApplicazione()).filePath(nome);
     if (!QFileInfo::exists(path)) {
-        QSaveFile f(path);
+        ScritturaFile f(path);
         if (f.open(QIODevice::WriteOnly)) {
             f.write(mcr::FoglioStileFatturaPA());
-            f.commit();
+            f.chiudi();
         }
     }
     return path;

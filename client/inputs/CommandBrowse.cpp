@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -416,7 +416,7 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
         QString cartella = modRavoClient::PathApplicazione() + QStringLiteral("/Temp");
         if (!QDir().mkpath(cartella))
             throw RuntimeError(76, QStringLiteral("Impossibile trovare il percorso %1").arg(cartella));
-        QSaveFile out(file);
+        ScritturaFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
             throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file %1: %2").arg(file, out.errorString()));
         ui().SetHourglass(true);
@@ -439,8 +439,8 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
         }
         ui().SetHourglass(false);
         l.valori = {};
-        if (!out.commit())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(file, out.errorString()));
+        if (!out.chiudi())
+            throw RuntimeError(err::PathFileAccessError, out.messaggio());
         modComuniRavo::ApriDocumento(owner, file);
     } catch (const RuntimeError& e) {
         l.valori = {};

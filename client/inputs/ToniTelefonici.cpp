@@ -1,6 +1,6 @@
 #include "ToniTelefonici.h"
 #include <QFile>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QtEndian>
 #include <cmath>
 
@@ -63,8 +63,8 @@ void InstallaToniTelefonici(const QString& cartella) {
     for (char c = '0'; c <= '9'; ++c) {
         const QString file = cartella + QLatin1Char('/') + QLatin1Char(c) + QStringLiteral(".wav");
         if (QFile::exists(file)) continue;
-        QSaveFile f(file);
-        if (f.open(QIODevice::WriteOnly) && f.write(TonoTelefonicoWav(QLatin1Char(c))) > 0) f.commit();
+        ScritturaFile f(file);
+        if (f.open(QIODevice::WriteOnly) && f.write(TonoTelefonicoWav(QLatin1Char(c))) > 0) f.chiudi();
     }
 }
 

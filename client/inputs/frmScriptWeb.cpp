@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QVBoxLayout>
 
 namespace ravo::client {
@@ -74,10 +74,10 @@ void frmScriptWeb::Elabora() {
 void frmScriptWeb::CreaEsempioScript() {
     const QString file = FileEsempio();
     if (!QDir().mkpath(QFileInfo(file).path())) return;
-    QSaveFile out(file);
+    ScritturaFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return;
     out.write("nome_utente.value=<User>\r\npassw.value=<Password>\r\nshow.click\r\n");
-    if (!out.commit()) return;
+    if (!out.chiudi()) return;
     modComuniRavo::ApriDocumento(this, file);
 }
 

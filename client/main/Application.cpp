@@ -20,7 +20,7 @@
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTimer>
 #include <QTranslator>
 #include <filesystem>
@@ -180,8 +180,8 @@ void InstallaRisorse(const QString& cartellaRisorse) {
     QDir().mkpath(cartella + QStringLiteral("/Temp"));
     const QString logo = cartella + QStringLiteral("/LOGOINI.JPG");
     if (!QFileInfo::exists(logo)) {
-        QSaveFile f(logo);
-        if (f.open(QIODevice::WriteOnly) && LogoIniziale().save(&f, "JPG", 90)) f.commit();
+        ScritturaFile f(logo);
+        if (f.open(QIODevice::WriteOnly) && LogoIniziale().save(&f, "JPG", 90)) f.chiudi();
     }
     // The dialler's telephone tones, made by our own code.
     client::InstallaToniTelefonici(cartella);

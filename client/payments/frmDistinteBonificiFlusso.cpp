@@ -135,10 +135,12 @@ void frmDistinteBonificiFlusso::Elabora() {
             QTemporaryFile report(cartella + QStringLiteral("/ErroriGenerazioneDistintaSEPA_XXXXXX.txt"));
             report.setAutoRemove(false);
             QString scritto;
+            // Named only when whole: a report cut by a full disk is removed.
+            const QByteArray testoReport = clsFlussoBonifici::ReportErroriSEPA(errori, adesso).toUtf8();
             if (report.open()) {
-                report.write(clsFlussoBonifici::ReportErroriSEPA(errori, adesso).toUtf8());
+                if (report.write(testoReport) == testoReport.size() && report.flush()) scritto = report.fileName();
                 report.close();
-                scritto = report.fileName();
+                if (scritto.isEmpty()) report.remove();
             }
             QString testo = QStringLiteral("Attenzione durante la generazione della distinta bonifici sepa sono stati "
                                            "riscontrati una serie di errori, si consiglia di correggerli e di rigenerare "

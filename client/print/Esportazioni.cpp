@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTextStream>
 #include <algorithm>
 #include <xlsxwriter.h>
@@ -48,16 +48,16 @@ public:
     }
     bool chiudi(QString* errore)
     {
-        if (m_ok && m_out.commit())
+        if (m_ok && m_out.chiudi())
             return true;
         if (errore)
             *errore = m_out.errorString();
-        m_out.cancelWriting();
+        m_out.annulla();
         return false;
     }
 
 private:
-    QSaveFile m_out;
+    ScritturaFile m_out;
     bool m_ok = false;
 };
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <memory>
@@ -117,11 +117,11 @@ bool EstraiFileP7M(const QString& sorgente, QString destinazione, bool* firmaVal
     if (!EstraiContenutoP7M(dati, contenuto, firmaValida))
         return false;
 
-    QSaveFile out(destinazione);
+    ScritturaFile out(destinazione);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(contenuto);
-    return out.commit();
+    return out.chiudi();
 }
 
 bool EstraiContenutoP7M(const QByteArray& firmato, QByteArray& contenuto, bool* firmaValida)
@@ -193,11 +193,11 @@ bool ConvertiCopiaUtf16(const QString& file)
         s.replace(reDichiarazione(), QStringLiteral("encoding=\"utf-8\""));
         nuovo = s.toLatin1();
     }
-    QSaveFile out(file);
+    ScritturaFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(nuovo);
-    return out.commit();
+    return out.chiudi();
 }
 
 } // namespace ravo::client

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo::client::print {
 
@@ -24,14 +24,14 @@ namespace {
 bool copia(const QFileInfo& da, const QString& a)
 {
     QFile in(da.filePath());
-    QSaveFile out(a);
+    ScritturaFile out(a);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(in.readAll()) != da.size()) {
-        out.cancelWriting();
+        out.annulla();
         return false;
     }
-    if (!out.commit())
+    if (!out.chiudi())
         return false;
     QFile f(a);
     if (f.open(QIODevice::ReadWrite))

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <cmath>
 
 namespace ravo::client::print {
@@ -235,16 +235,16 @@ bool PageDocument::Save(QIODevice& out, qint32 first, qint32 last, QString* erro
 
 bool PageDocument::Save(const QString& file, qint32 first, qint32 last, QString* errore) const
 {
-    QSaveFile f(file);
+    ScritturaFile f(file);
     if (!f.open(QIODevice::WriteOnly)) {
         imposta(errore, f.errorString());
         return false;
     }
     if (!Save(f, first, last, errore)) {
-        f.cancelWriting();
+        f.annulla();
         return false;
     }
-    if (!f.commit()) {
+    if (!f.chiudi()) {
         imposta(errore, f.errorString());
         return false;
     }

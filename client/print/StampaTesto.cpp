@@ -33,19 +33,20 @@ void impostaPagina(clsKelmo& k, const QString& fontName, qint16 fontSize, bool f
     k.setFontItalic(fontItalic);
 }
 
-// The file the destination writes exists once the output is done (the targets of
-// the file destinations are removed or new before it is written).
+// Whether the destination's file was written. A stored print or a PDF keeps the old
+// file when the new one fails (a full disk), so the print object says whether it
+// wrote it whole; the exports' targets are removed before they are written.
 bool uscitaProdotta(const clsKelmo& k)
 {
     switch (k.PrintDestination()) {
     case 3:
+    case 4:
+    case 5:
+        return k.FileScritto();
     case 6:
     case 7:
     case 8:
         return mcr::EsisteFile(k.fileName());
-    case 4:
-    case 5:
-        return mcr::EsisteFile(k.FileNamePDF());
     default:
         return true;
     }

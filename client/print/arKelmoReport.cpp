@@ -15,7 +15,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -815,7 +815,7 @@ bool arKelmoReport::Salva(const QString& file, QString* errore) const
         if (!m_doc.Save(b, 1, -1, errore))
             return false;
     }
-    QSaveFile out(file);
+    ScritturaFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         if (errore)
             *errore = out.errorString();
@@ -828,7 +828,7 @@ bool arKelmoReport::Salva(const QString& file, QString* errore) const
     xml.writeTextElement(QStringLiteral("Pages"), QString::fromLatin1(pagine.toBase64()));
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !out.commit()) {
+    if (xml.hasError() || !out.chiudi()) {
         if (errore)
             *errore = out.errorString();
         return false;

@@ -16,7 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <cmath>
 
 namespace ravo::client {
@@ -533,26 +533,28 @@ void clsKelmo::apriFile(const QString& file, const QString& messaggioNessunProgr
 
 void clsKelmo::scriviPdf(const QString& file, const print::PageDocument& doc) const
 {
-    // The target appears only complete: written aside and renamed at the end.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw RuntimeError(10, out.errorString());
+    // The target appears only complete: written aside and renamed at the end, the
+    // old file kept until then.
+    ScritturaFile out(file);
+    if (!out.apri())
+        throw RuntimeError(10, out.messaggio());
     QString errore;
-    if (!print::ScriviPdf(doc, out, &errore)) {
-        out.cancelWriting();
-        throw RuntimeError(10, errore);
+    if (!print::ScriviPdf(doc, out, &errore) || out.fallita()) {
+        const QString causa = out.fallita() ? out.messaggio() : errore;
+        out.annulla();
+        throw RuntimeError(10, causa);
     }
-    if (!out.commit())
-        throw RuntimeError(10, out.errorString());
+    if (!out.chiudi())
+        throw RuntimeError(10, out.messaggio());
 }
 
 void clsKelmo::destinazionePdf(bool email, bool report)
 {
     mcr::MousePointerClessidra();
+    m_fileScritto = false;
     try {
-        if (!email)
-            mcr::CancellaFileSeEsiste(m_fileNamePDF);
         scriviPdf(m_fileNamePDF, *m_doc);
+        m_fileScritto = true;
         // A failed compression leaves the complete PDF as it was written.
         modRavoClient::UnisciFilePDF(m_fileNamePDF);
         if (email) {
@@ -572,6 +574,7 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                 m_allegato = m_fileNamePDF;
             }
             if (!prodotto) {
+                m_fileScritto = false;
                 mcr::CancellaFileSeEsiste(archivio);
                 mcr::MousePointerDefault();
                 pdfNonGenerato(report);
@@ -599,7 +602,9 @@ void clsKelmo::destinazionePdf(bool email, bool report)
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         if (e.Number() == 10)
-            avvisoStampa(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number()), false);
+            avvisoStampa(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number())
+                             + (e.Description().isEmpty() ? QString() : QLatin1Char('\r') + e.Description()),
+                         false);
         else
             avvisoStampa(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), false);
         return;
@@ -685,6 +690,7 @@ bool clsKelmo::StampanteDisponibile(const QString& nome)
 
 void clsKelmo::EndDoc(QWidget* objFormCovering)
 {
+    m_fileScritto = false;
     switch (m_printDestination) {
     case 0:
         KillDoc();
@@ -716,6 +722,7 @@ void clsKelmo::EndDoc(QWidget* objFormCovering)
         mcr::MousePointerDefault();
         if (!ok)
             throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+        m_fileScritto = true;
         break;
     }
     case 4:

@@ -43,6 +43,9 @@ public:
     void KillDoc();
     // Ends the document and sends it to PrintDestination.
     void EndDoc(QWidget* objFormCovering = nullptr);
+    // Whether the last EndDoc (or report run) to a stored print (3) or a PDF (4, 5)
+    // wrote its file whole; a failed one keeps the old file, so its presence says nothing.
+    bool FileScritto() const { return m_fileScritto; }
     // Replaces the document with a stored print; a file that is not one shows why
     // ("Gestione stampe") and leaves no document.
     bool LoadDoc(const QString& file);
@@ -334,6 +337,7 @@ private:
     qint32 m_priorita = 0, m_prioritaPEC = 0;
     bool m_confermaLettura = false, m_confermaLetturaPEC = false;
     QString m_allegato;
+    bool m_fileScritto = false;
 
     bool m_mostraReport = false;
     QString m_nomeReport, m_titoloReport, m_reportNameSaved;

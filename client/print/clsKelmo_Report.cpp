@@ -297,6 +297,7 @@ void clsKelmo::eseguiReportInExcel()
 
 void clsKelmo::ShowReport(QWidget* objFormCovering)
 {
+    m_fileScritto = false;
     if (m_printDestination < 1 || m_printDestination > 8)
         return;
     const bool esportazione = m_printDestination >= 6 && !gestoreRegistrato(m_printDestination);
@@ -313,6 +314,7 @@ void clsKelmo::ShowReport(QWidget* objFormCovering)
         mcr::MousePointerDefault();
         if (!ok)
             throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: %1").arg(errore));
+        m_fileScritto = true;
         return;
     }
     // The pages go where the drawn documents' outputs read them.

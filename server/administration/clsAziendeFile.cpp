@@ -6,6 +6,8 @@
 #include "core/clsUtenti.h"
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
@@ -269,19 +271,40 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
         avvisa(QStringLiteral("Errore. File non copiato."));
         return false;
     }
+    // A company is registered only whole: when its logo, its key or its parameter
+    // file cannot be written (a full disk), what this run made goes and nothing is
+    // registered.
+    QStringList fatti{target, target + QStringLiteral("-wal"), target + QStringLiteral("-shm")};
+    const auto rinuncia = [&](const QString& causa) {
+        for (const QString& f : std::as_const(fatti)) QFile::remove(f);
+        avvisa(QStringLiteral("Azienda %1 non duplicata. ").arg(nuovo) + causa);
+        return false;
+    };
+    QString causa;
     const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
     if (!QFileInfo::exists(logo)) {
         QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
         if (!QFileInfo::exists(da)) da = ProgramFolder() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-        if (QFileInfo::exists(da)) QFile::copy(da, logo);
+        if (QFileInfo::exists(da)) {
+            if (!ScritturaFile::Copia(da, logo, &causa)) return rinuncia(causa);
+            fatti << logo;
+        }
     }
     // The copy's protected values are readable only with the source's key.
     const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
                   chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
-    if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova) && QFile::copy(chiave, chiaveNuova))
+    if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova)) {
+        if (!ScritturaFile::Copia(chiave, chiaveNuova, &causa)) return rinuncia(causa);
+        fatti << chiaveNuova;
         QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    mcs::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo), Variant(p.tipo),
-                               Variant(p.utente), Variant(p.password), Variant(p.server), Variant(p.database));
+    }
+    try {
+        mcs::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo),
+                                   Variant(p.tipo), Variant(p.utente), Variant(p.password), Variant(p.server),
+                                   Variant(p.database));
+    } catch (const RuntimeError& e) {
+        return rinuncia(e.Description());
+    }
     clsMurvex murvex;
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, Prototipo(), target);
     return true;

@@ -1,9 +1,9 @@
 // Small text files of the program folder; see FileTesto.h.
 #include "core/FileTesto.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ravo::FileTesto {
@@ -22,9 +22,7 @@ QByteArray leggiTutto(const QString& path)
 
 void scriviTutto(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, f.errorString()));
+    ScritturaFile::ScriviOSolleva(path, bytes);
 }
 
 // Calls f(line, lineEnd) for each line of the bytes; CR LF, LF and CR alone end a line.

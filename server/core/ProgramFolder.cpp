@@ -1,6 +1,7 @@
 // The data folder that stands for the program folder of the services.
 #include "core/ProgramFolder.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace ravo {
 
@@ -17,5 +18,11 @@ QString ProgramFolder() {
 }
 
 QString TempFolder() { return ProgramFolder() + QStringLiteral("/Temp"); }
+
+ScritturaFile::Modo ModoScritturaStampa(const QString& path) {
+    const QString temp = QDir::cleanPath(QDir(TempFolder()).absolutePath()) + QLatin1Char('/');
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(temp) ? ScritturaFile::Modo::Tronca
+                                                                               : ScritturaFile::Modo::Sostituisci;
+}
 
 } // namespace ravo

@@ -3,7 +3,7 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include <QFile>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo {
 
@@ -23,29 +23,28 @@ std::unique_ptr<QTemporaryFile> FileLavoro(const QString& modello) {
     return f;
 }
 
-TestoStampa::TestoStampa(const QString& modello) : m_modello(modello), m_file(FileLavoro(modello)) {}
+// The work file keeps its name and its removal; its lines go through the checked writer.
+TestoStampa::TestoStampa(const QString& modello) : m_modello(modello), m_file(FileLavoro(modello)) {
+    m_file->close();
+    m_righe = std::make_unique<ScritturaFile>(m_file->fileName(), ScritturaFile::Modo::Tronca);
+    if (!m_righe->apri()) m_righe->solleva();
+}
+
+TestoStampa::~TestoStampa() = default;
 
 void TestoStampa::operator<<(const QString& riga) {
-    const QByteArray b = riga.toUtf8() + "\r\n";
-    if (m_file->write(b) != b.size()) ErroreFile(m_file->fileName(), m_file->errorString());
+    if (!m_righe->scrivi(riga.toUtf8() + "\r\n")) m_righe->solleva();
 }
 
 void TestoStampa::Pubblica(const QString& nomeFile,
                            const std::function<void(const QString&, const QString&)>& impagina) {
-    if (!m_file->flush()) ErroreFile(m_file->fileName(), m_file->errorString());
-    m_file->close();
+    if (!m_righe->chiudi()) m_righe->solleva();
     auto paginato = FileLavoro(QLatin1Char('~') + m_modello);
     paginato->close();
     impagina(m_file->fileName(), paginato->fileName());
-    QFile letto(paginato->fileName());
-    if (!letto.open(QIODevice::ReadOnly)) ErroreFile(paginato->fileName(), letto.errorString());
-    QSaveFile out(nomeFile);
-    if (!out.open(QIODevice::WriteOnly)) ErroreFile(nomeFile, out.errorString());
-    while (!letto.atEnd()) {
-        const QByteArray blocco = letto.read(1 << 16);
-        if (out.write(blocco) != blocco.size()) ErroreFile(nomeFile, out.errorString());
-    }
-    if (!out.commit()) ErroreFile(nomeFile, out.errorString());
+    QString errore;
+    if (!ScritturaFile::Copia(paginato->fileName(), nomeFile, &errore))
+        throw RuntimeError(err::PathFileAccessError, errore);
 }
 
 } // namespace ravo

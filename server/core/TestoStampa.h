@@ -10,6 +10,8 @@
 
 namespace ravo {
 
+class ScritturaFile;
+
 // A work file of the run, opened; modello is a QTemporaryFile template
 // ("Nome_XXXXXX.tmp") under TempFolder(). Error 75 when it cannot be made.
 std::unique_ptr<QTemporaryFile> FileLavoro(const QString& modello);
@@ -18,6 +20,7 @@ std::unique_ptr<QTemporaryFile> FileLavoro(const QString& modello);
 class TestoStampa {
 public:
     explicit TestoStampa(const QString& modello);
+    ~TestoStampa();
     void operator<<(const QString& riga);
     // Closes the body and pages it through `impagina` (source, destination) into a
     // second work file, which then replaces nomeFile whole; nomeFile is untouched
@@ -27,6 +30,7 @@ public:
 private:
     QString m_modello;
     std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<ScritturaFile> m_righe;
 };
 
 } // namespace ravo

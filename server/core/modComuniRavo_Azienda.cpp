@@ -68,7 +68,8 @@ void StoreAziendaAttiva(const Variant& codice)
         FileTesto::ScriviRighe(path, {QStringLiteral("[Azienda Attiva]"), c});
     } catch (const RuntimeError& e) {
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: %1").arg(e.Number()), vbExclamation,
+        // The cause (a full disk, a read-only folder) after the number: the old file stays.
+        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), vbExclamation,
                QStringLiteral("Funzione StoreAziendaAttiva"));
     }
 }

@@ -3,8 +3,10 @@
 // the free lines of the last page barred by a diagonal of "*". Files are streamed
 // line by line, so prints of any length take one pass and little memory.
 #include "core/modComuniRavo.h"
+#include "core/ProgramFolder.h"
 #include "core/RigheNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QRegularExpression>
@@ -41,26 +43,26 @@ private:
     QFile m_file;
 };
 
+// A destination truncated is replaced whole (the old file kept until the new one
+// is) unless it is a work file of the run, one appended to grows in place; every
+// write checked.
 class LineWriter {
 public:
-    LineWriter(const QString& path, QIODevice::OpenMode mode) : m_file(path) {
-        if (!m_file.open(mode))
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + path);
+    LineWriter(const QString& path, QIODevice::OpenMode mode)
+        : m_file(path, mode & QIODevice::Append ? ScritturaFile::Modo::Accoda : ModoScritturaStampa(path)) {
+        if (!m_file.apri()) m_file.solleva();
     }
     void write(const QString& line) {
         QByteArray b = line.toUtf8();
         b.append("\r\n", 2);
-        if (m_file.write(b) != b.size())
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        if (!m_file.scrivi(b)) m_file.solleva();
     }
     void close() {
-        if (!m_file.flush())
-            throw RuntimeError(PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
-        m_file.close();
+        if (!m_file.chiudi()) m_file.solleva();
     }
 
 private:
-    QFile m_file;
+    ScritturaFile m_file;
 };
 
 // The page length as the callers pass it: a 16-bit whole number, at least 5.

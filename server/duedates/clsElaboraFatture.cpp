@@ -4,7 +4,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QDate>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo {
 
@@ -86,9 +86,8 @@ bool clsElaboraFatture::PresentiFattureNonStampate(const Variant& avar_DaData, c
     testo += regola + QStringLiteral("\r\n");
     T.Close();
 
-    QSaveFile out(nomeFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(testo.toUtf8()) < 0 || !out.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
+    ScritturaFile out(nomeFile);
+    if (!out.apri() || !out.scrivi(testo.toUtf8()) || !out.chiudi()) out.solleva();
     return true;
 }
 

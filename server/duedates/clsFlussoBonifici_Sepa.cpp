@@ -18,7 +18,7 @@
 #include "setup/clsBancheAzienda.h"
 #include <QHash>
 #include <QSet>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <string_view>
 #include <vector>
 
@@ -195,7 +195,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
 
     // Made a block at a time; each block goes to the schema check (on its own thread)
     // and to a temporary file beside the path, which is renamed over it only when the
-    // whole is sound (a QSaveFile never committed leaves nothing). The same block
+    // whole is sound (a ScritturaFile never committed leaves nothing). The same block
     // buffer serves the whole file: memory stays flat whatever the list's size.
     constexpr qsizetype kBlocco = 64 * 1024;
     QByteArray blocco;
@@ -203,7 +203,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     blocco += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     Xml x(blocco);
     VerificaSchema verifica(SchemaUfficiale::CbiPaymentRequest);
-    QSaveFile f(percorso);
+    ScritturaFile f(percorso);
     bool scritto = f.open(QIODevice::WriteOnly);
     const auto passa = [&](qsizetype almeno) {
         if (blocco.size() < almeno) return;
@@ -425,8 +425,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         errori << QStringLiteral("1) Documento non conforme allo schema CBIPaymentRequest.00.04.01: ") + schema;
         return false;
     }
-    if (!scritto || !f.commit()) {
-        Errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + f.errorString();
+    if (!scritto || !f.chiudi()) {
+        Errore = f.messaggio();
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsNumerazioneFogli.h"
 #include "setup/clsProgAzienda.h"
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTemporaryFile>
 
 namespace ravo {
@@ -43,8 +43,7 @@ QDateTime mezzanotte(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 } // namespace
 
 void clsLibroGiornale::scrivi(const QString& riga) {
-    const QByteArray b = riga.toUtf8() + "\r\n";
-    if (m_file.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    if (!m_file->scrivi(riga.toUtf8() + "\r\n")) m_file->solleva();
 }
 
 // The month's lines to print: those whose keys this run took (one statement, so a
@@ -238,9 +237,8 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare i file di lavoro in ") + cartella);
     testoLibro.close();
     pagine.close();
-    m_file.setFileName(testoLibro.fileName());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + m_file.fileName());
+    m_file = std::make_unique<ScritturaFile>(testoLibro.fileName(), ScritturaFile::Modo::Tronca);
+    if (!m_file->apri()) m_file->solleva();
     try {
         // Day by day from one reading of the month.
         apriRighe();
@@ -255,10 +253,12 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
         WriteGranTotaliGiornaleAData(primoGiorno, ultimo, dare, avere);
     } catch (...) {
         if (m_righe.IsOpen()) m_righe.Close();
-        m_file.close();
+        m_file.reset();
         throw;
     }
-    m_file.close();
+    // The last block goes to the file here: a full disk stops the book before any mark.
+    if (!m_file->chiudi()) m_file->solleva();
+    m_file.reset();
 
     // Pages: nine heading lines (the first two for the sheet numbers), the text, the footer.
     Variant f[11];
@@ -290,10 +290,8 @@ bool clsLibroGiornale::StampaLibroGiornale(modRavoServer::BarraStato& formAttiva
             Avvisi.Aggiungi(QStringLiteral("Errore in fase di aggiornamento ultimo numero pagina stampato"),
                             QStringLiteral("Numerazione fogli"));
     } else {
-        QFile in(pagine.fileName());
-        QSaveFile out(nomeFile);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
+        QString errore;
+        if (!ScritturaFile::Copia(pagine.fileName(), nomeFile, &errore)) throw RuntimeError(err::PathFileAccessError, errore);
     }
     formAttiva.MsgBar(QString(), 0);
 

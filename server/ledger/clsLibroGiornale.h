@@ -9,10 +9,12 @@
 #include "core/modRavoServer.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QFile>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace ravo {
@@ -67,7 +69,7 @@ private:
     QDate giornoCorrente();
     void marcaStampate();
 
-    QFile m_file;
+    std::unique_ptr<ScritturaFile> m_file;   // the book's text, every block checked
     db::Recordset m_righe;
     std::vector<Giorno> m_giorni;
 };

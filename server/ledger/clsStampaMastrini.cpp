@@ -12,7 +12,7 @@
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
 #include <QFile>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -81,9 +81,9 @@ int RighePagina(const Variant& v) {
 // Lines of text, UTF-8 with CR LF, written in large blocks.
 class FileTesto {
 public:
-    explicit FileTesto(const QString& path) : m_file(path) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + path);
+    // A file outside the run's work folder stays as it was until the new one is whole.
+    explicit FileTesto(const QString& path) : m_file(path, ModoScritturaStampa(path)) {
+        if (!m_file.apri()) m_file.solleva();
     }
     void riga(const QString& t) {
         // Plain ASCII, as card lines mostly are, goes in as it is.
@@ -108,29 +108,30 @@ public:
     }
     void chiudi() {
         svuota();
-        m_file.close();
+        if (!m_file.chiudi()) m_file.solleva();
     }
 
 private:
     void svuota() {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        if (!m_file.scrivi(m_buffer)) m_file.solleva();
         m_buffer.resize(0);
     }
-    QFile m_file;
+    ScritturaFile m_file;
     QByteArray m_buffer;
 };
 
 // Appends a file's bytes to another's end.
 void Accoda(const QString& sorgente, const QString& destinazione) {
-    QFile in(sorgente), out(destinazione);
+    QFile in(sorgente);
     if (!in.exists()) return;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + destinazione);
+    ScritturaFile out(destinazione, ScritturaFile::Modo::Accoda);
+    if (!in.open(QIODevice::ReadOnly))
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + sorgente);
+    if (!out.apri()) out.solleva();
     while (!in.atEnd()) {
-        const QByteArray b = in.read(1 << 20);
-        if (out.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + destinazione);
+        if (!out.scrivi(in.read(1 << 20))) out.solleva();
     }
+    if (!out.chiudi()) out.solleva();
 }
 
 // The nine heading lines of the cards' own pages and of the common pages.

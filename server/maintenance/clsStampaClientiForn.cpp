@@ -121,7 +121,9 @@ public:
         if (m_file.write(m_buffer) != m_buffer.size())
             throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
         m_buffer.clear();
-        m_file.flush();
+        // A full disk shows at the flush: the print would be cut.
+        if (!m_file.flush())
+            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
     }
 
 private:

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo {
 
@@ -28,7 +28,7 @@ QString Decodifica1252(const QByteArray& riga) {
 void ScriviErrori(const QString& tipo, const std::vector<Scartata>& scarti) {
     const QString percorso = clsExportRavo::FileErroriImport(tipo);
     QDir().mkpath(QFileInfo(percorso).absolutePath());
-    QSaveFile f(percorso);
+    ScritturaFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) return;
     QString testo = QString(129, QLatin1Char('-')) + QStringLiteral("\r\n") +
                     QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
@@ -38,7 +38,7 @@ void ScriviErrori(const QString& tipo, const std::vector<Scartata>& scarti) {
     for (const Scartata& s : scarti)
         testo += QStringLiteral("%1) Riga %2: %3\r\n").arg(++n).arg(s.riga).arg(s.motivo);
     f.write(testo.toUtf8());
-    f.commit();
+    f.chiudi();
 }
 
 } // namespace
@@ -94,11 +94,9 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
     const QString titolo = QString::fromUtf8(tipo.titoloImport).replace(QStringLiteral("Import"), QStringLiteral("Export"));
     if (RifiutaSeparatore(Separatore, titolo)) return;
     const QChar sep = CarattereSeparatore(Separatore);
-    if (mcs::EsisteFile(nomeFile)) QFile::remove(nomeFile);
-    QSaveFile file(nomeFile);
-    if (!file.open(QIODevice::WriteOnly))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file ") + nomeFile + QStringLiteral(": ") +
-                                   file.errorString());
+    // The old file stays until the new one is whole.
+    ScritturaFile file(nomeFile);
+    if (!file.apri()) file.solleva();
     db::Recordset rs;
     rs.Open(sql, cn, db::CursorType::ForwardOnly);
     RigaExport riga(char(Separatore), sep);
@@ -110,7 +108,7 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         const QString k = chiave(rs);
         if (const int campo = riga.campoErrato()) {
             const QChar c = riga.carattereErrato();
-            file.cancelWriting();
+            file.annulla();
             formAttiva.MsgBar(QString(), 0);
             Beep();
             MsgBox(QStringLiteral("Export %1 interrotto: il campo %2 del record %3 contiene il carattere \"%4\", "
@@ -123,7 +121,7 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
             return;
         }
         const QByteArrayView byte = riga.chiudi();
-        if (file.write(byte.data(), byte.size()) != byte.size()) throw RuntimeError(61, file.errorString());
+        if (file.write(byte.data(), byte.size()) != byte.size()) file.solleva();
         // The lines of one key (a registration's) show one progress text.
         if (k != chiavePrecedente) {
             formAttiva.MsgBar(progresso + k, 0);
@@ -131,7 +129,7 @@ void Esporta(const db::ConnectionPtr& cn, modRavoServer::BarraStato& formAttiva,
         }
     }
     rs.Close();
-    if (!file.commit()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
+    if (!file.chiudi()) file.solleva();
     formAttiva.MsgBar(QStringLiteral("Elaborazione completata."), 0);
 }
 

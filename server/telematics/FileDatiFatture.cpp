@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <functional>
 #include <vector>
 
@@ -190,9 +190,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                  caratteri_fiscali::Leggibile(testo.mid(n)) + QLatin1Char('\''));
     };
     const auto salvaLog = [&] {
-        QSaveFile f(r.nomeFileLog);
+        ScritturaFile f(r.nomeFileLog);
         const QByteArray dati = (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.chiudi();
     };
 
     clsDatiFatture dati;
@@ -748,13 +748,12 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                                                    FormatProgressivoInvio(Variant(primo + qint32(i))) +
                                                                    QStringLiteral(".xml")));
     for (size_t i = 0; i < documenti.size(); ++i) {
-        QSaveFile f(percorsi[int(i)]);
-        if (!f.open(QIODevice::WriteOnly) || f.write(documenti[i]) != documenti[i].size() || !f.commit()) {
+        ScritturaFile f(percorsi[int(i)]);
+        if (!f.open(QIODevice::WriteOnly) || f.write(documenti[i]) != documenti[i].size() || !f.chiudi()) {
             // The files already written stay on disk but their numbers go back: they are not sent.
             restituisci();
             salvaLog();
-            errore = QStringLiteral("Impossibile scrivere il file ") + percorsi[int(i)] + QStringLiteral(": ") +
-                     f.errorString();
+            errore = f.messaggio();
             return false;
         }
         scritti << percorsi[int(i)];

@@ -10,7 +10,7 @@
 #include "telematics/SchemaUfficiale.h"
 #include "telematics/ScritturaXml.h"
 #include <QDateTime>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <algorithm>
 
 namespace ravo {
@@ -209,9 +209,9 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
                                              "'COMUNICAZ. IVA PERIODICA'"),
                           kRiga};
     const auto salvaReport = [&] {
-        QSaveFile r(percorsoReport);
+        ScritturaFile r(percorsoReport);
         return r.open(QIODevice::WriteOnly) && r.write((report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) >= 0 &&
-               r.commit();
+               r.chiudi();
     };
     int moduli = 0;
     std::vector<std::pair<qsizetype, QString>> parti;
@@ -268,10 +268,10 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
                      .arg(progressivo);
         return false;
     }
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(documento) != documento.size() || !file.commit()) {
+    ScritturaFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(documento) != documento.size() || !file.chiudi()) {
         RestituisciProgressivo(cn, kChiaveProgressivo, letto, progressivo);
-        errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + file.errorString();
+        errore = file.messaggio();
         report << errore;
         salvaReport();
         return false;

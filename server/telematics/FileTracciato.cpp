@@ -2,7 +2,7 @@
 #include "telematics/FileTracciato.h"
 #include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTelematico.h"
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -71,9 +71,9 @@ FileTracciato::FileTracciato(int lunghezzaRecord) : m_lunghezza(lunghezzaRecord)
 FileTracciato::~FileTracciato() = default;
 
 bool FileTracciato::Apri(const QString& percorso) {
-    m_file = std::make_unique<QSaveFile>(percorso);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + m_file->errorString();
+    m_file = std::make_unique<ScritturaFile>(percorso);
+    if (!m_file->apri()) {
+        m_errore = m_file->messaggio();
         m_file.reset();
         return false;
     }
@@ -127,15 +127,14 @@ bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
     ++m_records;
     // A block at a time to the file, the same buffer used again.
     if (m_file && m_dati.size() >= kBlocco) {
-        if (m_file->write(m_dati) != m_dati.size()) {
-            m_errore = QStringLiteral("Impossibile scrivere il file ") + m_file->fileName() + QStringLiteral(": ") +
-                       m_file->errorString();
+        if (!m_file->scrivi(m_dati)) {
+            m_errore = m_file->messaggio();
             return false;
         }
         // The disk is asked to start on the block now, while the next ones are made:
         // the sync before the rename then waits for the last blocks only.
 #ifdef __linux__
-        if (m_file->flush() && m_file->handle() >= 0)
+        if (m_file->scarica() && m_file->handle() >= 0)
             ::sync_file_range(m_file->handle(), m_inviati, m_dati.size(), SYNC_FILE_RANGE_WRITE);
 #endif
         m_inviati += m_dati.size();
@@ -147,14 +146,14 @@ bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
 template bool FileTracciato::Componi(const std::vector<FileTelematico::Campo>&, const QString&);
 
 bool FileTracciato::Salva(const QString& percorso) {
-    std::unique_ptr<QSaveFile> f = std::move(m_file);
+    std::unique_ptr<ScritturaFile> f = std::move(m_file);
     if (!f) {
-        f = std::make_unique<QSaveFile>(percorso);
-        if (!f->open(QIODevice::WriteOnly)) f.reset();
+        f = std::make_unique<ScritturaFile>(percorso);
+        f->apri();
     }
-    if (!f || f->write(m_dati) != m_dati.size() || !f->commit()) {
-        m_errore = QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") +
-                   (f ? f->errorString() : QStringLiteral("apertura non riuscita"));
+    // A failed file is cancelled: the old one stays, and the caller stores nothing.
+    if (!f->isOpen() || !f->scrivi(m_dati) || !f->chiudi()) {
+        m_errore = f->messaggio();
         return false;
     }
     m_dati.resize(0);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class QSaveFile;
+namespace ravo { class ScritturaFile; }
 
 namespace ravo {
 
@@ -61,7 +61,7 @@ private:
     qint64 m_inviati = 0;   // bytes already handed to the file
     QByteArray m_dati;
     QString m_errore;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<ScritturaFile> m_file;
 };
 
 } // namespace ravo

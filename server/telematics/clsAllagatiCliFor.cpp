@@ -8,7 +8,7 @@
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <cmath>
 
 namespace ravo {
@@ -305,11 +305,10 @@ qint32 clsAllagatiCliFor::GetNumeroCodiciIvaNonImpostati(const Variant& anno, co
             ++codici;
         }
     }
-    QSaveFile f(NomeFileAvvisi);
+    ScritturaFile f(NomeFileAvvisi);
     const QByteArray dati = (righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + NomeFileAvvisi + QStringLiteral(": ") +
-                                   f.errorString());
+    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.chiudi())
+        throw RuntimeError(err::PathFileAccessError, f.messaggio());
     return codici;
 }
 

@@ -10,6 +10,8 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QTemporaryFile>
+#include "runtime/ScritturaFile.h"
+#include <memory>
 
 namespace ravo {
 
@@ -55,30 +57,37 @@ int TipoRegistro(const QString& testo) {
 // so that two runs never share one; removed when the run ends, also on failure.
 class clsLiquidazioneIva::FileLavoro {
 public:
+    // The temporary file gives the name and the removal; the lines go through the
+    // checked writer (a full disk stops the run).
     explicit FileLavoro(const QString& modello) : m_file(TempFolder() + QLatin1Char('/') + modello) {
         m_file.setAutoRemove(true);
         if (!m_file.open())
             throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + TempFolder());
+        m_file.close();
+        m_righe = std::make_unique<ScritturaFile>(m_file.fileName(), ScritturaFile::Modo::Tronca);
+        if (!m_righe->apri()) m_righe->solleva();
     }
     void Riga(const QString& testo) {
-        QByteArray b = testo.toUtf8();
-        b.append("\r\n", 2);
-        if (m_file.write(b) != b.size())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+        if (!m_righe) Chiuso();
+        if (!m_righe->scrivi(testo.toUtf8() + "\r\n")) m_righe->solleva();
     }
     void Chiudi() {
-        if (!m_file.isOpen()) return;
-        if (!m_file.flush()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
-        m_file.close();
+        if (!m_righe) return;
+        if (!m_righe->chiudi()) m_righe->solleva();
+        m_righe.reset();
     }
     void Elimina() {
-        if (m_file.isOpen()) m_file.close();
+        m_righe.reset();
         mcs::CancellaFileSeEsiste(m_file.fileName());
     }
     QString Percorso() const { return m_file.fileName(); }
 
 private:
+    [[noreturn]] void Chiuso() const {
+        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    }
     QTemporaryFile m_file;
+    std::unique_ptr<ScritturaFile> m_righe;
 };
 
 void clsLiquidazioneIva::Scrivi1(const QString& riga) { m_file1->Riga(riga); }

@@ -15,7 +15,7 @@
 #include "vat/clsRegistriIva_Stampa.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 
 namespace ravo {
 
@@ -76,16 +76,15 @@ FileLavoro::FileLavoro(const QString& cartella, const char* nome)
     m_tmp.close();
 }
 void FileLavoro::apri() {
-    m_file.setFileName(nome());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nome());
+    m_file = std::make_unique<ScritturaFile>(nome(), ScritturaFile::Modo::Tronca);
+    if (!m_file->apri()) m_file->solleva();
 }
 void FileLavoro::riga(const QString& t) {
-    const QByteArray b = t.toUtf8() + "\r\n";
-    if (m_file.write(b) != b.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + nome());
+    if (!m_file->scrivi(t.toUtf8() + "\r\n")) m_file->solleva();
 }
 void FileLavoro::chiudi() {
-    if (m_file.isOpen()) m_file.close();
+    if (m_file && !m_file->chiudi()) m_file->solleva();
+    m_file.reset();
 }
 
 } // namespace registri
@@ -95,10 +94,8 @@ using namespace registri;
 namespace {
 
 void Copia(const QString& da, const QString& a) {
-    QFile in(da);
-    QSaveFile out(a);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + a);
+    QString errore;
+    if (!ScritturaFile::Copia(da, a, &errore)) throw RuntimeError(err::PathFileAccessError, errore);
 }
 
 QString TitoloRegistro(const QString& titolo, int colonna, const clsRegistriIva::Corsa& c) {

@@ -2,9 +2,11 @@
 // values, the departures of one register from the shared run, and the column
 // helpers of the fixed-width lines.
 #pragma once
+#include "runtime/ScritturaFile.h"
 #include "vat/clsRegistriIva.h"
 #include <QFile>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace ravo {
 
@@ -118,11 +120,12 @@ public:
     QString nome() const { return m_tmp.fileName(); }
     void apri();
     void riga(const QString& t);
+    // Raises error 75 with the cause when the file is not whole (a full disk).
     void chiudi();
 
 private:
     QTemporaryFile m_tmp;
-    QFile m_file;
+    std::unique_ptr<ScritturaFile> m_file;
 };
 
 } // namespace registri

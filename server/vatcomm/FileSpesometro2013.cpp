@@ -12,7 +12,7 @@
 #include "ui/UserInterface.h"
 #include <QBuffer>
 #include <QDateTime>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <algorithm>
 
 namespace ravo {
@@ -630,9 +630,9 @@ void GeneratoreFileSpesometro::Esegui() {
     m_segnalazioni = nullptr;
     if (!m_senzaVerifiche) {
         // The warnings go first: a refused rename of the file then leaves the old pair.
-        QSaveFile f(m_p.nomeFileSegnalazioni);
-        if (!f.open(QIODevice::WriteOnly) || f.write(m_segnalazioniTesto) != m_segnalazioniTesto.size() || !f.commit())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
+        ScritturaFile f(m_p.nomeFileSegnalazioni);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m_segnalazioniTesto) != m_segnalazioniTesto.size() || !f.chiudi())
+            throw RuntimeError(err::PathFileAccessError, f.messaggio());
     }
     if (!m_file.Chiudi()) throw RuntimeError(err::PathFileAccessError, m_file.Errore());
 }

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "runtime/ScritturaFile.h"
 #include <algorithm>
 #include <functional>
 
@@ -78,9 +78,9 @@ QString Intestazione(const QString& titolo) {
            titolo + QStringLiteral("\r\n") + regola + QStringLiteral("\r\n\r\n");
 }
 
-void Salva(QSaveFile& f, const QByteArray& dati) {
-    if (f.write(dati) != dati.size() || !f.commit())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + f.errorString());
+void Salva(ScritturaFile& f, const QByteArray& dati) {
+    if (f.write(dati) != dati.size() || !f.chiudi())
+        throw RuntimeError(err::PathFileAccessError, f.messaggio());
 }
 
 void ErroreLettura(const RuntimeError& e) {
@@ -230,9 +230,9 @@ Variant clsSpesometro2013::EseguiVerificheFileSpesometroGenerato(const QString& 
             for (const char* k : linee[i].chiavi) h.insert(QString::fromLatin1(k), i);
         return h;
     }();
-    QSaveFile report(nomeFileReport);
+    ScritturaFile report(nomeFileReport);
     if (!report.open(QIODevice::WriteOnly))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + report.errorString());
+        throw RuntimeError(err::PathFileAccessError, report.messaggio());
     std::vector<double> valori(kLinee, 0.0);
     QString chiave(8, QLatin1Char(' '));  // reused: no text made for each field
     CampiDelFile(nomeFileSpesometro, [&](QStringView, QStringView slot) {
@@ -268,16 +268,16 @@ Variant clsSpesometro2013::EseguiVerificheFileSpesometroGenerato(const QString& 
 
 bool clsSpesometro2013::MakeFileCSV(const QString& nomeFileSpesometro, const QString& nomeFileReport) {
     try {
-        QSaveFile csv(nomeFileReport);
+        ScritturaFile csv(nomeFileReport);
         if (!csv.open(QIODevice::WriteOnly))
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
+            throw RuntimeError(err::PathFileAccessError, csv.messaggio());
         QString testo = QStringLiteral("\xFEFFN.Modulo;Quadro;Riga;Colonna;Valore;Descrizione campo\r\n");
         // Written in pieces as it grows; what a field code gives (its cells and
         // description) is worked out once per code.
         const auto scarica = [&] {
             const QByteArray pezzo = testo.toUtf8();
             if (csv.write(pezzo) != pezzo.size())
-                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al percorso/file: ") + csv.errorString());
+                throw RuntimeError(err::PathFileAccessError, csv.messaggio());
             testo.clear();
         };
         QHash<QString, std::pair<QString, QString>> perCodice;

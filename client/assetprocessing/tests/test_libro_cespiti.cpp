@@ -10,6 +10,7 @@
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
+#include "runtime/ScritturaFile.h"
 #include "print/tests/ReportTestEnv.h"
 #include "StampaCespitiTest.h"
 #include "runtime/VbRuntime.h"
@@ -158,6 +159,50 @@ TEST_P(LibroCespiti, FinalPrintRecordsTheDateOnlyOnceProduced) {
     EXPECT_EQ(stampa(1), 1u);
     EXPECT_EQ(UltimaStampa(), "31/12/2021");
     EXPECT_EQ(w->txtAnno->text(), "2022");
+}
+
+// A final print whose PDF is not written whole (a full disk: nothing or a cut file),
+// to "PDF" (option 3) or to "Email PDF" (option 4), leaves the year to print again
+// and names the cause.
+TEST_P(LibroCespiti, FinalPrintOnAFullDiskMarksNothing) {
+    Cespite(QStringLiteral("A"));
+    Mov(QStringLiteral("A"), "K1", QDate(2021, 3, 1), 1000);
+    UltimaStampa(QDate(2022, 12, 31));
+    const QString cartella = home.path() + QStringLiteral("/Documenti PDF");
+    QDir().mkpath(cartella);
+    frmKelmoDestinazioneStampa::RegistraSceltaFile(
+        [&](QWidget*, const QString&, const QStringList&, const QString&) { return cartella + QStringLiteral("/Cespiti.pdf"); });
+    apri();
+    struct Caso {
+        int opzione;
+        qint64 liberi;
+    };
+    for (const Caso c : {Caso{3, 0}, Caso{3, 3000}, Caso{4, 0}, Caso{4, 3000}}) {
+        SCOPED_TRACE(std::to_string(c.opzione) + " " + std::to_string(c.liberi));
+        w->txtAnno->setText(QStringLiteral("2023"));
+        w->txtDataStampa->SetText(QStringLiteral("31/12/2023"));
+        w->optTipoStampa[1]->setChecked(true);
+        ui.messages.clear();
+        {
+            QFile vecchio(cartella + QStringLiteral("/Cespiti.pdf"));
+            ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            vecchio.write("PDF vecchio");
+        }
+        ScritturaFile::ProvaDiscoPieno(c.liberi, cartella);
+        const size_t mostrati = stampa(c.opzione);
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_EQ(mostrati, 1u);
+        EXPECT_EQ(UltimaStampa(), "31/12/2022");
+        EXPECT_EQ(w->txtAnno->text(), "2023");
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList{QStringLiteral("Cespiti.pdf")});
+        QFile vecchio(cartella + QStringLiteral("/Cespiti.pdf"));
+        ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+        EXPECT_EQ(vecchio.readAll(), QByteArray("PDF vecchio"));
+        bool detto = false;
+        for (const auto& m : ui.messages) detto = detto || m.prompt.contains(QStringLiteral("disco pieno"));
+        EXPECT_TRUE(detto);
+    }
+    frmKelmoDestinazioneStampa::RegistraSceltaFile({});
 }
 
 TEST_P(LibroCespiti, PagesStartAtTheStoredNumberAndTheHeadingLine) {

@@ -598,6 +598,7 @@ TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
 
 #include <QPdfWriter>
 #include <QPainter>
+#include "runtime/ScritturaFile.h"
 #include <qpdf/QPDF.hh>
 
 TEST(FileOutput, PdfIsRewrittenCompressedAndABadFileIsLeftAlone) {
@@ -624,5 +625,21 @@ TEST(FileOutput, PdfIsRewrittenCompressedAndABadFileIsLeftAlone) {
     scrivi(bad, "questo non è un PDF");
     EXPECT_FALSE(mrc::UnisciFilePDF(bad));
     EXPECT_EQ(leggi(bad), QStringLiteral("questo non è un PDF"));
+
+    // The compressed copy on a full disk (nothing or part of it written) never
+    // replaces the PDF as it was written.
+    {
+        QPdfWriter w(bad);
+        QPainter p(&w);
+        for (int i = 0; i < 60; ++i) p.drawText(100, 200 + i * 150, QStringLiteral("Riga %1").arg(i));
+    }
+    const QString scritto = leggi(bad);
+    for (const qint64 liberi : {qint64(0), qint64(500)}) {
+        ravo::ScritturaFile::ProvaDiscoPieno(liberi);
+        const bool compresso = mrc::UnisciFilePDF(bad);
+        ravo::ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(compresso) << liberi;
+        EXPECT_EQ(leggi(bad), scritto) << liberi;
+    }
     qputenv("RAVO_HOME", oldHome);
 }

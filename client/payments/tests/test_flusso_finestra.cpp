@@ -9,6 +9,7 @@
 #include "main/tests/ImmaginiFinestre.h"
 #include "common/frmVisualizzaTesto.h"
 #include "payments/frmDistinteBonificiFlusso.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include <QApplication>
 #include <QComboBox>
@@ -118,6 +119,43 @@ TEST_P(FinestraFlusso, SepaECbi) {
     QFile file(scelta);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 9);
+}
+
+// On a full disk (nothing or part of the file written) neither flow is issued: the
+// old file stays, the list and its due dates are not flagged, the cause is named.
+TEST_P(FinestraFlusso, DiscoPienoNonEmetteLaDistinta) {
+    struct Caso {
+        int formato;
+        const char* file;
+        qint64 liberi;
+    };
+    for (const Caso c : {Caso{1, "/distinta.xml", 0}, Caso{1, "/distinta.xml", 500}, Caso{0, "/distinta.txt", 0},
+                         Caso{0, "/distinta.txt", 700}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.liberi));
+        scelta = home.path() + QString::fromLatin1(c.file);
+        {
+            QFile vecchio(scelta);
+            ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            vecchio.write("flusso di ieri");
+        }
+        auto f = apri();
+        f->cmbFormato->setCurrentIndex(c.formato);
+        ui.messages.clear();
+        aperti.clear();
+        ScritturaFile::ProvaDiscoPieno(c.liberi);
+        f->Elabora();
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(f->PremutoElabora);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+        EXPECT_TRUE(aperti.isEmpty());
+        QFile vecchio(scelta);
+        ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+        EXPECT_EQ(vecchio.readAll(), QByteArray("flusso di ieri"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].prompt,
+                  QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(scelta));
+    }
 }
 
 // A TAB typed into the support name would shift the bank's records: the CBI flow is

@@ -1,6 +1,7 @@
 // "Kelmo.ini": margins and options read at creation, written back in one
 // rewrite at release with the file's own lines kept.
 #include "KelmoTestEnv.h"
+#include "runtime/ScritturaFile.h"
 #include <QFileInfo>
 
 namespace ravo::test {
@@ -125,6 +126,23 @@ TEST_F(KelmoImpostazioni, RiscritturaConservaLeRigheDelFile)
     EXPECT_NEAR(k.MarginTop(), 567, 1e-9);
     EXPECT_TRUE(k.ApriDocumento());
     EXPECT_EQ(k.Priorita(), 3);
+}
+
+// On a full disk the release keeps the old file whole (never an empty or cut one).
+TEST_F(KelmoImpostazioni, DiscoPienoTieneIlVecchioFile)
+{
+    const QByteArray vecchio = "Margine sinistro=2\r\nApri documento=-1\r\n";
+    for (const qint64 liberi : {qint64(0), qint64(40)}) {
+        SCOPED_TRACE(liberi);
+        scriviIni(vecchio);
+        ScritturaFile::ProvaDiscoPieno(liberi);
+        {
+            clsKelmo k;
+            k.setApriDocumento(false);
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_EQ(leggi(kelmoIni()), vecchio);
+    }
 }
 
 TEST_F(KelmoImpostazioni, FileInAltraLetteraENonScrivibile)

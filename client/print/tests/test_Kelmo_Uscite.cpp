@@ -1,7 +1,10 @@
 // Where EndDoc sends a drawn document: nowhere, the printer, a stored print, a PDF,
 // an e-mail; and the stored-print and PDF file members.
 #include "KelmoTestEnv.h"
+#include "FileProva.h"
 #include "PdfLetto.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -216,11 +219,63 @@ TEST_F(KelmoUscite, PdfNonScrivibileNonLasciaFileEDaIlMessaggio)
     k.EndDoc();
     EXPECT_FALSE(QFileInfo::exists(k.FileNamePDF()));
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File in uso oppure nome file errato. Codice errore: 10"));
+    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("File in uso oppure nome file errato. Codice errore: 10\r"
+                                                     "Impossibile scrivere il file %1: la cartella non esiste.")
+                                          .arg(k.FileNamePDF()));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
     EXPECT_EQ(ui->beeps, 0) << "the error handler does not beep";
     EXPECT_TRUE(aperti.isEmpty());
     EXPECT_FALSE(ui->hourglass);
+}
+
+// A stored print, a PDF or an e-mailed PDF on a full disk (nothing or a cut file
+// written): the old file stays whole, no mail leaves, the print object says the
+// file was not written and the message names the cause; with room it is written.
+TEST_F(KelmoUscite, DiscoPienoTieneIlVecchioFileENonInvia)
+{
+    int inviati = 0;
+    clsKelmo::RegistraInvioMessaggio([&](const clsKelmo::MessaggioEmail&) { ++inviati; });
+    QDir().mkpath(home() + QStringLiteral("/Documenti PDF"));
+    struct Caso {
+        int destinazione;
+        qint64 liberi;
+    };
+    for (const Caso c : {Caso{3, 0}, Caso{3, 2000}, Caso{4, 0}, Caso{4, 2000}, Caso{5, 0}, Caso{5, 2000}, Caso{3, -1},
+                         Caso{4, -1}, Caso{5, -1}}) {
+        SCOPED_TRACE(std::to_string(c.destinazione) + " " + std::to_string(c.liberi));
+        clsKelmo k;
+        treePagineMastrino(k);
+        k.setPrintDestination(c.destinazione);
+        k.setFileName(home() + QStringLiteral("/stampa.ant"));
+        if (c.destinazione == 5)
+            k.SetFileNamePDFAuto();
+        else
+            k.setFileNamePDF(home() + QStringLiteral("/stampa.pdf"));
+        const QString file = c.destinazione == 3 ? k.fileName() : k.FileNamePDF();
+        scrivi(file, "vecchio contenuto");
+        ui->messages.clear();
+        inviati = 0;
+        ScritturaFile::ProvaDiscoPieno(c.liberi, home());
+        try {
+            k.EndDoc();
+        } catch (const RuntimeError& e) {
+            ui->messages.push_back({});
+            ui->messages.back().prompt = e.Description();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        const bool scritto = c.liberi < 0;
+        EXPECT_EQ(k.FileScritto(), scritto);
+        EXPECT_EQ(inviati, scritto && c.destinazione == 5 ? 1 : 0);
+        if (scritto) {
+            EXPECT_NE(test::LeggiFileProva(file), QByteArray("vecchio contenuto"));
+            continue;
+        }
+        EXPECT_EQ(test::LeggiFileProva(file), QByteArray("vecchio contenuto"));
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_TRUE(ui->messages[0].prompt.endsWith(
+            QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(file)))
+            << ui->messages[0].prompt.toStdString();
+    }
 }
 
 TEST_F(KelmoUscite, EmailConPdfCompressoEDefault)

@@ -14,12 +14,14 @@
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
+#include "runtime/ScritturaFile.h"
 #include "client/vat/ServiziLiquidazioneIva.h"
 #include "client/vat/clsDatiVersamento.h"
 #include "vat/clsLiquidazioneIva.h"
 #include "client/vat/frmDatiVersamento.h"
 #include "client/vat/frmLiquidazioneIva.h"
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -563,6 +565,57 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
     EXPECT_EQ(servizi.Servizi(), QStringList{"P"});
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(ultima(), "2024-02-29");
+}
+
+// The final settlement's PDF on a full disk, nothing or a cut file written: the
+// settlement is not stored, no success notice, the old PDF stays, the cause is told
+// after the rollback.
+TEST_P(ElaboraLiquidazione, BollatoSuDiscoPienoNonRegistraNulla) {
+    UltimaLiquidazione("2024-02-29");
+    servizi.avviso = "Aggiornati i dati IVA.";
+    QDir(home.path()).mkdir("uscita");
+    const QString pdf = home.path() + "/uscita/Liqiva.pdf";
+    apri();
+    for (const qint64 liberi : {qint64(0), qint64(2000)}) {
+        SCOPED_TRACE(liberi);
+        {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("PDF vecchio");
+        }
+        w->optTipoStampa[2]->setChecked(true);
+        frmKelmoDestinazioneStampa::RegistraSceltaFile(
+            [&](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
+        ui.messages.clear();
+        servizi.chiamate.clear();
+        struct Ripristina {
+            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
+        } ripristina;
+        {
+            versamento();
+            CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) {
+                ScritturaFile::ProvaDiscoPieno(liberi, home.path() + "/uscita");
+                scegliDestinazione(f, 3);
+            }});
+            w->Elabora();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        frmKelmoDestinazioneStampa::RegistraSceltaFile({});
+        EXPECT_EQ(servizi.Servizi(), QStringList({"P", "B"}));
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        EXPECT_EQ(ultima(), "2024-02-29");
+        EXPECT_EQ(righeLiquidazioni(), 0);
+        bool detto = false;
+        for (const auto& m : ui.messages) {
+            detto = detto || m.prompt.contains("disco pieno");
+            EXPECT_NE(m.prompt, "Aggiornati i dati IVA.");
+            EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+        }
+        EXPECT_TRUE(detto);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("PDF vecchio"));
+    }
 }
 
 // Trial and simulation: the service's empty transaction ended before the

@@ -10,9 +10,11 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/modFWRavo.h"
+#include "core/ProgramFolder.h"
 #include "core/modRavoServer.h"
 #include "inputs/TextBoxDate.h"
 #include "print/PageDocument.h"
+#include "runtime/ScritturaFile.h"
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
@@ -189,36 +191,64 @@ TEST_P(LibroGiornale, ProgressoEStampaBollata) {
     EXPECT_TRUE(w->chkStampaFineEsercizio->isEnabled());
 }
 
-// A final print whose output fails (a PDF into a folder that does not exist)
-// stores nothing, and its failure is told after the rollback.
+// A final print whose output fails stores nothing, and its failure is told, with its
+// cause, after the rollback: a PDF into a folder that does not exist, a PDF on a full
+// disk (nothing or a cut file written: the old PDF stays), the book's work files on a
+// full Temp. The disk fills while the destination is chosen, after the trial.
 TEST_P(LibroGiornale, UscitaFallitaAvvisaDopoIlRollback) {
     Progresso("2025-10-31", 40, 1000, 1000);
     Registrazione("00001", "2025-11-03", 150);
-    apri();
-    periodo("11", "2025", true);
-    frmKelmoDestinazioneStampa::RegistraSceltaFile(
-        [this](QWidget*, const QString&, const QStringList&, const QString&) {
-            return home.path() + "/manca/cartella/Giornale.pdf";
-        });
-    ui.messages.clear();
-    EXPECT_EQ(stampa([](frmKelmoDestinazioneStampa& f) {
-                  QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
-                  f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                      ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                      ->action()
-                      ->trigger();
-              }),
-              1u);
-    frmKelmoDestinazioneStampa::RegistraSceltaFile({});
-    EXPECT_EQ(Marcate(), 0);
-    EXPECT_EQ(Stato(), "2025-10-31|40|1000|1000");
-    EXPECT_EQ(cn->TransactionLevel(), 0);
-    bool detto = false;
-    for (const auto& m : ui.messages) {
-        detto = detto || m.prompt.startsWith("File in uso oppure nome file errato.");
-        EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+    QDir(home.path()).mkdir("uscita");
+    const QString vecchio = home.path() + "/uscita/Giornale.pdf";
+    struct Caso {
+        const char* pdf;
+        qint64 liberi;
+        bool temp;   // the full disk is Temp's, else the output folder's
+        const char* causa;
+    };
+    const Caso casi[] = {{"/manca/cartella/Giornale.pdf", -1, false, "la cartella non esiste"},
+                         {"/uscita/Giornale.pdf", 0, false, "disco pieno"},
+                         {"/uscita/Giornale.pdf", 3000, false, "disco pieno"},
+                         {"/uscita/Giornale.pdf", 0, true, "disco pieno"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.pdf) + " " + std::to_string(c.liberi) + (c.temp ? " Temp" : ""));
+        {
+            QFile f(vecchio);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("PDF vecchio");
+        }
+        apri();
+        periodo("11", "2025", true);
+        frmKelmoDestinazioneStampa::RegistraSceltaFile(
+            [this, &c](QWidget*, const QString&, const QStringList&, const QString&) { return home.path() + c.pdf; });
+        ui.messages.clear();
+        struct Ripristina {
+            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
+        } ripristina;
+        EXPECT_EQ(stampa([&](frmKelmoDestinazioneStampa& f) {
+                      ScritturaFile::ProvaDiscoPieno(c.liberi, c.temp ? TempFolder() : home.path() + "/uscita");
+                      QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
+                      f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                          ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                          ->action()
+                          ->trigger();
+                  }),
+                  1u);
+        ScritturaFile::ProvaDiscoPieno(-1);
+        frmKelmoDestinazioneStampa::RegistraSceltaFile({});
+        EXPECT_EQ(Marcate(), 0);
+        EXPECT_EQ(Stato(), "2025-10-31|40|1000|1000");
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        QFile f(vecchio);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("PDF vecchio"));
+        bool detto = false;
+        for (const auto& m : ui.messages) {
+            detto = detto || m.prompt.contains(QString::fromUtf8(c.causa));
+            EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+        }
+        EXPECT_TRUE(detto) << messaggi().join(" | ").toStdString();
     }
-    EXPECT_TRUE(detto) << messaggi().join(" | ").toStdString();
 }
 
 // A cancelled destination leaves marks, progress and page number as they were; a

@@ -10,10 +10,12 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/modFWRavo.h"
+#include "core/ProgramFolder.h"
 #include "core/modRavoServer.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "print/PageDocument.h"
+#include "runtime/ScritturaFile.h"
 #include "print/clsKelmo.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include "print/tests/DestinazioneTestEnv.h"
@@ -31,6 +33,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -382,6 +385,73 @@ TEST_P(RegistriIva, BollatoSenzaTransazioneDuranteLaScelta) {
     EXPECT_EQ(w->txtMese->text(), "06");
     EXPECT_EQ(w->txtNumeroRegistro->text(), "01");
     EXPECT_TRUE(w->isVisible());
+}
+
+// The final print on a full disk, the PDF's (nothing or a cut file) or Temp's (the
+// register's work files): no line marked, no last-print date, the old PDF kept, the
+// cause told after the rollback.
+TEST_P(RegistriIva, BollatoSuDiscoPienoNonMarcaNulla) {
+    Fattura("00001", QDate(2024, 5, 3), 100);
+    QDir(home.path()).mkdir("uscita");
+    const QString pdf = home.path() + "/uscita/Registro.pdf";
+    const QString primaData = LettaDataUltimaStampa("1", "01");
+    struct Caso {
+        qint64 liberi;
+        bool temp;
+    };
+    for (const Caso c : {Caso{0, false}, Caso{3000, false}, Caso{0, true}}) {
+        SCOPED_TRACE(std::to_string(c.liberi) + (c.temp ? " Temp" : ""));
+        {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("PDF vecchio");
+        }
+        apri();
+        bollato();
+        w->txtMese->setText("05");
+        w->txtAnno->setText("2024");
+        // The settlement window must not come; if it does it is closed and told.
+        bool liquidazione = false;
+        QTimer guardia;
+        guardia.setInterval(5);
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            if (auto* f = qobject_cast<frmLiquidazioneIva*>(QApplication::activeModalWidget())) {
+                liquidazione = true;
+                f->close();
+            }
+        });
+        guardia.start();
+        frmKelmoDestinazioneStampa::RegistraSceltaFile(
+            [&](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
+        struct Ripristina {
+            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
+        } ripristina;
+        ui.messages.clear();
+        EXPECT_EQ(stampa([&](frmKelmoDestinazioneStampa& f) {
+                      ScritturaFile::ProvaDiscoPieno(c.liberi, c.temp ? TempFolder() : home.path() + "/uscita");
+                      QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
+                      f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+                          ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+                          ->action()
+                          ->trigger();
+                  }),
+                  1u);
+        ScritturaFile::ProvaDiscoPieno(-1);
+        frmKelmoDestinazioneStampa::RegistraSceltaFile({});
+        EXPECT_EQ(Marcate(), 0);
+        EXPECT_EQ(LettaDataUltimaStampa("1", "01"), primaData);
+        EXPECT_FALSE(liquidazione) << "the settlement follows a final print only";
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        bool detto = false;
+        for (const auto& m : ui.messages) {
+            detto = detto || m.prompt.contains("disco pieno");
+            EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+        }
+        EXPECT_TRUE(detto) << messaggi().join(" | ").toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("PDF vecchio"));
+    }
 }
 
 // A cancelled destination stores nothing; a trial prints and stores nothing.

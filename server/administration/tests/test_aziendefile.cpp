@@ -9,6 +9,8 @@
 #include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
+#include "runtime/ScritturaFile.h"
+#include <QFileInfo>
 #include <QThread>
 
 using namespace ravo;
@@ -238,6 +240,49 @@ TEST_F(AziendeFile, Duplicazione) {
         EXPECT_EQ(QFile::exists(fileParametri(nuovo)), aveva);
     }
     EXPECT_EQ(ragione(archivio(QStringLiteral("OCC")), QString()), QStringLiteral("OCCUPATO"));
+}
+
+// A duplication on a full disk (the archives' folder for the logo, the company
+// folder for the key or the parameter file) registers nothing and leaves nothing
+// behind: the cause is named, and once there is room the same duplication works.
+TEST_F(AziendeFile, DuplicazioneSuDiscoPienoNonRegistraNulla) {
+    database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
+    parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
+    {
+        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("logo");
+        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
+        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
+        chiave.write("chiave");
+    }
+    const QString dazi = QFileInfo(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC"))).absolutePath();
+    const QString fatti[] = {archivio(QStringLiteral("DUP")), archivi + QStringLiteral("/DUPlogo.img"),
+                             SegretiAzienda::PercorsoChiave(QStringLiteral("DUP")), fileParametri(QStringLiteral("DUP"))};
+    struct Caso {
+        QString cartella;
+        qint64 liberi;
+        const char* file;   // the file whose write fails
+    };
+    const Caso casi[] = {{archivi, 0, "DUPlogo.img"}, {dazi, 0, "DUPCHIAVE.KEY"}, {dazi, 6, "DUPPARAM.INI"}};
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file);
+        ui.messages.clear();
+        ScritturaFile::ProvaDiscoPieno(c.liberi, c.cartella);
+        const bool fatta = s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"));
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(fatta);
+        for (const QString& f : fatti) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+        ASSERT_EQ(messaggi().size(), 1);
+        EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Azienda DUP non duplicata. Impossibile scrivere il file ")))
+            << messaggi()[0].toStdString();
+        EXPECT_TRUE(messaggi()[0].endsWith(QStringLiteral("%1: disco pieno, liberare spazio e riprovare.").arg(c.file)))
+            << messaggi()[0].toStdString();
+    }
+    ui.messages.clear();
+    EXPECT_TRUE(s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"))) << messaggi().join(u'\n').toStdString();
+    for (const QString& f : fatti) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
 }
 
 // The second workstation: once started it says so (a file), then creates "XYZ"

@@ -3,6 +3,7 @@
 #include "core/SecretStore.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,42 @@ TEST_F(AziendaTest, ValueWithLineBreakIsRefusedAndNothingWritten)
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Aziatti.ini")));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Funzione StoreAziendaAttiva"));
+}
+
+// On a full disk the parameter file and the active company's file keep their old
+// contents (the company is still read whole) and the failure names its cause.
+TEST_F(AziendaTest, FullDiskKeepsTheOldParameterFiles)
+{
+    ASSERT_TRUE(mcs::SalvaParametriAzienda(Variant("AAA"), Variant("/c"), Variant("/a"), Variant("n"), Variant("1"),
+                                           Variant("u"), Variant("pw"), Variant("srv"), Variant("db")));
+    mcs::StoreAziendaAttiva(Variant("AAA"));
+    const QByteArray parametri = LeggiFileProva(home() + QStringLiteral("/D_AZI/AAAPARAM.INI"));
+    const QByteArray attiva = LeggiFileProva(home() + QStringLiteral("/Aziatti.ini"));
+    for (const qint64 liberi : {qint64(0), qint64(20)}) {
+        SCOPED_TRACE(liberi);
+        ui->messages.clear();
+        ScritturaFile::ProvaDiscoPieno(liberi);
+        QString errore;
+        try {
+            mcs::SalvaParametriAzienda(Variant("AAA"), Variant("/c2"), Variant("/altrove"), Variant("n"), Variant("1"),
+                                       Variant("u"), Variant("pw"), Variant("srv"), Variant("db"));
+        } catch (const RuntimeError& e) {
+            errore = e.Description();
+        }
+        mcs::StoreAziendaAttiva(Variant("BBB"));
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1/D_AZI/AAAPARAM.INI: disco pieno, liberare "
+                                         "spazio e riprovare.")
+                              .arg(home()));
+        EXPECT_EQ(LeggiFileProva(home() + QStringLiteral("/D_AZI/AAAPARAM.INI")), parametri);
+        EXPECT_EQ(LeggiFileProva(home() + QStringLiteral("/Aziatti.ini")), attiva);
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_TRUE(ui->messages[0].prompt.endsWith(QStringLiteral("disco pieno, liberare spazio e riprovare.")))
+            << ui->messages[0].prompt.toStdString();
+        Letti l = leggiAzienda();
+        EXPECT_EQ(l.esito, -1);
+        EXPECT_EQ(l.azienda, QStringLiteral("/a"));
+    }
 }
 
 TEST_F(AziendaTest, CodeWithAFolderSeparatorNeverLeavesItsFolder)

@@ -8,6 +8,8 @@
 #include "core/modRavoServer.h"
 #include "ledger/clsSaldiContabili.h"
 #include "ledger/clsStampaMastrini.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
@@ -237,6 +239,34 @@ TEST_P(StampaMastrini, OrdineDiStampaTutti) {
     const QString testo = Leggi(uscita);
     EXPECT_TRUE(testo.contains(QStringLiteral("ELABORATO PRESSO : Studio Elaborazioni S.r.l.")));
     EXPECT_TRUE(testo.contains(QStringLiteral("Da Codice ..: Iniziale        a Codice ..: Finale          ")));
+}
+
+// The cards' file on a full disk (nothing or part of it written, continuous or on
+// their own pages): the run stops with the cause and the old file stays whole.
+TEST_P(StampaMastrini, DiscoPienoLasciaIlVecchioFile) {
+    Riga("00005", "", "001", "A", "9701002", "C", "000123", "06/03/2024", "", 0, "", 0, "X2", "", "5");
+    for (const bool continua : {true, false})
+        for (const qint64 liberi : {qint64(0), qint64(3000)}) {
+            SCOPED_TRACE(std::to_string(liberi) + (continua ? " continua" : " pagine"));
+            {
+                QFile f(uscita);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("stampa di ieri");
+            }
+            ScritturaFile::ProvaDiscoPieno(liberi, QFileInfo(uscita).absolutePath());
+            QString errore;
+            try {
+                Tutti(Variant(""), Variant(""), continua);
+            } catch (const RuntimeError& e) {
+                errore = e.Description();
+            }
+            ScritturaFile::ProvaDiscoPieno(-1);
+            // The first file the disk refuses is named: a work file in Temp or the cards' file.
+            EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file ")) &&
+                        errore.endsWith(QStringLiteral(": disco pieno, liberare spazio e riprovare.")))
+                << errore.toStdString();
+            EXPECT_EQ(Leggi(uscita), QStringLiteral("stampa di ieri"));
+        }
 }
 
 TEST_P(StampaMastrini, FiltriDeiClientiEFornitori) {

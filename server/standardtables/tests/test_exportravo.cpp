@@ -12,6 +12,7 @@
 #include "registry/clsCodiciIva.h"
 #include "registry/clsValute.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/ScriptedUserInterface.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "runtime/ScritturaFile.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -168,6 +170,27 @@ TEST_P(ExportRavo, SeparatoriRifiutati) {
 // A value holding the separator or a character Windows-1252 lacks stops the export
 // with a message naming the kind, the key and the field; no file is left, the old
 // one included.
+// On a full disk (nothing or part of the file written) the export fails with the
+// cause, the old file stays and "Elaborazione completata." is never shown.
+TEST_P(ExportRavo, DiscoPienoTieneIlVecchioFile) {
+    for (const qint64 liberi : {qint64(0), qint64(60)}) {
+        SCOPED_TRACE(liberi);
+        scrivi(file, "vecchio\r\n");
+        barra.testi.clear();
+        ScritturaFile::ProvaDiscoPieno(liberi);
+        QString errore;
+        try {
+            ex.ExportPianoConti(barra, file, 124);
+        } catch (const RuntimeError& e) {
+            errore = e.Description();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(file));
+        EXPECT_EQ(leggi(file), QByteArray("vecchio\r\n"));
+        EXPECT_FALSE(barra.testi.contains(QStringLiteral("Elaborazione completata."))) << barra.testi.join(" | ").toStdString();
+    }
+}
+
 TEST_P(ExportRavo, ValoreNonTrasferibile) {
     for (const char* descrizione : {"Cassa | banca", "Cassa \xc5\x81\xc3\xb3" /* Łó */}) {
         SCOPED_TRACE(descrizione);
@@ -176,7 +199,7 @@ TEST_P(ExportRavo, ValoreNonTrasferibile) {
         cn->Execute("UPDATE [Piano Dei Conti] SET [Descrizione] = ? WHERE [Sottoconto] = '001'",
                     {Variant(QString::fromUtf8(descrizione))});
         ex.ExportPianoConti(barra, file, 124);
-        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(leggi(file), QByteArray("vecchio\r\n")) << "the old file stays";
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("PCO")));
         EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("0101001")));

@@ -261,7 +261,7 @@ TEST_P(TrasferimentoCliFor, CarattereRifiutato) {
         scrivi("vecchio\r\n");
         ui.messages.clear();
         esporta("C");
-        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(leggi(file), QByteArray("vecchio\r\n")) << "the old file stays";
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].prompt,
                   QStringLiteral("Export CLI interrotto: il campo %1 del record 000124 contiene il carattere \"%2\", "

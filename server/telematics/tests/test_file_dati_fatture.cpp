@@ -2,6 +2,7 @@
 // the anomaly log, the schema check before a file is kept, files of at most 1,000
 // counterparts and the reservation of the send progressive.
 #include "FileDatiFattureFixture.h"
+#include "runtime/ScritturaFile.h"
 #include "telematics/SchemaUfficiale.h"
 #include <QFileInfo>
 
@@ -272,6 +273,19 @@ TEST_P(FileDatiFattureTest, PiuDiMilleClienti) {
         controparti += int(a.filter(QRegularExpression("^DTE/CessionarioCommittenteDTE=")).size());
     }
     EXPECT_EQ(controparti, 1001);
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
+
+    // Room for the first file only (a full disk): the second is not left empty or
+    // cut, both numbers go back, the cause is named.
+    const qint64 primo = Leggi(scritti[0]).size();
+    scritti.clear();
+    r = Richiesta(0);
+    ScritturaFile::ProvaDiscoPieno(primo + 100);
+    const bool fatto = w.MakeFileDatiFatture(r, log, scritti, errore);
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_FALSE(fatto);
+    EXPECT_TRUE(errore.endsWith("IT01234567897_DF_00045.xml: disco pieno, liberare spazio e riprovare.")) << errore.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(r.nomeFile).dir().filePath("IT01234567897_DF_00045.xml")));
     EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
 }
 

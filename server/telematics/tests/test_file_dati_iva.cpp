@@ -2,6 +2,7 @@
 // mode, the period filter, the module-count lines, the schema check before a file
 // is kept and the reservation of the progressive.
 #include "FileDatiFattureFixture.h"
+#include "runtime/ScritturaFile.h"
 #include "telematics/FileDatiIVA.h"
 #include <QFileInfo>
 #include <QProcess>
@@ -180,6 +181,37 @@ TEST_P(FileDatiIVATest, FileSalvatoEConteggioModuli) {
                                   anomalie, rep, errore));
     EXPECT_EQ(anomalie, 0);
     EXPECT_EQ(Memorizzato(cn), "2");
+}
+
+// On a full disk (nothing or a cut file written) the old file stays, the send
+// number goes back, nothing is opened, the cause is named; with room again the same
+// number is used.
+TEST_P(FileDatiIVATest, DiscoPienoRestituisceIlNumero) {
+    const QString path = dir->filePath("IT01234567897_LI_00001.xml"), rep = dir->filePath("rep.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("file di ieri");
+    }
+    const std::vector<RigaModuloIVA> righe = {Modulo(1, 1, {"1,00"}), Modulo(2, 1, {"2,00"})};
+    for (const qint64 liberi : {qint64(0), qint64(100)}) {
+        SCOPED_TRACE(liberi);
+        qint16 anomalie = 0;
+        QString errore;
+        ScritturaFile::ProvaDiscoPieno(liberi, dir->path());
+        const bool fatto = iva.MakeFornitura(path, Frontespizio(0, 0), righe, 1, anomalie, rep, errore);
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(fatto);
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(path))
+            << errore.toStdString();
+        EXPECT_EQ(Leggi(path), QByteArray("file di ieri"));
+        EXPECT_EQ(Memorizzato(cn).toInt(), 0) << "the number given back";
+        EXPECT_TRUE(aperti.isEmpty());
+    }
+    qint16 anomalie = 0;
+    QString errore;
+    ASSERT_TRUE(iva.MakeFornitura(path, Frontespizio(0, 0), righe, 1, anomalie, rep, errore)) << errore.toStdString();
+    EXPECT_EQ(Memorizzato(cn), "1");
 }
 
 // What the schema refuses is not kept and stores no number; the report says which

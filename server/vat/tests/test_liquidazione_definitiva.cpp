@@ -4,6 +4,8 @@
 // and the VAT advance print.
 #include "LiquidazioneFixture.h"
 #include "SecondaPostazione.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -317,6 +319,33 @@ TEST_P(LiquidazioneDefinitiva, CambiatiNelFrattempoEGuasti) {
     EXPECT_NE(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
     cn->RollbackTrans();
     EXPECT_EQ(Tutto(), dopo);
+}
+
+// A final run on a full disk (its work files, the numbered print): nothing stored,
+// no transaction left, the cause told.
+TEST_P(LiquidazioneDefinitiva, DiscoPienoNonRegistraNulla) {
+    b.avar_NumerazionePagine = Variant(true);
+    for (const qint64 liberi : {qint64(0), qint64(4000), qint64(30000)}) {
+        SCOPED_TRACE(liberi);
+        Periodo(800, 200);
+        const QString prima = Tutto();
+        ui.messages.clear();
+        ScritturaFile::ProvaDiscoPieno(liberi);
+        bool esito = true;
+        QString errore;
+        try {
+            esito = liq.LiquidazioneIvaBollata(b);
+        } catch (const RuntimeError& e) {
+            esito = false;
+            errore = e.Description();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(esito);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        EXPECT_EQ(Tutto(), prima);
+        EXPECT_TRUE(errore.contains("disco pieno") || Avvisi().join('|').contains("disco pieno"))
+            << errore.toStdString() << Avvisi().join('|').toStdString();
+    }
 }
 
 // A register left out by its limit keeps its period amounts (and its deferred

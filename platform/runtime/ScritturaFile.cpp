@@ -1,0 +1,304 @@
+// Whole-file and work-file writes that never take a failure for success; see ScritturaFile.h.
+#include "runtime/ScritturaFile.h"
+#include "runtime/RuntimeError.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace ravo {
+
+namespace {
+
+constexpr qint64 kSpento = -1;
+constexpr qint64 kDaLeggere = -2;
+std::atomic<qint64> g_liberi{kDaLeggere};
+QMutex g_mutexCartella;
+QString g_cartella;   // the full disk's folder, empty for every file
+
+qint64 liberiProva() {
+    qint64 v = g_liberi.load();
+    if (v == kDaLeggere) {
+        // "n" or "n:folder"
+        const QString testo = qEnvironmentVariable("RAVO_PROVA_DISCO_PIENO");
+        const qsizetype dp = testo.indexOf(QLatin1Char(':'));
+        bool ok = false;
+        const qint64 letto = (dp < 0 ? testo : testo.left(dp)).toLongLong(&ok);
+        {
+            QMutexLocker l(&g_mutexCartella);
+            if (dp >= 0) g_cartella = QDir::cleanPath(testo.mid(dp + 1));
+        }
+        qint64 atteso = kDaLeggere;
+        g_liberi.compare_exchange_strong(atteso, ok && letto >= 0 ? letto : kSpento);
+        v = g_liberi.load();
+    }
+    return v;
+}
+
+bool sulDiscoPieno(const QString& percorso) {
+    QMutexLocker l(&g_mutexCartella);
+    if (g_cartella.isEmpty()) return true;
+    const QString p = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+    return p == g_cartella || p.startsWith(g_cartella + QLatin1Char('/'));
+}
+
+// Takes up to n of the bytes the test switch leaves free: how many fit.
+qint64 prendiLiberi(qint64 n, const QString& percorso) {
+    qint64 v = liberiProva();
+    if (v >= 0 && !sulDiscoPieno(percorso)) return n;
+    while (v >= 0) {
+        const qint64 presi = std::min(v, n);
+        if (g_liberi.compare_exchange_weak(v, v - presi)) return presi;
+    }
+    return n;
+}
+
+} // namespace
+
+ScritturaFile::ScritturaFile(const QString& percorso, Modo modo) : m_percorso(percorso), m_modo(modo) {}
+
+ScritturaFile::~ScritturaFile() {
+    if (!m_fatto) annulla();
+}
+
+int ScritturaFile::handle() const { return m_file ? m_file->handle() : -1; }
+
+void ScritturaFile::ProvaDiscoPieno(qint64 byteLiberi, const QString& cartella) {
+    {
+        QMutexLocker l(&g_mutexCartella);
+        g_cartella = cartella.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    }
+    g_liberi.store(byteLiberi < 0 ? kSpento : byteLiberi);
+}
+
+bool ScritturaFile::open(OpenMode modo) {
+    if (isOpen() || m_file) return false;
+    m_errno = 0;
+    m_causa.clear();
+    m_fatto = false;
+    if (m_modo == Modo::Sostituisci) {
+        auto f = std::make_unique<QSaveFile>(m_percorso);
+        // Unbuffered: each write reaches the file at once, and its failure is seen there.
+        errno = 0;
+        const bool ok = f->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : errnoApertura(), e ? QString() : f->errorString());
+            return false;
+        }
+        m_file = std::move(f);
+    } else {
+        auto f = std::make_unique<QFile>(m_percorso);
+        errno = 0;
+        const bool ok = f->open(QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                (m_modo == Modo::Accoda ? QIODevice::Append : QIODevice::Truncate));
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : errnoApertura(), e ? QString() : f->errorString());
+            return false;
+        }
+        m_file = std::move(f);
+    }
+    return QIODevice::open((modo & ~QIODevice::ReadOnly) | QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+// Small writes gather in a block of our own, written and checked when full and at
+// the commit: a line at a time costs no system call each.
+qint64 ScritturaFile::writeData(const char* dati, qint64 n) {
+    if (!m_file || fallita()) return -1;
+    if (m_blocco.isEmpty() && n >= kBlocco) return scriviSulFile(dati, n) ? n : -1;
+    m_blocco.append(dati, qsizetype(n));
+    if (m_blocco.size() >= kBlocco && !svuota()) return -1;
+    return n;
+}
+
+bool ScritturaFile::svuota() {
+    if (m_blocco.isEmpty()) return !fallita();
+    const bool ok = scriviSulFile(m_blocco.constData(), m_blocco.size());
+    m_blocco.resize(0);
+    return ok;
+}
+
+bool ScritturaFile::scriviSulFile(const char* dati, qint64 n) {
+    if (!m_file || fallita()) return false;
+    const qint64 possibili = prendiLiberi(n, m_percorso);
+    qint64 scritti = 0;
+    while (scritti < possibili) {
+        errno = 0;
+        const qint64 r = m_file->write(dati + scritti, possibili - scritti);
+        const int e = errno;
+        if (r <= 0) {
+            // No error number: the disk's room tells whether it is full.
+            const QStorageInfo disco(QFileInfo(m_percorso).absolutePath());
+            fallisci(e ? e : (disco.isValid() && disco.bytesAvailable() < n - scritti ? ENOSPC : EIO),
+                     e ? QString() : m_file->errorString());
+            return false;
+        }
+        scritti += r;
+    }
+    if (possibili < n) {
+        fallisci(ENOSPC);
+        return false;
+    }
+    return true;
+}
+
+bool ScritturaFile::scrivi(const QByteArray& dati) {
+    if (dati.isEmpty()) return isOpen() && !fallita();
+    return write(dati) == dati.size() && !fallita();
+}
+
+bool ScritturaFile::scarica() { return isOpen() && svuota(); }
+
+bool ScritturaFile::chiudi() {
+    svuota();
+    if (!m_file || !isOpen() || fallita() || m_file->error() != QFileDevice::NoError) {
+        if (!m_file && !fallita()) fallisci(EBADF);
+        if (m_file && !fallita()) fallisci(EIO, m_file->errorString());
+        annulla();
+        return false;
+    }
+    // The data on the disk before the name moves to them (a late failure of a network
+    // or quota file system shows here).
+    // Work files are read back by this run only: they need no sync.
+    errno = 0;
+    if (m_modo == Modo::Sostituisci && ::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        fallisci(errno);
+        annulla();
+        return false;
+    }
+    if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) {
+        errno = 0;
+        const bool ok = sf->commit();
+        const int e = errno;
+        if (!ok) {
+            fallisci(e ? e : EIO, e ? QString() : sf->errorString());
+            QIODevice::close();
+            return false;
+        }
+    } else {
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError) {
+            fallisci(EIO, m_file->errorString());
+            QIODevice::close();
+            return false;
+        }
+    }
+    m_file.reset();
+    m_fatto = true;
+    QIODevice::close();
+    return true;
+}
+
+void ScritturaFile::annulla() {
+    m_blocco.clear();
+    if (m_file) {
+        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get()))
+            sf->cancelWriting();   // the temporary is removed with it: the old file stays
+        else
+            m_file->close();
+        m_file.reset();
+    }
+    if (isOpen()) QIODevice::close();
+}
+
+void ScritturaFile::fallisci(int numeroErrore, const QString& causa) {
+    if (fallita()) return;   // the first failure is the cause
+    m_errno = numeroErrore;
+    if (numeroErrore == 0) m_causa = causa.isEmpty() ? QStringLiteral("errore sconosciuto") : causa;
+    setErrorString(messaggio());
+    // The cut temporary goes at once: its room is given back to the disk, and nothing
+    // written after can make it whole.
+    if (m_file) {
+        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) sf->cancelWriting();
+        else m_file->close();
+        m_file.reset();
+    }
+}
+
+// An opening that left no error number: what the folder or the file says.
+int ScritturaFile::errnoApertura() const {
+    const QFileInfo fi(m_percorso);
+    const QFileInfo cartella(fi.absolutePath());
+    if (!cartella.exists()) return ENOENT;
+    if (!cartella.isDir()) return ENOTDIR;
+    if (fi.isDir()) return EISDIR;
+    const QStorageInfo disco(cartella.absoluteFilePath());
+    if (disco.isValid() && disco.isReadOnly()) return EROFS;
+    if ((fi.exists() && !fi.isWritable()) || !cartella.isWritable()) return EACCES;
+    return 0;
+}
+
+QString ScritturaFile::CausaErrore(int e) {
+    switch (e) {
+    case 0: return QString();
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("disco pieno, liberare spazio e riprovare");
+    case EROFS: return QStringLiteral("il disco è di sola lettura");
+    case EACCES:
+    case EPERM: return QStringLiteral("accesso negato, il file o la cartella è di sola lettura o mancano i permessi");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("la cartella non esiste");
+    case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
+    case ENAMETOOLONG: return QStringLiteral("il nome del file è troppo lungo");
+    case EIO: return QStringLiteral("errore del disco durante la scrittura");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("il file è in uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    default:
+        return QStringLiteral("errore di sistema %1 (%2)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)));
+    }
+}
+
+QString ScritturaFile::causa() const { return m_errno ? CausaErrore(m_errno) : m_causa; }
+
+QString ScritturaFile::messaggio() const {
+    return QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(m_percorso), causa());
+}
+
+void ScritturaFile::solleva() const { throw RuntimeError(err::PathFileAccessError, messaggio()); }
+
+bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio) {
+    ScritturaFile f(percorso);
+    if (f.apri() && f.scrivi(dati) && f.chiudi()) return true;
+    if (messaggio) *messaggio = f.messaggio();
+    return false;
+}
+
+void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& dati) {
+    QString m;
+    if (!Scrivi(percorso, dati, &m)) throw RuntimeError(err::PathFileAccessError, m);
+}
+
+bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio) {
+    QFile in(sorgente);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (messaggio)
+            *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.")
+                             .arg(QDir::toNativeSeparators(sorgente), in.exists() ? in.errorString() : QStringLiteral("il file non esiste"));
+        return false;
+    }
+    ScritturaFile out(destinazione);
+    bool ok = out.apri();
+    while (ok && !in.atEnd()) {
+        const QByteArray b = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) {
+            if (messaggio)
+                *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.").arg(QDir::toNativeSeparators(sorgente), in.errorString());
+            return false;
+        }
+        ok = out.scrivi(b);
+    }
+    if (ok && out.chiudi()) return true;
+    if (messaggio) *messaggio = out.messaggio();
+    return false;
+}
+
+} // namespace ravo

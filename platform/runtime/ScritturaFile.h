@@ -1,0 +1,112 @@
+// The one way a whole file is written (a parameter or INI file, a tax or bank file,
+// a PDF, a stored print, an export) and the way a print writes its work files.
+//
+// With the Qt in use QSaveFile::commit() succeeds when the final flush of a buffered
+// write failed (a full disk), and QFile::close() drops a failed flush in silence: a
+// cut or empty file would replace the old one and be reported written. Here the Qt
+// file is unbuffered: small writes gather in a block of our own, every block written
+// to the file is checked (the last one at the commit), a write that failed cancels
+// the whole file and the commit is checked. In `Sostituisci` mode the old file stays
+// as it was until the new one is whole on disk. The failure carries an Italian cause
+// the user can act on (disk full, read-only, access denied, folder missing), taken
+// from the system's error number.
+//
+// It is a QIODevice so that whatever writes to a device (a PDF writer, a text
+// stream) writes through the same checks; `open` opens the file, `chiudi` commits it,
+// `annulla` (and the destructor of a file never committed) cancels it.
+//
+// A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
+// environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
+// write of the process (for a second process), leaves n bytes free to the files
+// written through here (under the folder, when one is given: the disk of the output
+// folder, of Temp, ...); the write that passes them fails as on a full disk (ENOSPC).
+#pragma once
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <memory>
+
+class QFileDevice;
+
+namespace ravo {
+
+class ScritturaFile : public QIODevice {
+public:
+    enum class Modo {
+        Sostituisci,   // a new file in place of the old one, renamed over it once whole
+        Tronca,        // a work file written in place from empty
+        Accoda,        // a work file appended to
+    };
+
+    explicit ScritturaFile(const QString& percorso, Modo modo = Modo::Sostituisci);
+    ~ScritturaFile() override;   // a file opened and never committed is cancelled
+
+    // open(WriteOnly) with the cause of a failure kept.
+    bool apri() { return open(QIODevice::WriteOnly); }
+    bool open(OpenMode modo) override;
+    // The bytes taken, or false (and the file cancelled). A small write may wait in
+    // the block: its failure then shows at the next block or at chiudi().
+    bool scrivi(const QByteArray& dati);
+    // Writes the waiting block now; false (and the file cancelled) when it fails.
+    bool scarica();
+    // Commits the file: true only when every byte was written and the file is whole on
+    // disk under its name. A failed file is cancelled: in Sostituisci mode the old file
+    // is untouched.
+    bool chiudi();
+    // Drops what was written: in Sostituisci mode the old file is untouched.
+    void annulla();
+    // QIODevice's close() cancels a file not committed (it is what a device user calls
+    // at the end without meaning "whole").
+    void close() override { annulla(); }
+    bool isSequential() const override { return true; }
+    // The descriptor of the file being written (-1 when none), for hints to the system.
+    int handle() const;
+
+    bool fallita() const { return m_errno != 0 || !m_causa.isEmpty(); }
+    const QString& percorso() const { return m_percorso; }
+    // The Italian cause of the failure ("disco pieno: liberare spazio e riprovare"), empty when none.
+    QString causa() const;
+    // "Impossibile scrivere il file <path>: <cause>."
+    QString messaggio() const;
+    // The system's error number of the failure (ENOSPC, EROFS, ...), 0 when none is known.
+    int numeroErrore() const { return m_errno; }
+    // Raises RuntimeError 75 with messaggio().
+    [[noreturn]] void solleva() const;
+
+    // The whole file in one call: true when it was written whole; otherwise the old file
+    // is untouched and *messaggio (when given) says why in Italian.
+    static bool Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio = nullptr);
+    // The same, raising RuntimeError 75 with the message.
+    static void ScriviOSolleva(const QString& percorso, const QByteArray& dati);
+    // Copies a file's bytes into a new file in place of `destinazione` (the old one kept
+    // until the copy is whole); the message of a failure in *messaggio.
+    static bool Copia(const QString& sorgente, const QString& destinazione, QString* messaggio = nullptr);
+
+    // The Italian cause for a system error number.
+    static QString CausaErrore(int numeroErrore);
+
+    // Test switch: n bytes left free to the files written from now on (shared by
+    // all; only those under `cartella` when it is given), a negative n ends the full disk.
+    static void ProvaDiscoPieno(qint64 byteLiberi, const QString& cartella = QString());
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dati, qint64 n) override;
+
+private:
+    static constexpr qint64 kBlocco = 64 * 1024;
+    bool svuota();
+    bool scriviSulFile(const char* dati, qint64 n);
+    void fallisci(int numeroErrore, const QString& causa = {});
+    int errnoApertura() const;
+
+    QString m_percorso;
+    Modo m_modo;
+    std::unique_ptr<QFileDevice> m_file;
+    QByteArray m_blocco;
+    int m_errno = 0;
+    QString m_causa;   // a cause that has no error number
+    bool m_fatto = false;
+};
+
+} // namespace ravo
