@@ -638,7 +638,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     }
     // Enter on a button that has the focus presses it, as Space does: the window's
     // own Enter (its Nuovo, Ok or Elabora) is for the fields, not for a button.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         if (auto* pulsante = qobject_cast<QPushButton*>(receiver); pulsante && pulsante->isEnabled()) {
             pulsante->click();
             return true;
@@ -646,6 +646,7 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
             // A grid whose double click opens its row: Enter opens the selected row.
             return true;
         }
+    }
     // The engine of a composite control, copied: a handler may replace it.
     QWidget* conMotore = controlloConMotore(receiver);
     const KeyEngine motore = conMotore ? motori().value(conMotore) : KeyEngine{};
