@@ -650,6 +650,49 @@ TEST_P(Documento, ProtocolliPropostiDallaTastieraInSequenza) {
     EXPECT_EQ(fuoriSequenza, 0);
 }
 
+// Only the field that has the focus is yellow: the journal's number behind the
+// out-of-sequence dialog shows its plain colour while the dialog's field has the
+// focus, and takes the highlight back when the dialog closes.
+TEST_P(Documento, UnaSolaEvidenzaConIlDialogoSopra) {
+    const QColor giallo(255, 255, 0);
+    modoDati();
+    w->txtDataReg->SetText(QStringLiteral("20/03/2026"));
+    w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
+    w->str_TipoRegistroIva = QStringLiteral("1");
+    w->txtRegistroIva->setText(QStringLiteral("01"));
+    w->txtSerieDoc->setText(QStringLiteral("A"));
+    serie(QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("A"), 41, QDate(2026, 3, 1));
+    digita(w->txtNumeroDoc, QStringLiteral("45"));
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), w->txtNumeroDoc);
+    EXPECT_EQ(w->txtNumeroDoc->palette().color(QPalette::Base), giallo);
+
+    QColor dietro;
+    bool visto = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow() || QApplication::focusWidget() != d->txtNumeroDoc) return;
+        // The focus settles first, the colours a moment after.
+        QTest::qWait(20);
+        dietro = w->txtNumeroDoc->palette().color(QPalette::Base);
+        visto = true;
+        timer->stop();
+        timer->deleteLater();
+        d->cmdOk_Click();
+    });
+    timer->start();
+    EXPECT_TRUE(w->Verifica_progressione_numerazioni());
+    ASSERT_TRUE(visto) << "no out-of-sequence dialog took the focus";
+    EXPECT_NE(dietro, giallo) << "the journal's field kept its highlight behind the dialog";
+
+    attiva();
+    QTest::qWait(20);
+    EXPECT_EQ(focus(), w->txtNumeroDoc);
+    EXPECT_EQ(w->txtNumeroDoc->palette().color(QPalette::Base), giallo);
+}
+
 RAVO_BOTH_KINDS(Documento);
 
 } // namespace
