@@ -98,7 +98,8 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QWidget* descrizione, QLabel
     m_eventi->onLostFocus(m_chiave, [this] { mrc::RipristinaCampo(m_chiave); });
     m_eventi->onValidate(m_chiave, [this](bool& Cancel) { ValidaChiave(Cancel); });
     m_eventi->onKeyDown(m_chiave, [this](int& KeyCode, int Shift) {
-        if (KeyCode != vbkey::vbKeyF4 || (!f4ConModificatori && Shift != 0)) return;
+        if (KeyCode != vbkey::vbKeyF4) return TastoChiave(KeyCode, Shift);
+        if (!f4ConModificatori && Shift != 0) return;
         KeyCode = 0;
         eseguiF4();
     });
