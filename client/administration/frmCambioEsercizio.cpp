@@ -63,6 +63,7 @@ frmCambioEsercizio::frmCambioEsercizio(QWidget* parent)
     objCausaliContabili = std::make_unique<clsCausaliContabili>();
     objPianoConti = std::make_unique<clsPianoConti>();
     objPrimaNota = std::make_unique<clsPrimaNota>();
+    objPrimaNota->TitoloFinestra = windowTitle();
     objProgAzienda = std::make_unique<clsProgAzienda>();
     objCambioEsercizio->cn = objTabRiferimenti->cn = objCausaliContabili->cn = objPianoConti->cn = cn;
     objPrimaNota->cn = objProgAzienda->cn = cn;

@@ -269,4 +269,19 @@ TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
     EXPECT_EQ(connessione()->TransactionLevel(), 0);
 }
 
+// A journal compacted after the closing date stops the run: the refusal is
+// titled by the window, nothing is posted.
+TEST_P(FinestraCambioEsercizio, ScaricoSuccessivoTitolatoDallaFinestra) {
+    Riga("A", "0601001", "1000", "", "", "10/06/2026");
+    Riga("D", "0101001", "1000", "", "", "10/06/2026");
+    connessione()->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimoScaricoPN] = ?",
+                           {Variant(QDateTime(QDate(2027, 3, 1), QTime()))});
+    apri();
+    elabora();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("La data di ultimo scarico della prima nota"));
+    EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 0);
+}
+
 RAVO_BOTH_KINDS(FinestraCambioEsercizio);
