@@ -287,7 +287,7 @@ void frmCambioEsercizio::Elabora() {
     for (const auto& [campo, manca] : obbligatori) {
         if (!manca) continue;
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, windowTitle());
         eventi()->FocusDaCodice(campo);
         return;
     }

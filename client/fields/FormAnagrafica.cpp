@@ -191,7 +191,9 @@ bool FormAnagrafica::VerificaObbligatori(std::initializer_list<Obbligatorio> cam
     for (const Obbligatorio& o : campi) {
         if (!o.campo->text().trimmed().isEmpty()) continue;
         Beep();
-        MsgBox(o.messaggio, vbExclamation, windowTitle());
+        // The bare "Campo obbligatorio." says which field it is about.
+        MsgBox(o.messaggio == QLatin1String("Campo obbligatorio.") ? mfc::CampoObbligatorio(o.campo) : o.messaggio,
+               vbExclamation, windowTitle());
         mfc::ImpostaFocus(o.campo);
         return false;
     }

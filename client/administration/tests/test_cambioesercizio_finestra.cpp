@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -127,7 +128,7 @@ TEST_P(FinestraCambioEsercizio, MissingOrEmptyReferences) {
     apri();
     EXPECT_TRUE(w->txtCausaleChiusura->text().isEmpty());
     elabora();
-    EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."});
+    EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio.\nCausale di chiusura"});
     EXPECT_TRUE(w->txtCausaleChiusura->hasFocus());
 }
 
@@ -156,11 +157,22 @@ TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
         {w->txtDataRegistrazioneChiusura, data(w->txtDataRegistrazioneChiusura)},
         {w->txtDataCompetenzaChiusura, data(w->txtDataCompetenzaChiusura)},
         {w->txtDataRegistrazioneApertura, data(w->txtDataRegistrazioneApertura)}};
+    // Each message names its field by the caption beside it.
+    const std::map<QWidget*, QString> nomi = {
+        {w->txtCausaleChiusura, "Causale di chiusura"}, {w->txtCausaleApertura, "Causale di apertura"},
+        {w->txtBilancioChiusura, "Sottoconto Chiusura Bilancio"},
+        {w->txtRisultatoEsercizio, "Sottonto Risultato di Esercizio"},
+        {w->txtProfittiPerdite, "Sottoconto Profitti e Perdite"},
+        {w->txtBilancioApertura, "Sottoconto Apertura Bilancio"},
+        {w->txtDataRegistrazioneChiusura, "Data di registrazione"},
+        {w->txtDataCompetenzaChiusura, "Data di competenza"},
+        {w->txtDataRegistrazioneApertura, "Data di registrazione"}};
     for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
         it->second.first();
         ui.messages.clear();
         w->Elabora();
-        EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."}) << it->first->objectName().toStdString();
+        EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio.\n" + nomi.at(it->first)})
+            << it->first->objectName().toStdString();
         EXPECT_TRUE(it->first->hasFocus() || it->first->isAncestorOf(QApplication::focusWidget()))
             << it->first->objectName().toStdString();
     }

@@ -99,7 +99,7 @@ TEST_P(Documento, ObbligatoriPerTipo) {
         w->txtDataDoc->SetText(QStringLiteral("__/__/____"));
         EXPECT_EQ(!valida(w->txtDataDoc), c.data) << c.tipo;
         if (c.data) {
-            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")}) << c.tipo;
+            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nData doc.")}) << c.tipo;
         }
         w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
         w->txtCompetenzaIva->SetText(QStringLiteral("__/__/____"));
@@ -114,7 +114,7 @@ TEST_P(Documento, ObbligatoriPerTipo) {
     w->txtDataComp->SetText(QStringLiteral("__/__/____"));
     w->str_DataLogicaChiusuraBilancio.clear();
     EXPECT_FALSE(valida(w->txtDataComp));
-    EXPECT_EQ(ui.messages.at(0).prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.messages.at(0).prompt, QStringLiteral("Campo obbligatorio.\nCompet."));
     EXPECT_EQ(w->txtDataComp->Text(), QStringLiteral("20/03/2026"));   // proposed again
 }
 
@@ -131,7 +131,7 @@ TEST_P(Documento, DateFraLoro) {
     w->txtDataDoc->SetText(QStringLiteral("__/__/____"));
     w->txtDataReg->SetText(QStringLiteral("__/__/____"));
     EXPECT_FALSE(valida(w->txtDataDoc));
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nData doc.")});
     w->txtDataReg->SetText(QStringLiteral("20/03/2026"));
 
     w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
@@ -312,7 +312,7 @@ TEST_P(Documento, NumeriERegistri) {
     EXPECT_EQ(w->txtRegistroIva->text(), QStringLiteral("01"));
     w->txtRegistroIva->setText(QStringLiteral("0"));
     EXPECT_FALSE(valida(w->txtRegistroIva));
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nN.Reg.")});
     w->txtRegistroIva->setText(QStringLiteral("3"));
     EXPECT_FALSE(valida(w->txtRegistroIva));
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Valore errato.")});
