@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kSospesa = "ravoEvidenzaSospesa";
 constexpr const char* kColorePiano = "ravoColorePiano";
 
-QColor daBGR(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QColor daBGR(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 // As the windows colour a field: its BackColor when it has one, else its palette.
 void colora(QWidget* w, unsigned bgr) {
@@ -100,8 +102,10 @@ Evidenze& evidenze() {
 
 void ColoreCampoImpostato(QWidget* campo, unsigned bgr) {
     if (!campo || !qApp) return;
-    if (bgr == ColoreEvidenziato) evidenze().gialla(campo);
-    else evidenze().piana(campo, bgr);
+    if (bgr == ColoreEvidenziato)
+        evidenze().gialla(campo);
+    else
+        evidenze().piana(campo, bgr);
 }
 
 } // namespace ravo::client

@@ -52,9 +52,14 @@ TEST(NomiCampi, LaDidascaliaCheIlCampoHaAccanto) {
     const struct {
         QLineEdit* campo;
         const char* nome;
-    } casi[] = {{ragione, "Ragione sociale"}, {provincia, "Provincia"}, {numero, "N. doc."},
-                {serie, "/"},                 {protocollo, "Protoc."},   {terzo, "Valore"},
-                {solo, "Sottoconto risultato"}, {senzaNome, ""}};
+    } casi[] = {{ragione, "Ragione sociale"},
+                {provincia, "Provincia"},
+                {numero, "N. doc."},
+                {serie, "/"},
+                {protocollo, "Protoc."},
+                {terzo, "Valore"},
+                {solo, "Sottoconto risultato"},
+                {senzaNome, ""}};
     for (const auto& c : casi) EXPECT_EQ(mfc::NomeCampo(c.campo), QString::fromUtf8(c.nome)) << c.nome;
 
     EXPECT_EQ(mfc::CampoObbligatorio(protocollo), QStringLiteral("Campo obbligatorio.\nProtoc."));
