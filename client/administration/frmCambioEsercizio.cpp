@@ -63,6 +63,7 @@ frmCambioEsercizio::frmCambioEsercizio(QWidget* parent)
     objCausaliContabili = std::make_unique<clsCausaliContabili>();
     objPianoConti = std::make_unique<clsPianoConti>();
     objPrimaNota = std::make_unique<clsPrimaNota>();
+    objPrimaNota->TitoloFinestra = windowTitle();
     objProgAzienda = std::make_unique<clsProgAzienda>();
     objCambioEsercizio->cn = objTabRiferimenti->cn = objCausaliContabili->cn = objPianoConti->cn = cn;
     objPrimaNota->cn = objProgAzienda->cn = cn;
@@ -286,7 +287,7 @@ void frmCambioEsercizio::Elabora() {
     for (const auto& [campo, manca] : obbligatori) {
         if (!manca) continue;
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, windowTitle());
         eventi()->FocusDaCodice(campo);
         return;
     }

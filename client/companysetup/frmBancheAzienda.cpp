@@ -432,7 +432,7 @@ bool frmBancheAzienda::Verifica_campi_obbligatori() {
         if (mcr::ConvertiInDouble(Variant(txtQtaBollo[size_t(i)]->text())) == 0) continue;
         if (mcr::ConvertiInCurrency(Variant(txtValBollo[size_t(i)]->Text())) != Currency()) continue;
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(txtValBollo[size_t(i)]), vbExclamation, windowTitle());
         mfc::ImpostaFocus(txtValBollo[size_t(i)]);
         return false;
     }

@@ -573,7 +573,7 @@ bool frmParametriAzienda::CampoErrato(QLineEdit* campo) {
 bool frmParametriAzienda::Verifica_campi_obbligatori() {
     if (cmbLiquidazioneSu->currentIndex() > 0 && txtRegistroIva->text().isEmpty()) {
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(txtRegistroIva), vbExclamation, windowTitle());
         mfc::ImpostaFocus(txtRegistroIva);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "modRavoClientFinestre.h"
 #include "ActiveBar.h"
+#include "EvidenziaUnica.h"
 #include "FormRegistry.h"
 #include "MainFrame.h"
 #include "SelezioneAlClic.h"
@@ -43,6 +44,7 @@ void coloraSfondo(QWidget* w, unsigned bgr) {
     p.setColor(QPalette::Base, daBGR(bgr));
     p.setColor(QPalette::Window, daBGR(bgr));
     w->setPalette(p);
+    ColoreCampoImpostato(w, bgr);
 }
 
 // The line edit a composite box (amount, number, date) hands its focus to.

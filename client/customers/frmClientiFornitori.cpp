@@ -710,6 +710,12 @@ bool frmClientiFornitori::RecordVicino(QString& codice, bool successivo) {
     return trovato;
 }
 
+void frmClientiFornitori::TastoChiave(int& KeyCode, int Shift) {
+    if (KeyCode != vbkey::vbKeyF3 || Shift != 0 || !cmdGenera->isEnabled()) return;
+    KeyCode = 0;
+    cmdGenera_Click();
+}
+
 void frmClientiFornitori::cmdGenera_Click() {
     // The highest code is read again at every click: another workstation may have added one.
     const QString massimo = vb::AsText(m_cliFor->GetMaxCodice(Variant(m_archivio)));

@@ -175,6 +175,8 @@ protected:
     bool CaricaRecord(const QString& codice) override;
     void CancellaRecord(const QString& codice) override;
     bool RecordVicino(QString& codice, bool successivo) override;
+    // F3 in the key field gives the new code its hint offers, as cmdGenera does.
+    void TastoChiave(int& KeyCode, int Shift) override;
     bool EsisteCodice(const QString& codice) override;
     Variant ListaF4(const QString& testo) override;
     bool ChiaveVuota() const override;

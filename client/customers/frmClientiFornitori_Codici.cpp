@@ -61,6 +61,17 @@ void scrivi(QLineEdit* e, const QString& t) {
     if (e->text() != t) e->setText(t);
 }
 
+// A bank or branch not in the table: the table's own warning, and where a bank is made.
+void bancaInesistente(bool& Cancel, modRavoServer::Controllo& ctl) {
+    Beep();
+    MsgBox(QStringLiteral("Codice inesistente.") + QLatin1Char('\n') + QLatin1Char('\n') +
+               QStringLiteral("Le banche e le agenzie si inseriscono da Archivi > Banche clienti/fornitori (o con F3 "
+                              "dal campo)."),
+           vbExclamation + vbOKOnly, QStringLiteral("Banche/Agenzie"));
+    Cancel = true;
+    modRavoServer::EvidenziaControllo(ctl);
+}
+
 } // namespace
 
 void frmClientiFornitori::codiciDopoCaricamento() {
@@ -124,8 +135,12 @@ void frmClientiFornitori::ValidaCodice(QWidget* w, bool& Cancel) {
             vb::AsText(m_pagamenti->GetDescrizionePagamento(Variant(campo->text()), &Cancel, &ctl)));
     } else if (campo == txtCodiceBanca) {
         const Variant banca = seiCifre(5);
-        txtDescrizioneBanca->setText(
-            vb::AsText(m_banche->GetDescrizioneBanca(banca, Variant(QString()), &Cancel, &ctl)));
+        if (!campo->text().isEmpty() && !m_banche->ExistCodice(banca, Variant(QString()))) {
+            txtDescrizioneBanca->clear();
+            bancaInesistente(Cancel, ctl);
+        } else {
+            txtDescrizioneBanca->setText(vb::AsText(m_banche->GetDescrizioneBanca(banca, Variant(QString()))));
+        }
         txtAbi->setText(vb::AsText(m_banche->GetAbiBanca(banca)));
         if (campo->text().isEmpty()) {
             txtCodiceAgenzia->clear();
@@ -138,8 +153,13 @@ void frmClientiFornitori::ValidaCodice(QWidget* w, bool& Cancel) {
             txtDescrizioneAgenzia->clear();
             txtCab->clear();
         } else {
-            txtDescrizioneAgenzia->setText(vb::AsText(
-                m_banche->GetDescrizioneAgenzia(Variant(txtCodiceBanca->text()), agenzia, &Cancel, &ctl)));
+            if (m_banche->ExistCodice(Variant(txtCodiceBanca->text()), agenzia)) {
+                txtDescrizioneAgenzia->setText(
+                    vb::AsText(m_banche->GetDescrizioneAgenzia(Variant(txtCodiceBanca->text()), agenzia)));
+            } else {
+                txtDescrizioneAgenzia->clear();
+                bancaInesistente(Cancel, ctl);
+            }
             txtCab->setText(vb::AsText(m_banche->GetCabBanca(Variant(txtCodiceBanca->text()), agenzia)));
         }
     } else if (campo == txtCodiceBancaAz) {

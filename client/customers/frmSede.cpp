@@ -204,7 +204,7 @@ bool frmSede::Verifica_campi_obbligatori() {
     for (QLineEdit* e : {txtCodDest, txtDesDest}) {
         if (!e->text().trimmed().isEmpty()) continue;
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(e), vbExclamation, windowTitle());
         if (e == txtCodDest) mfc::AbilitaControllo(txtCodDest);
         mrc::EvidenziaCampo(e);
         mfc::ImpostaFocus(e);

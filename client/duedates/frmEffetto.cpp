@@ -383,7 +383,7 @@ void frmEffetto::Aggiorna_Totali() {
 bool frmEffetto::Verifica_campi_obbligatori() {
     auto ferma = [this](QWidget* campo) {
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, windowTitle());
         // The amount box too (the shared focus routine moves only to text fields).
         if (campo->isEnabled()) eventi()->FocusDaCodice(campo);
         return false;

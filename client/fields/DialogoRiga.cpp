@@ -107,7 +107,7 @@ void DialogoRiga::setRigo(int riga) { txtRigo->setText(QString::number(riga)); }
 
 bool DialogoRiga::Obbligatorio(QWidget* campo) {
     Beep();
-    MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+    MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, windowTitle());
     mfc::ImpostaFocus(campo);
     return false;
 }

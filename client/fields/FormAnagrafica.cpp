@@ -98,7 +98,8 @@ void FormAnagrafica::Inizializza(QLineEdit* chiave, QWidget* descrizione, QLabel
     m_eventi->onLostFocus(m_chiave, [this] { mrc::RipristinaCampo(m_chiave); });
     m_eventi->onValidate(m_chiave, [this](bool& Cancel) { ValidaChiave(Cancel); });
     m_eventi->onKeyDown(m_chiave, [this](int& KeyCode, int Shift) {
-        if (KeyCode != vbkey::vbKeyF4 || (!f4ConModificatori && Shift != 0)) return;
+        if (KeyCode != vbkey::vbKeyF4) return TastoChiave(KeyCode, Shift);
+        if (!f4ConModificatori && Shift != 0) return;
         KeyCode = 0;
         eseguiF4();
     });
@@ -190,7 +191,9 @@ bool FormAnagrafica::VerificaObbligatori(std::initializer_list<Obbligatorio> cam
     for (const Obbligatorio& o : campi) {
         if (!o.campo->text().trimmed().isEmpty()) continue;
         Beep();
-        MsgBox(o.messaggio, vbExclamation, windowTitle());
+        // The bare "Campo obbligatorio." says which field it is about.
+        MsgBox(o.messaggio == QLatin1String("Campo obbligatorio.") ? mfc::CampoObbligatorio(o.campo) : o.messaggio,
+               vbExclamation, windowTitle());
         mfc::ImpostaFocus(o.campo);
         return false;
     }

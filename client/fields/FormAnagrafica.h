@@ -271,6 +271,8 @@ protected:
     // The key is about to take the focus in key entry: True sends it on to the
     // description instead (an opener preset the code), which loads the code.
     virtual bool DeviaFocusChiave() { return false; }
+    // A key other than F4 pressed in the key field (KeyCode 0 swallows it).
+    virtual void TastoChiave(int& KeyCode, int Shift) { (void)KeyCode, (void)Shift; }
 
     QLineEdit* campoChiave() const { return m_chiave; }
     // The description as a text box (nullptr when the second field is another control).

@@ -73,6 +73,15 @@ QString MarcaControllo(const QWidget* w);
 // The window's controls, in order.
 std::vector<QWidget*> ControlliForm(QWidget* form);
 
+// ---- Names of fields ----
+// The caption a user reads beside a field: the label on its row to its left, else
+// the one just above it; "" when none ("&" and a closing ":" dropped).
+QString NomeCampo(QWidget* campo);
+// "Campo obbligatorio." followed, on its own line, by the field's caption.
+QString CampoObbligatorio(QWidget* campo);
+// The message as given, but a bare "Campo obbligatorio." names the field.
+QString MessaggioCampo(const QString& messaggio, QWidget* campo);
+
 // ---- States and colours ----
 void AbilitaControllo(QWidget* c);
 void DisabilitaControllo(QWidget* c, bool Svuota = false);

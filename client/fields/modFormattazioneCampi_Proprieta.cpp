@@ -2,6 +2,7 @@
 // through them, and the walk over a window's controls.
 #include "modFormattazioneCampi.h"
 #include "modFormattazioneCampi_Interno.h"
+#include "controls/EvidenziaUnica.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,6 +187,7 @@ quint32 BackColor(const QWidget* w) {
 }
 
 void ImpostaBackColor(QWidget* w, quint32 bgr) {
+    ColoreCampoImpostato(w, bgr);
     if (haProprieta(w, "BackColor")) { w->setProperty("BackColor", bgr); return; }
     QPalette p = w->palette();
     p.setColor(QPalette::All, QPalette::Base, daBGR(bgr));

@@ -162,7 +162,7 @@ bool frmPrimaNota::Verifica_campi_obbligatori() {
     const QString titolo = windowTitle();
     const auto rifiuto = [&](const QString& messaggio, QWidget* campo, bool beep = true) {
         if (beep) Beep();
-        MsgBox(messaggio, vbExclamation, titolo);
+        MsgBox(mfc::MessaggioCampo(messaggio, campo), vbExclamation, titolo);
         if (campo) mfc::ImpostaFocus(campo);
         return false;
     };

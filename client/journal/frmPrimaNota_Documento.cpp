@@ -106,7 +106,7 @@ void frmPrimaNota::collegaDocumento() {
 
 void frmPrimaNota::rifiuta(QWidget* campo, const QString& messaggio, const std::function<void()>& gotFocus) {
     Beep();
-    MsgBox(messaggio, vbExclamation, windowTitle());
+    MsgBox(mfc::MessaggioCampo(messaggio, campo), vbExclamation, windowTitle());
     if (gotFocus) gotFocus();
     mfc::ImpostaFocus(campo);
 }
@@ -194,7 +194,7 @@ void frmPrimaNota::txtDataDoc_Validate(bool& Cancel) {
     }
     if (!messaggio.isEmpty()) {
         Beep();
-        MsgBox(messaggio, vbExclamation, windowTitle());
+        MsgBox(mfc::MessaggioCampo(messaggio, txtDataDoc), vbExclamation, windowTitle());
         mfc::AbilitaControllo(txtDataDoc);
         mfc::EvidenziaControllo(txtDataDoc);
         mfc::ImpostaFocus(txtDataDoc);

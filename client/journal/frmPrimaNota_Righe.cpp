@@ -119,7 +119,7 @@ bool frmPrimaNota::ControlliRiga() {
     if (mancaCodiceCliFor()) return false;
     if (txtCausale->text().isEmpty()) {
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(txtCausale), vbExclamation, windowTitle());
         mfc::ImpostaFocus(txtCausale);
         return false;
     }

@@ -224,7 +224,7 @@ void frmPrimaNota::txtDataReg_Validate(bool& Cancel) {
     if (Cancel || txtNumeroReg->isEnabled()) return;
     if (txtDataReg->Text().trimmed() != kMascheraData) return;
     Beep();
-    MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+    MsgBox(mfc::CampoObbligatorio(txtDataReg), vbExclamation, windowTitle());
     mfc::ImpostaFocus(txtDataReg);
     txtDataReg_GotFocus();
     Cancel = true;

@@ -126,7 +126,7 @@ QString FinestraStampa::TestoDataCampo(const TextBoxDate* campo) {
 
 void FinestraStampa::rifiuta(QWidget* campo, const QString& messaggio) {
     Beep();
-    MsgBox(messaggio, vbOKOnly + vbExclamation, windowTitle());
+    MsgBox(mfc::MessaggioCampo(messaggio, campo), vbOKOnly + vbExclamation, windowTitle());
     mfc::ImpostaFocus(campo);
 }
 

@@ -398,7 +398,7 @@ void frmDistinteBonifici::cmdIns() {
     if (txtDataBonifici->Text() == kDataVuota) {
         // No limit date: the service would pick due dates by an empty date.
         Beep();
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, windowTitle());
+        MsgBox(mfc::CampoObbligatorio(txtDataBonifici), vbExclamation, windowTitle());
         mfc::ImpostaFocus(txtDataBonifici);
         return;
     }
@@ -521,7 +521,7 @@ void frmDistinteBonifici::ContabilizzataCliccata() {
 bool frmDistinteBonifici::Verifica_campi_obbligatori() {
     const auto rifiuta = [this](const QString& messaggio, QWidget* focus) {
         Beep();
-        MsgBox(messaggio, vbExclamation, windowTitle());
+        MsgBox(mfc::MessaggioCampo(messaggio, focus), vbExclamation, windowTitle());
         if (focus && focus->isEnabled()) mfc::ImpostaFocus(focus);
         return false;
     };

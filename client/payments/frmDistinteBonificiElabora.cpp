@@ -43,6 +43,7 @@ frmDistinteBonificiElabora::frmDistinteBonificiElabora(QWidget* parent) : QDialo
     objTabRiferimenti = std::make_unique<clsTabRiferimenti>();
     objDistinteBonifici = std::make_unique<clsDistinteBonifici>();
     objPrimaNota = std::make_unique<clsPrimaNota>();
+    objPrimaNota->TitoloFinestra = windowTitle();
     objCausaliContabili = std::make_unique<clsCausaliContabili>();
     objClientiFornitori = std::make_unique<clsClientiFornitori>();
     objBancheAzienda = std::make_unique<clsBancheAzienda>();

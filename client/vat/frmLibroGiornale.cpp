@@ -226,7 +226,7 @@ void frmLibroGiornale::cmdNumerazioneFogli_Click() {
 void frmLibroGiornale::Elabora() {
     for (QLineEdit* campo : {txtMese, txtAnno}) {
         if (Numero(campo->text()) == 0) {
-            MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa libro giornale"));
+            MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, QStringLiteral("Stampa libro giornale"));
             mfc::ImpostaFocus(campo);
             return;
         }

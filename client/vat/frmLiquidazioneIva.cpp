@@ -447,7 +447,7 @@ QDate frmLiquidazioneIva::FineMese(const QString& mese, const QString& anno) {
 bool frmLiquidazioneIva::ControlliLiquidazione(const QString& regime, QDate& fine) {
     const Currency mese = Valore(txtMese->text());
     if (mese == Currency()) {
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+        MsgBox(mfc::CampoObbligatorio(txtMese), vbExclamation, QStringLiteral("Stampa registri iva"));
         mfc::ImpostaFocus(txtMese);
         return false;
     }
@@ -466,7 +466,7 @@ bool frmLiquidazioneIva::ControlliLiquidazione(const QString& regime, QDate& fin
     fine = m == 13 ? FineMese(QStringLiteral("12"), txtAnno->text()) : FineMese(txtMese->text(), txtAnno->text());
     if (!fine.isValid()) {
         // A month or year that makes no date (the fields' own checks normally keep them out).
-        MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+        MsgBox(mfc::CampoObbligatorio(txtMese), vbExclamation, QStringLiteral("Stampa registri iva"));
         mfc::ImpostaFocus(txtMese);
         return false;
     }
@@ -604,7 +604,7 @@ void frmLiquidazioneIva::Elabora() {
     };
     try {
         if (Valore(txtAnno->text()) == Currency()) {
-            MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, QStringLiteral("Stampa registri iva"));
+            MsgBox(mfc::CampoObbligatorio(txtAnno), vbExclamation, QStringLiteral("Stampa registri iva"));
             mfc::ImpostaFocus(txtAnno);
             return;
         }

@@ -464,7 +464,7 @@ void frmRegistriIVA::Elabora() {
     for (const auto& [campo, testo] : obbligatori) {
         if (Numero(testo) == 0) {
             Beep();
-            MsgBox(QStringLiteral("Campo obbligatorio."), vbExclamation, kTitoloStampa);
+            MsgBox(mfc::CampoObbligatorio(campo), vbExclamation, kTitoloStampa);
             mfc::ImpostaFocus(campo);
             return;
         }

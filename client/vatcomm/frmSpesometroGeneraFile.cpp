@@ -651,6 +651,7 @@ ParametriFileSpesometro frmSpesometroGeneraFile::Parametri(const QString& nomeFi
                                                            const QString& nomeFileSegnalazioni) const {
     ParametriFileSpesometro p;
     p.nomeFile = nomeFile;
+    p.titoloAvvisi = windowTitle();
     p.indiceTipo = Variant(qint16(cmbTipo->currentIndex()));
     p.indiceTipologiaComunicazione = Variant(qint16(cmbTipologiaInvio->currentIndex()));
     p.Protocollo_telematico_da_sostituire_o_annullare = Variant(txtProtoSostituzione->text());

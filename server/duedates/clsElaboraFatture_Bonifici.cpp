@@ -177,7 +177,9 @@ qint32 clsElaboraFatture::ContabilizzaDistintaBonifici(
                    ? QStringLiteral("Attenzione, distinta già contabilizzata. Impossibile proseguire.")
                    : QStringLiteral("Per la distinta indicata non è stata trovata nessuna scadenza contabilizzabile, "
                                     "impossibile eseguire la contabilizzazione."),
-               vbExclamation, QStringLiteral("Metodo ContabilizzaDistintaBonifici"));
+               vbExclamation,
+               objPrimaNota.TitoloFinestra.isEmpty() ? QStringLiteral("Contabilizzazione distinta bonifici")
+                                                     : objPrimaNota.TitoloFinestra);
         return 0;
     }
     if (numero == 0) return 0;

@@ -314,7 +314,9 @@ bool clsCambioEsercizio::CambioEsercizioRavo(
     const Variant scarico = objProgressiviAzienda.GetDataUltimoScaricoPrimaNota();
     if (bilancio::IsData(scarico) && vb::DateValue(scarico).date() > a) {
         Beep();
-        MsgBox(kScaricoSuccessivo, vbExclamation, QStringLiteral("Metodo CambioEsercizioRavo"));
+        MsgBox(kScaricoSuccessivo, vbExclamation,
+               objPrimaNota.TitoloFinestra.isEmpty() ? QStringLiteral("Cambio esercizio contabile")
+                                                     : objPrimaNota.TitoloFinestra);
         return false;
     }
 

@@ -203,10 +203,10 @@ void GeneratoreFileSpesometro::ChiudiQuadro(Quadro q) {
     modulo.clear();
 }
 
-void GeneratoreFileSpesometro::Avviso(const QString& testo, const QString& titolo) {
+void GeneratoreFileSpesometro::Avviso(const QString& testo) const {
     mcs::MousePointerDefault();
     ui().Beep();
-    ui().MsgBox(testo, vbExclamation, titolo);
+    ui().MsgBox(testo, vbExclamation, m_p.titoloAvvisi);
 }
 
 bool GeneratoreFileSpesometro::ColonnaOperatoreSanMarino(const Variant& codiceUICNazione) const {
@@ -223,7 +223,7 @@ void GeneratoreFileSpesometro::QuadroVuoto(Quadro q) {
     const QString testo = QStringLiteral("Errore nel 'Quadro %1': è stato richiesto ma non sono state trovate operazioni.")
                               .arg(Sigla(q));
     Segnala(testo);
-    Avviso(testo);
+    m_quadriVuoti << testo;
 }
 
 void GeneratoreFileSpesometro::Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto) {
@@ -622,6 +622,7 @@ void GeneratoreFileSpesometro::Esegui() {
         if (Richiesto(FN)) SezioneFN();
         if (Richiesto(SE)) SezioneSE();
         if (Richiesto(TU)) SezioneTU();
+        if (!m_quadriVuoti.isEmpty()) Avviso(m_quadriVuoti.join(QLatin1Char('\n')));
     }
     ScriviPagine(true);
     ScriviPagine(false);

@@ -9,6 +9,7 @@
 #include "telematics/FileTelematico.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -33,6 +34,8 @@ struct ParametriFileSpesometro {
     Variant codiceFiscaleIntermediario, iscrizioneCAFIntermediario, dataImpegnoTrasmissione;
     QString nomeFileSegnalazioni;
     qint32 numeroSegnalazioni = 0;
+    // The caption of the window that runs the writer: the title of its boxes.
+    QString titoloAvvisi = QStringLiteral("Stampa di controllo spesometro e generazione del file telematico");
 };
 
 class GeneratoreFileSpesometro {
@@ -75,8 +78,8 @@ public:
     void Accoda(const QString& codice, const Variant& valore, const QString& tipo);
     // A warning line; nothing in the older writer.
     void Segnala(const QString& riga);
-    // Default pointer, a beep, then the exclamation box (both writers).
-    static void Avviso(const QString& testo, const QString& titolo = QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
+    // Default pointer, a beep, then the exclamation box titled by the window (both writers).
+    void Avviso(const QString& testo) const;
     bool Richiesto(Quadro q) const;
     // Quadro SE, column 011 (the San Marino operator's VAT identifier): the current
     // writer adds it in a San Marino communication or for an operator of country
@@ -157,7 +160,10 @@ private:
     QString m_chiave;
     QString m_valoreChiave;
     bool m_chiavePerPartitaIVA = false;
+    // A requested quadro without operations: its warning line, and its text kept
+    // for the one box that names every such quadro after the sections.
     void QuadroVuoto(Quadro q);
+    QStringList m_quadriVuoti;
     clsSpesometro2013& m_s;
     ParametriFileSpesometro& m_p;
     bool m_senzaVerifiche;

@@ -358,8 +358,7 @@ void GeneratoreFileSpesometro::SezioneTU() {
     if (nonPersonaFisica > 0)
         Avviso(QStringLiteral("Rilevata operazione turismo (record TU) con Indicatore Soggetto Spesometro diverso "
                               "da SOGGETTO NON RESIDENTE PERSONA FISICA. Documenti: %1")
-                   .arg(nonPersonaFisica),
-               QStringLiteral("Make file telematico spesometro"));
+                   .arg(nonPersonaFisica));
 }
 
 } // namespace ravo

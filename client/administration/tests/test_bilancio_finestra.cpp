@@ -206,8 +206,8 @@ TEST_P(Bilancio, Rifiuti) {
         const char* messaggio;
         QWidget* fuoco;
     };
-    const Caso casi[] = {{"0202001", "", "Campo obbligatorio.", w->txtDataStampa},
-                         {"", "20/06/2024", "Campo obbligatorio.", w->txtRisultatoAnnoPrec},
+    const Caso casi[] = {{"0202001", "", "Campo obbligatorio.\nData di stampa", w->txtDataStampa},
+                         {"", "20/06/2024", "Campo obbligatorio.\nSottoconto risultato di esercizio precedente", w->txtRisultatoAnnoPrec},
                          {"0501001", "20/06/2024", "Inserire un sottoconto della situazione patrimoniale.",
                           w->txtRisultatoAnnoPrec}};
     for (bool report : {true, false}) {

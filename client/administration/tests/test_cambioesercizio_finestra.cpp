@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -127,7 +128,7 @@ TEST_P(FinestraCambioEsercizio, MissingOrEmptyReferences) {
     apri();
     EXPECT_TRUE(w->txtCausaleChiusura->text().isEmpty());
     elabora();
-    EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."});
+    EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio.\nCausale di chiusura"});
     EXPECT_TRUE(w->txtCausaleChiusura->hasFocus());
 }
 
@@ -156,11 +157,22 @@ TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
         {w->txtDataRegistrazioneChiusura, data(w->txtDataRegistrazioneChiusura)},
         {w->txtDataCompetenzaChiusura, data(w->txtDataCompetenzaChiusura)},
         {w->txtDataRegistrazioneApertura, data(w->txtDataRegistrazioneApertura)}};
+    // Each message names its field by the caption beside it.
+    const std::map<QWidget*, QString> nomi = {
+        {w->txtCausaleChiusura, "Causale di chiusura"}, {w->txtCausaleApertura, "Causale di apertura"},
+        {w->txtBilancioChiusura, "Sottoconto Chiusura Bilancio"},
+        {w->txtRisultatoEsercizio, "Sottonto Risultato di Esercizio"},
+        {w->txtProfittiPerdite, "Sottoconto Profitti e Perdite"},
+        {w->txtBilancioApertura, "Sottoconto Apertura Bilancio"},
+        {w->txtDataRegistrazioneChiusura, "Data di registrazione"},
+        {w->txtDataCompetenzaChiusura, "Data di competenza"},
+        {w->txtDataRegistrazioneApertura, "Data di registrazione"}};
     for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
         it->second.first();
         ui.messages.clear();
         w->Elabora();
-        EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio."}) << it->first->objectName().toStdString();
+        EXPECT_EQ(messaggi(), QStringList{"Campo obbligatorio.\n" + nomi.at(it->first)})
+            << it->first->objectName().toStdString();
         EXPECT_TRUE(it->first->hasFocus() || it->first->isAncestorOf(QApplication::focusWidget()))
             << it->first->objectName().toStdString();
     }
@@ -267,6 +279,21 @@ TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 3);
     EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2026, 1, 1));
     EXPECT_EQ(connessione()->TransactionLevel(), 0);
+}
+
+// A journal compacted after the closing date stops the run: the refusal is
+// titled by the window, nothing is posted.
+TEST_P(FinestraCambioEsercizio, ScaricoSuccessivoTitolatoDallaFinestra) {
+    Riga("A", "0601001", "1000", "", "", "10/06/2026");
+    Riga("D", "0101001", "1000", "", "", "10/06/2026");
+    connessione()->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimoScaricoPN] = ?",
+                           {Variant(QDateTime(QDate(2027, 3, 1), QTime()))});
+    apri();
+    elabora();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("La data di ultimo scarico della prima nota"));
+    EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 0);
 }
 
 RAVO_BOTH_KINDS(FinestraCambioEsercizio);

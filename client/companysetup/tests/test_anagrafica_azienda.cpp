@@ -4,6 +4,7 @@
 #include "SetupTest.h"
 #include "common/modComuniRavo.h"
 #include "companysetup/frmAnagraficaAzienda.h"
+#include "controls/modRavoClientFinestre.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include <QCheckBox>
@@ -284,6 +285,38 @@ TEST_P(AnagraficaAzienda, PulsantiWebEMail) {
     EXPECT_EQ(aperti[0], QStringLiteral("http://www.esempio.it"));
     EXPECT_EQ(aperti[1], QStringLiteral("mailto:info@esempio.it"));
     w->DatiModificati = false;
+}
+
+// Only the field that has the focus is yellow: the company's VAT number, left
+// for another window's field, shows its plain colour until the user comes back.
+TEST_P(AnagraficaAzienda, UnaSolaEvidenzaFraDueFinestre) {
+    const QColor giallo(255, 255, 0);
+    caricaTutto();
+    apri();
+    attiva();
+    w->txtRagioneSociale->setFocus();
+    QTest::keyClick(w->txtRagioneSociale, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(20);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtPI);
+    EXPECT_EQ(w->txtPI->palette().color(QPalette::Base), giallo);
+
+    QWidget altra;
+    auto* campo = new QLineEdit(&altra);
+    mrc::EvidenziaSuFocus(campo);
+    altra.show();
+    AttivaFinestra(&altra);
+    campo->setFocus();
+    QTest::qWait(20);
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(campo->palette().color(QPalette::Base), giallo);
+    EXPECT_NE(w->txtPI->palette().color(QPalette::Base), giallo) << "two yellow fields at once";
+
+    attiva();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtPI);
+    EXPECT_EQ(w->txtPI->palette().color(QPalette::Base), giallo);
+    EXPECT_NE(campo->palette().color(QPalette::Base), giallo);
 }
 
 RAVO_BOTH_KINDS(AnagraficaAzienda);

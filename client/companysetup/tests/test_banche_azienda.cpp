@@ -113,7 +113,7 @@ TEST_P(BancheAzienda, BolliUtilizzati) {
     riga(7, QStringLiteral("0,5"), QString());
     riga(8, QString(), QStringLiteral("9"));
     strumento(QStringLiteral("mnuNuovo"));
-    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio.\nValore"));
     EXPECT_EQ(bolli(QStringLiteral("05428"), QStringLiteral("11101")), (std::vector<std::pair<double, double>>{{2, 4}}));
     riga(8, QString(), QString());
     strumento(QStringLiteral("mnuNuovo"));

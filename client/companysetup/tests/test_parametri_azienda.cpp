@@ -168,7 +168,7 @@ TEST_P(ParametriAzienda, RigaVuota) {
     EXPECT_EQ(w->txtRegistroIva->text(), QString());
     strumento(QStringLiteral("mnuSalva"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Campo obbligatorio.\nRegistro su cui stampare"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtRegistroIva);
     EXPECT_TRUE(colonna(kParametri, QStringLiteral("TipoRegLiquidazione")).isNull());
 

@@ -175,7 +175,7 @@ TEST_P(ProgressiviNumerazione, DialogoPerTipo) {
         // Kind 1 with register "0": mandatory; "7" becomes "07".
         d->cmbTipoDocumento->setCurrentIndex(1);
         strumentoDialogo(d, QStringLiteral("mnuOk"));
-        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio.\nNumero registro"));
         EXPECT_TRUE(d->isVisible());
         d->txtRegistroIva->setFocus();
         d->txtRegistroIva->selectAll();

@@ -518,6 +518,60 @@ TEST_P(ClientiFornitori, StessoCodiceNuovoDaDueFinestre) {
     EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000021"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Primo"));
 }
 
+// F3 in the key field, which the status line offers for a new code, proposes
+// the code after the highest as the button does and the new record is stored
+// under it; F3 with Shift does nothing.
+TEST_P(ClientiFornitori, F3NuovoCodice) {
+    inserisci(kClienti, QStringLiteral("000020"), QStringLiteral("Esistente"));
+    apri();
+    attiva();
+    w->txtCodiceCliente->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->txtCodiceCliente, Qt::Key_F3, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtCodiceCliente->text(), QString());
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+    QTest::keyClick(w->txtCodiceCliente, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtCodiceCliente->text(), QStringLiteral("000021"));
+    EXPECT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtRagioneSociale);
+    QTest::keyClicks(w->txtRagioneSociale, QStringLiteral("Nuovo"));
+    w->txtCodiceNazione->setText(QStringLiteral("IT"));
+    w->txtSottoconto[0]->setText(QStringLiteral("0601001"));
+    w->txtCodicePagamento->setText(QStringLiteral("001"));
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000021"), QStringLiteral("Ragione Sociale"))),
+              QStringLiteral("Nuovo"));
+}
+
+// A supplier's bank or branch typed that the banks table lacks: the table's
+// warning says where banks are made, the field keeps the focus.
+TEST_P(ClientiFornitori, BancaInesistenteDiceDoveSiCrea) {
+    esegui(QStringLiteral("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI]) "
+                          "VALUES ('00001', '', 'Banca Uno', '05428')"));
+    inserisci(kFornitori, QStringLiteral("000007"), QStringLiteral("Fornitore"));
+    apriArchivio(QStringLiteral("F"));
+    carica(QStringLiteral("7"));
+    ASSERT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    for (auto [campo, codice] : {std::pair{w->txtCodiceBanca, "77"}, std::pair{w->txtCodiceAgenzia, "9"}}) {
+        if (campo == w->txtCodiceAgenzia) {
+            digita(w->txtCodiceBanca, QStringLiteral("1"));
+            QTest::keyClick(w->txtCodiceBanca, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ui.messages.clear();
+        digita(campo, QString::fromLatin1(codice));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+        const std::string nome = campo->objectName().toStdString();
+        EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Codice inesistente.\n"))) << nome;
+        EXPECT_TRUE(ui.lastMessage().prompt.contains(QStringLiteral("Archivi > Banche clienti/fornitori"))) << nome;
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Banche/Agenzie")) << nome;
+        EXPECT_EQ(QApplication::focusWidget(), campo) << nome;
+    }
+}
+
 TEST_P(ClientiFornitori, NumerazioneEsaurita) {
     inserisci(kClienti, QStringLiteral("999999"), QStringLiteral("Ultimo"));
     apri();

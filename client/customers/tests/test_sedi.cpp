@@ -226,7 +226,7 @@ TEST_P(Sedi, DialogoCodiciEObbligatori) {
         EXPECT_FALSE(d->isVisible());
     };
     w->cmdIns->click();
-    EXPECT_EQ(esiti, (std::vector<QString>{"Codice già utilizzato.", "Campo obbligatorio.",
+    EXPECT_EQ(esiti, (std::vector<QString>{"Codice già utilizzato.", "Campo obbligatorio.\nCodice",
                                            "Codice inesistente./Nazioni"}));
     EXPECT_EQ(colonna(0).back(), QStringLiteral("000007"));
 

@@ -282,10 +282,9 @@ TEST_P(Effetto, CampiObbligatori) {
     EXPECT_EQ(w->vsScadenze->Rows(), 4);
     EXPECT_FALSE(f->premutoOk);
     ASSERT_EQ(ui.messages.size(), 2u);
-    for (const auto& m : ui.messages) {
-        EXPECT_EQ(m.prompt, "Campo obbligatorio.");
-        EXPECT_EQ(m.title, "Effetto/Scadenza");
-    }
+    EXPECT_EQ(ui.message(0).prompt, "Campo obbligatorio.\nData scadenza");
+    EXPECT_EQ(ui.message(1).prompt, "Campo obbligatorio.\nImp. da pagare in val.");
+    for (const auto& m : ui.messages) EXPECT_EQ(m.title, "Effetto/Scadenza");
     f->txtImportoPagareValuta->SetText("-10,00");
     f->Ok();
     EXPECT_TRUE(f->premutoOk);

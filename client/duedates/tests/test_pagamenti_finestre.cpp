@@ -238,8 +238,9 @@ TEST_P(Pagamenti, DialogoTipiControlliEDecimali) {
         const char* importo;
         const char* data;
         bool accettato;
-    } casi[] = {{"", "10/02/2025", false}, {"0,00", "__/__/____", false}, {"0,00", "31/02/2025", false},
-                {"0,00", "10/02/2025", true}};
+        const char* campo;
+    } casi[] = {{"", "10/02/2025", false, "Importo pagato in val."}, {"0,00", "__/__/____", false, "Data pagamento"},
+                {"0,00", "31/02/2025", false, "Data pagamento"}, {"0,00", "10/02/2025", true, ""}};
     for (const auto& c : casi) {
         ui.messages.clear();
         frmPagamento f;
@@ -248,7 +249,8 @@ TEST_P(Pagamenti, DialogoTipiControlliEDecimali) {
         f.txtImportoPagatoValuta->SetText(QString::fromLatin1(c.importo));
         f.txtDataPagamento->SetText(QString::fromLatin1(c.data));
         EXPECT_EQ(f.Verifica_campi_obbligatori(), c.accettato) << c.importo << " " << c.data;
-        EXPECT_EQ(messaggi(), c.accettato ? QStringList{} : QStringList{"Campo obbligatorio."}) << c.data;
+        EXPECT_EQ(messaggi(), c.accettato ? QStringList{} : QStringList{"Campo obbligatorio.\n" + QString::fromUtf8(c.campo)})
+            << c.data;
     }
 }
 

@@ -104,7 +104,7 @@ TEST_P(Controlli, Rifiuti) {
         {"4 documento dopo la registrazione", [](auto* f) { f->txtDataDoc->SetText(QStringLiteral("16/03/2026")); },
          QStringLiteral("Data maggiore della data di registrazione."), vbExclamation,
          [](auto* f) -> QWidget* { return f->txtDataDoc; }},
-        {"5 data documento su registro IVA", [&](auto* f) { f->txtDataDoc->SetText(dataVuota); }, kObbligatorio,
+        {"5 data documento su registro IVA", [&](auto* f) { f->txtDataDoc->SetText(dataVuota); }, kObbligatorio + "\nData doc.",
          vbExclamation, [](auto* f) -> QWidget* { return f->txtDataDoc; }},
         {"6 data documento con partite",
          [&](auto* f) {
@@ -112,18 +112,18 @@ TEST_P(Controlli, Rifiuti) {
              f->str_OperativitaPartite = QStringLiteral("1");
              f->txtDataDoc->SetText(dataVuota);
          },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtDataDoc; }},
+         kObbligatorio + "\nData doc.", vbExclamation, [](auto* f) -> QWidget* { return f->txtDataDoc; }},
         {"7 competenza IVA",
          [&](auto* f) {
              f->txtCompetenzaIva->SetText(dataVuota);
              mfc::DisabilitaControllo(f->txtCompetenzaIva, false);
          },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtCompetenzaIva; }},
+         kObbligatorio + "\nComp. IVA", vbExclamation, [](auto* f) -> QWidget* { return f->txtCompetenzaIva; }},
         {"8 registro oltre quelli dell'azienda", [](auto* f) { f->txtRegistroIva->setText(QStringLiteral("03")); },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtRegistroIva; }},
-        {"9 registro mancante", [](auto* f) { f->txtRegistroIva->clear(); }, kObbligatorio, vbExclamation,
+         kObbligatorio + "\nN.Reg.", vbExclamation, [](auto* f) -> QWidget* { return f->txtRegistroIva; }},
+        {"9 registro mancante", [](auto* f) { f->txtRegistroIva->clear(); }, kObbligatorio + "\nN.Reg.", vbExclamation,
          [](auto* f) -> QWidget* { return f->txtRegistroIva; }},
-        {"10 numero documento", [](auto* f) { f->txtNumeroDoc->setText(QStringLiteral("0")); }, kObbligatorio,
+        {"10 numero documento", [](auto* f) { f->txtNumeroDoc->setText(QStringLiteral("0")); }, kObbligatorio + "\nN. doc.",
          vbExclamation, [](auto* f) -> QWidget* { return f->txtNumeroDoc; }},
         {"11 numero documento con partite",
          [](auto* f) {
@@ -131,20 +131,20 @@ TEST_P(Controlli, Rifiuti) {
              f->str_OperativitaPartite = QStringLiteral("1");
              f->txtNumeroDoc->clear();
          },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtNumeroDoc; }},
+         kObbligatorio + "\nN. doc.", vbExclamation, [](auto* f) -> QWidget* { return f->txtNumeroDoc; }},
         {"12 serie senza numero",
          [](auto* f) {
              f->str_TipoRegistroIva = QStringLiteral("4");
              f->txtNumeroDoc->clear();
              f->txtSerieDoc->setText(QStringLiteral("A"));
          },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtNumeroDoc; }},
+         kObbligatorio + "\nN. doc.", vbExclamation, [](auto* f) -> QWidget* { return f->txtNumeroDoc; }},
         {"13 competenza della chiusura",
          [&](auto* f) {
              f->str_DataLogicaChiusuraBilancio = QStringLiteral("31/12/2026");
              f->txtDataComp->SetText(dataVuota);
          },
-         kObbligatorio, vbExclamation, [](auto* f) -> QWidget* { return f->txtDataComp; }},
+         kObbligatorio + "\nCompet.", vbExclamation, [](auto* f) -> QWidget* { return f->txtDataComp; }},
         {"14 competenza oltre la chiusura",
          [](auto* f) {
              f->str_DataLogicaChiusuraBilancio = QStringLiteral("31/12/2025");
@@ -152,7 +152,7 @@ TEST_P(Controlli, Rifiuti) {
          },
          QStringLiteral("La data di competenza non deve essere superiore alla data di fine esercizio."), vbExclamation,
          [](auto* f) -> QWidget* { return f->txtDataComp; }},
-        {"15 protocollo", [](auto* f) { f->str_TipoRegistroIva = QStringLiteral("2"); }, kObbligatorio, vbExclamation,
+        {"15 protocollo", [](auto* f) { f->str_TipoRegistroIva = QStringLiteral("2"); }, kObbligatorio + "\nProtoc.", vbExclamation,
          [](auto* f) -> QWidget* { return f->txtProtocollo; }},
         {"conto IVA", [](auto* f) { f->txtCIva->clear(); },
          QStringLiteral("Sottoconto IVA non codificato in Tabella Riferimenti."), vbCritical,

@@ -99,7 +99,7 @@ TEST_P(Documento, ObbligatoriPerTipo) {
         w->txtDataDoc->SetText(QStringLiteral("__/__/____"));
         EXPECT_EQ(!valida(w->txtDataDoc), c.data) << c.tipo;
         if (c.data) {
-            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")}) << c.tipo;
+            EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nData doc.")}) << c.tipo;
         }
         w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
         w->txtCompetenzaIva->SetText(QStringLiteral("__/__/____"));
@@ -114,7 +114,7 @@ TEST_P(Documento, ObbligatoriPerTipo) {
     w->txtDataComp->SetText(QStringLiteral("__/__/____"));
     w->str_DataLogicaChiusuraBilancio.clear();
     EXPECT_FALSE(valida(w->txtDataComp));
-    EXPECT_EQ(ui.messages.at(0).prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.messages.at(0).prompt, QStringLiteral("Campo obbligatorio.\nCompet."));
     EXPECT_EQ(w->txtDataComp->Text(), QStringLiteral("20/03/2026"));   // proposed again
 }
 
@@ -131,7 +131,7 @@ TEST_P(Documento, DateFraLoro) {
     w->txtDataDoc->SetText(QStringLiteral("__/__/____"));
     w->txtDataReg->SetText(QStringLiteral("__/__/____"));
     EXPECT_FALSE(valida(w->txtDataDoc));
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nData doc.")});
     w->txtDataReg->SetText(QStringLiteral("20/03/2026"));
 
     w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
@@ -312,7 +312,7 @@ TEST_P(Documento, NumeriERegistri) {
     EXPECT_EQ(w->txtRegistroIva->text(), QStringLiteral("01"));
     w->txtRegistroIva->setText(QStringLiteral("0"));
     EXPECT_FALSE(valida(w->txtRegistroIva));
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nN.Reg.")});
     w->txtRegistroIva->setText(QStringLiteral("3"));
     EXPECT_FALSE(valida(w->txtRegistroIva));
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Valore errato.")});
@@ -648,6 +648,49 @@ TEST_P(Documento, ProtocolliPropostiDallaTastieraInSequenza) {
                   n);
     }
     EXPECT_EQ(fuoriSequenza, 0);
+}
+
+// Only the field that has the focus is yellow: the journal's number behind the
+// out-of-sequence dialog shows its plain colour while the dialog's field has the
+// focus, and takes the highlight back when the dialog closes.
+TEST_P(Documento, UnaSolaEvidenzaConIlDialogoSopra) {
+    const QColor giallo(255, 255, 0);
+    modoDati();
+    w->txtDataReg->SetText(QStringLiteral("20/03/2026"));
+    w->txtDataDoc->SetText(QStringLiteral("10/03/2026"));
+    w->str_TipoRegistroIva = QStringLiteral("1");
+    w->txtRegistroIva->setText(QStringLiteral("01"));
+    w->txtSerieDoc->setText(QStringLiteral("A"));
+    serie(QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("A"), 41, QDate(2026, 3, 1));
+    digita(w->txtNumeroDoc, QStringLiteral("45"));
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), w->txtNumeroDoc);
+    EXPECT_EQ(w->txtNumeroDoc->palette().color(QPalette::Base), giallo);
+
+    QColor dietro;
+    bool visto = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget());
+        if (!d || !d->isActiveWindow() || QApplication::focusWidget() != d->txtNumeroDoc) return;
+        // The focus settles first, the colours a moment after.
+        QTest::qWait(20);
+        dietro = w->txtNumeroDoc->palette().color(QPalette::Base);
+        visto = true;
+        timer->stop();
+        timer->deleteLater();
+        d->cmdOk_Click();
+    });
+    timer->start();
+    EXPECT_TRUE(w->Verifica_progressione_numerazioni());
+    ASSERT_TRUE(visto) << "no out-of-sequence dialog took the focus";
+    EXPECT_NE(dietro, giallo) << "the journal's field kept its highlight behind the dialog";
+
+    attiva();
+    QTest::qWait(20);
+    EXPECT_EQ(focus(), w->txtNumeroDoc);
+    EXPECT_EQ(w->txtNumeroDoc->palette().color(QPalette::Base), giallo);
 }
 
 RAVO_BOTH_KINDS(Documento);

@@ -108,7 +108,7 @@ TEST_P(Finestra, NumeroEData) {
     w->txtDataReg->SetText(QStringLiteral("__/__/____"));
     ui.messages.clear();
     tab(w->txtDataReg->lineEdit());
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nData reg.")});
     EXPECT_EQ(focus(), w->txtDataReg->txtData());
     EXPECT_EQ(w->txtDataReg->Text(), QStringLiteral("15/02/2026"));
 

@@ -157,7 +157,7 @@ TEST_P(Righe, ControlliRiga) {
         {"0601001", "1401001", "000012", "01", "0", "", "Impossibile introdurre entrambi i conti cli/for", "Prima nota"},
         {"0601001", "0802001", "", "01", "0", "", "Codice cliente obbligatorio.", "Prima nota"},
         {"0802001", "1401001", "", "01", "0", "", "Codice fornitore obbligatorio.", "Prima nota"},
-        {"0802001", "", "", "", "0", "", "Campo obbligatorio.", "Prima nota"},
+        {"0802001", "", "", "", "0", "", "Campo obbligatorio.\nCaus.", "Prima nota"},
         {"0601001", "", "000012", "01", "3", "2",
          "Impossibile introdurre Clienti/Fornitori in registrazioni di Costo o Corrispettivo.", "Prima nota"},
         {"0601001", "", "000012", "01", "4", "3",

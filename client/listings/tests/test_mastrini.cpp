@@ -134,7 +134,7 @@ TEST_P(StampaMastriniDialogo, Elenco) {
     EXPECT_EQ(w->lblCliFor->text(), QStringLiteral("Cliente"));
     EXPECT_TRUE(w->txtCliFor->isEnabled());
     w->cmdIns->click();
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nCliente")});
     EXPECT_EQ(w->grdElenco->Rows(), 1);
     ui.messages.clear();
     esci(w->txtCliFor, QStringLiteral("123"));

@@ -205,7 +205,7 @@ TEST_P(FinestraMastriniTest, FieldsAndMandatoryOrder) {
     apri();
     // Nothing typed: the sub-account first.
     elabora();
-    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.")});
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Campo obbligatorio.\nSottoconto")});
     EXPECT_TRUE(w->txtSottoconto->hasFocus());
 
     // A short code is refused where it is typed.
@@ -224,7 +224,7 @@ TEST_P(FinestraMastriniTest, FieldsAndMandatoryOrder) {
     const int prima = int(ui.messages.size());
     elabora();
     ASSERT_EQ(int(ui.messages.size()), prima + 1);
-    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio.\nCliente"));
     EXPECT_TRUE(w->txtCliFor->hasFocus());
 
     // A customer of another sub-account is refused; the right one gives its name.
@@ -240,7 +240,7 @@ TEST_P(FinestraMastriniTest, FieldsAndMandatoryOrder) {
     // Then the "from" date.
     w->txtDaData->SetText(QStringLiteral("__/__/____"));
     elabora();
-    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio.\nDalla data"));
     EXPECT_TRUE(w->txtDaData->txtData()->hasFocus());
 
     // A "to" date before the "from" date.

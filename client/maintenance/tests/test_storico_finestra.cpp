@@ -110,7 +110,7 @@ TEST_P(FinestraStoricoTest, DeparturesFromTheLedgerWindow) {
     // The sub-account, then the customer code, are mandatory; the dates never.
     elabora();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Campo obbligatorio."));
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Campo obbligatorio.\nSottoconto"));
     EXPECT_TRUE(w->txtSottoconto->hasFocus());
     w->txtSottoconto->setText(QStringLiteral("0601001"));
     EXPECT_TRUE(w->txtCliFor->isEnabled());

@@ -330,7 +330,7 @@ TEST_P(FinestraDistinte, SelezioneDegliEffetti) {
     } casi[] = {{"1000", "31/05/2024", "Indicare l'importo limite per i bonifici."},
                 {"0", "31/05/2024", "Indicare l'importo limite per i bonifici."},
                 {"", "31/05/2024", "Indicare l'importo limite per i bonifici."},
-                {"-1000", "__/__/____", "Campo obbligatorio."}};
+                {"-1000", "__/__/____", "Campo obbligatorio.\nData limite"}};
     for (const Caso& c : casi) {
         vista = false;
         mano = [&](frmDistinteBonificiSelezione& s) {
@@ -453,7 +453,7 @@ TEST_P(FinestraDistinte, DomandeEControlli) {
          [](frmDistinteBonifici* w) { w->txtDataEsecuzione->SetText(QStringLiteral("__/__/____")); }},
         {"Il codice banca è un campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtCodiceBanca->clear(); }},
         {"Il codice agenzia è un campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtCodiceAgenzia->clear(); }},
-        {"Campo obbligatorio.", [](frmDistinteBonifici* w) { w->txtDataBonifici->SetText(QStringLiteral("__/__/____")); }},
+        {"Campo obbligatorio.\nData limite", [](frmDistinteBonifici* w) { w->txtDataBonifici->SetText(QStringLiteral("__/__/____")); }},
         {"Devi impostare almeno un importo.", [](frmDistinteBonifici* w) { w->txtMaxBonifici->SetText(QString()); }},
     };
     const QStringList celle = [&] {

@@ -373,7 +373,7 @@ TEST_P(Zone, NuovaZonaConSottozone) {
         d->txtCodiceSottozona->setText(QStringLiteral("C3"));
         d->txtDescrizioneSottozona->setFocus();
         strumentoDialogo(d, QStringLiteral("mnuOk"));
-        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio."));
+        EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Campo obbligatorio.\nDescrizione"));
         EXPECT_TRUE(d->isVisible());
         QTest::keyClick(d, Qt::Key_Escape);
     });

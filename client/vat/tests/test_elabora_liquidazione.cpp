@@ -219,15 +219,15 @@ TEST_P(ElaboraLiquidazione, ControlliPrimaDelVersamento) {
     const QString titoloStampa = "Stampa registri iva";
     const std::vector<Caso> casi = {
         {"anno vuoto", "0", nullptr, [](frmLiquidazioneIva& f) { f.txtAnno->clear(); }, 0,
-         {"Campo obbligatorio."}, {titoloStampa}, "txtAnno"},
+         {"Campo obbligatorio.\nAnno"}, {titoloStampa}, "txtAnno"},
         {"anno vuoto in acconto", "0", nullptr,
          [](frmLiquidazioneIva& f) {
              f.txtAnno->clear();
              f.optTipoRegistro[1]->click();
          },
-         0, {"Campo obbligatorio."}, {titoloStampa}, "txtAnno"},
+         0, {"Campo obbligatorio.\nAnno"}, {titoloStampa}, "txtAnno"},
         {"mese 0", "0", nullptr, [](frmLiquidazioneIva& f) { f.txtMese->setText("0"); }, 0,
-         {"Campo obbligatorio."}, {titoloStampa}, "txtMese"},
+         {"Campo obbligatorio.\nMese"}, {titoloStampa}, "txtMese"},
         {"trimestrale mese 05", "1", nullptr, [](frmLiquidazioneIva& f) { f.txtMese->setText("05"); }, 0,
          {"Mese liquidazione IVA non trimestrale."}, {"Liquidazione IVA"}, "txtMese"},
         {"gia stampato, si", "0", "2024-03-31", [](frmLiquidazioneIva& f) { f.txtMese->setText("03"); }, vbYes,

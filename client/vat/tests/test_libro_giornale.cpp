@@ -329,8 +329,8 @@ TEST_P(LibroGiornale, Rifiuti) {
         bool beep;
     };
     const Caso casi[] = {
-        {"", "2025", "60", "Campo obbligatorio.", false},
-        {"11", "", "60", "Campo obbligatorio.", false},
+        {"", "2025", "60", "Campo obbligatorio.\nMese", false},
+        {"11", "", "60", "Campo obbligatorio.\nAnno", false},
         {"11", "2025", "11", "Il numero di righe per pagina deve essere almeno 12.", true},
         {"11", "2025", "0", "Il numero di righe per pagina deve essere almeno 12.", true},
     };

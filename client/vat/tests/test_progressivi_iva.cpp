@@ -363,7 +363,7 @@ TEST_P(ProgressiviIva, RifiutiDelDialogo) {
     w->cmdIns_Click();
     QStringList messaggi;
     for (const auto& m : ui.messages) messaggi << m.prompt;
-    EXPECT_EQ(messaggi, QStringList({"Campo obbligatorio.", "Codice già utilizzato."}));
+    EXPECT_EQ(messaggi, QStringList({"Campo obbligatorio.\nNumero registro", "Codice già utilizzato."}));
     EXPECT_EQ(ui.message(0).title, "Progressivo IVA");
     EXPECT_EQ(w->vsIva->Rows(), righe);
     EXPECT_TRUE(w->DatiModificati) << "the dialog was shown";

@@ -297,9 +297,9 @@ TEST_P(RegistriIva, RifiutiPrimaDellaStampa) {
         const char *numero, *mese, *anno, *righe, *messaggio, *titolo;
     };
     const Caso casi[] = {
-        {"", "05", "2024", "60", "Campo obbligatorio.", "Stampa registri IVA"},
-        {"01", "", "2024", "60", "Campo obbligatorio.", "Stampa registri IVA"},
-        {"01", "05", "", "60", "Campo obbligatorio.", "Stampa registri IVA"},
+        {"", "05", "2024", "60", "Campo obbligatorio.\nNum. Reg. IVA", "Stampa registri IVA"},
+        {"01", "", "2024", "60", "Campo obbligatorio.\nMese", "Stampa registri IVA"},
+        {"01", "05", "", "60", "Campo obbligatorio.\nAnno", "Stampa registri IVA"},
         {"01", "05", "2024", "11", "Il numero di righe per pagina deve essere almeno 12.", "Stampa registri IVA"},
         {"01", "05", "2024", "", "Il numero di righe per pagina deve essere almeno 12.", "Stampa registri IVA"},
     };

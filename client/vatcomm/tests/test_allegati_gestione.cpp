@@ -184,7 +184,7 @@ TEST_P(GestioneAllegati, ControlliDelDettaglio) {
         const char* codice;
         const char* messaggio;  // nullptr: accepted
     };
-    const Caso casi[] = {{0, "", "Campo obbligatorio."}, {0, "F00001", "Codice inesistente."},
+    const Caso casi[] = {{0, "", "Campo obbligatorio.\nCliente"}, {0, "F00001", "Codice inesistente."},
                          {1, "C00001", "Codice inesistente."}, {1, "F00001", nullptr}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.codice);

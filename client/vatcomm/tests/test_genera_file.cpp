@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include "AzioniUtente.h"
 
 using namespace ravo;
 using namespace ravo::test;
@@ -546,6 +547,31 @@ TEST_P(GeneraFileSpesometro, ValoriPassatiAlloScrittore) {
         EXPECT_EQ(testo(v.first), v.second) << nome;
     EXPECT_EQ(testo(registrati[2].PeriodoRiferimento), "3");
     EXPECT_EQ(testo(registrati[2].quadroSE), "1");
+}
+
+// Quadri asked for in a year that has no operations for them: the writer's
+// warnings come in one box naming each such quadro, titled by the window.
+TEST_P(GeneraFileSpesometro, QuadriSenzaOperazioniInUnSoloAvviso) {
+    auto w = Valida();
+    const QString nome = dir->filePath("SPE13001.txt");
+    w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+    for (QCheckBox* c : w->chkQuadro)
+        if (c->isEnabled()) c->setChecked(true);
+    ui.messages.clear();
+    AttivaFinestra(w.get());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_R,
+                    Qt::ControlModifier);
+    QApplication::processEvents();
+    const QString vuoto = QString::fromUtf8("': è stato richiesto ma non sono state trovate operazioni.");
+    std::vector<ScriptedUserInterface::Message> avvisi;
+    for (const auto& m : ui.messages)
+        if (m.prompt.contains(vuoto)) avvisi.push_back(m);
+    ASSERT_EQ(avvisi.size(), 1u) << "one box for every quadro without operations";
+    const QStringList righe = avvisi[0].prompt.split('\n');
+    EXPECT_GE(righe.size(), 2);
+    for (const QString& r : righe) EXPECT_TRUE(r.startsWith("Errore nel 'Quadro ") && r.endsWith(vuoto)) << r.toStdString();
+    EXPECT_EQ(avvisi[0].title, w->windowTitle());
+    EXPECT_TRUE(QFile::exists(nome));
 }
 
 // The file run's outcome: the completion message by the warning count, the

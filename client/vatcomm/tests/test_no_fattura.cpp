@@ -85,7 +85,7 @@ TEST_P(NoFatturaSpesometro, ControlliDellEditor)
     };
     const char* soglia = "Devono essere comunicate solo operazioni con importo uguale o superiore a 3600 Euro.";
     const Caso casi[] = {
-        {0, "", "100,00", "Campo obbligatorio.", "txtCliFor"},
+        {0, "", "100,00", "Campo obbligatorio.\nCliente", "txtCliFor"},
         {0, "000012", "3.599,99", soglia, "txtImporto(0)"},
         {0, "000012", "-1,00", soglia, "txtImporto(0)"},
         {0, "000012", "", soglia, "txtImporto(0)"},
@@ -233,7 +233,7 @@ TEST_P(NoFatturaSpesometro, LettereNelCodiceApronoLaRicerca)
             f.txtImporto[0]->SetText("5.000,00");
             f.Ok();
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].prompt, "Campo obbligatorio.");
+            EXPECT_EQ(ui.messages[0].prompt, "Campo obbligatorio.\nCliente");
         }
     }
 }

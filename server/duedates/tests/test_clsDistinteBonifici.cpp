@@ -285,7 +285,7 @@ TEST_P(DistinteBonifici, Contabilizzazione) {
     EXPECT_EQ(vb::CLng(numero), 2);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Attenzione, distinta già contabilizzata. Impossibile proseguire."));
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Metodo ContabilizzaDistintaBonifici"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Contabilizzazione distinta bonifici"));
     cn->RollbackTrans();
     ASSERT_EQ(Istantanea(), prima);
 

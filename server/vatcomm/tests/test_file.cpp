@@ -155,7 +155,7 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     EXPECT_EQ(p.numeroSegnalazioni, 4);
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     EXPECT_TRUE(interfaccia.messages[0].prompt.endsWith("(Fatture emesse). Documenti: 1"));
-    EXPECT_EQ(interfaccia.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
+    EXPECT_EQ(interfaccia.messages[0].title, "Stampa di controllo spesometro e generazione del file telematico");
 }
 
 // Eleven NE notes: a module of ten rows and one of one; notes of the wrong sign,

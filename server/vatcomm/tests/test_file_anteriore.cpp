@@ -320,7 +320,7 @@ TEST_P(SpesometroFileAnterioreDb, QuadroSenzaOperazioni) {
             EXPECT_EQ(ui.messages[0].prompt,
                       "Errore nel 'Quadro " + G::Sigla(c.quadro) +
                           QString::fromUtf8("': è stato richiesto ma non sono state trovate operazioni."));
-            EXPECT_EQ(ui.messages[0].title, "Metodo MakeFileTelematicoSpesometro");
+            EXPECT_EQ(ui.messages[0].title, "Stampa di controllo spesometro e generazione del file telematico");
             EXPECT_EQ(ui.messages[0].style, vbExclamation);
             EXPECT_EQ(ui.beeps, 1);
             EXPECT_FALSE(ui.hourglass);

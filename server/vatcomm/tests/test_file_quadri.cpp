@@ -406,7 +406,7 @@ TEST_P(FileQuadri, NonResidenti) {
     EXPECT_EQ(interfaccia.messages[0].prompt,
               "Rilevata operazione turismo (record TU) con Indicatore Soggetto Spesometro diverso da SOGGETTO NON "
               "RESIDENTE PERSONA FISICA. Documenti: 1");
-    EXPECT_EQ(interfaccia.messages[0].title, "Make file telematico spesometro");
+    EXPECT_EQ(interfaccia.messages[0].title, "Stampa di controllo spesometro e generazione del file telematico");
 }
 
 // The black-list kind reads the rows extracted for its period, of kind 1; the San
@@ -547,8 +547,8 @@ TEST_P(FileQuadri, PagineCAlternate) {
     EXPECT_EQ(pagine, (QStringList{"BL1", "FA1", "BL2", "FA2"}));
 }
 
-// Every one of these quadri asked for in an empty year: its line and its box, in
-// the writer's order, no page; the run goes on to record Z.
+// Every one of these quadri asked for in an empty year: its line, in the writer's
+// order, and one box naming them all; no page; the run goes on to record Z.
 TEST_P(FileQuadri, QuadriSenzaOperazioni) {
     ASSERT_TRUE(dir.isValid());
     ParametriFileSpesometro p = Parametri(dir.path());
@@ -563,12 +563,9 @@ TEST_P(FileQuadri, QuadriSenzaOperazioni) {
                       .arg(QLatin1String(q));
     EXPECT_EQ(Avvisi(p.nomeFileSegnalazioni), attese);
     EXPECT_EQ(p.numeroSegnalazioni, 7);
-    QStringList box;
-    for (const auto& m : interfaccia.messages) {
-        box << m.prompt;
-        EXPECT_EQ(m.title, "Metodo MakeFileTelematicoSpesometro");
-    }
-    EXPECT_EQ(box, attese);
+    ASSERT_EQ(interfaccia.messages.size(), 1u) << "one box for every quadro without operations";
+    EXPECT_EQ(interfaccia.lastMessage().prompt, attese.join('\n'));
+    EXPECT_EQ(interfaccia.lastMessage().title, "Stampa di controllo spesometro e generazione del file telematico");
 }
 
 // An error of a lookup part-way through the run ends it with the error; the old
