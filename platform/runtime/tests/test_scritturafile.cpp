@@ -56,14 +56,17 @@ TEST(ScritturaFile, FullDiskKeepsTheOldFileAndNamesTheCause) {
             ok = ok && f.chiudi();
             messaggio = f.messaggio();
             EXPECT_EQ(f.fallita(), !ok);
-            if (!ok) EXPECT_EQ(f.numeroErrore(), ENOSPC) << c.liberi;
+            if (!ok) {
+                EXPECT_EQ(f.numeroErrore(), ENOSPC) << c.liberi;
+            }
         }
         EXPECT_EQ(ok, c.riesce) << c.liberi;
         EXPECT_EQ(Leggi(path), c.riesce ? blocco.repeated(c.blocchi) : vecchio) << c.liberi;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("PARAM.INI")}) << c.liberi;
-        if (!c.riesce)
+        if (!c.riesce) {
             EXPECT_EQ(messaggio, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.")
                                      .arg(path));
+        }
     }
 }
 
