@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +32,63 @@ namespace ravo {
 
 namespace {
 
+// A short ASCII text read as numberOf reads it, without its pattern: false when the
+// text is one that only the pattern can settle (another character, no digit before
+// the decimals, a long text). `v` is then the number, or none.
+bool numeroAscii(const QString& text, std::optional<double>& v) {
+    v.reset();
+    const qsizetype n = text.size();
+    if (n > 40) return false;
+    const char16_t* s = QStringView(text).utf16();
+    const auto spazio = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto cifra = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = s[k];
+        if (c >= 0x80) return false;
+        if (!(cifra(c) || c == u'.' || c == u',' || c == u'-' || spazio(c))) return true;
+    }
+    qsizetype i = 0, fine = n;
+    while (i < fine && spazio(s[i])) ++i;
+    while (fine > i && spazio(s[fine - 1])) --fine;
+    char buf[48];
+    int b = 0;
+    if (i < fine && s[i] == u'-') {
+        buf[b++] = '-';
+        ++i;
+    }
+    const qsizetype primo = i;
+    while (i < fine && cifra(s[i])) buf[b++] = char(s[i++]);
+    if (i == primo) return false;
+    if (i < fine && s[i] == u'.') {
+        // Thousands: one to three digits, then groups of three.
+        if (i - primo > 3) return true;
+        while (i < fine && s[i] == u'.') {
+            ++i;
+            for (int k = 0; k < 3; ++k, ++i) {
+                if (i >= fine || !cifra(s[i])) return true;
+                buf[b++] = char(s[i]);
+            }
+        }
+        if (i < fine && cifra(s[i])) return true;
+    }
+    if (i < fine && s[i] == u',') {
+        ++i;
+        const qsizetype decimali = i;
+        buf[b++] = '.';
+        while (i < fine && cifra(s[i])) buf[b++] = char(s[i++]);
+        if (i == decimali) return true;
+    }
+    if (i != fine) return true;
+    double d = 0;
+    const auto [fin, err] = std::from_chars(buf, buf + b, d);
+    if (err != std::errc() || fin != buf + b) return false;
+    v = d;
+    return true;
+}
+
 // A text read as a number with the Italian separators ("1.234,50", "-3"), or none.
 std::optional<double> numberOf(const QString& text) {
+    if (std::optional<double> v; numeroAscii(text, v)) return v;
     // Most texts that are no number fail at a character no number holds, without the pattern.
     for (const QChar c : text)
         if (!(c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.isSpace())) return std::nullopt;
@@ -450,6 +506,18 @@ public:
         st->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
         st->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, painter, o.widget);
     }
+    // While AutoSize measures a column: a cell with no colour nor picture of its own is
+    // measured from its text alone, so each text of the column is measured once.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!m_misure || index.model() != m_grid->m_model || m_grid->m_model->colori(index.row(), index.column()))
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QString& testo = m_grid->m_model->testo(index.row(), index.column());
+        if (const auto it = m_misure->constFind(testo); it != m_misure->constEnd()) return *it;
+        const QSize s = QStyledItemDelegate::sizeHint(option, index);
+        m_misure->insert(testo, s);
+        return s;
+    }
+    void setMisure(QHash<QString, QSize>* misure) { m_misure = misure; }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* le = qobject_cast<QLineEdit*>(editor);
         if (!le) { QStyledItemDelegate::setModelData(editor, model, index); return; }
@@ -462,6 +530,7 @@ public:
 
 private:
     FlexGrid* m_grid;
+    QHash<QString, QSize>* m_misure = nullptr;
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this)) {
@@ -843,7 +912,16 @@ QIcon FlexGrid::CellPicture(int row, int col) const {
 
 void FlexGrid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
+    auto* delegato = dynamic_cast<FlexGridDelegate*>(itemDelegate());
+    QHash<QString, QSize> misure;
+    struct Fine {
+        FlexGridDelegate* d;
+        ~Fine() { if (d) d->setMisure(nullptr); }
+    } fine{delegato};
     for (int c = col1; c <= col2 && c < columnCount(); ++c) {
+        // A column's texts measured once each (the sizes hold for one column's cells).
+        misure.clear();
+        if (delegato) delegato->setMisure(&misure);
         resizeColumnToContents(c);
         const int hw = fontMetrics().horizontalAdvance(m_model->colonna(c).intestazione) + 16;
         if (columnWidth(c) < hw) setColumnWidth(c, hw);
