@@ -212,6 +212,9 @@ public:
         QIcon immagine;
         bool vuoto() const { return !testo.isValid() && !sfondo.isValid() && immagine.isNull(); }
     };
+    // What the cells of a row have of their own, by column: nothing for most rows,
+    // one block for a coloured row.
+    using StiliRiga = std::vector<std::pair<int, Stile>>;
 
     explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
@@ -294,8 +297,7 @@ public:
         if (quante <= 0) return;
         beginInsertRows({}, r, r + quante - 1);
         for (Colonna& c : m_colonne) c.celle.insert(c.celle.begin() + r, size_t(quante), QString());
-        std::vector<std::unique_ptr<QHash<int, Stile>>> vuoti(static_cast<size_t>(quante));
-        m_stili.insert(m_stili.begin() + r, std::make_move_iterator(vuoti.begin()), std::make_move_iterator(vuoti.end()));
+        m_stili.insert(m_stili.begin() + r, size_t(quante), StiliRiga());
         m_righe += quante;
         endInsertRows();
     }
@@ -321,11 +323,10 @@ public:
         } else if (n < ora) {
             beginRemoveColumns({}, n, ora - 1);
             m_colonne.resize(size_t(n));
-            for (auto& st : m_stili)
-                if (st) {
-                    for (auto it = st->begin(); it != st->end();) it = it.key() >= n ? st->erase(it) : std::next(it);
-                    if (st->isEmpty()) st.reset();
-                }
+            for (StiliRiga& st : m_stili) {
+                st.erase(std::remove_if(st.begin(), st.end(), [n](const auto& k) { return k.first >= n; }), st.end());
+                if (st.empty()) StiliRiga().swap(st);
+            }
             endRemoveColumns();
         }
     }
@@ -397,36 +398,37 @@ public:
     }
 
     const Stile* colori(int r, int c) const {
-        const auto& st = m_stili[size_t(r)];
-        if (!st) return nullptr;
-        const auto it = st->constFind(c);
-        return it == st->constEnd() ? nullptr : &*it;
+        for (const auto& k : m_stili[size_t(r)])
+            if (k.first == c) return &k.second;
+        return nullptr;
+    }
+    // Room for the n cells of a range in a row that has none of its own yet.
+    void riserva(int r, int n) {
+        StiliRiga& st = m_stili[size_t(r)];
+        if (st.empty()) st.reserve(size_t(n));
     }
     void impostaColore(int r, int c, const QColor& colore, bool sfondo) {
-        auto& st = m_stili[size_t(r)];
-        if (!st) {
+        StiliRiga& st = m_stili[size_t(r)];
+        const auto it = std::find_if(st.begin(), st.end(), [c](const auto& k) { return k.first == c; });
+        if (it == st.end()) {
             if (!colore.isValid()) return;
-            st = std::make_unique<QHash<int, Stile>>();
+            Stile& k = st.emplace_back(c, Stile()).second;
+            (sfondo ? k.sfondo : k.testo) = colore;
+            return;
         }
-        Stile& k = (*st)[c];
-        (sfondo ? k.sfondo : k.testo) = colore;
-        if (k.vuoto()) {
-            st->remove(c);
-            if (st->isEmpty()) st.reset();
-        }
+        (sfondo ? it->second.sfondo : it->second.testo) = colore;
+        togliSeVuoto(st, it);
     }
     void impostaImmagine(int r, int c, const QIcon& immagine) {
-        auto& st = m_stili[size_t(r)];
-        if (!st) {
+        StiliRiga& st = m_stili[size_t(r)];
+        auto it = std::find_if(st.begin(), st.end(), [c](const auto& k) { return k.first == c; });
+        if (it == st.end()) {
             if (immagine.isNull()) return;
-            st = std::make_unique<QHash<int, Stile>>();
+            st.emplace_back(c, Stile());
+            it = st.end() - 1;
         }
-        Stile& k = (*st)[c];
-        k.immagine = immagine;
-        if (k.vuoto()) {
-            st->remove(c);
-            if (st->isEmpty()) st.reset();
-        }
+        it->second.immagine = immagine;
+        togliSeVuoto(st, it);
         const QModelIndex i = index(r, c);
         Q_EMIT dataChanged(i, i, {Qt::DecorationRole});
     }
@@ -445,7 +447,7 @@ public:
             for (size_t i = 0; i < ordine.size(); ++i) v[i] = std::move(col.celle[size_t(ordine[i])]);
             col.celle = std::move(v);
         }
-        std::vector<std::unique_ptr<QHash<int, Stile>>> st(m_stili.size());
+        std::vector<StiliRiga> st(m_stili.size());
         for (size_t i = 0; i < ordine.size(); ++i) st[i] = std::move(m_stili[size_t(ordine[i])]);
         m_stili = std::move(st);
         QModelIndexList nuovi;
@@ -458,6 +460,11 @@ public:
     qint64 celleSpostate() const { return m_spostate; }
 
 private:
+    static void togliSeVuoto(StiliRiga& st, StiliRiga::iterator it) {
+        if (!it->second.vuoto()) return;
+        st.erase(it);
+        if (st.empty()) StiliRiga().swap(st);
+    }
     // Room for `n` cells: at least twice the room there was, so that rows appended a few
     // at a time move the earlier ones a bounded number of times (an exact reserve moves
     // them all at every append).
@@ -480,7 +487,7 @@ private:
     qint64 m_spostate = 0;
     std::vector<Colonna> m_colonne;
     int m_righe = 0;
-    std::vector<std::unique_ptr<QHash<int, Stile>>> m_stili;   // per row; empty for most
+    std::vector<StiliRiga> m_stili;   // per row
 };
 
 class FlexGridDelegate : public QStyledItemDelegate {
@@ -869,8 +876,10 @@ void FlexGrid::setCellColor(int row1, int col1, int row2, int col2, const QColor
     checkRange(row1, col1, row2, col2);
     const int r1 = std::max(std::min(row1, row2), headerRows()), r2 = std::max(row1, row2);
     const int c1 = std::min(col1, col2), c2 = std::max(col1, col2);
-    for (int r = r1; r <= r2; ++r)
+    for (int r = r1; r <= r2; ++r) {
+        if (c.isValid()) m_model->riserva(tableRow(r), c2 - c1 + 1);
         for (int col = c1; col <= c2; ++col) m_model->impostaColore(tableRow(r), col, c, back);
+    }
     m_model->coloriCambiati(tableRow(r1), c1, tableRow(r2), c2);
 }
 
