@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +32,63 @@ namespace ravo {
 
 namespace {
 
+// A short ASCII text read as numberOf reads it, without its pattern: false when the
+// text is one that only the pattern can settle (another character, no digit before
+// the decimals, a long text). `v` is then the number, or none.
+bool numeroAscii(const QString& text, std::optional<double>& v) {
+    v.reset();
+    const qsizetype n = text.size();
+    if (n > 40) return false;
+    const char16_t* s = QStringView(text).utf16();
+    const auto spazio = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto cifra = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = s[k];
+        if (c >= 0x80) return false;
+        if (!(cifra(c) || c == u'.' || c == u',' || c == u'-' || spazio(c))) return true;
+    }
+    qsizetype i = 0, fine = n;
+    while (i < fine && spazio(s[i])) ++i;
+    while (fine > i && spazio(s[fine - 1])) --fine;
+    char buf[48];
+    int b = 0;
+    if (i < fine && s[i] == u'-') {
+        buf[b++] = '-';
+        ++i;
+    }
+    const qsizetype primo = i;
+    while (i < fine && cifra(s[i])) buf[b++] = char(s[i++]);
+    if (i == primo) return false;
+    if (i < fine && s[i] == u'.') {
+        // Thousands: one to three digits, then groups of three.
+        if (i - primo > 3) return true;
+        while (i < fine && s[i] == u'.') {
+            ++i;
+            for (int k = 0; k < 3; ++k, ++i) {
+                if (i >= fine || !cifra(s[i])) return true;
+                buf[b++] = char(s[i]);
+            }
+        }
+        if (i < fine && cifra(s[i])) return true;
+    }
+    if (i < fine && s[i] == u',') {
+        ++i;
+        const qsizetype decimali = i;
+        buf[b++] = '.';
+        while (i < fine && cifra(s[i])) buf[b++] = char(s[i++]);
+        if (i == decimali) return true;
+    }
+    if (i != fine) return true;
+    double d = 0;
+    const auto [fin, err] = std::from_chars(buf, buf + b, d);
+    if (err != std::errc() || fin != buf + b) return false;
+    v = d;
+    return true;
+}
+
 // A text read as a number with the Italian separators ("1.234,50", "-3"), or none.
 std::optional<double> numberOf(const QString& text) {
+    if (std::optional<double> v; numeroAscii(text, v)) return v;
     // Most texts that are no number fail at a character no number holds, without the pattern.
     for (const QChar c : text)
         if (!(c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.isSpace())) return std::nullopt;
@@ -156,6 +212,9 @@ public:
         QIcon immagine;
         bool vuoto() const { return !testo.isValid() && !sfondo.isValid() && immagine.isNull(); }
     };
+    // What the cells of a row have of their own, by column: nothing for most rows,
+    // one block for a coloured row.
+    using StiliRiga = std::vector<std::pair<int, Stile>>;
 
     explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
@@ -238,8 +297,7 @@ public:
         if (quante <= 0) return;
         beginInsertRows({}, r, r + quante - 1);
         for (Colonna& c : m_colonne) c.celle.insert(c.celle.begin() + r, size_t(quante), QString());
-        std::vector<std::unique_ptr<QHash<int, Stile>>> vuoti(static_cast<size_t>(quante));
-        m_stili.insert(m_stili.begin() + r, std::make_move_iterator(vuoti.begin()), std::make_move_iterator(vuoti.end()));
+        m_stili.insert(m_stili.begin() + r, size_t(quante), StiliRiga());
         m_righe += quante;
         endInsertRows();
     }
@@ -265,11 +323,10 @@ public:
         } else if (n < ora) {
             beginRemoveColumns({}, n, ora - 1);
             m_colonne.resize(size_t(n));
-            for (auto& st : m_stili)
-                if (st) {
-                    for (auto it = st->begin(); it != st->end();) it = it.key() >= n ? st->erase(it) : std::next(it);
-                    if (st->isEmpty()) st.reset();
-                }
+            for (StiliRiga& st : m_stili) {
+                st.erase(std::remove_if(st.begin(), st.end(), [n](const auto& k) { return k.first >= n; }), st.end());
+                if (st.empty()) StiliRiga().swap(st);
+            }
             endRemoveColumns();
         }
     }
@@ -341,36 +398,37 @@ public:
     }
 
     const Stile* colori(int r, int c) const {
-        const auto& st = m_stili[size_t(r)];
-        if (!st) return nullptr;
-        const auto it = st->constFind(c);
-        return it == st->constEnd() ? nullptr : &*it;
+        for (const auto& k : m_stili[size_t(r)])
+            if (k.first == c) return &k.second;
+        return nullptr;
+    }
+    // Room for the n cells of a range in a row that has none of its own yet.
+    void riserva(int r, int n) {
+        StiliRiga& st = m_stili[size_t(r)];
+        if (st.empty()) st.reserve(size_t(n));
     }
     void impostaColore(int r, int c, const QColor& colore, bool sfondo) {
-        auto& st = m_stili[size_t(r)];
-        if (!st) {
+        StiliRiga& st = m_stili[size_t(r)];
+        const auto it = std::find_if(st.begin(), st.end(), [c](const auto& k) { return k.first == c; });
+        if (it == st.end()) {
             if (!colore.isValid()) return;
-            st = std::make_unique<QHash<int, Stile>>();
+            Stile& k = st.emplace_back(c, Stile()).second;
+            (sfondo ? k.sfondo : k.testo) = colore;
+            return;
         }
-        Stile& k = (*st)[c];
-        (sfondo ? k.sfondo : k.testo) = colore;
-        if (k.vuoto()) {
-            st->remove(c);
-            if (st->isEmpty()) st.reset();
-        }
+        (sfondo ? it->second.sfondo : it->second.testo) = colore;
+        togliSeVuoto(st, it);
     }
     void impostaImmagine(int r, int c, const QIcon& immagine) {
-        auto& st = m_stili[size_t(r)];
-        if (!st) {
+        StiliRiga& st = m_stili[size_t(r)];
+        auto it = std::find_if(st.begin(), st.end(), [c](const auto& k) { return k.first == c; });
+        if (it == st.end()) {
             if (immagine.isNull()) return;
-            st = std::make_unique<QHash<int, Stile>>();
+            st.emplace_back(c, Stile());
+            it = st.end() - 1;
         }
-        Stile& k = (*st)[c];
-        k.immagine = immagine;
-        if (k.vuoto()) {
-            st->remove(c);
-            if (st->isEmpty()) st.reset();
-        }
+        it->second.immagine = immagine;
+        togliSeVuoto(st, it);
         const QModelIndex i = index(r, c);
         Q_EMIT dataChanged(i, i, {Qt::DecorationRole});
     }
@@ -389,7 +447,7 @@ public:
             for (size_t i = 0; i < ordine.size(); ++i) v[i] = std::move(col.celle[size_t(ordine[i])]);
             col.celle = std::move(v);
         }
-        std::vector<std::unique_ptr<QHash<int, Stile>>> st(m_stili.size());
+        std::vector<StiliRiga> st(m_stili.size());
         for (size_t i = 0; i < ordine.size(); ++i) st[i] = std::move(m_stili[size_t(ordine[i])]);
         m_stili = std::move(st);
         QModelIndexList nuovi;
@@ -402,6 +460,11 @@ public:
     qint64 celleSpostate() const { return m_spostate; }
 
 private:
+    static void togliSeVuoto(StiliRiga& st, StiliRiga::iterator it) {
+        if (!it->second.vuoto()) return;
+        st.erase(it);
+        if (st.empty()) StiliRiga().swap(st);
+    }
     // Room for `n` cells: at least twice the room there was, so that rows appended a few
     // at a time move the earlier ones a bounded number of times (an exact reserve moves
     // them all at every append).
@@ -424,7 +487,7 @@ private:
     qint64 m_spostate = 0;
     std::vector<Colonna> m_colonne;
     int m_righe = 0;
-    std::vector<std::unique_ptr<QHash<int, Stile>>> m_stili;   // per row; empty for most
+    std::vector<StiliRiga> m_stili;   // per row
 };
 
 class FlexGridDelegate : public QStyledItemDelegate {
@@ -450,6 +513,18 @@ public:
         st->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
         st->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, painter, o.widget);
     }
+    // While AutoSize measures a column: a cell with no colour nor picture of its own is
+    // measured from its text alone, so each text of the column is measured once.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!m_misure || index.model() != m_grid->m_model || m_grid->m_model->colori(index.row(), index.column()))
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QString& testo = m_grid->m_model->testo(index.row(), index.column());
+        if (const auto it = m_misure->constFind(testo); it != m_misure->constEnd()) return *it;
+        const QSize s = QStyledItemDelegate::sizeHint(option, index);
+        m_misure->insert(testo, s);
+        return s;
+    }
+    void setMisure(QHash<QString, QSize>* misure) { m_misure = misure; }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* le = qobject_cast<QLineEdit*>(editor);
         if (!le) { QStyledItemDelegate::setModelData(editor, model, index); return; }
@@ -462,6 +537,7 @@ public:
 
 private:
     FlexGrid* m_grid;
+    QHash<QString, QSize>* m_misure = nullptr;
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this)) {
@@ -800,8 +876,10 @@ void FlexGrid::setCellColor(int row1, int col1, int row2, int col2, const QColor
     checkRange(row1, col1, row2, col2);
     const int r1 = std::max(std::min(row1, row2), headerRows()), r2 = std::max(row1, row2);
     const int c1 = std::min(col1, col2), c2 = std::max(col1, col2);
-    for (int r = r1; r <= r2; ++r)
+    for (int r = r1; r <= r2; ++r) {
+        if (c.isValid()) m_model->riserva(tableRow(r), c2 - c1 + 1);
         for (int col = c1; col <= c2; ++col) m_model->impostaColore(tableRow(r), col, c, back);
+    }
     m_model->coloriCambiati(tableRow(r1), c1, tableRow(r2), c2);
 }
 
@@ -843,7 +921,16 @@ QIcon FlexGrid::CellPicture(int row, int col) const {
 
 void FlexGrid::AutoSize(int col1, int col2) {
     if (col2 < 0) col2 = col1;
+    auto* delegato = dynamic_cast<FlexGridDelegate*>(itemDelegate());
+    QHash<QString, QSize> misure;
+    struct Fine {
+        FlexGridDelegate* d;
+        ~Fine() { if (d) d->setMisure(nullptr); }
+    } fine{delegato};
     for (int c = col1; c <= col2 && c < columnCount(); ++c) {
+        // A column's texts measured once each (the sizes hold for one column's cells).
+        misure.clear();
+        if (delegato) delegato->setMisure(&misure);
         resizeColumnToContents(c);
         const int hw = fontMetrics().horizontalAdvance(m_model->colonna(c).intestazione) + 16;
         if (columnWidth(c) < hw) setColumnWidth(c, hw);

@@ -322,11 +322,33 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
         g.setRows(1);
         return;
     }
-    // The rows in one array, then into the grid at once, column by column.
-    T.MoveFirst();
-    std::vector<std::vector<Variant>> valori = T.GetRows();   // [field][row]
-    T.Close();   // its rows are in the array now
-    const int righe = valori.empty() ? 0 : int(valori.front().size());
+    // The rows read into the texts of their columns, then into the grid at once; each
+    // row remembered as loaded, for the check before a change, while its texts are at hand.
+    std::vector<std::vector<QString>> colonne(static_cast<size_t>(campi));
+    db::RigheLette caricate;
+    const std::vector<int>& memorizzate = m_memorizzata.colonneGriglia;
+    const bool ricorda = !memorizzate.empty() && campi > 0;
+    {
+        T.MoveFirst();
+        std::vector<const db::Field*> campo;
+        campo.reserve(size_t(campi));
+        for (int c = 0; c < campi; ++c) campo.push_back(&T.Fields(c));
+        if (const long quante = T.RecordCount(); quante > 0) {
+            for (auto& testi : colonne) testi.reserve(size_t(quante));
+            if (ricorda) caricate.reserve(quante);
+        }
+        // A stored column beyond the loaded ones is left out, as the row never had it.
+        std::vector<const std::vector<QString>*> confrontate;
+        for (int c : memorizzate)
+            if (c < campi) confrontate.push_back(&colonne[size_t(c)]);
+        for (size_t r = 0; !T.Eof(); T.MoveNext(), ++r) {
+            for (int c = 0; c < campi; ++c) colonne[size_t(c)].push_back(TestoCella(campo[size_t(c)]->Value()));
+            if (ricorda)
+                caricate.ricorda(colonne[0][r].toInt(), qsizetype(confrontate.size()),
+                                 [&](qsizetype i) { return QStringView((*confrontate[size_t(i)])[r]); });
+        }
+        T.Close();   // its rows are in the texts now
+    }
     const int rigaCorrente = g.Row(), colonnaCorrente = g.Col();
     g.setUpdatesEnabled(false);
     g.setRows(1);
@@ -335,26 +357,7 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     for (int c = 0; c < g.Cols(); ++c)
         if (!g.ColFormat(c).isEmpty()) g.setColFormat(c, QString());
     intestazione();
-    std::vector<std::vector<QString>> colonne(static_cast<size_t>(campi));
-    for (int c = 0; c < campi; ++c) {
-        std::vector<QString>& testi = colonne[size_t(c)];
-        std::vector<Variant>& v = valori[size_t(c)];
-        testi.reserve(size_t(righe));
-        for (const Variant& x : v) testi.push_back(TestoCella(x));
-        std::vector<Variant>().swap(v);
-    }
-    // The rows as loaded, remembered by key for the check before a change.
-    m_caricate.clear();
-    if (!m_memorizzata.colonneGriglia.empty() && campi > 0) {
-        m_caricate.reserve(righe);
-        for (int r = 0; r < righe; ++r) {
-            QStringList valori;
-            valori.reserve(qsizetype(m_memorizzata.colonneGriglia.size()));
-            for (int c : m_memorizzata.colonneGriglia)
-                if (c < campi) valori << colonne[size_t(c)][size_t(r)];
-            m_caricate.insert(colonne[0][size_t(r)].toInt(), valori);
-        }
-    }
+    m_caricate = std::move(caricate);
     g.AppendColumns(std::move(colonne));
     g.AutoSize(0, g.Cols() - 1);
     DopoCaricamento();
@@ -457,12 +460,11 @@ bool FinestraComunicazione::SalvaConVerifica(qint32 id, const std::function<bool
     const auto verifica = [&] {
         if (!verificare) return 0;
         const std::optional<QStringList> ora = valoriMemorizzati(id, true);
-        const auto caricata = m_caricate.constFind(id);
-        return ora && caricata != m_caricate.constEnd() && *ora == *caricata ? 0 : 1;
+        return ora && m_caricate.uguale(id, *ora) ? 0 : 1;
     };
     const EsitoSovrascrittura esito = ConfermaSovrascritturaRecord(*cn, verifica, [&] {
         if (!scrivi(nuovo)) return false;
-        if (const auto v = valoriMemorizzati(nuovo, false)) m_caricate.insert(nuovo, *v);
+        if (const auto v = valoriMemorizzati(nuovo, false)) m_caricate.ricorda(nuovo, *v);
         return true;
     }, windowTitle());
     annullato = esito == EsitoSovrascrittura::Rifiutato;

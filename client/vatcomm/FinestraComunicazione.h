@@ -25,6 +25,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/RigheLette.h"
 #include "runtime/Variant.h"
 #include <QString>
 #include <QStringList>
@@ -191,7 +192,7 @@ private:
     std::optional<QStringList> valoriMemorizzati(qint32 id, bool lock);
     QLabel* m_titoloLegenda = nullptr;
     RigaMemorizzata m_memorizzata;
-    QHash<qint32, QStringList> m_caricate;
+    db::RigheLette m_caricate;
     Impostazioni m_imp;
     bool m_primaVisualizzazione = true;
     bool m_salvate = false;

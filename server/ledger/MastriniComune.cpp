@@ -40,6 +40,13 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 
 QString LetteraSaldo(const Currency& saldo) { return saldo > Currency() ? QStringLiteral("D") : QStringLiteral("A"); }
 
+QString Unisci(const QString& a, QChar separatore, const QString& b) {
+    QString t;
+    t.reserve(a.size() + 1 + b.size());
+    t.append(a).append(separatore).append(b);
+    return t;
+}
+
 bool Accumula(const QString& dareAvere, const Currency& importo, Currency& progressivo, Currency& totaleDare,
               Currency& totaleAvere) {
     if (dareAvere == QLatin1String("D")) {

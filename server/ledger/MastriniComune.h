@@ -28,6 +28,8 @@ Currency SaldoADataScheda(clsSaldiContabili& saldi, clsProgAzienda& prog, const 
 bool SchedaCliFor(const Variant& ind);
 // "D" above zero, otherwise "A".
 QString LetteraSaldo(const Currency& saldo);
+// A card cell of two texts and their separator, made in one allocation.
+QString Unisci(const QString& a, QChar separatore, const QString& b);
 // A card line into the running balance and the totals: a debit ("D") adds to the
 // balance and the debit total, any other line subtracts and adds to the credit
 // total. True for a debit line.

@@ -127,14 +127,14 @@ void clsVisualizzaMastrini::VisualizzaMastrini(FormVisualizzaMastrini& frm_FormA
         celle.reserve(kColonne);
         celle << QString::number(r) << CampoTesto(rs, fNumeroRegistrazione) << DataBreve(rs, fDataRegistrazione)
               << DataBreve(rs, fDataCompetenza) << CampoTesto(rs, fCodiceCausale)
-              << CampoTesto(rs, fDescrizioneCausale) + QLatin1Char('\t') +
-                     mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSupplem))
+              << mastrini::Unisci(CampoTesto(rs, fDescrizioneCausale), QLatin1Char('\t'),
+                        mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSupplem)))
               << QString() << CampoTesto(rs, fNumeroDiProtocollo) << CampoTesto(rs, fNumeroDocumento)
               << CampoTesto(rs, fSerieDocumento)
               << mastrini::DataRiga(rs.Fields(fDataDocumento).Value(), mastrini::FormatoData::Intera)
-              << testoImporto + QLatin1Char(' ') + dareAvere << (dare ? testoImporto : zero)
+              << mastrini::Unisci(testoImporto, QLatin1Char(' '), dareAvere) << (dare ? testoImporto : zero)
               << (dare ? zero : testoImporto)
-              << Importo(Assoluto(progressivo)) + QLatin1Char(' ') + mastrini::LetteraSaldo(progressivo)
+              << mastrini::Unisci(Importo(Assoluto(progressivo)), QLatin1Char(' '), mastrini::LetteraSaldo(progressivo))
               << CampoTesto(rs, fSimbolo)
               << Importo(mcs::ConvertiInCurrency(Campo(rs, fImportoInValuta, Variant(0))))
               << vb::Format(Variant(mcs::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))),

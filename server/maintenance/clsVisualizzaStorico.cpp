@@ -102,13 +102,13 @@ void clsVisualizzaStorico::VisualizzaMastriniStorico(FormVisualizzaMastrini& frm
               << mastrini::DataRiga(rs.Fields(fDataRegistrazione).Value(), mastrini::FormatoData::Breve)
               << mastrini::DataRiga(rs.Fields(fDataCompetenza).Value(), mastrini::FormatoData::Breve)
               << CampoTesto(rs, fCausaleContabile)
-              << CampoTesto(rs, fDescrizioneCausale) + QLatin1Char('\t') +
-                     mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSuppleme))
+              << mastrini::Unisci(CampoTesto(rs, fDescrizioneCausale), QLatin1Char('\t'),
+                                  mcs::EliminaCaratteriNulli(CampoTesto(rs, fDescrizioneSuppleme)))
               << QString() << CampoTesto(rs, fNumeroDocumento) << CampoTesto(rs, fSerieDocumento)
               << mastrini::DataRiga(rs.Fields(fDataDocumento).Value(), mastrini::FormatoData::Intera)
-              << (valoreImporto.isNull() ? QString() : testoImporto) + QLatin1Char(' ') + dareAvere
+              << mastrini::Unisci(valoreImporto.isNull() ? QString() : testoImporto, QLatin1Char(' '), dareAvere)
               << (dare ? testoImporto : zero) << (dare ? zero : testoImporto)
-              << Importo(Assoluto(progressivo)) + QLatin1Char(' ') + mastrini::LetteraSaldo(progressivo)
+              << mastrini::Unisci(Importo(Assoluto(progressivo)), QLatin1Char(' '), mastrini::LetteraSaldo(progressivo))
               << CampoTesto(rs, fNumeroProtocollo) << CampoTesto(rs, fSimbolo)
               << Importo(mcs::ConvertiInCurrency(Campo(rs, fImportoValuta, Variant(0))))
               << vb::Format(Variant(mcs::ConvertiInDouble(Campo(rs, fCambio, Variant(0)))), QStringLiteral("###,##0.00000"))

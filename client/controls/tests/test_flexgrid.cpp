@@ -599,6 +599,47 @@ TEST(FlexGrid, ImmagineNellaCella) {
     EXPECT_NEAR((alto + basso) / 2.0, cella.center().y(), 1.5);
 }
 
+// Sized to the contents: a repeated text measured as the same text alone, a cell with
+// a picture wider, a Boolean column by its check box, each sizing measured afresh.
+TEST(FlexGrid, AutoSizeSuTestiRipetutiEImmagini) {
+    const auto sola = [](const QString& testo, bool booleana, const QFont& f) {
+        FlexGrid g;
+        g.setFont(f);
+        g.setCols(1);
+        g.setTextMatrix(0, 0, QString());
+        if (booleana) g.setColDataType(0, FlexGrid::flexDTBoolean);
+        g.AddItem(testo);
+        g.AutoSize(0);
+        return g.columnWidth(0);
+    };
+    FlexGrid g;
+    g.setCols(6);
+    for (int c = 0; c < 6; ++c) g.setTextMatrix(0, c, QString());
+    g.setColDataType(5, FlexGrid::flexDTBoolean);
+    std::vector<QStringList> righe(200, QStringList{"12,50", "12,50", "12,50", "12,50", "1", "1"});
+    righe.push_back({"12,50", "12,50", "12,50 e una nota lunga", "12,50", "1", "1"});
+    g.AppendRows(righe);
+    QPixmap rossa(16, 16);
+    rossa.fill(Qt::red);
+    g.setCellPicture(150, 1, QIcon(rossa));
+    g.AutoSize(0, 5);
+    const QFont f = g.font();
+    EXPECT_EQ(g.columnWidth(0), sola(QStringLiteral("12,50"), false, f));
+    EXPECT_EQ(g.columnWidth(3), g.columnWidth(0));
+    EXPECT_GE(g.columnWidth(1), g.columnWidth(0) + 16) << "the picture's room";
+    EXPECT_GT(g.columnWidth(2), g.columnWidth(0) + 40) << "the long text";
+    EXPECT_EQ(g.columnWidth(4), sola(QStringLiteral("1"), false, f));
+    EXPECT_EQ(g.columnWidth(5), sola(QStringLiteral("1"), true, f));
+    EXPECT_NE(g.columnWidth(5), g.columnWidth(4));
+    // A larger font: the same texts measured again.
+    QFont grande = f;
+    grande.setPointSizeF(f.pointSizeF() * 2);
+    g.setFont(grande);
+    g.AutoSize(0);
+    EXPECT_EQ(g.columnWidth(0), sola(QStringLiteral("12,50"), false, grande));
+    EXPECT_GT(g.columnWidth(0), g.columnWidth(3));
+}
+
 } // namespace
 
 namespace test_flexgrid_invio {
