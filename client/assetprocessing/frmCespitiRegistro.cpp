@@ -276,21 +276,8 @@ bool frmCespitiRegistro::StampaLibroCespiti(const QString& clientName, qint16 an
     formato(importo, {"txtValoreCespiteFiscNoLimiteCat"});
     k.SetTestoParametro(QStringLiteral("@elaboratopresso"), mrc::TestoElaboratoPresso(QStringLiteral(" P.IVA: ")));
     k.ShowReport(window());
-    // The file destinations report their own failures and return: the print object
-    // says whether a stored print or a PDF (also the one of an e-mail) was written
-    // whole, an export's target exists only when written.
-    switch (k.PrintDestination()) {
-    case 3:
-    case 4:
-    case 5:
-        return k.FileScritto();
-    case 6:
-    case 7:
-    case 8:
-        return mcr::EsisteFile(k.fileName());
-    default:
-        return true;
-    }
+    // The file destinations report their own failures and return.
+    return k.UscitaProdotta();
 }
 
 } // namespace ravo::client

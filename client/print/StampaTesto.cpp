@@ -33,25 +33,6 @@ void impostaPagina(clsKelmo& k, const QString& fontName, qint16 fontSize, bool f
     k.setFontItalic(fontItalic);
 }
 
-// Whether the destination's file was written. A stored print or a PDF keeps the old
-// file when the new one fails (a full disk), so the print object says whether it
-// wrote it whole; the exports' targets are removed before they are written.
-bool uscitaProdotta(const clsKelmo& k)
-{
-    switch (k.PrintDestination()) {
-    case 3:
-    case 4:
-    case 5:
-        return k.FileScritto();
-    case 6:
-    case 7:
-    case 8:
-        return mcr::EsisteFile(k.fileName());
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& righePagina, const QString& fontName,
@@ -109,7 +90,7 @@ FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& r
 bool ConsegnaDocumento(clsKelmo& k)
 {
     k.EndDoc();
-    return uscitaProdotta(k);
+    return k.UscitaProdotta();
 }
 
 bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina, const QString& fontName,

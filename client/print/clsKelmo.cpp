@@ -778,4 +778,19 @@ void clsKelmo::ConvertFileToPDF(const QString& vsPrinterFile, const QString& fil
 RinvioAvvisiStampa::RinvioAvvisiStampa(AvvisiDifferiti& avvisi) : m_prima(g_rinvio) { g_rinvio = &avvisi; }
 RinvioAvvisiStampa::~RinvioAvvisiStampa() { g_rinvio = m_prima; }
 
+bool clsKelmo::UscitaProdotta() const {
+    switch (PrintDestination()) {
+    case 3:
+    case 4:
+    case 5:
+        return FileScritto();
+    case 6:
+    case 7:
+    case 8:
+        return mcr::EsisteFile(fileName());
+    default:
+        return true;
+    }
+}
+
 } // namespace ravo::client

@@ -46,6 +46,10 @@ public:
     // Whether the last EndDoc (or report run) to a stored print (3) or a PDF (4, 5)
     // wrote its file whole; a failed one keeps the old file, so its presence says nothing.
     bool FileScritto() const { return m_fileScritto; }
+    // Whether the destination's output was made: a stored print or a PDF written whole
+    // (FileScritto), an export's target present (it is removed before it is written),
+    // any other destination true.
+    bool UscitaProdotta() const;
     // Replaces the document with a stored print; a file that is not one shows why
     // ("Gestione stampe") and leaves no document.
     bool LoadDoc(const QString& file);

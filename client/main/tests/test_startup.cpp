@@ -1,5 +1,6 @@
 // Start-up of the program on both database kinds: company files, opening,
 // login, rights, dispatcher and the users window, headless.
+#include "FileImmutabile.h"
 #include "main/Application.h"
 #include "DbTest.h"
 #include "controls/FormRegistry.h"
@@ -1063,18 +1064,7 @@ RAVO_SECONDA_POSTAZIONE(StartupScriveEMuore) {
     ::_exit(0);
 }
 
-bool Immutabile(const QString& path, bool si) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flag = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
-    if (ok) {
-        flag = si ? flag | FS_IMMUTABLE_FL : flag & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using ravo::test::Immutabile;
 
 QByteArray Contenuto(const QString& path) {
     QFile f(path);

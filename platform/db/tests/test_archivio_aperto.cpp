@@ -3,6 +3,7 @@
 // of another database or of the same one before an older copy of the file was put
 // back is refused naming both files; a copy opened without its log touches nothing;
 // a damaged file, a read-only file or folder and a read-only index are named.
+#include "FileImmutabile.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
@@ -56,20 +57,7 @@ long Errore(const std::function<void()>& f, QString* testo = nullptr) {
     return 0;
 }
 
-// Sets or clears the immutable flag (which stops root too); false where the file
-// system or the machine does not allow it.
-bool Immutabile(const QString& path, bool si) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flag = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
-    if (ok) {
-        flag = si ? flag | FS_IMMUTABLE_FL : flag & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using ravo::test::Immutabile;
 
 class ArchivioAperto : public ::testing::Test {
 protected:
