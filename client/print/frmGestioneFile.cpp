@@ -8,6 +8,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "print/FirmaP7M.h"
 #include "print/frmMessaggioEmail.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDir>
@@ -308,11 +309,7 @@ void frmKelmoGestioneStampe::DecodificaP7M()
     } else if (DichiaraUtf16(scelto)) {
         const QString copia = NomeFileUnivoco(temp, nome);
         QByteArray dati;
-        QFile a(copia);
-        if (copia.isEmpty() || !db::LeggiFile(scelto, dati) || !a.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            a.write(dati) < 0)
-            return;
-        a.close();
+        if (copia.isEmpty() || !db::LeggiFile(scelto, dati) || !ScritturaFile::Scrivi(copia, dati)) return;
         ConvertiCopiaUtf16(copia);
         daAprire = copia;
     }
