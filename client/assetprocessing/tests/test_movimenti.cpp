@@ -4,6 +4,7 @@
 // row dialog's deductible amount, two windows on one proposed number and the
 // save-and-return of the openers.
 #include "assetprocessing/frmCespitiMovimenti.h"
+#include "AzioniUtente.h"
 #include "assetprocessing/frmCespitiMovimentiRiga.h"
 #include "controls/FlexGrid.h"
 #include "fields/FormEvents.h"
@@ -366,6 +367,23 @@ TEST_P(Movimenti, RowsMoveTheCivilTotalAndTheDirtyFlag) {
                  });
          },
          "400,00", "350,00"},
+        {"changed by keys",
+         [this] {
+             // Enter on the row opens it as the double click does; the amount typed
+             // (a "." would be the decimal comma) shows with its thousands point.
+             conRiga(
+                 [](frmCespitiMovimentiRiga* d) {
+                     DigitaTesto(d->txtImportoMovimentoCiv->txtValuta(), QStringLiteral("1234,56"));
+                     EXPECT_EQ(d->txtImportoMovimentoCiv->Text(), QStringLiteral("1.234,56"));
+                     d->Ok();
+                 },
+                 [this] {
+                     w->vsRighe->setRow(2);
+                     w->vsRighe->setFocus();
+                     QTest::keyClick(w->vsRighe, Qt::Key_Return);
+                 });
+         },
+         "400,00", "1.334,56"},
         {"deleted",
          [this] {
              w->vsRighe->clearSelection();
