@@ -40,6 +40,16 @@ namespace {
 
 const QString kPrefisso = QStringLiteral("Import fatture XML: ");
 
+// The scripted answers, with `azione` run at the question about the third invoice's
+// other buyer: the moment a test stops the run.
+struct AllaTerza : ScriptedUserInterface {
+    std::function<void()> azione;
+    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+        if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
+        return ScriptedUserInterface::MsgBox(prompt, style, title);
+    }
+};
+
 class ImportEsecuzione : public ImportDb {
 protected:
     void SetUp() override {
@@ -122,6 +132,16 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenuto);
         return p;
+    }
+    // Four invoices A-D in the folder; the third is made out to another buyer, so the
+    // run asks about it (AllaTerza stops a run there).
+    void QuattroFattureTerzaAltrui() {
+        Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
+        Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
+        FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
+        altrui.pivaCessionario = QStringLiteral("11111111111");
+        Scrivi(QStringLiteral("C.xml"), altrui.Xml());
+        Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
     }
     static FatturaDiProva Fattura(const char* data, const char* numero) {
         FatturaDiProva f;
@@ -1043,19 +1063,7 @@ TEST_P(ImportEsecuzione, CartellaSuDiscoPieno) {
 // log on disk holds the lines of the first two and their files are already moved,
 // so the next run does not meet them again.
 TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
-    struct AllaTerza : ScriptedUserInterface {
-        std::function<void()> azione;
-        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-            if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
-            return ScriptedUserInterface::MsgBox(prompt, style, title);
-        }
-    };
-    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
-    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
-    FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
-    altrui.pivaCessionario = QStringLiteral("11111111111");
-    Scrivi(QStringLiteral("C.xml"), altrui.Xml());
-    Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
+    QuattroFattureTerzaAltrui();
     QStringList suDisco, rimasti;
     {
         AllaTerza domande;
@@ -1090,19 +1098,7 @@ TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
 // run, with its log and its count. The file kind has no connection to lose.
 TEST_P(ImportEsecuzione, CartellaConnessionePersaAllaTerzaFattura) {
     if (!isPostgres()) GTEST_SKIP() << "a connection to lose exists on the server kind only";
-    struct AllaTerza : ScriptedUserInterface {
-        std::function<void()> azione;
-        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-            if (prompt.contains(QLatin1String("cessionario diverso")) && azione) azione();
-            return ScriptedUserInterface::MsgBox(prompt, style, title);
-        }
-    };
-    Scrivi(QStringLiteral("A.xml"), Fattura("2024-01-10", "FT1").Xml());
-    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-11", "FT2").Xml());
-    FatturaDiProva altrui = Fattura("2024-01-12", "FT3");
-    altrui.pivaCessionario = QStringLiteral("11111111111");
-    Scrivi(QStringLiteral("C.xml"), altrui.Xml());
-    Scrivi(QStringLiteral("D.xml"), Fattura("2024-01-13", "FT4").Xml());
+    QuattroFattureTerzaAltrui();
     const QString pid = vb::AsText(cn->Scalar("SELECT pg_backend_pid()"));
     const QString database = vb::AsText(cn->Scalar("SELECT current_database()"));
     const db::ConnectionPtr altra = openAgain();
