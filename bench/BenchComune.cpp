@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ravo::bench {
 
@@ -506,14 +507,17 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
 
 void SalvaGrezzo(const QString& file, const QByteArray& bytes) {
     QFile f(file + QStringLiteral(".tmp"));
-    if (!f.open(QIODevice::WriteOnly)) Fallisci(QStringLiteral("raw open"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fallisci(QStringLiteral("raw open"));
     for (qsizetype at = 0; at < bytes.size(); at += 1 << 16) {
         const qsizetype n = std::min<qsizetype>(1 << 16, bytes.size() - at);
         if (f.write(bytes.constData() + at, n) != n) Fallisci(QStringLiteral("raw write"));
     }
+    // On disk before the rename, as every file the program reports written: the
+    // services pay the sync, so the bare side does too.
+    if (::fdatasync(f.handle()) != 0) Fallisci(QStringLiteral("raw sync"));
     f.close();
-    QFile::remove(file);
-    if (!QFile::rename(file + QStringLiteral(".tmp"), file)) Fallisci(QStringLiteral("raw rename"));
+    if (::rename(QFile::encodeName(file + QStringLiteral(".tmp")).constData(), QFile::encodeName(file).constData()) != 0)
+        Fallisci(QStringLiteral("raw rename"));
 }
 
 int MisuraRighePerKind(const QStringList& argomenti, const char* nome, const QString& opzione,

@@ -43,7 +43,7 @@ QString Sottoconto(int k);
 // The folder of the workloads' file companies: $RAVO_BENCH_DIR, default ~/.cache/ravo-bench.
 QString CartellaBench();
 // The bytes written to nome as a raw writer would: beside it, in 64 KB pieces,
-// then renamed over it.
+// synced, then renamed over it.
 void ScriviGrezzo(const QByteArray& bytes, const QString& nome);
 
 using Valore = std::variant<std::monostate, qint64, double, QByteArray>;
@@ -150,7 +150,7 @@ struct Argomenti {
 bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QStringList& conNumero,
                     const QStringList& senzaNumero, Argomenti& out);
 // The raw side of a file the services save whole: the bytes written 64 KB at a time
-// to "<file>.tmp", then renamed over the file. Fallisci on any error.
+// to "<file>.tmp", synced to disk, then renamed over the file. Fallisci on any error.
 void SalvaGrezzo(const QString& file, const QByteArray& bytes);
 // Runs a workload's measures; the layer's errors are reported. The exit code.
 int EseguiMisure(const std::function<void()>& misure);

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::bench;
@@ -96,24 +94,6 @@ QByteArray Leggi(const QString& percorso) {
     return f.readAll();
 }
 
-// The bytes to a temporary file beside the path, synced, renamed over the path.
-void ScriviGrezzo(const QString& percorso, const QByteArray& dati) {
-    const QByteArray tmp = QFile::encodeName(percorso + QStringLiteral(".tmp"));
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) Fallisci(QStringLiteral("cannot write %1").arg(percorso));
-    const char* p = dati.constData();
-    qint64 resto = dati.size();
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resto));
-        if (n <= 0) Fallisci(QStringLiteral("write failed"));
-        p += n;
-        resto -= n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-    if (::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) Fallisci(QStringLiteral("rename failed"));
-}
-
 void Misura(db::Kind kind, int bonifici) {
     Azienda a;
     if (!ApriAzienda(kind, QStringLiteral("bench_bankfile"), QStringLiteral("RavoBenchBonifici2_%1").arg(bonifici),
@@ -157,9 +137,9 @@ void Misura(db::Kind kind, int bonifici) {
     long lette = 0;
     const double raw = Secondi([&] {
         lette = grezzo->Scorri(kDataSet, {Valore(qint64(1))});
-        ScriviGrezzo(cbi, bytesCbi);
+        SalvaGrezzo(cbi, bytesCbi);
         lette += grezzo->Scorri(kDataSet, {Valore(qint64(1))});
-        ScriviGrezzo(sepa, bytesSepa);
+        SalvaGrezzo(sepa, bytesSepa);
     });
     if (lette != 2L * bonifici) Fallisci(QStringLiteral("raw rows %1 of %2").arg(lette).arg(2 * bonifici));
     std::printf("%-10s %-12s %7d transfers  CBI %6.3f s (%lld KB)  SEPA %6.3f s (%lld KB)  services %7.3f s  raw %7.3f s  "

@@ -2,7 +2,8 @@
 // through each engine's C API, in one run, and the ratio layer/raw of each.
 //   1. 100,000 single-row inserts in one transaction (best of two runs)
 //   2. a scan of 1,000,000 rows reading every field, through a static recordset and
-//      through a streaming (forward-only, read-only) one, whose peak memory is shown
+//      through a streaming (forward-only, read-only) one, whose peak memory is shown,
+//      and the resident size a closed static result leaves once the memory is given back
 //   3. 10,000 updates through an updatable recordset (raw: the same SELECT reading
 //      every field, then a prepared UPDATE per row by its key)
 // The raw side reads each value with the engine's own call for its type and turns
@@ -322,6 +323,27 @@ void reportStream(const char* kind, const ConnectionPtr& cn, const std::function
     std::fflush(stdout);
 }
 
+// The resident size before a static scan of the 1,000,000 rows, while its result is
+// held, and once it is closed and the program has given the memory back (as a closed
+// inquiry window does).
+void reportScanMemory(const char* kind, const ConnectionPtr& cn) {
+    RestituisciMemoriaRisultati();
+    const double before = memoryMb("VmRSS:");
+    double held = 0;
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [Righe]"), cn);
+        readAll(rs);
+        held = memoryMb("VmRSS:");
+    }
+    const double closed = memoryMb("VmRSS:");
+    RestituisciMemoriaRisultati();
+    const double back = memoryMb("VmRSS:");
+    std::printf("%-10s %-34s %6.1f MB before, %6.1f MB held, %6.1f MB closed, %6.1f MB given back (%+.1f MB)\n", kind,
+                "static scan memory", before, held, closed, back, back - before);
+    std::fflush(stdout);
+}
+
 void layerUpdate(const ConnectionPtr& cn) {
     cn->BeginTrans();
     Recordset rs;
@@ -368,6 +390,7 @@ void runSqlite() {
         return;
     }
     report("SQLite", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = sqliteRawScan(raw); }));
+    reportScanMemory("SQLite", cn);
     report("SQLite", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { sqliteRawUpdate(raw); }));
     if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
     sqlite3_close_v2(raw);
@@ -414,6 +437,7 @@ void runPostgres() {
             for (int i = 0; i < 20; ++i) t1 += layerScan(cn);
         } else {
             report("PostgreSQL", "scan of 1,000,000 rows", medianInTurns([&] { t1 = layerScan(cn); }, [&] { t2 = pgRawScan(raw); }));
+            reportScanMemory("PostgreSQL", cn);
             report("PostgreSQL", "10,000 recordset updates", medianInTurns([&] { layerUpdate(cn); }, [&] { pgRawUpdate(raw); }));
             if (t1 == 0 || t2 == 0 || t3 != t1) std::printf("(nothing read, or the two scans differ)\n");
         }
