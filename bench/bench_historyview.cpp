@@ -72,7 +72,7 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
     const Mediane m = InTurni(turni, finestra, raw);
     g.reset();
     mrc::objDB.reset();
-    std::printf("%-10s %-11s %7d lines  window %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+    std::printf("%-10s %-11s %7d lines  window %6.3f s  raw query %6.3f s  ratio %.2f  (medians of %d turns)\n", kind,
                 "historyview", kRighe, m.servizio, m.raw, m.ratio, turni);
     std::fflush(stdout);
     cn->Execute(QStringLiteral("DELETE FROM [Storico Contabile]"));

@@ -107,11 +107,11 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
         return secondi;
     };
     const Mediane m = InTurni(turni, servizi, raw);
-    std::printf("%-10s %-10s %7ld lines  grid %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+    std::printf("%-10s %-10s %7ld lines  grid %6.3f s  raw query %6.3f s  ratio %.2f  (medians of %d turns)\n", kind,
                 "ledgerview", righe, m.servizio, m.raw, m.ratio, turni);
     std::fflush(stdout);
     const Mediane f = InTurni(turni, [&] { return PerFinestra(cn, righe); }, raw);
-    std::printf("%-10s %-10s %7ld lines  window %6.2f s  raw query %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
+    std::printf("%-10s %-10s %7ld lines  window %6.3f s  raw query %6.3f s  ratio %.2f  (medians of %d turns)\n", kind,
                 "ledgerview", righe, f.servizio, f.raw, f.ratio, turni);
     std::fflush(stdout);
     g.reset();
