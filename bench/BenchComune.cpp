@@ -390,6 +390,20 @@ void RiempiPrimaNota(const db::ConnectionPtr& cn, int kRegistrazioni, int righe)
                     .arg(righe - 1)
                     .arg(numero, cliente, data));
     if (pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Prima Nota]"));
+    RiempimentoSuDisco(cn);
+}
+
+void RiempimentoSuDisco(const db::ConnectionPtr& cn) {
+    // The fill's pages written out before the turns start: a server checkpoint or the
+    // system's writeback falling in the middle of the larger size's turns would be
+    // counted as the inquiry's growth. A user who may not checkpoint skips that part.
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        try {
+            cn->Execute(QStringLiteral("CHECKPOINT"));
+        } catch (const RuntimeError&) {
+        }
+    }
+    ::sync();
 }
 
 void PerOgniKind(const QString& kind,

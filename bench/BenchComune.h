@@ -97,6 +97,9 @@ void SvuotaPrimaNota(const db::ConnectionPtr& cn);
 // (the first a debit, the others credits) and a VAT line; registration r is document
 // r + 1 of the sales register "01", customer 1 + r % 10,000, dated over 2024 in order.
 void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
+// After a large fill: the server's checkpoint (where the user may) and the system's
+// dirty pages written, so that the measured turns do not pay for the fill.
+void RiempimentoSuDisco(const db::ConnectionPtr& cn);
 // SQL of a synthetic journal filled in one INSERT ... SELECT over the series n(i, k)
 // of the lines i = 0..righe-1 with k = (i * 7919) mod 3000: the sub-account of k,
 // twenty lines a registration (its number and line number), and a date rising with

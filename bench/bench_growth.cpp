@@ -1,9 +1,9 @@
 // ravo-bench growth [workload] [sqlite|postgresql] [--turns N]: every workload that
 // takes a size (or the one named) run at its default size and at four times it, each
 // in a process of its own; for each figure line the two service times, the factor
-// between them (a linear path stays near 4, a quadratic one nears 16) and the two
-// ratios. A workload whose four times exceeds its largest size runs at a quarter of
-// its default and at the default.
+// between them (a linear path stays near 4, a quadratic one nears 16), the bare
+// side's factor and the two ratios. A workload whose four times exceeds its largest
+// size runs at a quarter of its default and at the default.
 #include "Workloads.h"
 #include <QCoreApplication>
 #include <QProcess>
@@ -130,9 +130,15 @@ int ravo::bench::Growth(const QStringList& argomenti) {
         const int base = 4 * w.predefinito <= w.massimo ? w.predefinito : w.predefinito / 4;
         const std::vector<Figura> a = Esegui(w, base, altri), b = Esegui(w, 4 * base, altri);
         for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            std::printf("%-40s %s %8d %9.3f s  x4 %9.3f s  factor %5.2f  ratio %5.2f -> %5.2f\n",
-                        qPrintable(a[i].etichetta), w.opzione, base, a[i].secondi, b[i].secondi,
-                        a[i].secondi > 0 ? b[i].secondi / a[i].secondi : 0.0, a[i].ratio, b[i].ratio);
+        {
+            // The bare side's own factor, from the two ratios: an engine that grows faster
+            // than linear shows here, apart from what the services add.
+            const double fattore = a[i].secondi > 0 ? b[i].secondi / a[i].secondi : 0.0;
+            const double grezzo = a[i].ratio > 0 && b[i].ratio > 0 ? fattore * a[i].ratio / b[i].ratio : 0.0;
+            std::printf("%-40s %s %8d %9.3f s  x4 %9.3f s  factor %5.2f (bare %5.2f)  ratio %5.2f -> %5.2f\n",
+                        qPrintable(a[i].etichetta), w.opzione, base, a[i].secondi, b[i].secondi, fattore, grezzo,
+                        a[i].ratio, b[i].ratio);
+        }
         if (a.size() != b.size())
             std::printf("%-40s %zu figures at %d, %zu at %d\n", w.nome, a.size(), base, b.size(), 4 * base);
         std::fflush(stdout);

@@ -41,6 +41,7 @@ void RiempiStorico(const db::ConnectionPtr& cn, int kRighe) {
                     .arg(QLatin1String(kConto), g.data(QStringLiteral("2022-01-01"), 730), g.numero, g.serie));
     cn->CommitTrans();
     if (g.pg) cn->Execute(QStringLiteral("VACUUM ANALYZE [Storico Contabile]"));
+    RiempimentoSuDisco(cn);
 }
 
 void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo& grezzo, int turni, int kRighe) {

@@ -6,10 +6,14 @@
 #include "ui/UiDefaults.h"
 #include <QApplication>
 #include <QFont>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings and data a test writes go to the test folders (~/.qttest), never to
+    // the settings of the program the developer uses on this machine.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     // The program's font (Arial's metrics at 8 points): windows lay out as they do in the program.
     QFont f(QStringLiteral("Liberation Sans"));
