@@ -1,8 +1,11 @@
 // Drives the modal destination dialog from a test: one step per showing, then the
 // close box for a dialog the step left open, so that no test waits on it.
 #pragma once
+#include "controls/ActiveBar.h"
 #include "print/frmKelmoDestinazioneStampa.h"
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -36,5 +39,14 @@ private:
     size_t m_mostrati = 0;
     QTimer m_timer;
 };
+
+// Chooses the output of the picture imgOutput(n) (3: a PDF file) and confirms with Ok.
+inline void ScegliUscita(client::frmKelmoDestinazioneStampa& f, int uscita) {
+    QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(%1)").arg(uscita)), Qt::LeftButton);
+    f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
+        ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
+        ->action()
+        ->trigger();
+}
 
 } // namespace ravo::test

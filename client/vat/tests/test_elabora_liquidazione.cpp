@@ -3,6 +3,7 @@
 // order (trial, destination with nothing held open, final run, commit only once
 // the print went out). The services are recording fakes that write a file and,
 // in final mode, a row; one test runs the real final settlement.
+#include "FineDiscoPieno.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -111,14 +112,6 @@ struct ServiziRegistrati : ServiziLiquidazioneIva {
         return s;
     }
 };
-
-void scegliDestinazione(frmKelmoDestinazioneStampa& f, int opzione) {
-    QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(%1)").arg(opzione)), Qt::LeftButton);
-    f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-        ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-        ->action()
-        ->trigger();
-}
 
 class ElaboraLiquidazione : public AziendaTest {
 public:
@@ -491,7 +484,7 @@ TEST_P(ElaboraLiquidazione, BollatoDestinazioneEPadre) {
         versamento();
         CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) {
             livelloDestinazione = cn->TransactionLevel();
-            scegliDestinazione(f, 1);
+            ScegliUscita(f, 1);
         }});
         w->Elabora();
     }
@@ -516,7 +509,7 @@ TEST_P(ElaboraLiquidazione, BollatoDestinazioneEPadre) {
     w->optTipoStampa[2]->setChecked(true);
     {
         versamento();
-        CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) { scegliDestinazione(f, 1); }});
+        CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) { ScegliUscita(f, 1); }});
         w->Elabora();
     }
     QApplication::processEvents();
@@ -537,7 +530,7 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
     ui.messages.clear();
     {
         versamento();
-        CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) { scegliDestinazione(f, 3); }});
+        CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) { ScegliUscita(f, 3); }});
         w->Elabora();
     }
     EXPECT_EQ(servizi.Servizi(), QStringList({"P", "B"}));
@@ -558,7 +551,7 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
     servizi.esito = false;
     {
         versamento();
-        CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) { scegliDestinazione(f, 1); }});
+        CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) { ScegliUscita(f, 1); }});
         w->Elabora();
         EXPECT_EQ(copione.mostrati(), 0u);
     }
@@ -588,14 +581,12 @@ TEST_P(ElaboraLiquidazione, BollatoSuDiscoPienoNonRegistraNulla) {
             [&](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
         ui.messages.clear();
         servizi.chiamate.clear();
-        struct Ripristina {
-            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
-        } ripristina;
+        FineDiscoPieno ripristina;
         {
             versamento();
             CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) {
                 ScritturaFile::ProvaDiscoPieno(liberi, home.path() + "/uscita");
-                scegliDestinazione(f, 3);
+                ScegliUscita(f, 3);
             }});
             w->Elabora();
         }
@@ -629,7 +620,7 @@ TEST_P(ElaboraLiquidazione, ProvaSimulazioneEAccontoBollato) {
         versamento();
         CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) {
             livelloDestinazione = cn->TransactionLevel();
-            scegliDestinazione(f, 1);
+            ScegliUscita(f, 1);
         }});
         w->Elabora();
     }
@@ -647,7 +638,7 @@ TEST_P(ElaboraLiquidazione, ProvaSimulazioneEAccontoBollato) {
         versamento();
         CopioneDestinazione copione({[&](frmKelmoDestinazioneStampa& f) {
             livelloDestinazione = cn->TransactionLevel();
-            scegliDestinazione(f, 1);
+            ScegliUscita(f, 1);
         }});
         w->Elabora();
     }
@@ -678,7 +669,7 @@ TEST_P(ElaboraLiquidazione, BollatoConIServiziVeri) {
     w->optTipoStampa[2]->setChecked(true);
     {
         versamento();
-        CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) { scegliDestinazione(f, 1); }});
+        CopioneDestinazione copione({[](frmKelmoDestinazioneStampa& f) { ScegliUscita(f, 1); }});
         w->Elabora();
         EXPECT_EQ(copione.mostrati(), 1u);
     }

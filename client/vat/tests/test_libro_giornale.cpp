@@ -3,6 +3,7 @@
 // destination is chosen, a cancelled destination, a month without lines), the
 // year-end zeroing in one transaction, the numbering button. The journal-book
 // service is the real one; the printer is a recorder.
+#include "FineDiscoPieno.h"
 #include "FinestraStampaTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -222,16 +223,10 @@ TEST_P(LibroGiornale, UscitaFallitaAvvisaDopoIlRollback) {
         frmKelmoDestinazioneStampa::RegistraSceltaFile(
             [this, &c](QWidget*, const QString&, const QStringList&, const QString&) { return home.path() + c.pdf; });
         ui.messages.clear();
-        struct Ripristina {
-            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
-        } ripristina;
+        FineDiscoPieno ripristina;
         EXPECT_EQ(stampa([&](frmKelmoDestinazioneStampa& f) {
                       ScritturaFile::ProvaDiscoPieno(c.liberi, c.temp ? TempFolder() : home.path() + "/uscita");
-                      QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
-                      f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                          ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                          ->action()
-                          ->trigger();
+                      ScegliUscita(f, 3);
                   }),
                   1u);
         ScritturaFile::ProvaDiscoPieno(-1);

@@ -3,6 +3,7 @@
 // cancelled destination leaves, nothing to print), the hand-over to the settlement
 // at the end of the cycle. The register services are the real ones; the printer is
 // a recorder.
+#include "FineDiscoPieno.h"
 #include "FinestraStampaTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -423,17 +424,11 @@ TEST_P(RegistriIva, BollatoSuDiscoPienoNonMarcaNulla) {
         guardia.start();
         frmKelmoDestinazioneStampa::RegistraSceltaFile(
             [&](QWidget*, const QString&, const QStringList&, const QString&) { return pdf; });
-        struct Ripristina {
-            ~Ripristina() { ScritturaFile::ProvaDiscoPieno(-1); }
-        } ripristina;
+        FineDiscoPieno ripristina;
         ui.messages.clear();
         EXPECT_EQ(stampa([&](frmKelmoDestinazioneStampa& f) {
                       ScritturaFile::ProvaDiscoPieno(c.liberi, c.temp ? TempFolder() : home.path() + "/uscita");
-                      QTest::mouseClick(f.findChild<QLabel*>(QStringLiteral("imgOutput(3)")), Qt::LeftButton);
-                      f.findChild<ActiveBar*>(QStringLiteral("acbControlli"))
-                          ->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuOk"))
-                          ->action()
-                          ->trigger();
+                      ScegliUscita(f, 3);
                   }),
                   1u);
         ScritturaFile::ProvaDiscoPieno(-1);
