@@ -3,6 +3,7 @@
 // straight into the operations table.
 #pragma once
 #include "SpesometroFixture.h"
+#include "runtime/RuntimeError.h"
 #include "ui/ScriptedUserInterface.h"
 #include "vatcomm/FileSpesometro2013.h"
 #include <QCoreApplication>
@@ -122,6 +123,16 @@ protected:
              0, soggetto, nota};
         o.riepilogativo = riepilogativo;
         Scrivi(o);
+    }
+    // The refusal of a run of the writer (the older member too), or "(nessun errore)".
+    QString Errore(ParametriFileSpesometro& p, bool anteriore) {
+        try {
+            if (anteriore) Anteriore(s, p);
+            else s.MakeFileTelematicoSpesometro(p);
+        } catch (const RuntimeError& e) {
+            return e.Description();
+        }
+        return QStringLiteral("(nessun errore)");
     }
 };
 

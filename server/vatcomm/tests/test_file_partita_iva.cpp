@@ -9,18 +9,7 @@ using namespace ravo::test;
 
 namespace test_file_partita_iva {
 
-class FilePartitaIva : public SpesometroFileDb {
-protected:
-    QString Errore(ParametriFileSpesometro& p, bool anteriore) {
-        try {
-            if (anteriore) Anteriore(s, p);
-            else s.MakeFileTelematicoSpesometro(p);
-        } catch (const RuntimeError& e) {
-            return e.Description();
-        }
-        return QStringLiteral("(nessun errore)");
-    }
-};
+class FilePartitaIva : public SpesometroFileDb {};
 
 TEST_P(FilePartitaIva, PartitaIvaItalianaErrataRifiutata) {
     ASSERT_TRUE(dir.isValid());

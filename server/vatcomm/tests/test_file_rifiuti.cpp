@@ -61,15 +61,6 @@ protected:
         cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
         cn->Execute("DELETE FROM [Spesometro2013NoFattura]");
     }
-    QString Errore(ParametriFileSpesometro& p, bool anteriore) {
-        try {
-            if (anteriore) Anteriore(s, p);
-            else s.MakeFileTelematicoSpesometro(p);
-        } catch (const RuntimeError& e) {
-            return e.Description();
-        }
-        return QStringLiteral("(nessun errore)");
-    }
 };
 
 // A control character, a character Windows-1252 lacks and an invisible one, in a
