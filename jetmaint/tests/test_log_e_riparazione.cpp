@@ -4,6 +4,7 @@
 // is on disk and leaves nothing beside it; the recovery rebuilds a file whose index
 // page was zeroed and refuses, leaving it as it was, one whose rows were.
 #include "FileDiProva.h"
+#include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "clsMurvex.h"
 #include "modMurvex.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 using namespace ravo;
+using ravo::test::ScriviConPaginaAzzerata;
 using ravo::test::SecondaPostazione;
 
 namespace log_e_riparazione {
@@ -141,12 +143,7 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
         const QString f = dir.filePath(QStringLiteral("GUASTO.MDB"));
         murvex::RimuoviArchivioEAccessori(f);
         QFile::remove(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK")));
-        QByteArray guasto = bytes;
-        guasto.replace((c.pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
-        QFile out(f);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(guasto);
-        out.close();
+        const QByteArray guasto = ScriviConPaginaAzzerata(f, bytes, c.pagina);
         EXPECT_TRUE(db::ProblemaArchivio(f, QStringLiteral("pw")).contains(QStringLiteral("è danneggiato")));
         QStringList trovato;
         // The last good safety copy is not replaced by the damaged file.

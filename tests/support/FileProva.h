@@ -26,4 +26,15 @@ inline QByteArray LeggiFileProva(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A damaged copy of a database file: its bytes with page `pagina` (from 1) zeroed,
+// written at path; gives the bytes written.
+inline QByteArray ScriviConPaginaAzzerata(const QString& path, QByteArray bytes, qint64 pagina,
+                                          qint64 dimensione = 4096) {
+    bytes.replace((pagina - 1) * dimensione, dimensione, QByteArray(dimensione, '\0'));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+    return bytes;
+}
+
 } // namespace ravo::test

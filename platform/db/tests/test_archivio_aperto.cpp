@@ -4,6 +4,7 @@
 // back is refused naming both files; a copy opened without its log touches nothing;
 // a damaged file, a read-only file or folder and a read-only index are named.
 #include "FileImmutabile.h"
+#include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
@@ -21,6 +22,7 @@
 
 using namespace ravo;
 using namespace ravo::db;
+using ravo::test::ScriviConPaginaAzzerata;
 using ravo::test::SecondaPostazione;
 
 namespace archivio_aperto {
@@ -193,12 +195,7 @@ TEST_F(ArchivioAperto, PaginaAzzerataTrovata) {
         SCOPED_TRACE(c.cosa);
         const QString f = file("guasto.db");
         QFile::remove(f);
-        QByteArray guasto = bytes;
-        guasto.replace((c.pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
-        QFile out(f);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(guasto);
-        out.close();
+        const QByteArray guasto = ScriviConPaginaAzzerata(f, bytes, c.pagina);
         const QString testo = ProblemaArchivio(f, QString());
         EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
             << testo.toStdString();
