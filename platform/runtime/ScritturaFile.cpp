@@ -287,6 +287,10 @@ bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, 
     }
     ScritturaFile out(destinazione);
     bool ok = out.apri();
+    // The copy keeps the source's permissions, as a plain file copy does: a key
+    // readable by its owner alone stays so.
+    if (ok && !out.m_file->setPermissions(in.permissions())) out.fallisci(errno);
+    ok = ok && !out.fallita();
     while (ok && !in.atEnd()) {
         const QByteArray b = in.read(1 << 20);
         if (in.error() != QFileDevice::NoError) {

@@ -72,6 +72,27 @@ TEST(ScritturaFile, FullDiskKeepsTheOldFileAndNamesTheCause) {
 
 // The free bytes are shared by the files written after the switch, as on one disk;
 // the one-call forms and the copy keep the old file too.
+// A copy keeps the source's permissions whether it makes the file or replaces one:
+// a key readable by its owner alone is never readable by others, even for a moment.
+TEST(ScritturaFile, CopyKeepsTheSourcePermissions) {
+    QTemporaryDir dir;
+    const QString chiave = dir.filePath(QStringLiteral("key")), nuova = dir.filePath(QStringLiteral("nuova")),
+                  vecchia = dir.filePath(QStringLiteral("vecchia"));
+    Metti(chiave, "segreto");
+    Metti(vecchia, "vecchio");
+    const QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(chiave, soloProprietario));
+    ASSERT_TRUE(QFile::setPermissions(vecchia, soloProprietario | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    for (const QString& destinazione : {nuova, vecchia}) {
+        QString m;
+        ASSERT_TRUE(ScritturaFile::Copia(chiave, destinazione, &m)) << m.toStdString();
+        EXPECT_EQ(Leggi(destinazione), "segreto");
+        EXPECT_EQ(QFile::permissions(destinazione), QFile::permissions(chiave)) << destinazione.toStdString();
+        EXPECT_FALSE(QFile::permissions(destinazione) & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            << destinazione.toStdString();
+    }
+}
+
 TEST(ScritturaFile, OneCallWritesAndCopiesShareTheFreeRoom) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.txt")), b = dir.filePath(QStringLiteral("b.txt")),
