@@ -74,6 +74,12 @@ QString InLavorazione(const QString& target) {
            QStringLiteral(" è in lavorazione su un'altra postazione, riprovare più tardi.");
 }
 
+// A registration (parameter file) the system would not remove: the folder's permissions.
+QString NonRimossa(const QString& file) {
+    return QStringLiteral("Impossibile eliminare il file ") + file +
+           QStringLiteral(": verificare i permessi della cartella delle aziende. L'azienda non è stata eliminata.");
+}
+
 } // namespace
 
 std::function<void(const char* passo)> clsAziendeFile::Passo;
@@ -410,13 +416,23 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
         // registration goes first: a stop half-way leaves at most an archive nobody
         // names, never a company listed without its archive.
         bool eliminata = false;
-        if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password, [&] {
-                QFile::remove(file);
-                eliminata = true;
-                passo("eliminazione");
-            }))
-            avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
-        if (!eliminata) QFile::remove(file);
+        // A registration that cannot be removed keeps its archive: the company stays whole.
+        struct RegistrazioneRimasta {};
+        const auto rimuovi = [&] {
+            if (!QFile::remove(file) && QFileInfo::exists(file)) throw RegistrazioneRimasta{};
+        };
+        try {
+            if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password, [&] {
+                    rimuovi();
+                    eliminata = true;
+                    passo("eliminazione");
+                }))
+                avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
+            if (!eliminata) rimuovi();
+        } catch (const RegistrazioneRimasta&) {
+            avvisa(NonRimossa(file), titolo);
+            return false;
+        }
         return true;
     }
 }
@@ -438,7 +454,9 @@ bool clsAziendeFile::EliminaRegistrazioneSenzaArchivio(const QString& codice) {
     }
     const Parametri attuali = Leggi(file);
     if (attuali.vuoto || Database(attuali.cartella, codice) != database || QFileInfo::exists(database)) return false;
-    return QFile::remove(file);
+    if (QFile::remove(file) || !QFileInfo::exists(file)) return true;
+    avvisa(NonRimossa(file));
+    return false;
 }
 
 } // namespace ravo

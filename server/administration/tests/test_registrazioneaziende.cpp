@@ -4,6 +4,7 @@
 // and a second workstation that waits for the company's lock and then works on the
 // registration as the first left it.
 #include "CartellaAziende.h"
+#include "FileImmutabile.h"
 #include "SecondaPostazione.h"
 #include "administration/clsAziendeFile.h"
 #include "core/FileTesto.h"
@@ -114,6 +115,33 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
     ui.messages.clear();
     EXPECT_TRUE(s.EliminaAzienda(QStringLiteral("LIB")));
     EXPECT_TRUE(messaggi().isEmpty());
+}
+
+// A registration the system will not remove (its folder cannot be written): the
+// deletion stops before the archive, told, and the company stays whole; so does the
+// removal of a registration whose archive is gone.
+TEST_F(RegistrazioneAziende, RegistrazioneNonRimovibile) {
+    const QString f = database(QStringLiteral("FIS"), QStringLiteral("FISSA"));
+    parametri(QStringLiteral("FIS"), archivi, QStringLiteral("0"));
+    parametri(QStringLiteral("ORF"), archivi, QStringLiteral("0"));
+    const QString cartella = home.filePath(QStringLiteral("D_AZI"));
+    if (!test::Immutabile(cartella, true)) GTEST_SKIP() << "the immutable flag cannot be set here";
+    struct Sblocca {
+        QString c;
+        ~Sblocca() { test::Immutabile(c, false); }
+    } sblocca{cartella};
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    const QString detto = QStringLiteral("Impossibile eliminare il file %1: verificare i permessi della cartella delle "
+                                         "aziende. L'azienda non è stata eliminata.");
+    ui.messages.clear();
+    EXPECT_FALSE(s.EliminaAzienda(QStringLiteral("FIS")));
+    EXPECT_EQ(messaggi(), QStringList{detto.arg(fileParametri(QStringLiteral("FIS")))});
+    EXPECT_TRUE(QFile::exists(fileParametri(QStringLiteral("FIS"))));
+    EXPECT_TRUE(QFile::exists(f)) << "the archive stays with its registration";
+    ui.messages.clear();
+    EXPECT_FALSE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("ORF")));
+    EXPECT_EQ(messaggi(), QStringList{detto.arg(fileParametri(QStringLiteral("ORF")))});
+    EXPECT_TRUE(QFile::exists(fileParametri(QStringLiteral("ORF"))));
 }
 
 // The change: with the archive missing the question is asked (no: nothing written;
