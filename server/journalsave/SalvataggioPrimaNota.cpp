@@ -306,6 +306,7 @@ QString SalvataggioPrimaNota::RigheIvaLatoOpposto(const RegistrazioneVideo& r) {
 bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
+    pn.TitoloFinestra = caption;
 
     if (!r.righeIvaLatoOpposto.empty()) {
         Beep();

@@ -98,8 +98,12 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
     for (qsizetype i = da, n = modulo.size(); i < n; ++i) {
         const ushort u = t[i].unicode();
         if (u >= 0x20 && u < 0x7F) continue;
+        // The subject is looked up for a refusal only (an accented letter passes).
         QString errore;
-        if (!FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore)) Rifiuta(errore);
+        if (!FileTracciato::Ammesso(t[i], codice, 0, QString(), errore)) {
+            FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore);
+            Rifiuta(errore);
+        }
     }
 }
 
