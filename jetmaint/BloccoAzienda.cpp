@@ -1,6 +1,7 @@
 // The lock file beside a company file (there only while held), the rename that never replaces, and the
 // record of the prototype a company file was aligned to.
 #include "modMurvex.h"
+#include "db/RegistroLog.h"
 #include "db/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QFile>
@@ -43,7 +44,8 @@ QString FileAccantoAzienda(const QString& fileAzienda, const char* suffisso) { r
 
 void RimuoviArchivioEAccessori(const QString& file) {
     for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(s));
-    for (const char* s : {".allineamento", ".registro-log"}) QFile::remove(Accanto(file, s));
+    QFile::remove(Accanto(file, ".allineamento"));
+    QFile::remove(db::registrolog::FileRegistro(file));
 }
 
 BloccoAzienda::BloccoAzienda(const QString& fileAzienda, int attesaMs) {

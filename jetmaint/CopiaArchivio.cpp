@@ -116,7 +116,8 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
             return false;
         }
     } catch (const RuntimeError& e) {
-        if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::Damaged)) *errore = e.Description();
+        if (errore && (e.Number() == db::dberr::ForeignLog || db::CausaDi(e) == db::CausaErrore::Danneggiato))
+            *errore = e.Description();
         return false;
     }
     RimuoviResidui(destinazione);

@@ -73,10 +73,6 @@ struct Record {
     QByteArray token;
 };
 
-QString FileRegistro(const QString& path) {
-    const QFileInfo f(path);
-    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".registro-log");
-}
 
 Record Analizza(const QByteArray& testo) {
     Record r;
@@ -182,6 +178,11 @@ QByteArray NuovoToken() {
 }
 
 } // namespace
+
+QString FileRegistro(const QString& path) {
+    const QFileInfo f(path);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".registro-log");
+}
 
 void Verifica(const QString& path) {
     const Testata t = LeggiTestata(path);

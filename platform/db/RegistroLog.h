@@ -53,6 +53,9 @@ private:
 void PrimaDiUnoStrumento(const QString& path);
 void DopoUnoStrumento(const QString& path);
 
+// The record's file beside the company file at path.
+QString FileRegistro(const QString& path);
+
 } // namespace registrolog
 
 } // namespace ravo::db

@@ -183,7 +183,14 @@ public:
         if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
             // A checkpoint changes the file under its log: noted around it.
             m_registro.PrimaDiCheckpoint();
-            const long n = executeText(sql, params);
+            long n = 0;
+            try {
+                n = executeText(sql, params);
+            } catch (...) {
+                // A checkpoint stopped half-way may have moved pages all the same.
+                m_registro.DopoCheckpoint();
+                throw;
+            }
             m_registro.DopoCheckpoint();
             return n;
         }
