@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/StatusBar.h"
+#include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
 #include "db/Connection.h"
@@ -148,14 +149,7 @@ void frmManutenzioneArchivi::compatta() {
                 MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
             } else if (lavorabile) {
                 // The safety copy through the engine: the pages of the log come with it.
-                const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
-                if (!murvex::CopiaArchivio(archivio, mrc::PasswordDatabase, bak, true)) {
-                    ui().SetHourglass(false);
-                    MsgBox(QStringLiteral("Errore. File non copiato."), vbCritical, QStringLiteral("Copia archivi di sicurezza"));
-                } else {
-                    Beep();
-                    MsgBox(QStringLiteral("Creata una copia di sicurezza ") + bak, vbExclamation,
-                           QStringLiteral("CREAZIONE COPIA .BAK"));
+                if (mrc::CopiaArchivioSicurezza(archivio)) {
                     qint64 prima = 0, dopo = 0;
                     const murvex::EsitoCompattazione esito =
                         murvex::CompattaArchivio(archivio, mrc::PasswordDatabase, prima, dopo);

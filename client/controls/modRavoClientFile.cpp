@@ -78,8 +78,8 @@ void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra) {
            QStringLiteral("Ravo"));
 }
 
-bool CopiaArchivioSicurezza() {
-    const QString archivio = ArchivioAzienda.trimmed();
+bool CopiaArchivioSicurezza(const QString& nome) {
+    const QString archivio = (nome.isEmpty() ? ArchivioAzienda : nome).trimmed();
     const QString copia = modComuniRavo::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
     if (!QFileInfo::exists(archivio)) {
         ui().SetHourglass(false);
@@ -92,6 +92,7 @@ bool CopiaArchivioSicurezza() {
     // log. The old copy is replaced only by a whole one.
     QString errore;
     if (!murvex::CopiaArchivio(archivio, PasswordDatabase, copia, true, &errore)) {
+        ui().SetHourglass(false);
         MsgBox(QStringLiteral("Errore. File non copiato.") + (errore.isEmpty() ? QString() : QStringLiteral("\r\r") + errore),
                vbCritical, QStringLiteral("Copia archivi di sicurezza"));
         return false;

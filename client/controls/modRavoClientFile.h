@@ -25,8 +25,9 @@ QString CellaCSV(const QString& testo);
 using SceltaFileSalvataggio = std::function<QString(QWidget* finestra)>;
 void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta);
 
-// Copies ArchivioAzienda to the same name with ".BAK"; True when the copy exists.
-bool CopiaArchivioSicurezza();
+// Copies a company file (the open company's when none is named) to the same name with
+// ".BAK", through the engine, telling the outcome; True when the copy exists.
+bool CopiaArchivioSicurezza(const QString& archivio = QString());
 // Zips the files that match one pattern (wildcards allowed) by name only.
 bool CreaFileZip(const QString& specificaFile, const QString& fileZip);
 // Rewrites a PDF file in compressed form (object streams, compressed content),

@@ -418,7 +418,7 @@ void CommandBrowse::CreaElencoOggetti(Lancio& l) {
             throw RuntimeError(76, QStringLiteral("Impossibile trovare il percorso %1").arg(cartella));
         ScritturaFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file %1: %2").arg(file, out.errorString()));
+            throw RuntimeError(err::PathFileAccessError, out.messaggio());
         ui().SetHourglass(true);
         {
             QTextStream s(&out);
