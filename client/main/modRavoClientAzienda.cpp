@@ -73,8 +73,7 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     {
         // Before the alignment or the connection write to it: a log that is not the
         // file's, a file that cannot be written, a damaged file.
-        const QString problema = db::ProblemaArchivio(
-            fileDatabase, passwordDB.trimmed().isEmpty() ? QString() : passwordDB);
+        const QString problema = db::ProblemaArchivio(fileDatabase, passwordDB);
         if (!problema.isEmpty()) {
             Beep();
             MsgBox(problema, vbExclamation, titolo);

@@ -90,7 +90,8 @@ void ControllaArchivioAperto(Connection& cn, const QString& path) {
 QString ProblemaArchivio(const QString& path, const QString& password) {
     ConnectionPtr cn;
     try {
-        cn = Connection::OpenFile(path, password);
+        // A password of blanks only is none, as the company's opening takes it.
+        cn = Connection::OpenFile(path, password.trimmed().isEmpty() ? QString() : password);
         ControllaArchivioAperto(*cn, path);
         cn->Close();
         return {};

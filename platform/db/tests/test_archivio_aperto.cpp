@@ -195,7 +195,7 @@ TEST_F(ArchivioAperto, PaginaAzzerataTrovata) {
         SCOPED_TRACE(c.cosa);
         const QString f = file("guasto.db");
         QFile::remove(f);
-        const QByteArray guasto = ScriviConPaginaAzzerata(f, bytes, c.pagina);
+        ScriviConPaginaAzzerata(f, bytes, c.pagina);
         const QString testo = ProblemaArchivio(f, QString());
         EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
             << testo.toStdString();
