@@ -23,15 +23,7 @@ namespace {
 // Whole or not at all, with the installed file's time, so the next start sees it current.
 bool copia(const QFileInfo& da, const QString& a)
 {
-    QFile in(da.filePath());
-    ScritturaFile out(a);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(in.readAll()) != da.size()) {
-        out.annulla();
-        return false;
-    }
-    if (!out.chiudi())
+    if (!ScritturaFile::Copia(da.filePath(), a))
         return false;
     QFile f(a);
     if (f.open(QIODevice::ReadWrite))
