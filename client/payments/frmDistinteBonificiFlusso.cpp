@@ -16,6 +16,7 @@
 #include "inputs/GroupBox.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "runtime/ScritturaFile.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -137,10 +138,12 @@ void frmDistinteBonificiFlusso::Elabora() {
             QString scritto;
             // Named only when whole: a report cut by a full disk is removed.
             const QByteArray testoReport = clsFlussoBonifici::ReportErroriSEPA(errori, adesso).toUtf8();
+            // The temporary file gives the name; the checked writer the bytes.
             if (report.open()) {
-                if (report.write(testoReport) == testoReport.size() && report.flush()) scritto = report.fileName();
+                const QString nome = report.fileName();
                 report.close();
-                if (scritto.isEmpty()) report.remove();
+                if (ScritturaFile::Scrivi(nome, testoReport)) scritto = nome;
+                else QFile::remove(nome);
             }
             QString testo = QStringLiteral("Attenzione durante la generazione della distinta bonifici sepa sono stati "
                                            "riscontrati una serie di errori, si consiglia di correggerli e di rigenerare "

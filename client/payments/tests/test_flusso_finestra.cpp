@@ -2,6 +2,7 @@
 // file written and the list flagged issued, a SEPA file with errors (no file,
 // nothing flagged, the report opened), a CBI file, one refused for a TAB in its
 // support name, the support name kept.
+#include "FineDiscoPieno.h"
 #include "listings/tests/ListingTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
@@ -205,6 +206,29 @@ TEST_P(FinestraFlusso, SepaConErrori) {
     EXPECT_TRUE(testo.contains(QStringLiteral("\r\n2) Campo errato: ImportoScadenza zero o negativo")));
     EXPECT_TRUE(v->txtTesto->toPlainText().contains(QStringLiteral("1) Campo obbligatorio non valorizzato: Codice Univoco CBI")));
     v->close();
+}
+
+// The report cut by a full disk is neither named nor shown, and nothing of it stays in Temp.
+TEST_P(FinestraFlusso, SepaConErroriSuDiscoPieno) {
+    esegui(QStringLiteral("UPDATE [Banche Azienda] SET [CodiceCUC] = ''"));
+    auto f = apri();
+    const QString temp = mrc::PathApplicazione() + QStringLiteral("/Temp");
+    test::FineDiscoPieno fine;
+    ScritturaFile::ProvaDiscoPieno(10, temp);
+    f->Elabora();
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_FALSE(f->PremutoElabora);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Attenzione durante la generazione")));
+    EXPECT_FALSE(ui.messages[0].prompt.contains(QStringLiteral("Le segnalazioni sono nel file")))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(QDir(temp).entryList({QStringLiteral("ErroriGenerazioneDistintaSEPA_*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (auto* c = qobject_cast<frmVisualizzaTesto*>(t)) {
+            EXPECT_FALSE(c->isVisible());
+        }
+    }
 }
 
 RAVO_BOTH_KINDS(FinestraFlusso);
