@@ -2,13 +2,13 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
+#include "db/SqliteFile.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QUuid>
 #include <cstdio>
 #include <fcntl.h>
@@ -41,10 +41,7 @@ QString FileAccanto(const QString& destinazione) {
 bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = false) {
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
-    const QByteArray s = senzaLog ? QByteArrayLiteral("file:") +
-                                        QUrl::toPercentEncoding(QFileInfo(sorgente).absoluteFilePath(), "/") +
-                                        QByteArrayLiteral("?immutable=1")
-                                  : QFile::encodeName(sorgente);
+    const QByteArray s = senzaLog ? db::UriSenzaLog(sorgente) : QFile::encodeName(sorgente);
     const QByteArray d = QFile::encodeName(temp);
     bool ok = sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY | (senzaLog ? SQLITE_OPEN_URI : 0), nullptr) ==
                   SQLITE_OK &&

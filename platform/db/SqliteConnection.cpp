@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QUrl>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -1173,9 +1172,7 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
     }
     sqlite3* db = nullptr;
     const QByteArray nome =
-        senzaLog ? QByteArrayLiteral("file:") + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
-                       QByteArrayLiteral("?immutable=1")
-                 : QFile::encodeName(path);
+        senzaLog ? UriSenzaLog(path) : QFile::encodeName(path);
     const int rc = sqlite3_open_v2(nome.constData(), &db,
                                    (senzaLog ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : flags) | SQLITE_OPEN_NOMUTEX,
                                    nullptr);

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Values.h"
+#include <QUrl>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,11 @@ qint64 LetturaFile::read(char* out, qint64 max) {
         raise(dberr::Generic, QStringLiteral("The file cannot be read."));
     d->posizione += n;
     return n;
+}
+
+QByteArray UriSenzaLog(const QString& path) {
+    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+           QByteArrayLiteral("?immutable=1");
 }
 
 bool LeggiFile(const QString& path, QByteArray& dati, QString* errore) {

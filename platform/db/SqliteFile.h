@@ -49,4 +49,8 @@ private:
 // False (with the reason in `errore`) when it is missing or cannot be read.
 bool LeggiFile(const QString& path, QByteArray& dati, QString* errore = nullptr);
 
+// The engine's name of a copy file read as it is on disk (open it read-only, with
+// URIs allowed): no log beside it applied or touched, nothing made beside it.
+QByteArray UriSenzaLog(const QString& path);
+
 } // namespace ravo::db
