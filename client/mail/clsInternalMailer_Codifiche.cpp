@@ -31,6 +31,8 @@ const Coppie64 kCoppie64;
 // A whole line of 57 bytes: two groups of three from each eight-byte load, their
 // eight characters stored at once.
 unsigned char* RigaBase64Intera(unsigned char* o, const unsigned char* in) {
+    // The pairs and the stored word are laid out for a little-endian machine.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
     for (int i = 0; i < 54; i += 6) {
         quint64 w;
         std::memcpy(&w, in + i, 8);   // bytes i..i+7, all inside the line
