@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -51,6 +55,9 @@ Mediane InTurni(int turni, const std::function<double()>& servizio, const std::f
     for (int i = 0; i < std::max(turni, 1); ++i) {
         r.push_back(raw());
         s.push_back(servizio());
+        // A run stopped in the middle of its turns, as a kill would stop it (the cache
+        // check's test).
+        if (qEnvironmentVariableIsSet("RAVO_BENCH_FERMA_AI_TURNI")) std::_Exit(9);
         q.push_back(s.back() / r.back());
     }
     return {Mediana(s), Mediana(r), Mediana(q)};
@@ -283,6 +290,53 @@ std::unique_ptr<Grezzo> GrezzoSqlite(const QString& file) { return std::make_uni
 std::unique_ptr<Grezzo> GrezzoPg(const QByteArray& conninfo) { return std::make_unique<Pg>(conninfo); }
 
 namespace {
+
+// The companies this run uses, to be marked again when it ends well.
+struct InUso {
+    db::Kind kind;
+    QString nome, marca, file;
+    db::ServerParams server;
+};
+std::vector<InUso>& Usate() {
+    static std::vector<InUso> v;
+    return v;
+}
+
+// The company's lock for this run: another run on the same cache waits here. The
+// descriptor stays open (and the lock held) until the process ends.
+void Riserva(const QString& chiave) {
+    static QHash<QString, int> tenute;
+    if (tenute.contains(chiave)) return;
+    const QString file = CartellaBench() + QLatin1Char('/') + chiave + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) Fallisci(QStringLiteral("cannot open %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) Fallisci(QStringLiteral("cannot lock %1").arg(file));
+        std::printf("%s: another ravo-bench run is using this cached company; waiting for it to end\n",
+                    chiave.toUtf8().constData());
+        std::fflush(stdout);
+        if (::flock(fd, LOCK_EX) != 0) Fallisci(QStringLiteral("cannot lock %1").arg(file));
+    }
+    tenute.insert(chiave, fd);
+}
+
+const QString kMarca = QStringLiteral("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = ?");
+
+// The mark taken away for the time of the run (see ApriAzienda). A company opened
+// again by this run with the same mark is the run's own and ready as it is.
+bool GiaInUso(db::Kind kind, const QString& nome, const QString& marca) {
+    for (const InUso& u : Usate())
+        if (u.kind == kind && u.nome == nome && u.marca == marca) return true;
+    return false;
+}
+void PrendiInUso(const db::ConnectionPtr& cn, InUso uso) {
+    cn->Execute(kMarca, {Variant(uso.marca)});
+    auto& v = Usate();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const InUso& u) { return u.kind == uso.kind && u.nome == uso.nome; }),
+            v.end());
+    v.push_back(std::move(uso));
+}
+
 void Costruisci(const db::ConnectionPtr& cn, const QString& marca, const std::function<void(const db::ConnectionPtr&)>& prepara) {
     CreaAzienda(cn);
     if (prepara) prepara(cn);
@@ -295,10 +349,12 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                  const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out) {
     if (kind == db::Kind::SQLite) {
         const QString file = CartellaBench() + QStringLiteral("/") + nome + QStringLiteral(".mdb");
+        Riserva(nome);
+        const bool nostra = GiaInUso(kind, nome, marca);
         db::ConnectionPtr cn;
         if (QFile::exists(file)) {
             cn = db::Connection::OpenFile(file);
-            if (!AziendaPronta(cn, marca)) {
+            if (!nostra && !AziendaPronta(cn, marca)) {
                 cn->Close();
                 cn.reset();
                 QFile::remove(file);
@@ -310,6 +366,7 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
             cn = db::Connection::CreateFile(file);
             Costruisci(cn, marca, prepara);
         }
+        if (!nostra) PrendiInUso(cn, {kind, nome, marca, file, {}});
         out = {cn, [file] { return GrezzoSqlite(file); }, "SQLite", true};
         return true;
     }
@@ -319,20 +376,35 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
         return false;
     }
     const QString database = QStringLiteral("ravo_") + nome;
+    const bool nostra = GiaInUso(kind, nome, marca);
     {
+        // The server's cache is its database, whoever runs against it: the lock is
+        // the server's, held by a connection kept open until the process ends.
+        static std::vector<db::ConnectionPtr> serrature;
         auto admin = db::Connection::OpenServer(p);
+        if (!nostra) {
+            const QString prova = QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 1 ELSE 0 END");
+            if (admin->Scalar(prova, {Variant(database)}).toDouble() != 1) {
+                std::printf("%s: another ravo-bench run is using this cached company; waiting for it to end\n",
+                            database.toUtf8().constData());
+                std::fflush(stdout);
+                admin->Execute(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {Variant(database)});
+            }
+            serrature.push_back(admin);
+        }
         if (admin->Scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {Variant(database)}).isNull())
             admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
     }
     p.database = database;
     db::ConnectionPtr cn = db::Connection::OpenServer(p);
-    if (!AziendaPronta(cn, marca)) {
+    if (!nostra && !AziendaPronta(cn, marca)) {
         std::printf("PostgreSQL: building the synthetic company in database %s\n", database.toUtf8().constData());
         std::fflush(stdout);
         cn->Execute(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
         cn->InvalidateCatalog();
         Costruisci(cn, marca, prepara);
     }
+    if (!nostra) PrendiInUso(cn, {kind, nome, marca, QString(), p});
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
                                     .arg(p.host).arg(p.port).arg(p.user, p.password, database).toUtf8();
     out = {cn, [conninfo] { return GrezzoPg(conninfo); }, "PostgreSQL", false};
@@ -557,6 +629,18 @@ int EseguiMisure(const std::function<void()>& misure) {
         return 1;
     }
     return 0;
+}
+
+void RipristinaMarche() {
+    for (const InUso& u : Usate()) {
+        const db::ConnectionPtr cn =
+            u.kind == db::Kind::SQLite ? db::Connection::OpenFile(u.file) : db::Connection::OpenServer(u.server);
+        cn->Execute(kMarca, {Variant(u.marca)});
+        cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) VALUES (?, '1')"),
+                    {Variant(u.marca)});
+        cn->Close();
+    }
+    Usate().clear();
 }
 
 void ScriviGrezzo(const QByteArray& bytes, const QString& nome) { SalvaGrezzo(nome, bytes); }

@@ -83,6 +83,11 @@ struct Azienda {
 // libpq parameters). A company without the mark `marca` is built again: the
 // synthetic company, then `prepara`, then the mark. False when the server kind is
 // not configured.
+// A run holds the company for itself (a second run on the same cache waits, saying
+// so) and takes its mark away while it works: a run stopped half-way (a kill, a full
+// disk, a failed check) leaves the company unmarked, so the next run builds it again
+// instead of timing a half-changed one. RipristinaMarche, after a run that ended
+// well, marks again the companies it used.
 bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                  const std::function<void(const db::ConnectionPtr&)>& prepara, Azienda& out);
 
@@ -157,6 +162,7 @@ bool LeggiArgomenti(const QStringList& argomenti, const char* uso, const QString
 void SalvaGrezzo(const QString& file, const QByteArray& bytes);
 // Runs a workload's measures; the layer's errors are reported. The exit code.
 int EseguiMisure(const std::function<void()>& misure);
+void RipristinaMarche();
 // The command line "<nome> [sqlite|postgresql] [<opzione> N] [--turns N]" of a
 // workload of N rows (100,000 by default, 1,000 to 2,000,000), three turns by
 // default: the measure run on each kind asked. The exit code.

@@ -1,5 +1,6 @@
 // ravo-bench <workload> [arguments]: runs one workload and prints its figures.
 #include "Workloads.h"
+#include "BenchComune.h"
 #include "db/MemoriaRisultati.h"
 #include <QApplication>
 #include <cstdio>
@@ -67,5 +68,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "\n");
         return 2;
     }
-    return it->second(args.mid(1));
+    const int esito = it->second(args.mid(1));
+    // Only a run that ended well gives its companies their marks back.
+    if (esito == 0) return ravo::bench::EseguiMisure(ravo::bench::RipristinaMarche);
+    return esito;
 }

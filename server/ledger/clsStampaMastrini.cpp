@@ -6,6 +6,7 @@
 #include "journal/clsPrimaNota.h"
 #include "registry/clsClientiFornitori.h"
 #include "ledger/MastriniComune.h"
+#include "ledger/LettoreSchede.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
@@ -198,17 +199,14 @@ QString SelezioneCodici(const QString& da, const QString& a, const Variant& daDa
            L(Limite("Dal ", daData, false), 16) + QLatin1Char(' ') + L(Limite("Al ", aData, false), 16);
 }
 
-struct Scheda {
-    QString sottoconto, indicatore, codice;
-};
+using mastrini::Scheda;
 
-// The lines of one card, from its empty first line to its closing block: the
-// block is written too for a continuous card, otherwise returned for the pages.
-std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out, modRavoServer::BarraStato& barra,
-                                    const db::ConnectionPtr& cnScheda, clsSaldiContabili& saldi, clsProgAzienda& prog,
-                                    const QDateTime& daData, const QDateTime& aData, const Variant& avar_Sottoconto,
-                                    const Variant& avar_IndCliFor, const Variant& avar_CodCliFor, bool stampaSaldo,
-                                    bool archivio, bool continua) {
+// The lines of card i of the reader, from its empty first line to its closing block:
+// the block is written too for a continuous card, otherwise returned for the pages.
+std::array<QString, 4> ScriviScheda(FileTesto& out, modRavoServer::BarraStato& barra, mastrini::LettoreSchede& lettore,
+                                    size_t i, const Scheda& scheda, clsSaldiContabili& saldi, clsProgAzienda& prog,
+                                    const QDateTime& daData, bool stampaSaldo, bool archivio, bool continua) {
+    const Variant avar_Sottoconto(scheda.sottoconto), avar_IndCliFor(scheda.indicatore), avar_CodCliFor(scheda.codice);
     const QString sottoconto = Testo(avar_Sottoconto);
     const bool cliFor = mastrini::SchedaCliFor(avar_IndCliFor);
     const QString ind = Testo(avar_IndCliFor), cod = Testo(avar_CodCliFor);
@@ -221,8 +219,7 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
     const qlonglong numero = cod.toLongLong(&ok);
     codice = cliFor ? (ok ? QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) : cod) + QLatin1Char(' ') + ind
                     : mcs::FormattaCodiceConto(sottoconto);
-    const QString nome = cliFor ? vb::AsText(servizio.GetRagioneSocialeCliFor(avar_IndCliFor, avar_CodCliFor))
-                                : servizio.GetDescrizioneSottoconto(avar_Sottoconto);
+    const QString nome = lettore.Apri(i);
     out.riga(QString());
     out.riga(Spazi(81) + L(nome, 40) + QLatin1Char(' ') + R(codice, 9));
 
@@ -236,19 +233,11 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
         out.riga(Spazi(66) + QStringLiteral("SALDO PRECEDENTE ....: ") + (saldo < Currency() ? Spazi(13) + s : s + Spazi(13)));
     }
 
-    std::vector<Variant> parametri{Variant(sottoconto)};
-    if (cliFor) {
-        parametri.emplace_back(ind);
-        parametri.emplace_back(cod);
-    }
-    parametri.emplace_back(daData);
-    parametri.emplace_back(aData);
-    db::Recordset rs;
-    rs.Open(clsStampaMastrini::SqlRigheScheda(cliFor), cnScheda, db::CursorType::ForwardOnly, db::LockType::ReadOnly, parametri);
     const Variant vuoto{QString()};
     QString riga;
     riga.reserve(kLarghezza + 8);
-    for (; !rs.Eof(); rs.MoveNext()) {
+    db::Recordset& rs = lettore.Righe();
+    while (lettore.Riga()) {
         const auto valore = [&](int i) -> const Variant& { return rs.Fields(i).Value(); };
         const auto campo = [&](int i, const Variant& def) { return mcs::GetValoreCampo(rs.Fields(i), def); };
         const Variant& dataDoc = valore(fDataDocumento);
@@ -310,7 +299,6 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
         riga += mastrini::LetteraSaldo(saldo);
         out.riga(riga);
     }
-    rs.Close();
 
     const Currency movimento = perDare - perAvere;
     const QString totali = QStringLiteral(" TOTALE MOVIM.: ") + R(Importo(perDare), 13) + QStringLiteral(" D") +
@@ -331,6 +319,22 @@ std::array<QString, 4> ScriviScheda(clsStampaMastrini& servizio, FileTesto& out,
         out.riga(QString());
     }
     return {singola, totali, righeSaldi, singola};
+}
+
+// Card i of the reader on its own pages, into fileScheda (replaced), through a work file.
+void SchedaSuPagine(modRavoServer::BarraStato& barra, mastrini::LettoreSchede& lettore, size_t i, const Scheda& scheda,
+                    clsSaldiContabili& saldi, clsProgAzienda& prog, const QString& ragioneSociale,
+                    const QDateTime& daData, bool stampaSaldo, const Variant& righe, const QString& selezione,
+                    bool archivio, const QString& fileScheda) {
+    QTemporaryFile lavoro(fileScheda + QStringLiteral("_XXXXXX.tmp"));
+    if (!lavoro.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro.fileTemplate());
+    lavoro.close();
+    FileTesto out(lavoro.fileName());
+    const auto chiusura = ScriviScheda(out, barra, lettore, i, scheda, saldi, prog, daData, stampaSaldo, archivio, false);
+    out.chiudi();
+    const auto t = Titoli(ragioneSociale, selezione, archivio);
+    mcs::ImpaginaFileStampaEstesa(lavoro.fileName(), fileScheda, righe, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
+                                  t[8], chiusura[0], chiusura[1], chiusura[2], chiusura[3], Variant(3), Variant(true));
 }
 
 // The common course of a run: page length checked before anything is written,
@@ -371,19 +375,18 @@ struct Corsa {
         if (!cartella.isValid()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare la cartella di lavoro in ") + temp);
         const QString stammast = cartella.filePath(QStringLiteral("stammast.tmp"));
         const QString mastrino = cartella.filePath(QStringLiteral("mastrino.txt"));
+        mastrini::LettoreSchede lettore(servizio.cn, schede, da, a);
         if (Vero(noSaltoPagina)) {
             // Continuous cards are plain lines: written straight after one another.
             FileTesto out(stammast);
-            for (const Scheda& s : schede)
-                ScriviScheda(servizio, out, barra, servizio.cn, saldi, prog, da, a, Variant(s.sottoconto),
-                             Variant(s.indicatore), Variant(s.codice), Vero(saldo), Vero(archivio), true);
+            for (size_t i = 0; i < schede.size(); ++i)
+                ScriviScheda(out, barra, lettore, i, schede[i], saldi, prog, da, Vero(saldo), Vero(archivio), true);
             out.chiudi();
         } else {
             FileTesto(stammast).chiudi();
-            for (const Scheda& s : schede) {
-                servizio.Stampa_Completa_Mastrino(barra, servizio.cn, saldi, prog, ragioneSociale, azRagSoc, azParIva, da,
-                                                  a, Variant(s.sottoconto), Variant(s.indicatore), Variant(s.codice),
-                                                  descrizionePN, saldo, noSaltoPagina, righe, selezione, archivio, mastrino);
+            for (size_t i = 0; i < schede.size(); ++i) {
+                SchedaSuPagine(barra, lettore, i, schede[i], saldi, prog, ragioneSociale, da, Vero(saldo), righe,
+                               selezione, Vero(archivio), mastrino);
                 Accoda(mastrino, stammast);
             }
         }
@@ -442,20 +445,26 @@ QString Campo(db::Recordset& rs, const char* nome) {
 
 } // namespace
 
-QString clsStampaMastrini::SqlRigheScheda(bool cliFor) {
-    return QStringLiteral(
-               "SELECT P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataRegistrazione], P.[DataDocumento], "
-               "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], C.[DescrizioneCausale], "
-               "P.[DescrizioneSupplem], P.[DareAvere], P.[ImportoMovimento] "
-               "FROM [Prima Nota] P LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
-               "WHERE P.[ContoPrimaNota] = ?") +
-           (cliFor ? QStringLiteral(" AND P.[IndClienteFornitore] = ? AND P.[CodClienteFornitore] = ?") : QString()) +
-           QStringLiteral(" AND P.[DataCompetenza] BETWEEN ? AND ? "
-                          "ORDER BY P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataDocumento] NULLS FIRST, "
+QString clsStampaMastrini::ColonneRigheScheda() {
+    return QStringLiteral("P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataRegistrazione], P.[DataDocumento], "
+                          "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], C.[DescrizioneCausale], "
+                          "P.[DescrizioneSupplem], P.[DareAvere], P.[ImportoMovimento]");
+}
+
+QString clsStampaMastrini::OrdineRigheScheda() {
+    return QStringLiteral("P.[DataCompetenza], P.[NumeroRegistrazione], P.[DataDocumento] NULLS FIRST, "
                           "P.[NumeroDocumento], P.[SerieDocumento], P.[NumeroDiProtocollo], "
                           // The line's key last: two lines of one registration on one card
                           // come in the same order on every run and on both kinds.
                           "P.[TipoRigaIvaNormale], P.[NumRigaAVideo], P.[DareAvere]");
+}
+
+QString clsStampaMastrini::SqlRigheScheda(bool cliFor) {
+    return QStringLiteral("SELECT ") + ColonneRigheScheda() +
+           QStringLiteral(" FROM [Prima Nota] P LEFT JOIN [Causali Contabili] C ON C.[CodiceCausale] = P.[CodiceCausale] "
+                          "WHERE P.[ContoPrimaNota] = ?") +
+           (cliFor ? QStringLiteral(" AND P.[IndClienteFornitore] = ? AND P.[CodClienteFornitore] = ?") : QString()) +
+           QStringLiteral(" AND P.[DataCompetenza] BETWEEN ? AND ? ORDER BY ") + OrdineRigheScheda();
 }
 
 QString clsStampaMastrini::GetDescrizioneSottoconto(const Variant& sottoconto, bool* Cancel,
@@ -488,26 +497,17 @@ void clsStampaMastrini::Stampa_Completa_Mastrino(
     const Variant& avar_RighePagina, const QString& avar_StringaParametri, const Variant& avar_StampaPerArchivio,
     const QString& fileScheda) {
     const bool archivio = Vero(avar_StampaPerArchivio);
+    const std::vector<Scheda> scheda{{Testo(avar_Sottoconto), Testo(avar_IndCliFor), Testo(avar_CodCliFor)}};
+    mastrini::LettoreSchede lettore(cnScheda, scheda, daData, aData);
     if (Vero(avar_NoSaltoPagina)) {
         FileTesto out(fileScheda);
-        ScriviScheda(*this, out, frm_FormAttiva, cnScheda, objSaldiContabili, objProgAzienda, daData, aData,
-                     avar_Sottoconto, avar_IndCliFor, avar_CodCliFor, Vero(avar_StampaSaldo), archivio, true);
+        ScriviScheda(out, frm_FormAttiva, lettore, 0, scheda[0], objSaldiContabili, objProgAzienda, daData,
+                     Vero(avar_StampaSaldo), archivio, true);
         out.chiudi();
         return;
     }
-    // A card on its own pages goes through a work file of its own.
-    QTemporaryFile lavoro(fileScheda + QStringLiteral("_XXXXXX.tmp"));
-    if (!lavoro.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro ") + lavoro.fileTemplate());
-    lavoro.close();
-    FileTesto out(lavoro.fileName());
-    const auto chiusura = ScriviScheda(*this, out, frm_FormAttiva, cnScheda, objSaldiContabili, objProgAzienda, daData,
-                                       aData, avar_Sottoconto, avar_IndCliFor, avar_CodCliFor, Vero(avar_StampaSaldo),
-                                       archivio, false);
-    out.chiudi();
-    const auto t = Titoli(RagioneSocialeAzienda, avar_StringaParametri, archivio);
-    mcs::ImpaginaFileStampaEstesa(lavoro.fileName(), fileScheda, avar_RighePagina, t[0], t[1], t[2], t[3], t[4], t[5],
-                                  t[6], t[7], t[8], chiusura[0], chiusura[1], chiusura[2], chiusura[3], Variant(3),
-                                  Variant(true));
+    SchedaSuPagine(frm_FormAttiva, lettore, 0, scheda[0], objSaldiContabili, objProgAzienda, RagioneSocialeAzienda, daData,
+                   Vero(avar_StampaSaldo), avar_RighePagina, avar_StringaParametri, archivio, fileScheda);
 }
 
 void clsStampaMastrini::StampaListaMastrini(modRavoServer::BarraStato& frm_FormAttiva, clsSaldiContabili& objSaldiContabili,

@@ -96,6 +96,9 @@ public:
 
     // The lines of a card ("?" for the sub-account, [indicator, code,] the two dates).
     static QString SqlRigheScheda(bool cliFor);
+    // Its select list (of [Prima Nota] P and [Causali Contabili] C) and its order.
+    static QString ColonneRigheScheda();
+    static QString OrdineRigheScheda();
 };
 
 } // namespace ravo

@@ -8,6 +8,7 @@
 #include "core/modRavoServer.h"
 #include "ledger/clsSaldiContabili.h"
 #include "ledger/clsStampaMastrini.h"
+#include "ledger/LettoreSchede.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
@@ -239,6 +240,57 @@ TEST_P(StampaMastrini, OrdineDiStampaTutti) {
     const QString testo = Leggi(uscita);
     EXPECT_TRUE(testo.contains(QStringLiteral("ELABORATO PRESSO : Studio Elaborazioni S.r.l.")));
     EXPECT_TRUE(testo.contains(QStringLiteral("Da Codice ..: Iniziale        a Codice ..: Finale          ")));
+}
+
+// The run reads its cards' names and lines a block of cards at a time: blocks of two
+// (a block's cards in any order, of one kind, a card listed twice, one without lines,
+// a code too short or unknown) give the same file as one card a block, and a card
+// printed alone gives the same lines.
+TEST_P(StampaMastrini, BlocchiDiSchedeComeUnaPerVolta) {
+    Riga("00005", "", "001", "A", "9701002", "C", "000300", "06/03/2024", "", 0, "", 0, "X2", "verdi", "5");
+    Riga("00006", "", "001", "A", "9703001", "F", "000123", "07/03/2024", "", 0, "", 0, "X2", "alfa", "9");
+    Riga("00007", "", "001", "D", "9702001", "", "", "07/03/2024", "", 0, "", 0, "X2", "banca", "9");
+    const auto q = [](const char* s) { return QString::fromUtf8(s); };
+    const std::vector<RigaElencoMastrini> elenco{
+        {q("9702001"), q(""), q("")},          {q("9701001"), q("C"), q("000123")}, {q("9703001"), q("F"), q("000123")},
+        {q("9701002"), q("C"), q("000300")},   {q("9701001"), q("C"), q("000200")}, {q("9701001"), q("C"), q("000123")},
+        {q("9701"), q(""), q("")},             {q("9709999"), q(""), q("")},       {q("9701001"), q(""), q("")},
+        {q("9703001"), q("F"), q("999999")}};
+    struct Ripristino {
+        int blocco = mastrini::LettoreSchede::SchedePerBlocco;
+        ~Ripristino() { mastrini::LettoreSchede::SchedePerBlocco = blocco; }
+    } ripristino;
+    for (const bool continua : {true, false}) {
+        QString attesa;
+        QStringList schedeAttese;
+        for (const int blocco : {1, 2, 500}) {
+            mastrini::LettoreSchede::SchedePerBlocco = blocco;
+            barra.testi.clear();
+            stampa.StampaListaMastrini(barra, saldi, prog, kAzienda, QString(), QString(), uscita, Variant("01/02/2024"),
+                                       Variant(""), Variant(false), Variant(true), Variant(continua), Variant(false),
+                                       elenco, Variant(40));
+            const QString testo = Oggi(Leggi(uscita));
+            if (blocco == 1) {
+                attesa = testo;
+                schedeAttese = barra.Schede();
+                // Each card's name and lines where they belong.
+                for (const char* t : {"Rossi Mario S.r.l.", "Fornitore Alfa", "Verdi Anna", "bianchi Luca",
+                                      "Banca prova conto corrente", "Clienti Italia", "verdi", "alfa", "banca"})
+                    EXPECT_TRUE(testo.contains(QString::fromUtf8(t))) << t;
+                EXPECT_EQ(testo.count(QStringLiteral("saldo fattura numero")), 3) << "customer 000123 twice, and 9701001";
+                continue;
+            }
+            EXPECT_EQ(barra.Schede(), schedeAttese) << blocco;
+            EXPECT_EQ(testo.toStdString(), attesa.toStdString()) << "blocks of " << blocco << (continua ? ", continuous" : "");
+        }
+    }
+    // One card on its own pages, alone, as the run wrote it.
+    mastrini::LettoreSchede::SchedePerBlocco = 2;
+    QFile::remove(uscita);
+    const QString sola = Scheda("9701002", "C", "000300", true, false, false, 30);
+    EXPECT_TRUE(sola.contains(QStringLiteral("Verdi Anna")));
+    EXPECT_TRUE(sola.contains(QStringLiteral("verdi")));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // The cards' file on a full disk (nothing or part of it written, continuous or on
