@@ -1,6 +1,7 @@
 // The lock file beside a company file (there only while held), the rename that never replaces, and the
 // record of the prototype a company file was aligned to.
 #include "modMurvex.h"
+#include "db/ChiusuraArchivio.h"
 #include "db/RegistroLog.h"
 #include "db/SqliteFile.h"
 #include <QDeadlineTimer>
@@ -46,6 +47,7 @@ void RimuoviArchivioEAccessori(const QString& file) {
     for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(s));
     QFile::remove(Accanto(file, ".allineamento"));
     QFile::remove(db::registrolog::FileRegistro(file));
+    QFile::remove(db::chiusura::FileNota(file));
 }
 
 BloccoAzienda::BloccoAzienda(const QString& fileAzienda, int attesaMs) {

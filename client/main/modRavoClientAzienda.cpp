@@ -61,6 +61,12 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     // An empty file is no archive either (unless its journal still holds the pages):
     // the file engine would take it for a new database and write its own header
     // into the company's file.
+    // A file or folder that cannot be read is said as such, not as a missing file.
+    if (const QString nonLeggibile = db::ProblemaLettura(fileDatabase); !nonLeggibile.isEmpty()) {
+        Beep();
+        MsgBox(nonLeggibile, vbExclamation, titolo);
+        return false;
+    }
     const QFileInfo info(fileDatabase);
     const bool vuoto = info.isFile() && info.size() == 0 &&
                        QFileInfo(fileDatabase + QStringLiteral("-wal")).size() == 0;

@@ -4,6 +4,7 @@
 // user can act on is named in Italian, with the file and what to do; the opening of
 // a company and the archive maintenance refuse a file that fails them.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,20 +17,39 @@ class Connection;
 QStringList ControlloPagine(Connection& cn);
 // The full integrity check, likewise (slower: the maintenance runs it).
 QStringList ControlloIntegrita(Connection& cn);
+// What costs milliseconds and still finds a cut or overwritten file: the header, the
+// file's size against the pages it should hold, the schema and the first page of
+// every table and index.
+QStringList ControlloRapido(Connection& cn);
+// The header of a database file (its first 100 bytes) and the file's size: empty
+// when they are as the engine writes them, else what is wrong.
+QString DifettoTestata(const QByteArray& testata, qint64 dimensione);
 
 // What makes the file read-only for this program, as a sentence ("il file … non
 // consente la scrittura"); empty when nothing is found.
 QString CausaSolaLettura(const QString& path);
+// The message of a file or folder that cannot be read ("L'archivio … non può essere
+// letto: la cartella … non consente la lettura …"); empty when it can.
+QString ProblemaLettura(const QString& path);
+
+enum class TipoControllo {
+    Rapido,     // ControlloRapido
+    Completo    // every page read: the engine's quick check, with its progress in the status text
+};
 
 // Raises dberr::ReadOnly when the engine cannot write the open file (asked of the
-// engine, then a write lock taken and let go), and dberr::Damaged when its pages fail
-// the quick check; both texts in Italian, naming the file.
-void ControllaArchivioAperto(Connection& cn, const QString& path);
+// engine, then a write lock taken and let go, without waiting for another
+// workstation's writing), and dberr::Damaged when the check finds damage (which the
+// note of the file's close keeps until a whole check passes); both texts in Italian,
+// naming the file. `motivo` is why the whole check runs, for its status text.
+void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo tipo = TipoControllo::Completo,
+                             const QString& motivo = QString());
 
 // The whole check of the file by its path: empty when the program may work on it,
-// otherwise the Italian message to show (a foreign log, read-only, damaged). A file
-// that cannot be opened for another reason (a wrong password, locked) gives empty:
-// the connection that follows reports it.
+// otherwise the Italian message to show (cannot be read, a foreign log, read-only,
+// damaged). Every page is read only when the file may be damaged (see
+// ChiusuraArchivio.h). A file that cannot be opened for another reason (a wrong
+// password, locked) gives empty: the connection that follows reports it.
 QString ProblemaArchivio(const QString& path, const QString& password);
 
 // "L'archivio … è danneggiato (il controllo ha trovato: …)".

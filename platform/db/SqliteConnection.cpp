@@ -3,6 +3,8 @@
 // the mapping of engine failures to the callers' numbers.
 #include "db/TransactionId.h"
 #include "db/Catalog.h"
+#include "db/ChiusuraArchivio.h"
+#include "db/ControlloArchivio.h"
 #include "db/CausaSqlite.h"
 #include "db/Connection.h"
 #include "db/ReadOnlyScope.h"
@@ -316,10 +318,14 @@ public:
             try {
                 simple("COMMIT");
             } catch (...) {
-                // A commit that fails must not leave the transaction open.
+                // A commit that fails must not leave the transaction open; ended, it
+                // leaves the connection usable once the cause is gone (the engine's own
+                // rollback of it is over with this transaction).
                 if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 m_level = 0;
+                m_finita = false;
                 m_commitFallito = true;
+                resetAll();
                 schemaRolledBack();
                 throw;
             }
@@ -418,6 +424,7 @@ public:
         if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1) {
             if (!wal) simple("PRAGMA journal_mode=WAL");
             m_registro.Aperta(m_path);
+            m_chiusura.Aperta(m_path);
             // Replaces the engine's automatic checkpoint, which the record must see.
             sqlite3_wal_hook(m_db, walHook, this);
         }
@@ -457,12 +464,7 @@ private:
         const qint64 size = SqliteFileSize(*this);
         const QByteArray h = SqliteFileBytes(*this, 0, 100);
         if (h.isEmpty() && size == 0) return;   // a new file: nothing written yet
-        const auto byte = [&h](int i) { return unsigned(static_cast<unsigned char>(h[i])); };
-        const unsigned pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536u : (byte(16) << 8 | byte(17));
-        if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")) || pageSize < 512 || (pageSize & (pageSize - 1))
-            || byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32 || byte(23) != 32
-            || size % pageSize != 0)
-            damaged(QStringLiteral("header"));
+        if (!DifettoTestata(h, size).isEmpty()) damaged(QStringLiteral("header"));
         ResultSet rs;
         try {
             Query(QStringLiteral("PRAGMA quick_check"), {}, rs);
@@ -840,6 +842,8 @@ private:
     }
 
     [[noreturn]] void failed(int rc) {
+        // A damaged page met: the next opening reads the whole file again.
+        if (CausaSqlite(m_db, sqlite3_extended_errcode(m_db)) == CausaErrore::Danneggiato) m_chiusura.Danno();
         // The engine may have rolled the whole transaction back (a full disk, a lock on
         // commit). The caller's levels stay until its rollbacks, which end quietly;
         // meanwhile nothing runs, since it would run outside any transaction.
@@ -1110,6 +1114,7 @@ private:
         m_registro.PrimaDiChiudere();
         sqlite3_close_v2(m_db);
         m_registro.DopoChiusura();
+        m_chiusura.Chiusa();
         m_db = nullptr;
         m_level = 0;
         m_finita = false;
@@ -1143,6 +1148,7 @@ private:
     bool m_schemaChangedInTrans = false;
     bool m_senzaLog = false;
     registrolog::Sessione m_registro;
+    chiusura::Sessione m_chiusura;
 };
 
 } // namespace
@@ -1155,12 +1161,17 @@ namespace {
 // An index left beside the file while the file was read-only keeps that mode: once
 // the file is writable again the engine would still open it, and the file with it,
 // read-only. It takes the file's permissions (it is rebuilt from the log anyway).
+// So does an empty log left by an opening of the read-only file.
 void indiceScrivibile(const QString& path) {
-    struct stat db {}, shm {};
-    const QByteArray s = QFile::encodeName(path + QStringLiteral("-shm"));
-    if (::stat(s.constData(), &shm) != 0 || (shm.st_mode & S_IWUSR)) return;
+    struct stat db {};
     if (::stat(QFile::encodeName(path).constData(), &db) != 0 || !(db.st_mode & S_IWUSR)) return;
-    ::chmod(s.constData(), db.st_mode & 0666);
+    for (const char* accanto : {"-shm", "-wal"}) {
+        struct stat st {};
+        const QByteArray s = QFile::encodeName(path + QLatin1String(accanto));
+        if (::stat(s.constData(), &st) != 0 || (st.st_mode & S_IWUSR)) continue;
+        if (accanto[1] == 'w' && st.st_size != 0) continue;
+        ::chmod(s.constData(), db.st_mode & 0666);
+    }
 }
 
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,

@@ -3,6 +3,7 @@
 // company is opened again on every way out. The console runs the text as a trial
 // rolled back at once and, after Yes, once more in a transaction it commits: no
 // question ever waits with a transaction open.
+#include "db/ChiusuraArchivio.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "client/administration/frmManutenzioneArchivi.h"
 #include "client/administration/frmSql.h"
@@ -92,8 +93,10 @@ protected:
     }
     QStringList residui() const {
         QStringList out;
+        // The company's own note of its last close stays beside it.
+        const QString nota = QFileInfo(db::chiusura::FileNota(archivio)).fileName();
         for (const QString& f : QDir(QFileInfo(archivio).absolutePath()).entryList(QDir::Files | QDir::Hidden))
-            if (!f.startsWith(QStringLiteral("DEMARCHI.MDB")) && f != QStringLiteral("DEMARCHI.BAK")) out << f;
+            if (!f.startsWith(QStringLiteral("DEMARCHI.MDB")) && f != QStringLiteral("DEMARCHI.BAK") && f != nota) out << f;
         return out;
     }
     QString esitoAtteso(qint64 prima, qint64 dopo) const {

@@ -2,6 +2,7 @@
 // sales invoice keyed, saved with Enter, opened again with the toolbar, changed,
 // restored and deleted, with the balances checked at each step.
 #include "PrimaNotaTest.h"
+#include "DiscoPiccolo.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
 #include "controls/FormRegistry.h"
@@ -414,6 +415,42 @@ TEST_P(Registrazione, GuastoNominatoNelMessaggio) {
     EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
     EXPECT_EQ(saldi(), prima);
     EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// The company's file on a disk that fills up: the save whose commit meets it says so
+// once, in Italian, stores nothing and keeps the keyed registration; once room is
+// made, the next Enter saves it and the company reads as before.
+TEST_P(Registrazione, DiscoPienoAlCommitPoiSpazio) {
+    if (isPostgres()) GTEST_SKIP() << "a full disk under the company's file is the file kind's";
+    DiscoPiccolo disco(16 << 20);
+    if (!disco.Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
+    w.reset();
+    cn->Close();
+    const QString file = disco.Percorso(QStringLiteral("Ravo.mdb"));
+    ASSERT_TRUE(QFile::copy(databaseName(), file));
+    cn = db::Connection::OpenFile(file);
+    mrc::objDB->cn = cn;
+    apri();
+    fattura(QStringLiteral("1"));
+    const QStringList prima = saldi();
+    ASSERT_GT(disco.Riempi(), 0);
+    ui.messages.clear();
+    invio();
+    ASSERT_EQ(messaggi().size(), 1u) << messaggi().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Errore durante la scrittura del record.\r") +
+                                         db::FraseCausa(db::CausaErrore::DiscoPieno) + QStringLiteral(" (")))
+        << messaggi()[0].toStdString();
+    EXPECT_FALSE(messaggi()[0].contains(QLatin1String("rolled back by the engine"))) << messaggi()[0].toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
+    EXPECT_EQ(saldi(), prima);
+    EXPECT_EQ(w->vsMovimenti->Rows(), 3) << "the keyed registration stays on screen";
+    disco.FaiSpazio();
+    ui.messages.clear();
+    invio();
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(linee(QStringLiteral("00001")).size(), 3) << linee(QStringLiteral("00001")).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(saldi(), prima);
 }
 
 // Loaded entries: the printed panels and the VAT frame, the transfer flags in

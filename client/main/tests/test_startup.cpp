@@ -1,6 +1,7 @@
 // Start-up of the program on both database kinds: company files, opening,
 // login, rights, dispatcher and the users window, headless.
 #include "FileImmutabile.h"
+#include "PermessiDiUnUtente.h"
 #include "main/Application.h"
 #include "DbTest.h"
 #include "controls/FormRegistry.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -1074,8 +1076,9 @@ QByteArray Contenuto(const QString& path) {
 } // namespace startup_archivio
 
 // A company file with a zeroed index page, with another database's log beside it,
-// or read-only: one message naming the file (and the log) and what to do, before any
-// alignment, connection or login; the file and the log stay as they were.
+// read-only, cut to half or in a folder that cannot be read: one message naming the
+// file (and the log) and what to do, before any alignment, connection or login; the
+// file and the log stay as they were.
 TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
     using namespace startup_archivio;
     if (isPostgres()) GTEST_SKIP() << "file companies only";
@@ -1106,12 +1109,16 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
         {"foreign log", QStringLiteral("Il file ") + m_file + QStringLiteral("-wal accanto all'archivio ") + m_file},
         {"read-only", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è in sola lettura: il file ") + m_file +
                           QStringLiteral(" non consente la scrittura")},
+        {"cut to half", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è danneggiato (il controllo ha trovato: ")},
+        {"folder of mode 000", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" non può essere letto: la cartella ") +
+                                   m_archivi + QStringLiteral(" non consente la lettura")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         m_ui->messages.clear();
         QByteArray contenuto = sano;
         if (qstrcmp(c.nome, "damaged") == 0) contenuto.replace((radice - 1) * pagina, pagina, QByteArray(int(pagina), '\0'));
+        if (qstrcmp(c.nome, "cut to half") == 0) contenuto = sano.left(sano.size() / 2 / pagina * pagina);
         {
             QFile f(m_file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1127,8 +1134,15 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
         }
         const QByteArray log = Contenuto(m_file + QStringLiteral("-wal"));
         {
+            // As a user meets the folder's mode, also when the tests run as root.
+            const bool chiusa = qstrcmp(c.nome, "folder of mode 000") == 0;
+            test::PermessiDiUnUtente utente;
+            if (chiusa) {
+                ASSERT_EQ(::chmod(QFile::encodeName(m_archivi).constData(), 0), 0);
+            }
             frmMain w;
             avviaFermoPrimaDelLogin(w);
+            if (chiusa) ::chmod(QFile::encodeName(m_archivi).constData(), 0700);
         }
         Immutabile(m_file, false);
         ASSERT_EQ(m_ui->messages.size(), 1u);

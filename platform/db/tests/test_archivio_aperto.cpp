@@ -2,14 +2,21 @@
 // log of a crashed session of the file is applied (also past a checkpoint), the log
 // of another database or of the same one before an older copy of the file was put
 // back is refused naming both files; a copy opened without its log touches nothing;
-// a damaged file, a read-only file or folder and a read-only index are named.
+// a damaged file, a read-only file or folder and a read-only index are named; every
+// page is read only when the file may be damaged; a cut file is refused as damaged;
+// a refused opening leaves nothing beside the file.
 #include "FileImmutabile.h"
 #include "FileProva.h"
+#include "PermessiDiUnUtente.h"
 #include "SecondaPostazione.h"
+#include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
+#include "ui/ScriptedUserInterface.h"
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +29,9 @@
 
 using namespace ravo;
 using namespace ravo::db;
+using ravo::test::LeggiFileProva;
 using ravo::test::ScriviConPaginaAzzerata;
+using ravo::test::ScriviFileProva;
 using ravo::test::SecondaPostazione;
 
 namespace archivio_aperto {
@@ -236,6 +245,198 @@ TEST_F(ArchivioAperto, SolaLetturaNominata) {
         cn->Close();
     }
     EXPECT_EQ(Righe(f), 8);
+}
+
+// Which check an opening ran, as its status texts show it.
+bool ControlloCompleto(const QString& f, QString* problema = nullptr) {
+    ScriptedUserInterface ui;
+    const QString p = ProblemaArchivio(f, QString());
+    if (problema) *problema = p;
+    else EXPECT_EQ(p, QString());
+    return !ui.statusTexts.filter(QStringLiteral("Controllo completo dell'archivio ")).isEmpty();
+}
+
+// A company of some thousand pages: after a clean close the opening reads no more
+// than its schema and first pages; after a crash, a change outside the program, a
+// week since the last whole check, it reads every page, showing its progress; while
+// another session has it open, that one's opening stands.
+TEST_F(ArchivioAperto, ControlloCompletoSoloSeServe) {
+    const QString f = Database("grande.db", 0);
+    {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        cn->BeginTrans();
+        for (int i = 0; i < 40000; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO t (b) VALUES (?)"), {Variant(QStringLiteral("%1 ").arg(i) + QString(300, u'r'))});
+        cn->CommitTrans();
+        cn->Close();
+    }
+    ASSERT_GT(QFileInfo(f).size(), 20 << 20);
+    EXPECT_TRUE(ControlloCompleto(f)) << "never checked whole yet";
+    EXPECT_EQ(chiusura::MotivoControlloCompleto(f), QString());
+    {
+        ScriptedUserInterface ui;
+        EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+        EXPECT_TRUE(ui.statusTexts.isEmpty()) << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
+    }
+    Crash(f, 3);
+    EXPECT_EQ(chiusura::MotivoControlloCompleto(f), QStringLiteral("l'ultima sessione non si è chiusa regolarmente"));
+    {
+        ScriptedUserInterface ui;
+        EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+        EXPECT_TRUE(ui.statusTexts.contains(QStringLiteral("Controllo completo dell'archivio grande.db (l'ultima sessione "
+                                                           "non si è chiusa regolarmente): lettura 0%")))
+            << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_GT(ui.statusTexts.filter(QStringLiteral(": lettura ")).size(), 3) << "its progress";
+        EXPECT_EQ(ui.statusTexts.last(), QString());
+    }
+    EXPECT_FALSE(ControlloCompleto(f));
+    {
+        // Another session open: its opening checked the file.
+        const ConnectionPtr altra = Connection::OpenFile(f);
+        altra->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('aperta')"));
+        EXPECT_FALSE(ControlloCompleto(f));
+        altra->Close();
+    }
+    EXPECT_FALSE(ControlloCompleto(f));
+    // Changed outside the program: its time of change set back a day.
+    {
+        struct timespec t[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0), 0);
+    }
+    EXPECT_EQ(chiusura::MotivoControlloCompleto(f),
+              QStringLiteral("il file è stato cambiato fuori dal programma dopo la sua ultima chiusura"));
+    EXPECT_TRUE(ControlloCompleto(f));
+    EXPECT_FALSE(ControlloCompleto(f));
+    {
+        // The last whole check eight days ago.
+        QFile nota(chiusura::FileNota(f));
+        ASSERT_TRUE(nota.open(QIODevice::ReadWrite));
+        QList<QByteArray> campi = nota.readAll().trimmed().split(' ');
+        ASSERT_EQ(campi.size(), 6);
+        campi.last() = QByteArray::number(QDateTime::currentSecsSinceEpoch() - 8 * 86400);
+        nota.resize(0);
+        nota.write(campi.join(' ') + '\n');
+    }
+    EXPECT_EQ(chiusura::MotivoControlloCompleto(f), QStringLiteral("l'ultimo controllo completo risale a più di una settimana fa"));
+    EXPECT_TRUE(ControlloCompleto(f));
+    EXPECT_FALSE(ControlloCompleto(f));
+    EXPECT_EQ(Righe(f), 40000 + 3 + 1);
+}
+
+// A file cut to half, as a copy stopped half-way leaves it: refused with the sentence
+// of a damaged file, and checked whole next time. Its pages zeroed from the third on,
+// its size whole: the check of milliseconds finds it too.
+TEST_F(ArchivioAperto, FileTroncatoRifiutato) {
+    const QString buono = Database("intero.db", 3000);
+    const QByteArray bytes = LeggiFileProva(buono);
+    ASSERT_GT(bytes.size(), 20 * 4096);
+    const QString f = file("troncato.db");
+    ScriviFileProva(dir.path(), QStringLiteral("troncato.db"), bytes.left(bytes.size() / 2 / 4096 * 4096));
+    const QString testo = ProblemaArchivio(f, QString());
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("ripristinare l'ultima copia di sicurezza")));
+    EXPECT_FALSE(chiusura::MotivoControlloCompleto(f).isEmpty());
+    {
+        const ConnectionPtr cn = Connection::OpenFile(buono);
+        EXPECT_EQ(ControlloRapido(*cn), QStringList());
+        cn->Close();
+    }
+    QByteArray azzerati = bytes;
+    azzerati.replace(2 * 4096, bytes.size() - 2 * 4096, QByteArray(bytes.size() - 2 * 4096, '\0'));
+    ScriviFileProva(dir.path(), QStringLiteral("azzerato.db"), azzerati);
+    const ConnectionPtr cn = Connection::OpenFile(file("azzerato.db"));
+    EXPECT_FALSE(ControlloRapido(*cn).isEmpty());
+    cn->Close();
+}
+
+// Read-only, as a user meets it: the opening is refused naming the file, and leaves
+// nothing beside it, so that once it is writable again it opens; an empty log left
+// read-only by an older opening takes the file's permissions. A file or folder that
+// cannot be read is named as such.
+TEST_F(ArchivioAperto, RifiutoSenzaTracceENonLeggibile) {
+    const QString f = Database("permessi.db", 4);
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    const QByteArray nome = QFile::encodeName(f);
+    const auto accanto = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList prima = accanto();
+    {
+        ravo::test::PermessiDiUnUtente utente;
+        ASSERT_EQ(::chmod(nome.constData(), 0444), 0);
+        const QString testo = ProblemaArchivio(f, QString());
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è in sola lettura: il file ") + f +
+                                     QStringLiteral(" non consente la scrittura")))
+            << testo.toStdString();
+        EXPECT_EQ(accanto(), prima);
+        ASSERT_EQ(::chmod(nome.constData(), 0600), 0);
+        EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+        // An empty log of mode 444, as an older opening of the read-only file left it.
+        const QByteArray wal = QFile::encodeName(f + QStringLiteral("-wal"));
+        ::close(::open(wal.constData(), O_CREAT | O_WRONLY, 0444));
+        EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+        EXPECT_EQ(Errore([&] {
+                      const ConnectionPtr cn = Connection::OpenFile(f);
+                      cn->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('scritta')"));
+                      cn->Close();
+                  }),
+                  0);
+        struct Caso {
+            const char* cosa;
+            QString modificato;
+            QString attesa;
+        };
+        const QString cartella = file("chiusa");
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        const QString dentro = cartella + QStringLiteral("/azienda.db");
+        ASSERT_TRUE(QFile::copy(f, dentro));
+        for (const Caso& c : {Caso{"file", f, QStringLiteral("il file ") + f + QStringLiteral(" non consente la lettura")},
+                              Caso{"folder", cartella, QStringLiteral("la cartella ") + cartella + QStringLiteral(" non consente la lettura")}}) {
+            SCOPED_TRACE(c.cosa);
+            const QString archivio = c.modificato == f ? f : dentro;
+            ASSERT_EQ(::chmod(QFile::encodeName(c.modificato).constData(), 0), 0);
+            const QString testo = ProblemaArchivio(archivio, QString());
+            ASSERT_EQ(::chmod(QFile::encodeName(c.modificato).constData(), c.modificato == f ? 0600 : 0700), 0);
+            EXPECT_EQ(testo, QStringLiteral("L'archivio ") + archivio + QStringLiteral(" non può essere letto: ") + c.attesa +
+                                 QStringLiteral(". L'azienda non è stata aperta: rendere leggibili il file e la sua cartella "
+                                                "(permessi) e riaprire l'azienda."));
+        }
+    }
+    EXPECT_EQ(Righe(f), 5);
+}
+
+// The log or the index refuses the writing while the file allows it: the write probe
+// of the opening tells, naming the one that refuses.
+TEST_F(ArchivioAperto, LogOIndiceCheRifiutanoLaScrittura) {
+    const QString f = Database("accanto.db", 4);
+    for (const char* s : {"-wal", "-shm"}) {
+        SCOPED_TRACE(s);
+        Crash(f, 2);
+        const QString bloccato = f + QLatin1String(s);
+        if (!Immutabile(bloccato, true))
+            GTEST_SKIP() << "this machine does not let a test make a file immutable (FS_IOC_SETFLAGS)";
+        const QString testo = ProblemaArchivio(f, QString());
+        Immutabile(bloccato, false);
+        EXPECT_EQ(testo.left(testo.indexOf(QStringLiteral(". L'azienda"))),
+                  QStringLiteral("L'archivio ") + f + QStringLiteral(" è in sola lettura: il file ") + bloccato +
+                      QStringLiteral(" non consente la scrittura"));
+        EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    }
+    EXPECT_EQ(Righe(f), 8);
+}
+
+// The write probe while another workstation writes: it does not wait for the other's
+// commit (the busy time-out is five seconds), and the file is not called read-only.
+TEST_F(ArchivioAperto, SondaDiScritturaNonAspetta) {
+    const QString f = Database("occupato.db", 4);
+    const ConnectionPtr altra = Connection::OpenFile(f);
+    altra->BeginTrans();
+    altra->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('in corso')"));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    EXPECT_LT(t.elapsed(), Connection::DefaultBusyTimeoutMs / 2);
+    altra->CommitTrans();
+    altra->Close();
+    EXPECT_EQ(Righe(f), 5);
 }
 
 } // namespace archivio_aperto

@@ -1,9 +1,11 @@
 // The file kind's failures a bookkeeper can act on, each named by its sentence
 // before the engine's text: a full disk (a tiny page limit), a damaged page, a
 // file opened read-only; and a rollback after the engine ended the transaction
-// itself leaves the first error the one shown.
+// itself leaves the first error the one shown; a small file system filled up, then
+// room made: a failed commit leaves the connection usable again.
 #include "DbTestFixture.h"
 #include "db/CausaSqlite.h"
+#include "DiscoPiccolo.h"
 #include <QFile>
 #include <sqlite3.h>
 
@@ -122,6 +124,62 @@ TEST(DbCauseFile, ReadOnlyOpenIsNamedTheQueryOnlyModeIsNot) {
         EXPECT_EQ(CausaSqlite(db, sqlite3_extended_errcode(db)), c.attesa);
         sqlite3_close_v2(db);
     }
+}
+
+// On a file system that fills up: the commit's write of the log fails, the handler's
+// rollback keeps that error, the connection reads at once and saves again once room
+// is made. A transaction the engine ended itself (its pages spilled on the full disk)
+// refuses every statement until its rollback, then works again.
+TEST(DbCauseFile, FullDiskCommitThenRoomMade) {
+    ravo::test::DiscoPiccolo disco(3 * 1024 * 1024);
+    if (!disco.Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
+    const QString path = disco.Percorso(QStringLiteral("pieno.mdb"));
+    {
+        ConnectionPtr cn = nuovoArchivio(path);
+        riempi(cn, 1, 10);
+        cn->Close();
+    }
+    ConnectionPtr cn = Connection::OpenFile(path);
+    ASSERT_GT(disco.Riempi(), 0);
+    const auto salva = [&](int da) {
+        cn->BeginTrans();
+        try {
+            riempi(cn, da, 3);
+            cn->CommitTrans();
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+    };
+    Errore e = erroreDi([&] { salva(100); });
+    EXPECT_EQ(e.causa, CausaErrore::DiscoPieno) << e.testo.toStdString();
+    EXPECT_EQ(e.testo, FraseCausa(CausaErrore::DiscoPieno) + QStringLiteral(" (") + e.motore + u')');
+    EXPECT_FALSE(e.motore.contains(QLatin1String("rolled back by the engine"))) << e.motore.toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 10);
+    disco.FaiSpazio();
+    EXPECT_NO_THROW(salva(100));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 13);
+
+    // Rows of a few hundred pages with a cache of five: the engine writes them to the
+    // log before the commit, meets the full disk and ends the transaction itself.
+    cn->Execute(QStringLiteral("PRAGMA cache_size = 5"));
+    ASSERT_GT(disco.Riempi(), 0);
+    cn->BeginTrans();
+    e = erroreDi([&] {
+        for (int i = 1000; i < 3000; ++i) riempi(cn, i, 1);
+    });
+    ASSERT_EQ(e.causa, CausaErrore::DiscoPieno) << e.testo.toStdString();
+    const Errore dopo = erroreDi([&] { cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")); });
+    EXPECT_EQ(dopo.causa, CausaErrore::DiscoPieno);
+    EXPECT_TRUE(dopo.motore.contains(QLatin1String("rolled back by the engine"))) << dopo.motore.toStdString();
+    EXPECT_NO_THROW(cn->RollbackTrans());
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 13);
+    disco.FaiSpazio();
+    EXPECT_NO_THROW(salva(200));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 16);
+    cn->Close();
 }
 
 } // namespace test_fault_causes
