@@ -71,13 +71,13 @@ bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = f
 // The files a killed copy left beside `destinazione`: those no copy holds any more
 // (each copy holds the lock of its file while it writes it) and older than a minute
 // (one just made is not yet locked) are removed.
-void RimuoviResidui(const QString& destinazione) {
+void RimuoviResidui(const QString& destinazione, bool anchePiuRecenti = false) {
     const QFileInfo target(destinazione);
     const QDir cartella = target.absoluteDir();
     const QString prefisso = QStringLiteral(".") + target.fileName() + QLatin1Char('.');
     for (const QString& nome : cartella.entryList({prefisso + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
         const QString path = cartella.filePath(nome);
-        if (QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < 60) continue;
+        if (!anchePiuRecenti && QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < 60) continue;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(path);
@@ -94,6 +94,8 @@ void SincronizzaCartella(const QString& cartella) {
 }
 
 } // namespace
+
+void RimuoviResiduiCopia(const QString& destinazione) { RimuoviResidui(destinazione, true); }
 
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione, bool sostituisci,
                    QString* errore) {
@@ -166,19 +168,25 @@ bool FileLibero(const QString& path, const QString& password) {
     return cn != nullptr;
 }
 
-bool EliminaArchivio(const QString& path, const QString& password, const std::function<void()>& primaDiRimuovere) {
+bool NascondiArchivio(const QString& path, const QString& password, const QString& nascosto) {
     const db::ConnectionPtr cn = BloccoEsclusivo(path, password);
     if (!cn) return false;
+    bool ok = false;
     try {
-        if (primaDiRimuovere) primaDiRimuovere();
-    } catch (...) {
-        cn->Close();
-        throw;
+        // The whole file under the hidden name: its log stays behind under the old one.
+        cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ok = RinominaSenzaSostituire(path, nascosto);
+    } catch (const RuntimeError&) {
     }
-    // Unlinked while the lock is held: nobody opens the file between the test and the removal.
-    RimuoviArchivioEAccessori(path);
+    if (ok) {
+        SincronizzaCartella(QFileInfo(path).absolutePath());
+        // Gone while the lock is held: nothing of it is met by a file made under the name later.
+        RimuoviArchivioEAccessori(path);
+    }
     cn->Close();
-    return true;
+    // The engine's close may leave its own files under the old name again.
+    if (ok) RimuoviArchivioEAccessori(path);
+    return ok;
 }
 
 QString TestoErroreInUso() { return QStringLiteral("Permesso negato"); }

@@ -14,22 +14,29 @@
 
 namespace ravo {
 
+class ScritturaFile;
 class Variant;
 namespace db {
 class Connection;
 }
 
-// The report of an alignment run ("CONVTOLM.TXT"): whole lines, UTF-8, CR LF. A
-// null pointer in its place means no report.
+// The report of an alignment run ("CONVTOLM.TXT"): whole lines, UTF-8, CR LF,
+// through the whole-file writer (the older report stays until the new one is whole).
+// A null pointer in its place means no report.
 class ReportAllineamento {
 public:
     explicit ReportAllineamento(const QString& path);
-    bool isOpen() const { return m_file.isOpen(); }
+    ~ReportAllineamento();
+    bool isOpen() const;
     void Riga(const QString& riga);
-    void Chiudi() { m_file.close(); }
+    // True when the whole report is on disk; otherwise messaggio() says why.
+    bool Chiudi();
+    // Drops what was written.
+    void Annulla();
+    QString messaggio() const;
 
 private:
-    QFile m_file;
+    std::unique_ptr<ScritturaFile> m_file;
 };
 
 class clsMurvex {
@@ -42,7 +49,9 @@ public:
     qint16 VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
     // Aligns the company database to the prototype on a working copy beside it, which
-    // replaces it only when every step succeeded. False after a message otherwise.
+    // replaces it only when every step succeeded. False after a message otherwise;
+    // AllineamentoBloccato then tells whether another program or workstation held the file.
+    bool AllineamentoBloccato = false;
     bool EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
     // The engine version that last wrote the file ("3.40.1"); empty (after a beep)

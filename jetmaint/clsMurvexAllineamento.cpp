@@ -9,12 +9,14 @@
 #include "db/Recordset.h"
 #include "db/SqliteFile.h"
 #include "modMurvex.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <fcntl.h>
@@ -25,13 +27,23 @@ namespace ravo {
 std::function<void(const QString&)> clsMurvex::ApriReport;
 std::function<void(const char*)> clsMurvex::PassoAllineamento;
 
-ReportAllineamento::ReportAllineamento(const QString& path) : m_file(path) {
-    m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+ReportAllineamento::ReportAllineamento(const QString& path) : m_file(std::make_unique<ScritturaFile>(path)) {
+    m_file->apri();
 }
 
+ReportAllineamento::~ReportAllineamento() = default;
+
+bool ReportAllineamento::isOpen() const { return m_file->isOpen(); }
+
 void ReportAllineamento::Riga(const QString& riga) {
-    if (m_file.isOpen()) m_file.write((riga + QStringLiteral("\r\n")).toUtf8());
+    if (m_file->isOpen()) m_file->scrivi((riga + QStringLiteral("\r\n")).toUtf8());
 }
+
+bool ReportAllineamento::Chiudi() { return m_file->chiudi(); }
+
+void ReportAllineamento::Annulla() { m_file->annulla(); }
+
+QString ReportAllineamento::messaggio() const { return m_file->messaggio(); }
 
 namespace murvex {
 
@@ -87,7 +99,11 @@ constexpr long kFormatoNonRiconosciuto = 3343;
 constexpr long kErroreAccessoFile = 75;
 
 [[noreturn]] void errore(long numero, const QString& testo) { throw RuntimeError(numero, testo); }
-[[noreturn]] void erroreFile(const QString& path) {
+// Named with the system's cause when there is one (a full disk, a read-only folder).
+[[noreturn]] void erroreFile(const QString& path, int numeroErrore = 0) {
+    if (numeroErrore != 0)
+        errore(kErroreAccessoFile, QStringLiteral("Impossibile scrivere il file %1: %2.")
+                                       .arg(QDir::toNativeSeparators(path), ScritturaFile::CausaErrore(numeroErrore)));
     errore(kErroreAccessoFile, QStringLiteral("Errore di accesso al percorso o al file ") + path);
 }
 
@@ -109,10 +125,11 @@ void stato(const clsMurvex::MsgBarFn& objForm, const QString& testo) {
 // Writes the file's data to the disk before it takes another file's place.
 void sincronizza(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) erroreFile(path);
+    if (fd < 0) erroreFile(path, errno);
     const int r = ::fsync(fd);
+    const int numero = errno;
     ::close(fd);
-    if (r != 0) erroreFile(path);
+    if (r != 0) erroreFile(path, numero);
 }
 
 void sincronizzaCartella(const QString& cartella) {
@@ -133,7 +150,11 @@ void rimuoviCopieResidue(const QString& base) {
 }
 
 QString messaggioErrore(const RuntimeError& e) {
+    // A cause the user can act on is said first, in its own sentence.
+    if (db::CausaDi(e) != db::CausaErrore::Nessuna) return e.Description();
     switch (e.Number()) {
+    case kErroreAccessoFile:
+        return e.Description();
     case db::dberr::FileLocked:
         return QStringLiteral("Archivi bloccati da un'altro utente o istanza, l'operazione di riallineamento degli "
                               "archivi potrà essere eseguita in seguito.");
@@ -328,7 +349,9 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
     // One alignment of the file at a time, whichever workstation runs it: taken
     // before anything of the file is looked at or copied, let go before the last question.
     std::optional<murvex::BloccoAzienda> bloccoAzienda(std::in_place, azienda);
+    AllineamentoBloccato = false;
     if (!bloccoAzienda->Preso()) {
+        AllineamentoBloccato = true;
         Beep();
         MsgBox(QStringLiteral("Archivi bloccati da un'altro utente o istanza, l'operazione di riallineamento degli "
                               "archivi potrà essere eseguita in seguito."),
@@ -364,14 +387,14 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         {
             // Readable by its owner only, like the company file it becomes.
             QFile f(copia);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) erroreFile(copia);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) erroreFile(copia, errno);
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         blocco->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(copia)});
         passo("copia");
 
         report = std::make_unique<ReportAllineamento>(fileReport);
-        if (!report->isOpen()) erroreFile(fileReport);
+        if (!report->isOpen()) errore(kErroreAccessoFile, report->messaggio());
         report->Riga(kRigaRighello);
         report->Riga(QStringLiteral(" ALLINEAMENTO ARCHIVI *.MDB     -  Data: ") +
                      QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm")));
@@ -415,7 +438,8 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         report->Riga(QStringLiteral(" Si consiglia di analizzare gli eventuali campi aggiunti per"));
         report->Riga(QStringLiteral(" verificare se sono dei campi obbligatori, se  si compilarli"));
         report->Riga(QStringLiteral(" immediatamente."));
-        report->Chiudi();
+        // The report is offered to the user as the run's account: a cut one fails the run.
+        if (!report->Chiudi()) errore(kErroreAccessoFile, report->messaggio());
 
         stato(objForm, QStringLiteral("Passaggio all'utilizzo della copia convertita come archivio."));
         murvex::SostituisciArchivio(*blocco, copia, azienda);
@@ -426,7 +450,8 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         chiudi(prototipo);
         chiudi(lavoro);
         chiudi(blocco);
-        if (report) report->Chiudi();
+        if (report) report->Annulla();
+        if (e.Number() == db::dberr::FileLocked) AllineamentoBloccato = true;
         if (!copia.isEmpty()) {
             QFile::remove(copia);
             for (const char* suffisso : {"-wal", "-shm", "-journal"}) QFile::remove(copia + QLatin1String(suffisso));

@@ -78,17 +78,20 @@ QString ImprontaPrototipo(const QString& prototipo);
 // source is damaged (nothing is copied).
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,
                    bool sostituisci = false, QString* errore = nullptr);
+// With the company's lock held (murvex::BloccoAzienda): the files that killed copies
+// into `destinazione` left beside it, whatever their age (no copy into it runs
+// meanwhile), except one a copy still holds.
+void RimuoviResiduiCopia(const QString& destinazione);
 // True when no other program holds the database file: an exclusive lock on it is
 // taken and let go at once (the alignment's test). False when it is held, or when
 // the password does not open it (nothing can then be proved).
 bool FileLibero(const QString& path, const QString& password);
-// Removes the database file with its log and journal while holding its exclusive
-// lock; primaDiRimuovere runs under that lock before anything is removed (the
-// registration goes first, so a stop half-way never leaves it without its archive).
-// False, nothing run or removed, when another program holds it or the password does
-// not open it.
-bool EliminaArchivio(const QString& path, const QString& password,
-                     const std::function<void()>& primaDiRimuovere = {});
+// Under the database file's exclusive lock: its log written into it, the file takes
+// the hidden name `nascosto` (which must not exist) and its log, index and records go,
+// so nobody opens it under its own name again and what a stop leaves is a file no
+// registration names. False, nothing touched, when another program holds it or the
+// password does not open it.
+bool NascondiArchivio(const QString& path, const QString& password, const QString& nascosto);
 // Puts the copy in the database file's place while holding the file's exclusive
 // lock (the alignment's test): the engine's online backup writes it into a new file
 // beside the database, synced, which replaces the database in one rename (its log

@@ -80,6 +80,24 @@ QString NonRimossa(const QString& file) {
            QStringLiteral(": verificare i permessi della cartella delle aziende. L'azienda non è stata eliminata.");
 }
 
+// Hidden files beside a company's archive: the one a deletion puts out of the way
+// before it removes it, and the one a duplication makes whole before it takes the name.
+QString InEliminazione(const QString& target) { return murvex::FileAccantoAzienda(target, ".eliminazione"); }
+QString InDuplicazione(const QString& target) { return murvex::FileAccantoAzienda(target, ".duplicazione"); }
+
+// Under the company's lock: what a stopped deletion or duplication of the company left
+// beside its archive. A deletion's archive takes the company's key with it.
+void RimuoviLavoriInterrotti(const QString& target, const QString& codice) {
+    if (QFileInfo::exists(InEliminazione(target))) {
+        QFile::remove(SegretiAzienda::PercorsoChiave(codice));
+        murvex::RimuoviArchivioEAccessori(InEliminazione(target));
+    }
+    murvex::RimuoviArchivioEAccessori(InDuplicazione(target));
+    murvex::RimuoviArchivioEAccessori(murvex::FileAccantoAzienda(target, ".creazione"));
+    for (const QString& f : {target, InDuplicazione(target), murvex::FileAccantoAzienda(target, ".creazione")})
+        murvex::RimuoviResiduiCopia(f);
+}
+
 } // namespace
 
 std::function<void(const char* passo)> clsAziendeFile::Passo;
@@ -122,10 +140,15 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     }
     // Created by the workstation this one waited for: its file is not touched.
     if (giaCodificata()) return false;
+    // Never adopted: an archive a deletion or duplication of the code did not finish.
+    RimuoviLavoriInterrotti(target, codice);
     clsMurvex murvex;
     QString password = dati.password;
     bool offri = false;
     bool creato = false;
+    // Recorded as aligned only when the alignment ran whole (a copy of the prototype
+    // is aligned already): otherwise the next opening aligns what is missing.
+    bool allineato = false;
     if (QFileInfo::exists(target)) {
         // An archive already there is registered as it is.
         if (!murvex.VerificaPasswordDB(target, password)) {
@@ -143,12 +166,16 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
         // Local archives only: an alignment over a network file system is not safe.
         if (!SuFileSystemDiRete(target)) {
             if (murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, target, password))
-                offri = true;
+                offri = allineato = true;
             else
-                avvisa(
-                    QStringLiteral("A causa degli archivi bloccati da un'altro utente non è stato possibile eseguire "
-                                   "il loro riallineamento e l'eventuale inserimento delle tabelle standard, si "
-                                   "consiglia di eseguire le due operazioni manualmente."));
+                // The alignment named its cause; held by another only when it was.
+                avvisa(QString::fromUtf8(murvex.AllineamentoBloccato
+                                          ? "A causa degli archivi bloccati da un'altro utente non è stato possibile "
+                                            "eseguire il loro riallineamento e l'eventuale inserimento delle tabelle "
+                                            "standard, si consiglia di eseguire le due operazioni manualmente."
+                                          : "Non è stato possibile eseguire il riallineamento degli archivi e "
+                                            "l'eventuale inserimento delle tabelle standard, si consiglia di eseguire "
+                                            "le due operazioni manualmente."));
         }
     } else {
         const QString modello = dati.modello.trimmed();
@@ -177,7 +204,8 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             }
             passo("password");
             // A copy of the prototype is aligned already.
-            if (!dalPrototipo) offri = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, lavoro, password);
+            allineato = dalPrototipo;
+            if (!dalPrototipo) offri = allineato = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, lavoro, password);
             if (dalPrototipo && !passwordSupervisore.isEmpty()) {
                 try {
                     db::ConnectionPtr nuova = db::Connection::OpenFile(lavoro, password);
@@ -223,7 +251,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
         avvisa(QStringLiteral("Impossibile registrare l'azienda ") + codice + QStringLiteral(": ") + e.Description());
         return false;
     }
-    murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
+    if (allineato) murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
     return true;
 }
 
@@ -249,19 +277,35 @@ void clsAziendeFile::offriTabelleStandard(const QString& database, const QString
 }
 
 bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& nuovo) {
-    if (QFileInfo::exists(FileParametri(nuovo))) {
+    const auto giaCodificata = [&] {
+        if (!QFileInfo::exists(FileParametri(nuovo))) return false;
         avvisa(QStringLiteral("Azienda ") + nuovo + QStringLiteral(" già codificata, impossibile continuare."));
-        return false;
-    }
+        return true;
+    };
     const Parametri p = Leggi(FileParametri(sorgente));
     const QString cartella = Percorso(p.cartella);
     const QString origine = Database(cartella, sorgente), target = Database(cartella, nuovo);
-    // Held to the end: a second duplication under the same code waits, then finds the file.
+    const QString lavoro = InDuplicazione(target);
+    // A duplication stopped after its registration: the code is free again once what
+    // it made is gone (its archive never took the company's name).
+    const auto registrataDaUnaInterrotta = [&] {
+        if (!QFileInfo::exists(FileParametri(nuovo))) return false;
+        const Parametri n = Leggi(FileParametri(nuovo));
+        return !n.vuoto && n.tipo == QLatin1String("0") && Database(n.cartella, nuovo) == target &&
+               !QFileInfo::exists(target) && QFileInfo::exists(lavoro);
+    };
+    if (!registrataDaUnaInterrotta() && giaCodificata()) return false;
+    // Held to the end: a second duplication under the same code waits, then finds it registered.
     const murvex::BloccoAzienda blocco(target);
     if (!blocco.Preso()) {
         avvisa(InLavorazione(target));
         return false;
     }
+    if (registrataDaUnaInterrotta() && !QFile::remove(FileParametri(nuovo))) {
+        avvisa(NonRimossa(FileParametri(nuovo)));
+        return false;
+    }
+    if (giaCodificata()) return false;
     if (!mcs::EsisteFile(origine)) {
         avvisa(QStringLiteral("File di archivio ") + origine + QStringLiteral(" non trovato, impossibile continuare."));
         return false;
@@ -271,46 +315,62 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
                QStringLiteral(" è già esistente, impossibile continuare."));
         return false;
     }
+    RimuoviLavoriInterrotti(target, nuovo);
     Clessidra clessidra;
-    // Through the engine while the company may stay open: its log's pages come too.
-    if (!murvex::CopiaArchivio(origine, p.password, target)) {
+    // Made whole under a hidden name, through the engine while the company may stay
+    // open (its log's pages come too); it takes the company's name last, once its
+    // logo, its key and its registration are written: a stop at any step leaves no
+    // archive under the new code's name.
+    if (!murvex::CopiaArchivio(origine, p.password, lavoro)) {
         avvisa(QStringLiteral("Errore. File non copiato."));
         return false;
     }
-    // A company is registered only whole: when its logo, its key or its parameter
-    // file cannot be written (a full disk), what this run made goes and nothing is
-    // registered.
-    QStringList fatti{target, target + QStringLiteral("-wal"), target + QStringLiteral("-shm")};
+    QStringList fatti;
+    bool registrata = false;
     const auto rinuncia = [&](const QString& causa) {
+        if (registrata) QFile::remove(FileParametri(nuovo));
         for (const QString& f : std::as_const(fatti)) QFile::remove(f);
+        murvex::RimuoviArchivioEAccessori(lavoro);
         avvisa(QStringLiteral("Azienda %1 non duplicata. ").arg(nuovo) + causa);
         return false;
     };
     QString causa;
-    const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
-    if (!QFileInfo::exists(logo)) {
-        QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-        if (!QFileInfo::exists(da)) da = ProgramFolder() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
-        if (QFileInfo::exists(da)) {
-            if (!ScritturaFile::Copia(da, logo, &causa)) return rinuncia(causa);
-            fatti << logo;
-        }
-    }
-    // The copy's protected values are readable only with the source's key.
-    const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
-                  chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
-    if (QFileInfo::exists(chiave) && !QFileInfo::exists(chiaveNuova)) {
-        if (!ScritturaFile::Copia(chiave, chiaveNuova, &causa)) return rinuncia(causa);
-        fatti << chiaveNuova;
-        QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
     try {
+        passo("copia");
+        const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
+        if (!QFileInfo::exists(logo)) {
+            QString da = cartella + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+            if (!QFileInfo::exists(da)) da = ProgramFolder() + QLatin1Char('/') + sorgente + QStringLiteral("logo.img");
+            if (QFileInfo::exists(da)) {
+                if (!ScritturaFile::Copia(da, logo, &causa)) return rinuncia(causa);
+                fatti << logo;
+            }
+        }
+        passo("logo");
+        // The copy's protected values are readable only with the source's key. A key
+        // under the new code belongs to no company (the code is not registered, it has
+        // no archive): the source's takes its place.
+        const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
+                      chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
+        if (QFileInfo::exists(chiave)) {
+            if (!ScritturaFile::Copia(chiave, chiaveNuova, &causa)) return rinuncia(causa);
+            fatti << chiaveNuova;
+            QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            QFile::remove(chiaveNuova);
+        }
+        passo("chiave");
+        registrata = true;
         mcs::SalvaParametriAzienda(Variant(nuovo), Variant(p.comuni), Variant(p.cartella), Variant(p.nodo),
                                    Variant(p.tipo), Variant(p.utente), Variant(p.password), Variant(p.server),
                                    Variant(p.database));
+        passo("registrazione");
     } catch (const RuntimeError& e) {
         return rinuncia(e.Description());
     }
+    if (!murvex::RinominaSenzaSostituire(lavoro, target))
+        return rinuncia(QStringLiteral("Impossibile dare all'archivio il nome ") + target + QLatin1Char('.'));
+    murvex::RimuoviArchivioEAccessori(lavoro);
     clsMurvex murvex;
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, Prototipo(), target);
     return true;
@@ -412,27 +472,35 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
         const Parametri attuali = Leggi(file);
         // Moved meanwhile: the lock of the archive it names now.
         if (attuali.tipo != p.tipo || Percorso(attuali.cartella) != cartella) continue;
-        // Removed only when no other program holds it: a company in use stays. The
-        // registration goes first: a stop half-way leaves at most an archive nobody
-        // names, never a company listed without its archive.
-        bool eliminata = false;
-        // A registration that cannot be removed keeps its archive: the company stays whole.
-        struct RegistrazioneRimasta {};
-        const auto rimuovi = [&] {
-            if (!QFile::remove(file) && QFileInfo::exists(file)) throw RegistrazioneRimasta{};
-        };
-        try {
-            if (QFileInfo::exists(database) && !murvex::EliminaArchivio(database, attuali.password, [&] {
-                    rimuovi();
-                    eliminata = true;
-                    passo("eliminazione");
-                }))
+        const QString nascosto = InEliminazione(database);
+        // A deletion stopped before: its hidden archive (and key) goes with this one.
+        const bool interrotta = QFileInfo::exists(nascosto);
+        RimuoviLavoriInterrotti(database, codice);
+        // The archive first leaves its name (only when no other program holds it: a
+        // company in use keeps its archive), then the registration goes, then its key
+        // and the archive itself: a stop leaves the whole company, or a hidden archive
+        // that the next deletion or creation of the code removes; never an archive
+        // under the company's name that a new company of the code would take over.
+        bool nascostoOra = false;
+        if (QFileInfo::exists(database)) {
+            nascostoOra = murvex::NascondiArchivio(database, attuali.password, nascosto);
+            if (!nascostoOra)
                 avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
-            if (!eliminata) rimuovi();
-        } catch (const RegistrazioneRimasta&) {
+            else
+                passo("nascosto");
+        }
+        if (!QFile::remove(file) && QFileInfo::exists(file)) {
+            // A registration that cannot be removed keeps its archive: the company stays whole.
+            if (nascostoOra) murvex::RinominaSenzaSostituire(nascosto, database);
             avvisa(NonRimossa(file), titolo);
             return false;
         }
+        passo("registrazione");
+        if (nascostoOra || interrotta || !QFileInfo::exists(database)) {
+            QFile::remove(SegretiAzienda::PercorsoChiave(codice));
+            passo("chiave");
+        }
+        murvex::RimuoviArchivioEAccessori(nascosto);
         return true;
     }
 }
@@ -454,9 +522,13 @@ bool clsAziendeFile::EliminaRegistrazioneSenzaArchivio(const QString& codice) {
     }
     const Parametri attuali = Leggi(file);
     if (attuali.vuoto || Database(attuali.cartella, codice) != database || QFileInfo::exists(database)) return false;
-    if (QFile::remove(file) || !QFileInfo::exists(file)) return true;
-    avvisa(NonRimossa(file));
-    return false;
+    if (!QFile::remove(file) && QFileInfo::exists(file)) {
+        avvisa(NonRimossa(file));
+        return false;
+    }
+    // What a stopped deletion or duplication left of its archive goes with it.
+    RimuoviLavoriInterrotti(database, codice);
+    return true;
 }
 
 } // namespace ravo

@@ -59,8 +59,11 @@ public:
     std::function<bool(const QString& domanda)> ConfermaModificaSenzaArchivio;
 
     // Tests only: called at the named steps of a new archive's making ("copia",
-    // "password", "supervisore") and of a deletion ("eliminazione": the registration
-    // removed, the archive not yet); an exception thrown from it fails the creation there.
+    // "password", "supervisore"), of a duplication ("copia", "logo", "chiave",
+    // "registrazione": each written, the archive still under its hidden name) and of a
+    // deletion ("nascosto": the archive under its hidden name; "registrazione": the
+    // registration removed; "chiave": the key removed, the hidden archive not yet); an
+    // exception thrown from it fails the creation or duplication there.
     static std::function<void(const char* passo)> Passo;
 
     // Makes (or registers) the company's archive and writes its parameter file. False,
@@ -85,9 +88,10 @@ public:
     bool ModificaAziendaJet(const Registrazione& dati, const QString& passwordCaricata);
     // The registration of a server company changed as given (the database stays).
     void ModificaAziendaSql(const Registrazione& dati);
-    // The company's registration deleted, and the archive of a file company with it
-    // unless another program holds it (told, the archive stays). False when the
-    // company was being worked on by another workstation beyond the wait: nothing deleted.
+    // The company's registration deleted, and the archive and key of a file company
+    // with it unless another program holds the archive (told, the archive and key
+    // stay). False when the company was being worked on by another workstation beyond
+    // the wait, or its registration cannot be removed: nothing deleted.
     bool EliminaAzienda(const QString& codice);
     // The registration of a file company whose archive is no longer there (a deletion
     // stopped half-way, a file removed by hand) deleted; false when the archive is

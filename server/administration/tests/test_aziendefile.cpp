@@ -12,6 +12,7 @@
 #include "runtime/ScritturaFile.h"
 #include <QFileInfo>
 #include <QThread>
+#include <unistd.h>
 
 using namespace ravo;
 using ravo::test::SecondaPostazione;
@@ -393,3 +394,112 @@ TEST_F(AziendeFile, FileDiUnaCreazioneUccisaNonRegistrato) {
 }
 
 } // namespace aziendefile_interrotta
+
+namespace aziendefile_duplicazione_uccisa {
+
+// The duplication of "SRC" as "DUP", killed at the step given.
+RAVO_SECONDA_POSTAZIONE(DuplicaUccisa) {
+    const QByteArray dove = argomenti.value(0).toLatin1();
+    clsAziendeFile::Passo = [dove](const char* passo) {
+        if (dove == passo) ::_exit(9);
+    };
+    clsAziendeFile(QStringLiteral("Aziende")).DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"));
+    return QStringLiteral("non uccisa");
+}
+
+// The second workstation duplicating "SRC" as "DUP": once started it says so (a file).
+RAVO_SECONDA_POSTAZIONE(DuplicaSRC) {
+    QFile segnale(argomenti.value(0));
+    if (!segnale.open(QIODevice::WriteOnly)) return QStringLiteral("segnale non scritto");
+    segnale.close();
+    return clsAziendeFile(QStringLiteral("Aziende")).DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"))
+               ? QStringLiteral("duplicata")
+               : QStringLiteral("rifiutata");
+}
+
+class DuplicazioneUccisa : public AziendeFile {
+protected:
+    void SetUp() override {
+        AziendeFile::SetUp();
+        database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
+        parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
+        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("logo");
+        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
+        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
+        chiave.write("chiave");
+    }
+    QStringList ambiente() const {
+        return {QStringLiteral("RAVO_HOME=") + home.path(), QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))};
+    }
+    QStringList accanto() const { return QDir(archivi).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QStringLiteral("DUP")); }
+    static QByteArray contenuto(const QString& file) {
+        QFile x(file);
+        return x.open(QIODevice::ReadOnly) ? x.readAll() : QByteArray("(manca)");
+    }
+};
+
+// A duplication killed at each step leaves no archive under the new code's name (the
+// list shows no company without its archive, and no creation of the code would take
+// it over); the same duplication then makes the whole company: the leftovers of the
+// killed one, the copies it was writing included, are gone.
+TEST_F(DuplicazioneUccisa, AOgniPassoPoiRipetuta) {
+    const QString dup = archivio(QStringLiteral("DUP"));
+    for (const char* dove : {"copia", "logo", "chiave", "registrazione"}) {
+        SCOPED_TRACE(dove);
+        {
+            SecondaPostazione seconda(QString(), "DuplicaUccisa", {QString::fromLatin1(dove)}, {}, ambiente());
+            EXPECT_NE(seconda.Esito(), QStringLiteral("non uccisa"));
+        }
+        EXPECT_FALSE(QFile::exists(dup)) << "the archive takes its name last";
+        EXPECT_EQ(QFile::exists(fileParametri(QStringLiteral("DUP"))), qstrcmp(dove, "registrazione") == 0);
+        // What a copy killed while writing leaves, just made.
+        for (const QString& nome : {QStringLiteral(".DUPARCHI.MDB.0123.tmp"), QStringLiteral("..DUPARCHI.MDB.duplicazione.0123.tmp")})
+            ASSERT_TRUE(ScritturaFile::Scrivi(archivi + QLatin1Char('/') + nome, QByteArray(4096, 'x')));
+
+        ui.messages.clear();
+        clsAziendeFile s(QStringLiteral("Aziende"));
+        ASSERT_TRUE(s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"))) << messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+        EXPECT_EQ(ragione(dup, QStringLiteral("pw")), QStringLiteral("SORGENTE SRL"));
+        EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("DUP"))).password, QStringLiteral("pw"));
+        EXPECT_EQ(contenuto(SegretiAzienda::PercorsoChiave(QStringLiteral("DUP"))), QByteArray("chiave"));
+        EXPECT_EQ(contenuto(archivi + QStringLiteral("/DUPlogo.img")), QByteArray("logo"));
+        EXPECT_EQ(accanto(), (QStringList{QStringLiteral("DUPARCHI.MDB"), QStringLiteral("DUPlogo.img")}))
+            << accanto().join(' ').toStdString();
+
+        ASSERT_TRUE(s.EliminaAzienda(QStringLiteral("DUP")));
+        QFile::remove(archivi + QStringLiteral("/DUPlogo.img"));
+    }
+}
+
+// Two workstations duplicate as "DUP" at once: the second, started once the first
+// has registered the copy (its archive not yet named), waits for the company's lock
+// and then finds the company made; the first's files stay as they are.
+TEST_F(DuplicazioneUccisa, DuePostazioniDuplicanoLaStessaAzienda) {
+    const QString partita = home.filePath(QStringLiteral("partita"));
+    std::unique_ptr<SecondaPostazione> seconda;
+    bool attendeva = false;
+    clsAziendeFile::Passo = [&](const char* passo) {
+        if (qstrcmp(passo, "registrazione") != 0 || seconda) return;
+        seconda = std::make_unique<SecondaPostazione>(QString(), "DuplicaSRC", QStringList{partita}, std::vector<int>{},
+                                                      ambiente());
+        for (int i = 0; i < 4000 && !QFile::exists(partita); ++i) QThread::msleep(5);
+        attendeva = QFile::exists(partita) && !seconda->Finita(500);
+    };
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    const bool fatta = s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"));
+    clsAziendeFile::Passo = nullptr;
+    ASSERT_TRUE(fatta) << messaggi().join(u'\n').toStdString();
+    ASSERT_TRUE(seconda);
+    EXPECT_TRUE(attendeva) << "the second workstation waits for the first";
+    EXPECT_EQ(seconda->Esito(), QStringLiteral("rifiutata"));
+    EXPECT_EQ(seconda->Messaggi(), QStringList{QStringLiteral("Azienda DUP già codificata, impossibile continuare.")});
+    EXPECT_EQ(ragione(archivio(QStringLiteral("DUP")), QStringLiteral("pw")), QStringLiteral("SORGENTE SRL"));
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("DUP"))).password, QStringLiteral("pw"));
+    EXPECT_EQ(accanto(), (QStringList{QStringLiteral("DUPARCHI.MDB"), QStringLiteral("DUPlogo.img")}))
+        << accanto().join(' ').toStdString();
+}
+
+} // namespace aziendefile_duplicazione_uccisa

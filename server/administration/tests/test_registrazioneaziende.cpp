@@ -8,6 +8,8 @@
 #include "SecondaPostazione.h"
 #include "administration/clsAziendeFile.h"
 #include "core/FileTesto.h"
+#include "core/SegretiAzienda.h"
+#include "runtime/ScritturaFile.h"
 #include <QThread>
 #include <unistd.h>
 
@@ -262,35 +264,94 @@ TEST_F(RegistrazioneAziende, DuePostazioniModificanoLaStessaAzienda) {
 
 namespace registrazioneaziende_uccisa {
 
-// The deletion of "KIL", killed where it has done its first removal.
+// The deletion of "KIL", killed at the step given.
 RAVO_SECONDA_POSTAZIONE(EliminaKILUccisa) {
-    clsAziendeFile::Passo = [](const char* passo) {
-        if (qstrcmp(passo, "eliminazione") == 0) ::_exit(9);
+    const QByteArray dove = argomenti.value(0).toLatin1();
+    clsAziendeFile::Passo = [dove](const char* passo) {
+        if (dove == passo) ::_exit(9);
     };
     clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("KIL"));
     return QStringLiteral("non uccisa");
 }
 
-// A deletion killed half-way never leaves the registration without its archive (the
-// list would name a company that cannot be opened): the registration goes first.
-// A registration whose archive is gone all the same (removed by hand) is deleted on
-// request, unless the archive came back meanwhile.
-TEST_F(RegistrazioneAziende, EliminazioneUccisaAMeta) {
-    const QString f = database(QStringLiteral("KIL"), QStringLiteral("UCCISA"));
-    parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
-    SecondaPostazione seconda(QString(), "EliminaKILUccisa", {}, std::vector<int>{},
-                              QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
-                                          QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
-    EXPECT_NE(seconda.Esito(), QStringLiteral("non uccisa"));
-    EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL")))) << "the registration went first";
+// A deletion killed at each step never leaves the archive under the company's name
+// without its registration: what it leaves is the whole company's registration with
+// a hidden archive, which the deletion done again removes, or only the hidden
+// archive (and key), which the next creation of the code removes. The new company is
+// a new one: the deleted one's password is never asked and its data never come back.
+TEST_F(RegistrazioneAziende, EliminazioneUccisaAOgniPassoPoiRipetuta) {
+    const QString f = archivio(QStringLiteral("KIL"));
+    const QString chiave = SegretiAzienda::PercorsoChiave(QStringLiteral("KIL"));
+    const QStringList ambiente{QStringLiteral("RAVO_HOME=") + home.path(),
+                               QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))};
+    for (const char* dove : {"nascosto", "registrazione", "chiave"}) {
+        SCOPED_TRACE(dove);
+        database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"), QStringLiteral("vecchia"));
+        parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+        ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k')));
+        {
+            SecondaPostazione seconda(QString(), "EliminaKILUccisa", {QString::fromLatin1(dove)}, std::vector<int>{},
+                                      ambiente);
+            EXPECT_NE(seconda.Esito(), QStringLiteral("non uccisa"));
+        }
+        EXPECT_FALSE(QFile::exists(f)) << "the archive leaves its name first";
+        const bool registrata = qstrcmp(dove, "nascosto") == 0;
+        EXPECT_EQ(QFile::exists(fileParametri(QStringLiteral("KIL"))), registrata);
+        // Beside it also the lock file of the killed process, which the next holder removes.
+        QStringList lasciati = accanto(QStringLiteral("KIL"));
+        lasciati.removeAll(QStringLiteral(".KILARCHI.MDB.lock"));
+        EXPECT_EQ(lasciati, QStringList{QStringLiteral(".KILARCHI.MDB.eliminazione")}) << lasciati.join(' ').toStdString();
 
+        ui.messages.clear();
+        clsAziendeFile s(QStringLiteral("Aziende"));
+        if (registrata) {
+            // Listed still: deleted again, whole.
+            EXPECT_TRUE(s.EliminaAzienda(QStringLiteral("KIL")));
+            EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
+            EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
+            EXPECT_FALSE(QFile::exists(chiave));
+            EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+            continue;
+        }
+        // A new company of the code, with the deleted one's database password.
+        clsAziendeFile::NuovaAzienda d{{QStringLiteral("KIL"), QString(), archivi, QStringLiteral("nodo1"),
+                                        QStringLiteral("Admin"), QStringLiteral("vecchia"), QString(), QString()},
+                                       QString()};
+        ASSERT_TRUE(s.CreaNuovaAziendaJet(d)) << messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(ui.passwordPrompts.empty()) << "the deleted company's password is not asked";
+        const db::ConnectionPtr c = db::Connection::OpenFile(f, QStringLiteral("vecchia"));
+        EXPECT_NE(vb::AsText(c->Scalar(QStringLiteral("SELECT [Ragione Sociale] FROM [Tabella Azienda]"))),
+                  QStringLiteral("LKA SRL"));
+        c->Close();
+        EXPECT_FALSE(QFile::exists(chiave)) << "the deleted company's key goes with it";
+        EXPECT_FALSE(accanto(QStringLiteral("KIL")).contains(QStringLiteral(".KILARCHI.MDB.eliminazione")));
+        ASSERT_TRUE(s.EliminaAzienda(QStringLiteral("KIL")));
+    }
+    EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
+}
+
+// A whole deletion takes the key with the archive; a registration whose archive is
+// gone all the same (removed by hand) is deleted on request, unless the archive came
+// back meanwhile, and a hidden archive a stopped deletion left beside it goes too.
+TEST_F(RegistrazioneAziende, EliminazioneConChiaveERegistrazioneSenzaArchivio) {
+    const QString chiave = SegretiAzienda::PercorsoChiave(QStringLiteral("KIL"));
+    const QString f = database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"));
+    parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
+    ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k')));
     clsAziendeFile s(QStringLiteral("Aziende"));
+    ASSERT_TRUE(s.EliminaAzienda(QStringLiteral("KIL")));
+    EXPECT_FALSE(QFile::exists(chiave));
+    EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
+
+    database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"));
     parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
     EXPECT_FALSE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("KIL"))) << "its archive is there";
     EXPECT_TRUE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
-    murvex::RimuoviArchivioEAccessori(f);
+    ASSERT_TRUE(QFile::rename(f, murvex::FileAccantoAzienda(f, ".eliminazione")));
     EXPECT_TRUE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("KIL")));
     EXPECT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
+    EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
 }
 
