@@ -150,8 +150,6 @@ void rimuoviCopieResidue(const QString& base) {
 }
 
 QString messaggioErrore(const RuntimeError& e) {
-    // A cause the user can act on is said first, in its own sentence.
-    if (db::CausaDi(e) != db::CausaErrore::Nessuna) return e.Description();
     switch (e.Number()) {
     case kErroreAccessoFile:
         return e.Description();
@@ -165,6 +163,8 @@ QString messaggioErrore(const RuntimeError& e) {
                               "dell'integrità del database da 'Servizi', 'Manutenzione archivi', 'Recupera e compatta "
                               "archivi' e di lanciare in seguito la 'Conversione degli archivi all'ultima versione'.");
     default:
+        // A cause the user can act on (a full disk) is said first, in its own sentence.
+        if (db::CausaDi(e) != db::CausaErrore::Nessuna) return e.Description();
         return QStringLiteral("Errore non gestito durante il tentativo di conversione degli archivi.\r\nCodice di erorre: ") +
                QString::number(e.Number()) + QStringLiteral(" - ") + e.Description();
     }

@@ -5,6 +5,8 @@
 #include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "FileDiProva.h"
+#include "FineDiscoPieno.h"
+#include "runtime/ScritturaFile.h"
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "ui/ScriptedUserInterface.h"
@@ -285,6 +287,43 @@ TEST_F(AllineamentoTest, FailuresLeaveTheCompanyFileAsItWas) {
         EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     }
     clsMurvex::PassoAllineamento = nullptr;
+}
+
+// A program folder too full for the report fails the run before the company file is
+// replaced: the cause is named first, in Italian, the older report stays whole and
+// nobody is said to hold the archives; another program holding them is told apart.
+TEST_F(AllineamentoTest, ReportSuDiscoPienoFallisceLAllineamento) {
+    const QString report = home.filePath(QStringLiteral("CONVTOLM.TXT"));
+    ASSERT_TRUE(ScritturaFile::Scrivi(report, QByteArrayLiteral("report precedente\r\n")));
+    const QByteArray prima = contenuto(azienda);
+    const test::FineDiscoPieno fine;
+    for (const qint64 liberi : {qint64(0), qint64(200)}) {
+        SCOPED_TRACE(liberi);
+        ScriptedUserInterface script;
+        ScritturaFile::ProvaDiscoPieno(liberi, report);
+        EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_FALSE(murvex.AllineamentoBloccato);
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].prompt, QStringLiteral("Impossibile scrivere il file ") + report +
+                                                 QStringLiteral(": disco pieno, liberare spazio e riprovare."));
+        EXPECT_EQ(contenuto(azienda), prima);
+        EXPECT_EQ(contenuto(report), QByteArrayLiteral("report precedente\r\n"));
+        EXPECT_TRUE(residui().isEmpty());
+        EXPECT_TRUE(murvex::AllineatoA(azienda).isEmpty());
+    }
+    db::ConnectionPtr altro = db::Connection::OpenFile(azienda);
+    {
+        ScriptedUserInterface script;
+        EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+        EXPECT_TRUE(murvex.AllineamentoBloccato);
+    }
+    altro->Close();
+    ScriptedUserInterface script;
+    script.answer(vbNo);
+    EXPECT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+    EXPECT_FALSE(murvex.AllineamentoBloccato);
+    EXPECT_TRUE(QString::fromUtf8(contenuto(report)).contains(QStringLiteral(" immediatamente.\r\n")));
 }
 
 // The lock stands until the converted copy has taken the company's place: another

@@ -5,6 +5,7 @@
 // same company at once.
 #include "administration/clsAziendeFile.h"
 #include "CartellaAziende.h"
+#include "FineDiscoPieno.h"
 #include "SecondaPostazione.h"
 #include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
@@ -129,6 +130,75 @@ TEST_F(AziendeFile, CreazioneDaModello) {
     EXPECT_FALSE(stati.isEmpty()) << "the alignment shows its steps";
     EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("NUO"))).password, QStringLiteral("nuova"));
     EXPECT_EQ(ragione(modello, QStringLiteral("pm")), QStringLiteral("MODELLO SPA")) << "the model is left alone";
+}
+
+// A creation from a model whose alignment fails (a program folder too full for its
+// report) registers the company but never records it as aligned: the cause is said
+// first, the tables are not offered, and the next opening aligns what is missing. An
+// archive already there whose alignment fails so is not said to be held by another.
+TEST_F(AziendeFile, AllineamentoNonRiuscitoNonRegistrato) {
+    prototipoSenzaTabelle();
+    const QString modello = database(QStringLiteral("MOD"), QStringLiteral("MODELLO SPA"));
+    {
+        const db::ConnectionPtr c = db::Connection::OpenFile(modello);
+        c->Execute(QStringLiteral("DROP TABLE [Contropartite]"));
+        c->Close();
+    }
+    const QString esistente = database(QStringLiteral("ESI"), QStringLiteral("ESISTENTE"));
+    {
+        const db::ConnectionPtr c = db::Connection::OpenFile(esistente);
+        c->Execute(QStringLiteral("DROP TABLE [Contropartite]"));
+        c->Close();
+    }
+    const QString report = home.filePath(QStringLiteral("CONVTOLM.TXT"));
+    const QString causa = QStringLiteral("Impossibile scrivere il file ") + report +
+                          QStringLiteral(": disco pieno, liberare spazio e riprovare.");
+    struct Caso {
+        const char* codice;
+        QString modello;
+        QStringList messaggi;
+    };
+    const QString e = archivio(QStringLiteral("ESI"));
+    const Caso casi[] = {
+        {"NUO", modello, {causa}},
+        {"ESI", QString(),
+         {QStringLiteral("L'archivio azienda ") + e +
+              QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
+                             "(Cancellare il file manualmente per forzarne la ricreazione)"),
+          causa,
+          QStringLiteral("Non è stato possibile eseguire il riallineamento degli archivi e l'eventuale inserimento "
+                         "delle tabelle standard, si consiglia di eseguire le due operazioni manualmente.")}},
+    };
+    const test::FineDiscoPieno fine;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        const QString archivioCaso = archivio(QString::fromLatin1(k.codice));
+        ui.messages.clear();
+        clsAziendeFile s = servizio(QStringLiteral("mai"));
+        auto d = dati(QString::fromLatin1(k.codice), k.modello, QString());
+        ScritturaFile::ProvaDiscoPieno(0, report);
+        const bool creata = s.CreaNuovaAziendaJet(d);
+        ScritturaFile::ProvaDiscoPieno(-1);
+        ASSERT_TRUE(creata) << messaggi().join(u'\n').toStdString();
+        EXPECT_EQ(messaggi(), k.messaggi);
+        EXPECT_TRUE(chiamate.isEmpty()) << "no tables offered";
+        EXPECT_FALSE(haTabella(archivioCaso, QString(), QStringLiteral("Contropartite")));
+        EXPECT_TRUE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), archivioCaso).isEmpty()) << "not recorded as aligned";
+        EXPECT_TRUE(murvex::AllineatoA(archivioCaso).isEmpty());
+
+        // The next opening asks and aligns.
+        ui.messages.clear();
+        ui.answer(vbYes);
+        ui.answer(vbNo);
+        clsMurvex m;
+        EXPECT_EQ(m.VerificaVersioneArchivi(nullptr, clsAziendeFile::Prototipo(), archivioCaso, QString()), -1);
+        ASSERT_FALSE(messaggi().isEmpty());
+        EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Gli archivi dell'azienda non solo allineati")))
+            << messaggi()[0].toStdString();
+        EXPECT_TRUE(haTabella(archivioCaso, QString(), QStringLiteral("Contropartite")));
+        EXPECT_FALSE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), archivioCaso).isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(fileParametri(QStringLiteral("NUO"))));
 }
 
 // A code with a parameter file is refused before anything is asked or made, whether
