@@ -5,11 +5,13 @@
 #include "db/SqliteFile.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,7 +40,7 @@ QString FileAccanto(const QString& destinazione) {
 // only takes a name once it is whole and synced, and is removed otherwise.
 // senzaLog: the source is a copy file, read as it is on disk: a log beside it is
 // neither applied nor touched, and nothing is made beside it.
-bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = false) {
+bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = false, int* numeroErrore = nullptr) {
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
     const QByteArray s = senzaLog ? db::UriSenzaLog(sorgente) : QFile::encodeName(sorgente);
@@ -56,14 +58,20 @@ bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = f
         ok = b != nullptr;
         if (b) {
             const int rc = sqlite3_backup_step(b, -1);
-            ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+            const int fine = sqlite3_backup_finish(b);
+            ok = fine == SQLITE_OK && rc == SQLITE_DONE;
+            // The engine keeps no system error for a full disk, only its own code.
+            if (numeroErrore && ((rc & 0xff) == SQLITE_FULL || (fine & 0xff) == SQLITE_FULL)) *numeroErrore = ENOSPC;
         }
     }
+    // What stopped the new file's writing (a full disk), for the message.
+    if (!ok && dst && numeroErrore && *numeroErrore == 0) *numeroErrore = sqlite3_system_errno(dst);
     if (src) sqlite3_close_v2(src);
     if (dst) ok = sqlite3_close(dst) == SQLITE_OK && ok;
     if (ok) {
         QFile f(temp);
         ok = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        if (!ok && numeroErrore) *numeroErrore = errno;
     }
     return ok;
 }
@@ -121,12 +129,22 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
     }
     RimuoviResidui(destinazione);
     if (!sostituisci && target.exists()) return false;
+    int numeroErrore = 0;
+    const auto causa = [&] {
+        if (errore && numeroErrore != 0)
+            *errore = QStringLiteral("Impossibile copiare l'archivio nella cartella %1: %2.")
+                          .arg(QDir::toNativeSeparators(target.absolutePath()), ScritturaFile::CausaErrore(numeroErrore));
+    };
     const QString temp = FileAccanto(destinazione);
-    if (temp.isEmpty()) return false;
+    if (temp.isEmpty()) {
+        numeroErrore = errno;
+        causa();
+        return false;
+    }
     // Held while the copy is written: the next copy's clean-up leaves it alone.
     const int tenuto = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CLOEXEC);
     if (tenuto >= 0) ::flock(tenuto, LOCK_EX);
-    bool ok = CopiaInFile(sorgente, temp);
+    bool ok = CopiaInFile(sorgente, temp, false, &numeroErrore);
     // Unless asked, never over a file that exists: another workstation's company
     // made meanwhile stays.
     if (ok)
@@ -134,7 +152,10 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
                                        QFile::encodeName(target.absoluteFilePath()).constData()) == 0
                          : RinominaSenzaSostituire(temp, target.absoluteFilePath());
     if (ok) SincronizzaCartella(target.absolutePath());
-    if (!ok) QFile::remove(temp);
+    if (!ok) {
+        QFile::remove(temp);
+        causa();
+    }
     if (tenuto >= 0) ::close(tenuto);
     return ok;
 }

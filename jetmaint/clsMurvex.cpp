@@ -85,10 +85,13 @@ QStringList leggiRighe(const QString& file) {
 bool corrisponde(const QString& riga, const QString& key) {
     return riga.left(key.size()).trimmed().toUpper() == key.trimmed().toUpper();
 }
-// "Errore non gestito." with the error's number and text, titled after the routine.
+// "Errore non gestito." with the error's number and text, titled after the routine;
+// a cause the user can act on (a full disk, a read-only folder) is said instead, first.
 void erroreNonGestito(const RuntimeError& e, const char* funzione) {
     Beep();
-    MsgBox(QStringLiteral("Errore non gestito.\r") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+    MsgBox(db::CausaDi(e) != db::CausaErrore::Nessuna
+               ? e.Description()
+               : QStringLiteral("Errore non gestito.\r") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
            vbExclamation, QStringLiteral("Funzione ") + QLatin1String(funzione));
 }
 } // namespace

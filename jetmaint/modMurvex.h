@@ -75,7 +75,8 @@ QString ImprontaPrototipo(const QString& prototipo);
 // sostituisci: a target that exists is replaced (a backup renewed), else refused.
 // A copy that replaces another is made only of a file that passes the quick check.
 // errore: where the Italian text goes when the source's log is not its own or the
-// source is damaged (nothing is copied).
+// source is damaged (nothing is copied), or when the copy could not be written (a
+// full disk, named with the target's folder).
 bool CopiaArchivio(const QString& sorgente, const QString& password, const QString& destinazione,
                    bool sostituisci = false, QString* errore = nullptr);
 // With the company's lock held (murvex::BloccoAzienda): the files that killed copies

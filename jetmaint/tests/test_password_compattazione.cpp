@@ -1,4 +1,5 @@
 // Compaction, integrity check and the password members of the file maintenance.
+#include "FileImmutabile.h"
 #include "FileDiProva.h"
 #include "clsMurvex.h"
 #include "modMurvex.h"
@@ -122,6 +123,35 @@ TEST_F(MurvexTest, PasswordFailuresAreReportedAndChangeNothing) {
     EXPECT_FALSE(murvex.ImpostaPasswordDB(testo, QString(), QStringLiteral("x")));
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(contenuto(testo), prima);
+}
+
+// A file the system will not let the program write (as a full disk does) is named by
+// its cause, first and in Italian, never as an unhandled error; the file stays as it was.
+TEST_F(MurvexTest, PasswordOnAFileThatCannotBeWrittenNamesTheCause) {
+    ASSERT_TRUE(murvex.ImpostaPasswordDB(file, QString(), QStringLiteral("giusta")));
+    if (!test::Immutabile(file, true)) GTEST_SKIP() << "the immutable flag cannot be set here";
+    ui.messages.clear();
+    const bool cambiata = murvex.ImpostaPasswordDB(file, QStringLiteral("giusta"), QStringLiteral("nuova"));
+    test::Immutabile(file, false);
+    EXPECT_FALSE(cambiata);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(db::FraseCausa(db::CausaErrore::SolaLettura) + QStringLiteral(" (")))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(apre(file, QStringLiteral("giusta")));
+}
+
+// A copy into a folder that cannot take it says why, naming the folder; nothing is left there.
+TEST_F(MurvexTest, CopyIntoAFolderThatCannotBeWrittenNamesTheCause) {
+    const QString cartella = dir.filePath(QStringLiteral("COPIE"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    if (!test::Immutabile(cartella, true)) GTEST_SKIP() << "the immutable flag cannot be set here";
+    QString errore;
+    const bool copiato = murvex::CopiaArchivio(file, QString(), cartella + QStringLiteral("/COPIA.MDB"), false, &errore);
+    test::Immutabile(cartella, false);
+    EXPECT_FALSE(copiato);
+    EXPECT_EQ(errore, QStringLiteral("Impossibile copiare l'archivio nella cartella ") + cartella +
+                          QStringLiteral(": accesso negato, il file o la cartella è di sola lettura o mancano i permessi."));
+    EXPECT_TRUE(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(MurvexTest, PasswordPromptLoop) {

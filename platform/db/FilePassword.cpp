@@ -1,6 +1,7 @@
 // The password hash of an embedded file: PBKDF2-HMAC-SHA256 with a random salt per
 // file, kept in the layer's own one-row table.
 #include "db/FilePassword.h"
+#include "db/CausaSqlite.h"
 #include "db/DbError.h"
 #include "db/RegistroLog.h"
 #include "db/Values.h"
@@ -66,7 +67,8 @@ struct Db {
         raise(dberr::FileLocked, QStringLiteral("The database is locked by another user or program; try again later (%1).").arg(msg),
               QString::number(ext));
     if ((ext & 0xff) == SQLITE_NOTADB) raise(NotADatabase, QStringLiteral("Unrecognized database format (%1).").arg(msg), QString::number(ext));
-    raise(dberr::Generic, msg, QString::number(ext));
+    // A full disk or a read-only folder is named, as on a connection.
+    raise(dberr::Generic, msg, QString::number(ext), CausaSqlite(db, ext));
 }
 
 void exec(sqlite3* db, const char* sql) {

@@ -193,8 +193,9 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
         murvex::RimuoviArchivioEAccessori(lavoro);
         const bool dalPrototipo = !daModello || StessoFile(sorgente, prototipo);
         try {
-            if (!murvex::CopiaArchivio(sorgente, passwordModello, lavoro)) {
-                avvisa(QStringLiteral("Errore. File non copiato."));
+            QString errore;
+            if (!murvex::CopiaArchivio(sorgente, passwordModello, lavoro, false, &errore)) {
+                avvisa(errore.isEmpty() ? QStringLiteral("Errore. File non copiato.") : errore);
                 return false;
             }
             passo("copia");
@@ -321,8 +322,9 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
     // open (its log's pages come too); it takes the company's name last, once its
     // logo, its key and its registration are written: a stop at any step leaves no
     // archive under the new code's name.
-    if (!murvex::CopiaArchivio(origine, p.password, lavoro)) {
-        avvisa(QStringLiteral("Errore. File non copiato."));
+    QString errore;
+    if (!murvex::CopiaArchivio(origine, p.password, lavoro, false, &errore)) {
+        avvisa(errore.isEmpty() ? QStringLiteral("Errore. File non copiato.") : errore);
         return false;
     }
     QStringList fatti;
