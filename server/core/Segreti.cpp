@@ -1,13 +1,13 @@
 // Key files and AES-256-GCM; see Segreti.h.
 #include "core/Segreti.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -28,7 +28,16 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
                        QStringLiteral("Segreti"));
 }
 
-QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// The system's cause, in Italian.
+QString sysError() { return ScritturaFile::CausaErrore(errno); }
+
+// A key that could not be written (a full disk, a read-only folder): the writer's sentence.
+[[noreturn]] void failKeyWrite(const QString& percorso, int numeroErrore) {
+    throw RuntimeError(err::PathFileAccessError,
+                       QStringLiteral("Impossibile scrivere il file %1: %2.")
+                           .arg(QDir::toNativeSeparators(percorso), ScritturaFile::CausaErrore(numeroErrore)),
+                       QStringLiteral("Segreti"));
+}
 
 const unsigned char* u(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 unsigned char* u(QByteArray& b) { return reinterpret_cast<unsigned char*>(b.data()); }
@@ -65,12 +74,15 @@ QByteArray CreaChiave(const QString& percorso) {
     if (RAND_bytes(u(key), LunghezzaChiave) != 1) failKey(percorso, QStringLiteral("generatore casuale non disponibile"));
     QByteArray tmpl = QFile::encodeName(dir.absolutePath() + QStringLiteral("/.key-XXXXXX"));
     const int fd = ::mkstemp(tmpl.data()); // created 0600
-    if (fd < 0) failKey(percorso, sysError());
-    const bool ok = ::write(fd, key.constData(), LunghezzaChiave) == LunghezzaChiave && ::fsync(fd) == 0;
+    if (fd < 0) failKeyWrite(percorso, errno);
+    const ssize_t scritti = ::write(fd, key.constData(), LunghezzaChiave);
+    // A short write sets no error number: the disk is full.
+    const bool ok = scritti == LunghezzaChiave && ::fsync(fd) == 0;
+    const int numero = ok ? 0 : (scritti >= 0 && scritti < LunghezzaChiave ? ENOSPC : errno);
     ::close(fd);
     if (!ok) {
         ::unlink(tmpl.constData());
-        failKey(percorso, sysError());
+        failKeyWrite(percorso, numero);
     }
     // link() refuses an existing name: two programs starting together keep one key.
     const QByteArray target = QFile::encodeName(percorso);
@@ -79,8 +91,7 @@ QByteArray CreaChiave(const QString& percorso) {
     ::unlink(tmpl.constData());
     if (rc != 0) {
         if (linkErr == EEXIST) return LeggiChiave(percorso);
-        errno = linkErr;
-        failKey(percorso, sysError());
+        failKeyWrite(percorso, linkErr);
     }
     return key;
 }

@@ -219,6 +219,25 @@ TEST_F(PreparePg, CreatesTheSameTablesAndRefusesADatabaseThatHasThem) {
     cn->Close();
 }
 
+// A role that may not create databases is told so in Italian, first, with what to do;
+// nothing is made on the server.
+TEST_F(PreparePg, ARoleWithoutCreatedbIsToldWhatToDo) {
+    const QString ruolo = dbName + QStringLiteral("_ruolo");
+    adminCn->Execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(ruolo));
+    adminCn->Execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN NOCREATEDB PASSWORD 'senza'").arg(ruolo));
+    QStringList a = args(true);
+    a[a.indexOf(admin.user)] = ruolo;
+    const ToolRun r = runTool(a, QStringLiteral("senza"));
+    adminCn->Execute(QStringLiteral("DROP ROLE \"%1\"").arg(ruolo));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("ravo-schema: Il ruolo %1 non può creare database sul server: creare il "
+                                                "database %2 con un ruolo che abbia il permesso CREATEDB, poi ripetere il "
+                                                "comando senza --create (")
+                                     .arg(ruolo, dbName)))
+        << r.err.toStdString();
+    EXPECT_EQ(adminCn->Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {Variant(dbName)}).toLong(), 0);
+}
+
 TEST_F(PreparePg, PasswordNeverFromTheCommandLineAndNoPromptWithoutATerminal) {
     ToolRun r = runTool(args(true) << QStringLiteral("--password") << QStringLiteral("x"), admin.password);
     EXPECT_EQ(r.exitCode, 1);

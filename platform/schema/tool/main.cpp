@@ -137,7 +137,16 @@ int preparePg(const QStringList& args) {
         db::ServerParams admin = p;
         admin.database = QStringLiteral("postgres");
         db::ConnectionPtr cn = db::Connection::OpenServer(admin);
-        cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        try {
+            cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        } catch (const db::DbError& e) {
+            // A role without CREATEDB: what the administrator can do about it, in Italian, first.
+            if (e.SqlState() != QLatin1String("42501")) throw;
+            throw RuntimeError(e.Number(), QStringLiteral("Il ruolo %1 non può creare database sul server: creare il database %2 "
+                                                          "con un ruolo che abbia il permesso CREATEDB, poi ripetere il comando "
+                                                          "senza --create (%3)")
+                                               .arg(p.user, p.database, e.TestoMotore()));
+        }
         cn->Close();
     }
     db::ConnectionPtr cn = db::Connection::OpenServer(p);

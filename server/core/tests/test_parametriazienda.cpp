@@ -1,4 +1,5 @@
 // Company files and the encrypted database password.
+#include "FileImmutabile.h"
 #include "FileProva.h"
 #include "core/SecretStore.h"
 #include "core/modComuniRavo.h"
@@ -240,6 +241,29 @@ TEST_F(AziendaTest, FullDiskKeepsTheOldParameterFiles)
         EXPECT_EQ(l.esito, -1);
         EXPECT_EQ(l.azienda, QStringLiteral("/a"));
     }
+}
+
+// A server company's registration whose password key cannot be made (a folder the
+// system will not write, as a full disk) says so in Italian, first, naming the key
+// file; no parameter file is written.
+TEST_F(AziendaTest, KeyThatCannotBeWrittenNamesTheCause)
+{
+    const QString cartella = m_chiave.path() + QStringLiteral("/sola");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    if (!test::Immutabile(cartella, true)) GTEST_SKIP() << "the immutable flag cannot be set here";
+    qputenv("RAVO_KEY_FILE", QFile::encodeName(cartella + QStringLiteral("/key")));
+    QString errore;
+    try {
+        mcs::SalvaParametriAzienda(Variant("SRV"), Variant("/c"), Variant("/a"), Variant("n"), Variant("1"), Variant("u"),
+                                   Variant("pw"), Variant("srv"), Variant("db"));
+    } catch (const RuntimeError& e) {
+        errore = e.Description();
+    }
+    test::Immutabile(cartella, false);
+    EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1/key: accesso negato, il file o la cartella è di "
+                                     "sola lettura o mancano i permessi.")
+                          .arg(cartella));
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/D_AZI/SRVPARAM.INI")));
 }
 
 TEST_F(AziendaTest, CodeWithAFolderSeparatorNeverLeavesItsFolder)
