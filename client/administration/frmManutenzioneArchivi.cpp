@@ -257,7 +257,14 @@ void frmManutenzioneArchivi::Ristruttura() {
                windowTitle());
         return;
     }
-    mrc::objDB->AggiornaCampiDb();
+    try {
+        mrc::objDB->AggiornaCampiDb();
+    } catch (const RuntimeError& e) {
+        // The update did not run whole (its log cut by a full disk): not marked, it can run again.
+        Beep();
+        MsgBox(e.Description(), vbExclamation, windowTitle());
+        return;
+    }
     mrc::objDB->SetNuovoDBRavo();
 }
 

@@ -6,10 +6,10 @@
 #include "runtime/VbRuntime.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "print/FirmaP7M.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace ravo::client::modFattureFirmate {
 
@@ -56,16 +56,9 @@ namespace {
 // handed to the exchange client.
 constexpr qint64 kMassimoBase64 = 500000;
 
-// A work copy, written whole under a name of its own and then put in place; it can
-// always be made again, so it is not forced to disk.
-bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) {
-    QTemporaryFile parte(QFileInfo(percorso).absolutePath() + QStringLiteral("/.estrazione_XXXXXX"));
-    if (!parte.open() || parte.write(contenuto) != contenuto.size() || !parte.flush()) return false;
-    parte.close();
-    if (!QFile::rename(parte.fileName(), percorso)) return false;
-    parte.setAutoRemove(false);
-    return true;
-}
+// A copy the run reads back: through the whole-file writer, so that a cut one (a full
+// disk) is never taken for the file.
+bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) { return ScritturaFile::Scrivi(percorso, contenuto); }
 
 QByteArray Leggi(const QString& percorso) {
     QByteArray dati;
@@ -94,8 +87,9 @@ bool EstraiFatturaFirmata(clsImportFattureXML& import, clsRiferimentiStandard& r
             dati = Leggi(copia);
         } else {
             dati = import.DecodeFile(dati);
-            QFile c(copia);
-            if (c.open(QIODevice::WriteOnly | QIODevice::Truncate)) c.write(dati);
+            // Decoded here, the content is in memory: a copy that cannot be written whole
+            // is not kept, and the exchange client is then given the received file.
+            if (!ScriviCopia(dati, copia)) QFile::remove(copia);
         }
         if (QFileInfo(copia).isFile()) sorgente = copia;
     }

@@ -10,6 +10,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDate>
+#include "runtime/ScritturaFile.h"
 #include <QFile>
 
 namespace ravo {
@@ -450,9 +451,10 @@ bool clsDB::CopiaCampoInTabella(const Variant& NomeTabella, const Variant& NomeC
         riuscito = false;
     }
     if (m_log) {
-        *m_log << QStringLiteral("Aggiornamento del campo  ") << destinazione << QStringLiteral(" nella tabella ")
-               << tabella << (riuscito ? QStringLiteral(" riuscito.") : QStringLiteral(" non riuscito."))
-               << QStringLiteral("\r\n");
+        m_log->scrivi((QStringLiteral("Aggiornamento del campo  ") + destinazione + QStringLiteral(" nella tabella ") +
+                       tabella + (riuscito ? QStringLiteral(" riuscito.") : QStringLiteral(" non riuscito.")) +
+                       QStringLiteral("\r\n"))
+                          .toUtf8());
     }
     return riuscito;
 }
@@ -461,23 +463,21 @@ bool clsDB::AggiornaCampiDb() {
     QString cartella = TempFolder();
     CreaCartella(cartella);
     const QString percorso = PercorsoLogAggiornamento();
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + percorso);
-    QTextStream log(&file);
-    log.setEncoding(QStringConverter::Utf8);
-    log << QStringLiteral("Segnalazioni per aggiornamento DB Ravo - Data: ")
-        << QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) << QStringLiteral("\r\n")
-        << QString(64, QLatin1Char('-')) << QStringLiteral("\r\n");
+    // Through the whole-file writer: the user reads the log as the update's account.
+    ScritturaFile log(percorso);
+    if (!log.apri()) log.solleva();
+    log.scrivi((QStringLiteral("Segnalazioni per aggiornamento DB Ravo - Data: ") +
+                QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n") +
+                QString(64, QLatin1Char('-')) + QStringLiteral("\r\n"))
+                   .toUtf8());
     m_log = &log;
     bool tutte = true;
     for (const CopiaCampo& c : MappaCampi()) {
         if (!CopiaCampoInTabella(Variant(c.tabella), Variant(c.origine), Variant(c.destinazione))) tutte = false;
     }
     m_log = nullptr;
-    log.flush();
-    file.close();
     if (cn) cn->InvalidateCatalog();
+    if (!log.chiudi()) log.solleva();
     modRavoServer::ApriDocumento(percorso);
     return tutte;
 }

@@ -6,11 +6,12 @@
 #include "db/Connection.h"
 #include "runtime/Variant.h"
 #include <QString>
-#include <QTextStream>
 #include <memory>
 #include <vector>
 
 namespace ravo {
+
+class ScritturaFile;
 
 class clsDB {
 public:
@@ -51,7 +52,9 @@ public:
     bool CopiaCampoInTabella(const Variant& NomeTabella, const Variant& NomeCampoOrigine,
                              const Variant& NomeCampoDestinazione);
     // Runs every copy of the field map into the log Temp/AggiornamentoArchivi.txt and
-    // shows it. Returns True when every copy succeeded.
+    // shows it. Returns True when every copy succeeded. A log that cannot be written
+    // whole (a full disk) raises RuntimeError 75 naming its cause, before it is shown:
+    // the update did not run whole and the database is not to be marked converted.
     bool AggiornaCampiDb();
     // Fills the Null text columns of the journal and the chart of accounts, and
     // writes the numeric customer or supplier codes of VAT lines as six digits.
@@ -67,7 +70,7 @@ private:
     bool connectFailed(const RuntimeError& e, bool server, const QString& segreto);
     void abbandona();
     QString m_nomeDatabase;
-    QTextStream* m_log = nullptr;       // open only inside AggiornaCampiDb
+    ScritturaFile* m_log = nullptr;     // open only inside AggiornaCampiDb
 };
 
 } // namespace ravo

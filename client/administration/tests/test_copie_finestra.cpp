@@ -318,7 +318,13 @@ TEST_F(Copie, CopiaInternaNonScrivibile) {
     ui.messages.clear();
     ui.answer(vbYes);
     w.Elabora();
-    EXPECT_EQ(messaggi().last(), QStringLiteral("Gestione copie | Errore. File non copiato."));
+    // What stops it is named after the message.
+    EXPECT_TRUE(messaggi().last().startsWith(QStringLiteral("Gestione copie | Errore. File non copiato.")))
+        << messaggi().last().toStdString();
+    EXPECT_TRUE(messaggi().last().endsWith(QStringLiteral("Impossibile copiare l'archivio nella cartella ") +
+                                           home.filePath(QStringLiteral("COPIE_IN")) +
+                                           QStringLiteral(": la cartella non esiste.")))
+        << messaggi().last().toStdString();
     EXPECT_EQ(ui.lastMessage().style & vbCritical, vbCritical);
     EXPECT_TRUE(cn() && cn()->IsOpen());
 }

@@ -19,7 +19,9 @@
 #include "runtime/VbRuntime.h"
 #include "support/DbTest.h"
 #include "support/AltroProgramma.h"
+#include "support/FineDiscoPieno.h"
 #include "support/SecondaPostazione.h"
+#include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -235,6 +237,27 @@ TEST_F(Manutenzione, RistrutturaSuDatabaseGiaSegnato) {
     ui.answer(vbNo);
     w.Ristruttura();
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// The update whose log a full disk cuts is not marked done: the cause is said and the
+// database can be restructured again, which then marks it.
+TEST_F(Manutenzione, RistrutturaConLogSuDiscoPienoNonSegna) {
+    mrc::objDB->cn->Execute(QStringLiteral("UPDATE [Versione Archivi] SET [NuovoDBRavo] = 0"));
+    const QString log = clsDB::PercorsoLogAggiornamento();
+    frmManutenzioneArchivi w;
+    {
+        const test::FineDiscoPieno fine;
+        ScritturaFile::ProvaDiscoPieno(4096, log);
+        ui.answer(vbYes);
+        w.Ristruttura();
+    }
+    EXPECT_EQ(messaggi().last(), QStringLiteral("Manutenzione Archivi | Impossibile scrivere il file ") + log +
+                                     QStringLiteral(": disco pieno, liberare spazio e riprovare."));
+    EXPECT_FALSE(mrc::objDB->IsNuovoDBRavo());
+    ui.messages.clear();
+    ui.answer(vbYes);
+    w.Ristruttura();
+    EXPECT_TRUE(mrc::objDB->IsNuovoDBRavo());
 }
 
 // A box that lets a test act while a question is shown.

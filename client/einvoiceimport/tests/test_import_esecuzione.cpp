@@ -10,7 +10,9 @@
 #include "core/modRavoServer.h"
 #include "einvoice/tests/ImportFixture.h"
 #include "AltroProgramma.h"
+#include "FineDiscoPieno.h"
 #include "FirmaDiProva.h"
+#include "runtime/ScritturaFile.h"
 #include "einvoiceimport/frmImportFattureXML.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "inputs/TextBoxDate.h"
@@ -586,6 +588,32 @@ TEST_P(ImportEsecuzione, Base64AlLimite) {
         EXPECT_TRUE(chiamate[0].startsWith("-E:DC -1:" + p + " -2:" + programma + "/TEMP_DECODE_BASE64/"))
             << chiamate[0].toStdString();
     }
+}
+
+// A copy that a full disk cuts is never taken for the file: the decoded copy of a
+// base64 text is not kept (the exchange client is given the received file), and an
+// extracted invoice that cannot be written whole is not extracted.
+TEST_P(ImportEsecuzione, CopieSuDiscoPienoNonUsate) {
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const test::FineDiscoPieno fine;
+    const QString uscita = dir.filePath(QStringLiteral("estratta.xml"));
+    const QString decodifiche = programma + QStringLiteral("/TEMP_DECODE_BASE64");
+    const QString guasto = Scrivi(QStringLiteral("G 64.xml.p7m"), QByteArray("\x00\x01 non una busta", 18).toBase64());
+    QFile::remove(Registro());
+    Client(QStringLiteral("exit 3\n"));
+    ScritturaFile::ProvaDiscoPieno(0, decodifiche);
+    EXPECT_FALSE(w->EstraiFatturaFirmata(guasto, uscita, nullptr));
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_EQ(Chiamate(), QStringList{"-E:EX -1:" + guasto + " -2:" + uscita});
+    EXPECT_TRUE(QDir(decodifiche).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    Scelta(QStringLiteral("Comando client SDI"), QString());
+    const QString firmato = Scrivi(QStringLiteral("F.xml.p7m"), Firma(Fattura("2024-03-04", "FTOK").Xml()));
+    ScritturaFile::ProvaDiscoPieno(100, uscita);
+    EXPECT_FALSE(w->EstraiFatturaFirmata(firmato, uscita, nullptr));
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_FALSE(QFile::exists(uscita));
+    EXPECT_TRUE(w->EstraiFatturaFirmata(firmato, uscita, nullptr));
 }
 
 // What cannot be opened here goes to the exchange client ("-E:EX") when one is

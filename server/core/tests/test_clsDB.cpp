@@ -1,6 +1,7 @@
 // clsDB on both kinds: connecting with its messages, the library-wide state,
 // transactions, and the conversion of old company databases.
 #include "DbTest.h"
+#include "FineDiscoPieno.h"
 #include "QtPrinters.h"
 #include "core/ProgramFolder.h"
 #include "core/clsDB.h"
@@ -9,9 +10,11 @@
 #include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "db/Recordset.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -308,6 +311,35 @@ TEST_P(ClsDB, UpgradeCopiesLogsAndMarksTheDatabase) {
     clsDB later;
     later.cn = cn;
     EXPECT_TRUE(later.IsNuovoDBRavo()) << "the caller refuses a second conversion";
+}
+
+// A full disk under the log (at its start, after its first blocks or at its end) is
+// named in Italian before anything is shown: the older log stays whole, nothing is
+// opened for the user as if it were the update's account.
+TEST_P(ClsDB, UpgradeLogOnAFullDiskIsNamedAndNeverShown) {
+    clsDB db;
+    db.cn = cn;
+    const QString log = clsDB::PercorsoLogAggiornamento();
+    ASSERT_TRUE(QDir().mkpath(m_home.path() + "/Temp"));
+    ASSERT_TRUE(ScritturaFile::Scrivi(log, "log precedente\r\n"));
+    const test::FineDiscoPieno fine;
+    for (const qint64 liberi : {qint64(0), qint64(4096), qint64(8192)}) {
+        SCOPED_TRACE(liberi);
+        opened.clear();
+        ScritturaFile::ProvaDiscoPieno(liberi, log);
+        QString errore;
+        try {
+            db.AggiornaCampiDb();
+        } catch (const RuntimeError& e) {
+            errore = e.Description();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        EXPECT_EQ(errore, "Impossibile scrivere il file " + log + ": disco pieno, liberare spazio e riprovare.");
+        EXPECT_TRUE(opened.isEmpty());
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("log precedente\r\n"));
+    }
 }
 
 TEST_P(ClsDB, CopyFailsCleanlyOnMissingColumnsOrTable) {
