@@ -94,7 +94,10 @@ void RimuoviLavoriInterrotti(const QString& target, const QString& codice) {
     }
     murvex::RimuoviArchivioEAccessori(InDuplicazione(target));
     murvex::RimuoviArchivioEAccessori(murvex::FileAccantoAzienda(target, ".creazione"));
-    for (const QString& f : {target, InDuplicazione(target), murvex::FileAccantoAzienda(target, ".creazione")})
+    // Copies into the company's own name only while it has none: a restore of an
+    // archive there may be writing its copy beside it.
+    if (!QFileInfo::exists(target)) murvex::RimuoviResiduiCopia(target);
+    for (const QString& f : {InDuplicazione(target), murvex::FileAccantoAzienda(target, ".creazione")})
         murvex::RimuoviResiduiCopia(f);
 }
 
