@@ -51,6 +51,13 @@ protected:
         c->Close();
         return r;
     }
+    // The company "SRC" ("SORGENTE SRL", password "pw") with its logo and key file.
+    void sorgente() {
+        database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
+        parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
+        ASSERT_TRUE(ScritturaFile::Scrivi(archivi + QStringLiteral("/SRClogo.img"), "logo"));
+        ASSERT_TRUE(ScritturaFile::Scrivi(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")), "chiave"));
+    }
     static bool accede(const QString& file, const QString& password, const QString& utente, const QString& chiave) {
         clsUtenti utenti;
         utenti.cn = db::Connection::OpenFile(file, password);
@@ -257,16 +264,7 @@ TEST_F(AziendeFile, ArchivioEsistenteRegistratoComE) {
 // key file (owner-only) and the parameter file under the new code; a code in use, a
 // missing source archive or a target archive already there stop it.
 TEST_F(AziendeFile, Duplicazione) {
-    const QString origine = database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
-    parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
-    {
-        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
-        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-        logo.write("logo");
-        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
-        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
-        chiave.write("chiave");
-    }
+    ASSERT_NO_FATAL_FAILURE(sorgente());
     clsAziendeFile s(QStringLiteral("Aziende"));
     ASSERT_TRUE(s.DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP"))) << messaggi().join(u'\n').toStdString();
     EXPECT_TRUE(messaggi().isEmpty());
@@ -317,16 +315,7 @@ TEST_F(AziendeFile, Duplicazione) {
 // folder for the key or the parameter file) registers nothing and leaves nothing
 // behind: the cause is named, and once there is room the same duplication works.
 TEST_F(AziendeFile, DuplicazioneSuDiscoPienoNonRegistraNulla) {
-    database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
-    parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
-    {
-        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
-        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-        logo.write("logo");
-        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
-        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
-        chiave.write("chiave");
-    }
+    ASSERT_NO_FATAL_FAILURE(sorgente());
     const QString dazi = QFileInfo(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC"))).absolutePath();
     const QString fatti[] = {archivio(QStringLiteral("DUP")), archivi + QStringLiteral("/DUPlogo.img"),
                              SegretiAzienda::PercorsoChiave(QStringLiteral("DUP")), fileParametri(QStringLiteral("DUP"))};
@@ -491,14 +480,7 @@ class DuplicazioneUccisa : public AziendeFile {
 protected:
     void SetUp() override {
         AziendeFile::SetUp();
-        database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
-        parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
-        QFile logo(archivi + QStringLiteral("/SRClogo.img"));
-        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-        logo.write("logo");
-        QFile chiave(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")));
-        ASSERT_TRUE(chiave.open(QIODevice::WriteOnly));
-        chiave.write("chiave");
+        ASSERT_NO_FATAL_FAILURE(sorgente());
     }
     QStringList ambiente() const {
         return {QStringLiteral("RAVO_HOME=") + home.path(), QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))};
