@@ -7,6 +7,7 @@
 #include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
 #include "ui/UserInterface.h"
 #include <QDate>
 #include <QRegularExpression>
@@ -112,6 +113,19 @@ inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& regis
     return QStringLiteral("- Attenzione per la fattura n. %1 l'importo totale del documento (%2) differisce dal totale "
                           "registrato al fornitore (%3): differenza di %4, verificarla.")
         .arg(documento, Testo(totaleFile), Testo(registrato), Testo(totaleFile - registrato));
+}
+
+// The log line of a counterpart just created with an Italian VAT number that fails
+// the check: imported as the document gives it, the user told to check it at once
+// (the registry window and every tax file would refuse it). "" for a sound number.
+inline QString AvvisoPartitaIva(const QString& tipo, const QString& codice, const QString& idPaese,
+                                const QString& partitaIva) {
+    if (idPaese.trimmed().compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0) return QString();
+    const QString e = campi_telematici::ErrorePartitaIva(partitaIva.trimmed());
+    if (e.isEmpty()) return QString();
+    return QStringLiteral("- Attenzione la partita IVA del nuovo %1 con codice '%2' %3: non è una partita IVA italiana "
+                          "valida, verificarla subito.")
+        .arg(tipo, codice, e);
 }
 
 // With `noPredefinito` the No button is the default: Enter does not go on.

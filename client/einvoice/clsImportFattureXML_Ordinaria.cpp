@@ -424,10 +424,15 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         }
         codiceFornitore = c.Codice_Cliente;
         // Created meanwhile by another workstation: this document takes that one.
-        if (!trovato)
+        if (!trovato) {
             log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e "
                                     "completare i dati anagrafici.")
                          .arg(codiceFornitore));
+            if (const QString a = importfe::AvvisoPartitaIva(QStringLiteral("fornitore"), codiceFornitore, idPaese,
+                                                             c.Partita_Iva);
+                !a.isEmpty())
+                log.Riga(a);
+        }
     }
     // 9. Supplier sub-account.
     const clsClientiFornitori::ContiCliFor conti =

@@ -192,6 +192,11 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                 "anagrafici.")
                      .arg(indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"),
                           codice));
+        if (const QString a = importfe::AvvisoPartitaIva(
+                indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"), codice,
+                d.idPaese, c.Partita_Iva);
+            !a.isEmpty())
+            log.Riga(a);
         return true;
     };
     QStringList avvisi;

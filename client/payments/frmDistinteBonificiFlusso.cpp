@@ -102,6 +102,22 @@ frmDistinteBonificiFlusso::~frmDistinteBonificiFlusso() = default;
 
 void frmDistinteBonificiFlusso::MsgBar(const QString& testo, int pausa) { stbStato->MsgBar(testo, pausa); }
 
+// A report of the run in Temp under a name of its own, in UTF-8: its name when whole
+// on disk, else "" (one cut by a full disk is removed).
+QString frmDistinteBonificiFlusso::Report(const QString& prefisso, const QString& testo) {
+    const QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");
+    QDir().mkpath(cartella);
+    QTemporaryFile report(cartella + QLatin1Char('/') + prefisso + QStringLiteral("_XXXXXX.txt"));
+    report.setAutoRemove(false);
+    // The temporary file gives the name; the checked writer the bytes.
+    if (!report.open()) return QString();
+    const QString nome = report.fileName();
+    report.close();
+    if (ScritturaFile::Scrivi(nome, testo.toUtf8())) return nome;
+    QFile::remove(nome);
+    return QString();
+}
+
 void frmDistinteBonificiFlusso::Elabora() {
     const int formato = cmbFormato->currentIndex();
     if (formato != 0 && formato != 1) return;
@@ -131,20 +147,8 @@ void frmDistinteBonificiFlusso::Elabora() {
             }
             // The report gets a name of its own in Temp, in UTF-8; the message names it
             // and the program's own viewer shows it, whatever the desktop has.
-            const QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");
-            QDir().mkpath(cartella);
-            QTemporaryFile report(cartella + QStringLiteral("/ErroriGenerazioneDistintaSEPA_XXXXXX.txt"));
-            report.setAutoRemove(false);
-            QString scritto;
-            // Named only when whole: a report cut by a full disk is removed.
-            const QByteArray testoReport = clsFlussoBonifici::ReportErroriSEPA(errori, adesso).toUtf8();
-            // The temporary file gives the name; the checked writer the bytes.
-            if (report.open()) {
-                const QString nome = report.fileName();
-                report.close();
-                if (ScritturaFile::Scrivi(nome, testoReport)) scritto = nome;
-                else QFile::remove(nome);
-            }
+            const QString scritto =
+                Report(QStringLiteral("ErroriGenerazioneDistintaSEPA"), clsFlussoBonifici::ReportErroriSEPA(errori, adesso));
             QString testo = QStringLiteral("Attenzione durante la generazione della distinta bonifici sepa sono stati "
                                            "riscontrati una serie di errori, si consiglia di correggerli e di rigenerare "
                                            "la distinta.");
@@ -172,6 +176,23 @@ void frmDistinteBonificiFlusso::Elabora() {
         MsgBox(QStringLiteral("Errore durante l'aggiornamento della distinta: ") + QString::fromUtf8(e.what()),
                vbExclamation, windowTitle());
         return;
+    }
+    // Written as the fields allow, and not in silence: the cut texts with the outcome,
+    // the first ones in the box and all of them in the report it names.
+    if (const QStringList& tagli = objFlusso->Avvisi; !tagli.isEmpty()) {
+        constexpr qsizetype kPrimi = 10;
+        QString testo = QStringLiteral("Il flusso è stato generato con %1 testi troncati alla larghezza del loro campo:\n")
+                            .arg(tagli.size()) +
+                        tagli.mid(0, kPrimi).join(QLatin1Char('\n'));
+        QString scritto;
+        if (tagli.size() > kPrimi) {
+            testo += QStringLiteral("\n... e altri %1.").arg(tagli.size() - kPrimi);
+            scritto = Report(QStringLiteral("TestiTroncatiDistintaBonifici"), tagli.join(QStringLiteral("\r\n")) +
+                                                                                  QStringLiteral("\r\n"));
+            if (!scritto.isEmpty()) testo += QLatin1Char('\r') + cmr::ReportScrittoIn(scritto);
+        }
+        MsgBox(testo, vbExclamation, windowTitle());
+        if (!scritto.isEmpty()) cmr::MostraReport(scritto);
     }
     PremutoElabora = true;
     accept();

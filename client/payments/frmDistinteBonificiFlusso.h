@@ -55,6 +55,7 @@ protected:
     void done(int r) override;
 
 private:
+    static QString Report(const QString& prefisso, const QString& testo);
     FormEvents* m_eventi = nullptr;
     std::unique_ptr<clsDistinteBonifici> objDistinteBonifici;
     std::unique_ptr<clsFlussoBonifici> objFlusso;

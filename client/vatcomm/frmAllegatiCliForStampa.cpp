@@ -316,8 +316,12 @@ void frmAllegatiCliForStampa::EseguiFile(const QString& nomeFile) {
     }
     mcr::MousePointerDefault();
     Beep();
-    MsgBox(QStringLiteral("Il file ") + nomeFile + QStringLiteral(" é stato generato correttamente."), vbExclamation,
-           QStringLiteral("Generazione del file telematico allegati clienti/fornitori"));
+    // A name cut to its field is told with the outcome.
+    const QStringList& tagli = m_allegati->Avvisi;
+    MsgBox(QStringLiteral("Il file ") + nomeFile + QStringLiteral(" é stato generato correttamente.") +
+               (tagli.isEmpty() ? QString()
+                                : QStringLiteral("\nTesti troncati alla larghezza del campo:\n") + tagli.join(QLatin1Char('\n'))),
+           vbExclamation, QStringLiteral("Generazione del file telematico allegati clienti/fornitori"));
 }
 
 void frmAllegatiCliForStampa::EseguiStampa() {

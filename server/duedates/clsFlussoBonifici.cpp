@@ -9,6 +9,7 @@
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsBancheAzienda.h"
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "telematics/FileTracciato.h"
 #include <QFile>
 #include <QHash>
@@ -46,7 +47,7 @@ QString clsFlussoBonifici::FormatN(const Variant& v, int w) {
     return cifre(qint64(std::llround(ConvertiInDouble(v))), w);
 }
 
-QString clsFlussoBonifici::FormatAN(const Variant& v, int w) { return AllineaASinistra(testo(v).toUpper(), w); }
+QString clsFlussoBonifici::FormatAN(const Variant& v, int w) { return AllineaASinistra(caratteri_fiscali::Maiuscolo(testo(v)), w); }
 
 QString clsFlussoBonifici::FormatDataCBI(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QStringLiteral("000000");
@@ -87,6 +88,11 @@ qint64 clsFlussoBonifici::Centesimi(const Variant& importo) {
 bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const QString& percorso,
                                            const QString& DataDistinta, const QString& NomeSupporto) {
     Errore.clear();
+    Avvisi.clear();
+    const auto taglio = [&](const QString& chi, const char* campo, const QString& t, int n) {
+        if (const QString a = campi_telematici::Taglio(QString::fromUtf8(campo), t.trimmed(), n); !a.isEmpty())
+            Avvisi << caratteri_fiscali::Leggibile(chi) + QStringLiteral(": ") + a;
+    };
     const Variant lista(ConvertiInLong(Numero_Distinta));
     clsAnagraficaAzienda azienda;
     clsBancheAzienda bancheAzienda;
@@ -116,9 +122,20 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                   data = FormatDataCBI(Variant(DataDistinta));
     const QString ragioneAzienda = fisso(ragione, 40).left(30), indirizzoAzienda = fisso(indirizzo, 25),
                   cittaAzienda = fisso(citta, 25);
-    const QString pivaOCf = testo(piva).isEmpty() ? fisso(cf, 16) : fisso(piva, 11);
+    taglio(QStringLiteral("azienda"), "ragione sociale azienda", testo(ragione), 30);
+    taglio(QStringLiteral("azienda"), "indirizzo azienda", testo(indirizzo), 25);
+    taglio(QStringLiteral("azienda"), "citta azienda", testo(citta), 25);
+    // Numbers checked and written without blanks of any kind.
+    const QString pivaAzienda = campi_telematici::SenzaSpazi(testo(piva)), cfAzienda = campi_telematici::SenzaSpazi(testo(cf));
+    const QString pivaOCf = pivaAzienda.isEmpty() ? fisso(Variant(cfAzienda), 16) : fisso(Variant(pivaAzienda), 11);
+    if (pivaAzienda.isEmpty() && cfAzienda.size() > 16) {
+        Errore = QStringLiteral("Il codice fiscale dell'azienda \"%1\" supera le 16 posizioni del campo: impossibile "
+                                "generare il flusso.")
+                     .arg(caratteri_fiscali::Leggibile(cfAzienda));
+        return false;
+    }
     // The bank hands the record to the tax authority: another number would name another taxpayer.
-    if (const QString e = campi_telematici::ErrorePartitaIva(testo(piva)); !e.isEmpty()) {
+    if (const QString e = campi_telematici::ErrorePartitaIva(pivaAzienda); !e.isEmpty()) {
         Errore = QStringLiteral("Il campo partita IVA dell'azienda ") + e + QStringLiteral(": impossibile generare il flusso.");
         return false;
     }
@@ -179,6 +196,14 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             const QString soggettoFornitore = QStringLiteral("fornitore %1 %2, riga %3 della distinta")
                                                   .arg(campo(cFornitore), campo(cRagione).trimmed(), campo(cRiga));
             soggetto = soggettoFornitore;
+            // A tax code cut to its field would be another person's.
+            const QString cfFornitore = campi_telematici::SenzaSpazi(campo(cFiscale));
+            if (cfFornitore.size() > 16) {
+                Errore = QStringLiteral("Il codice fiscale \"%1\" supera le 16 posizioni del campo (%2): impossibile "
+                                        "generare il flusso.")
+                             .arg(caratteri_fiscali::Leggibile(cfFornitore), caratteri_fiscali::Leggibile(soggetto));
+                return false;
+            }
             const Variant importo = valore(cImporto);
             const qint64 cent = Centesimi(importo);
             if (cent >= 0) {
@@ -208,7 +233,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"CAB beneficiario", FormatN(Variant(abiCab.value(1)), 5), 5},
                          {"conto beneficiario", contoCorrente(valore(cConto)), 12},
                          {"filler", {}, 5}, {"", QStringLiteral("3"), 1},
-                         {"codice fiscale fornitore", campo(cFiscale), 16},
+                         {"codice fiscale fornitore", cfFornitore, 16},
                          {"", QStringLiteral("1"), 1}, {"filler", {}, 5}, {"divisa", QStringLiteral("E"), 1}}))
                 return (Errore = file.Errore()), false;
             if (!scrivi({testa("17"), {"IBAN paese", ibanF.mid(0, 2), 2}, {"IBAN controllo", ibanF.mid(2, 2), 2},
@@ -226,18 +251,22 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             // The three lines cut the joined name anywhere: a refused character is told
             // in the registry field that holds it.
             for (qsizetype i = 0; i < std::min<qsizetype>(nome.size(), 90); ++i)
-                if (!FileTracciato::Ammesso(nome[i],
+                if (!FileTracciato::Ammesso(QStringView(nome), i,
                                             i < ragione1.size() ? QStringLiteral("ragione sociale fornitore")
                                                                 : QStringLiteral("ragione sociale 2 fornitore"),
                                             file.Records() + 1, soggetto, Errore))
                     return false;
+            taglio(soggetto, "ragione sociale fornitore", nome, 90);
             if (!scrivi({testa("30"), {"ragione sociale fornitore", nome.mid(0, 30), 30},
                          {"ragione sociale fornitore", nome.mid(30, 30), 30},
                          {"ragione sociale fornitore", nome.mid(60, 30), 30},
-                         {"codice fiscale fornitore", campo(cFiscale), 16}, {"filler", {}, 4}}))
+                         {"codice fiscale fornitore", cfFornitore, 16}, {"filler", {}, 4}}))
                 return (Errore = file.Errore()), false;
             const QString localita = AllineaASinistra(campo(cLocalita), 22) + u' ' + campo(cProvincia);
             const QString banca = bancaDi(bancaF, agenziaF);
+            taglio(soggetto, "indirizzo fornitore", campo(cIndirizzo), 30);
+            taglio(soggetto, "localita fornitore", campo(cLocalita), 22);
+            taglio(soggetto, "banca fornitore", banca, 50);
             if (!scrivi({testa("40"), {"indirizzo fornitore", campo(cIndirizzo), 30},
                          {"CAP fornitore", FormatN(valore(cCap), 5), 5},
                          {"localita fornitore", localita, 25}, {"banca fornitore", banca, 50}}))

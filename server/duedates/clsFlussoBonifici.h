@@ -24,6 +24,9 @@ public:
     bool MakeFlussoBonifici(const Variant& Numero_Distinta, const QString& percorso, const QString& DataDistinta,
                             const QString& NomeSupporto);
     QString Errore;
+    // The texts the last file (CBI or SEPA) cut to their fields: subject, field and
+    // the part left out, for the window to show with the outcome.
+    QStringList Avvisi;
 
     // A number in w digits with leading zeros (w zeros for anything else).
     static QString FormatN(const Variant& valore, int larghezza);

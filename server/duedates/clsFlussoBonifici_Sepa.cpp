@@ -80,7 +80,13 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                                                const QString& DataEsecuzione, const QDateTime& adesso,
                                                QStringList& errori) {
     errori.clear();
+    Avvisi.clear();
     const auto errore = [&](const QString& t) { errori << QString::number(errori.size() + 1) + t; };
+    // A text cut to its element is told with the outcome, naming subject and field.
+    const auto avvisaTaglio = [&](const QString& chi, const char* campo, const QString& t, int n) {
+        if (const QString a = campi_telematici::Taglio(QString::fromUtf8(campo), t, n); !a.isEmpty())
+            Avvisi << chi + QStringLiteral(": ") + a;
+    };
     // A refused character is told once per field and subject, however many rows repeat it.
     QSet<QString> rifiutati;
     const auto ammesso = [&](const QString& valore, const char* campo, const QString& soggetto) {
@@ -105,10 +111,15 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     azienda.GetDatiFiscaliAzienda(ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva);
     const bool personaFisica = azienda.IsPersonaFisica();
     const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
-    const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cf, 16) : taglio(piva, 11);
+    // Numbers checked and written without blanks of any kind.
+    const QString pivaAzienda = campi_telematici::SenzaSpazi(testo(piva)), cfAzienda = campi_telematici::SenzaSpazi(testo(cf));
+    const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cfAzienda, 16) : taglio(pivaAzienda, 11);
+    if (personaFisica && cfAzienda.size() > 16)
+        errore(QStringLiteral(") Campo errato: il codice fiscale dell'azienda '") + caratteri_fiscali::Leggibile(cfAzienda) +
+               QStringLiteral("' supera le 16 posizioni del campo"));
     // The whole number, before the field cuts it: another one would name another taxpayer.
     if (!personaFisica)
-        if (const QString e = campi_telematici::ErrorePartitaIva(testo(piva)); !e.isEmpty())
+        if (const QString e = campi_telematici::ErrorePartitaIva(pivaAzienda); !e.isEmpty())
             errore(QStringLiteral(") Campo errato: il campo partita IVA dell'azienda ") + e);
     QString codiceBanca, codiceAgenzia;
     distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
@@ -130,6 +141,11 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
             {"codice BIC azienda", testo(bic).left(11)},
         };
         for (const auto& [campo, valore] : campi) ammesso(valore, campo, azienda);
+        const QString chi = QStringLiteral("azienda ") + caratteri_fiscali::Leggibile(nome);
+        avvisaTaglio(chi, "ragione sociale azienda", testo(ragione), 40);
+        avvisaTaglio(chi, "indirizzo azienda", testo(indirizzo), 25);
+        avvisaTaglio(chi, "CAP azienda", testo(cap), 5);
+        avvisaTaglio(chi, "città azienda", testo(citta), 25);
     }
 
     // The rows, read once: their count and the control sum come first in the file.
@@ -375,6 +391,11 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                 {"causale", r.causale},
             };
             for (const auto& [campo, valore] : campi) ammesso(valore, campo, chi);
+            const QString fornitore = chi.mid(4);
+            avvisaTaglio(fornitore, "ragione sociale fornitore", r.nome, 70);
+            avvisaTaglio(fornitore, "indirizzo fornitore", r.indirizzo, 70);
+            avvisaTaglio(fornitore, "CAP fornitore", r.cap, 16);
+            avvisaTaglio(fornitore, "località fornitore", r.localita, 35);
         }
         x.apri("Cdtr");
         x.testo("Nm", taglio(r.nome, 70));

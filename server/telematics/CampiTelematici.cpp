@@ -1,6 +1,7 @@
 #include "telematics/CampiTelematici.h"
 #include "telematics/CaratteriFiscali.h"
 #include "core/modComuniRavo.h"
+#include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QDate>
@@ -48,7 +49,7 @@ int Larghezza(const Variant& l) { return std::max<int>(0, vb::CLng(l)); }
 
 Variant Testo(const Variant& stringa, const Variant& Lunghezza) {
     if (stringa.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
-    return Variant(mcs::AllineaASinistra(vb::AsText(stringa).toUpper(), Larghezza(Lunghezza)));
+    return Variant(mcs::AllineaASinistra(caratteri_fiscali::Maiuscolo(vb::AsText(stringa)), Larghezza(Lunghezza)));
 }
 
 Variant Data(const Variant& stringa) {
@@ -92,6 +93,59 @@ QString ErrorePartitaIva(const QString& partitaIva) {
     if (p.size() != 11 || std::any_of(p.begin(), p.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
         return vale + QStringLiteral("una partita IVA italiana è di 11 cifre");
     return vale + QStringLiteral("la cifra di controllo della partita IVA è errata");
+}
+
+QString SenzaSpazi(const QString& codice) {
+    // Blanks only (the space separators): a TAB or a line break is no blank of a
+    // number but a fault, refused by the character rule, naming it.
+    const auto bianco = [](QChar c) { return c.category() == QChar::Separator_Space; };
+    if (std::none_of(codice.begin(), codice.end(), bianco)) return codice;
+    QString t;
+    t.reserve(codice.size());
+    for (const QChar c : codice)
+        if (!bianco(c)) t += c;
+    return t;
+}
+
+QString ErroreCodiceNumerico(const QString& codice) {
+    if (codice.isEmpty() || std::any_of(codice.begin(), codice.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return QString();
+    const QString vale = QStringLiteral("vale '") + codice + QStringLiteral("' ma ");
+    if (codice.size() != 11) return vale + QStringLiteral("un codice fiscale numerico è di 11 cifre");
+    if (!mcs::VerificaPartitaIva(codice))
+        return vale + QStringLiteral("la cifra di controllo del codice fiscale numerico è errata");
+    return QString();
+}
+
+QString PaeseEstero(const db::ConnectionPtr& cn, bool fornitore, const QString& codice, const QString& partitaIva) {
+    if (cn && !codice.isEmpty()) {
+        db::Recordset n;
+        n.Open(QStringLiteral("SELECT coalesce(n.[Codice ISO], a.[Codice Nazione]), n.[Area Nazione] "
+                              "FROM [%1] a LEFT JOIN [Nazioni] n ON n.[Codice Nazione] = a.[Codice Nazione] "
+                              "WHERE a.[Codice Cliente] = ?")
+                   .arg(fornitore ? QStringLiteral("Anagrafica Fornitori") : QStringLiteral("Anagrafica Clienti")),
+               cn, db::LockType::ReadOnly, {Variant(codice)});
+        if (!n.Eof() && mcs::ConvertiInDouble(mcs::GetValoreCampo(n.Fields(1), Variant(0))) > 0)
+            return vb::AsText(mcs::GetValoreCampo(n.Fields(0), Variant(QString()))).trimmed();
+    }
+    const auto lettera = [&](int i) { return partitaIva[i] >= u'A' && partitaIva[i] <= u'Z'; };
+    if (partitaIva.size() > 2 && lettera(0) && lettera(1) && !partitaIva.startsWith(QLatin1String("IT")))
+        return partitaIva.left(2);
+    return QString();
+}
+
+QString PartitaIvaEstera(const QString& paese) {
+    return QStringLiteral("il soggetto è del paese ") + paese +
+           QStringLiteral(" con una partita IVA estera, che il campo, riservato a una partita IVA italiana, non può "
+                          "contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di un non "
+                          "residente");
+}
+
+QString Taglio(const QString& campo, const QString& testo, int n) {
+    if (testo.size() <= n) return QString();
+    return QStringLiteral("il campo '") + campo +
+           QStringLiteral("' ha %1 caratteri: nel file ne sono scritti %2, la parte esclusa è '").arg(testo.size()).arg(n) +
+           caratteri_fiscali::Leggibile(testo.mid(n)) + QLatin1Char('\'');
 }
 
 } // namespace ravo::campi_telematici

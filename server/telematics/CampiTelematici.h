@@ -3,6 +3,7 @@
 // file writes a text, a tax code, a province or a whole number the same way, and
 // refuses an Italian VAT number the same way.
 #pragma once
+#include "db/Connection.h"
 #include "runtime/Variant.h"
 #include <optional>
 
@@ -25,5 +26,23 @@ Variant Data(const Variant& stringa);
 // check digit (or empty: whether it is mandatory is the writer's); else the reason,
 // worded to follow the field ("vale '0123456789' ma ...").
 QString ErrorePartitaIva(const QString& partitaIva);
+// A VAT number or a tax code as a file writes it and checks it: without blanks of
+// any kind (one pasted from a web page or a PDF easily carries a no-break space).
+QString SenzaSpazi(const QString& codice);
+// Why a code of 11 characters (the company's, the intermediary's, the declarant's)
+// cannot be sent: a code of digits only is a company's tax code, 11 digits with
+// their check digit; "" for it, for an empty one and for any other (a person's code
+// follows its field's own rule). Worded to follow the field ("vale '...' ma ...").
+QString ErroreCodiceNumerico(const QString& codice);
+// The foreign country of a counterpart's VAT number that is no Italian one: its
+// registry country when abroad (ISO code), else the two letters the number begins
+// with; "" when neither says so.
+QString PaeseEstero(const db::ConnectionPtr& cn, bool fornitore, const QString& codice, const QString& partitaIva);
+// Why a counterpart abroad cannot stand where the file takes an Italian number:
+// "il soggetto è del paese FR con una partita IVA estera, ... non residente".
+QString PartitaIvaEstera(const QString& paese);
+// The warning of a text cut to its field: "" when the text fits; else "il campo
+// '<campo>' ha N caratteri: nel file ne sono scritti n, la parte esclusa è '...'".
+QString Taglio(const QString& campo, const QString& testo, int n);
 
 } // namespace ravo::campi_telematici

@@ -21,13 +21,36 @@ bool Ammesso(char32_t c, Alfabeto a) {
     return false;
 }
 
-// What a message cannot show as itself: it would break the line or be seen as nothing.
-bool Nascosto(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+bool Controllo(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+// Seen as nothing, or turning the text around it: zero-width and format characters,
+// the soft hyphen and the bidirectional controls (an override reverses the rest of
+// the line).
+bool Invisibile(char32_t c) {
+    return c == 0xAD || c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+bool Surrogato(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+// What a message cannot show as itself: it would break the line, be seen as
+// nothing, turn the line around, or is no character at all (half a pair).
+bool Nascosto(char32_t c) {
+    return Controllo(c) || c == 0x2028 || c == 0x2029 || Invisibile(c) || Surrogato(c);
+}
+QString Codice(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+// The code point at p (a pair read as one), p moved to its last unit.
+char32_t Leggi(const QChar*& p, const QChar* fine) {
+    if (p->isHighSurrogate() && p + 1 < fine && p[1].isLowSurrogate()) {
+        const char32_t c = QChar::surrogateToUcs4(*p, p[1]);
+        ++p;
+        return c;
+    }
+    return p->unicode();
+}
 
 } // namespace
 
 QString Descrivi(char32_t c) {
-    const QString codice = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    const QString codice = Codice(c);
     switch (c) {
     case 0x09: return QStringLiteral("TAB (") + codice + QLatin1Char(')');
     case 0x0A: return QStringLiteral("LF (") + codice + QLatin1Char(')');
@@ -36,8 +59,9 @@ QString Descrivi(char32_t c) {
     case 0x2029: return QStringLiteral("separatore di paragrafo (") + codice + QLatin1Char(')');
     default: break;
     }
-    if (Nascosto(c)) return QStringLiteral("di controllo ") + codice;
-    if (c >= 0xD800 && c <= 0xDFFF) return QStringLiteral("non valido ") + codice;
+    if (Controllo(c)) return QStringLiteral("di controllo ") + codice;
+    if (Surrogato(c)) return QStringLiteral("non valido ") + codice;
+    if (Invisibile(c)) return QStringLiteral("invisibile ") + codice;
     return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("» (") + codice + QLatin1Char(')');
 }
 
@@ -45,22 +69,51 @@ QString Rifiutato(QStringView testo, Alfabeto alfabeto) {
     const QChar* p = testo.data();
     const QChar* fine = p + testo.size();
     for (; p < fine; ++p) {
-        char32_t c = p->unicode();
-        if (p->isHighSurrogate() && p + 1 < fine && p[1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(*p, p[1]);
-            ++p;
-        }
+        const char32_t c = Leggi(p, fine);
         if (!Ammesso(c, alfabeto)) return QStringLiteral("il carattere ") + Descrivi(c);
     }
     return QString();
 }
 
+QString Descrivi(QStringView testo, qsizetype i) {
+    const QChar* p = testo.data() + i;
+    return Descrivi(Leggi(p, testo.data() + testo.size()));
+}
+
 QString Leggibile(const QString& testo) {
-    if (std::none_of(testo.begin(), testo.end(), [&](QChar c) { return Nascosto(c.unicode()); })) return testo;
+    // A pair stands for one character outside the first plane: shown as itself.
+    const auto nascosto = [&](qsizetype i) {
+        const QChar c = testo[i];
+        if (c.isHighSurrogate()) return !(i + 1 < testo.size() && testo[i + 1].isLowSurrogate());
+        if (c.isLowSurrogate()) return !(i > 0 && testo[i - 1].isHighSurrogate());
+        return Nascosto(c.unicode());
+    };
+    qsizetype i = 0;
+    while (i < testo.size() && !nascosto(i)) ++i;
+    if (i == testo.size()) return testo;
+    QString out = testo.left(i);
+    for (; i < testo.size(); ++i)
+        out += nascosto(i) ? QLatin1Char('[') + Codice(testo[i].unicode()) + QLatin1Char(']') : QString(testo[i]);
+    return out;
+}
+
+QString Maiuscolo(const QString& testo) {
     QString out;
-    for (const QChar c : testo)
-        out += Nascosto(c.unicode()) ? QStringLiteral("[U+%1]").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper()
-                                     : QString(c);
+    out.reserve(testo.size());
+    const QChar* p = testo.constData();
+    const QChar* fine = p + testo.size();
+    for (; p < fine; ++p) {
+        const QChar* da = p;
+        const char32_t c = Leggi(p, fine);
+        const QString se(da, p - da + 1);
+        if (!Ammesso(c, Alfabeto::Windows1252)) {
+            out += se;
+            continue;
+        }
+        const QString grande = se.toUpper();
+        const bool tiene = std::all_of(grande.begin(), grande.end(), [](QChar g) { return Ammesso(g.unicode(), Alfabeto::Windows1252); });
+        out += tiene ? grande : se;
+    }
     return out;
 }
 

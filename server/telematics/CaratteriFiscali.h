@@ -16,16 +16,26 @@ enum class Alfabeto {
     Ascii,         // printable basic Latin: the schemas' codes and numbers
 };
 
-// How a message shows a character: «Ł» (U+0141); a control character by its name
-// and code ("TAB (U+0009)"), since written itself it would break the message's line.
+// How a message shows a character, by its own code point: «Ł» (U+0141), «😀»
+// (U+1F600); a control character by its name and code ("TAB (U+0009)"), since
+// written itself it would break the message's line; an invisible or bidirectional
+// one ("invisibile U+200B") and half a pair ("non valido U+D83D") by code alone.
 QString Descrivi(char32_t c);
+// The character at position i of the text (a pair read whole) described.
+QString Descrivi(QStringView testo, qsizetype i);
 
 // "" when every character of the text is in the alphabet; else the first refused
 // one described ("il carattere «Ł» (U+0141)").
 QString Rifiutato(QStringView testo, Alfabeto alfabeto);
 
-// The text as a message line can show it: a control character or a line or
-// paragraph separator becomes its code in brackets ("Alfa[U+000D]Beta").
+// The text as a message line can show it: a control character, a line or
+// paragraph separator, an invisible or bidirectional character and half a pair
+// become their code in brackets ("Alfa[U+000D]Beta", "x[U+202E]y").
 QString Leggibile(const QString& testo);
+
+// Upper case for a fixed-width tax file: a character whose capital Windows-1252
+// lacks (ł, µ) stays as it is, so that the file takes it or its refusal names the
+// character the user typed.
+QString Maiuscolo(const QString& testo);
 
 } // namespace ravo::caratteri_fiscali

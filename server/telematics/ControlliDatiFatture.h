@@ -22,7 +22,9 @@ QString CapItaliano(QStringView cap);
 // Exactly two capital letters (a country's ISO code, a province).
 QString Sigla(const char* campo, QStringView valore);
 // A tax code: 11 to 16 capital letters and digits.
-QString CodiceFiscale(const char* campo, QStringView valore);
+// numericoControllato: a code of digits only (the company's, the declarant's) must
+// also be 11 with its check digit.
+QString CodiceFiscale(const char* campo, QStringView valore, bool numericoControllato = false);
 // An Italian VAT number: "" when empty or 11 digits with the right check digit.
 QString PartitaIvaItaliana(const char* campo, const QString& valore);
 // An amount as the file writes it ("-1234.50"): at most 11 digits before the point.

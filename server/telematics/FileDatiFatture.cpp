@@ -1,6 +1,7 @@
 // The invoice-data XML file and its anomaly log.
 #include "telematics/FileDatiFatture.h"
 #include "telematics/ControlliDatiFatture.h"
+#include "telematics/CampiTelematici.h"
 #include "telematics/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
@@ -183,11 +184,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
     // told with what was left out.
     const auto avvisaTaglio = [&](const QString& soggetto, const char* campo, const QString& testo, int n) {
         if (testo.size() <= n) return;
-        anomalia(soggetto + QStringLiteral(", il campo '") + QString::fromUtf8(campo) +
-                 QStringLiteral("' ha %1 caratteri: nel file ne sono scritti %2, la parte esclusa è '")
-                     .arg(testo.size())
-                     .arg(n) +
-                 caratteri_fiscali::Leggibile(testo.mid(n)) + QLatin1Char('\''));
+        anomalia(soggetto + QStringLiteral(", ") + campi_telematici::Taglio(QString::fromUtf8(campo), testo, n));
     };
     const auto salvaLog = [&] {
         ScritturaFile f(r.nomeFileLog);
@@ -211,9 +208,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 for (; !rs.Eof(); rs.MoveNext())
                     anomalia(chi + (pi ? QStringLiteral(" con 'Partita IVA' duplicata: ")
                                        : QStringLiteral(" con 'Codice Fiscale' duplicato: ")) +
-                             vb::AsText(rs.Fields(3).Value()) + QStringLiteral(" - ") +
-                             vb::AsText(rs.Fields("CodiceCliFor").Value()) + QLatin1Char(' ') +
-                             vb::AsText(rs.Fields("RagSociale").Value()) +
+                             caratteri_fiscali::Leggibile(vb::AsText(rs.Fields(3).Value())) + QStringLiteral(" - ") +
+                             caratteri_fiscali::Leggibile(vb::AsText(rs.Fields("CodiceCliFor").Value())) +
+                             QLatin1Char(' ') + caratteri_fiscali::Leggibile(vb::AsText(rs.Fields("RagSociale").Value())) +
                              QStringLiteral(" (duplicazione del blocco ") + blocco +
                              QStringLiteral(" per lo stesso soggetto)"));
             rs.Close();
@@ -387,7 +384,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                 if (primaParte) {
                     const QString d =
                         QStringLiteral("Dichiarante: ") + caratteri_fiscali::Leggibile(r.codiceFiscaleDich) + QLatin1Char(' ');
-                    rifiuta(d, ctl::CodiceFiscale("Codice fiscale", r.codiceFiscaleDich));
+                    rifiuta(d, ctl::CodiceFiscale("Codice fiscale", r.codiceFiscaleDich, true));
                     rifiuta(d, ctl::Numero("Codice carica", r.codiceCaricaDich, 15));
                 }
             }
@@ -444,7 +441,7 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                                        az.iso + QStringLiteral("')"));
                     const QString e = ctl::Testo("Partita Iva", az.partitaIva, ctl::Alfabeto::Ascii, !dtr, 28);
                     rifiuta(t, e.isEmpty() ? ctl::PartitaIvaItaliana("Partita Iva", az.partitaIva) : e);
-                    if (!az.codiceFiscale.isEmpty()) rifiuta(t, ctl::CodiceFiscale("Codice Fiscale", az.codiceFiscale));
+                    if (!az.codiceFiscale.isEmpty()) rifiuta(t, ctl::CodiceFiscale("Codice Fiscale", az.codiceFiscale, true));
                     if (pfAzienda == 0) {
                         rifiuta(t, ctl::Testo("Ragione Sociale", Tronca(az.ragioneSociale, 80), ctl::Alfabeto::Latin1, true));
                         avvisaTaglio(t, "Ragione Sociale", az.ragioneSociale, 80);

@@ -47,10 +47,13 @@ QString Sigla(const char* campo, QStringView valore) {
     return Codice(campo, valore, QStringLiteral("2 lettere maiuscole"));
 }
 
-QString CodiceFiscale(const char* campo, QStringView valore) {
+QString CodiceFiscale(const char* campo, QStringView valore, bool numericoControllato) {
     bool ok = valore.size() >= 11 && valore.size() <= 16;
     for (const QChar c : valore) ok = ok && ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
-    return ok ? QString() : Codice(campo, valore, QStringLiteral("da 11 a 16 lettere maiuscole o cifre"));
+    if (!ok) return Codice(campo, valore, QStringLiteral("da 11 a 16 lettere maiuscole o cifre"));
+    if (!numericoControllato) return QString();
+    const QString e = campi_telematici::ErroreCodiceNumerico(valore.toString());
+    return e.isEmpty() ? QString() : Campo(campo) + QLatin1Char(' ') + e;
 }
 
 QString PartitaIvaItaliana(const char* campo, const QString& valore) {

@@ -51,9 +51,11 @@ QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 
     if (!c.isEmpty()) return QStringLiteral("contiene ") + c + QStringLiteral(", che il file non ammette");
     // A VAT number, or a company's tax code of 11 digits, with its check digit: another
     // would name another taxpayer.
-    const bool numerico = v.size() == 11 && Cifre(v);
-    if (numerico && (tipo != 1 || Tra(v[0], u'0', u'7')) && !mcs::VerificaPartitaIva(v.toString()))
+    if (tipo != 1) {
+        if (const QString e = campi_telematici::ErroreCodiceNumerico(v.toString()); !e.isEmpty()) return e;
+    } else if (v.size() == 11 && Cifre(v) && Tra(v[0], u'0', u'7') && !mcs::VerificaPartitaIva(v.toString())) {
         return campi_telematici::ErrorePartitaIva(v.toString());
+    }
     switch (tipo) {
     case 0:
         return CodiceFiscaleValido(v) ? QString()

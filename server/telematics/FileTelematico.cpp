@@ -30,7 +30,7 @@ bool FileTelematico::Verifica(const Campo& c, const QString& soggetto) {
     for (qsizetype i = 0; i < n; ++i) {
         const ushort u = t[i].unicode();
         if (u >= 0x20 && u < 0x7F) continue;
-        if (!FileTracciato::Ammesso(t[i], c.nome, m_file.Records() + 1, soggetto, m_errore)) return false;
+        if (!FileTracciato::Ammesso(c.testo, i, c.nome, m_file.Records() + 1, soggetto, m_errore)) return false;
     }
     return true;
 }

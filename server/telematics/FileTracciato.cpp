@@ -40,29 +40,20 @@ bool Controllo(ushort u) { return u < 0x20 || u == 0x7F; }
 }
 
 bool FileTracciato::Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore) {
-    const ushort u = c.unicode();
+    return Ammesso(QStringView(&c, 1), 0, campo, record, soggetto, errore);
+}
+
+bool FileTracciato::Ammesso(QStringView testo, qsizetype i, const QString& campo, int record, const QString& soggetto,
+                            QString& errore) {
+    const ushort u = testo[i].unicode();
     char b;
-    if (!Controllo(u) && Byte1252(c, b)) return true;
+    if (!Controllo(u) && Byte1252(testo[i], b)) return true;
     // A name with a TAB or a line break would break the message over lines.
     const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + caratteri_fiscali::Leggibile(soggetto) + QLatin1Char(')');
     const QString delRecord = record > 0 ? QStringLiteral(" del record %1").arg(record) : QString();
-    const QString carattere = QString(c);
-    if (Controllo(u))
-        errore = QStringLiteral("Il campo %1%2 contiene un carattere di controllo (codice %3), non ammesso "
-                                "nel file%4.")
-                     .arg(campo, delRecord)
-                     .arg(u)
-                     .arg(di);
-    else if (caratteri_fiscali::Leggibile(carattere) != carattere)
-        // A separator or a C1 control seen as nothing between quotes: its code alone.
-        errore = QStringLiteral("Il carattere %1 del campo %2%3 non è ammesso nel file%4.")
-                     .arg(caratteri_fiscali::Leggibile(carattere), campo, delRecord, di);
-    else
-        // The code too: an odd blank cannot be told by its look.
-        errore = QStringLiteral("Il carattere \"%1\" (U+%2) del campo %3%4 non è ammesso nel file%5.")
-                     .arg(c)
-                     .arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                     .arg(campo, delRecord, di);
+    // By its own code point (a pair read whole), an invisible one by its code alone.
+    errore = QStringLiteral("Il carattere %1 del campo %2%3 non è ammesso nel file%4.")
+                 .arg(caratteri_fiscali::Descrivi(testo, i), campo, delRecord, di);
     return false;
 }
 
@@ -113,7 +104,7 @@ bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
                 *p++ = char(u);
             } else if (u < 0x80 || !Byte1252(t[i], *p++)) {
                 m_dati.truncate(inizio);
-                Ammesso(t[i], NomeCampo(c.nome), m_records + 1, soggetto, m_errore);
+                Ammesso(c.testo, i, NomeCampo(c.nome), m_records + 1, soggetto, m_errore);
                 return false;
             }
         }

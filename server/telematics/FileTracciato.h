@@ -49,6 +49,9 @@ public:
     // control character. False with the message naming field, record (when above 0),
     // subject and the character's code.
     static bool Ammesso(QChar c, const QString& campo, int record, const QString& soggetto, QString& errore);
+    // The same for the character at position i of a text: a pair is named whole («😀» (U+1F600)).
+    static bool Ammesso(QStringView testo, qsizetype i, const QString& campo, int record, const QString& soggetto,
+                        QString& errore);
 
 private:
     friend class FileTelematico;

@@ -16,6 +16,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ravo {
@@ -34,6 +35,8 @@ struct DatiFileTelematico {
 class clsAllagatiCliFor {
 public:
     db::ConnectionPtr cn;
+    // The names the last file cut to their fields: field and the part left out.
+    QStringList Avvisi;
 
     // ---- Year resets: the rows deleted ----
     qint32 AzzeraDatiAllegatiAnno(const Variant& anno);

@@ -23,10 +23,11 @@ using Campo = FileTelematico::Campo;
 
 [[noreturn]] void Rifiuta(const QString& errore) { throw RuntimeError(err::InvalidProcedureCall, errore); }
 
-// A tax code or VAT number as the file holds it: upper case, trimmed, and whole.
+// A tax code or VAT number as the file holds it: upper case, without blanks of any
+// kind, and whole.
 QString Codice(const Variant& v) {
     if (v.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
-    return vb::AsText(v).trimmed().toUpper();
+    return campi_telematici::SenzaSpazi(vb::AsText(v)).toUpper();
 }
 
 const char* const kTotali[22] = {"CL004001", "CL004002", "CL005001", "CL006001", "CL007001", "CL008001",
@@ -76,7 +77,15 @@ private:
 
 Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const DatiFileTelematico& d) {
     FileTelematico file(kLunghezzaRecord);
+    Avvisi.clear();
     const auto an = [&](const Variant& v, int n) { return vb::AsText(FormatAN(v, Variant(n))); };
+    // A name cut to its field is written as the record says, and told.
+    const auto anTesta = [&](const char* nome, const Variant& v, int n) {
+        if (!v.isNull())
+            if (const QString t = campi_telematici::Taglio(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n); !t.isEmpty())
+                Avvisi << QStringLiteral("Contribuente: ") + t + QLatin1Char('.');
+        return an(v, n);
+    };
     const auto nu = [&](const Variant& v, int n) { return vb::AsText(FormatNU(v, Variant(n))); };
     const auto dt = [&](const Variant& v) { return vb::AsText(FormatDT(v)); };
 
@@ -88,14 +97,14 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
         {QStringLiteral("Versione"), QStringLiteral("38"), 2},
         {QStringLiteral("Codice fiscale del contribuente"), Codice(d.CodiceFiscaleContrib), 16, true},
         {QStringLiteral("Partita IVA del contribuente"), Codice(d.PartitaIVAContri), 11, true},
-        {QStringLiteral("Cognome"), an(d.Cognome, 26), 26},
-        {QStringLiteral("Nome"), an(d.Nome, 25), 25},
+        {QStringLiteral("Cognome"), anTesta("Cognome", d.Cognome, 26), 26},
+        {QStringLiteral("Nome"), anTesta("Nome", d.Nome, 25), 25},
         {QStringLiteral("Sesso"), an(d.Sesso, 1), 1},
         {QStringLiteral("Data di nascita"), dt(d.DataNascita), 8},
-        {QStringLiteral("Comune di nascita"), an(d.ComuneNascita, 40), 40},
+        {QStringLiteral("Comune di nascita"), anTesta("Comune di nascita", d.ComuneNascita, 40), 40},
         {QStringLiteral("Provincia di nascita"), vb::AsText(FormatPR(d.ProvinciaNascita, Variant(2))), 2},
-        {QStringLiteral("Denominazione"), an(d.Denominazione, 70), 70},
-        {QStringLiteral("Comune della sede legale"), an(d.ComuneSedeLegale, 40), 40},
+        {QStringLiteral("Denominazione"), anTesta("Denominazione", d.Denominazione, 70), 70},
+        {QStringLiteral("Comune della sede legale"), anTesta("Comune della sede legale", d.ComuneSedeLegale, 40), 40},
         {QStringLiteral("Provincia della sede legale"), an(d.ProvinciaSedeLegale, 2), 2},
         {QStringLiteral("Codice fiscale del soggetto obbligato"), Codice(d.CodiceFiscaleSogg), 16, true},
         {QStringLiteral("Anno di riferimento"), nu(d.AnnoRiferimento, 4), 4, true},
@@ -110,14 +119,14 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
     };
     const QString dichiarante = QStringLiteral("contribuente");
     // A number of another length or check digit would name another taxpayer; a
-    // company's tax code of 11 digits follows the same rule.
-    for (const auto& [campo, valore] : {std::pair{"Partita IVA del contribuente", Codice(d.PartitaIVAContri)},
-                                        std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}}) {
-        const bool numerico = valore.size() == 11 && std::all_of(valore.begin(), valore.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (QLatin1String(campo).startsWith(QLatin1String("Partita")) || numerico)
-            if (const QString e = campi_telematici::ErrorePartitaIva(valore); !e.isEmpty())
-                Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
-    }
+    // company's tax code (digits only) follows the same rule.
+    if (const QString e = campi_telematici::ErrorePartitaIva(Codice(d.PartitaIVAContri)); !e.isEmpty())
+        Rifiuta(QStringLiteral("Il campo Partita IVA del contribuente ") + e + QLatin1Char('.'));
+    for (const auto& [campo, valore] : {std::pair{"Codice fiscale del contribuente", Codice(d.CodiceFiscaleContrib)},
+                                        std::pair{"Codice fiscale del soggetto obbligato", Codice(d.CodiceFiscaleSogg)},
+                                        std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}})
+        if (const QString e = campi_telematici::ErroreCodiceNumerico(valore); !e.isEmpty())
+            Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
     if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
 
@@ -154,9 +163,16 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                     Rifiuta(QStringLiteral("Il campo %1 (partita IVA) è vuoto: il %2 deve avere la partita IVA "
                                            "nell'anagrafica per essere comunicato.")
                                 .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto)));
-                if (const QString e = campi_telematici::ErrorePartitaIva(pi); !e.isEmpty())
-                    Rifiuta(QStringLiteral("Il campo %1 (partita IVA) del %2 %3.")
-                                .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto), e));
+                if (const QString e = campi_telematici::ErrorePartitaIva(pi); !e.isEmpty()) {
+                    // A counterpart abroad with a resident's kind: what to change is its kind.
+                    const QString paese = campi_telematici::PaeseEstero(cn, !clienti, codice.trimmed(), pi);
+                    Rifiuta(paese.isEmpty()
+                                ? QStringLiteral("Il campo %1 (partita IVA) del %2 %3.")
+                                      .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto), e)
+                                : QStringLiteral("Il campo %1 (partita IVA) del %2 vale '%3': %4.")
+                                      .arg(prefisso + QStringLiteral("003001"), caratteri_fiscali::Leggibile(soggetto),
+                                           caratteri_fiscali::Leggibile(pi), campi_telematici::PartitaIvaEstera(paese)));
+                }
                 lista.Accoda(prefisso + QStringLiteral("003001"), pi, 11, soggetto);
             }
             const Variant valore = mcs::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));

@@ -39,13 +39,22 @@ FileTelematico::Campo C(const char* nome, const QString& testo, int larghezza, b
     return {QString::fromLatin1(nome), testo, larghezza, intero};
 }
 FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), QString(), larghezza, false}; }
-// A tax code of the positional records as FormatCF writes it, but whole: one longer
-// than its field is refused by the record's check, not cut into another code.
-QString CodiceIntero(clsSpesometro2013& s, const Variant& v) {
-    const QString t = vb::AsText(s.FormatCF(Pulito(v)));
-    const QString intero = vb::AsText(Pulito(v)).trimmed().toUpper();
+// A tax code of the positional records as FormatCF writes it, without blanks of any
+// kind, but whole: one longer than its field is refused by the record's check, not
+// cut into another code; one of digits only is 11 with its check digit, or refused
+// naming whose code it is.
+QString CodiceIntero(clsSpesometro2013& s, const Variant& v, const QString& chi) {
+    const QString pulito = campi_telematici::SenzaSpazi(vb::AsText(Pulito(v)));
+    if (const QString e = campi_telematici::ErroreCodiceNumerico(pulito.toUpper()); !e.isEmpty())
+        throw RuntimeError(5, caratteri_fiscali::Leggibile(QStringLiteral("Il campo ") + chi + QLatin1Char(' ') + e +
+                                                           QLatin1Char('.')));
+    const QString t = vb::AsText(s.FormatCF(Variant(pulito)));
+    const QString intero = pulito.toUpper();
     return intero.size() > 16 ? intero : t;
 }
+const QString kContribuente = QStringLiteral("codice fiscale del contribuente");
+const QString kFirmatario = QStringLiteral("codice fiscale del firmatario");
+const QString kIntermediario = QStringLiteral("codice fiscale dell'intermediario");
 
 } // namespace
 
@@ -77,21 +86,25 @@ void GeneratoreFileSpesometro::Segnala(const QString& riga) {
 }
 
 void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valore, const QString& tipo) {
+    const bool codiceFiscale = tipo == QLatin1String("CF") || tipo == QLatin1String("CN");
+    // A number is checked and written as one value, without blanks of any kind.
+    Variant v = valore;
+    if ((codiceFiscale || tipo == QLatin1String("PI")) && !v.isNull() && !v.isEmpty())
+        v = Variant(campi_telematici::SenzaSpazi(vb::AsText(v)));
     // An Italian VAT number of another length or check digit would be padded into another taxpayer's.
     if (tipo == QLatin1String("PI"))
-        if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(valore)).trimmed()); !e.isEmpty())
-            throw RuntimeError(5, QStringLiteral("Il campo %1 (partita IVA) %2 (%3).")
-                                      .arg(codice, e, caratteri_fiscali::Leggibile(SoggettoCorrente())));
+        if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(v))); !e.isEmpty())
+            RifiutaPartitaIva(codice, vb::AsText(Pulito(v)), e);
     qint16 cifre = 0;
     // A tax code cut to its field would be another person's: refused whole.
-    if ((tipo == QLatin1String("CF") || tipo == QLatin1String("CN")) && !valore.isNull() && !valore.isEmpty()) {
-        const QString cf = vb::Trim(valore);
+    if (codiceFiscale && !v.isNull() && !v.isEmpty()) {
+        const QString cf = vb::AsText(v);
         if (cf.size() > 16)
             Rifiuta(QStringLiteral("Il valore \"%1\" del campo %2 supera le 16 posizioni del campo (%3).")
                         .arg(cf.toUpper(), codice, SoggettoCorrente()));
     }
     const qsizetype da = modulo.size();
-    m_s.AccodaCampoNonPosizionale(modulo, codice, valore, tipo, cifre);
+    m_s.AccodaCampoNonPosizionale(modulo, codice, v, tipo, cifre);
     // Checked here, where the row is known: a module page holds several subjects,
     // and a tab or a line break would split the record.
     const QChar* t = modulo.constData();
@@ -100,8 +113,8 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
         if (u >= 0x20 && u < 0x7F) continue;
         // The subject is looked up for a refusal only (an accented letter passes).
         QString errore;
-        if (!FileTracciato::Ammesso(t[i], codice, 0, QString(), errore)) {
-            FileTracciato::Ammesso(t[i], codice, 0, SoggettoCorrente(), errore);
+        if (!FileTracciato::Ammesso(QStringView(modulo), i, codice, 0, QString(), errore)) {
+            FileTracciato::Ammesso(QStringView(modulo), i, codice, 0, SoggettoCorrente(), errore);
             Rifiuta(errore);
         }
     }
@@ -122,6 +135,23 @@ QString Colonna(db::Recordset& T, const char* nome) {
     return QString();
 }
 } // namespace
+
+void GeneratoreFileSpesometro::RifiutaPartitaIva(const QString& codice, const QString& valore, const QString& motivo) {
+    const QString chi = SoggettoCorrente();
+    const QString paese = PaeseEstero(valore);
+    if (paese.isEmpty())
+        Rifiuta(QStringLiteral("Il campo %1 (partita IVA) %2 (%3).").arg(codice, motivo, chi));
+    // A counterpart abroad with a resident's kind reaches the quadri of residents, whose
+    // field holds an Italian number only: what to change is its kind.
+    Rifiuta(QStringLiteral("Il campo %1 (partita IVA) vale '%2' (%3): ").arg(codice, valore, chi) +
+            campi_telematici::PartitaIvaEstera(paese) + QLatin1Char('.'));
+}
+
+QString GeneratoreFileSpesometro::PaeseEstero(const QString& partitaIva) const {
+    const bool riga = m_riga && !m_riga->Eof();
+    return campi_telematici::PaeseEstero(m_s.cn, riga && Colonna(*m_riga, "IndicatoreCliFor") == QLatin1String("F"),
+                                         riga ? Colonna(*m_riga, "CodiceCliFor") : QString(), partitaIva);
+}
 
 // Made only for a refusal: the quadro, the side, code and name of the row's subject
 // (the registry's name when the row carries none).
@@ -240,14 +270,16 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
     const qint32 impegno = Intero(m_p.indiceImpegnoTrasmettere);
     if (impegno == 0) m_p.codiceFiscaleIntermediario = Variant(QString());
     const auto pieno = [](const Variant& v) { return !v.isNull() && !vb::AsText(v).isEmpty(); };
-    const Variant& cf = pieno(m_p.codiceFiscaleIntermediario) ? m_p.codiceFiscaleIntermediario
-                        : pieno(m_p.codiceFiscaleSTC)          ? m_p.codiceFiscaleSTC
-                                                               : m_p.codiceFiscaleSoggettoObbligato;
+    const bool intermediario = pieno(m_p.codiceFiscaleIntermediario), firmatario = pieno(m_p.codiceFiscaleSTC);
+    const Variant& cf = intermediario ? m_p.codiceFiscaleIntermediario
+                        : firmatario  ? m_p.codiceFiscaleSTC
+                                      : m_p.codiceFiscaleSoggettoObbligato;
+    const QString& chi = intermediario ? kIntermediario : firmatario ? kFirmatario : kContribuente;
     return {C("tipo record", QStringLiteral("A"), 1),
             Vuoto(14),
             C("codice fornitura", QStringLiteral("NSP00"), 5),
             C("tipo fornitore", impegno == 0 ? QStringLiteral("01") : QStringLiteral("10"), 2),
-            C("codice fiscale fornitore", CodiceIntero(m_s, cf), 16, true),
+            C("codice fiscale fornitore", CodiceIntero(m_s, cf, chi), 16, true),
             Vuoto(483),
             C("zeri", QStringLiteral("0000"), 4),
             C("zeri", QStringLiteral("0000"), 4),
@@ -256,9 +288,14 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
 }
 
 std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
-    if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(m_p.partitaIVASRC)).trimmed()); !e.isEmpty())
+    const QString partitaIva = campi_telematici::SenzaSpazi(vb::AsText(Pulito(m_p.partitaIVASRC)));
+    if (const QString e = campi_telematici::ErrorePartitaIva(partitaIva); !e.isEmpty())
         throw RuntimeError(5, QStringLiteral("Il campo partita IVA del record B ") + e + QStringLiteral(" (contribuente)."));
+    // A text cut to its field is written as the record says, and told in the warnings.
     const auto an = [&](const char* nome, const Variant& v, int w) {
+        const QString t = vb::AsText(Pulito(v)).trimmed();
+        if (const QString taglio = campi_telematici::Taglio(QString::fromLatin1(nome), t, w); !taglio.isEmpty())
+            Segnala(QStringLiteral("Frontespizio: ") + taglio + QLatin1Char('.'));
         return C(nome, vb::AsText(m_s.FormatAN(Pulito(v), Variant(w))), w);
     };
     const auto dt = [&](const char* nome, const Variant& v) { return C(nome, vb::AsText(m_s.FormatDT(v)), 8, true); };
@@ -272,7 +309,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
                                                    : vb::AsText(m_s.FormatAN(Pulito(periodo), Variant(2)));
     std::vector<FileTelematico::Campo> r{
         C("tipo record", QStringLiteral("B"), 1),
-        C("codice fiscale", CodiceIntero(m_s, m_p.codiceFiscaleSoggettoObbligato), 16, true),
+        C("codice fiscale", CodiceIntero(m_s, m_p.codiceFiscaleSoggettoObbligato, kContribuente), 16, true),
         C("progressivo modulo", vb::AsText(m_s.FormatNU(Variant(1), Variant(8))), 8, true),
         Vuoto(3 + 25 + 20 + 16),
         C("comunicazione ordinaria", scelta(tipologia, 0), 1),
@@ -289,7 +326,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
         cb("quadro NR", m_p.quadroNR), cb("quadro DF", m_p.quadroDF), cb("quadro FN", m_p.quadroFN),
         cb("quadro SE", m_p.quadroSE), cb("quadro TU", m_p.quadroTU),
         C("quadro TA", QStringLiteral("1"), 1),
-        C("partita IVA", vb::AsText(m_s.FormatPI(Pulito(m_p.partitaIVASRC))).trimmed(), 11, true),
+        C("partita IVA", vb::AsText(m_s.FormatPI(Variant(partitaIva))).trimmed(), 11, true),
         an("codice attività", m_p.codiceAttivitaSRC, 6),
         an("telefono", m_p.telefonoSRC, 12),
         an("fax", m_p.faxSRC, 12),
@@ -303,7 +340,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
         an("denominazione", m_p.denominazioneSRC, 60),
         an("anno di riferimento", m_p.AnnoRiferimento, 4),
         C("periodo di riferimento", testoPeriodo, 2, true),
-        C("codice fiscale firmatario", CodiceIntero(m_s, m_p.codiceFiscaleSTC), 16, true),
+        C("codice fiscale firmatario", CodiceIntero(m_s, m_p.codiceFiscaleSTC, kFirmatario), 16, true),
         C("codice carica", vb::AsText(m_s.FormatNU(m_p.codiceCaricaSTC, Variant(2))), 2, true),
         dt("data inizio procedura", m_p.dataInizioProcSTC),
         dt("data fine procedura", m_p.dataFineProcSTC),
@@ -316,7 +353,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
           vb::AsText(m_s.FormatPN(Pulito(m_p.provinciaNascitaSTC), Variant(2), false)), 2),
         an("denominazione firmatario", m_p.denominazioneSTC, 60)};
     if (impegno == 1 || impegno == 2) {
-        r.push_back(C("codice fiscale intermediario", CodiceIntero(m_s, m_p.codiceFiscaleIntermediario), 16, true));
+        r.push_back(C("codice fiscale intermediario", CodiceIntero(m_s, m_p.codiceFiscaleIntermediario, kIntermediario), 16, true));
         r.push_back(C("iscrizione CAF", vb::AsText(m_s.FormatNU(m_p.iscrizioneCAFIntermediario, Variant(5))), 5, true));
         r.push_back(C("impegno a trasmettere", QString::number(impegno), 1));
         r.push_back(Vuoto(1));
@@ -395,7 +432,7 @@ std::vector<GeneratoreFileSpesometro::Pagina> GeneratoreFileSpesometro::Impagina
 
 void GeneratoreFileSpesometro::ScriviPagine(bool tipoC) {
     const QString tipo = tipoC ? QStringLiteral("C") : QStringLiteral("D");
-    const QString cf = vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato)));
+    const QString cf = CodiceIntero(m_s, m_p.codiceFiscaleSoggettoObbligato, kContribuente);
     std::vector<Quadro> bianchi;
     const std::vector<Pagina> pagine = Impaginazione(tipoC, &bianchi);
     for (Quadro q : bianchi)
@@ -424,7 +461,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordE() {
     for (size_t i = 0; i < operazioni.size(); ++i)
         Accoda(QString::fromLatin1(codici[i]), Variant(operazioni[i]), QStringLiteral("NP"));
     std::vector<FileTelematico::Campo> r;
-    TestaPagina(r, QStringLiteral("E"), vb::AsText(m_s.FormatCF(Pulito(m_p.codiceFiscaleSoggettoObbligato))), 1);
+    TestaPagina(r, QStringLiteral("E"), CodiceIntero(m_s, m_p.codiceFiscaleSoggettoObbligato, kContribuente), 1);
     CorpoPagina(r, modulo);
     modulo.clear();
     return r;

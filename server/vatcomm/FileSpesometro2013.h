@@ -151,6 +151,12 @@ private:
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());
     // Raises a refusal of the file (error 5), its text readable on one line.
     [[noreturn]] static void Rifiuta(const QString& errore);
+    // A VAT number the field cannot hold: a foreign one of a counterpart abroad is
+    // told as such, with the kind to change.
+    [[noreturn]] void RifiutaPartitaIva(const QString& codice, const QString& valore, const QString& motivo);
+    // The foreign country of the number's subject (the registry's, else the number's
+    // two letters); "" for an Italian one.
+    QString PaeseEstero(const QString& partitaIva) const;
     // Who the fields being appended belong to, for a refusal: the quadro, then the
     // subject of the row being read, or the key of an aggregated row and the
     // counterparts that carry it.

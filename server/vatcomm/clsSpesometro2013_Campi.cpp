@@ -3,6 +3,7 @@
 // whole-number rules are the annual lists' own (telematics/CampiTelematici.h).
 #include "vatcomm/clsSpesometro2013.h"
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -208,7 +209,7 @@ void clsSpesometro2013::AccodaCampoNonPosizionale(QString& modulo, const QString
         cella(testo, kValore);
     };
     const auto testoPulito = [&]() -> QString {
-        return valore.isNull() || valore.isEmpty() ? QString() : vb::Trim(valore).toUpper();
+        return valore.isNull() || valore.isEmpty() ? QString() : caratteri_fiscali::Maiuscolo(vb::Trim(valore));
     };
     const auto numeroNonZero = [&] { return Numerico(valore) && mcs::ConvertiInDouble(valore) != 0; };
 

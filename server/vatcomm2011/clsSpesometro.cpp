@@ -500,10 +500,17 @@ const QString kNonResidente5 =
 
 QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
     QStringList out;
-    const QString discordi =
-        QStringLiteral("NOT ((coalesce(n.[Area Nazione], -1) = 0 AND r.[IndSoggettoSpesometro] IN (0, 1)) OR "
-                       "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND r.[IndSoggettoSpesometro] IN (2, 3, 4)))");
     for (const bool clienti : {true, false}) {
+        // The records' own rule: residents in 1, 2 and 4 (a supplier's invoice only in
+        // 2, kind 0: none takes a purchase from a private person), non-residents in 3
+        // and 5. A Null kind fits none (coalesced, so that its test is false, not unknown).
+        const QString discordi =
+            QStringLiteral("NOT ((coalesce(n.[Area Nazione], -1) = 0 AND %1) OR "
+                           "(coalesce(n.[Area Nazione], -1) IN (1, 2) AND "
+                           "coalesce(r.[IndSoggettoSpesometro], -1) IN (2, 3, 4)))")
+                .arg(clienti ? QStringLiteral("coalesce(r.[IndSoggettoSpesometro], -1) IN (0, 1)")
+                             : QStringLiteral("(coalesce(r.[IndSoggettoSpesometro], -1) = 0 OR "
+                                              "(r.[TipologiaNV] = 2 AND r.[IndSoggettoSpesometro] = 1))"));
         const QString lato = clienti ? QStringLiteral("C") : QStringLiteral("F");
         const QString prese = QStringLiteral("r.[Anno] = ? AND r.[IndicatoreCliFor] = '%1' "
                                              "AND ((r.[TipologiaNV] = 0 AND %2) OR (r.[TipologiaNV] = 2 AND %3))")
@@ -512,7 +519,8 @@ QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
         // without looking up its subject at every row, and the rows themselves only
         // when some subject does not fit.
         const Variant discordanti = cn->Scalar(
-            QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT r.[CodiceCliFor], r.[IndSoggettoSpesometro] "
+            QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT r.[CodiceCliFor], r.[IndSoggettoSpesometro], "
+                           "r.[TipologiaNV] "
                            "FROM [Spesometro riepilogato] r WHERE %1) r "
                            "LEFT JOIN [%2] a ON a.[Codice Cliente] = r.[CodiceCliFor] "
                            "LEFT JOIN [Nazioni] n ON n.[Codice Nazione] = a.[Codice Nazione] WHERE %3")
@@ -543,6 +551,11 @@ QStringList clsSpesometro::SoggettiSenzaRecord(const Variant& anno) {
             else if (t("InTabella").isEmpty())
                 motivo = QStringLiteral("il paese %1 dell'anagrafica non è nella tabella delle nazioni").arg(paese);
             else if (area.isEmpty()) motivo = QStringLiteral("il paese %1 dell'anagrafica non ha un'area").arg(paese);
+            else if (t("IndSoggettoSpesometro").isEmpty())
+                motivo = QStringLiteral("il tipo soggetto dell'operazione non è indicato");
+            else if (!clienti && area == QLatin1String("0") && t("IndSoggettoSpesometro") == QLatin1String("1"))
+                motivo = QStringLiteral("nessun record accoglie la fattura di un fornitore privato (tipo soggetto 1): "
+                                        "il record 2 è per i fornitori con partita IVA (tipo soggetto 0)");
             else
                 motivo = QStringLiteral("il paese dell'anagrafica (area %1) e il tipo soggetto %2 non concordano")
                              .arg(area, t("IndSoggettoSpesometro"));

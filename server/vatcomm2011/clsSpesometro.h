@@ -142,6 +142,8 @@ public:
     QStringList NoteNonClassificate(const Variant& anno);
     // The threshold of a manual operation without an invoice, any year.
     static constexpr qint32 kSogliaNoPIVA = 3600;
+    // The texts the last file cut to their fields: subject, field and the part left out.
+    QStringList Avvisi;
 
 private:
     bool Seleziona(db::Recordset& T, const QString& sql, const Variant& anno);

@@ -1,6 +1,8 @@
 // The telematic file of supply "ART21": records of 1,798 characters and CR LF,
 // written row by row as the selections return them.
+#include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
@@ -29,8 +31,9 @@ using Campo = FileTelematico::Campo;
 }
 
 
-// A tax code as the file holds it: capitals, trimmed and whole (a longer one is refused).
-QString Codice(const Variant& v) { return vb::AsText(v).trimmed().toUpper(); }
+// A tax code as the file holds it: capitals, without blanks of any kind and whole (a
+// longer one is refused).
+QString Codice(const Variant& v) { return campi_telematici::SenzaSpazi(vb::AsText(v)).toUpper(); }
 
 // The protocol of an earlier send from its digits, zero-filled to 17: a double
 // cannot hold every 17-digit number.
@@ -65,6 +68,13 @@ public:
         return mcs::GetValoreCampo(m_rs.Fields(Indice(campo)), difetto);
     }
     QString An(const char* campo, int n) { return vb::AsText(m_s.FormatAN(Valore(campo), Variant(n))); }
+    // The same, a cut told in `avvisi` with the subject and the field.
+    QString An(const char* campo, int n, const QString& nome, QStringList& avvisi, const std::function<QString()>& soggetto) {
+        const QString t = vb::AsText(Valore(campo)).trimmed();
+        if (const QString taglio = campi_telematici::Taglio(nome, t, n); !taglio.isEmpty())
+            avvisi << soggetto() + QStringLiteral(": ") + taglio;
+        return An(campo, n);
+    }
     QString Dt(const char* campo) { return vb::AsText(m_s.FormatDT(Valore(campo))); }
     // Number and series of a document: "27/B", "27"; made in one text with room for
     // the blanks of its slot (it is written for every record).
@@ -162,9 +172,23 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     const bool sostituisce = Tipologia_di_invio != 0;
     const bool persona = tipo_contribuente == 0;
     const auto se = [](bool c, const QString& t) { return c ? t : QString(); };
+    Avvisi.clear();
     // A VAT number of ten digits would be padded into another taxpayer's.
-    if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(PartitaIVAContri).trimmed()); !e.isEmpty())
+    const QString partitaIvaContribuente = campi_telematici::SenzaSpazi(vb::AsText(PartitaIVAContri));
+    if (const QString e = campi_telematici::ErrorePartitaIva(partitaIvaContribuente); !e.isEmpty())
         Rifiuta(QStringLiteral("Il campo Partita IVA del contribuente ") + e + QLatin1Char('.'));
+    // A code of digits only is a company's: another length or check digit would name another.
+    for (const auto& [nome, codice] : {std::pair{"Codice fiscale del contribuente", Codice(CodiceFiscaleContrib)},
+                                       std::pair{"Codice fiscale dell'intermediario", Codice(CodFiscIntermediario)}})
+        if (const QString e = campi_telematici::ErroreCodiceNumerico(codice); !e.isEmpty())
+            Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(nome) + QLatin1Char(' ') + e + QLatin1Char('.'));
+    // The names cut to their fields, told with what is left out.
+    const auto anTesta = [&](const char* nome, const Variant& v, int n) {
+        if (const QString taglio = campi_telematici::Taglio(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n);
+            !taglio.isEmpty())
+            Avvisi << QStringLiteral("contribuente: ") + taglio;
+        return an(v, n);
+    };
 
     std::vector<Campo> testa = {
         {QStringLiteral("Tipo record"), QStringLiteral("0"), 1},
@@ -175,15 +199,15 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
          se(sostituisce, Protocollo17(*this, Protocollo_telematico_da_sostituire_o_annullare)), 17, true},
         {QStringLiteral("Protocollo documento"), se(sostituisce, nu(Protocollo_documento, 6)), 6, true},
         {QStringLiteral("Codice fiscale del contribuente"), Codice(CodiceFiscaleContrib), 16, true},
-        {QStringLiteral("Partita IVA del contribuente"), vb::AsText(FormatPI(PartitaIVAContri)), 11, true},
-        {QStringLiteral("Denominazione"), se(!persona, an(Denominazione, 60)), 60},
-        {QStringLiteral("Comune della sede legale"), se(!persona, an(ComuneSedeLegale, 40)), 40},
+        {QStringLiteral("Partita IVA del contribuente"), vb::AsText(FormatPI(Variant(partitaIvaContribuente))), 11, true},
+        {QStringLiteral("Denominazione"), se(!persona, anTesta("Denominazione", Denominazione, 60)), 60},
+        {QStringLiteral("Comune della sede legale"), se(!persona, anTesta("Comune della sede legale", ComuneSedeLegale, 40)), 40},
         {QStringLiteral("Provincia della sede legale"), se(!persona, an(ProvinciaSedeLegale, 2)), 2},
-        {QStringLiteral("Cognome"), se(persona, an(Cognome, 24)), 24},
-        {QStringLiteral("Nome"), se(persona, an(Nome, 20)), 20},
+        {QStringLiteral("Cognome"), se(persona, anTesta("Cognome", Cognome, 24)), 24},
+        {QStringLiteral("Nome"), se(persona, anTesta("Nome", Nome, 20)), 20},
         {QStringLiteral("Sesso"), se(persona, an(Sesso, 1)), 1},
         {QStringLiteral("Data di nascita"), se(persona, vb::AsText(FormatDT(DataNascita))), 8},
-        {QStringLiteral("Comune di nascita"), se(persona, an(ComuneNascita, 40)), 40},
+        {QStringLiteral("Comune di nascita"), se(persona, anTesta("Comune di nascita", ComuneNascita, 40)), 40},
         {QStringLiteral("Provincia di nascita"), se(persona, vb::AsText(FormatPR(ProvinciaNascita, Variant(2)))), 2},
         {QStringLiteral("Anno di riferimento"), nu(AnnoRiferimento, 4), 4, true},
         {QStringLiteral("Comunicazione di societa' incorporata"), an(Comunicazioni_dati_di_societa_incorporata, 1), 1},
@@ -250,11 +274,11 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             // A resident with a VAT number (kind 0) sent with blanks in its place
             // would be an operation with nobody: refused, naming the subject.
             const auto partitaIVA = [&] {
-                if (const QString e =
-                        campi_telematici::ErrorePartitaIva(vb::AsText(riga.Valore("PartitaIVACliFor")).trimmed());
-                    !e.isEmpty())
+                const Variant grezza = riga.Valore("PartitaIVACliFor");
+                const Variant numero = grezza.isNull() ? grezza : Variant(campi_telematici::SenzaSpazi(vb::AsText(grezza)));
+                if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(numero)); !e.isEmpty())
                     Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 %2 (%3).").arg(record, e, soggetto()));
-                const QString pi = vb::AsText(FormatPI(riga.Valore("PartitaIVACliFor")));
+                const QString pi = vb::AsText(FormatPI(numero));
                 if (pi.trimmed().isEmpty() &&
                     mcs::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0))) == 0)
                     Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 è vuoto (%2): il soggetto residente "
@@ -296,18 +320,21 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             default: {  // '3' and '5': the non-resident subject, then the operation
                 const double tipo = mcs::ConvertiInDouble(riga.Valore("IndSoggettoSpesometro", Variant(0)));
                 const bool personaNR = tipo == 3 || tipo == 4, societa = tipo == 2 || tipo == 4;
-                r.push_back({QStringLiteral("Cognome"), se(personaNR, riga.An("Cognome", 24)), 24});
-                r.push_back({QStringLiteral("Nome"), se(personaNR, riga.An("Nome", 20)), 20});
+                const auto an = [&](const char* campo, int n, const char* nome) {
+                    return riga.An(campo, n, QString::fromUtf8(nome), Avvisi, soggetto);
+                };
+                r.push_back({QStringLiteral("Cognome"), se(personaNR, an("Cognome", 24, "Cognome")), 24});
+                r.push_back({QStringLiteral("Nome"), se(personaNR, an("Nome", 20, "Nome")), 20});
                 r.push_back({QStringLiteral("Data di nascita"), se(personaNR, riga.Dt("DataNascita")), 8});
-                r.push_back({QStringLiteral("Comune di nascita"), se(personaNR, riga.An("ComuneNascita", 40)), 40});
+                r.push_back({QStringLiteral("Comune di nascita"), se(personaNR, an("ComuneNascita", 40, "Comune di nascita")), 40});
                 r.push_back({QStringLiteral("Provincia di nascita"),
                              se(personaNR, vb::AsText(FormatPR(riga.Valore("ProvinciaNascita"), Variant(2)))), 2});
                 r.push_back({QStringLiteral("Stato del domicilio"), se(personaNR, riga.An("CodiceUICNazioneDomicilio", 3)), 3});
-                r.push_back({QStringLiteral("Ragione sociale"), se(societa, riga.An("RagioneSociale", 60)), 60});
-                r.push_back({QStringLiteral("Citta' della sede legale"), se(societa, riga.An("CittaSedeLegale", 40)), 40});
+                r.push_back({QStringLiteral("Ragione sociale"), se(societa, an("RagioneSociale", 60, "Ragione sociale")), 60});
+                r.push_back({QStringLiteral("Citta' della sede legale"), se(societa, an("CittaSedeLegale", 40, "Citta' della sede legale")), 40});
                 r.push_back({QStringLiteral("Stato della sede legale"),
                              se(societa, riga.An("CodiceUICNazioneSedeLegale", 3)), 3});
-                r.push_back({QStringLiteral("Indirizzo della sede legale"), se(societa, riga.An("IndirizzoSedeLegale", 40)), 40});
+                r.push_back({QStringLiteral("Indirizzo della sede legale"), se(societa, an("IndirizzoSedeLegale", 40, "Indirizzo della sede legale")), 40});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
                 r.push_back({QStringLiteral("Numero del documento"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
                 if (g.record == '3') {
@@ -335,6 +362,14 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     testa.front().testo = QStringLiteral("9");
     Scrivi(file, testa, dichiarante);
     const QStringList note = NoteNonClassificate(AnnoRiferimento);
+    // The cut texts go to their list first: a list that cannot be written leaves the old file.
+    const QString elencoTagli = TempFolder() + QStringLiteral("/SegnalazioniFileTelematicoSpesometro.txt");
+    if (!Avvisi.isEmpty()) {
+        QString messaggio;
+        if (!ScritturaFile::Scrivi(elencoTagli, (Avvisi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                                   &messaggio))
+            throw RuntimeError(err::PathFileAccessError, messaggio);
+    }
     if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
     // Left out by rule, yet not in silence: the user classifies them and writes again.
     if (!note.isEmpty())
@@ -343,6 +378,16 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                                    "creare di nuovo il file.\n") +
                         note.join(QLatin1Char('\n')),
                     vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
+    // Written as the records say, and not in silence: the first ones here, all in the list.
+    if (!Avvisi.isEmpty()) {
+        constexpr qsizetype kPrimi = 10;
+        QString testo = QStringLiteral("Il file è stato creato con %1 testi troncati alla larghezza del loro campo:\n")
+                            .arg(Avvisi.size()) +
+                        Avvisi.mid(0, kPrimi).join(QStringLiteral("\n"));
+        if (Avvisi.size() > kPrimi) testo += QStringLiteral("\n... e altri %1.").arg(Avvisi.size() - kPrimi);
+        testo += QStringLiteral("\nL'elenco completo è nel file ") + elencoTagli + QLatin1Char('.');
+        ui().MsgBox(testo, vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
+    }
     return true;
 }
 

@@ -79,6 +79,10 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
                          "di verificarle";
     const QString cliente = "- Creato il nuovo cliente con codice '000001' con i dati minimi, verificare e completare i "
                             "dati anagrafici.";
+    // The seller's number of the sample fails the check digit: imported as given, and told.
+    const QString partitaIvaErrata = "- Attenzione la partita IVA del nuovo cliente con codice '000001' vale "
+                                     "'01234567890' ma la cifra di controllo della partita IVA è errata: non è una "
+                                     "partita IVA italiana valida, verificarla subito.";
     const Caso casi[] = {
         {"arrotondamento del documento: il fornitore per il totale",
          [](FatturaDiProva& f) {
@@ -271,7 +275,7 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
           "|003|A|0501001|1220||0|000001|Fornitore Spa", "I|001|A|0403001|220|RC22|1000||",
           "|001|D|0701001|1000||0||", "|002|A|0401001|1000||0|000001|"},
          {"-1000|-1000|30/04/2019"},
-         {cliente, scad}},
+         {cliente, partitaIvaErrata, scad}},
         {"reverse charge con arrotondamento del documento",
          [](FatturaDiProva& f) {
              f.linee = {L("1000.40", "0.00", "N6.7")};
@@ -287,7 +291,7 @@ TEST_P(ImportDocumentiFornitori, TabellaDiDocumenti) {
           "|003|A|0501001|1220.49||0|000001|Fornitore Spa", "I|001|A|0403001|220.09|RC22|1000.4||",
           "|001|D|0701001|1000.4||0||", "|002|D|0701003|-0.4||0||Arrotondamenti", "|003|A|0401001|1000||0|000001|"},
          {"-1000|-1000|30/04/2019"},
-         {cliente, scad}},
+         {cliente, partitaIvaErrata, scad}},
         {"nature senza codici standard: solo un codice della stessa natura",
          [](FatturaDiProva& f) {
              f.linee = {L("10.00", "0.00", "N1"), L("20.00", "0.00", "N4")};

@@ -172,8 +172,8 @@ TEST_P(FinestraFlusso, CbiConTabulazioneNelNomeSupporto) {
     EXPECT_FALSE(QFile::exists(scelta));
     EXPECT_EQ(emesso(), QStringLiteral("False/False"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il campo nome supporto del record 1 contiene un carattere di controllo "
-                                                    "(codice 9), non ammesso nel file (distinta 4)."));
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il carattere TAB (U+0009) del campo nome supporto del record 1 non è "
+                                                    "ammesso nel file (distinta 4)."));
 }
 
 TEST_P(FinestraFlusso, SepaConErrori) {

@@ -204,22 +204,22 @@ TEST_P(FlussoCbi, Rifiuti) {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("ABC\r\nSPA"))});
          },
-         "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 13), non ammesso nel "
-         "file (fornitore 000200 ABC[U+000D][U+000A]SPA, riga 1 della distinta)."},
+         "Il carattere CR (U+000D) del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore "
+         "000200 ABC[U+000D][U+000A]SPA, riga 1 della distinta)."},
         // The name in the message shown as a line can show it; an invisible character by its code.
         {"tabulazione nel nome del fornitore",
          [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\tSpA"))});
          },
-         "Il campo ragione sociale fornitore del record 5 contiene un carattere di controllo (codice 9), non ammesso nel "
-         "file (fornitore 000200 Rossi[U+0009]SpA, riga 1 della distinta)."},
+         "Il carattere TAB (U+0009) del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore "
+         "000200 Rossi[U+0009]SpA, riga 1 della distinta)."},
         {"separatore di riga nel nome del fornitore",
          [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\u2028SpA"))});
          },
-         "Il carattere [U+2028] del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore 000200 "
+         "Il carattere separatore di riga (U+2028) del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore 000200 "
          "Rossi[U+2028]SpA, riga 1 della distinta)."},
         {"separatore di paragrafo nella seconda riga del nome",
          [this] {
@@ -227,7 +227,7 @@ TEST_P(FlussoCbi, Rifiuti) {
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = 'Rossi SpA', [Ragione Sociale 2] = ?",
                          {Variant(QStringLiteral("Sede\u2029Nord"))});
          },
-         "Il carattere [U+2029] del campo ragione sociale 2 fornitore del record 5 non è ammesso nel file (fornitore "
+         "Il carattere separatore di paragrafo (U+2029) del campo ragione sociale 2 fornitore del record 5 non è ammesso nel file (fornitore "
          "000200 Rossi SpA, riga 1 della distinta)."},
         {"partita IVA dell'azienda di 10 cifre",
          [this] {
@@ -244,21 +244,19 @@ TEST_P(FlussoCbi, Rifiuti) {
          "Il campo partita IVA dell'azienda vale '01234567890' ma la cifra di controllo della partita IVA è errata: "
          "impossibile generare il flusso."},
         {"tabulazione nel nome del supporto", [this] { scadenza(1, "-100", 1); },
-         "Il campo nome supporto del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file "
-         "(distinta 4).",
+         "Il carattere TAB (U+0009) del campo nome supporto del record 1 non è ammesso nel file (distinta 4).",
          QStringLiteral("DIST\tBONIFICI")},
         {"a capo nella ragione sociale dell'azienda",
          [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\nSpA"))});
          },
-         "Il campo ragione sociale azienda del record 4 contiene un carattere di controllo (codice 10), non ammesso nel "
-         "file (azienda)."},
+         "Il carattere LF (U+000A) del campo ragione sociale azienda del record 4 non è ammesso nel file (azienda)."},
         {"carattere DEL nell'indirizzo del fornitore", [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via\x7f Roma"))});
          },
-         "Il campo indirizzo fornitore del record 6 contiene un carattere di controllo (codice 127)"},
+         "Il carattere di controllo U+007F del campo indirizzo fornitore del record 6"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

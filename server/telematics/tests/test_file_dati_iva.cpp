@@ -286,10 +286,13 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
          "IVA è errata."},
         {[](auto& f, auto&) { f.codFiscIntermediario = "01234567898"; },
          "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '01234567898' ma la cifra di "
-         "controllo della partita IVA è errata."},
+         "controllo del codice fiscale numerico è errata."},
         {[](auto& f, auto&) { f.codFiscIntermediario = "012345678970"; },
-         "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '012345678970' ma deve "
-         "contenere un codice fiscale (11 cifre o 16 caratteri)."},
+         "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '012345678970' ma un codice "
+         "fiscale numerico è di 11 cifre."},
+        {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "0123456789"; },
+         "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale '0123456789' ma un codice fiscale "
+         "numerico è di 11 cifre."},
         {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "RSSMRA80A01F205"; },
          "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale 'RSSMRA80A01F205' ma deve contenere "
          "un codice fiscale (11 cifre o 16 caratteri)."},

@@ -112,31 +112,47 @@ TEST(TracciatoSemi, SemiEMutazioni) {
     EXPECT_EQ(f.Records(), scritti);
 }
 
-// A refusal is one line the user can read: the subject's TAB, CR, LF or separator
-// shown by its code, the refused character too when nothing would be seen of it.
+// A refusal is one line the user can read: every character by its own code point,
+// the invisible and bidirectional ones by code alone, in the field and in the name.
 TEST(TracciatoSemi, RifiutiLeggibili) {
     const struct {
         const char16_t *testo, *soggetto;
         const char* atteso;
     } casi[] = {
         {u"Rossi\u2028SpA", u"fornitore 000001 Rossi\u2028SpA",
-         "Il carattere [U+2028] del campo nome del record 1 non è ammesso nel file (fornitore 000001 Rossi[U+2028]SpA)."},
-        {u"Rossi\u2029SpA", u"cliente C1", "Il carattere [U+2029] del campo nome del record 1 non è ammesso nel file (cliente C1)."},
-        {u"Rossi\u0085SpA", u"cliente C1", "Il carattere [U+0085] del campo nome del record 1 non è ammesso nel file (cliente C1)."},
+         "Il carattere separatore di riga (U+2028) del campo nome del record 1 non è ammesso nel file (fornitore 000001 "
+         "Rossi[U+2028]SpA)."},
+        {u"Rossi\u2029SpA", u"cliente C1",
+         "Il carattere separatore di paragrafo (U+2029) del campo nome del record 1 non è ammesso nel file (cliente C1)."},
+        {u"Rossi\u0085SpA", u"cliente C1",
+         "Il carattere di controllo U+0085 del campo nome del record 1 non è ammesso nel file (cliente C1)."},
         {u"Rossi\tSpA", u"cliente C1 Rossi\tSpA",
-         "Il campo nome del record 1 contiene un carattere di controllo (codice 9), non ammesso nel file (cliente C1 "
-         "Rossi[U+0009]SpA)."},
+         "Il carattere TAB (U+0009) del campo nome del record 1 non è ammesso nel file (cliente C1 Rossi[U+0009]SpA)."},
         {u"\u0141\u00f3d\u017a", u"cliente C2 Kowalski\r\nSp",
-         "Il carattere \"Ł\" (U+0141) del campo nome del record 1 non è ammesso nel file (cliente C2 "
+         "Il carattere «Ł» (U+0141) del campo nome del record 1 non è ammesso nel file (cliente C2 "
          "Kowalski[U+000D][U+000A]Sp)."},
+        // Outside the first plane: the character, not its high half.
+        {u"Ok \U0001F600", u"cliente C3", "Il carattere «😀» (U+1F600) del campo nome del record 1 non è ammesso nel file "
+                                          "(cliente C3)."},
+        {u"Ok \xD83D!", u"cliente C3 \xD83D",
+         "Il carattere non valido U+D83D del campo nome del record 1 non è ammesso nel file (cliente C3 [U+D83D])."},
+        // A right-to-left override would turn the rest of the line round; a zero-width
+        // space or a byte-order mark would be nothing between quotes.
+        {u"Rossi\u202ESpA", u"cliente C4 \u202EAtip",
+         "Il carattere invisibile U+202E del campo nome del record 1 non è ammesso nel file (cliente C4 [U+202E]Atip)."},
+        {u"Ros\u200Bsi", u"cliente C5 Ros\u200Bsi\u2066",
+         "Il carattere invisibile U+200B del campo nome del record 1 non è ammesso nel file (cliente C5 "
+         "Ros[U+200B]si[U+2066])."},
+        {u"Ro\uFEFFssi", u"cliente C6 \u00ADx",
+         "Il carattere invisibile U+FEFF del campo nome del record 1 non è ammesso nel file (cliente C6 [U+00AD]x)."},
     };
     for (const auto& c : casi) {
         FileTracciato f(20);
         EXPECT_FALSE(f.AggiungiRecord({{"nome", QString::fromUtf16(c.testo), 20}}, QString::fromUtf16(c.soggetto)));
-        EXPECT_EQ(f.Errore(), QString::fromUtf8(c.atteso));
+        EXPECT_EQ(f.Errore().toStdString(), c.atteso);
         FileTelematico t(20);
         EXPECT_FALSE(t.Verifica({QStringLiteral("nome"), QString::fromUtf16(c.testo), 20}, QString::fromUtf16(c.soggetto)));
-        EXPECT_EQ(t.Errore(), QString::fromUtf8(c.atteso));
+        EXPECT_EQ(t.Errore().toStdString(), c.atteso);
     }
     // A value too long for a field that must hold it whole, in a subject with a TAB.
     FileTelematico t(20);

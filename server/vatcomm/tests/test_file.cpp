@@ -381,8 +381,7 @@ TEST_P(SpesometroFileDb, RifiutoLasciaIFileVecchi) {
          "non è ammesso"},
         // A tab would split the record: refused, not turned into a blank.
         {"tabulazione", [](ParametriFileSpesometro& p) { p.nomeSTC = Variant("Mario\tLuigi"); },
-         "Il campo nome firmatario del record 2 contiene un carattere di controllo (codice 9), non ammesso nel file "
-         "(frontespizio)."},
+         "Il carattere TAB (U+0009) del campo nome firmatario del record 2 non è ammesso nel file (frontespizio)."},
         {"protocollo di 18 cifre",
          [](ParametriFileSpesometro& p) { p.Protocollo_telematico_da_sostituire_o_annullare = Variant("123456789012345678"); },
          "supera"},

@@ -484,8 +484,9 @@ TEST_P(SpesometroFileAnterioreDb, ErroreLasciaIlFileVecchio) {
         Anteriore(s, p);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError& e) {
-        // The subject whose document it is, not the module page that holds forty.
-        EXPECT_TRUE(e.Description().contains(QString::fromUtf8("Il carattere \"Ł\" (U+0141) del campo FE")))
+        // The subject whose document it is, not the module page that holds forty; the
+        // character as the user typed it, not its capital.
+        EXPECT_TRUE(e.Description().contains(QString::fromUtf8("Il carattere «ł» (U+0142) del campo FE")))
             << e.Description().toStdString();
         EXPECT_TRUE(e.Description().contains("(quadro FE, cliente C00001 Alfa S.p.A.)")) << e.Description().toStdString();
     }

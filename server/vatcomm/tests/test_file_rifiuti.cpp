@@ -76,11 +76,11 @@ TEST_P(FileRifiuti, CaratteriRifiutatiConCampoESoggetto) {
         const char* atteso;
     };
     const Carattere caratteri[] = {
-        {"tabulazione", QStringLiteral("\t"), "carattere di controllo (codice 9)"},
-        {"ritorno a capo", QStringLiteral("\r"), "carattere di controllo (codice 13)"},
-        {"a capo", QStringLiteral("\n"), "carattere di controllo (codice 10)"},
-        {"L barrata", QStringLiteral("\u0141"), "\"\u0141\" (U+0141)"},
-        {"separatore di riga", QStringLiteral("\u2028"), "[U+2028]"},
+        {"tabulazione", QStringLiteral("\t"), "carattere TAB (U+0009)"},
+        {"ritorno a capo", QStringLiteral("\r"), "carattere CR (U+000D)"},
+        {"a capo", QStringLiteral("\n"), "carattere LF (U+000A)"},
+        {"L barrata", QStringLiteral("\u0141"), "«\u0141» (U+0141)"},
+        {"separatore di riga", QStringLiteral("\u2028"), "separatore di riga (U+2028)"},
     };
     struct Dove {
         const char* nome;
@@ -436,7 +436,7 @@ TEST_P(FileRifiuti, CaratteriInSETUESerieFENomiLeggibili) {
         QString testo;
         const char* atteso;
     };
-    const Carattere caratteri[] = {{"tabulazione", QStringLiteral("\t"), "codice 9"},
+    const Carattere caratteri[] = {{"tabulazione", QStringLiteral("\t"), "TAB (U+0009)"},
                                    {"separatore di riga", QString::fromUtf8("\u2028"), "U+2028"}};
     for (const bool anteriore : {false, true})
         for (const Dove& d : dove)

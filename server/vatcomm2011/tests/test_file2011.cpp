@@ -264,13 +264,13 @@ TEST_P(File2011, DatiRifiutatiNominanoCampoESoggetto) {
     const QStringList nomeCampo = {"Ragione sociale", "documento 43/A"};
     const QStringList indirizzoCampo = {"Indirizzo della sede legale", "cliente Titano S.A.", "documento 43/A"};
     const Caso casi[] = {
-        {"tabulazione nel nome", "Ragione Sociale", "Titano\tS.A.", nomeCampo + QStringList{"codice 9"}},
-        {"a capo nel nome", "Ragione Sociale", "Titano\nS.A.", nomeCampo + QStringList{"codice 10"}},
-        {"ritorno nel nome", "Ragione Sociale", "Titano\rS.A.", nomeCampo + QStringList{"codice 13"}},
+        {"tabulazione nel nome", "Ragione Sociale", "Titano\tS.A.", nomeCampo + QStringList{"TAB (U+0009)"}},
+        {"a capo nel nome", "Ragione Sociale", "Titano\nS.A.", nomeCampo + QStringList{"LF (U+000A)"}},
+        {"ritorno nel nome", "Ragione Sociale", "Titano\rS.A.", nomeCampo + QStringList{"CR (U+000D)"}},
         {"L barrata nel nome", "Ragione Sociale", QString::fromUtf8("Titano \u0141"), nomeCampo + QStringList{"U+0141"}},
         {"separatore nel nome", "Ragione Sociale", QString::fromUtf8("Titano\u2028S.A."), nomeCampo + QStringList{"U+2028"}},
-        {"tabulazione nell'indirizzo", "Indirizzo", "Contrada\t5", indirizzoCampo + QStringList{"codice 9"}},
-        {"a capo nell'indirizzo", "Indirizzo", "Contrada\r\n5", indirizzoCampo + QStringList{"codice 13"}},
+        {"tabulazione nell'indirizzo", "Indirizzo", "Contrada\t5", indirizzoCampo + QStringList{"TAB (U+0009)"}},
+        {"a capo nell'indirizzo", "Indirizzo", "Contrada\r\n5", indirizzoCampo + QStringList{"CR (U+000D)"}},
         {"L barrata nell'indirizzo", "Indirizzo", QString::fromUtf8("\u0141odz 5"), indirizzoCampo + QStringList{"U+0141"}},
         {"separatore nell'indirizzo", "Indirizzo", QString::fromUtf8("Contrada\u20285"), indirizzoCampo + QStringList{"U+2028"}},
         {"società italiana senza partita IVA (record 2)", nullptr, QString(),
