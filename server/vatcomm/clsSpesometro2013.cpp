@@ -525,7 +525,9 @@ qint32 clsSpesometro2013::VerificaOperazioniSenzaQuadro(const Variant& tipo, con
             motivo = QStringLiteral("il paese (area %1, %2) e il tipo soggetto (%3, %4) non concordano, occorre "
                                     "correggere l'anagrafica o l'operazione.")
                          .arg(a)
-                         .arg(residenteArea ? QStringLiteral("residente") : QStringLiteral("estero"))
+                         // An EU country counts as resident here: said, so that its kind is not taken for a slip.
+                         .arg(a == 1 ? QStringLiteral("UE, residente")
+                                     : residenteArea ? QStringLiteral("residente") : QStringLiteral("estero"))
                          .arg(t)
                          .arg(residenteTipo ? QStringLiteral("residente") : QStringLiteral("non residente"));
         else if (!altri.isEmpty())

@@ -154,6 +154,23 @@ TEST_F(ComuniRavo, CurrencyAmountsWriteAsTheirMask) {
     }
 }
 
+// The check digit of an Italian VAT number: the odd places added, the even ones
+// doubled (9 off a two-digit double), the last digit what brings the sum to a ten.
+TEST_F(ComuniRavo, VatNumberCheckDigit) {
+    const struct {
+        const char* numero;
+        bool valido;
+    } casi[] = {
+        {"01234567897", true},  {"12345678903", true},  {"07654321095", true},
+        // A check digit of 0: the sum is already a ten.
+        {"02012345670", true},  {"99999999990", true},  {"00000000000", true},
+        {"01234567890", false}, {"12345678900", false}, {"02012345671", false}, {"99999999999", false},
+        {"0123456789", false},  {"012345678970", false}, {"0123456789A", false}, {"IT01234567897", false},
+        {"", true},  // empty: whether it is mandatory is the caller's
+    };
+    for (const auto& c : casi) EXPECT_EQ(VerificaPartitaIva(QString::fromLatin1(c.numero)), c.valido) << c.numero;
+}
+
 TEST_F(ComuniRavo, AlignmentTrimsCutsAndPads) {
     EXPECT_EQ(AllineaADestra(QStringLiteral("abc"), 5), "  abc");
     EXPECT_EQ(AllineaASinistra(QStringLiteral("abcdef"), 3), "abc");

@@ -1,6 +1,8 @@
 // The character rule of the XML tax files: which characters each alphabet takes,
 // and how a refused one is shown; where in a document the schema saw an error.
+#include "telematics/CampiTelematici.h"
 #include "telematics/CaratteriFiscali.h"
+#include "telematics/ControlliDatiFatture.h"
 #include "telematics/SchemaUfficiale.h"
 #include <gtest/gtest.h>
 
@@ -42,6 +44,94 @@ TEST(CaratteriFiscali, AlfabetiEDescrizioni) {
     EXPECT_EQ(Leggibile(QString::fromUtf8("Łódź\u2028Nord")), QString::fromUtf8("Łódź[U+2028]Nord"));
     EXPECT_EQ(Leggibile(QStringLiteral("Rossi")), "Rossi");
     EXPECT_EQ(Leggibile(QString::fromUtf16(u"A\u0085B\u2029")), "A[U+0085]B[U+2029]");
+}
+
+// What a message cannot show as itself, by its own code point: a right-to-left
+// override would reverse the rest of the line, a zero-width or format character is
+// nothing between the quotes, half a pair is no character; a whole pair (an emoji)
+// is seen, and named by its code point, not its high half.
+TEST(CaratteriFiscali, InvisibiliEFuoriDalPiano) {
+    const struct {
+        const char16_t* testo;
+        const char* leggibile;
+        const char* rifiuto;   // Rifiutato(testo, Windows1252)
+    } casi[] = {
+        {u"abc\u202Edef", "abc[U+202E]def", "il carattere invisibile U+202E"},
+        {u"a\u202Ab\u202Bc\u202Cd\u202De", "a[U+202A]b[U+202B]c[U+202C]d[U+202D]e", "il carattere invisibile U+202A"},
+        {u"a\u2066b\u2067c\u2068d\u2069", "a[U+2066]b[U+2067]c[U+2068]d[U+2069]", "il carattere invisibile U+2066"},
+        {u"Ros\u200Bsi", "Ros[U+200B]si", "il carattere invisibile U+200B"},
+        {u"a\u200Cb\u200Dc", "a[U+200C]b[U+200D]c", "il carattere invisibile U+200C"},
+        {u"x\uFEFFy", "x[U+FEFF]y", "il carattere invisibile U+FEFF"},
+        // The soft hyphen is in Windows-1252: the file takes it, a message shows its code.
+        {u"co\u00ADdice", "co[U+00AD]dice", ""},
+        {u"ok \U0001F600", "ok \U0001F600", "il carattere «\U0001F600» (U+1F600)"},
+        {u"a\xD83D" u"b", "a[U+D83D]b", "il carattere non valido U+D83D"},
+        {u"a\xDE00" u"b", "a[U+DE00]b", "il carattere non valido U+DE00"},
+        {u"\xDE00\xD83D", "[U+DE00][U+D83D]", "il carattere non valido U+DE00"},
+    };
+    for (const auto& c : casi) {
+        const QString t = QString::fromUtf16(c.testo);
+        EXPECT_EQ(Leggibile(t).toStdString(), c.leggibile);
+        EXPECT_EQ(Rifiutato(t, Alfabeto::Windows1252).toStdString(), c.rifiuto) << c.leggibile;
+    }
+    EXPECT_EQ(Descrivi(QString::fromUtf16(u"a\U0001F600"), 1).toStdString(), "«\U0001F600» (U+1F600)");
+    EXPECT_EQ(Descrivi(QString::fromUtf16(u"a\t"), 1).toStdString(), "TAB (U+0009)");
+}
+
+// The fixed-width files' capitals: a letter whose capital Windows-1252 lacks stays
+// itself, so that a refusal names what the user typed (ł, not Ł); µ (in the code
+// page) keeps its place instead of turning into a Greek capital the file refuses.
+TEST(CaratteriFiscali, MaiuscoloPerIlFile) {
+    EXPECT_EQ(Maiuscolo(QStringLiteral("società à é")).toStdString(), "SOCIETÀ À É");
+    EXPECT_EQ(Maiuscolo(QString::fromUtf8("Miłosz")).toStdString(), "MIłOSZ");
+    EXPECT_EQ(Maiuscolo(QString::fromUtf8("5 µm")).toStdString(), "5 µM");
+    EXPECT_EQ(Maiuscolo(QString::fromUtf8("ÿ œ š")).toStdString(), "Ÿ Œ Š");
+    EXPECT_EQ(Maiuscolo(QString::fromUtf16(u"ok \U0001F600 \xD83D")), QString::fromUtf16(u"OK \U0001F600 \xD83D"));
+}
+
+// The field rules the tax files share: a number written without blanks of any kind,
+// one rule for every numeric code, and a cut told with what it leaves out.
+TEST(CampiTelematici, CodiciSpaziETagli) {
+    using namespace ravo::campi_telematici;
+    EXPECT_EQ(SenzaSpazi(QString::fromUtf16(u"01234567897\u00A0")), "01234567897");
+    EXPECT_EQ(SenzaSpazi(QString::fromUtf16(u"\u2007012 345\u202F67897\u3000")), "01234567897");
+    // A TAB or a line break is a fault, left for the character rule to name.
+    EXPECT_EQ(SenzaSpazi(QStringLiteral("0123\t4567897")), "0123\t4567897");
+    EXPECT_EQ(SenzaSpazi(QString::fromUtf16(u"0123\u200B4567897")), QString::fromUtf16(u"0123\u200B4567897"));
+    const struct {
+        const char* codice;
+        const char* errore;
+    } codici[] = {
+        {"01234567897", ""},
+        {"02012345670", ""},
+        {"", ""},
+        {"RSSMRA80A01H501U", ""},  // a person's code: its field's own rule
+        {"0123456789", "vale '0123456789' ma un codice fiscale numerico è di 11 cifre"},
+        {"012345678970", "vale '012345678970' ma un codice fiscale numerico è di 11 cifre"},
+        {"01234567898", "vale '01234567898' ma la cifra di controllo del codice fiscale numerico è errata"},
+    };
+    for (const auto& c : codici) EXPECT_EQ(ErroreCodiceNumerico(QString::fromLatin1(c.codice)).toStdString(), c.errore);
+    // The VAT number's own reason, shown readably.
+    EXPECT_EQ(ErrorePartitaIva(QString::fromUtf16(u"0123456789\u200B7")).toStdString(),
+              "vale '0123456789[U+200B]7' ma una partita IVA italiana è di 11 cifre");
+    EXPECT_EQ(ErrorePartitaIva(QString::fromUtf16(u"\u202E01234567897")).toStdString(),
+              "vale '[U+202E]01234567897' ma una partita IVA italiana è di 11 cifre");
+    EXPECT_EQ(Taglio(QStringLiteral("Nome"), QString(60, QLatin1Char('x')), 60), "");
+    EXPECT_EQ(Taglio(QStringLiteral("Nome"), QStringLiteral("Rossi\tMario"), 6).toStdString(),
+              "il campo 'Nome' ha 11 caratteri: nel file ne sono scritti 6, la parte esclusa è 'Mario'");
+    EXPECT_EQ(Taglio(QStringLiteral("Nome"), QStringLiteral("Rossi\tMario"), 5).toStdString(),
+              "il campo 'Nome' ha 11 caratteri: nel file ne sono scritti 5, la parte esclusa è '[U+0009]Mario'");
+}
+
+// The invoice data's amounts at their edge: 11 whole digits, the sign apart.
+TEST(CampiTelematici, ImportiAlLimite) {
+    namespace ctl = ravo::controlli_dati_fatture;
+    EXPECT_EQ(ctl::Importo("ImponibileImporto", QStringLiteral("-99999999999.99")), "");
+    EXPECT_EQ(ctl::Importo("ImponibileImporto", QStringLiteral("99999999999.99")), "");
+    EXPECT_EQ(ctl::Importo("ImponibileImporto", QStringLiteral("-100000000000.00")).toStdString(),
+              ", il campo 'ImponibileImporto' vale -100000000000.00 ma il file ammette al più 11 cifre intere");
+    EXPECT_EQ(ctl::Importo("ImponibileImporto", QStringLiteral("100000000000")).toStdString(),
+              ", il campo 'ImponibileImporto' vale 100000000000 ma il file ammette al più 11 cifre intere");
 }
 
 // The schema's column counts characters: after a counterpart whose texts are full

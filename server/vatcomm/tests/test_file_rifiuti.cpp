@@ -145,9 +145,13 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
     ASSERT_TRUE(dir.isValid());
     cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                 "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
-                "('C00031', 'Italiana estera', '', '', 'IT', 2), ('C00032', 'Privato senza codice', '', '', 'IT', 1)");
+                "('C00031', 'Italiana estera', '', '', 'IT', 2), ('C00032', 'Privato senza codice', '', '', 'IT', 1), "
+                "('C00033', 'Comunitaria', '', '', 'ZE', 2)");
     Op italiana{0, "", "C", "C00031", "08001", "10/03/2013", Variant(81), "A", 0, 1826, 401.72, 0, 2};
     Scrivi(italiana);
+    // An EU country counts as resident: a non-resident kind there fits no quadro.
+    Op comunitaria{0, "", "C", "C00033", "08003", "13/03/2013", Variant(84), "A", 0, 900, 0, 1, 2};
+    Scrivi(comunitaria);
     Op offshore{0, "", "C", "C00002", "08002", "11/03/2013", Variant(82), "A", 0, 700, 0, 2, 2};
     offshore.blackList = true;
     Scrivi(offshore);
@@ -167,6 +171,11 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
         "(imponibile 1.826,00): il paese (area 0, residente) e il tipo soggetto (2, non residente) non concordano, "
         "occorre correggere l'anagrafica o l'operazione.");
     EXPECT_TRUE(avvisi.contains(italianaRiga)) << avvisi.join('\n').toStdString();
+    EXPECT_TRUE(avvisi.contains(QString::fromUtf8(
+        "Operazione non comunicata per il soggetto C C00033 Comunitaria, documento numero 84/A del 13/03/2013 "
+        "(imponibile 900,00): il paese (area 1, UE, residente) e il tipo soggetto (2, non residente) non concordano, "
+        "occorre correggere l'anagrafica o l'operazione.")))
+        << avvisi.join('\n').toStdString();
     const auto una = [&](const QString& parte) {
         return std::count_if(avvisi.begin(), avvisi.end(), [&](const QString& r) { return r.contains(parte); });
     };
@@ -187,11 +196,14 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
 TEST_P(FileRifiuti, BlackListSenzaTipoOperazione) {
     ASSERT_TRUE(dir.isValid());
     cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva], "
-                "[Tipo operazione spesometro], [Tipo operazione black list]) VALUES ('QB0', 22, 'Senza tipo BL', 0, 0)");
+                "[Tipo operazione spesometro], [Tipo operazione black list]) VALUES ('QB0', 22, 'Senza tipo BL', 0, 0), "
+                "('QB7', 22, 'Tipo BL 7', 0, 7)");
     Giornale({"00010", "001", "C", "C00002", "28/02/2013", "1", "QFT", "QB0", 700, 154});
     Giornale({"00011", "001", "C", "C00002", "01/03/2013", "1", "QFT", "Q22", 800, 176});
-    ASSERT_EQ(s.EstraiDatiBlackListDaPrimaNota(1, 2013, "T1", "ZS"), 2);
-    ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(1, 2013, "T1"), 2);
+    // The last kind of the list (7) is a kind: no line.
+    Giornale({"00012", "001", "C", "C00002", "02/03/2013", "1", "QFT", "QB7", 600, 132});
+    ASSERT_EQ(s.EstraiDatiBlackListDaPrimaNota(1, 2013, "T1", "ZS"), 3);
+    ASSERT_EQ(s.AccodaASpesometro2013RiepilogatoDatiAnnoPeriodo(1, 2013, "T1"), 3);
     const ParametriFileSpesometro p = DelPeriodo(1, "T1", &ParametriFileSpesometro::quadroBL);
     const QStringList avvisi = AvvisiDelFile(p.nomeFileSegnalazioni);
     EXPECT_EQ(avvisi, QStringList{QString::fromUtf8(
@@ -462,6 +474,56 @@ TEST_P(FileRifiuti, CaratteriInSETUESerieFENomiLeggibili) {
                 EXPECT_TRUE(UnaRigaLeggibile(e)) << e.toStdString();
                 interfaccia.messages.clear();
             }
+}
+
+// The company's name cut to its 60 places in record B: written as the record says,
+// and told in the warnings with the field and the part left out (both numbers of
+// the run agree).
+TEST_P(FileRifiuti, DenominazioneTagliataConAvviso) {
+    ASSERT_TRUE(dir.isValid());
+    Documento("C", "C00001", 1, "10/01/2013", 100, 22);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = Variant(1);
+    const QString nome = QString(55, QLatin1Char('A')) + QStringLiteral(" Srl ") + QString(40, QLatin1Char('B'));
+    ASSERT_EQ(nome.size(), 100);
+    p.denominazioneSRC = Variant(nome);
+    p.cognomeSTC = Variant(QStringLiteral("Rossi Bianchi Verdi Neri Gialli"));
+    s.MakeFileTelematicoSpesometro(p);
+    const QStringList avvisi = AvvisiDelFile(p.nomeFileSegnalazioni);
+    EXPECT_TRUE(avvisi.contains("Frontespizio: il campo 'denominazione' ha 100 caratteri: nel file ne sono scritti 60, "
+                                "la parte esclusa è '" + QString(40, QLatin1Char('B')) + "'."))
+        << avvisi.join('\n').toStdString();
+    EXPECT_TRUE(avvisi.contains("Frontespizio: il campo 'cognome firmatario' ha 31 caratteri: nel file ne sono scritti "
+                                "24, la parte esclusa è ' Gialli'."))
+        << avvisi.join('\n').toStdString();
+    EXPECT_EQ(p.numeroSegnalazioni, avvisi.size());
+    const QString b = Records(p.nomeFile).value(1);
+    EXPECT_TRUE(b.contains(nome.left(60).toUpper())) << b.toStdString();
+}
+
+// Where the outer rendering is the only guard: a tax code over 16 in a quadro,
+// refused whole, its subject's TAB and line separator shown by code; a character
+// outside the first plane in a fixed-width field named by its own code point.
+TEST_P(FileRifiuti, RifiutiConNomiInvisibili) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSNNA70A41Z133XY', [Ragione Sociale] = ? "
+                "WHERE [Codice Cliente] = 'C00005'",
+                {Variant(QString::fromUtf16(u"Rossi\tAnna\u2028Nord"))});
+    Documento("C", "C00005", 1, "10/01/2013", 100, 22);
+    for (const bool anteriore : {false, true}) {
+        SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.quadroFE = Variant(1);
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il valore \"RSSNNA70A41Z133XY\" del campo FE001002 supera le 16 posizioni del campo (quadro FE, "
+                  "cliente C00005 Rossi[U+0009]Anna[U+2028]Nord).");
+        EXPECT_FALSE(QFile::exists(p.nomeFile));
+        p.quadroFE = Variant(0);
+        p.nomeSTC = Variant(QString::fromUtf16(u"Mario \U0001F600"));
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il carattere «\U0001F600» (U+1F600) del campo nome firmatario del record 2 non è ammesso nel file "
+                  "(frontespizio).");
+    }
 }
 
 RAVO_BOTH_KINDS(FileRifiuti);
