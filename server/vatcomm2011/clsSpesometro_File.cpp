@@ -10,6 +10,7 @@
 #include "telematics/FileTelematico.h"
 #include "ui/UserInterface.h"
 #include "vatcomm2011/clsSpesometro.h"
+#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -365,6 +366,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     // The cut texts go to their list first: a list that cannot be written leaves the old file.
     const QString elencoTagli = TempFolder() + QStringLiteral("/SegnalazioniFileTelematicoSpesometro.txt");
     if (!Avvisi.isEmpty()) {
+        QDir().mkpath(TempFolder());
         QString messaggio;
         if (!ScritturaFile::Scrivi(elencoTagli, (Avvisi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
                                    &messaggio))

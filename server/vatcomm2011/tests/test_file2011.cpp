@@ -5,6 +5,7 @@
 #include "runtime/RuntimeError.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
@@ -434,6 +435,123 @@ TEST_P(File2011, NomiLeggibiliNeiRifiuti) {
         }
         cn->RollbackTrans();
     }
+}
+
+// The records' own rule on each side: no record takes a supplier of kind 1 (record
+// 2 is for kind 0, record 1 for customers), nor a row whose kind is Null (its test
+// is unknown, not false). Each is named, on its side, with the name shown by
+// codes; a subject that is not in the registry is named when it is the only one.
+TEST_P(File2011, SoggettiSenzaRecordSuEntrambiILati) {
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('F00010', ?, '', 'VRDLGI70A01F205X', 'IT', 1)",
+                {Variant(QString::fromUtf8("Verdi\tLuigi\u2028Privato"))});
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    Giornale({"00002", "001", "F", "F00010", "11/01/2011", "2", "QFT", "Q22", 4000.50, 880.11});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 2);
+    Salva("", 2011, 0, "C", "C00001", 6000, 1320, 0, 0, 31);
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [IndSoggettoSpesometro] = NULL WHERE [NumeroDocumento] = 31");
+    const QString nome = dir.filePath("art21.txt");
+    try {
+        Scrivi(nome);
+        ADD_FAILURE() << "the file was written";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Description().toStdString(),
+                  "Operazioni che nessun record del file accoglie (cliente C00001 Alfa S.p.A., documento 31/A: il tipo "
+                  "soggetto dell'operazione non è indicato; fornitore F00010 Verdi[U+0009]Luigi[U+2028]Privato, "
+                  "documento 2/A: nessun record accoglie la fattura di un fornitore privato (tipo soggetto 1): il "
+                  "record 2 è per i fornitori con partita IVA (tipo soggetto 0)): occorre correggere l'anagrafica o le "
+                  "operazioni.");
+    }
+    EXPECT_FALSE(QFile::exists(nome));
+    // A private supplier's communicated note has its record (4): nothing said of it.
+    cn->Execute("DELETE FROM [Spesometro riepilogato] WHERE [NumeroDocumento] = 31");
+    cn->Execute("UPDATE [Spesometro riepilogato] SET [TipologiaNV] = 2, [Imponibile] = -100, [Imposta] = -22 "
+                "WHERE [CodiceCliFor] = 'F00010'");
+    ASSERT_TRUE(Scrivi(nome));
+    // The only one that fits no record: a subject not in the registry.
+    cn->Execute("DELETE FROM [Prima Nota]");
+    Giornale({"00003", "001", "C", "C00077", "12/01/2011", "1", "QFT", "Q22", 4000, 880});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 1);
+    try {
+        Scrivi(nome);
+        ADD_FAILURE() << "the file was written";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Description().toStdString(),
+                  "Operazione che nessun record del file accoglie (cliente C00077, documento 3/A: il soggetto non è "
+                  "nell'anagrafica): occorre correggere l'anagrafica o l'operazione.");
+    }
+}
+
+// The numeric codes of the header by one rule: 11 digits with their check digit,
+// or refused naming whose code it is; a VAT number written without blanks.
+TEST_P(File2011, CodiciNumericiESpazi) {
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 1);
+    const QString nome = dir.filePath("art21.txt");
+    const auto scrivi = [&](const Variant& cf, const Variant& pi, const Variant& intermediario) {
+        try {
+            s.MakeFileTelematicoSpesometro(nome, 1, "12345678901234567", "000042", cf, pi, 1, "Rossi", "Mario", "m",
+                                           "31/02/1970", "Milano", "mi", "Ditta", "Milano", "mi", 2011, "", 2, 3,
+                                           intermediario, "12345", 1, "15/01/2012");
+        } catch (const RuntimeError& e) {
+            return e.Description().toStdString();
+        }
+        return std::string("(nessun errore)");
+    };
+    EXPECT_EQ(scrivi("01234567897", "01234567897", "0123456789"),
+              "Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico è di 11 cifre.");
+    EXPECT_EQ(scrivi("01234567897", "01234567897", "012345678970"),
+              "Il campo Codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale numerico è di 11 "
+              "cifre.");
+    EXPECT_EQ(scrivi("01234567897", "01234567897", "01234567890"),
+              "Il campo Codice fiscale dell'intermediario vale '01234567890' ma la cifra di controllo del codice "
+              "fiscale numerico è errata.");
+    EXPECT_EQ(scrivi("01234567890", "01234567897", "rssmra70a01f205x"),
+              "Il campo Codice fiscale del contribuente vale '01234567890' ma la cifra di controllo del codice fiscale "
+              "numerico è errata.");
+    EXPECT_FALSE(QFile::exists(nome));
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'C00001'",
+                {Variant(QString::fromUtf16(u"01234567897\u00A0"))});
+    EXPECT_EQ(scrivi(QString::fromUtf16(u"01234567897\u00A0"), QString::fromUtf16(u"\u202F01234567897"), "02012345670"),
+              "(nessun errore)");
+    const QByteArray dati = LeggiFile(nome);
+    EXPECT_FALSE(dati.contains('\xA0'));
+    const QStringList l = Linee(dati);
+    EXPECT_EQ(Pos(l.value(0), 33, 59), "01234567897     01234567897");
+    EXPECT_EQ(Pos(l.value(1), 2, 12), "01234567897");
+}
+
+// Names cut to their fields: written as the records say, each cut named with its
+// subject, field and the part left out, in the box that ends the run and in the list it names.
+TEST_P(File2011, NomiTagliatiConAvviso) {
+    const QString lungo = QStringLiteral("Titano s.a. con un nome molto lungo che supera i sessanta caratteri");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00004'",
+                {Variant(lungo)});
+    Giornale({"00003", "001", "C", "C00004", "12/01/2011", "1", "QFT", "Q22", 5000, 0});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 1);
+    ScriptedUserInterface interfaccia;
+    const QByteArray home = qgetenv("RAVO_HOME");
+    qputenv("RAVO_HOME", dir.filePath("dati").toUtf8());
+    const auto ripristina = qScopeGuard([&] { qputenv("RAVO_HOME", home); });
+    const QString nome = dir.filePath("art21.txt");
+    const QString azienda = QString(60, QLatin1Char('D')) + QStringLiteral(" e figli");
+    ASSERT_TRUE(Scrivi(nome, 1, 1, Variant(azienda)));
+    const QStringList attesi = {
+        "contribuente: il campo 'Denominazione' ha 68 caratteri: nel file ne sono scritti 60, la parte esclusa è ' e "
+        "figli'",
+        "record 3, cliente " + lungo + ", documento 3/A: il campo 'Ragione sociale' ha 67 caratteri: nel file ne sono "
+        "scritti 60, la parte esclusa è 'ratteri'"};
+    EXPECT_EQ(s.Avvisi, attesi);
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    const QString elenco = dir.filePath("dati/Temp/SegnalazioniFileTelematicoSpesometro.txt");
+    EXPECT_EQ(interfaccia.messages[0].prompt.toStdString(),
+              ("Il file è stato creato con 2 testi troncati alla larghezza del loro campo:\n" + attesi.join("\n") +
+               "\nL'elenco completo è nel file " + elenco + ".")
+                  .toStdString());
+    EXPECT_EQ(QString::fromUtf8(LeggiFile(elenco)), attesi.join("\r\n") + "\r\n");
+    // The first 60 characters in the record.
+    EXPECT_TRUE(QString::fromLatin1(LeggiFile(nome)).contains(lungo.left(60).toUpper()));
 }
 
 RAVO_BOTH_KINDS(File2011);
