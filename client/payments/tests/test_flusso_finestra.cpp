@@ -231,6 +231,35 @@ TEST_P(FinestraFlusso, SepaConErroriSuDiscoPieno) {
     }
 }
 
+// A name cut to its field: the flow is issued, and the box that follows, once the
+// list is marked, names the supplier, the field and the part left out.
+TEST_P(FinestraFlusso, NomiTagliatiDettiDopoLEmissione) {
+    const QString lungo = QString(60, QLatin1Char('N')) + QStringLiteral(" e compagni di lavoro riuniti in cooperativa");
+    esegui(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = '%1'").arg(lungo));
+    for (const int formato : {1, 0}) {
+        SCOPED_TRACE(formato);
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 0"));
+        ui.messages.clear();
+        auto f = apri();
+        f->cmbFormato->setCurrentIndex(formato);
+        scelta = home.path() + (formato ? QStringLiteral("/distinta.xml") : QStringLiteral("/distinta.txt"));
+        f->Elabora();
+        EXPECT_TRUE(f->PremutoElabora);
+        EXPECT_EQ(emesso(), QStringLiteral("True/True"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const int n = formato ? 70 : 90;
+        EXPECT_EQ(ui.messages[0].prompt.toStdString(),
+                  (QStringLiteral("Il flusso è stato generato con 1 testi troncati alla larghezza del loro campo:\n") +
+                   QStringLiteral("fornitore 000200 %1").arg(lungo) + (formato ? QString() : QStringLiteral(", riga 1 della distinta")) +
+                   QStringLiteral(": il campo 'ragione sociale fornitore' ha %1 caratteri: nel file ne sono scritti %2, la "
+                                  "parte esclusa è '%3'")
+                       .arg(lungo.size())
+                       .arg(n)
+                       .arg(lungo.mid(n)))
+                      .toStdString());
+    }
+}
+
 RAVO_BOTH_KINDS(FinestraFlusso);
 
 } // namespace

@@ -119,6 +119,36 @@ TEST_P(FlussoCbi, UnBonificoRecordPerRecord) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], attese[i]) << "record " << i;
     // "€" and "à" take one byte each.
     EXPECT_TRUE(r[3].contains("Societ\xE0 \x80 Rossi"));
+    // The joined name and the town longer than their room: cut as the records say, and told.
+    const QString chi = QStringLiteral("fornitore 000200 Fornitura Àlfa di Bianchi Giovanni e figli s.n.c., riga 1 della "
+                                       "distinta: ");
+    EXPECT_EQ(flusso.Avvisi,
+              (QStringList{chi + QStringLiteral("il campo 'ragione sociale fornitore' ha 104 caratteri: nel file ne sono "
+                                                "scritti 90, la parte esclusa è ' via dei Mille'"),
+                           chi + QStringLiteral("il campo 'localita fornitore' ha 28 caratteri: nel file ne sono scritti "
+                                                "22, la parte esclusa è 'i nome'")}));
+}
+
+// The company's name, address and town cut to the room of record 20; a VAT number
+// pasted with a no-break space written as its digits.
+TEST_P(FlussoCbi, TagliDellAziendaENumeriSenzaSpazi) {
+    scadenza(77, "-100", 1);
+    cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [Citta] = ?, [Partita Iva] = ?",
+                {Variant(QStringLiteral("Rossi Bianchi Verdi e Associati S.r.l.")),
+                 Variant(QStringLiteral("Via della Repubblica Romana 120")), Variant(QStringLiteral("San Lazzaro di Savena e Castenaso")),
+                 Variant(QString::fromUtf16(u"01234567897\u00A0"))});
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("X")))
+        << flusso.Errore.toStdString();
+    const QList<QByteArray> r = righe();
+    ASSERT_EQ(r.size(), 9);
+    EXPECT_EQ(r[3].mid(100, 16), QByteArray("01234567897     "));
+    EXPECT_EQ(flusso.Avvisi.mid(0, 3),
+              (QStringList{QStringLiteral("azienda: il campo 'ragione sociale azienda' ha 38 caratteri: nel file ne sono "
+                                          "scritti 30, la parte esclusa è 'i S.r.l.'"),
+                           QStringLiteral("azienda: il campo 'indirizzo azienda' ha 31 caratteri: nel file ne sono scritti "
+                                          "25, la parte esclusa è 'na 120'"),
+                           QStringLiteral("azienda: il campo 'citta azienda' ha 33 caratteri: nel file ne sono scritti 25, "
+                                          "la parte esclusa è 'astenaso'")}));
 }
 
 // The beneficiary's ABI and CAB (record 10) and IBAN (record 17) as the list's row
@@ -403,6 +433,10 @@ TEST_P(FlussoSepa, NomiEIndirizziSenzaBlanchi) {
     for (const auto& c : casi) EXPECT_EQ(testi(c.elemento), c.attesi) << c.elemento;
     for (const QByteArray& blanchi : {QByteArray(" <"), QByteArray("> ")})
         EXPECT_FALSE(documento().contains(blanchi)) << blanchi.constData();
+    // The name longer than its element: cut as the file's rule says, and told.
+    EXPECT_EQ(flusso.Avvisi, QStringList{"fornitore 000200 " + lungo +
+                                         QStringLiteral(": il campo 'ragione sociale fornitore' ha 87 caratteri: nel file "
+                                                        "ne sono scritti 70, la parte esclusa è 'e Colline Riunite'")});
 }
 
 TEST_P(FlussoSepa, ErroriNessunFile) {

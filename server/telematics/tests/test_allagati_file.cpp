@@ -105,6 +105,11 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     const QString file = Scrivi(PersonaFisica());
     const QByteArray scritto = test::LeggiFile(file);
     EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_persona_fisica.txt"));
+    // The surname and the name longer than their fields: cut as the record says, and told.
+    EXPECT_EQ(a.Avvisi, (QStringList{QString::fromUtf8("Contribuente: il campo 'Cognome' ha 28 caratteri: nel file ne "
+                                                       "sono scritti 26, la parte esclusa è 'er'."),
+                                     QString::fromUtf8("Contribuente: il campo 'Nome' ha 26 caratteri: nel file ne sono "
+                                                       "scritti 25, la parte esclusa è 'n'.")}));
 
     // The layout's invariants, whatever the golden says.
     const QStringList r = RigheFile(scritto);
@@ -122,6 +127,42 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     // number is refused, see below).
     EXPECT_EQ(r[1].mid(1 + 24 * 7, 24), "CL002001" + QString(16, ' '));
     EXPECT_EQ(r[1].mid(1 + 24 * 8, 24), "CL003001" + QString("55555555550").leftJustified(16));
+}
+
+// A counterpart in an EU country with a resident's kind reaches the lists, whose
+// VAT field takes an Italian number: refused, saying what to change; a number with
+// a no-break space is written as its digits; the company's name cut is told.
+TEST_P(FileAllegati, NumeriEsteriSpaziENomiTagliati) {
+    cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione]) "
+                "VALUES ('XF', 'Francia di prova', 'FR', 1)");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], [Codice Nazione], "
+                "[Tipo soggetto allegati]) VALUES ('C00050', 'Dupont SA', 'FR12345678901', 'XF', 0)");
+    Coppia(2010, 1, "C", "C00050", "Dupont SA", "", "FR12345678901", "CL004001", 100);
+    const QString file = dir.filePath("ECF10001.txt");
+    try {
+        a.MakeFileTelematico(file, Societa());
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Description().toStdString(),
+                  "Il campo CL003001 (partita IVA) del cliente C00050 Dupont SA vale 'FR12345678901': il soggetto è del "
+                  "paese FR con una partita IVA estera, che il campo, riservato a una partita IVA italiana, non può "
+                  "contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di un non residente.");
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    cn->Execute("DELETE FROM [Allegati CliFor Totali]");
+    Coppia(2010, 1, "C", "000001", "Alfa", "", "01234567897\u00A0", "CL004001", 100);
+    DatiFileTelematico d = Societa();
+    d.PartitaIVAContri = Variant(QString::fromUtf16(u"01234567897\u00A0"));
+    d.CodiceFiscaleContrib = Variant(QString::fromUtf16(u"\u202F01234567897"));
+    const QString nome = QString(70, QLatin1Char('D')) + QStringLiteral(" Srl");
+    d.Denominazione = Variant(nome);
+    const QByteArray scritto = test::LeggiFile(Scrivi(d));
+    EXPECT_FALSE(scritto.contains('\xA0'));
+    const QStringList r = RigheFile(scritto);
+    EXPECT_EQ(r.value(0).mid(8, 27), "01234567897     01234567897");
+    EXPECT_EQ(r.value(1).mid(1 + 24 * 1, 24), "CL003001" + QString("01234567897").leftJustified(16));
+    EXPECT_EQ(a.Avvisi, QStringList{QString::fromUtf8("Contribuente: il campo 'Denominazione' ha 74 caratteri: nel file ne "
+                                                      "sono scritti 70, la parte esclusa è ' Srl'.")});
 }
 
 TEST_P(FileAllegati, UnaListaDi71Campi) {
