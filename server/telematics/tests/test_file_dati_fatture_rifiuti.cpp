@@ -269,6 +269,121 @@ TEST_P(FileDatiFattureRifiuti, NumeriRestituiti) {
     }
 }
 
+// Every cut at its edge: a name of 81 characters (80 pass in silence), two lines of a
+// name whose join passes 80, the counterpart's first name, surname and town, each
+// field of the company; one line each, naming subject, field and the part left out.
+TEST_P(FileDatiFattureRifiuti, OgniTaglioConIlSuoAvviso) {
+    Trimestre();
+    const QString x81 = QString(80, u'R') + u'Z', x80(80, u'R'), x61 = QString(60, u'L') + u'Y';
+    const QString meta = QString(50, u'A'), seconda = QStringLiteral("Seconda riga ") + QString(27, u'S');
+    const struct Caso {
+        const char* nome;
+        const char* sql;
+        std::vector<Variant> valori;
+        QStringList attese;   // the cut lines of the run
+    } casi[] = {
+        {"ragione sociale di 81", "UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
+         {Variant(x81)},
+         {"DTE - Cliente: 000001 " + x81 +
+          " , il campo 'Ragione Sociale' ha 81 caratteri: nel file ne sono scritti 80, la parte esclusa è 'Z'"}},
+        {"ragione sociale di 80", "UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
+         {Variant(x80)}, {}},
+        {"due righe oltre 80",
+         "UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ?, [Ragione Sociale 2] = ? WHERE [Codice Cliente] = '000001'",
+         {Variant(meta), Variant(seconda)},
+         {"DTE - Cliente: 000001 " + meta + " , il campo 'Ragione Sociale' ha 91 caratteri: nel file ne sono scritti "
+                                            "80, la parte esclusa è '" + (meta + ' ' + seconda).mid(80) + "'"}},
+        {"nome e cognome della controparte",
+         "UPDATE [Anagrafica Clienti] SET [Persona Fisica] = 1, [Nome] = ?, [Cognome] = ? WHERE [Codice Cliente] = '000001'",
+         {Variant(x61), Variant(x61 + "KK")},
+         {"DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Nome' ha 61 caratteri: nel file ne sono scritti 60, la parte "
+          "esclusa è 'Y'",
+          "DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Cognome' ha 63 caratteri: nel file ne sono scritti 60, la "
+          "parte esclusa è 'YKK'"}},
+        {"località della controparte", "UPDATE [Anagrafica Clienti] SET [Località] = ? WHERE [Codice Cliente] = '000001'",
+         {Variant(x61)},
+         {"DTE - Cliente: 000001 Alfa S.p.A. , il campo 'Località' ha 61 caratteri: nel file ne sono scritti 60, la "
+          "parte esclusa è 'Y'"}},
+        {"ragione sociale, indirizzo e città dell'azienda",
+         "UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [Citta] = ?",
+         {Variant(x81), Variant(x61), Variant(x61 + "W")},
+         {"DTE - Azienda: " + x81 + " , il campo 'Ragione Sociale' ha 81 caratteri: nel file ne sono scritti 80, la "
+                                   "parte esclusa è 'Z'",
+          "DTE - Azienda: " + x81 + " , il campo 'Indirizzo' ha 61 caratteri: nel file ne sono scritti 60, la parte "
+                                   "esclusa è 'Y'",
+          "DTE - Azienda: " + x81 + " , il campo 'Città' ha 62 caratteri: nel file ne sono scritti 60, la parte "
+                                   "esclusa è 'YW'"}},
+        {"nome e cognome dell'azienda", "UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 1, [Nome] = ?, [Cognome] = ?",
+         {Variant(x61), Variant(x61)},
+         {"DTE - Azienda: Ditta Prova S.r.l. , il campo 'Nome' ha 61 caratteri: nel file ne sono scritti 60, la parte "
+          "esclusa è 'Y'",
+          "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Cognome' ha 61 caratteri: nel file ne sono scritti 60, la parte "
+          "esclusa è 'Y'"}},
+    };
+    const auto tagli = [](const QStringList& righe) { return righe.filter(QStringLiteral(" caratteri: nel file ne sono scritti ")); };
+    const QString azienda = vb::AsText(cn->Scalar("SELECT [Ragione Sociale] FROM [Tabella Azienda]"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute(QString::fromUtf8(c.sql), c.valori);
+        auto r = Richiesta(0, "tagli.xml");
+        const Esito e = Genera(r);
+        EXPECT_TRUE(e.scritto) << e.errore.toStdString() << "\n" << e.righe.join("\n").toStdString();
+        EXPECT_EQ(tagli(e.righe), c.attese) << e.righe.join("\n").toStdString();
+        EXPECT_EQ(ErroriDatiFattura(Leggi(r.nomeFile)), "");
+        // Back to the fixture's data for the next case.
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Alfa S.p.A.', [Ragione Sociale 2] = NULL, "
+                    "[Persona Fisica] = 0, [Nome] = NULL, [Cognome] = NULL, [Località] = 'Roma' "
+                    "WHERE [Codice Cliente] = '000001'");
+        cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?, [Indirizzo] = 'Via Roma 1', [Citta] = 'Milano'",
+                    {Variant(azienda)});
+        cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0, [Nome] = NULL, [Cognome] = NULL");
+    }
+}
+
+// The declarant's and the company's numeric codes by the one rule of every writer;
+// the lines of duplicate VAT numbers show their names' TAB and separator by code.
+TEST_P(FileDatiFattureRifiuti, CodiciNumericiENomiDeiDoppi) {
+    Trimestre();
+    const struct {
+        const char* dichiarante;
+        const char* azienda;
+        const char* atteso;
+    } casi[] = {
+        {"01234567890", "01234567897",
+         "Dichiarante: 01234567890 , il campo 'Codice fiscale' vale '01234567890' ma la cifra di controllo del codice "
+         "fiscale numerico è errata"},
+        {"012345678970", "01234567897",
+         "Dichiarante: 012345678970 , il campo 'Codice fiscale' vale '012345678970' ma un codice fiscale numerico è di "
+         "11 cifre"},
+        {"RSSMRA70A01F205X", "01234567890",
+         "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Codice Fiscale' vale '01234567890' ma la cifra di controllo del "
+         "codice fiscale numerico è errata"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = ?", {Variant(c.azienda)});
+        auto r = Richiesta(0, "codici.xml");
+        r.codiceFiscaleDich = QString::fromLatin1(c.dichiarante);
+        r.codiceCaricaDich = "1";
+        const Esito e = Genera(r);
+        EXPECT_FALSE(e.scritto);
+        EXPECT_TRUE(e.righe.contains(QString::fromUtf8(c.atteso))) << e.righe.join("\n").toStdString();
+        EXPECT_FALSE(QFile::exists(r.nomeFile));
+    }
+    cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = '01234567897'");
+    const Variant pi = cn->Scalar("SELECT [Partita Iva] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000001'");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ?, [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00002'",
+                {pi, Variant(QString::fromUtf16(u"Dell\tOrto\u2028Figli"))});
+    auto r = Richiesta(0, "doppi.xml");
+    const Esito e = Genera(r);
+    const QStringList doppi = e.righe.filter(QStringLiteral("duplicata"));
+    ASSERT_FALSE(doppi.isEmpty()) << e.righe.join("\n").toStdString();
+    EXPECT_TRUE(doppi.join("\n").contains(QStringLiteral("C00002 Dell[U+0009]Orto[U+2028]Figli (duplicazione")))
+        << doppi.join("\n").toStdString();
+    for (const QString& l : doppi)
+        EXPECT_FALSE(l.contains(u'\t') || l.contains(QChar(0x2028))) << l.toStdString();
+}
+
 RAVO_BOTH_KINDS(FileDatiFattureRifiuti);
 
 } // namespace test_file_dati_fatture_rifiuti
