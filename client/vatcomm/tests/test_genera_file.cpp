@@ -735,6 +735,26 @@ TEST_P(GeneraFileSpesometro, TastiESuggerimenti) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// An intermediary's code of 10 digits filled in the window: the writer refuses it
+// naming whose code it is, and the window reports no file as generated.
+TEST_P(GeneraFileSpesometro, IntermediarioDiDieciCifreNessunFile) {
+    auto w = Valida();
+    w->cmbImpegnoTrasmettere->setCurrentIndex(1);
+    w->txtCodFiscIntermediario->setText("0123456789");
+    w->txtDataImpegno->SetText("15/03/2014");
+    const QString nome = dir->filePath("SPE13001.txt");
+    w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+    ui.messages.clear();
+    w->Elabora(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const QString m = ui.messages[0].prompt;
+    EXPECT_TRUE(m.contains("Il campo codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico "
+                           "è di 11 cifre."))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains("generato correttamente")) << m.toStdString();
+    EXPECT_FALSE(QFile::exists(nome));
+}
+
 RAVO_BOTH_KINDS(GeneraFileSpesometro);
 
 } // namespace
