@@ -7,6 +7,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include <QHash>
 #include <QSet>
 #include <array>
 
@@ -15,18 +16,6 @@ namespace ravo {
 namespace {
 
 namespace mcs = modComuniRavo;
-
-QStringList Serie(const QString& radice, int da, int a) {
-    QStringList out;
-    for (int i = da; i <= a; ++i) out << radice + QString::number(i);
-    return out;
-}
-
-QStringList Serie(const QString& prima, const QString& dopo, int da, int a) {
-    QStringList out;
-    for (int i = da; i <= a; ++i) out << prima + QString::number(i) + dopo;
-    return out;
-}
 
 QString Elenco(const QStringList& colonne) {
     QStringList b;
@@ -87,6 +76,110 @@ void ScriviRigaUnica(const db::ConnectionPtr& cn, const QString& tabella, const 
     T.Close();
 }
 
+// The ownership stamp of the record windows: a loaded row carries none, so that a
+// window holding the row asks before it saves over what the load wrote.
+const QStringList kTimbro{QStringLiteral("clientName"), QStringLiteral("hWnd")};
+
+// The prototype's rows over the columns the load writes: those both tables have,
+// but the stamp and those the load leaves to another.
+struct RigheStandard {
+    QStringList colonne;
+    std::vector<std::vector<Variant>> righe;
+};
+
+RigheStandard LeggiStandard(const db::ConnectionPtr& sorgente, const QString& tabella, const db::ConnectionPtr& cn,
+                            const QString& destinazione, const clsCaricaTabelleStandard::ColonneCopiate& scelta) {
+    QStringList diDestinazione;
+    {
+        db::Recordset D;
+        D.Open(QStringLiteral("SELECT * FROM [") + destinazione + QStringLiteral("] WHERE 1 = 0"), cn,
+               db::CursorType::ForwardOnly);
+        for (int i = 0; i < D.FieldCount(); ++i) diDestinazione << D.Fields(i).Name();
+    }
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT * FROM [") + tabella + QLatin1Char(']'), sorgente, db::CursorType::ForwardOnly);
+    RigheStandard s;
+    std::vector<int> indici;
+    for (int i = 0; i < T.FieldCount(); ++i) {
+        const QString& nome = T.Fields(i).Name();
+        if (kTimbro.contains(nome, Qt::CaseInsensitive) || scelta.escluse.contains(nome, Qt::CaseInsensitive) ||
+            (!scelta.solo.isEmpty() && !scelta.solo.contains(nome, Qt::CaseInsensitive)) ||
+            !diDestinazione.contains(nome, Qt::CaseInsensitive))
+            continue;
+        s.colonne << nome;
+        indici.push_back(i);
+    }
+    for (; !T.Eof(); T.MoveNext()) {
+        std::vector<Variant> r;
+        r.reserve(indici.size());
+        for (const int i : indici) r.push_back(T.Fields(i).Value());
+        s.righe.push_back(std::move(r));
+    }
+    return s;
+}
+
+// A single-row table: every value the prototype holds (the last row's, when it has
+// several) goes over the company's row; a column the prototype leaves Null keeps the
+// company's value.
+void ScriviRigaUnica(const db::ConnectionPtr& cn, const QString& tabella, const RigheStandard& s) {
+    QStringList colonne;
+    std::vector<Variant> valori;
+    for (int c = 0; c < s.colonne.size(); ++c) {
+        const Variant* ultimo = nullptr;
+        for (const std::vector<Variant>& r : s.righe)
+            if (!r[size_t(c)].isNull()) ultimo = &r[size_t(c)];
+        if (!ultimo) continue;
+        colonne << s.colonne.at(c);
+        valori.push_back(*ultimo);
+    }
+    for (const QString& t : kTimbro) {
+        colonne << t;
+        valori.push_back(Variant::null());
+    }
+    ScriviRigaUnica(cn, tabella, colonne, valori);
+}
+
+QString Chiave(const std::vector<Variant>& riga, const std::vector<int>& colonne) {
+    QString k;
+    for (const int c : colonne) {
+        const Variant& v = riga[size_t(c)];
+        // As the old engines compared keys: Null is "", trailing blanks and case do not count.
+        k += (v.isNull() || v.isEmpty() ? QString() : vb::AsText(v)).trimmed().toUpper() + QChar(0x1f);
+    }
+    return k;
+}
+
+// A keyed table: the company's rows become the prototype's; a row whose key the
+// company had keeps its values where the prototype's row holds none.
+void SostituisciRighe(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& chiave,
+                      const RigheStandard& s) {
+    std::vector<int> colonneChiave;
+    for (const QString& k : chiave) colonneChiave.push_back(int(s.colonne.indexOf(k)));
+    QHash<QString, std::vector<Variant>> azienda;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT ") + Elenco(s.colonne) + QStringLiteral(" FROM [") + tabella + QLatin1Char(']'), cn,
+               db::CursorType::ForwardOnly);
+        for (; !T.Eof(); T.MoveNext()) {
+            std::vector<Variant> r;
+            r.reserve(size_t(s.colonne.size()));
+            for (int i = 0; i < s.colonne.size(); ++i) r.push_back(T.Fields(i).Value());
+            const QString k = Chiave(r, colonneChiave);
+            if (!azienda.contains(k)) azienda.insert(k, std::move(r));
+        }
+    }
+    cn->Execute(QStringLiteral("DELETE FROM [") + tabella + QLatin1Char(']'));
+    InserimentoABlocchi blocchi(cn, tabella, s.colonne);
+    for (std::vector<Variant> r : s.righe) {
+        const auto it = azienda.constFind(Chiave(r, colonneChiave));
+        if (it != azienda.constEnd())
+            for (size_t i = 0; i < r.size(); ++i)
+                if (r[i].isNull()) r[i] = (*it)[i];
+        blocchi.Riga(std::move(r));
+    }
+    blocchi.Scrivi();
+}
+
 db::ConnectionPtr ApriFile(const Variant& NomeDatabase, const Variant& PasswordDB) {
     const QString password = PasswordDB.isNull() || PasswordDB.isEmpty() ? QString() : vb::AsText(PasswordDB);
     return db::Connection::OpenFile(vb::AsText(NomeDatabase), password);
@@ -107,90 +200,6 @@ bool TabellaVuota(const Variant& NomeDatabase, const Variant& PasswordDB, const 
 }
 
 } // namespace
-
-// ---- Column lists ----
-
-const QStringList& clsCaricaTabelleStandard::ColonnePianoDeiConti() {
-    static const QStringList c = QStringList{QStringLiteral("Gruppo"), QStringLiteral("Conto"), QStringLiteral("Sottoconto"),
-                                             QStringLiteral("Descrizione"), QStringLiteral("IndDiBilancio"),
-                                             QStringLiteral("SottocontoInBilancio"), QStringLiteral("IndAmmortamenti"),
-                                             QStringLiteral("CompATerzi"), QStringLiteral("CollegamentoPirm")} +
-                                 Serie(QStringLiteral("Libero"), 1, 5) +
-                                 Serie(QStringLiteral("Riferimento"), QStringLiteral("Iva11"), 1, 5) +
-                                 Serie(QStringLiteral("Iva11Segno"), 1, 5) +
-                                 QStringList{QStringLiteral("IndiceRicBilancio"), QStringLiteral("TrasfQuirn"),
-                                             QStringLiteral("MovimCentriCosto"), QStringLiteral("TrasfSabeln"),
-                                             QStringLiteral("QuadSabeln")};
-    return c;
-}
-
-const QStringList& clsCaricaTabelleStandard::ColonneCausaliContabili() {
-    static const QStringList c =
-        QStringList{QStringLiteral("CodiceCausale"), QStringLiteral("DescrizioneCausale"),
-                    QStringLiteral("OperativitaContabile"), QStringLiteral("SerieProposta"), QStringLiteral("PosContrClifor"),
-                    QStringLiteral("IndQuadratura"), QStringLiteral("OperativitaIntra"),
-                    QStringLiteral("OperativitaRitenute"), QStringLiteral("OperativitaCespiti"),
-                    QStringLiteral("OperativitaPartite"), QStringLiteral("FlagDatiDocumento"), QStringLiteral("Spostamento"),
-                    QStringLiteral("FlagInsoluto"), QStringLiteral("TipoRegistroIva"), QStringLiteral("TipoCausale"),
-                    QStringLiteral("RegistroIVAProposto"), QStringLiteral("RegistroIVAPropostoCorr")} +
-        Serie(QStringLiteral("Conto"), 1, 9) + Serie(QStringLiteral("SottocontoDare"), 1, 10) +
-        Serie(QStringLiteral("SottocontoAvere"), 1, 10) + Serie(QStringLiteral("IndLibero"), 1, 5) +
-        Serie(QStringLiteral("LiberoDescrittivo"), 1, 5) +
-        QStringList{QStringLiteral("FlagNonUtilizzata"), QStringLiteral("TrasferitaSabeln"),
-                    QStringLiteral("TrasferitaQuirn"), QStringLiteral("No su allegati IVA"),
-                    QStringLiteral("TipoRegistroIVACRSemp"), QStringLiteral("RegistroIVACRSemp"),
-                    QStringLiteral("SottocontoIVARSM"),
-                    // The integration kind too: without it the standard intra-EU and
-                    // reverse-charge purchases lose the journal's integration command.
-                    QStringLiteral("OperativitaIntAut")};
-    return c;
-}
-
-const QStringList& clsCaricaTabelleStandard::ColonneParametriContabili() {
-    static const QStringList c =
-        QStringList{QStringLiteral("NumRegIVAVendite"), QStringLiteral("NumRegIVAVenditeLiq"),
-                    QStringLiteral("NumRegIvaAcquisti"), QStringLiteral("NumRegIVAAcquistiLiq"),
-                    QStringLiteral("NumRegIVACorrispScorp"), QStringLiteral("NumRegIVACorrispScorpLiq"),
-                    QStringLiteral("NumRegIVACorrispVentil"), QStringLiteral("NumRegIVACorrispVentilLiq"),
-                    QStringLiteral("NumRegIVASospensione"), QStringLiteral("MeseChiusuraFiscale"),
-                    QStringLiteral("IndGiornMacchina"), QStringLiteral("NumeroDecimali"),
-                    QStringLiteral("GestioneStoricoContabile"), QStringLiteral("GestionePartiteAperte"),
-                    QStringLiteral("GestioneLingue"), QStringLiteral("DescrizSupplemRegIVA"),
-                    QStringLiteral("PeriodicitaLiquidazione"), QStringLiteral("GestMonteAcquistiUnico")} +
-        Serie(QStringLiteral("GruppoConto"), QStringLiteral("Fornitori"), 1, 5) +
-        Serie(QStringLiteral("GruppoConto"), QStringLiteral("Clienti"), 1, 5) +
-        Serie(QStringLiteral("ParaRavoCampoLibero"), 1, 6) +
-        QStringList{QStringLiteral("ModalitaRiepilogoCessioni"), QStringLiteral("ModalitaRiepilogoAcquisti"),
-                    QStringLiteral("GestioneProrataIVA"), QStringLiteral("PercentualeProrata"),
-                    QStringLiteral("IVAArt74Ter"), QStringLiteral("CodIVA74Ter"),
-                    QStringLiteral("IndValoreStatisticoAcquisti"), QStringLiteral("IndValoreStatisticoCessioni"),
-                    QStringLiteral("GestDataCompetenzaIVA"), QStringLiteral("RifLibGioRegistriIVA"),
-                    QStringLiteral("RifDocContrRegistriIVA"), QStringLiteral("IndOrdinamRegistriIVA"),
-                    QStringLiteral("IndIVAAutotrasportatori"), QStringLiteral("VersamentoIVA4Trim"),
-                    QStringLiteral("NumDecIntra"), QStringLiteral("NumDecLiquidazione"),
-                    QStringLiteral("NumPagineAutoRegIVA"), QStringLiteral("NumPagineAutoLibGior"),
-                    QStringLiteral("TipoRegLiquidazione"), QStringLiteral("NumRegLiquidazione")};
-    return c;
-}
-
-const QStringList& clsCaricaTabelleStandard::ColonneRiferimentiContabili() {
-    static const QStringList c = QStringLiteral(
-        "SottocontoCassa1 SottocontoCassa2 CausStornoIvaInded SottIVACVendite SottIVACAcquisti SottIVACScorporo "
-        "SottIVACCorrispSc SottIVACSospensione SottAperturaBilancio SottChiusuraBilancio SottUtilePerditaEse "
-        "CausAperturaBilancio CausChiusuraBilancio SottTratte SottRicevuteBancarie SottAvvisi CausPresentazioneEffetti "
-        "CausEmissioneEffetti CausEmisFatturaClienti CausNotaCreditoClienti CausIncassoCliente CausOmaggio "
-        "SottImponibileOmaggi SottIvaOmaggi SottRicaviStandard SottRicaviAccessori SottRisultatoEsercizio "
-        "CausAnticipiDDT SottErarioRitenute CausVersamentoRitenute CausCorrispettivi SottEsigDiffVend SottEsigDiffAcq "
-        "TipoContabRicAcc SottRicaviAccessori2 SottRicaviSpeseIncasso SottRicaviSpeseTrasporto SottRicaviBolli "
-        "SottCostiStandard SottCostiSpeseTrasporto SottCostiSpeseIncasso SottCostiSpeseAccessori SottCostiSpeseBolli "
-        "SottCostiImponibileOmaggi SottCostiIvaOmaggi CausFatturaForn CausNotaCreditoForn CausPagamentoForn "
-        "CausAnticipoForn CausOmaggioForn CausFattAcqCee CausAnnotVenditeCee CausCostoFornCee SottIVAAcqCee "
-        "SottFornCee SottClientiCee SottCostoAcqCee CodIvaCee SottArrotondPassivi SottArrotondAttivi SottConvLireEuro "
-        "SottAttivitaDiverse SottPassivitaDiverse SottOneriStraordinari SottProventiStraordinari SottRID "
-        "SottIVASplitPaymentVend CausSplitPayment")
-                                     .split(QLatin1Char(' '));
-    return c;
-}
 
 // ---- Connections ----
 
@@ -214,34 +223,22 @@ void clsCaricaTabelleStandard::DisconnettiDatabase() {
     m_cnProprio = false;
 }
 
-// ---- The table copy and the column overwrite ----
+// ---- The table copy ----
 
 bool clsCaricaTabelleStandard::CopiaTabella(const QString& sorgente, const QString& destinazione,
-                                            const QStringList& colonne, const QString& messaggio,
-                                            const QString& titolo) {
-    const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, sorgente, colonne);
-    if (righe.empty()) {
+                                            const QStringList& chiave, const ColonneCopiate& colonne,
+                                            const QString& messaggio, const QString& titolo) {
+    const RigheStandard s = LeggiStandard(cnDbPrototipo, sorgente, cn, destinazione, colonne);
+    if (s.righe.empty()) {
         SorgenteVuota(avvisi, messaggio, titolo);
         return false;
     }
     InTransazione(cn, [&] {
-        cn->Execute(QStringLiteral("DELETE FROM [") + destinazione + QLatin1Char(']'));
-        InserimentoABlocchi blocchi(cn, destinazione, colonne);
-        for (const std::vector<Variant>& r : righe) blocchi.Riga(r);
-        blocchi.Scrivi();
+        if (chiave.isEmpty())
+            ScriviRigaUnica(cn, destinazione, s);
+        else
+            SostituisciRighe(cn, destinazione, chiave, s);
     });
-    return true;
-}
-
-bool clsCaricaTabelleStandard::SovrascriviColonne(const QString& tabella, const QStringList& colonne,
-                                                  const QString& messaggio, const QString& titolo) {
-    const std::vector<std::vector<Variant>> righe = Leggi(cnDbPrototipo, tabella, colonne);
-    if (righe.empty()) {
-        SorgenteVuota(avvisi, messaggio, titolo);
-        return false;
-    }
-    // Each source row wrote the same company row: the last one's values remain.
-    InTransazione(cn, [&] { ScriviRigaUnica(cn, tabella, colonne, righe.back()); });
     return true;
 }
 
@@ -259,7 +256,8 @@ bool clsCaricaTabelleStandard::AggiornaRigaUnica(const QString& tabella, const Q
 
 bool clsCaricaTabelleStandard::CaricaPianoDeiContiStandard(modRavoServer::BarraStato*, bool semplificati) {
     return CopiaTabella(semplificati ? QStringLiteral("Piano Dei Conti Mod Semplificati") : QStringLiteral("Piano Dei Conti"),
-                        QStringLiteral("Piano Dei Conti"), ColonnePianoDeiConti(),
+                        QStringLiteral("Piano Dei Conti"),
+                        {QStringLiteral("Gruppo"), QStringLiteral("Conto"), QStringLiteral("Sottoconto")}, {},
                         QStringLiteral("Piano dei conti dal DB origine vuoto"),
                         QStringLiteral("Carica piano dei conti standard"));
 }
@@ -267,20 +265,20 @@ bool clsCaricaTabelleStandard::CaricaPianoDeiContiStandard(modRavoServer::BarraS
 bool clsCaricaTabelleStandard::CaricaCausaliContabiliStandard(modRavoServer::BarraStato*, bool semplificati) {
     return CopiaTabella(semplificati ? QStringLiteral("Causali Contabili Mod Semplificati")
                                      : QStringLiteral("Causali Contabili"),
-                        QStringLiteral("Causali Contabili"), ColonneCausaliContabili(),
+                        QStringLiteral("Causali Contabili"), {QStringLiteral("CodiceCausale")}, {},
                         QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."),
                         QStringLiteral("Carica causali contabili standard"));
 }
 
 bool clsCaricaTabelleStandard::CaricaParametriContabiliStandard(modRavoServer::BarraStato*) {
-    return CopiaTabella(QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), ColonneParametriContabili(),
-                        QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
+    return CopiaTabella(QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), {},
+                        {{}, ParametriCespiti()}, QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
                         QStringLiteral("Carica Parametri Ravo standard"));
 }
 
 bool clsCaricaTabelleStandard::CaricaRiferimentiContabiliStandard(modRavoServer::BarraStato*) {
-    return CopiaTabella(QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"),
-                        ColonneRiferimentiContabili(),
+    return CopiaTabella(QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"), {},
+                        {{}, RiferimentiCespiti()},
                         QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
                         QStringLiteral("Carica riferimenti contabili standard"));
 }
@@ -447,42 +445,45 @@ bool clsCaricaTabelleStandard::SetArchivioContropartiteRavo() {
 
 // ---- Fixed assets ----
 
+const QStringList& clsCaricaTabelleStandard::ParametriCespiti() {
+    static const QStringList c{QStringLiteral("SogliaAmmIntegrale"), QStringLiteral("PercAbbattimAmmAnno1"),
+                               QStringLiteral("PercManutenzioniDeducibili")};
+    return c;
+}
+
+const QStringList& clsCaricaTabelleStandard::RiferimentiCespiti() {
+    static const QStringList c{
+        QStringLiteral("CausAmAmmOrd"),        QStringLiteral("CausAmAmmAnt"),         QStringLiteral("CausAmAcquisto"),
+        QStringLiteral("CausAmRivalutazione"), QStringLiteral("CausAmSvalutazione"),   QStringLiteral("CausAmDismissione"),
+        QStringLiteral("CausAmManutenzione"),  QStringLiteral("CausAmOneriSpese"),     QStringLiteral("CausAmVarFondoAmmOrd"),
+        QStringLiteral("CausAmVarFondoAmmAnt"), QStringLiteral("CausAmPlusvalReinvestita"),
+        QStringLiteral("CausConAmmOrd"),       QStringLiteral("CausConAmmAnt")};
+    return c;
+}
+
 bool clsCaricaTabelleStandard::CaricaCausaliCespitiStandard(modRavoServer::BarraStato*) {
-    return CopiaTabella(QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"),
-                        {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("TipoMovimentazione")},
+    return CopiaTabella(QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"), {QStringLiteral("Codice")}, {},
                         QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."),
                         QStringLiteral("Carica causali cespiti standard"));
 }
 
 bool clsCaricaTabelleStandard::CaricaCespitiCategorieStandard(modRavoServer::BarraStato*) {
     return CopiaTabella(QStringLiteral("CespitiCategorie"), QStringLiteral("CespitiCategorie"),
-                        {QStringLiteral("CodiceCategoria"), QStringLiteral("DescrizioneCategoria"),
-                         QStringLiteral("PercAmmOrdFisc"), QStringLiteral("PercAmmAntFisc"), QStringLiteral("PercAmmOrdCiv"),
-                         QStringLiteral("PercAmmAntCiv"), QStringLiteral("IndNatura"), QStringLiteral("SottCostoAmmOrd"),
-                         QStringLiteral("SottFondoAmmOrd"), QStringLiteral("SottCostoAmmAnt"),
-                         QStringLiteral("SottFondoAmmAnt")},
+                        {QStringLiteral("CodiceCategoria")}, {},
                         QStringLiteral("Tabella 'CespitiCategorie' dal DB origine vuota."),
                         QStringLiteral("Carica CespitiCategorie standard"));
 }
 
 bool clsCaricaTabelleStandard::CaricaParametriCespitiStandard(modRavoServer::BarraStato*) {
-    return SovrascriviColonne(QStringLiteral("Parametri Ravo"),
-                              {QStringLiteral("SogliaAmmIntegrale"), QStringLiteral("PercAbbattimAmmAnno1"),
-                               QStringLiteral("PercManutenzioniDeducibili")},
-                              QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
-                              QStringLiteral("Carica Parametri Ravo standard"));
+    return CopiaTabella(QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), {}, {ParametriCespiti(), {}},
+                        QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."),
+                        QStringLiteral("Carica Parametri Ravo standard"));
 }
 
 bool clsCaricaTabelleStandard::CaricaRiferimentiCespitiStandard(modRavoServer::BarraStato*) {
-    return SovrascriviColonne(
-        QStringLiteral("Riferimenti Contabili"),
-        {QStringLiteral("CausAmAmmOrd"), QStringLiteral("CausAmAmmAnt"), QStringLiteral("CausAmAcquisto"),
-         QStringLiteral("CausAmRivalutazione"), QStringLiteral("CausAmSvalutazione"), QStringLiteral("CausAmDismissione"),
-         QStringLiteral("CausAmManutenzione"), QStringLiteral("CausAmOneriSpese"), QStringLiteral("CausAmVarFondoAmmOrd"),
-         QStringLiteral("CausAmVarFondoAmmAnt"), QStringLiteral("CausAmPlusvalReinvestita"),
-         QStringLiteral("CausConAmmOrd"), QStringLiteral("CausConAmmAnt")},
-        QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
-        QStringLiteral("Carica riferimenti cespiti standard"));
+    return CopiaTabella(QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"), {},
+                        {RiferimentiCespiti(), {}}, QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
+                        QStringLiteral("Carica riferimenti cespiti standard"));
 }
 
 bool clsCaricaTabelleStandard::SetRegimeContabile(qint16 regimeContabile) {

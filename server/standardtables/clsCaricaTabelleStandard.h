@@ -4,10 +4,14 @@
 // counter-entries and fixed amounts, the accounting regime, and the fixed-asset
 // causals, categories, parameters and references.
 //
-// cnDbPrototipo is the source (opened read-only), cn the company. A whole-table
-// load replaces the company table with the prototype's rows, listed columns only,
-// in one transaction on cn (a savepoint inside the caller's): an error leaves the
-// company table as it was. An empty source is told and changes nothing.
+// cnDbPrototipo is the source (opened read-only), cn the company. A load never
+// blanks what it does not write: every value the prototype's table holds is loaded,
+// and a column the prototype leaves Null keeps the company's value. A keyed table
+// gets the prototype's rows (the company's other rows go), each row the company
+// already had keeping its own values where the prototype's holds none; a one-row
+// table has its row written over. Each load is one transaction on cn (a savepoint
+// inside the caller's): an error leaves the company table as it was. An empty
+// source is told and changes nothing.
 #pragma once
 #include "core/AvvisiDifferiti.h"
 #include "core/modRavoServer.h"
@@ -89,20 +93,22 @@ public:
     // would leave them without their account. Empty when there is none.
     QString SottocontoMovimentatoMancante(bool semplificati);
 
-    // The columns each load sets, in copy order.
-    static const QStringList& ColonnePianoDeiConti();
-    static const QStringList& ColonneCausaliContabili();
-    static const QStringList& ColonneParametriContabili();
-    static const QStringList& ColonneRiferimentiContabili();
+    // The columns of the one-row tables that the fixed-asset loads write, and the
+    // accounting loads leave to them.
+    static const QStringList& ParametriCespiti();
+    static const QStringList& RiferimentiCespiti();
+
+    // Which columns of the prototype's table a load writes: only those listed in
+    // solo (when any), never those in escluse nor the ownership stamp.
+    struct ColonneCopiate {
+        QStringList solo, escluse;
+    };
 
 private:
-    // The prototype's table into the company's, listed columns only.
-    bool CopiaTabella(const QString& sorgente, const QString& destinazione, const QStringList& colonne,
-                      const QString& messaggio, const QString& titolo);
-    // The listed columns of the company's one row set from the prototype's (the
-    // last source row when it has several); the row is added when missing.
-    bool SovrascriviColonne(const QString& tabella, const QStringList& colonne, const QString& messaggio,
-                            const QString& titolo);
+    // The prototype's table into the company's: by the key columns, or the one row
+    // when chiave is empty.
+    bool CopiaTabella(const QString& sorgente, const QString& destinazione, const QStringList& chiave,
+                      const ColonneCopiate& colonne, const QString& messaggio, const QString& titolo);
     // The columns of the company's one row set to the values; the row is added
     // when missing. Any error: False.
     bool AggiornaRigaUnica(const QString& tabella, const QStringList& colonne, const std::vector<Variant>& valori);

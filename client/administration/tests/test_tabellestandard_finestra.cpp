@@ -1,6 +1,7 @@
 // The standard-table loading window: the ticked loads in their order, each in a
 // transaction of its own, the regime set after the accounting loads, and the
 // messages told after each load has ended.
+#include "AzioniUtente.h"
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "client/administration/frmCaricaTabelleStandard.h"
@@ -120,13 +121,13 @@ TEST_P(FinestraTabelleStandard, OpzioniInOrdine) {
         {"0 e 8", {0, 8}, vbYes, {kDomanda, kSemplificato, kFatto},
          QStringLiteral("piano %1 0|causale01 MIA|param 9 1 1|rif 0802009 X|azienda 0601009 0|cespiti 0 0").arg(semplificato)},
         {"3 solo", {3}, vbYes, {kDomanda, kOrdinario, kFatto},
-         QStringLiteral("piano %1 0|causale01 MIA|param 1 0 <null>|rif 0802009 X|azienda 0601009 0|cespiti 0 0")
+         QStringLiteral("piano %1 0|causale01 MIA|param 1 0 1|rif 0802009 X|azienda 0601009 0|cespiti 0 0")
              .arg(semplificato)},
         {"5 6 7", {5, 6, 7}, vbYes, {kDomanda, kFatto},
          QStringLiteral("piano %1 0|causale01 MIA|param 1 0 516,46|rif 0802009 01|azienda 0601009 0|cespiti 14 16")
              .arg(semplificato)},
         {"2 e 4", {2, 4}, vbYes, {kDomanda, kFatto},
-         QStringLiteral("piano %1 0|causale01 MIA|param 1 0 516,46|rif 0802001 <null>|azienda 0601001 1|cespiti 14 16")
+         QStringLiteral("piano %1 0|causale01 MIA|param 1 0 516,46|rif 0802001 01|azienda 0601001 1|cespiti 14 16")
              .arg(semplificato)},
     };
     for (const Caso& k : casi) {
@@ -141,6 +142,34 @@ TEST_P(FinestraTabelleStandard, OpzioniInOrdine) {
         EXPECT_EQ(stato().toStdString(), k.statoAtteso.toStdString());
         EXPECT_FALSE(ui.hourglass);
     }
+}
+
+// The references ticked with Space and loaded with Ctrl+R into a company whose
+// references are its own: every reference the standard row holds is loaded (the
+// reverse-charge annotation, the transfer-list commissions and causal, withholdings
+// and discounts among them), the fixed-asset ones stay for their own load.
+TEST_P(FinestraTabelleStandard, RiferimentiDaTastieraTuttiCaricati) {
+    cn->Execute(QStringLiteral("UPDATE [Riferimenti Contabili] SET [CausAnnotVenditeRevCh] = 'ZZ', "
+                               "[SottCommissioniBancarie] = '0301003', [CausPagamentoFornBonifico] = 'ZZ', "
+                               "[CausConRitenuteSubite] = 'ZZ', [SottRitenuteSubite] = '0101001', [CausConAbbuoni] = 'ZZ', "
+                               "[SottAbbuoni] = '0101001'"));
+    frmCaricaTabelleStandard w;
+    ASSERT_TRUE(w.Caricato());
+    w.show();
+    test::AttivaFinestra(&w);
+    QCheckBox* riferimenti = w.chkElaborazione[2];
+    riferimenti->setFocus();
+    QTest::keyClick(riferimenti, Qt::Key_Space);
+    ASSERT_TRUE(riferimenti->isChecked());
+    ui.messages.clear();
+    ui.answer(vbYes);
+    QTest::keyClick(riferimenti, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda, kFatto}));
+    EXPECT_EQ(valore(QStringLiteral("SELECT [CausAnnotVenditeRevCh] || ' ' || [SottCommissioniBancarie] || ' ' || "
+                                    "[CausPagamentoFornBonifico] || ' ' || [CausConRitenuteSubite] || ' ' || "
+                                    "[SottRitenuteSubite] || ' ' || [CausConAbbuoni] || ' ' || [SottAbbuoni] || ' ' || "
+                                    "[SottocontoCassa1] || ' ' || [CausAmAcquisto] FROM [Riferimenti Contabili]")),
+              QStringLiteral("32 3101008 43 54 0701007 55 3601003 0802001 X"));
 }
 
 // Any run of the load gives the company's countries without a code the tax

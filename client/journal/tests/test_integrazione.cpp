@@ -29,7 +29,8 @@ public:
     void SetUp() override {
         PrimaNotaTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The causals as a new company's standard tables load them.
+        // The causals and the references as the standard tables load them into a
+        // company whose references were its own: no reference is set by hand after.
         QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo.filePath(QStringLiteral("Ravo.mdb")));
         QFile::setPermissions(prototipo.filePath(QStringLiteral("Ravo.mdb")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -39,6 +40,9 @@ public:
             standard.ConnettiDatabaseOrigine(Variant(prototipo.filePath(QStringLiteral("Ravo.mdb"))));
             standard.cn = cn;
             ASSERT_TRUE(standard.CaricaCausaliContabiliStandard(nullptr, false));
+            esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [CausAnnotVenditeCee] = 'ZZ', "
+                                  "[CausAnnotVenditeRevCh] = 'ZZ'"));
+            ASSERT_TRUE(standard.CaricaRiferimentiContabiliStandard(nullptr));
         }
         ASSERT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT [OperativitaIntAut] FROM [Causali Contabili] "
                                                      "WHERE [CodiceCausale] = '27'"))),

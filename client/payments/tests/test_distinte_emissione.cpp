@@ -18,11 +18,14 @@
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
+#include "standardtables/clsCaricaTabelleStandard.h"
 #include "ValoriProva.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QCloseEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -449,6 +452,59 @@ TEST_P(EmissioneDistinte, ContabilizzazioneSenzaConto) {
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Numero Progressivo] = 11 "
                                                  "AND [Contabilizzato] = 1"))),
               1);
+}
+
+// A company given the standard references over its own posts the list with its
+// commissions from the keyboard, no reference set by hand: the commission account
+// and the transfer causal come from the standard row.
+TEST_P(EmissioneDistinte, ContabilizzazioneConIRiferimentiStandard) {
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    esegui(QStringLiteral("UPDATE [Riferimenti Contabili] SET [SottCommissioniBancarie] = '0301003', "
+                          "[CausPagamentoFornBonifico] = 'ZZ'"));
+    {
+        QTemporaryDir dir;
+        const QString prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        clsCaricaTabelleStandard standard;
+        standard.ConnettiDatabaseOrigine(Variant(prototipo));
+        standard.cn = cn;
+        ASSERT_TRUE(standard.CaricaRiferimentiContabiliStandard(nullptr));
+        standard.DisconnettiDatabase();
+    }
+    esegui(QStringLiteral("UPDATE [Scadenziario] SET [Emesso] = 1"));
+    esegui(QStringLiteral("UPDATE [Distinte Bonifici] SET [EffettiEmessi] = 1"));
+    apri();
+    bool chiusa = false;
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        AttivaFinestra(&w);
+        EXPECT_EQ(w.txtSottocontoCommissioni->text(), QStringLiteral("3101008"));
+        EXPECT_EQ(w.txtCausaleBonifici->text(), QStringLiteral("43"));
+        QLineEdit* importo = w.txtImportoCommissioni->findChild<QLineEdit*>();
+        ASSERT_NE(importo, nullptr);
+        importo->setFocus();
+        importo->selectAll();
+        QTest::keyClick(importo, Qt::Key_Delete);
+        QTest::keyClicks(importo, QStringLiteral("2,50"));
+        ui.messages.clear();
+        CliccaStrumento(&w, w.acbControlli, QStringLiteral("mnuElabora"));
+        chiusa = w.PremutoElabora;
+    };
+    f->Contabilizza();
+    EXPECT_TRUE(chiusa) << ultimo().toStdString();
+    QStringList righe;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento], [CodiceCausale] FROM [Prima Nota] "
+                           "ORDER BY [NumRigaAVideo]"),
+            cn);
+    for (; !rs.Eof(); rs.MoveNext())
+        righe << vb::AsText(rs.Fields(0).Value()) + u' ' + vb::AsText(rs.Fields(1).Value()) + u' ' +
+                     QString::number(vb::CDbl(rs.Fields(2).Value()), 'f', 2) + u' ' + vb::AsText(rs.Fields(3).Value());
+    rs.Close();
+    EXPECT_EQ(righe, QStringList({"D 0201001 400.00 43", "D 3101008 2.50 43", "A 0101002 402.50 43"}));
 }
 
 // What another workstation or window stored since the list was loaded: a reload

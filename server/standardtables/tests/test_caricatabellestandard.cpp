@@ -1,5 +1,5 @@
 // The standard tables: each load from the prototype into a company of either kind,
-// the column overwrites, the default setters and the emptiness probes.
+// the fixed-asset loads, the default setters and the emptiness probes.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "db/DbError.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -75,98 +76,150 @@ protected:
 struct Copia {
     const char* nome;
     QString sorgente, destinazione;
-    QStringList colonne;
-    // Columns the load does not set, which must hold the table's defaults afterwards.
-    QStringList nonElencate;
+    // The key of a table of many rows; empty for a table of one row.
+    QStringList chiave;
+    // Columns another load writes: this one keeps the company's values.
+    QStringList altrui;
     std::function<bool(clsCaricaTabelleStandard&)> carica;
     QString messaggio, titolo;
 };
 
 std::vector<Copia> Copie() {
     using C = clsCaricaTabelleStandard;
-    const QStringList libero = {QStringLiteral("LiberoDescrittivo1"), QStringLiteral("LiberoDescrittivo5")};
-    const QStringList rifNonElencati = QStringLiteral(
-        "SottCommissioniBancarie CausPagamentoFornBonifico CausConRitenuteSubite SottRitenuteSubite CausConAbbuoni "
-        "SottAbbuoni CausAmAmmOrd CausAmAmmAnt CausAmAcquisto CausAmRivalutazione CausAmSvalutazione CausAmDismissione "
-        "CausAmManutenzione CausAmOneriSpese CausAmVarFondoAmmOrd CausAmVarFondoAmmAnt CausAmPlusvalReinvestita "
-        "CausConAmmOrd CausConAmmAnt").split(QLatin1Char(' '));
-    const QStringList parNonElencati = QStringLiteral(
-        "ParaRavoCampoLibero7 ParaRavoCampoLibero8 SogliaAmmIntegrale PercAbbattimAmmAnno1 PercManutenzioniDeducibili "
-        "regimeContabile RegIVASemSoloContiEco").split(QLatin1Char(' '));
+    const QStringList piano = {QStringLiteral("Gruppo"), QStringLiteral("Conto"), QStringLiteral("Sottoconto")};
     return {
-        {"piano", QStringLiteral("Piano Dei Conti"), QStringLiteral("Piano Dei Conti"), C::ColonnePianoDeiConti(), libero,
+        {"piano", QStringLiteral("Piano Dei Conti"), QStringLiteral("Piano Dei Conti"), piano, {},
          [](C& c) { return c.CaricaPianoDeiContiStandard(nullptr, false); },
          QStringLiteral("Piano dei conti dal DB origine vuoto"), QStringLiteral("Carica piano dei conti standard")},
-        {"piano semplificato", QStringLiteral("Piano Dei Conti Mod Semplificati"), QStringLiteral("Piano Dei Conti"),
-         C::ColonnePianoDeiConti(), libero, [](C& c) { return c.CaricaPianoDeiContiStandard(nullptr, true); },
+        {"piano semplificato", QStringLiteral("Piano Dei Conti Mod Semplificati"), QStringLiteral("Piano Dei Conti"), piano,
+         {}, [](C& c) { return c.CaricaPianoDeiContiStandard(nullptr, true); },
          QStringLiteral("Piano dei conti dal DB origine vuoto"), QStringLiteral("Carica piano dei conti standard")},
-        {"causali", QStringLiteral("Causali Contabili"), QStringLiteral("Causali Contabili"), C::ColonneCausaliContabili(),
-         {QStringLiteral("clientName")}, [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, false); },
+        {"causali", QStringLiteral("Causali Contabili"), QStringLiteral("Causali Contabili"),
+         {QStringLiteral("CodiceCausale")}, {}, [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, false); },
          QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."), QStringLiteral("Carica causali contabili standard")},
         {"causali semplificate", QStringLiteral("Causali Contabili Mod Semplificati"), QStringLiteral("Causali Contabili"),
-         C::ColonneCausaliContabili(), {QStringLiteral("clientName")},
-         [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, true); },
+         {QStringLiteral("CodiceCausale")}, {}, [](C& c) { return c.CaricaCausaliContabiliStandard(nullptr, true); },
          QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."), QStringLiteral("Carica causali contabili standard")},
-        {"parametri", QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), C::ColonneParametriContabili(),
-         parNonElencati, [](C& c) { return c.CaricaParametriContabiliStandard(nullptr); },
+        {"parametri", QStringLiteral("Parametri Ravo"), QStringLiteral("Parametri Ravo"), {}, C::ParametriCespiti(),
+         [](C& c) { return c.CaricaParametriContabiliStandard(nullptr); },
          QStringLiteral("Tabella 'Parametri Ravo' dal DB origine vuota."), QStringLiteral("Carica Parametri Ravo standard")},
-        {"riferimenti", QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"),
-         C::ColonneRiferimentiContabili(), rifNonElencati,
-         [](C& c) { return c.CaricaRiferimentiContabiliStandard(nullptr); },
+        {"riferimenti", QStringLiteral("Riferimenti Contabili"), QStringLiteral("Riferimenti Contabili"), {},
+         C::RiferimentiCespiti(), [](C& c) { return c.CaricaRiferimentiContabiliStandard(nullptr); },
          QStringLiteral("Tabella 'Riferimenti Contabili' dal DB origine vuota."),
          QStringLiteral("Carica riferimenti contabili standard")},
-        {"causali cespiti", QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"),
-         {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("TipoMovimentazione")},
-         {QStringLiteral("clientName"), QStringLiteral("hWnd")}, [](C& c) { return c.CaricaCausaliCespitiStandard(nullptr); },
+        {"causali cespiti", QStringLiteral("Causali Cespiti"), QStringLiteral("Causali Cespiti"), {QStringLiteral("Codice")},
+         {}, [](C& c) { return c.CaricaCausaliCespitiStandard(nullptr); },
          QStringLiteral("Tabella 'Causali Cespiti' dal DB origine vuota."), QStringLiteral("Carica causali cespiti standard")},
         {"categorie", QStringLiteral("CespitiCategorie"), QStringLiteral("CespitiCategorie"),
-         QStringLiteral("CodiceCategoria DescrizioneCategoria PercAmmOrdFisc PercAmmAntFisc PercAmmOrdCiv PercAmmAntCiv "
-                        "IndNatura SottCostoAmmOrd SottFondoAmmOrd SottCostoAmmAnt SottFondoAmmAnt")
-             .split(QLatin1Char(' ')),
-         {QStringLiteral("clientName"), QStringLiteral("hWnd")},
-         [](C& c) { return c.CaricaCespitiCategorieStandard(nullptr); },
+         {QStringLiteral("CodiceCategoria")}, {}, [](C& c) { return c.CaricaCespitiCategorieStandard(nullptr); },
          QStringLiteral("Tabella 'CespitiCategorie' dal DB origine vuota."), QStringLiteral("Carica CespitiCategorie standard")},
     };
 }
 
-// Puts a value into every unlisted column of the company table, and an extra row
-// where the table has a key, so that the load has something to take away.
-QString Segno(const QString& col) {
-    const bool numero = col == QLatin1String("hWnd") || col.startsWith(QLatin1String("Perc")) ||
-                        col == QLatin1String("SogliaAmmIntegrale") || col == QLatin1String("regimeContabile") ||
-                        col == QLatin1String("OperativitaIntAut");
+// The columns of a table but the ownership stamp.
+QStringList ColonneDati(const db::ConnectionPtr& cn, const QString& tabella) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT * FROM [") + tabella + QStringLiteral("] WHERE 1 = 0"), cn);
+    QStringList c;
+    for (int i = 0; i < T.FieldCount(); ++i)
+        if (T.Fields(i).Name().compare(QLatin1String("clientName"), Qt::CaseInsensitive) &&
+            T.Fields(i).Name().compare(QLatin1String("hWnd"), Qt::CaseInsensitive))
+            c << T.Fields(i).Name();
+    return c;
+}
+
+// A value of the company's own, of the column's type, that no standard row holds.
+QString Segno(const db::ConnectionPtr& cn, const QString& tabella, const QString& col) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT [%1] FROM [%2] WHERE 1 = 0").arg(col, tabella), cn);
+    const int t = T.Fields(0).Type();
+    const bool numero = t == db::adSmallInt || t == db::adInteger || t == db::adDouble || t == db::adSingle ||
+                        t == db::adCurrency || t == db::adNumeric || t == db::adBigInt || t == db::adBoolean;
     return numero ? QStringLiteral("7") : QStringLiteral("'X'");
 }
 
-void Sporca(const db::ConnectionPtr& cn, const Copia& k) {
-    for (const QString& col : k.nonElencate)
-        cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(k.destinazione, col, Segno(col)));
+// Every value of every row of the company's table, keyed rows by their key: "column=value".
+std::map<QString, QString> Valori(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& colonne,
+                                  const QStringList& chiave) {
+    db::Recordset T;
+    T.Open(QStringLiteral("SELECT ") + Elenco(colonne) + QStringLiteral(" FROM [") + tabella + QLatin1Char(']'), cn);
+    std::map<QString, QString> out;
+    for (; !T.Eof(); T.MoveNext()) {
+        QString k;
+        for (const QString& c : chiave) k += vb::AsText(T.Fields(c).Value().isNull() ? Variant(QString()) : T.Fields(c).Value()).trimmed() + u'/';
+        for (int i = 0; i < colonne.size(); ++i) out[k + u'|' + colonne[i]] = Testo(T.Fields(i).Value());
+    }
+    return out;
 }
 
-TEST_P(TabelleStandard, OgniCopiaDiTabella) {
+// Each load into a company whose every value is its own: what the prototype holds
+// is loaded, every value the prototype leaves Null (and every column another load
+// writes) keeps the company's; a keyed table loses the rows the prototype lacks.
+TEST_P(TabelleStandard, OgniCaricoScriveCioCheLoStandardContieneENonCancellaIlResto) {
     connetti();
     for (const Copia& k : Copie()) {
         SCOPED_TRACE(k.nome);
-        Sporca(cn, k);
-        if (k.destinazione == QLatin1String("Piano Dei Conti"))
-            cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
-                                       "VALUES ('77', '01', '001', 'SOLO IN AZIENDA')"));
-        const QStringList attese = Righe(sorgente(), k.sorgente, k.colonne);
-        ASSERT_FALSE(attese.isEmpty());
-        ASSERT_TRUE(k.carica(c));
-        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), attese);
-        // Columns the load does not list hold the table's defaults (none here: Null
-        // or the declared default, never what was there).
-        for (const QString& col : k.nonElencate) {
-            const Variant n = cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] = %3")
-                                             .arg(k.destinazione, col, Segno(col)));
-            EXPECT_EQ(vb::CLng(n), 0) << col.toStdString();
+        const QStringList colonne = ColonneDati(sorgente(), k.sorgente);
+        ASSERT_EQ(ColonneDati(cn, k.destinazione).size(), colonne.size());
+        // The company's own value in every column of every row.
+        for (const QString& col : colonne)
+            if (!k.chiave.contains(col))
+                cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(k.destinazione, col, Segno(cn, k.destinazione, col)));
+        if (!k.chiave.isEmpty()) {
+            QStringList c, v;
+            for (const QString& col : k.chiave) c << QLatin1Char('[') + col + QLatin1Char(']'), v << QStringLiteral("'99'");
+            cn->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(k.destinazione, c.join(u','), v.join(u',')));
         }
+        const auto prima = Valori(cn, k.destinazione, colonne, k.chiave);
+        const auto standard = Valori(sorgente(), k.sorgente, colonne, k.chiave);
+        ASSERT_FALSE(standard.empty());
+        ASSERT_TRUE(k.carica(c));
+        const auto caricati = Valori(cn, k.destinazione, colonne, k.chiave);
+        EXPECT_EQ(caricati.size(), standard.size());
+        int tenuti = 0;
+        for (const auto& [dove, valore] : standard) {
+            const QString col = dove.section(u'|', 1);
+            const auto it = caricati.find(dove);
+            ASSERT_NE(it, caricati.end()) << dove.toStdString();
+            if (valore == QLatin1String("<null>") || k.altrui.contains(col)) {
+                const auto suo = prima.find(dove);
+                EXPECT_EQ(it->second.toStdString(), (suo == prima.end() ? valore : suo->second).toStdString()) << dove.toStdString();
+                tenuti += suo != prima.end();
+            } else {
+                EXPECT_EQ(it->second.toStdString(), valore.toStdString()) << dove.toStdString();
+            }
+        }
+        if (k.chiave.isEmpty()) {
+            EXPECT_GT(tenuti, 0);
+        }
+        // A record window holding the row is asked before it saves over the load.
+        EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [clientName] IS NOT NULL").arg(k.destinazione))), 0);
         // A second run gives the same table.
         ASSERT_TRUE(k.carica(c));
-        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), attese);
+        EXPECT_EQ(Valori(cn, k.destinazione, colonne, k.chiave), caricati);
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The seven references the issue named are in the standard row and land in a
+// company that had them set, with the fixed-asset ones left to their own load.
+TEST_P(TabelleStandard, RiferimentiStandardTuttiCaricati) {
+    connetti();
+    cn->Execute(QStringLiteral("UPDATE [Riferimenti Contabili] SET [CausAnnotVenditeRevCh] = 'ZZ', "
+                               "[SottCommissioniBancarie] = '9999999', [CausAmAmmOrd] = 'QQ', [SottocontoCassa1] = '0802009'"));
+    ASSERT_TRUE(c.CaricaRiferimentiContabiliStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Riferimenti Contabili"),
+                    QStringLiteral("CausAnnotVenditeRevCh SottCommissioniBancarie CausPagamentoFornBonifico "
+                                   "CausConRitenuteSubite SottRitenuteSubite CausConAbbuoni SottAbbuoni CausAmAmmOrd "
+                                   "SottocontoCassa1")
+                        .split(u' ')),
+              QStringList{QStringLiteral("32|3101008|43|54|0701007|55|3601003|QQ|0802001")});
+    // A company without its row gets one.
+    cn->Execute(QStringLiteral("DELETE FROM [Riferimenti Contabili]"));
+    ASSERT_TRUE(c.CaricaRiferimentiContabiliStandard(nullptr));
+    EXPECT_EQ(Righe(cn, QStringLiteral("Riferimenti Contabili"),
+                    {QStringLiteral("CausAnnotVenditeRevCh"), QStringLiteral("CausAmAmmOrd")}),
+              QStringList{QStringLiteral("32|<null>")});
 }
 
 TEST_P(TabelleStandard, NullETestoVuotoPassanoInvariati) {
@@ -188,14 +241,14 @@ TEST_P(TabelleStandard, SorgenteVuotaNonTocca) {
     connetti();
     for (const Copia& k : Copie()) {
         SCOPED_TRACE(k.nome);
-        const QStringList prima = Righe(cn, k.destinazione, k.colonne);
+        const QStringList prima = Righe(cn, k.destinazione, ColonneDati(cn, k.destinazione));
         ui.messages.clear();
         EXPECT_FALSE(k.carica(c));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].prompt, k.messaggio);
         EXPECT_EQ(ui.messages[0].title, k.titolo);
         EXPECT_EQ(ui.messages[0].style, vbExclamation);
-        EXPECT_EQ(Righe(cn, k.destinazione, k.colonne), prima);
+        EXPECT_EQ(Righe(cn, k.destinazione, ColonneDati(cn, k.destinazione)), prima);
     }
     // The two fixed-asset column overwrites too.
     using Carica = bool (clsCaricaTabelleStandard::*)(modRavoServer::BarraStato*);
@@ -210,7 +263,7 @@ TEST_P(TabelleStandard, SorgenteVuotaNonTocca) {
 
 TEST_P(TabelleStandard, ErroreAMetaLasciaLaTabellaIntera) {
     connetti();
-    const QStringList colonne = clsCaricaTabelleStandard::ColonnePianoDeiConti();
+    const QStringList colonne = ColonneDati(cn, QStringLiteral("Piano Dei Conti"));
     const QStringList prima = Righe(cn, QStringLiteral("Piano Dei Conti"), colonne);
     // The company refuses the third row of the prototype's chart.
     db::Recordset T;
@@ -291,12 +344,12 @@ TEST_P(TabelleStandard, ParametriERiferimentiCespiti) {
     EXPECT_EQ(Righe(cn, QStringLiteral("Riferimenti Contabili"),
                     {QStringLiteral("SottocontoCassa1"), QStringLiteral("CausAmAcquisto")}),
               QStringList{QStringLiteral("<null>|01")});
-    // The parameter copy takes both prototype rows; the fixed-asset parameters then
-    // go to the first, with the last source row's values.
+    // The company keeps its one row: each column takes the last value a prototype
+    // row holds for it.
     ASSERT_TRUE(c.CaricaParametriContabiliStandard(nullptr));
     ASSERT_TRUE(c.CaricaParametriCespitiStandard(nullptr));
     EXPECT_EQ(Righe(cn, QStringLiteral("Parametri Ravo"), {QStringLiteral("NumRegIVAVendite"), QStringLiteral("SogliaAmmIntegrale")}),
-              (QStringList{QStringLiteral("1|1000"), QStringLiteral("<null>|<null>")}));
+              QStringList{QStringLiteral("1|1000")});
 }
 
 TEST_P(TabelleStandard, SottocontiPredefiniti) {
