@@ -150,11 +150,14 @@ void frmPrimaNota::cmdGenFatIntAut_Click() {
         return rifiuto.isEmpty() ? DocumentoNelFrattempo(cn, c) : rifiuto;
     };
     DecimaliSalvataggio();
+    // The purchase saved just now has said it of their common year.
+    objSalvataggio->avvisaEsercizioChiuso = !salvataAdesso;
     try {
         generata = objSalvataggio->Salva(integrazione, Cancel);
     } catch (const std::exception&) {
         generata = false;
     }
+    objSalvataggio->avvisaEsercizioChiuso = true;
     objSalvataggio->controlloInTransazione = nullptr;
     mcr::MousePointerDefault();
     if (generata) {

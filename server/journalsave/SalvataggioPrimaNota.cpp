@@ -13,6 +13,7 @@
 #include "registry/clsValute.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
+#include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
 #include <QDate>
 #include <algorithm>
@@ -382,9 +383,15 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     QString numero;
     AvvisiDifferiti avvisiScadenze;
     QString rifiutoScadenza;
+    // A registration in a year the year change has closed, before or after the save:
+    // read under the save's lock, told after the commit.
+    QString avvisoChiuso;
+    QDate competenzaMemorizzata;
     const auto scrivi = [&]() -> Esito {
         bool ok = true;
         avvisiScadenze.clear();
+        avvisoChiuso.clear();
+        competenzaMemorizzata = QDate();
         if (r.nuova) {
             const qint64 n = mcs::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
@@ -405,6 +412,12 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 uguali = ora[i].chiave == prima[i].chiave && ora[i].stamp == prima[i].stamp &&
                          ora[i].indicatori == prima[i].indicatori;
             if (!uguali) return Esito::Variata;
+            if (avvisaEsercizioChiuso) {
+                const Variant primaData = cn->Scalar(
+                    QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"),
+                    {Variant(numero)});
+                if (vb::IsDate(primaData)) competenzaMemorizzata = vb::DateValue(primaData).date();
+            }
             ok = pn.CancellaRecord(Variant(numero));
             if (!ok) return Esito::Fallito;
         }
@@ -511,6 +524,19 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
         }
         if (!ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze, rifiutoScadenza)) return Esito::Residuo;
+        if (avvisaEsercizioChiuso) {
+            clsProgAzienda prog;
+            prog.cn = cn;
+            const QDate apertura = prog.AperturaEsercizioAperto();
+            const QDate competenza = vb::IsDate(t.dataComp) ? vb::DateValue(t.dataComp).date() : QDate();
+            // Moved out of a closed year, it changed that year's balances all the same.
+            const QDate chiusa = competenzaMemorizzata.isValid() && apertura.isValid() &&
+                                         competenzaMemorizzata < apertura &&
+                                         (!competenza.isValid() || competenza >= apertura)
+                                     ? competenzaMemorizzata
+                                     : competenza;
+            avvisoChiuso = clsProgAzienda::AvvisoEsercizioChiuso(chiusa, apertura);
+        }
         return Esito::Salvato;
     };
 
@@ -568,6 +594,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     switch (esito) {
     case Esito::Salvato:
         r.numeroReg = numero;
+        if (!avvisoChiuso.isEmpty()) {
+            Beep();
+            MsgBox(avvisoChiuso, vbExclamation, caption);
+        }
         // Only a committed save has recorded (or missed) the payments.
         avvisiScadenze.Mostra();
         return true;

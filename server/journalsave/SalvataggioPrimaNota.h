@@ -99,6 +99,11 @@ public:
     // meanwhile has committed or waits): a non-empty answer refuses the save, and is
     // shown after the rollback.
     std::function<QString(const db::ConnectionPtr& cn)> controlloInTransazione;
+    // Whether a save in a year the year change has closed (its competence date, or
+    // the stored one of a changed registration, before the opening date of the open
+    // year) is told after the commit: its closing and opening entries must be made
+    // again. A save that follows another of the same registration needs no second word.
+    bool avvisaEsercizioChiuso = true;
     // The run-time decimals the caller shows and rounds with: account amounts
     // (Decimali_importi) and rates (Decimali_Cambi), the window's own before each
     // call. Unset, the server's copy of the run-time parameters (modFWRavo).

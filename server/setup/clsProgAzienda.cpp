@@ -277,6 +277,20 @@ Variant clsProgAzienda::GetDataAperturaBilancio() {
     return DataDellaRiga(cn, QStringLiteral("DataAperturaBilancio"), QStringLiteral("DataAperturaContabile"));
 }
 
+QDate clsProgAzienda::AperturaEsercizioAperto() {
+    const Variant d = GetDataAperturaBilancio();
+    return vb::IsDate(d) ? vb::DateValue(d).date() : QDate();
+}
+
+QString clsProgAzienda::AvvisoEsercizioChiuso(const QDate& competenza, const QDate& apertura) {
+    if (!competenza.isValid() || !apertura.isValid() || competenza >= apertura) return QString();
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("La registrazione ha competenza %1, in un esercizio già chiuso con il cambio esercizio "
+                          "(il nuovo esercizio è aperto dal %2): le scritture di chiusura e di apertura "
+                          "dell'esercizio vanno rifatte.")
+        .arg(competenza.toString(formato), apertura.toString(formato));
+}
+
 Variant clsProgAzienda::GetDataLogicaAperturaBilancio(const Variant& avar_MeseChiusuraFiscale) {
     return Variant(clsParametriAzienda::DataAperturaEsercizio(avar_MeseChiusuraFiscale, vb::Date().date()));
 }

@@ -98,6 +98,12 @@ public:
     bool AggiornaDataUltimoScarico(const QDateTime& UltimoScaricoPN, const Variant& clientID, qint32 hWnd);
     bool AggiornaDataAperturaBilancio(const QDateTime& DataAperturaBilancio, const Variant& clientID, qint32 hWnd);
     Variant GetDataAperturaBilancio();
+    // The opening date the year change wrote last: the days before it belong to
+    // years already closed. Null when no year is closed.
+    QDate AperturaEsercizioAperto();
+    // What a registration of that competence date in a closed year leaves to do,
+    // said after its save; "" when its year is open.
+    static QString AvvisoEsercizioChiuso(const QDate& competenza, const QDate& apertura);
     // The first day of the current fiscal year for a closing month, as clsParametriAzienda.
     Variant GetDataLogicaAperturaBilancio(const Variant& avar_MeseChiusuraFiscale);
     bool GetProgressiviPrimaNota(Variant& UltimaStampaGiornale, Variant& DataInizioPNValida,

@@ -185,6 +185,75 @@ TEST_P(Registrazione, SalvaRicaricaCancella) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A year already closed by the year change (its opening date 01/01/2027): a
+// registration of its days, keyed and saved with Enter, is saved and then told,
+// after the commit, that the closing and opening entries are to be made again; one
+// of the open year is saved with no word; one moved out of the closed year is told
+// by its stored date.
+TEST_P(Registrazione, SalvataInEsercizioChiusoAvvisa) {
+    causale(QStringLiteral("GR"), {{QStringLiteral("OperativitaContabile"), Variant(QStringLiteral("0"))}});
+    esegui(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [DataAperturaBilancio] = ?"),
+           {Variant(QDateTime(QDate(2027, 1, 1), QTime()))});
+    const auto campo = [&](QLineEdit* e, const QString& testo) {
+        digita(e, testo);
+        tab(e);
+    };
+    const auto campoBox = [&](client::CampoComposto* b, const QString& testo) {
+        digitaBox(b, testo);
+        tab(b->lineEdit());
+    };
+    const auto rigaDaTastiera = [&](const QString& dare, const QString& avere) {
+        campo(w->txtDare, dare);
+        campo(w->txtAvere, avere);
+        campo(w->txtCausale, QStringLiteral("GR"));
+        campoBox(w->txtImporto, QStringLiteral("305,00"));
+        attiva();
+        w->cmdIns->setFocus();
+        QTest::keyClick(w->cmdIns, Qt::Key_Space);
+        QApplication::processEvents();
+    };
+    const auto registra = [&](const QString& data) {
+        campoBox(w->txtDataReg, data);
+        campo(w->txtCodCausale, QStringLiteral("GR"));
+        ASSERT_TRUE(w->NuovaRegistrazione());
+        rigaDaTastiera(QStringLiteral("0802001"), QString());
+        rigaDaTastiera(QString(), QStringLiteral("0802002"));
+        ASSERT_EQ(w->vsMovimenti->Rows(), 3) << messaggi().join('\n').toStdString();
+        ui.messages.clear();
+        invio();
+    };
+    const QString avviso = QStringLiteral(
+        "La registrazione ha competenza 30/11/2026, in un esercizio già chiuso con il cambio esercizio (il nuovo "
+        "esercizio è aperto dal 01/01/2027): le scritture di chiusura e di apertura dell'esercizio vanno rifatte.");
+
+    registra(QStringLiteral("30112026"));
+    ASSERT_EQ(linee(QStringLiteral("00001")), (QStringList{"001 D 0802001 305", "002 A 0802002 305"}))
+        << messaggi().join('\n').toStdString();
+    ASSERT_EQ(messaggi(), QStringList{avviso});
+    EXPECT_EQ(ui.messages[0].style, vbExclamation);
+    EXPECT_EQ(ui.messages[0].transactionLevel, 0);
+    EXPECT_FALSE(w->ModoDati());
+
+    registra(QStringLiteral("02012027"));
+    ASSERT_EQ(linee(QStringLiteral("00002")).size(), 2) << messaggi().join('\n').toStdString();
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join('\n').toStdString();
+
+    // The first one moved into the open year: the closed year's balances changed all the same.
+    digita(w->txtNumeroReg, QStringLiteral("1"));
+    tab(w->txtNumeroReg);
+    ASSERT_TRUE(w->ModoDati());
+    campoBox(w->txtDataReg, QStringLiteral("10012027"));
+    w->txtDataComp->SetText(QStringLiteral("10/01/2027"));
+    w->bool_DatiModificati = true;
+    ui.messages.clear();
+    invio();
+    EXPECT_EQ(vb::DateValue(cn->Scalar(QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota] WHERE "
+                                                      "[NumeroRegistrazione] = '00001'")))
+                  .date(),
+              QDate(2027, 1, 10));
+    EXPECT_EQ(messaggi(), QStringList{avviso});
+}
+
 // A second invoice with the same document, customer, causal and register asks
 // before saving, and No saves nothing: the VAT line carries the customer's code as
 // the six digits the check looks for.
