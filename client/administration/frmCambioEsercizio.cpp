@@ -14,6 +14,7 @@
 #include "maintenance/clsCambioEsercizio.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/UserInterface.h"
@@ -52,6 +53,12 @@ constexpr int kEtichetta = 240, kCampo = 3000, kDescrizione = 4200, kLarghezza =
 
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// A fiscal year by its calendar years: "2026", or "2026/2027" for a year that
+// does not close on 31 December.
+QString Esercizio(int anno, bool solare) {
+    return solare ? QString::number(anno) : QStringLiteral("%1/%2").arg(anno).arg(anno + 1);
+}
 
 } // namespace
 
@@ -201,7 +208,12 @@ const frmCambioEsercizio::CampoCodice* frmCambioEsercizio::Campo(QLineEdit* codi
 }
 
 void frmCambioEsercizio::Init_Controlli() {
-    const QDate inizio(Oggi().year(), 1, 1);
+    // The year to close is the earliest one with entries that no year change has
+    // closed; with none, the year before the clock's.
+    clsParametriAzienda parametri;
+    parametri.cn = objCambioEsercizio->cn;
+    const QDate daChiudere = objCambioEsercizio->InizioEsercizioDaChiudere(parametri.GetMeseChiusuraFiscale());
+    const QDate inizio = daChiudere.isValid() ? daChiudere.addYears(1) : QDate(Oggi().year(), 1, 1);
     txtDataRegistrazioneChiusura->SetText(Data(inizio));
     txtDataCompetenzaChiusura->SetText(Data(inizio.addDays(-1)));
     txtDataRegistrazioneApertura->SetText(Data(inizio));
@@ -291,6 +303,17 @@ void frmCambioEsercizio::Elabora() {
         eventi()->FocusDaCodice(campo);
         return;
     }
+
+    // Asked before anything is written, naming both years.
+    const QDate chiusura = vb::DateValue(Variant(txtDataCompetenzaChiusura->Text())).date();
+    const QDate apertura = vb::DateValue(Variant(txtDataRegistrazioneApertura->Text())).date();
+    const bool solare = chiusura.day() == 31 && chiusura.month() == 12;
+    if (MsgBox(QStringLiteral("Si chiude l'esercizio %1 (movimenti di competenza fino al %2) e si apre l'esercizio %3 "
+                              "(dal %4).\rConfermi il cambio esercizio?")
+                   .arg(Esercizio(solare ? chiusura.year() : chiusura.year() - 1, solare), Data(chiusura),
+                        Esercizio(apertura.year(), solare), Data(apertura)),
+               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return;
 
     auto testo = [](QLineEdit* e) { return Variant(e->text()); };
     auto data = [](TextBoxDate* d) { return Variant(d->Text()); };

@@ -1,8 +1,9 @@
 // frmCambioEsercizio ("Cambio esercizio contabile"): closes the fiscal year of the
 // open company and opens the next one in the journal. The causals and summary
 // sub-accounts come proposed from the company's default-account references, the
-// dates from 1 January of the clock's year; the user checks them and runs the year
-// change, which writes in one transaction of its own. Its outcome (a refusal, an
+// dates from the earliest year with entries that no year change has closed (the
+// clock's last year when none has entries); the user checks them, confirms the
+// years named and runs the year change, which writes in one transaction of its own. Its outcome (a refusal, an
 // error, the journal's warnings) is told after that transaction has ended; after
 // a failure the window stays open with its data.
 #pragma once
@@ -38,7 +39,7 @@ public:
     bool Caricato() const { return m_caricato; }
     int exec() override;
 
-    // Today, for the proposals; tests set their own day.
+    // Today, for the proposals of a journal without entries; tests set their own day.
     static std::function<QDate()> Oggi;
     // The value list of a code field (causal or sub-account, with the typed text):
     // the chosen code, "" when none. Tests replace it.

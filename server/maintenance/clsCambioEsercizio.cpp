@@ -6,7 +6,9 @@
 #include "journal/clsPrimaNota.h"
 #include "ledger/clsBilancioComune.h"
 #include "runtime/Currency.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
+#include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
 #include <QHash>
@@ -255,6 +257,29 @@ Variant clsCambioEsercizio::GetSaldoContoEconomico(const db::ConnectionPtr& c) {
 
 Variant clsCambioEsercizio::GetSaldoSituazionePatrimoniale(const db::ConnectionPtr& c) {
     return SaldoSezione(c, QStringLiteral("0"), false);
+}
+
+// ---- The year to close ----
+
+QDate clsCambioEsercizio::InizioEsercizioDaChiudere(const Variant& meseChiusuraFiscale) {
+    clsProgAzienda progressivi;
+    progressivi.cn = cn;
+    const QDate apertura = progressivi.AperturaEsercizioAperto();
+    const Variant prima = apertura.isValid()
+                              ? cn->Scalar(QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota] WHERE "
+                                                          "[DataCompetenza] >= ?"),
+                                           {Variant(apertura)})
+                              : cn->Scalar(QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota] WHERE "
+                                                          "[DataCompetenza] IS NOT NULL"));
+    if (!bilancio::IsData(prima)) return QDate();
+    const QDate data = vb::DateValue(prima).date();
+    QDate inizio;
+    try {
+        inizio = vb::DateValue(Variant(clsParametriAzienda::DataAperturaEsercizio(meseChiusuraFiscale, data))).date();
+    } catch (const RuntimeError&) {
+        // A closing month that is no month: the calendar year.
+    }
+    return inizio.isValid() ? inizio : QDate(data.year(), 1, 1);
 }
 
 // ---- The registrations ----

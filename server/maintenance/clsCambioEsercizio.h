@@ -50,6 +50,13 @@ public:
                              const Variant& avar_CausaleBilancioApertura, const Variant& var_DescrizioneSupplem_Apertura,
                              const Variant& clientID, qint32 hWnd, bool& Cancel);
 
+    // The first day of the year a year change is to close next: the earliest year,
+    // by the fiscal closing month, with journal lines of competence on or after the
+    // opening date the last year change wrote (years before it are closed). Years
+    // close in order: a later year cannot be closed before an earlier one with
+    // entries. Null when no open year has entries.
+    QDate InizioEsercizioDaChiudere(const Variant& meseChiusuraFiscale);
+
     // Over the work tables of the last run on that connection: credits minus debits
     // of the income statement (positive: profit), the integer 0 without any; and
     // debits minus credits of the balance sheet.

@@ -21,6 +21,13 @@ namespace mrc = ravo::client::modRavoClient;
 
 namespace {
 
+const QString kDomanda2026 =
+    QStringLiteral("Si chiude l'esercizio 2026 (movimenti di competenza fino al 31/12/2026) e si apre l'esercizio 2027 "
+                   "(dal 01/01/2027).\rConfermi il cambio esercizio?");
+const QString kDomanda2026Al0201 =
+    QStringLiteral("Si chiude l'esercizio 2026 (movimenti di competenza fino al 31/12/2026) e si apre l'esercizio "
+                   "2027 (dal 02/01/2027).\rConfermi il cambio esercizio?");
+
 // The service's arguments as texts, recorded instead of running the year change.
 struct CambioRegistrato : clsCambioEsercizio {
     QStringList argomenti;
@@ -178,7 +185,7 @@ TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
     }
     for (auto& [campo, azioni] : ordine) azioni.second();
     EXPECT_TRUE(servizio->argomenti.isEmpty());
-    // All filled: the call, with no question before it.
+    // All filled: the question naming both years, then the call.
     ui.messages.clear();
     w->txtDataRegistrazioneApertura->SetText("02/01/2027");
     w->txtDataCompetenzaApertura->setText("xx");
@@ -189,7 +196,7 @@ TEST_P(FinestraCambioEsercizio, MandatoryFieldsInOrder) {
               (QStringList{"", "31/12/2026", "01/01/2027", "31/12/2026", "0901001", "CH", "BILANCIO CHIUSURA",
                            "0203001", "0901002", "0901003", "02/01/2027", "02/01/2027", "AP", "APERTURA 2027", "NODO1",
                            "1", "0"}));
-    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda2026Al0201, "Elaborazione completata con successo"}));
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
 }
 
@@ -209,7 +216,7 @@ TEST_P(FinestraCambioEsercizio, EnterRunsOnlyPastTheFieldsCheck) {
     test::DigitaTesto(w->txtRisultatoEsercizio, "0203001");
     QTest::keyClick(w->txtRisultatoEsercizio, Qt::Key_Return);
     EXPECT_FALSE(servizio->argomenti.isEmpty());
-    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda2026, "Elaborazione completata con successo"}));
 }
 
 TEST_P(FinestraCambioEsercizio, FieldChecks) {
@@ -258,7 +265,7 @@ TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
     Riga("D", "0101001", "1000", "", "", "10/06/2026");
     apri();
     elabora();
-    EXPECT_EQ(messaggi(), QStringList{"Elaborazione completata con successo"});
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda2026, "Elaborazione completata con successo"}));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 12);
     EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2027, 1, 1));
@@ -272,13 +279,65 @@ TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
     ui.messages.clear();
     apri();
     elabora();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].prompt.startsWith("Errore non gestito. Codice: ")) << ui.messages[0].prompt.toStdString();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith("Errore non gestito. Codice: ")) << ui.messages[1].prompt.toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(stato(), "Pronto");
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 3);
     EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2026, 1, 1));
     EXPECT_EQ(connessione()->TransactionLevel(), 0);
+}
+
+// By the keyboard as the user does, the clock at the end of 2026. Entries of two
+// open years: the earlier is proposed, years close in order. Entries all of 2026:
+// closing 2026 and opening 2027 proposed; Ctrl+R asks naming both, with no
+// transaction open; No writes nothing, Yes runs. Opened again: 2026 is closed, the
+// next year proposed is 2027.
+TEST_P(FinestraCambioEsercizio, ProponeLEsercizioApertoEChiedePrima) {
+    frmCambioEsercizio::Oggi = [] { return QDate(2026, 12, 31); };
+    const auto proposte = [&] {
+        return QStringList{w->txtDataRegistrazioneChiusura->Text(), w->txtDataCompetenzaChiusura->Text(),
+                           w->txtDataRegistrazioneApertura->Text(), w->txtDataCompetenzaApertura->text()};
+    };
+    const auto ctrlR = [&] {
+        test::AttivaFinestra(w.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    Riga("A", "0601001", "200", "", "", "15/11/2025");
+    Riga("D", "0101001", "200", "", "", "15/11/2025");
+    Riga("A", "0601001", "1000", "", "", "10/03/2026");
+    Riga("D", "0101001", "1000", "", "", "10/03/2026");
+    apri();
+    EXPECT_EQ(proposte(), (QStringList{"01/01/2026", "31/12/2025", "01/01/2026", "01/01/2026"}));
+    connessione()->Execute("DELETE FROM [Prima Nota] WHERE [DataCompetenza] < ?", {Variant(QDate(2026, 1, 1))});
+
+    apri();
+    EXPECT_EQ(proposte(), (QStringList{"01/01/2027", "31/12/2026", "01/01/2027", "01/01/2027"}));
+    ui.answer(vbNo);
+    ctrlR();
+    ASSERT_EQ(messaggi(), QStringList{kDomanda2026});
+    EXPECT_EQ(ui.messages[0].style & 7, vbYesNo);
+    EXPECT_EQ(ui.messages[0].transactionLevel, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 0);
+
+    ui.messages.clear();
+    ui.answer(vbYes);
+    ctrlR();
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda2026, "Elaborazione completata con successo"}));
+    EXPECT_GT(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] = 'CH'"), 0);
+    EXPECT_GT(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] = 'AP'"), 0);
+    EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2027, 1, 1));
+
+    ui.messages.clear();
+    apri();
+    EXPECT_EQ(proposte(), (QStringList{"01/01/2028", "31/12/2027", "01/01/2028", "01/01/2028"}));
+    if (!isPostgres()) {
+        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmCambioEsercizio.png")));
+    }
 }
 
 // A journal compacted after the closing date stops the run: the refusal is
@@ -290,7 +349,7 @@ TEST_P(FinestraCambioEsercizio, ScaricoSuccessivoTitolatoDallaFinestra) {
                            {Variant(QDateTime(QDate(2027, 3, 1), QTime()))});
     apri();
     elabora();
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.lastMessage().prompt.startsWith("La data di ultimo scarico della prima nota"));
     EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 0);
