@@ -340,6 +340,24 @@ TEST_P(FinestraCambioEsercizio, ProponeLEsercizioApertoEChiedePrima) {
     }
 }
 
+// A fiscal year closing in June: the year with the entries runs July to June, the
+// question names it by its two calendar years.
+TEST_P(FinestraCambioEsercizio, EsercizioNonSolare) {
+    connessione()->Execute("UPDATE [Tabella Azienda] SET [Mese chiusura fiscale] = 6");
+    Riga("A", "0601001", "1000", "", "", "10/03/2026");
+    Riga("D", "0101001", "1000", "", "", "10/03/2026");
+    apri();
+    EXPECT_EQ(w->txtDataCompetenzaChiusura->Text(), "30/06/2026");
+    EXPECT_EQ(w->txtDataRegistrazioneChiusura->Text(), "01/07/2026");
+    EXPECT_EQ(w->txtDataRegistrazioneApertura->Text(), "01/07/2026");
+    ui.answer(vbNo);
+    elabora();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Si chiude l'esercizio 2025/2026 (movimenti di competenza fino al "
+                                                     "30/06/2026) e si apre l'esercizio 2026/2027 (dal 01/07/2026).\r"
+                                                     "Confermi il cambio esercizio?")});
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 2);
+}
+
 // A journal compacted after the closing date stops the run: the refusal is
 // titled by the window, nothing is posted.
 TEST_P(FinestraCambioEsercizio, ScaricoSuccessivoTitolatoDallaFinestra) {
