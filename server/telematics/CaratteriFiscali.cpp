@@ -98,11 +98,17 @@ QString Leggibile(const QString& testo) {
 }
 
 QString Maiuscolo(const QString& testo) {
+    // Plain ASCII, nearly every text of a file: the usual capitals, no look at each character.
+    if (std::all_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() < 0x80; })) return testo.toUpper();
     QString out;
     out.reserve(testo.size());
     const QChar* p = testo.constData();
     const QChar* fine = p + testo.size();
     for (; p < fine; ++p) {
+        if (p->unicode() < 0x80) {
+            out += p->toUpper();
+            continue;
+        }
         const QChar* da = p;
         const char32_t c = Leggi(p, fine);
         const QString se(da, p - da + 1);
