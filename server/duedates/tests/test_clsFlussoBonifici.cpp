@@ -282,6 +282,14 @@ TEST_P(FlussoCbi, Rifiuti) {
              cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\nSpA"))});
          },
          "Il carattere LF (U+000A) del campo ragione sociale azienda del record 4 non è ammesso nel file (azienda)."},
+        // A tax code cut to its field would be another person's.
+        {"codice fiscale del fornitore di 17 caratteri",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = 'RSSMRA80A01F205XY'");
+         },
+         "Il codice fiscale \"RSSMRA80A01F205XY\" supera le 16 posizioni del campo (fornitore 000200 Fornitura Àlfa di "
+         "Bianchi Giovanni e figli s.n.c., riga 1 della distinta): impossibile generare il flusso."},
         {"carattere DEL nell'indirizzo del fornitore", [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via\x7f Roma"))});
