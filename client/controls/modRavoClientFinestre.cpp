@@ -298,6 +298,36 @@ void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra) {
     if (barra) barra->RecalcLayout();
 }
 
+namespace {
+// A tool's keys: the first is told where the tool is pointed at; they work while the
+// focus is anywhere in the tool's window, not in the other child windows of the frame.
+void AssegnaTasto(QWidget* owner, ActiveBarTool* tool, const QString& caption, const QList<QKeySequence>& tasti) {
+    tool->setShortCuts(tasti);
+    const QString tasto = tasti.value(0).toString(QKeySequence::NativeText);
+    QString senza = caption;
+    senza.remove(QLatin1Char('&'));
+    const QString suggerimento = tool->ToolTipText().isEmpty() ? senza : tool->ToolTipText();
+    if (!tasto.isEmpty() && !suggerimento.contains(tasto))
+        tool->setToolTipText(suggerimento + QStringLiteral(" (") + tasto + QLatin1Char(')'));
+    tool->action()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (owner && !owner->actions().contains(tool->action())) owner->addAction(tool->action());
+}
+} // namespace
+
+void ImpostaTastoProprio(ActiveBar* barra, const QString& nome, const QString& caption, const QList<QKeySequence>& tasti) {
+    if (!barra) return;
+    for (int b = 0; b < barra->BandCount(); ++b) {
+        ActiveBarBand* band = barra->Band(b);
+        for (int t = 0; t < band->ToolCount(); ++t) {
+            ActiveBarTool* tool = band->Tool(t);
+            if (tool->IsSeparator() || tool->Name() != nome) continue;
+            AssegnaTasto(barra->owner(), tool, caption, tasti);
+            tool->setCaption(caption);
+        }
+    }
+    barra->RecalcLayout();
+}
+
 void ImpostaScorciatoieTastiera(ActiveBar* barra) {
     if (!barra) return;
     struct Voce { const char* tool; const char* tasto; QChar lettera; };
@@ -323,17 +353,8 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
             for (const Voce& v : tabella)
                 if (tool->Name() == QLatin1String(v.tool)) voce = &v;
             if (voce) {
-                tool->setShortCuts({QKeySequence(QString::fromLatin1(voce->tasto))});
-                // The key is told where the tool is pointed at.
-                const QString tasto = QString::fromLatin1(voce->tasto);
-                const QString suggerimento = tool->ToolTipText().isEmpty() ? caption : tool->ToolTipText();
-                if (!suggerimento.contains(tasto))
-                    tool->setToolTipText(suggerimento + QStringLiteral(" (") + tasto + QLatin1Char(')'));
                 caption.replace(voce->lettera, QStringLiteral("&") + voce->lettera);
-                // The shortcut works while the focus is anywhere in this window,
-                // not in the other child windows of the frame.
-                tool->action()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                if (owner && !owner->actions().contains(tool->action())) owner->addAction(tool->action());
+                AssegnaTasto(owner, tool, caption, {QKeySequence(QString::fromLatin1(voce->tasto))});
             } else {
                 tool->setShortCuts({});
             }

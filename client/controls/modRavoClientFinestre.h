@@ -5,6 +5,8 @@
 #pragma once
 #include <QPointer>
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -78,6 +80,10 @@ void MostraSuperficieIntera(QWidget* finestra);
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
 // Control+letter shortcuts and underlined letters of the standard toolbar tools.
 void ImpostaScorciatoieTastiera(ActiveBar* barra);
+// A window's own tool, outside the standard table, given its caption with the marked
+// letter and its keys (an Alt key for the letter the caption marks: the Control keys
+// are the standard tools'); the first key is told in its tip.
+void ImpostaTastoProprio(ActiveBar* barra, const QString& nome, const QString& caption, const QList<QKeySequence>& tasti);
 
 // F3 in a code field: opens a new instance of the table's window (by class name)
 // as a child of the main window, linked to the field, on the code already put in

@@ -157,7 +157,8 @@ void frmClientiFornitori::costruisci() {
     sfondo->setSpacing(6);
     tabSchede = new SchedeCampi(s);
     std::array<QGridLayout*, 4> pagine{};
-    const char* const titoli[] = {"Anagrafica", "Contabilità e fatturazione", "Trasporto e note", "Campi liberi e saldi"};
+    // Each page by Alt and its marked letter (none of the main menu's), or Ctrl+Tab.
+    const char* const titoli[] = {"Ana&grafica", "Contabilità e fa&tturazione", "T&rasporto e note", "Campi &liberi e saldi"};
     for (size_t i = 0; i < pagine.size(); ++i) {
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("pagScheda(%1)").arg(i));

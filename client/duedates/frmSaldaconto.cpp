@@ -122,10 +122,8 @@ frmSaldaconto::frmSaldaconto(QWidget* parent)
     });
     mrc::ImpostaScorciatoieTastiera(acbControlli);
     // Its caption underlines the G: Alt+G generates the entry as Ctrl+R does.
-    if (ActiveBarTool* genera = acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuElabora"))) {
-        genera->setCaption(QStringLiteral("&Genera prima nota"));
-        genera->setShortCuts({QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(QStringLiteral("Alt+G"))});
-    }
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuElabora"), QStringLiteral("&Genera prima nota"),
+                             {QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(QStringLiteral("Alt+G"))});
     mfc::InizializzaControlliForm(this, 315, Variant(qint32(mrc::Decimali_importi)));
     Init_Controlli();
     collegaEventi();

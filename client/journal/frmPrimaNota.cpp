@@ -440,6 +440,8 @@ void frmPrimaNota::showEvent(QShowEvent* e) {
 void frmPrimaNota::Form_Load() {
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuImportFattureXML"),
+                             QStringLiteral("Import fatture acquisto &XML"), {QKeySequence(QStringLiteral("Alt+X"))});
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         mrc::DimensionaForm(this, true, true);
         sub->resize(sub->width() + mrc::TwipInPixel(450), sub->height() + mrc::TwipInPixel(100));

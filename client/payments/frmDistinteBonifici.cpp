@@ -190,6 +190,14 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
     Inizializza(txtNumeroDistinta, txtDataDistinta->txtData(), lblCod,
                 QStringLiteral(" Numero progressivo della distinta (F4 = Lista)"),
                 QStringLiteral(" Data di creazione della distinta effetti."));
+    // The list's own commands by the keyboard too: Alt keys, apart from the Control keys
+    // of the standard tools (Control+E deletes the list).
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuEmettiFlusso"), QStringLiteral("Emet&ti"),
+                             {QKeySequence(QStringLiteral("Alt+T"))});
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuAnnullaEmissione"), QStringLiteral("A&nn. Emiss."),
+                             {QKeySequence(QStringLiteral("Alt+N"))});
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuContabilizza"), QStringLiteral("Conta&b."),
+                             {QKeySequence(QStringLiteral("Alt+B"))});
     Disposizione::Collegamento(lblBanca);
     Disposizione::Collegamento(lblSottoconto0);
 

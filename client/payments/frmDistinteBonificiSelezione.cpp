@@ -95,6 +95,17 @@ frmDistinteBonificiSelezione::frmDistinteBonificiSelezione(QWidget* parent) : QD
         else if (n == QLatin1String("mnuDeselezionaTutto")) DeselezionaTutto();
     });
     connect(vsScadenze, &FlexGrid::MouseDown, this, [this](int button, int, int row, int) { premuto(button, row); });
+    // Space ticks the current row as a press of the left button does.
+    m_eventi->onKeyDown(vsScadenze, [this](int& KeyCode, int Shift) {
+        if (KeyCode != vbkey::vbKeySpace || Shift != 0) return;
+        KeyCode = 0;
+        if (vsScadenze->Row() > 0) premuto(int(Qt::LeftButton), vsScadenze->Row());
+    });
+    // The two ticking tools by the keyboard too (the dialog has no menu of its own).
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuSelezionaTutto"), QStringLiteral("&Seleziona tutto"),
+                             {QKeySequence(QStringLiteral("Alt+S"))});
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuDeselezionaTutto"), QStringLiteral("&Deseleziona tutto"),
+                             {QKeySequence(QStringLiteral("Alt+D"))});
 }
 
 frmDistinteBonificiSelezione::~frmDistinteBonificiSelezione() = default;

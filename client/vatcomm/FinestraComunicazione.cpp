@@ -9,6 +9,7 @@
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
 #include "fields/ConfermaSovrascritturaRecord.h"
+#include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "print/StampaGriglia.h"
 #include "runtime/VbRuntime.h"
@@ -149,6 +150,13 @@ FinestraComunicazione::FinestraComunicazione(const Impostazioni& impostazioni, Q
     lay->addWidget(stbStato);
     acbControlli->attach(static_cast<QWidget*>(this));
     mrc::PosizionaAreaClient(this, vsMovimenti, acbControlli);
+    // The tools' keys and Esc as in every other window: Esc leaves as Esci does.
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    FormEvents::install(this)->onFormKeyPress([this](int& k) {
+        if (k != vbkey::vbKeyEscape) return;
+        k = 0;
+        ChiudiFinestra();
+    });
 
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
         if (t->Name() == QLatin1String("mnuExportCSV")) mnuExportCSV_Click();
@@ -363,6 +371,8 @@ void FinestraComunicazione::CaricaRecordset(db::Recordset& T, bool trovato, bool
     DopoCaricamento();
     g.setCol(0);
     if (rigaCorrente <= g.Rows() - 1) g.setRow(rigaCorrente);
+    // A grid just loaded has its first row current: the first Enter opens it.
+    if (g.Row() < 1 && g.Rows() > 1) g.setRow(1);
     if (colonnaCorrente <= g.Cols() - 1) g.setCol(colonnaCorrente);
     g.setUpdatesEnabled(true);
 }

@@ -651,6 +651,33 @@ TEST_P(ClientiFornitori, ChiusuraEChiaviDellaFinestra) {
     EXPECT_EQ(vb::AsText(colonna(kClienti, QStringLiteral("000030"), QStringLiteral("Ragione Sociale"))), QStringLiteral("Trenta"));
 }
 
+// The pages by the keyboard from a field of the first: Ctrl+Tab and Ctrl+PgDn, and
+// Alt with each title's letter, with the focus on the page's first field.
+TEST_P(ClientiFornitori, PagineDaTastiera) {
+    inserisci(kClienti, QStringLiteral("000031"), QStringLiteral("Trentuno"));
+    apri();
+    carica(QStringLiteral("31"));
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("tabSchede"));
+    ASSERT_NE(schede, nullptr);
+    EXPECT_EQ(schede->tabText(1), QStringLiteral("Contabilità e fatturazione"));
+    const struct {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        int pagina;
+    } casi[] = {{Qt::Key_Tab, Qt::ControlModifier, 1}, {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                {Qt::Key_L, Qt::AltModifier, 3},     {Qt::Key_G, Qt::AltModifier, 0},
+                {Qt::Key_T, Qt::AltModifier, 1},     {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    w->txtRagioneSociale->setFocus();
+    for (const auto& c : casi) {
+        QTest::keyClick(QApplication::focusWidget(), c.tasto, c.mod);
+        EXPECT_EQ(schede->currentIndex(), c.pagina) << c.pagina;
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(schede->widget(c.pagina)->isAncestorOf(QApplication::focusWidget())) << c.pagina;
+    }
+    ui.answer(vbNo);
+    w->close();
+}
+
 // The totals of the balances page and their marks.
 TEST_P(ClientiFornitori, TotaliDeiSaldi) {
     struct Caso { const char* caso; int decimali; std::array<const char*, 6> importi; const char* iniziale; const char* dIniziale; const char* attuale; const char* dAttuale; };

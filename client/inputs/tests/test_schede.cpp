@@ -5,6 +5,7 @@
 #include "inputs/SchedeCampi.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using namespace ravo::client;
 namespace {
 
 // A key field above three pages of two fields each.
+const char* const titoli[] = {"&Uno", "&Due", "T&re"};
 struct FinestraSchede {
     QWidget w;
     QLineEdit* chiave;
@@ -36,7 +38,7 @@ struct FinestraSchede {
                 campo[p][i]->setObjectName(QStringLiteral("txt%1%2").arg(p).arg(i));
                 lp->addWidget(campo[p][i]);
             }
-            schede->addTab(pagina, QStringLiteral("Pagina %1").arg(p + 1));
+            schede->addTab(pagina, QStringLiteral("Pagina ") + QString::fromUtf8(titoli[p]));
         }
         w.show();
         w.activateWindow();
@@ -92,17 +94,49 @@ TEST(SchedeCampi, FuocoDaCodice) {
     }
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab turn the pages; the focus stays where the pages show.
-TEST(SchedeCampi, CtrlTabGiraLePagine) {
+// The pages' keys, from a field of a page or from the key field above them, while
+// the window holds a shortcut of its own on the same keys (as the frame's child
+// windows have Ctrl+Tab): each shows its page with the focus on its first field, and
+// the window's shortcut is not taken. The titles show their letters, not a "&".
+TEST(SchedeCampi, TastiDellePagine) {
+    struct Caso {
+        const char* nome;
+        int da;  // page whose second field has the focus; -1: the key field
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        int pagina;
+    };
+    const Caso casi[] = {
+        {"Ctrl+Tab", 0, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+Tab dall'ultima", 2, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"Ctrl+Tab dalla chiave", -1, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", 1, Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {"Ctrl+Shift+Tab", 1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"Ctrl+PgUp dalla prima", 0, Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {"Alt+R", 0, Qt::Key_R, Qt::AltModifier, 2},
+        {"Alt+D dalla chiave", -1, Qt::Key_D, Qt::AltModifier, 1},
+    };
+    for (const Caso& c : casi) {
+        FinestraSchede f;
+        int presi = 0;
+        for (const char* k : {"Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+PgDown", "Ctrl+PgUp", "Alt+R", "Alt+D"}) {
+            auto* s = new QShortcut(QKeySequence(QString::fromLatin1(k)), &f.w);
+            QObject::connect(s, &QShortcut::activated, [&presi] { ++presi; });
+        }
+        QWidget* da = c.da < 0 ? static_cast<QWidget*>(f.chiave) : f.campo[c.da][1];
+        da->setFocus();
+        QTest::keyClick(da, c.tasto, c.mod);
+        EXPECT_EQ(f.schede->currentIndex(), c.pagina) << c.nome;
+        EXPECT_EQ(QApplication::focusWidget(), f.campo[c.pagina][0]) << c.nome;
+        EXPECT_EQ(presi, 0) << c.nome;
+    }
     FinestraSchede f;
-    f.campo[0][1]->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(f.schede->currentIndex(), 1);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.schede->tabText(2), QStringLiteral("Pagina Tre"));
+    // A letter no page marks is left to the window.
+    f.campo[0][0]->setFocus();
+    QTest::keyClick(f.campo[0][0], Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(f.schede->currentIndex(), 0);
-    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.campo[0][0]);
 }
 
 // A field that refuses its value on leaving keeps the focus and its page shows.

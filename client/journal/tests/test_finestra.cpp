@@ -56,6 +56,11 @@ TEST_P(Finestra, ModoChiave) {
     EXPECT_FALSE(abilitato(QStringLiteral("mnuRipristina")));
     EXPECT_FALSE(abilitato(QStringLiteral("mnuPulisci")));
     EXPECT_FALSE(abilitato(QStringLiteral("mnuImportFattureXML"))) << "its window is not in this build";
+    // The import has its key all the same, told in its tip (Control+I closes the window).
+    ActiveBarTool* importa = w->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuImportFattureXML"));
+    EXPECT_EQ(importa->ShortCuts().value(0), QKeySequence(QStringLiteral("Alt+X")));
+    EXPECT_EQ(importa->Caption(), QStringLiteral("Import fatture acquisto &XML"));
+    EXPECT_TRUE(importa->ToolTipText().endsWith(QStringLiteral("(Alt+X)"))) << importa->ToolTipText().toStdString();
     EXPECT_FALSE(w->txtDataReg->KeyboardOpenCalendar());
     EXPECT_EQ(w->txtUltimoNumero->text(), QStringLiteral("00041"));
     EXPECT_EQ(w->stbStato->Panel(1)->Text(),

@@ -4,6 +4,7 @@
 // renumbering, release), deleting, the issued state, navigation, the questions
 // before leaving changes, the field checks, and two windows after one due date.
 #include "listings/tests/ListingTest.h"
+#include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "common/modComuniRavo.h"
 #include "core/modFWRavo.h"
@@ -351,6 +352,58 @@ TEST_P(FinestraDistinte, SelezioneDegliEffetti) {
     vista = false;
     f->cmdInsButton->click();
     EXPECT_TRUE(vista);
+}
+
+// The list's own commands and the selection's ticks by the keyboard: each key runs
+// its tool (told in its tip), Space ticks the current row, the selection's tools
+// tick and untick every row; Ctrl+E stays the deletion's.
+TEST_P(FinestraDistinte, ComandiDaTastiera) {
+    frmDistinteBonifici* f = apri();
+    QStringList eseguiti;
+    QObject::connect(f->acbControlli, &ActiveBar::ToolClick, f, [&](ActiveBarTool* t) { eseguiti << t->Name(); });
+    const struct {
+        Qt::Key tasto;
+        const char* strumento;
+        const char* suggerimento;
+    } casi[] = {{Qt::Key_T, "mnuEmettiFlusso", "(Alt+T)"},
+                {Qt::Key_N, "mnuAnnullaEmissione", "(Alt+N)"},
+                {Qt::Key_B, "mnuContabilizza", "(Alt+B)"}};
+    for (const auto& c : casi) {
+        eseguiti.clear();
+        AttivaFinestra(f);
+        f->txtNumeroDistinta->setFocus();
+        QTest::keyClick(f->txtNumeroDistinta, c.tasto, Qt::AltModifier);
+        EXPECT_EQ(eseguiti, QStringList{QString::fromLatin1(c.strumento)}) << c.strumento;
+        EXPECT_TRUE(f->acbControlli->Tool(kBanda, QString::fromLatin1(c.strumento))->ToolTipText().endsWith(
+            QString::fromLatin1(c.suggerimento)))
+            << c.strumento;
+    }
+    EXPECT_EQ(f->acbControlli->Tool(kBanda, QStringLiteral("mnuCancella"))->ShortCuts().value(0),
+              QKeySequence(QStringLiteral("Ctrl+E")));
+
+    carica(f);
+    testata(f);
+    bool vista = false;
+    mano = [&](frmDistinteBonificiSelezione& s) {
+        vista = true;
+        FlexGrid* g = s.vsScadenze;
+        g->setFocus();
+        g->setRow(2);
+        QTest::keyClick(g, Qt::Key_Space);
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "1", "0"}));
+        QTest::keyClick(g, Qt::Key_Space);
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "0", "0"}));
+        QTest::keyClick(g, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"1", "1", "1"}));
+        QTest::keyClick(g, Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "0", "0"}));
+        g->setRow(3);
+        QTest::keyClick(g, Qt::Key_Space);
+        QTest::keyClick(g, Qt::Key_Return);
+    };
+    f->cmdInsButton->click();
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(Colonna(f->vsScadenze, 0), QStringList{"10"}) << "the row ticked by Space, confirmed by Enter";
 }
 
 TEST_P(FinestraDistinte, SalvataggioRilascioECancellazione) {

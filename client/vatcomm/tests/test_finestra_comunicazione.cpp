@@ -5,6 +5,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "client/vatcomm/FinestraComunicazione.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -57,8 +58,10 @@ public:
     void DopoCaricamento() override { ImpostaColorazioneGriglia(); }
     qint32 CancellaRecord(const QString& id) override { return s.CancellaRecordNoFattura(Variant(id)); }
     QString TitoloStampa() const override { return QString(); }
+    void ModificaRigo() override { aperte << vsMovimenti->Row(); }
 
     clsSpesometro2013 s;
+    QList<int> aperte;
     QStringList carichi;
     bool intestazioneSeVuoto = false;
 };
@@ -269,6 +272,26 @@ TEST_P(FinestraComunicazioneTest, EliminaRigo)
     EXPECT_EQ(ui.messages.size(), 4u);
     EXPECT_EQ(g.Rows(), 2);
     (void)a;
+}
+
+// By the keyboard as every window: the first Enter opens the first row (current once
+// the grid is loaded), Esc and Esci's key close the window.
+TEST_P(FinestraComunicazioneTest, TastieraApreERigheEChiude)
+{
+    aggiungi("2012", "C", "C00001", "4000");
+    aggiungi("2012", "C", "C00002", "5000");
+    for (const auto& [tasto, mod] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_I, Qt::ControlModifier}}) {
+        auto w = Apri<FinestraProva>();
+        FlexGrid& g = *w->vsMovimenti;
+        ASSERT_EQ(g.Rows(), 3);
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Return);
+        EXPECT_EQ(w->aperte, QList<int>{1});
+        QTest::keyClick(&g, tasto, mod);
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible()) << int(tasto);
+    }
 }
 
 // The right-click entry: every row of the grid as shown, heading first, ";" between cells.
