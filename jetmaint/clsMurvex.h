@@ -5,11 +5,13 @@
 // the program folder), compaction and the database passwords. Stored queries are
 // views here; the members that took open databases take connections.
 #pragma once
+#include "db/RecuperoPagine.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 
 namespace ravo {
@@ -122,8 +124,11 @@ public:
     // and triggers built again), which replaces it under its exclusive lock only when
     // the new file passes the check. The damaged file stays beside it as
     // <name>-DANNEGGIATO.BAK. True when the file passes the check at the end; what the
-    // last check found in Trovato (empty when "ok").
-    bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr);
+    // last check found in Trovato (empty when "ok"). The rows are read page by page
+    // (a damaged page loses its own rows only): how many of each table were kept and
+    // lost in Recuperate (empty when the file needed no recovery).
+    bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr,
+                           std::vector<db::TabellaRecuperata>* Recuperate = nullptr);
     // Changes the password in place from VecchiaPassword to NuovaPassword (empty:
     // none). Both empty: True, nothing done. A failure is reported and leaves the
     // file as it was.
@@ -146,5 +151,12 @@ public:
 // Set when the alignment record could not be written: the next completed
 // alignment makes VerificaVersioneArchivi answer -2.
 extern bool boolTerminaProgramma;
+
+namespace murvex {
+// What a recovery kept and lost, a line for each table that lost pages ("[Prima
+// Nota]: 1.432 righe recuperate, 68 perdute (NumeroRegistrazione: 00012, 00013)"),
+// then one for the tables read whole.
+QString DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle);
+} // namespace murvex
 
 } // namespace ravo

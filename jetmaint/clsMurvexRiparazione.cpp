@@ -3,6 +3,7 @@
 #include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
+#include "db/RecuperoPagine.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,52 @@ QString NelloSchemaNuovo(QString sql, const char* tipo) {
     throw RuntimeError(3146, QStringLiteral("Oggetto %1 non ricostruibile: %2").arg(QString::fromLatin1(tipo), sql));
 }
 
+QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
+
 } // namespace
 
-bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato) {
+QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle) {
+    QStringList guaste;
+    int intere = 0;
+    for (const db::TabellaRecuperata& t : tabelle) {
+        if (t.pagineIllegibili == 0 || t.perdute == 0) {
+            ++intere;
+            if (t.pagineIllegibili == 0) continue;
+        }
+        QString riga = QStringLiteral("[") + t.nome + QStringLiteral("]: ") + Numero(t.recuperate) +
+                       (t.recuperate == 1 ? QStringLiteral(" riga recuperata") : QStringLiteral(" righe recuperate"));
+        if (t.perdute > 0) {
+            riga += QStringLiteral(", ") + Numero(t.perdute) + (t.perdute == 1 ? QStringLiteral(" perduta") : QStringLiteral(" perdute"));
+            if (!t.chiaviPerdute.isEmpty())
+                riga += QStringLiteral(" (") + t.colonnaChiave + QStringLiteral(": ") + t.chiaviPerdute.join(QStringLiteral(", ")) +
+                        (t.chiaviPerdute.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
+        } else if (t.perdute < 0) {
+            riga += QStringLiteral(", perdute le righe di ") + Numero(t.pagineIllegibili) +
+                    (t.pagineIllegibili == 1 ? QStringLiteral(" pagina illeggibile") : QStringLiteral(" pagine illeggibili")) +
+                    QStringLiteral(" (quante non si può dire: nessun indice della tabella si legge)");
+        } else {
+            riga += QStringLiteral(", nessuna perduta");
+        }
+        guaste << riga;
+    }
+    QString testo = guaste.join(QStringLiteral("\r"));
+    const int altre = intere - int(std::count_if(tabelle.begin(), tabelle.end(), [](const db::TabellaRecuperata& t) {
+                          return t.pagineIllegibili > 0 && t.perdute == 0;
+                      }));
+    if (altre > 0) {
+        const QString tutte = guaste.isEmpty()
+                                  ? (altre == 1 ? QStringLiteral("Tutte le righe della tabella sono state recuperate.")
+                                                : QStringLiteral("Tutte le righe delle %1 tabelle sono state recuperate."))
+                                  : (altre == 1 ? QStringLiteral("Tutte le righe dell'altra tabella sono state recuperate.")
+                                                : QStringLiteral("Tutte le righe delle altre %1 tabelle sono state recuperate."));
+        testo += (testo.isEmpty() ? QString() : QStringLiteral("\r")) + (altre == 1 ? tutte : tutte.arg(altre));
+    }
+    return testo;
+}
+
+bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
+                                  std::vector<db::TabellaRecuperata>* Recuperate) {
+    if (Recuperate) Recuperate->clear();
     const QString azienda = QFileInfo(Name.trimmed()).absoluteFilePath();
     QStringList trovato;
     const auto esito = [&](bool ok) {
@@ -43,11 +87,13 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             blocco->Close();
             return esito(true);
         }
-        // Nobody else may read or write the file while it is made anew and replaced.
+        // Nobody else may read or write the file while it is made anew and replaced;
+        // its pages are read as they are in it, the log emptied into it first.
         blocco->SetBusyTimeout(1000);
         blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         blocco->Execute(QStringLiteral("COMMIT"));
+        blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         nuovo = murvex::TogliEstensione(azienda) +
                 QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
         {
@@ -70,10 +116,11 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         };
         const std::vector<murvex::Oggetto> tabelle = oggetti("table");
         for (const murvex::Oggetto& t : tabelle) blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
-        // The rows by a scan of each table: no index of the damaged file is read.
-        for (const murvex::Oggetto& t : tabelle)
-            blocco->Execute(QStringLiteral("INSERT INTO nuovo.") + murvex::NomeSql(t.nome) +
-                            QStringLiteral(" SELECT * FROM main.") + murvex::NomeSql(t.nome));
+        // The rows page by page from each table's tree: a damaged page loses its own
+        // rows only, and no index of the damaged file is read for them.
+        QStringList nomi;
+        for (const murvex::Oggetto& t : tabelle) nomi << t.nome;
+        std::vector<db::TabellaRecuperata> righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"));
         if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
             blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
             blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
@@ -96,6 +143,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         blocco = db::Connection::OpenFile(azienda, PwdDB);
         trovato = db::ControlloIntegrita(*blocco);
         blocco->Close();
+        if (Recuperate) *Recuperate = std::move(righe);
         return esito(trovato.isEmpty());
     } catch (const RuntimeError& e) {
         if (blocco && blocco->IsOpen()) blocco->Close();

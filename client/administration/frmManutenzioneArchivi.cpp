@@ -205,7 +205,8 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
     ui().SetHourglass(true);
     clsMurvex murvex;
     QStringList dopo;
-    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo);
+    std::vector<db::TabellaRecuperata> recuperate;
+    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo, &recuperate);
     ui().SetHourglass(false);
     Beep();
     if (!riparato) {
@@ -217,8 +218,9 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
         return false;
     }
     MsgBox(QStringLiteral("Recupero di ") + archivio +
-               QStringLiteral(" completato: l'archivio è stato ricostruito e il controllo non trova più errori. "
-                              "Verificare gli ultimi dati registrati."),
+               QStringLiteral(" completato: l'archivio è stato ricostruito e il controllo non trova più errori.") + kCr +
+               kCr + murvex::DescrizioneRecupero(recuperate) + kCr + kCr +
+               QStringLiteral("Verificare gli ultimi dati registrati."),
            vbExclamation, QStringLiteral("Compattamento e recupero archivi"));
     ui().SetHourglass(true);
     return true;

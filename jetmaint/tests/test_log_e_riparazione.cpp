@@ -1,8 +1,8 @@
 // A log that is not the file's beside a company being copied and beside a copy
 // being restored, and the recovery of a damaged company file: the copy refuses the
 // company (naming both files) and touches nothing; the restore takes the copy as it
-// is on disk and leaves nothing beside it; the recovery rebuilds a file whose index
-// page was zeroed and refuses, leaving it as it was, one whose rows were.
+// is on disk and leaves nothing beside it; the recovery rebuilds a damaged file page
+// by page with every row its pages still hold, and says what it lost.
 #include "FileDiProva.h"
 #include "FileProva.h"
 #include "SecondaPostazione.h"
@@ -11,6 +11,8 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/FilePassword.h"
+#include "db/ResultSet.h"
+#include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -118,27 +120,41 @@ TEST_F(LogERiparazione, RipristinoDiUnaCopiaConUnLogAccanto) {
     cn->Close();
 }
 
-// A zeroed index page: the recovery rebuilds the file from its tables (every row, the
-// counter, the view, the password), keeps the damaged one beside it. A zeroed root
-// page of the table (its rows out of reach): refused, what the check found told, the
-// file's pages left as they were.
+// A damaged company file made anew page by page (every row the pages still hold, the
+// counter, the view, the password), the damaged one kept beside it: a zeroed index
+// page loses nothing; a zeroed root page of the table loses nothing either (its
+// leaves, out of the tree's reach, are read all the same); a zeroed leaf loses its
+// own rows only, counted and named through the table's index. A zeroed first page
+// (the file's header and schema): refused, what the check found told, the file's
+// pages left as they were.
 TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
     const QString buono = Archivio("BUONO.MDB", 3000, QStringLiteral("pw"));
-    qint64 radice = 0, righe = 0;
+    qint64 radice = 0, righe = 0, foglia = 0, nellaFoglia = 0;
+    QString primaPerduta;
     {
         const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QStringLiteral("pw"));
         radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe_testo'")).toLong();
         righe = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe'")).toLong();
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
+                                 "ORDER BY pageno LIMIT 1 OFFSET 10"),
+                  {}, rs);
+        ASSERT_EQ(rs.rows, 1u);
+        foglia = rs.at(0, 0).toLong();
+        nellaFoglia = rs.at(0, 1).toLong();
         cn->Close();
     }
+    ASSERT_GT(nellaFoglia, 10);
     const QByteArray bytes = test::contenuto(buono);
     clsMurvex murvex;
     struct Caso {
         const char* cosa;
         qint64 pagina;
         bool recuperato;
+        qint64 perdute;
     };
-    for (const Caso& c : {Caso{"the index's root page", radice, true}, Caso{"the table's root page", righe, false}}) {
+    for (const Caso& c : {Caso{"the index's root page", radice, true, 0}, Caso{"the table's root page", righe, true, 0},
+                          Caso{"a leaf of the table", foglia, true, nellaFoglia}, Caso{"the first page", 1, false, 0}}) {
         SCOPED_TRACE(c.cosa);
         const QString f = dir.filePath(QStringLiteral("GUASTO.MDB"));
         murvex::RimuoviArchivioEAccessori(f);
@@ -146,29 +162,71 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
         const QByteArray guasto = ScriviConPaginaAzzerata(f, bytes, c.pagina);
         EXPECT_TRUE(db::ProblemaArchivio(f, QStringLiteral("pw")).contains(QStringLiteral("è danneggiato")));
         QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
         // The last good safety copy is not replaced by the damaged file.
         const QString bak = dir.filePath(QStringLiteral("GUASTO.BAK"));
         ASSERT_TRUE(murvex::CopiaArchivio(buono, QStringLiteral("pw"), bak, true));
         const QByteArray buonaCopia = test::contenuto(bak);
         QString errore;
         EXPECT_FALSE(murvex::CopiaArchivio(f, QStringLiteral("pw"), bak, true, &errore));
-        EXPECT_TRUE(errore.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
-            << errore.toStdString();
+        if (c.pagina != 1) {
+            EXPECT_TRUE(errore.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
+                << errore.toStdString();
+        }
         EXPECT_EQ(test::contenuto(bak), buonaCopia);
-        EXPECT_EQ(murvex.RiparaDatabaseJet(f, QStringLiteral("pw"), &trovato), c.recuperato) << trovato.join(u'\n').toStdString();
+        EXPECT_EQ(murvex.RiparaDatabaseJet(f, QStringLiteral("pw"), &trovato, &recuperate), c.recuperato)
+            << trovato.join(u'\n').toStdString();
         if (c.recuperato) {
             EXPECT_TRUE(trovato.isEmpty());
             EXPECT_EQ(db::ProblemaArchivio(f, QStringLiteral("pw")), QString());
             const db::ConnectionPtr cn = db::Connection::OpenFile(f, QStringLiteral("pw"));
-            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 3000);
-            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM lunghe")).toLong(), 3000);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 3000 - c.perdute);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM lunghe")).toLong(), 3000 - c.perdute)
+                << cn->Scalar(QStringLiteral("SELECT group_concat(id || '=' || quote(testo), ' ; ') FROM righe WHERE length(testo) <= 20")).toString().toStdString();
             EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'righe'")).toLong(), 3000);
             EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'righe_testo'")).toLong(), 1);
+            // The rows kept with their ids and texts.
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe WHERE testo = printf('riga %05d ', id - 1) || "
+                                                "printf('riga %05d ', id - 1) || printf('riga %05d ', id - 1)"))
+                          .toLong(),
+                      3000 - c.perdute);
+            QStringList perdute;
+            if (c.perdute > 0) {
+                db::ResultSet rs;
+                cn->Query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                         "SELECT printf('riga %05d ', i - 1) || printf('riga %05d ', i - 1) || "
+                                         "printf('riga %05d', i - 1) FROM n WHERE i NOT IN (SELECT id FROM righe) "
+                                         "ORDER BY 1 LIMIT 20"),
+                          {}, rs);
+                for (size_t r = 0; r < rs.rows; ++r) perdute << rs.at(r, 0).toString();
+            }
             cn->Close();
+            const auto r = std::find_if(recuperate.begin(), recuperate.end(),
+                                        [](const db::TabellaRecuperata& t) { return t.nome == QLatin1String("righe"); });
+            ASSERT_NE(r, recuperate.end());
+            EXPECT_EQ(r->recuperate, 3000 - c.perdute);
+            EXPECT_EQ(r->perdute, c.perdute);
+            EXPECT_EQ(r->pagineIllegibili, c.pagina == radice ? 0 : 1);
+            const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+            if (c.perdute > 0) {
+                EXPECT_EQ(r->colonnaChiave, QStringLiteral("testo"));
+                EXPECT_EQ(r->chiaviPerdute, perdute);
+                EXPECT_TRUE(descrizione.startsWith(QStringLiteral("[righe]: ") +
+                                                   vb::Format(Variant(double(3000 - c.perdute)), QStringLiteral("#,##0")) +
+                                                   QStringLiteral(" righe recuperate, %1 perdute (testo: ").arg(c.perdute) +
+                                                   perdute.value(0) + QStringLiteral(", ")))
+                    << descrizione.toStdString();
+            } else if (c.pagina == righe) {
+                EXPECT_TRUE(descrizione.startsWith(QStringLiteral("[righe]: 3.000 righe recuperate, nessuna perduta\r")))
+                    << descrizione.toStdString();
+            } else {
+                EXPECT_TRUE(descrizione.startsWith(QStringLiteral("Tutte le righe delle "))) << descrizione.toStdString();
+            }
             // Kept as it was, but for the header's journal mode set as it was let go.
             EXPECT_EQ(test::contenuto(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK"))).mid(100), guasto.mid(100));
         } else {
             EXPECT_FALSE(trovato.isEmpty());
+            EXPECT_TRUE(recuperate.empty());
             EXPECT_EQ(test::contenuto(f).mid(100), guasto.mid(100));
             EXPECT_EQ(Accanto(QStringLiteral(".RIP")), QStringList());
         }
