@@ -136,7 +136,7 @@ TEST_P(FlussoCbi, TagliDellAziendaENumeriSenzaSpazi) {
     cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [Citta] = ?, [Partita Iva] = ?",
                 {Variant(QStringLiteral("Rossi Bianchi Verdi e Associati S.r.l.")),
                  Variant(QStringLiteral("Via della Repubblica Romana 120")), Variant(QStringLiteral("San Lazzaro di Savena e Castenaso")),
-                 Variant(QString::fromUtf16(u"01234567897\u00A0"))});
+                 Variant(QString::fromUtf16(u"0123\u00A045678 97"))});
     ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("X")))
         << flusso.Errore.toStdString();
     const QList<QByteArray> r = righe();
@@ -445,6 +445,19 @@ TEST_P(FlussoSepa, NomiEIndirizziSenzaBlanchi) {
     EXPECT_EQ(flusso.Avvisi, QStringList{"fornitore 000200 " + lungo +
                                          QStringLiteral(": il campo 'ragione sociale fornitore' ha 87 caratteri: nel file "
                                                         "ne sono scritti 70, la parte esclusa è 'e Colline Riunite'")});
+}
+
+// The company's VAT number pasted with blanks (a no-break space among them): checked
+// and written as its digits, the document valid.
+TEST_P(FlussoSepa, PartitaIvaSenzaSpazi) {
+    cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = ?", {Variant(QString::fromUtf16(u"012 345\u00A067897"))});
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                "[Codice Nazione] = 'ZI'");
+    riga(10, "-100", 1);
+    ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
+    EXPECT_EQ(schema(), QString());
+    EXPECT_FALSE(documento().contains("\xC2\xA0"));
+    EXPECT_TRUE(testi("Id").contains("01234567897ADE")) << testi("Id").join('|').toStdString();
 }
 
 TEST_P(FlussoSepa, ErroriNessunFile) {

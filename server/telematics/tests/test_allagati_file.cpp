@@ -150,9 +150,9 @@ TEST_P(FileAllegati, NumeriEsteriSpaziENomiTagliati) {
     }
     EXPECT_FALSE(QFile::exists(file));
     cn->Execute("DELETE FROM [Allegati CliFor Totali]");
-    Coppia(2010, 1, "C", "000001", "Alfa", "", "01234567897\u00A0", "CL004001", 100);
+    Coppia(2010, 1, "C", "000001", "Alfa", "", "0123\u00A04567897", "CL004001", 100);
     DatiFileTelematico d = Societa();
-    d.PartitaIVAContri = Variant(QString::fromUtf16(u"01234567897\u00A0"));
+    d.PartitaIVAContri = Variant(QString::fromUtf16(u"012 3456\u00A07897"));
     d.CodiceFiscaleContrib = Variant(QString::fromUtf16(u"\u202F01234567897"));
     const QString nome = QString(70, QLatin1Char('D')) + QStringLiteral(" Srl");
     d.Denominazione = Variant(nome);

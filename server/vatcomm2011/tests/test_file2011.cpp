@@ -512,7 +512,7 @@ TEST_P(File2011, CodiciNumericiESpazi) {
               "numerico è errata.");
     EXPECT_FALSE(QFile::exists(nome));
     cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'C00001'",
-                {Variant(QString::fromUtf16(u"01234567897\u00A0"))});
+                {Variant(QString::fromUtf16(u"0123456\u00A07897"))});
     EXPECT_EQ(scrivi(QString::fromUtf16(u"01234567897\u00A0"), QString::fromUtf16(u"\u202F01234567897"), "02012345670"),
               "(nessun errore)");
     const QByteArray dati = LeggiFile(nome);
