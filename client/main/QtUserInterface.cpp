@@ -1,4 +1,5 @@
 #include "QtUserInterface.h"
+#include "controls/ActiveBar.h"
 #include "controls/MainFrame.h"
 #include "frmPasswordDB.h"
 #include <QApplication>
@@ -63,7 +64,14 @@ void QtUserInterface::SetHourglass(bool on) {
 }
 
 void QtUserInterface::SetStatusText(const QString& text) {
-    if (MainFrame* f = mainFrame()) f->MsgBar(text, 0);
+    MainFrame* f = mainFrame();
+    if (!f) return;
+    f->MsgBar(text, 0);
+    // Said while the program works without returning to its events (a check of every
+    // page of the company file): the status bar is painted at once, nothing else runs.
+    if (ActiveBar* barra = f->acbControlli())
+        if (ActiveBarBand* stato = barra->Band(QStringLiteral("staBarraStato")))
+            if (QWidget* w = stato->widget(); w && w->isVisible()) w->repaint();
 }
 
 std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -1,6 +1,7 @@
 // The year-change window: its proposals, field checks and mandatory order, the
 // call it makes, and the outcome of the real run told after its transaction.
 #include "AzioniUtente.h"
+#include "DiscoPiccolo.h"
 #include "client/administration/frmCambioEsercizio.h"
 #include "common/modRavoClient.h"
 #include "controls/StatusBar.h"
@@ -286,6 +287,37 @@ TEST_P(FinestraCambioEsercizio, RealRunAndFailure) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 3);
     EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2026, 1, 1));
     EXPECT_EQ(connessione()->TransactionLevel(), 0);
+}
+
+// The company's file on a disk that fills up: the run fails with the full disk
+// named, once, all rolled back; once room is made the same window runs it.
+TEST_P(FinestraCambioEsercizio, DiscoPienoPoiSpazio) {
+    if (isPostgres()) GTEST_SKIP() << "a full disk under the company's file is the file kind's";
+    test::DiscoPiccolo disco(16 << 20);
+    if (!disco.Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
+    Riga("A", "0601001", "1000", "", "", "10/06/2026");
+    Riga("D", "0101001", "1000", "", "", "10/06/2026");
+    cn->Close();
+    const QString file = disco.Percorso(QStringLiteral("Ravo.mdb"));
+    ASSERT_TRUE(QFile::copy(databaseName(), file));
+    cn = db::Connection::OpenFile(file);
+    modRavoServer::cnGlobale = mrc::objDB->cn = cn;
+    cambio.cn = primaNota.cn = causali.cn = progressivi.cn = cn;
+    ASSERT_GT(disco.Riempi(), 0);
+    apri();
+    elabora();
+    ASSERT_EQ(ui.messages.size(), 2u) << messaggi().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(ui.messages[1].prompt.contains(db::FraseCausa(db::CausaErrore::DiscoPieno))) << ui.messages[1].prompt.toStdString();
+    EXPECT_FALSE(ui.messages[1].prompt.contains(QLatin1String("rolled back by the engine"))) << ui.messages[1].prompt.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(connessione()->TransactionLevel(), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 2);
+    disco.FaiSpazio();
+    ui.messages.clear();
+    elabora();
+    EXPECT_EQ(messaggi(), (QStringList{kDomanda2026, "Elaborazione completata con successo"}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodiceCausale] IN ('CH', 'AP')"), 12);
+    EXPECT_EQ(vb::DateValue(progressivi.GetDataAperturaBilancio()).date(), QDate(2027, 1, 1));
 }
 
 // By the keyboard as the user does, the clock at the end of 2026. Entries of two

@@ -10,7 +10,15 @@
 // text into QString, the least a Qt program does with it. SQLite always; PostgreSQL
 // when RAVO_TEST_PG holds libpq parameters (a database is created and dropped).
 // "dbbench sqlite" or "dbbench postgresql" runs one kind only.
+// "dbbench opening [--mb N,N,...] [--dir D] [--cold]": the check of a company file at
+// its opening, by file size (default 170 and 1,000 MB, made once in D, default the
+// temporary folder): after a clean close, after a crash (a session killed after a
+// write), and the engine's quick check alone, as every opening ran it before; warm
+// (the file read once before) and, with --cold as root, with the system's caches
+// dropped before each run.
+#include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "db/MemoriaRisultati.h"
 #include "db/Recordset.h"
 #include <QCoreApplication>
@@ -22,8 +30,12 @@
 #include <cstdio>
 #include <functional>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -446,6 +458,109 @@ void runPostgres() {
     admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbname));
 }
 
+// ---- the opening's check ---------------------------------------------------
+
+// A file of about `mb` MB: rows of journal-like width, one transaction.
+QString openingFile(const QString& dir, int mb) {
+    const QString path = dir + QStringLiteral("/dbbench-opening-%1mb.db").arg(mb);
+    if (QFileInfo(path).size() >= qint64(mb) * 1000 * 1000 * 9 / 10 && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+    auto cn = Connection::CreateFile(path);
+    cn->Execute(QStringLiteral("CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Conto] TEXT, [Data] TEXT, [Importo] NUMERIC, [Testo] TEXT)"));
+    cn->Execute(QStringLiteral("CREATE INDEX [RigheConto] ON [Righe] ([Conto], [Data])"));
+    const qint64 righe = qint64(mb) * 1000 * 1000 / 270;
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO [Righe] ([Conto], [Data], [Importo], [Testo]) SELECT printf('%07d', i % 5000), "
+                               "date('2024-01-01', '+' || (i % 366) || ' days'), (i % 100000) / 100.0, "
+                               "printf('%.200c', 'x') FROM n"),
+                {Variant(double(righe))});
+    cn->CommitTrans();
+    cn->Close();
+    return path;
+}
+
+bool dropCaches() {
+    ::sync();
+    QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return f.open(QIODevice::WriteOnly) && f.write("3\n") == 2;
+}
+
+// A session that writes a row and dies without closing the file: this program
+// again, in a process of its own (an engine's state is never carried across fork).
+void crash(const QString& path) {
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("opening-session"), path}) != 0 ||
+        !QFileInfo::exists(path + QStringLiteral("-wal")))
+        std::printf("(the session to kill did not write)\n");
+}
+
+[[noreturn]] void crashedSession(const QString& path) {
+    auto cn = Connection::OpenFile(path);
+    cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Conto]) VALUES ('crash')"));
+    ::_exit(0);
+}
+
+void runOpening(const QStringList& args) {
+    QList<int> sizes{170, 1000};
+    QString dir = QDir::tempPath();
+    bool cold = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--mb") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& n : args[++i].split(u',')) sizes << n.toInt();
+        } else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
+            dir = args[++i];
+        } else if (args[i] == QLatin1String("--cold")) {
+            cold = true;
+        }
+    }
+    if (cold && !dropCaches()) {
+        std::printf("--cold needs the administrator (the system's caches are dropped before each run): warm only\n");
+        cold = false;
+    }
+    const auto check = [](const QString& path) {
+        const QString problema = ProblemaArchivio(path, QString());
+        if (!problema.isEmpty()) std::printf("(refused: %s)\n", problema.toUtf8().constData());
+    };
+    const auto bare = [](const QString& path) {
+        auto cn = Connection::OpenFile(path);
+        if (!ControlloPagine(*cn).isEmpty()) std::printf("(the quick check found damage)\n");
+        cn->Close();
+    };
+    for (const int mb : sizes) {
+        const QString path = openingFile(dir, mb);
+        check(path);   // the note of its close, checked whole once
+        const double mbOnDisk = double(QFileInfo(path).size()) / 1e6;
+        struct Figure {
+            double warm = 0, cold = -1;
+        };
+        const auto measure = [&](const std::function<void()>& before, const std::function<void()>& run) {
+            Figure f;
+            before();
+            run();   // warms the caches (and leaves the file as the next run expects it)
+            before();
+            f.warm = seconds(run);
+            if (cold) {
+                before();
+                dropCaches();
+                f.cold = seconds(run);
+            }
+            return f;
+        };
+        const Figure clean = measure([] {}, [&] { check(path); });
+        const Figure crashed = measure([&] { crash(path); }, [&] { check(path); });
+        const Figure quick = measure([] {}, [&] { bare(path); });
+        const auto text = [&](const Figure& f) {
+            return cold ? QStringLiteral("warm %1 s, cold %2 s").arg(f.warm, 0, 'f', 3).arg(f.cold, 0, 'f', 3)
+                        : QStringLiteral("warm %1 s").arg(f.warm, 0, 'f', 3);
+        };
+        std::printf("%-10s opening %7.0f MB  clean close: %s | after a crash: %s | quick_check alone: %s\n", "SQLite", mbOnDisk,
+                    text(clean).toUtf8().constData(), text(crashed).toUtf8().constData(), text(quick).toUtf8().constData());
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -454,6 +569,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLower() : QString();
+        if (only == QLatin1String("opening-session") && argc > 2) crashedSession(QString::fromLocal8Bit(argv[2]));
+        if (only == QLatin1String("opening")) {
+            QStringList args;
+            for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+            runOpening(args);
+            return 0;
+        }
         if (only.isEmpty() || only == QLatin1String("sqlite")) runSqlite();
         if (only.isEmpty() || only == QLatin1String("postgresql")) runPostgres();
     } catch (const RuntimeError& e) {
