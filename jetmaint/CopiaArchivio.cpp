@@ -123,7 +123,7 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
             return false;
         }
     } catch (const RuntimeError& e) {
-        if (errore && (e.Number() == db::dberr::ForeignLog || db::CausaDi(e) == db::CausaErrore::Danneggiato))
+        if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::LogIncerto || db::CausaDi(e) == db::CausaErrore::Danneggiato))
             *errore = e.Description();
         return false;
     }

@@ -250,7 +250,8 @@ QString ProblemaArchivio(const QString& path, const QString& password) {
         switch (e.Number()) {
         case dberr::ReadOnly:
         case dberr::Damaged:
-        case dberr::ForeignLog: return e.Description();
+        case dberr::ForeignLog:
+        case dberr::LogIncerto: return e.Description();
         case values::NotADatabase: chiusura::DaControllare(path); return MessaggioDanneggiato(path, {e.Description()});
         case dberr::WrongPassword:
         case dberr::FileLocked:

@@ -15,6 +15,7 @@ constexpr long Generic = 3146;           // any other engine failure (text kept)
 constexpr long RowNotLocated = -2147217864; // 0x80040E38: the row to update was changed or deleted meanwhile
 constexpr long Damaged = 3049;           // the file fails the engine's check (text in Italian, names the file)
 constexpr long ForeignLog = 3050;        // the log beside the file is not its own (text in Italian, names both)
+constexpr long LogIncerto = 3052;        // the log beside the file cannot be told its own or not (Italian, names both)
 constexpr long ReadOnly = 3051;          // the engine cannot write the file (text in Italian, names what stops it)
 }
 

@@ -1,10 +1,15 @@
 // The record of a database file's log; see RegistroLog.h.
 #include "db/RegistroLog.h"
 #include "db/DbError.h"
+#include "db/SqliteFile.h"
 #include "db/Values.h"
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -18,6 +23,7 @@ namespace registrolog {
 namespace {
 
 constexpr int kSogliaCheckpoint = 1000;   // the engine's own threshold, in frames
+constexpr int kAttesaChiaveMs = 10000;    // past it a lock that is not let go is not waited for
 
 quint32 be32(const unsigned char* p) {
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
@@ -50,14 +56,53 @@ Testata LeggiTestata(const QString& path) {
     return t;
 }
 
-struct Impronta {
-    qint64 size = -1, mtime = -1, ino = -1;
-    bool operator==(const Impronta&) const = default;
+// The file under the log as it is on disk: its id (the header's application id,
+// which a copy keeps) and an imprint of its first page and size, which change
+// only when a checkpoint writes the log into it. Read through the engine: the
+// file may be held by a connection of this process.
+struct Archivio {
+    bool letto = false;
+    quint32 id = 0;
+    QByteArray impronta;
 };
 
-Impronta ImprontaFile(const QString& path) {
+Archivio LeggiArchivio(const QString& path) {
+    Archivio a;
+    try {
+        LetturaFile f(path);
+        QByteArray testa(100, Qt::Uninitialized);
+        testa.resize(f.read(testa.data(), testa.size()));
+        QByteArray pagina = testa;
+        if (testa.size() == 100) {
+            const auto* p = reinterpret_cast<const unsigned char*>(testa.constData());
+            a.id = be32(p + 68);
+            const int misura = (p[16] << 8 | p[17]) == 1 ? 65536 : (p[16] << 8 | p[17]);
+            if (misura > 100 && misura <= 65536) {
+                QByteArray resto(misura - 100, Qt::Uninitialized);
+                resto.resize(f.read(resto.data(), resto.size()));
+                pagina += resto;
+            }
+        }
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(pagina);
+        h.addData(QByteArray::number(QFileInfo(path).size()));
+        a.impronta = h.result().left(8).toHex();
+        a.letto = true;
+    } catch (const RuntimeError&) {
+        a = Archivio();
+    }
+    return a;
+}
+
+// The previous version's imprint of the file: size, modification time and inode.
+struct ImprontaV1 {
+    qint64 size = -1, mtime = -1, ino = -1;
+    bool operator==(const ImprontaV1&) const = default;
+};
+
+ImprontaV1 LeggiImprontaV1(const QString& path) {
     struct stat st {};
-    Impronta i;
+    ImprontaV1 i;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return i;
     i.size = st.st_size;
     i.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -67,101 +112,51 @@ Impronta ImprontaFile(const QString& path) {
 
 struct Record {
     bool ok = false;
+    int versione = 0;
     char stato = 0;   // 'N' new log, 'A' written, 'C' being checkpointed, 'X' a tool's
     Testata t;
-    Impronta f;
+    quint32 id = 0;
+    QByteArray impronta;
+    ImprontaV1 v1;
     QByteArray token;
 };
-
 
 Record Analizza(const QByteArray& testo) {
     Record r;
     const QList<QByteArray> c = testo.trimmed().split(' ');
-    if (c.size() != 9 || c.at(0) != "RAVOLOG1" || c.at(1).size() != 1) return r;
+    const bool v2 = c.size() == 8 && c.at(0) == "RAVOLOG2";
+    const bool v1 = c.size() == 9 && c.at(0) == "RAVOLOG1";
+    if ((!v1 && !v2) || c.at(1).size() != 1 || !QByteArrayLiteral("NACX").contains(c.at(1).at(0))) return r;
+    r.versione = v2 ? 2 : 1;
     r.stato = c.at(1).at(0);
-    bool ok[7];
+    bool ok[6];
     r.t.ckpt = c.at(2).toUInt(&ok[0]);
     r.t.salt1 = c.at(3).toUInt(&ok[1]);
     r.t.salt2 = c.at(4).toUInt(&ok[2]);
-    r.f.size = c.at(5).toLongLong(&ok[3]);
-    r.f.mtime = c.at(6).toLongLong(&ok[4]);
-    r.f.ino = c.at(7).toLongLong(&ok[5]);
-    r.token = c.at(8);
-    ok[6] = QByteArrayLiteral("NACX").contains(r.stato);
+    if (v2) {
+        r.id = c.at(5).toUInt(&ok[3]);
+        r.impronta = c.at(6);
+        ok[4] = ok[5] = !r.impronta.isEmpty();
+        r.token = c.at(7);
+    } else {
+        r.v1.size = c.at(5).toLongLong(&ok[3]);
+        r.v1.mtime = c.at(6).toLongLong(&ok[4]);
+        r.v1.ino = c.at(7).toLongLong(&ok[5]);
+        r.token = c.at(8);
+    }
     r.ok = std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
     return r;
 }
 
-QByteArray Testo(char stato, const Testata& t, const Impronta& f, const QByteArray& token) {
-    return QByteArrayLiteral("RAVOLOG1 ") + stato + ' ' + QByteArray::number(t.ckpt) + ' ' +
-           QByteArray::number(t.salt1) + ' ' + QByteArray::number(t.salt2) + ' ' + QByteArray::number(f.size) + ' ' +
-           QByteArray::number(f.mtime) + ' ' + QByteArray::number(f.ino) + ' ' + token + '\n';
+QByteArray Testo(char stato, const Testata& t, const Archivio& a, const QByteArray& token) {
+    return QByteArrayLiteral("RAVOLOG2 ") + stato + ' ' + QByteArray::number(t.ckpt) + ' ' +
+           QByteArray::number(t.salt1) + ' ' + QByteArray::number(t.salt2) + ' ' +
+           QByteArray::number(a.letto ? a.id : 0) + ' ' + (a.letto ? a.impronta : QByteArrayLiteral("-")) + ' ' +
+           token + '\n';
 }
 
 QByteArray SaltiDi(const Testata& t) {
     return QByteArray::number(t.ckpt) + ':' + QByteArray::number(t.salt1) + ':' + QByteArray::number(t.salt2);
-}
-
-// The record file opened and locked (exclusive to write, shared to read); closed and
-// let go when destroyed.
-class Chiave {
-public:
-    Chiave(const QString& path, bool scrivere) {
-        const QByteArray nome = QFile::encodeName(FileRegistro(path));
-        m_fd = ::open(nome.constData(), (scrivere ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0600);
-        if (m_fd < 0) return;
-        if (scrivere) {
-            // As shared as the database file: every workstation writes it.
-            struct stat db {}, io {};
-            if (::stat(QFile::encodeName(path).constData(), &db) == 0 && ::fstat(m_fd, &io) == 0 &&
-                (io.st_mode & 0666) != (db.st_mode & 0666))
-                ::fchmod(m_fd, db.st_mode & 0666);
-        }
-        // A file system without advisory locks: read and written all the same (a
-        // torn record says nothing, see Verifica).
-        (void)::flock(m_fd, scrivere ? LOCK_EX : LOCK_SH);
-    }
-    ~Chiave() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Chiave(const Chiave&) = delete;
-    Chiave& operator=(const Chiave&) = delete;
-    bool ok() const { return m_fd >= 0; }
-    Record Leggi() const {
-        char b[256];
-        const ssize_t n = ::pread(m_fd, b, sizeof b, 0);
-        return n > 0 ? Analizza(QByteArray(b, int(n))) : Record();
-    }
-    void Scrivi(const QByteArray& testo) const {
-        if (::pwrite(m_fd, testo.constData(), size_t(testo.size()), 0) == testo.size())
-            (void)::ftruncate(m_fd, testo.size());
-    }
-
-private:
-    int m_fd = -1;
-};
-
-// The record as the file and its log are now, in the state given.
-void Annota(const QString& path, char stato, const QByteArray& token) {
-    const Chiave k(path, true);
-    if (!k.ok()) return;
-    k.Scrivi(Testo(stato, LeggiTestata(path), ImprontaFile(path), token));
-}
-
-// The log removed or emptied: the record goes (a session that opened the file
-// meanwhile notes the log it starts at its first commit, before which it has nothing
-// to recover). A log still there is noted as it is.
-void RimuoviSeNessunLog(const QString& path, const QByteArray& token) {
-    const Chiave k(path, true);
-    if (!k.ok()) return;
-    const Testata t = LeggiTestata(path);
-    if (t.frame) {
-        k.Scrivi(Testo('A', t, ImprontaFile(path), token));
-        return;
-    }
-    // A header without frames of its own: another session goes on appending to it.
-    if (t.presente) return;
-    QFile::remove(FileRegistro(path));
 }
 
 bool StessoLog(const Testata& t, const Record& r) {
@@ -173,8 +168,145 @@ bool LogRipartito(const Testata& t, const Record& r) {
     return t.ckpt == r.t.ckpt + 1 && t.salt1 == r.t.salt1 + 1;
 }
 
+// The lock of a descriptor, waited for up to a limit: a process that keeps it past
+// that (stopped in a debugger) does not hold every other workstation at the opening.
+void Blocca(int fd, int modo) {
+    const QDeadlineTimer limite(kAttesaChiaveMs);
+    while (::flock(fd, modo | LOCK_NB) != 0) {
+        // A file system without advisory locks: read and written all the same (a torn
+        // record says nothing).
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        if (limite.hasExpired()) return;
+        QThread::usleep(500);
+    }
+}
+
+bool SincronizzaCartella(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// The record file opened and locked (exclusive to write, shared to read); closed and
+// let go when destroyed. A record removed or replaced while the lock was awaited is
+// opened again: the lock that counts is the one of the file in place.
+class Chiave {
+public:
+    Chiave(const QString& path, bool scrivere) : m_nome(QFile::encodeName(FileRegistro(path))) {
+        for (int giro = 0; giro < 100; ++giro) {
+            bool creato = false;
+            m_fd = ::open(m_nome.constData(), (scrivere ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+            if (m_fd < 0 && errno == ENOENT && scrivere) {
+                m_fd = ::open(m_nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (m_fd < 0 && errno == EEXIST) continue;
+                creato = m_fd >= 0;
+            }
+            if (m_fd < 0) return;
+            Blocca(m_fd, scrivere ? LOCK_EX : LOCK_SH);
+            struct stat io {}, posto {};
+            if (::fstat(m_fd, &io) == 0 && ::stat(m_nome.constData(), &posto) == 0 && io.st_ino == posto.st_ino &&
+                io.st_dev == posto.st_dev) {
+                if (creato) Nato(path);
+                return;
+            }
+            ::close(m_fd);
+            m_fd = -1;
+            if (!scrivere && ::access(m_nome.constData(), F_OK) != 0) return;
+        }
+    }
+    ~Chiave() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Chiave(const Chiave&) = delete;
+    Chiave& operator=(const Chiave&) = delete;
+    bool ok() const { return m_fd >= 0 && m_nato; }
+    Record Leggi() const {
+        char b[256];
+        const ssize_t n = m_fd >= 0 ? ::pread(m_fd, b, sizeof b, 0) : -1;
+        return n > 0 ? Analizza(QByteArray(b, int(n))) : Record();
+    }
+    // Whole on disk, or false.
+    bool Scrivi(const QByteArray& testo) const {
+        return ok() && ::pwrite(m_fd, testo.constData(), size_t(testo.size()), 0) == testo.size() &&
+               ::ftruncate(m_fd, testo.size()) == 0 && ::fdatasync(m_fd) == 0;
+    }
+    // Removed while still locked: who waits for it opens the next one.
+    void Rimuovi() const {
+        if (m_fd >= 0) ::unlink(m_nome.constData());
+    }
+
+private:
+    // A new record: as shared as the database file (every workstation writes it), and
+    // its name on disk before anything relies on it.
+    void Nato(const QString& path) {
+        struct stat db {};
+        if (::stat(QFile::encodeName(path).constData(), &db) == 0) ::fchmod(m_fd, db.st_mode & 0666);
+        m_nato = SincronizzaCartella(QFile::decodeName(m_nome));
+    }
+    QByteArray m_nome;
+    int m_fd = -1;
+    bool m_nato = true;
+};
+
+namespace {
+
+// The record as the file and its log are now, in the state given. A log gone (a
+// truncating checkpoint) keeps the header last noted: the log started after it is
+// then told by its salts.
+bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& token) {
+    Testata t = LeggiTestata(path);
+    if (!t.presente) {
+        const Record r = k.Leggi();
+        if (r.ok) t = r.t;
+    }
+    return k.Scrivi(Testo(stato, t, LeggiArchivio(path), token));
+}
+
+// The log removed or emptied: the record goes (a session that opened the file
+// meanwhile notes the log it starts at its first commit, before which it has nothing
+// to recover). A log still there is noted as it is.
+void RimuoviSeNessunLog(const Chiave& k, const QString& path, const QByteArray& token) {
+    if (!k.ok()) return;
+    const Testata t = LeggiTestata(path);
+    if (t.frame) {
+        Annota(k, path, 'A', token);
+        return;
+    }
+    // A header without frames of its own: another session goes on appending to it.
+    if (t.presente) return;
+    k.Rimuovi();
+}
+
 QByteArray NuovoToken() {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+Esito Giudica(const QString& path, const Testata& t, const Record& r) {
+    if (!r.ok) return Esito::Incerto;
+    const bool stesso = StessoLog(t, r), ripartito = LogRipartito(t, r);
+    if (r.versione == 1) {
+        // The previous version's record: trusted only with the file as it noted it.
+        if (!(LeggiImprontaV1(path) == r.v1)) return Esito::Incerto;
+        if (r.stato == 'N') return stesso ? Esito::Suo : Esito::Incerto;
+        return (r.stato != 'X' && (stesso || ripartito)) ? Esito::Suo : Esito::Incerto;
+    }
+    const Archivio a = LeggiArchivio(path);
+    if (!a.letto) return Esito::Incerto;
+    if (r.id != 0 && r.id != a.id) return Esito::Estraneo;
+    const bool uguale = a.impronta == r.impronta;
+    switch (r.stato) {
+    case 'N': return (stesso || ripartito) && uguale ? Esito::Suo : Esito::Incerto;
+    // A restarted log: the checkpoint before it changed the file; one restart is all
+    // a commit can make before its note (or a lost note before a power cut).
+    case 'A': return (stesso && uguale) || ripartito ? Esito::Suo : Esito::Incerto;
+    case 'C':
+    case 'X': return stesso || ripartito ? Esito::Suo : Esito::Incerto;
+    default: return Esito::Incerto;
+    }
 }
 
 } // namespace
@@ -184,58 +316,114 @@ QString FileRegistro(const QString& path) {
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".registro-log");
 }
 
-void Verifica(const QString& path) {
-    const Testata t = LeggiTestata(path);
-    if (!t.frame) return;
-    Record r;
-    bool registro = false;
-    {
+quint32 NuovoId() {
+    quint32 id = 0;
+    while (id == 0) id = QRandomGenerator::system()->generate();
+    return id;
+}
+
+Esito Esame(const QString& path) {
+    if (!LeggiTestata(path).frame) return Esito::NessunLog;
+    for (int giro = 0; giro < 5; ++giro) {
         const Chiave k(path, false);
-        registro = k.ok();
-        if (registro) r = k.Leggi();
-    }
-    const Impronta f = ImprontaFile(path);
-    // No record at all: the log was not written by a session of this program on the
-    // file. A record that cannot be read tells nothing either way.
-    bool suo = registro && !r.ok;
-    if (r.ok) {
-        switch (r.stato) {
-        case 'X': suo = true; break;
-        case 'N': suo = f == r.f; break;
-        case 'A': suo = (StessoLog(t, r) || LogRipartito(t, r)) && f == r.f; break;
-        case 'C': suo = StessoLog(t, r) || LogRipartito(t, r); break;
-        default: break;
+        if (!k.ok()) {
+            // No record: a note is written under the lock of a record already there, so
+            // a log with frames and no record was left by what keeps none.
+            if (!LeggiTestata(path).frame) return Esito::NessunLog;
+            if (QFileInfo::exists(FileRegistro(path))) continue;
+            return Esito::Incerto;
         }
+        const Testata t = LeggiTestata(path);
+        if (!t.frame) return Esito::NessunLog;
+        return Giudica(path, t, k.Leggi());
     }
-    if (suo) return;
+    return Esito::Incerto;
+}
+
+bool ApertoAltrove(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    bool altrove = false;
+    sqlite3_file* f = nullptr;
+    // Every connection in WAL mode holds the file's shared lock while it is open.
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods) {
+        if (f->pMethods->xLock(f, SQLITE_LOCK_SHARED) == SQLITE_OK)
+            altrove = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK;
+        else
+            altrove = true;
+        f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+    }
+    sqlite3_close_v2(db);
+    return altrove;
+}
+
+void Verifica(const QString& path) {
+    const Esito e = Esame(path);
+    if (e == Esito::NessunLog || e == Esito::Suo) return;
     const QString log = path + QStringLiteral("-wal");
-    values::raise(dberr::ForeignLog,
-          QStringLiteral("Il file %1 accanto all'archivio %2 non è il registro delle modifiche di questo archivio (è di "
-                         "un altro archivio, o di questo prima che il file fosse sostituito): l'archivio non è stato "
-                         "aperto per non scrivervi modifiche che non sono sue. Spostare il file %1 in un'altra cartella "
-                         "(senza eliminarlo) e riaprire l'azienda; se l'archivio è stato rimesso a mano da una copia, "
-                         "il registro appartiene all'archivio che c'era prima.")
-              .arg(log, path));
+    if (ApertoAltrove(path))
+        values::raise(dberr::LogIncerto,
+                      QStringLiteral("L'archivio %2 è aperto su un'altra postazione e non è possibile stabilire se il file "
+                                     "%1 accanto ad esso sia il suo registro delle modifiche: chiudere l'azienda sulle "
+                                     "altre postazioni e riaprirla. Nessun file è stato spostato o modificato.")
+                          .arg(log, path));
+    if (e == Esito::Estraneo)
+        values::raise(dberr::ForeignLog,
+                      QStringLiteral("Il file %1 accanto all'archivio %2 non è il registro delle modifiche di questo "
+                                     "archivio (è di un altro archivio, o di questo prima che il file fosse sostituito): "
+                                     "l'archivio non è stato aperto per non scrivervi modifiche che non sono sue. "
+                                     "Spostare il file %1 in un'altra cartella (senza eliminarlo) e riaprire l'azienda; "
+                                     "le registrazioni dell'archivio %2 non sono toccate.")
+                          .arg(log, path));
+    values::raise(dberr::LogIncerto,
+                  QStringLiteral("Non è possibile stabilire se il file %1 accanto all'archivio %2 sia il registro delle "
+                                 "modifiche di questo archivio (la sua annotazione manca o non si legge): l'archivio non "
+                                 "è stato aperto e nessun file è stato modificato. Aprire l'azienda dalla scelta "
+                                 "dell'azienda: il programma mostra che cosa contiene l'archivio con il registro e senza, "
+                                 "e chiede se applicarlo.")
+                      .arg(log, path));
+}
+
+Sessione::Sessione() = default;
+Sessione::~Sessione() = default;
+
+bool Sessione::Nota(char stato) {
+    if (m_tenuta) return Annota(*m_tenuta, m_path, stato, m_token);
+    const Chiave k(m_path, true);
+    return Annota(k, m_path, stato, m_token);
 }
 
 void Sessione::Aperta(const QString& path) {
     m_path = QFileInfo(path).absoluteFilePath();
     m_token = NuovoToken();
+    m_ultimo.clear();
     const Chiave k(m_path, true);
     if (!k.ok()) return;
     const Testata t = LeggiTestata(m_path);
     const Record r = k.Leggi();
     if (!t.frame) {
         // No log written yet: it will start on the file as it is now.
-        if (!r.ok || r.stato != 'C') k.Scrivi(Testo('N', t, ImprontaFile(m_path), m_token));
-        m_ultimo.clear();
+        if (!r.ok || r.stato != 'C') Annota(k, m_path, 'N', m_token);
         return;
     }
     // A log found valid at the opening: noted when the record does not name it.
-    if (!r.ok || (r.stato != 'C' && r.stato != 'X' && !StessoLog(t, r)))
-        k.Scrivi(Testo('A', t, ImprontaFile(m_path), m_token));
+    const bool nominato = r.ok && r.versione == 2 && (r.stato == 'C' || r.stato == 'X' || StessoLog(t, r));
+    if (!nominato && !Annota(k, m_path, 'A', m_token)) return;
     m_ultimo = SaltiDi(t);
 }
+
+void Sessione::PrimaDelCommit() {
+    // A log already noted is followed by its restarts, told by their salts; a new one
+    // (random salts) is noted before a reader may see it.
+    if (m_path.isEmpty() || !m_ultimo.isEmpty() || m_tenuta) return;
+    m_tenuta = std::make_unique<Chiave>(m_path, true);
+}
+
+void Sessione::DopoRollback() { m_tenuta.reset(); }
 
 void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
     if (m_path.isEmpty() || qstrcmp(schema, "main") != 0) {
@@ -244,47 +432,50 @@ void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
         return;
     }
     const Testata t = LeggiTestata(m_path);
-    if (t.presente && SaltiDi(t) != m_ultimo) {
-        // A new or restarted log: noted with the file it starts on.
-        Annota(m_path, 'A', m_token);
-        m_ultimo = SaltiDi(t);
-    }
-    if (frames < kSogliaCheckpoint) return;
-    PrimaDiCheckpoint();
+    // A new or restarted log: noted with the file it starts on (tried again at the
+    // next commit when the note cannot be written).
+    if (t.presente && SaltiDi(t) != m_ultimo && Nota('A')) m_ultimo = SaltiDi(t);
+    m_tenuta.reset();
+    if (frames < kSogliaCheckpoint || !PrimaDiCheckpoint()) return;
     sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     DopoCheckpoint();
 }
 
-void Sessione::PrimaDiCheckpoint() {
-    if (!m_path.isEmpty()) Annota(m_path, 'C', m_token);
-}
+bool Sessione::PrimaDiCheckpoint() { return m_path.isEmpty() || Nota('C'); }
 
 void Sessione::DopoCheckpoint() {
     if (m_path.isEmpty()) return;
-    Annota(m_path, 'A', m_token);
-    m_ultimo = SaltiDi(LeggiTestata(m_path));
+    Nota('A');
+    const Testata t = LeggiTestata(m_path);
+    if (t.presente) m_ultimo = SaltiDi(t);
 }
 
-void Sessione::PrimaDiChiudere() {
-    if (!m_path.isEmpty() && LeggiTestata(m_path).frame) Annota(m_path, 'C', m_token);
+void Sessione::PrimaDiChiudere(sqlite3* db) {
+    if (m_path.isEmpty()) return;
+    if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
+    // Without its note the file is left under its log, which the next opening applies.
+    if (LeggiTestata(m_path).frame && !Nota('C')) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void Sessione::DopoChiusura() {
     if (m_path.isEmpty()) return;
-    RimuoviSeNessunLog(m_path, m_token);
+    if (m_tenuta) RimuoviSeNessunLog(*m_tenuta, m_path, m_token);
+    m_tenuta.reset();
     m_path.clear();
 }
 
 void PrimaDiUnoStrumento(const QString& path) {
     const QFileInfo f(path);
     if (!f.exists()) return;
-    Annota(f.absoluteFilePath(), 'X', QByteArrayLiteral("strumento"));
+    const Chiave k(f.absoluteFilePath(), true);
+    Annota(k, f.absoluteFilePath(), 'X', QByteArrayLiteral("strumento"));
 }
 
 void DopoUnoStrumento(const QString& path) {
     const QFileInfo f(path);
     if (!f.exists()) return;
-    RimuoviSeNessunLog(f.absoluteFilePath(), QByteArrayLiteral("strumento"));
+    const Chiave k(f.absoluteFilePath(), true);
+    RimuoviSeNessunLog(k, f.absoluteFilePath(), QByteArrayLiteral("strumento"));
 }
 
 } // namespace registrolog

@@ -1,19 +1,25 @@
 // RegistroLog: whether the write-ahead log beside a database file belongs to it.
 // The engine applies whatever valid log lies beside a file when it opens it: the log
 // of another database, or of the same company before an older copy of its file was
-// put back by hand, would be written into the file in silence. Nothing in the file
-// ties it to its log (the log can overwrite any page of it), so every connection of
-// this program keeps a record beside the file, ".<name>.registro-log": the log's
-// header (checkpoint count and salts) and the file as it was when the log last
-// matched it (size, modification time, inode), with the state of the log (new and
-// not yet written, written, being checkpointed, or written by a tool that keeps no
-// record). The record exists only while the file may have a log: a clean close
-// that removes the log removes it too, so a log with frames and no record beside it
-// is not the file's. It is written in place under an advisory lock of its own; a
-// record that cannot be read tells nothing either way.
+// put back by hand, would be written into the file in silence. Nothing in the log
+// ties it to its file, so every connection of this program keeps a record beside the
+// file, ".<name>.registro-log": the log's header (checkpoint count and salts), the
+// file's own id (kept in its header, so a copy of the folder keeps it) and an
+// imprint of the file as the log last found it (its first page and size), with the
+// state of the log (new and not yet written, written, being checkpointed, or written
+// by a tool that keeps no record). The record exists only while the file may have a
+// log: the close that removes the log removes it too.
+//
+// It is written in place under an advisory lock of its own, checked and synced; the
+// commit that may start a new log holds that lock until the log is noted, and the
+// close holds it until the log and the record are gone, so a reader under the lock
+// never sees a log without its note. A record that cannot be read, or none at all
+// (a version that kept none), proves nothing: such a log is neither applied nor set
+// aside without the user's word (RegistroLog_Scelta.cpp).
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
@@ -21,31 +27,61 @@ namespace ravo::db {
 
 namespace registrolog {
 
-// Before the engine opens `path`: raises dberr::ForeignLog, naming both files, when
-// a log with frames lies beside it that is not the file's own.
+enum class Esito {
+    NessunLog,   // no log with frames beside the file
+    Suo,         // the file's own: the engine applies it
+    Estraneo,    // the record beside it names another file
+    Incerto,     // no proof either way
+};
+
+// What lies beside `path`, read under the record's lock.
+Esito Esame(const QString& path);
+
+// Before the engine opens `path`: raises dberr::ForeignLog for another file's log,
+// dberr::LogIncerto for one that cannot be told (also when another workstation has
+// the file open), naming both files.
 void Verifica(const QString& path);
+
+// Whether a process (another workstation, or another connection of this one) has
+// the file open: asked through the engine's own lock of the file.
+bool ApertoAltrove(const QString& path);
+
+class Chiave;
 
 // The record kept by one connection: every step that can change the log's header
 // or the file under it is noted.
 class Sessione {
 public:
+    Sessione();
+    ~Sessione();
+    Sessione(const Sessione&) = delete;
+    Sessione& operator=(const Sessione&) = delete;
+
     // After the file was opened in WAL mode.
     void Aperta(const QString& path);
+    // The engine's commit hook: a commit that may start a new log holds the record's
+    // lock until the log is noted.
+    void PrimaDelCommit();
+    void DopoRollback();
     // After each commit (the engine's log hook): notes a restarted log and runs the
     // checkpoint the engine would have run (`frames` past the threshold) as a noted one.
     void DopoCommit(sqlite3* db, const char* schema, int frames);
-    // Around a checkpoint asked by a statement.
-    void PrimaDiCheckpoint();
+    // Around a checkpoint asked by a statement: false when the note before it could
+    // not be written (the checkpoint is then not run).
+    bool PrimaDiCheckpoint();
     void DopoCheckpoint();
-    // Around the engine's close, whose last connection checkpoints and removes the log.
-    void PrimaDiChiudere();
+    // Around the engine's close, whose last connection checkpoints and removes the
+    // log: the lock is held from the one to the other.
+    void PrimaDiChiudere(sqlite3* db);
     void DopoChiusura();
     bool Attiva() const { return !m_path.isEmpty(); }
 
 private:
+    bool Nota(char stato);
     QString m_path;
     QByteArray m_token;      // this session's mark on what it writes
     QByteArray m_ultimo;     // the salts last seen recorded
+    std::unique_ptr<Chiave> m_tenuta;   // the record's lock, held across a commit or the close
 };
 
 // A tool that writes the file outside a session (a password change): its log
@@ -55,6 +91,9 @@ void DopoUnoStrumento(const QString& path);
 
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);
+
+// The id a file takes at its first opening for writing: not 0.
+quint32 NuovoId();
 
 } // namespace registrolog
 

@@ -182,8 +182,13 @@ public:
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
         if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
-            // A checkpoint changes the file under its log: noted around it.
-            m_registro.PrimaDiCheckpoint();
+            // A checkpoint changes the file under its log: noted around it, and not run
+            // without its note.
+            if (!m_registro.PrimaDiCheckpoint())
+                raise(dberr::Generic, QStringLiteral("Impossibile annotare il registro delle modifiche accanto "
+                                                     "all'archivio %1 (file %2): il registro non è stato riportato "
+                                                     "nell'archivio.")
+                                          .arg(m_path, registrolog::FileRegistro(m_path)));
             long n = 0;
             try {
                 n = executeText(sql, params);
@@ -427,6 +432,9 @@ public:
             m_chiusura.Aperta(m_path);
             // Replaces the engine's automatic checkpoint, which the record must see.
             sqlite3_wal_hook(m_db, walHook, this);
+            sqlite3_commit_hook(m_db, commitHook, this);
+            sqlite3_rollback_hook(m_db, rollbackHook, this);
+            dareId();
         }
         simple("PRAGMA synchronous=FULL");
         simple("PRAGMA foreign_keys=OFF");
@@ -1111,7 +1119,7 @@ private:
     void closeDb() {
         if (!m_db) return;
         clearCache();
-        m_registro.PrimaDiChiudere();
+        m_registro.PrimaDiChiudere(m_db);
         sqlite3_close_v2(m_db);
         m_registro.DopoChiusura();
         m_chiusura.Chiusa();
@@ -1123,6 +1131,25 @@ private:
     static int walHook(void* self, sqlite3* db, const char* schema, int frames) {
         static_cast<SqliteConnection*>(self)->m_registro.DopoCommit(db, schema, frames);
         return SQLITE_OK;
+    }
+    static int commitHook(void* self) {
+        static_cast<SqliteConnection*>(self)->m_registro.PrimaDelCommit();
+        return 0;
+    }
+    static void rollbackHook(void* self) { static_cast<SqliteConnection*>(self)->m_registro.DopoRollback(); }
+
+    // The file's own id, which its log's record names: given at its first opening for
+    // writing. Not waited for while another workstation writes (the next opening gives it).
+    void dareId() {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK) return;
+        const bool manca = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+        sqlite3_finalize(st);
+        if (!manca) return;
+        sqlite3_busy_timeout(m_db, 0);
+        const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(qint32(registrolog::NuovoId()));
+        (void)sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
     }
 
     sqlite3* m_db;

@@ -122,9 +122,9 @@ TEST_F(ArchivioAperto, DuePostazioniSulloStessoLog) {
     prima->Close();
 }
 
-// A log that is not the file's: another database's put beside it, and the file's
-// own crash log after an older copy of the file was put back by hand. Both refused,
-// naming both files; the file and the log stay as they were.
+// A log that cannot be proved the file's: another database's put beside it without
+// a record, and the file's own crash log after an older copy of the file was put
+// back by hand. Both refused, naming both files; the file and the log stay as they were.
 TEST_F(ArchivioAperto, LogEstraneoRifiutato) {
     const QString altro = Database("altro.db", 300);
     Crash(altro, 40);
@@ -151,7 +151,7 @@ TEST_F(ArchivioAperto, LogEstraneoRifiutato) {
         SCOPED_TRACE(f.toStdString());
         const QByteArray prima = Impronta(f), log = Impronta(f + QStringLiteral("-wal"));
         QString testo;
-        EXPECT_EQ(Errore([&] { Connection::OpenFile(f)->Close(); }, &testo), dberr::ForeignLog);
+        EXPECT_EQ(Errore([&] { Connection::OpenFile(f)->Close(); }, &testo), dberr::LogIncerto);
         EXPECT_TRUE(testo.contains(f + QStringLiteral("-wal")) && testo.contains(QStringLiteral("archivio ") + f))
             << testo.toStdString();
         EXPECT_EQ(ProblemaArchivio(f, QString()), testo);

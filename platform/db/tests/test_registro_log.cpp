@@ -1,0 +1,317 @@
+// The record that tells a file's own log from another's: two workstations opening and
+// closing the file are never refused; the file's own crash log is applied after a
+// lost note of its restart, a copy of the folder, a move to another file system and
+// a touch; a log with a record that proves nothing (empty, cut, unparseable, a
+// tool's, none at all) or that names another file is never applied by the opening.
+#include "FileProva.h"
+#include "SecondaPostazione.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/RegistroLog.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ravo;
+using namespace ravo::db;
+using ravo::test::SecondaPostazione;
+
+namespace registro_log {
+
+QByteArray Leggi(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool Scrivi(const QString& path, const QByteArray& dati) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
+}
+// The log header's checkpoint count.
+quint32 Checkpoint(const QString& db) {
+    const QByteArray h = Leggi(db + QStringLiteral("-wal")).left(16);
+    if (h.size() < 16) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(h.constData()) + 12;
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+void Inserisci(Connection& cn, const QString& testo) {
+    cn.Execute(QStringLiteral("INSERT INTO t (b) VALUES (?)"), {Variant(testo)});
+}
+
+// `argomenti[1]` rounds of opening the file at `argomenti[0]`, writing a row and
+// closing it; the outcome is the count of refused openings and their first text.
+RAVO_SECONDA_POSTAZIONE(ApreScriveChiude) {
+    const QString file = argomenti.value(0);
+    const int giri = argomenti.value(1).toInt();
+    int rifiuti = 0;
+    QString primo;
+    for (int i = 0; i < giri; ++i) {
+        try {
+            const ConnectionPtr c = Connection::OpenFile(file);
+            Inserisci(*c, QStringLiteral("giro"));
+            c->Close();
+        } catch (const RuntimeError& e) {
+            if (e.Number() != dberr::ForeignLog && e.Number() != dberr::LogIncerto) throw;
+            if (rifiuti++ == 0) primo = e.Description();
+        }
+    }
+    return QString::number(rifiuti) + QLatin1Char(' ') + primo;
+}
+
+// Writes `argomenti[0]` rows, keeps a copy of the record at `argomenti[1]`, writes on
+// until the log has started again once, and dies without closing the file.
+RAVO_SECONDA_POSTAZIONE(RipartePoiMuore) {
+    const QString file = registrolog::FileRegistro(argomenti.value(2));
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("prima"));
+    if (!QFile::copy(file, argomenti.value(1))) return QStringLiteral("no record to keep");
+    const QString db = argomenti.value(2);
+    const quint32 ckpt = Checkpoint(db);
+    int righe = 0;
+    while (Checkpoint(db) == ckpt && righe < 20000) {
+        Inserisci(*cn, QStringLiteral("dopo"));
+        ++righe;
+    }
+    if (Checkpoint(db) != ckpt + 1) return QStringLiteral("the log did not start again");
+    for (int i = 0; i < 5; ++i) Inserisci(*cn, QStringLiteral("ultime"));
+    ::_exit(0);
+}
+
+// A session that writes `argomenti[0]` rows, one commit each, and dies.
+RAVO_SECONDA_POSTAZIONE(RegistroScriveEMuore) {
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("riga %1").arg(i));
+    ::_exit(0);
+}
+
+long Errore(const std::function<void()>& f, QString* testo = nullptr) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        if (testo) *testo = e.Description();
+        return e.Number();
+    }
+    return 0;
+}
+
+class RegistroLog : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const QString& nome) const { return dir.filePath(nome); }
+    QString Database(const QString& f, int righe) {
+        const ConnectionPtr cn = Connection::CreateFile(f);
+        cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX tb ON t (b)"));
+        cn->BeginTrans();
+        for (int i = 0; i < righe; ++i) Inserisci(*cn, QStringLiteral("iniziale %1").arg(i));
+        cn->CommitTrans();
+        cn->Close();
+        return f;
+    }
+    void Crash(const QString& f, int righe) {
+        SecondaPostazione s(f, "RegistroScriveEMuore", {QString::number(righe)});
+        s.Esito();
+        ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 32) << "the crash leaves its log";
+    }
+    static long Righe(const QString& f) {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        const long n = cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong();
+        cn->Close();
+        return n;
+    }
+    static long RigheSenzaLog(const QString& f) {
+        const ConnectionPtr cn = Connection::OpenFileWithoutLog(f);
+        const long n = cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong();
+        cn->Close();
+        return n;
+    }
+};
+
+// Two workstations opening, writing and closing the file at once: never refused,
+// every row kept.
+TEST_F(RegistroLog, DuePostazioniApronoEChiudonoSenzaRifiuti) {
+    const QString f = Database(file(QStringLiteral("condiviso.db")), 10);
+    constexpr int kGiri = 400;
+    SecondaPostazione a(QString(), "ApreScriveChiude", {f, QString::number(kGiri)});
+    SecondaPostazione b(QString(), "ApreScriveChiude", {f, QString::number(kGiri)});
+    EXPECT_EQ(a.Esito().toStdString(), "0 ");
+    EXPECT_EQ(b.Esito().toStdString(), "0 ");
+    EXPECT_EQ(Righe(f), 10 + 2 * kGiri);
+}
+
+// The record put back as it was one checkpoint before the log (a crash between the
+// log's restart and its note, or a note lost to a power cut): the log is the file's
+// own and is applied, after few commits and after many.
+TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
+    for (int prima : {10, 2000}) {
+        SCOPED_TRACE(prima);
+        const QString f = Database(file(QStringLiteral("indietro%1.db").arg(prima)), 5);
+        const QString vecchio = file(QStringLiteral("record%1").arg(prima));
+        {
+            SecondaPostazione s(f, "RipartePoiMuore", {QString::number(prima), vecchio, f});
+            ASSERT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
+        }
+        const long senza = RigheSenzaLog(f);
+        ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), Leggi(vecchio)));
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo);
+        long righe = 0;
+        EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
+        EXPECT_GT(righe, senza);
+        EXPECT_GE(righe, 5 + prima + 5 + 1);
+    }
+}
+
+// The company folder copied whole (cp -a), moved to another file system, or the file
+// touched after a crash: the crash log is still the file's own.
+TEST_F(RegistroLog, CartellaCopiataSpostataToccataLogApplicato) {
+    const bool root = ::geteuid() == 0;
+    for (int commit : {50, 3000}) {
+        SCOPED_TRACE(commit);
+        struct Caso {
+            const char* nome;
+            std::function<QString(const QString& cartella, const QString& f)> fai;   // the file to open after
+        };
+        QTemporaryDir montata;
+        bool montato = false;
+        const Caso casi[] = {
+            {"cp -a",
+             [&](const QString& cartella, const QString& f) {
+                 const QString copia = cartella + QStringLiteral("-copia");
+                 EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), cartella, copia}), 0);
+                 return copia + QLatin1Char('/') + QFileInfo(f).fileName();
+             }},
+            {"touch",
+             [&](const QString&, const QString& f) {
+                 EXPECT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("+1 hour"), f}),
+                           0);
+                 return f;
+             }},
+            {"mv to another file system",
+             [&](const QString& cartella, const QString& f) {
+                 if (!root || ::mount("ravotmp", QFile::encodeName(montata.path()).constData(), "tmpfs", 0, "size=64m") != 0)
+                     return QString();
+                 montato = true;
+                 EXPECT_EQ(QProcess::execute(QStringLiteral("mv"), {cartella, montata.path()}), 0);
+                 return montata.path() + QLatin1Char('/') + QFileInfo(cartella).fileName() + QLatin1Char('/') +
+                        QFileInfo(f).fileName();
+             }},
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            const QString cartella = file(QStringLiteral("%1-%2").arg(commit).arg(QString::fromLatin1(c.nome).left(2)));
+            ASSERT_TRUE(QDir().mkpath(cartella));
+            const QString f = Database(cartella + QStringLiteral("/azienda.db"), 10);
+            Crash(f, commit);
+            const QString dopo = c.fai(cartella, f);
+            if (dopo.isEmpty()) {
+                std::cout << "[  NOTE    ] no other file system could be mounted here: the move is not tried\n";
+                continue;
+            }
+            long righe = 0;
+            EXPECT_EQ(Errore([&] { righe = Righe(dopo); }), 0);
+            EXPECT_EQ(righe, 10 + commit);
+        }
+        if (montato) ::umount2(QFile::encodeName(montata.path()).constData(), MNT_DETACH);
+    }
+}
+
+// A log the record does not prove the file's own: another database's crash log
+// beside a record that is empty, cut, unparseable, a tool's, another file's
+// checkpoint note or none at all (a version that kept none), and the file's own log
+// after an older copy of the file was put back. The opening is refused naming both
+// files and the file and the log stay as they were; the log is never applied.
+TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
+    const QString altro = Database(file(QStringLiteral("altro.db")), 300);
+    Crash(altro, 40);
+    const QByteArray logAltro = Leggi(altro + QStringLiteral("-wal"));
+    const QByteArray recordAltro = Leggi(registrolog::FileRegistro(altro));
+    ASSERT_TRUE(recordAltro.startsWith("RAVOLOG2 A ")) << recordAltro.constData();
+    QByteArray recordAltroC = recordAltro;
+    recordAltroC[9] = 'C';
+    struct Caso {
+        const char* nome;
+        QByteArray record;   // "-" none
+        long codice;
+    };
+    const Caso casi[] = {
+        {"empty", QByteArray(), dberr::LogIncerto},
+        {"cut", recordAltro.left(recordAltro.size() / 2), dberr::LogIncerto},
+        {"unparseable", QByteArrayLiteral("RAVOLOG2 A uno due tre\n"), dberr::LogIncerto},
+        {"none", QByteArrayLiteral("-"), dberr::LogIncerto},
+        {"the other's checkpoint note", recordAltroC, dberr::ForeignLog},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString f = Database(file(QStringLiteral("azienda%1.db").arg(n++)), 7);
+        ASSERT_TRUE(Scrivi(f + QStringLiteral("-wal"), logAltro));
+        if (c.record != "-") {
+            ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), c.record));
+        }
+        const QByteArray prima = Leggi(f), log = Leggi(f + QStringLiteral("-wal"));
+        QString testo;
+        EXPECT_EQ(Errore([&] { Righe(f); }, &testo), c.codice);
+        EXPECT_TRUE(testo.contains(f + QStringLiteral("-wal")) && testo.contains(f)) << testo.toStdString();
+        EXPECT_EQ(Leggi(f), prima);
+        EXPECT_EQ(Leggi(f + QStringLiteral("-wal")), log);
+        EXPECT_EQ(RigheSenzaLog(f), 7);
+    }
+    // A tool's note of the file itself, left by a crash of the tool, beside the other's log.
+    {
+        const QString f = Database(file(QStringLiteral("strumento.db")), 7);
+        registrolog::PrimaDiUnoStrumento(f);
+        ASSERT_TRUE(Leggi(registrolog::FileRegistro(f)).startsWith("RAVOLOG2 X "));
+        ASSERT_TRUE(Scrivi(f + QStringLiteral("-wal"), logAltro));
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
+        EXPECT_EQ(RigheSenzaLog(f), 7);
+    }
+    // The file's own crash log, then an older copy of the file written over it in place.
+    {
+        const QString f = Database(file(QStringLiteral("rimessa.db")), 300);
+        const QByteArray vecchio = Leggi(f);
+        {
+            const ConnectionPtr cn = Connection::OpenFile(f);
+            cn->Execute(QStringLiteral("DELETE FROM t WHERE a > 7"));
+            cn->Close();
+        }
+        Crash(f, 25);
+        ASSERT_TRUE(Scrivi(f, vecchio));
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
+        EXPECT_EQ(RigheSenzaLog(f), 300);
+    }
+}
+
+// The previous version's record (inode and time) is still read where it holds: the
+// file as it noted it. Once the file is touched it proves nothing.
+TEST_F(RegistroLog, RecordDellaVersionePrecedente) {
+    const QString f = Database(file(QStringLiteral("v1.db")), 4);
+    Crash(f, 30);
+    const QByteArray h = Leggi(f + QStringLiteral("-wal")).left(24);
+    const auto* p = reinterpret_cast<const unsigned char*>(h.constData());
+    auto be = [&](int o) { return quint32(p[o]) << 24 | quint32(p[o + 1]) << 16 | quint32(p[o + 2]) << 8 | p[o + 3]; };
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+    const QByteArray v1 = "RAVOLOG1 A " + QByteArray::number(be(12)) + ' ' + QByteArray::number(be(16)) + ' ' +
+                          QByteArray::number(be(20)) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' +
+                          QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ' ' +
+                          QByteArray::number(qint64(st.st_ino)) + " abc\n";
+    ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), v1));
+    EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("+1 hour"), f}), 0);
+    EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("@") +
+                                                              QString::number(st.st_mtim.tv_sec) + QLatin1Char('.') +
+                                                              QStringLiteral("%1").arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0')),
+                                                          f}),
+              0);
+    long righe = 0;
+    EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
+    EXPECT_EQ(righe, 34);
+}
+
+} // namespace registro_log
