@@ -3,6 +3,7 @@
 #include "controls/clsAvviso.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "core/RegistroLogAzienda.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
@@ -76,6 +77,9 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
                titolo);
         return false;
     }
+    // A log beside the file that cannot be told its own: the user sees the company
+    // with it and without it and chooses, before anything opens the file.
+    if (!DecidiRegistroLog(fileDatabase, passwordDB.trimmed().isEmpty() ? QString() : passwordDB, titolo)) return false;
     {
         // Before the alignment or the connection write to it: a log that is not the
         // file's, a file that cannot be written, a damaged file.

@@ -19,11 +19,14 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 
 namespace ravo::db {
+
+class Connection;
 
 namespace registrolog {
 
@@ -94,6 +97,23 @@ QString FileRegistro(const QString& path);
 
 // The id a file takes at its first opening for writing: not 0.
 quint32 NuovoId();
+
+// The user's choice about a log that cannot be told (RegistroLog_Scelta.cpp); none
+// is made while another workstation has the file open.
+//
+// The company from a scratch copy of the file and its log made in `cartella`: `leggi`
+// runs on the copy as it is without the log, then with the log applied. False, with
+// the Italian reason, when the copy cannot be made or read; the file and the log are
+// left as they are either way.
+bool ConfrontaSuCopia(const QString& path, const QString& password, const QString& cartella,
+                      const std::function<void(Connection& cn, bool conLog)>& leggi, QString* errore);
+// The log applied: first the file as it is on disk is kept at `*copia`; then the log
+// is noted as the file's own and an opening applies it. False (and nothing applied)
+// with the reason when the copy cannot be written.
+bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore);
+// The log set aside: kept beside the file under a name of its own (`*dove`), so the
+// file opens without it.
+bool MettiDaParteLog(const QString& path, QString* dove, QString* errore);
 
 } // namespace registrolog
 

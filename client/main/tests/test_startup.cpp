@@ -1106,7 +1106,8 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
     };
     const Caso casi[] = {
         {"damaged", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è danneggiato (il controllo ha trovato: ")},
-        {"foreign log", QStringLiteral("Il file ") + m_file + QStringLiteral("-wal accanto all'archivio ") + m_file},
+        {"foreign log", QStringLiteral("Non è possibile stabilire se il file ") + m_file +
+                            QStringLiteral("-wal accanto all'archivio ") + m_file},
         {"read-only", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è in sola lettura: il file ") + m_file +
                           QStringLiteral(" non consente la scrittura")},
         {"cut to half", QStringLiteral("L'archivio ") + m_file + QStringLiteral(" è danneggiato (il controllo ha trovato: ")},

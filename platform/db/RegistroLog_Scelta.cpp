@@ -1,0 +1,140 @@
+// The user's choice about a log the record cannot prove the file's own: what the
+// company holds with it and without it, read from a scratch copy; the log applied
+// after the file is kept, or set aside under a name of its own. See RegistroLog.h.
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/RegistroLog.h"
+#include "db/SqliteFile.h"
+#include "runtime/ScritturaFile.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ravo::db::registrolog {
+
+namespace {
+
+QString Altrove(const QString& path) {
+    return QStringLiteral("L'archivio %1 è aperto su un'altra postazione: chiudere l'azienda sulle altre postazioni e "
+                          "riprovare.")
+        .arg(path);
+}
+
+// The file's bytes as they are on disk (without its log), read through the engine,
+// written whole at `destinazione`.
+bool CopiaDalMotore(const QString& path, const QString& destinazione, QString* errore) {
+    ScritturaFile out(destinazione);
+    if (!out.apri()) {
+        if (errore) *errore = out.messaggio();
+        return false;
+    }
+    try {
+        LetturaFile in(path);
+        QByteArray pezzo(1 << 20, Qt::Uninitialized);
+        for (qint64 n; (n = in.read(pezzo.data(), pezzo.size())) > 0;)
+            if (!out.scrivi(QByteArray(pezzo.constData(), n))) break;
+    } catch (const RuntimeError& e) {
+        out.annulla();
+        if (errore) *errore = e.Description();
+        return false;
+    }
+    if (!out.chiudi()) {
+        if (errore) *errore = out.messaggio();
+        return false;
+    }
+    return true;
+}
+
+QString Marca() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+bool SincronizzaCartellaDi(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool ConfrontaSuCopia(const QString& path, const QString& password, const QString& cartella,
+                      const std::function<void(Connection& cn, bool conLog)>& leggi, QString* errore) {
+    if (ApertoAltrove(path)) {
+        if (errore) *errore = Altrove(path);
+        return false;
+    }
+    QDir().mkpath(cartella);
+    QTemporaryDir lavoro(cartella + QStringLiteral("/confronto-registro-XXXXXX"));
+    if (!lavoro.isValid()) {
+        if (errore) *errore = QStringLiteral("Impossibile creare la cartella di lavoro in %1.").arg(cartella);
+        return false;
+    }
+    const QString copia = lavoro.filePath(QFileInfo(path).fileName());
+    if (!CopiaDalMotore(path, copia, errore)) return false;
+    QString perche;
+    if (!ScritturaFile::Copia(path + QStringLiteral("-wal"), copia + QStringLiteral("-wal"), &perche)) {
+        if (errore) *errore = perche;
+        return false;
+    }
+    try {
+        {
+            const ConnectionPtr cn = Connection::OpenFileWithoutLog(copia, password);
+            leggi(*cn, false);
+            cn->Close();
+        }
+        // The copy's log taken as its own, as the user would take it.
+        PrimaDiUnoStrumento(copia);
+        {
+            const ConnectionPtr cn = Connection::OpenFile(copia, password);
+            leggi(*cn, true);
+            cn->Close();
+        }
+    } catch (const RuntimeError& e) {
+        if (errore) *errore = e.Description();
+        return false;
+    }
+    return true;
+}
+
+bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore) {
+    if (ApertoAltrove(path)) {
+        if (errore) *errore = Altrove(path);
+        return false;
+    }
+    const QString tenuta = path + QStringLiteral(".senza-registro-") + Marca();
+    if (!CopiaDalMotore(path, tenuta, errore)) return false;
+    if (copia) *copia = tenuta;
+    PrimaDiUnoStrumento(path);
+    try {
+        Connection::OpenFile(path, password)->Close();
+    } catch (const RuntimeError& e) {
+        if (errore) *errore = e.Description();
+        return false;
+    }
+    return true;
+}
+
+bool MettiDaParteLog(const QString& path, QString* dove, QString* errore) {
+    if (ApertoAltrove(path)) {
+        if (errore) *errore = Altrove(path);
+        return false;
+    }
+    const QString log = path + QStringLiteral("-wal");
+    const QString nome = log + QStringLiteral(".messo-da-parte-") + Marca();
+    if (QFileInfo::exists(nome) || !QFile::rename(log, nome)) {
+        if (errore) *errore = QStringLiteral("Impossibile rinominare il file %1 in %2.").arg(log, nome);
+        return false;
+    }
+    // Its index and record describe the log set aside.
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile::remove(FileRegistro(path));
+    SincronizzaCartellaDi(path);
+    if (dove) *dove = nome;
+    return true;
+}
+
+} // namespace ravo::db::registrolog

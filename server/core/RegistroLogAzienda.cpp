@@ -1,0 +1,110 @@
+// The question about a company file's log that cannot be told; see RegistroLogAzienda.h.
+#include "RegistroLogAzienda.h"
+#include "ProgramFolder.h"
+#include "db/Connection.h"
+#include "db/RegistroLog.h"
+#include "db/ResultSet.h"
+#include "ui/UserInterface.h"
+
+namespace ravo {
+
+namespace {
+
+RiepilogoAzienda Riepiloga(db::Connection& cn) {
+    RiepilogoAzienda r;
+    try {
+        r.registrazioni = cn.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT [DataRegistrazione], "
+                                                   "[NumeroRegistrazione] FROM [Prima Nota])"))
+                              .toLong();
+        db::ResultSet rs;
+        cn.Query(QStringLiteral("SELECT [NumeroRegistrazione], [DataRegistrazione] FROM [Prima Nota] "
+                                "ORDER BY [DataRegistrazione] DESC, [NumeroRegistrazione] DESC LIMIT 1"),
+                 {}, rs);
+        if (rs.rows) {
+            r.ultimoNumero = rs.at(0, 0).isNull() ? QString() : rs.at(0, 0).toString();
+            r.ultimaData = rs.at(0, 1).isNull() ? QString() : rs.at(0, 1).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        r.letto = true;
+    } catch (const RuntimeError&) {
+        r = RiepilogoAzienda();
+    }
+    return r;
+}
+
+QString Descrivi(const RiepilogoAzienda& r) {
+    if (!r.letto) return QStringLiteral("la prima nota non si legge");
+    if (r.registrazioni == 0) return QStringLiteral("nessuna registrazione in prima nota");
+    return QStringLiteral("%1 registrazioni in prima nota, l'ultima n. %2 del %3")
+        .arg(r.registrazioni)
+        .arg(r.ultimoNumero, r.ultimaData);
+}
+
+} // namespace
+
+bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, const QString& titolo) {
+    if (db::registrolog::Esame(fileDatabase) != db::registrolog::Esito::Incerto) return true;
+    const QString log = fileDatabase + QStringLiteral("-wal");
+    const QString domanda =
+        QStringLiteral("Non è possibile stabilire se il file %1 accanto all'archivio %2 sia il registro delle modifiche "
+                       "di questo archivio (la sua annotazione manca o non si legge, o l'archivio è stato sostituito)")
+            .arg(log, fileDatabase);
+    if (db::registrolog::ApertoAltrove(fileDatabase)) {
+        MsgBox(domanda + QStringLiteral(". L'azienda è aperta su un'altra postazione: chiudere l'azienda sulle altre "
+                                        "postazioni e riaprirla qui. Nessun file è stato spostato o modificato."),
+               vbExclamation, titolo);
+        return false;
+    }
+    RiepilogoAzienda senza, con;
+    QString errore;
+    bool letto = false;
+    {
+        const Clessidra clessidra;
+        ui().SetStatusText(QStringLiteral("Lettura dell'archivio con il registro delle modifiche e senza ..."));
+        letto = db::registrolog::ConfrontaSuCopia(
+            fileDatabase, password, TempFolder(),
+            [&](db::Connection& cn, bool conLog) { (conLog ? con : senza) = Riepiloga(cn); }, &errore);
+        ui().SetStatusText(QString());
+    }
+    if (!letto) {
+        MsgBox(domanda + QStringLiteral(", e non è stato possibile leggerne una copia: ") + errore +
+                   QStringLiteral("\r\nL'azienda non è stata aperta; nessun file è stato spostato o modificato."),
+               vbExclamation, titolo);
+        return false;
+    }
+    const MsgBoxResult scelta = MsgBox(
+        domanda + QStringLiteral(".\r\n\r\nCon il registro: ") + Descrivi(con) + QStringLiteral(".\r\nSenza il registro: ") +
+            Descrivi(senza) +
+            QStringLiteral(".\r\n\r\nApplicare il registro all'archivio?\r\nSì: si conserva prima una copia dell'archivio "
+                           "com'è ora, poi il registro viene applicato.\r\nNo: il registro viene conservato accanto "
+                           "all'archivio con un altro nome e l'azienda si apre senza le modifiche che contiene.\r\n"
+                           "Annulla: l'azienda non viene aperta."),
+        vbYesNoCancel + vbQuestion + vbDefaultButton3, titolo);
+    if (scelta == vbYes) {
+        QString copia;
+        if (!db::registrolog::ApplicaLog(fileDatabase, password, &copia, &errore)) {
+            MsgBox(QStringLiteral("Il registro %1 non è stato applicato all'archivio %2: ").arg(log, fileDatabase) + errore,
+                   vbExclamation, titolo);
+            return false;
+        }
+        MsgBox(QStringLiteral("Il registro %1 è stato applicato all'archivio %2. L'archivio com'era prima è conservato nel "
+                              "file %3.")
+                   .arg(log, fileDatabase, copia),
+               vbInformation, titolo);
+        return true;
+    }
+    if (scelta == vbNo) {
+        QString dove;
+        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore)) {
+            MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
+            return false;
+        }
+        MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
+                              "%3.")
+                   .arg(log, dove, Descrivi(senza)),
+               vbInformation, titolo);
+        return true;
+    }
+    return false;
+}
+
+} // namespace ravo
