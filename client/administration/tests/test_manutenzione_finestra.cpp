@@ -592,8 +592,8 @@ RAVO_SECONDA_POSTAZIONE(ManutenzioneScriveEMuore) {
     ::_exit(0);
 }
 
-// Another company's log beside the company file (put there by hand after a crash):
-// the maintenance names both files and neither compacts nor copies the file, nor
+// Another company's log beside the company file (put there by hand after a crash,
+// without any record that could prove it either way): the maintenance names both files and neither compacts nor copies the file, nor
 // opens the company again; the file and the log stay as they were.
 TEST_F(Manutenzione, LogDiUnAltroArchivio) {
     const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
@@ -616,7 +616,7 @@ TEST_F(Manutenzione, LogDiUnAltroArchivio) {
     w.Elabora();
     ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
     for (size_t i : {size_t(1), size_t(2)}) {
-        EXPECT_TRUE(ui.messages[i].prompt.startsWith(QStringLiteral("Il file ") + archivio +
+        EXPECT_TRUE(ui.messages[i].prompt.startsWith(QStringLiteral("Non è possibile stabilire se il file ") + archivio +
                                                      QStringLiteral("-wal accanto all'archivio ") + archivio))
             << ui.messages[i].prompt.toStdString();
     }
