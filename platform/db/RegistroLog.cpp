@@ -181,15 +181,15 @@ void Blocca(int fd, int modo) {
     }
 }
 
-bool SincronizzaCartella(const QString& file) {
+} // namespace
+
+bool SincronizzaCartellaDi(const QString& file) {
     const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 // The record file opened and locked (exclusive to write, shared to read); closed and
 // let go when destroyed. A record removed or replaced while the lock was awaited is
@@ -245,7 +245,7 @@ private:
     void Nato(const QString& path) {
         struct stat db {};
         if (::stat(QFile::encodeName(path).constData(), &db) == 0) ::fchmod(m_fd, db.st_mode & 0666);
-        m_nato = SincronizzaCartella(QFile::decodeName(m_nome));
+        m_nato = SincronizzaCartellaDi(QFile::decodeName(m_nome));
     }
     QByteArray m_nome;
     int m_fd = -1;

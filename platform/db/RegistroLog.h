@@ -95,6 +95,9 @@ void DopoUnoStrumento(const QString& path);
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);
 
+// The folder of `file` synced: a name made or changed in it is on disk.
+bool SincronizzaCartellaDi(const QString& file);
+
 // The id a file takes at its first opening for writing: not 0.
 quint32 NuovoId();
 

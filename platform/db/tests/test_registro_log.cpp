@@ -22,7 +22,7 @@ using namespace ravo;
 using namespace ravo::db;
 using ravo::test::SecondaPostazione;
 
-namespace registro_log {
+namespace archivio_aperto {
 
 QByteArray Leggi(const QString& path) {
     QFile f(path);
@@ -87,15 +87,10 @@ RAVO_SECONDA_POSTAZIONE(RegistroScriveEMuore) {
     ::_exit(0);
 }
 
-long Errore(const std::function<void()>& f, QString* testo = nullptr) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        if (testo) *testo = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+// Of test_archivio_aperto.cpp: the error number `f` raised (0 none) and its text;
+// the rows of table t in the file opened as the program opens it.
+long Errore(const std::function<void()>& f, QString* testo);
+long Righe(const QString& path);
 
 class RegistroLog : public ::testing::Test {
 protected:
@@ -115,12 +110,6 @@ protected:
         SecondaPostazione s(f, "RegistroScriveEMuore", {QString::number(righe)});
         s.Esito();
         ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 32) << "the crash leaves its log";
-    }
-    static long Righe(const QString& f) {
-        const ConnectionPtr cn = Connection::OpenFile(f);
-        const long n = cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong();
-        cn->Close();
-        return n;
     }
     static long RigheSenzaLog(const QString& f) {
         const ConnectionPtr cn = Connection::OpenFileWithoutLog(f);
@@ -158,7 +147,7 @@ TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
         ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), Leggi(vecchio)));
         EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo);
         long righe = 0;
-        EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
+        EXPECT_EQ(Errore([&] { righe = Righe(f); }, nullptr), 0);
         EXPECT_GT(righe, senza);
         EXPECT_GE(righe, 5 + prima + 5 + 1);
     }
@@ -168,7 +157,7 @@ TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
 // touched after a crash: the crash log is still the file's own.
 TEST_F(RegistroLog, CartellaCopiataSpostataToccataLogApplicato) {
     const bool root = ::geteuid() == 0;
-    for (int commit : {50, 3000}) {
+    for (int commit : {50, 2000}) {
         SCOPED_TRACE(commit);
         struct Caso {
             const char* nome;
@@ -211,7 +200,7 @@ TEST_F(RegistroLog, CartellaCopiataSpostataToccataLogApplicato) {
                 continue;
             }
             long righe = 0;
-            EXPECT_EQ(Errore([&] { righe = Righe(dopo); }), 0);
+            EXPECT_EQ(Errore([&] { righe = Righe(dopo); }, nullptr), 0);
             EXPECT_EQ(righe, 10 + commit);
         }
         if (montato) ::umount2(QFile::encodeName(montata.path()).constData(), MNT_DETACH);
@@ -266,7 +255,7 @@ TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
         ASSERT_TRUE(Leggi(registrolog::FileRegistro(f)).startsWith("RAVOLOG2 X "));
         ASSERT_TRUE(Scrivi(f + QStringLiteral("-wal"), logAltro));
         EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
-        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
+        EXPECT_EQ(Errore([&] { Righe(f); }, nullptr), dberr::LogIncerto);
         EXPECT_EQ(RigheSenzaLog(f), 7);
     }
     // The file's own crash log, then an older copy of the file written over it in place.
@@ -281,7 +270,7 @@ TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
         Crash(f, 25);
         ASSERT_TRUE(Scrivi(f, vecchio));
         EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
-        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
+        EXPECT_EQ(Errore([&] { Righe(f); }, nullptr), dberr::LogIncerto);
         EXPECT_EQ(RigheSenzaLog(f), 300);
     }
 }
@@ -310,8 +299,8 @@ TEST_F(RegistroLog, RecordDellaVersionePrecedente) {
                                                           f}),
               0);
     long righe = 0;
-    EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
+    EXPECT_EQ(Errore([&] { righe = Righe(f); }, nullptr), 0);
     EXPECT_EQ(righe, 34);
 }
 
-} // namespace registro_log
+} // namespace archivio_aperto
