@@ -37,8 +37,12 @@ RAVO_SECONDA_POSTAZIONE(RegistraEMuore) {
     ::_exit(0);
 }
 
-// Holds the company open until the file at argomenti[0] exists, then dies.
+// Once open, makes the file at argomenti[1]; holds the company open until the file
+// at argomenti[0] exists, then dies.
 RAVO_SECONDA_POSTAZIONE(TieneAperta) {
+    QFile pronta(argomenti.value(1));
+    if (!pronta.open(QIODevice::WriteOnly)) return QStringLiteral("no ready file");
+    pronta.close();
     while (!QFile::exists(argomenti.value(0))) QThread::msleep(10);
     ::_exit(0);
 }
@@ -147,8 +151,9 @@ TEST_F(RegistroLogAzienda, ApertaAltroveNienteSiSposta) {
     // The record put back for the other workstation's opening only.
     const QString fine = dir.filePath(QStringLiteral("fine"));
     registrolog::PrimaDiUnoStrumento(f);
-    SecondaPostazione altra(f, "TieneAperta", {fine});
-    for (int i = 0; i < 500 && !registrolog::ApertoAltrove(f); ++i) QThread::msleep(10);
+    const QString pronta = dir.filePath(QStringLiteral("pronta"));
+    SecondaPostazione altra(f, "TieneAperta", {fine, pronta});
+    for (int i = 0; i < 3000 && !QFile::exists(pronta); ++i) QThread::msleep(10);
     ASSERT_TRUE(registrolog::ApertoAltrove(f));
     ASSERT_TRUE(QFile::remove(registrolog::FileRegistro(f)));
     const QByteArray file = Leggi(f);
