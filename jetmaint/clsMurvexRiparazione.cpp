@@ -119,8 +119,20 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // The rows page by page from each table's tree: a damaged page loses its own
         // rows only, and no index of the damaged file is read for them.
         QStringList nomi;
-        for (const murvex::Oggetto& t : tabelle) nomi << t.nome;
+        for (const murvex::Oggetto& t : tabelle)
+            if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
         std::vector<db::TabellaRecuperata> righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"));
+        // A table without row ids (none of the program's) is a tree of another kind:
+        // read by a scan, whole or not at all.
+        for (const murvex::Oggetto& t : tabelle) {
+            if (nomi.contains(t.nome)) continue;
+            db::TabellaRecuperata r;
+            r.nome = t.nome;
+            r.recuperate = blocco->Execute(QStringLiteral("INSERT INTO nuovo.") + murvex::NomeSql(t.nome) +
+                                           QStringLiteral(" SELECT * FROM main.") + murvex::NomeSql(t.nome));
+            r.perdute = 0;
+            righe.push_back(r);
+        }
         if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
             blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
             blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));

@@ -133,6 +133,9 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
     QString primaPerduta;
     {
         const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QStringLiteral("pw"));
+        // A table of another kind of tree (none of the program's), read by a scan.
+        cn->Execute(QStringLiteral("CREATE TABLE chiavi (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID"));
+        cn->Execute(QStringLiteral("INSERT INTO chiavi VALUES ('a', '1'), ('b', '2'), ('c', '3')"));
         radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe_testo'")).toLong();
         righe = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe'")).toLong();
         db::ResultSet rs;
@@ -185,6 +188,7 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
                 << cn->Scalar(QStringLiteral("SELECT group_concat(id || '=' || quote(testo), ' ; ') FROM righe WHERE length(testo) <= 20")).toString().toStdString();
             EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'righe'")).toLong(), 3000);
             EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'righe_testo'")).toLong(), 1);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT group_concat(k || v, ' ') FROM chiavi")).toString(), QStringLiteral("a1 b2 c3"));
             // The rows kept with their ids and texts.
             EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM righe WHERE testo = printf('riga %05d ', id - 1) || "
                                                 "printf('riga %05d ', id - 1) || printf('riga %05d ', id - 1)"))
