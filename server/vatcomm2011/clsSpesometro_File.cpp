@@ -89,6 +89,19 @@ public:
         t.append(s);
         return AllaLarghezza(m_s, std::move(t), 15);
     }
+    // The same, a number and series longer than the field told in `avvisi`: the
+    // receiver reads the first 15 characters as the document's number.
+    QString Documento(const char* numero, const char* serie, const QString& nome, QStringList& avvisi,
+                      const std::function<QString()>& soggetto) {
+        const QString n = vb::AsText(Valore(numero)), s = vb::AsText(Valore(serie));
+        if (n.size() + s.size() >= 15) {
+            const bool conSerie = std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); });
+            const QString intero = (n + (conSerie ? QStringLiteral("/") : QString()) + s).trimmed();
+            if (const QString taglio = campi_telematici::Taglio(nome, intero, 15); !taglio.isEmpty())
+                avvisi << soggetto() + QStringLiteral(": ") + taglio;
+        }
+        return Documento(numero, serie);
+    }
     // An amount in whole units (nearest, halves away from zero) in its nine digits;
     // a value they cannot hold refuses the file.
     QString Importo(const char* campo, bool assoluto, const QString& record,
@@ -287,6 +300,9 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                                 .arg(record, soggetto()));
                 return pi;
             };
+            const auto numero = [&](const char* campo, const char* serie, const char* nome) {
+                return riga.Documento(campo, serie, QString::fromUtf8(nome), Avvisi, soggetto);
+            };
             switch (g.record) {
             case '1':
                 r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
@@ -298,7 +314,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             case '2':
                 r.push_back({QStringLiteral("Partita IVA"), partitaIVA(), 11, true});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
-                r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                r.push_back({QStringLiteral("Numero della fattura"), numero("NumeroDocumento", "SerieDocumento", "Numero della fattura"), 15});
                 r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
                 r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", false, record, soggetto), 9});
                 r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", false, record, soggetto), 9});
@@ -309,11 +325,11 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                 r.push_back({QStringLiteral("Partita IVA"), partitaIVA(), 11, true});
                 r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
-                r.push_back({QStringLiteral("Numero della nota"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                r.push_back({QStringLiteral("Numero della nota"), numero("NumeroDocumento", "SerieDocumento", "Numero della nota"), 15});
                 r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", true, record, soggetto), 9});
                 r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", true, record, soggetto), 9});
                 r.push_back({QStringLiteral("Data della fattura"), riga.Dt("DataFattRifNV"), 8});
-                r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroFattRifNV", "SerieFattRifNV"), 15});
+                r.push_back({QStringLiteral("Numero della fattura"), numero("NumeroFattRifNV", "SerieFattRifNV", "Numero della fattura"), 15});
                 r.push_back({QStringLiteral("Variazione dell'imponibile"), riga.An("TipoVariazioneImponibileNV", 1), 1});
                 r.push_back({QStringLiteral("Variazione dell'imposta"), riga.An("TipoVariazioneImpostaNV", 1), 1});
                 r.push_back(Fine(94));
@@ -337,7 +353,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                              se(societa, riga.An("CodiceUICNazioneSedeLegale", 3)), 3});
                 r.push_back({QStringLiteral("Indirizzo della sede legale"), se(societa, an("IndirizzoSedeLegale", 40, "Indirizzo della sede legale")), 40});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
-                r.push_back({QStringLiteral("Numero del documento"), riga.Documento("NumeroDocumento", "SerieDocumento"), 15});
+                r.push_back({QStringLiteral("Numero del documento"), numero("NumeroDocumento", "SerieDocumento", "Numero del documento"), 15});
                 if (g.record == '3') {
                     r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
                     r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", false, record, soggetto), 9});
@@ -348,7 +364,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                     r.push_back({QStringLiteral("Imponibile"), riga.Importo("Imponibile", true, record, soggetto), 9});
                     r.push_back({QStringLiteral("Imposta"), riga.Importo("Imposta", true, record, soggetto), 9});
                     r.push_back({QStringLiteral("Data della fattura"), riga.Dt("DataFattRifNV"), 8});
-                    r.push_back({QStringLiteral("Numero della fattura"), riga.Documento("NumeroFattRifNV", "SerieFattRifNV"), 15});
+                    r.push_back({QStringLiteral("Numero della fattura"), numero("NumeroFattRifNV", "SerieFattRifNV", "Numero della fattura"), 15});
                     r.push_back({QStringLiteral("Variazione dell'imponibile"), riga.An("TipoVariazioneImponibileNV", 1), 1});
                     r.push_back({QStringLiteral("Variazione dell'imposta"), riga.An("TipoVariazioneImpostaNV", 1), 1});
                     r.push_back(Fine(307));

@@ -5,7 +5,6 @@
 #include "runtime/RuntimeError.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
@@ -22,8 +21,12 @@ QString CartellaGolden() { return CartellaGoldenDi(__FILE__); }
 class File2011 : public Spesometro2011Db {
 protected:
     QTemporaryDir dir;
+    QByteArray home;
 
+    // The program folder a temporary one: the list of cut texts goes to its Temp.
     void SetUp() override {
+        home = qgetenv("RAVO_HOME");
+        qputenv("RAVO_HOME", dir.filePath("dati").toUtf8());
         Spesometro2011Db::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The file refuses an Italian VAT number without its check digit.
@@ -35,6 +38,11 @@ protected:
                                        "WHERE [Codice Cliente] = ?")
                             .arg(QLatin1String(archivio)),
                         {Variant(pi), Variant(pi), Variant(codice)});
+    }
+
+    void TearDown() override {
+        Spesometro2011Db::TearDown();
+        qputenv("RAVO_HOME", home);
     }
 
     bool Scrivi(const QString& nome, qint16 tipologia = 1, qint16 tipo = 1, const Variant& denominazione = "Ditta prova s.r.l.",
@@ -150,6 +158,10 @@ TEST_P(File2011, NumeroDellaFattura) {
     QStringList attesi;
     for (const Caso& c : casi) attesi << QString::fromUtf8(c.atteso).leftJustified(15);
     EXPECT_EQ(numeri, attesi);
+    // The one number longer than its field: its first 15 characters, and a line that says so.
+    EXPECT_EQ(s.Avvisi, QStringList{QString::fromUtf8("record 2, cliente Alfa S.p.A., documento 123456789/ABCDE: il campo "
+                                                      "'Numero della fattura' ha 20 caratteri: nel file ne sono scritti 15, "
+                                                      "la parte esclusa è 'FGHIJ'")});
 }
 
 // Header cases: kind of send, natural person, names cut, empty selections.
@@ -531,9 +543,6 @@ TEST_P(File2011, NomiTagliatiConAvviso) {
     Giornale({"00003", "001", "C", "C00004", "12/01/2011", "1", "QFT", "Q22", 5000, 0});
     ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 1);
     ScriptedUserInterface interfaccia;
-    const QByteArray home = qgetenv("RAVO_HOME");
-    qputenv("RAVO_HOME", dir.filePath("dati").toUtf8());
-    const auto ripristina = qScopeGuard([&] { qputenv("RAVO_HOME", home); });
     const QString nome = dir.filePath("art21.txt");
     const QString azienda = QString(60, QLatin1Char('D')) + QStringLiteral(" e figli");
     ASSERT_TRUE(Scrivi(nome, 1, 1, Variant(azienda)));
