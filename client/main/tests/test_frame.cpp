@@ -5,6 +5,8 @@
 #include "LetturaCsv.h"
 #include "QtPrinters.h"
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "main/QtUserInterface.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
@@ -36,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -563,6 +566,49 @@ TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
 }
 
 // ---- Archive check of the file kind ----
+
+// The whole check of a company file at its opening (a file never checked whole):
+// its progress painted in the status bar while it runs, the program not returning to
+// its events meanwhile; the bar drawn to PNG at a step of it.
+TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    {
+        const db::ConnectionPtr cn = db::Connection::CreateFile(file);
+        cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                   "INSERT INTO t (b) SELECT printf('%.500c', 'x') FROM n"));
+        cn->Close();
+    }
+    QtUserInterface qui;
+    setUserInterface(&qui);
+    frmMain w;
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ActiveBarTool* msg = w.acbControlli()->Tool("staBarraStato", "lblMessaggi");
+    struct Dipinti : QObject {
+        QLabel* etichetta;
+        QStringList testi;
+        explicit Dipinti(QLabel* l) : etichetta(l) { l->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && (testi.isEmpty() || testi.last() != etichetta->text())) testi << etichetta->text();
+            return false;
+        }
+    } dipinti(msg->label());
+    EXPECT_EQ(db::ProblemaArchivio(file, QString()), QString());
+    const QString inizio = QStringLiteral("Controllo completo dell'archivio DEMARCHI.MDB (l'ultima sessione non si è chiusa "
+                                          "regolarmente): ");
+    EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("lettura 0%"))) << dipinti.testi.join(u'|').toStdString();
+    EXPECT_GT(dipinti.testi.filter(QStringLiteral(": lettura ")).size(), 3) << dipinti.testi.join(u'|').toStdString();
+    EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("verifica delle pagine")));
+    EXPECT_EQ(dipinti.testi.last(), QStringLiteral("Pronto"));
+    qui.SetStatusText(inizio + QStringLiteral("lettura 42%"));
+    EXPECT_LE(msg->label()->sizeHint().width(), msg->label()->width()) << "the text whole in the bar";
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));
+    w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/ControlloCompletoArchivio.png"));
+    setUserInterface(nullptr);
+}
 
 TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
     ScriptedUserInterface ui;
