@@ -450,11 +450,12 @@ void Sessione::DopoCheckpoint() {
     if (t.presente) m_ultimo = SaltiDi(t);
 }
 
-void Sessione::PrimaDiChiudere(sqlite3* db) {
+void Sessione::PrimaDiChiudere() {
     if (m_path.isEmpty()) return;
     if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
-    // Without its note the file is left under its log, which the next opening applies.
-    if (LeggiTestata(m_path).frame && !Nota('C')) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A note that cannot be written still lets the close empty the log: a stop half-way
+    // leaves a record that no longer matches the file, which asks the user.
+    if (LeggiTestata(m_path).frame) Nota('C');
 }
 
 void Sessione::DopoChiusura() {

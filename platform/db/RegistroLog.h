@@ -75,7 +75,7 @@ public:
     void DopoCheckpoint();
     // Around the engine's close, whose last connection checkpoints and removes the
     // log: the lock is held from the one to the other.
-    void PrimaDiChiudere(sqlite3* db);
+    void PrimaDiChiudere();
     void DopoChiusura();
     bool Attiva() const { return !m_path.isEmpty(); }
 

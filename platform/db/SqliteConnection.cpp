@@ -1119,7 +1119,7 @@ private:
     void closeDb() {
         if (!m_db) return;
         clearCache();
-        m_registro.PrimaDiChiudere(m_db);
+        m_registro.PrimaDiChiudere();
         sqlite3_close_v2(m_db);
         m_registro.DopoChiusura();
         m_chiusura.Chiusa();

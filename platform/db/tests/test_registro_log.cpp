@@ -3,6 +3,7 @@
 // lost note of its restart, a copy of the folder, a move to another file system and
 // a touch; a log with a record that proves nothing (empty, cut, unparseable, a
 // tool's, none at all) or that names another file is never applied by the opening.
+#include "FileImmutabile.h"
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
@@ -301,6 +302,30 @@ TEST_F(RegistroLog, RecordDellaVersionePrecedente) {
     long righe = 0;
     EXPECT_EQ(Errore([&] { righe = Righe(f); }, nullptr), 0);
     EXPECT_EQ(righe, 34);
+}
+
+// A record that cannot be written (the file system refuses it): the session still
+// writes and closes, its log emptied into the file; a crash then leaves a log that
+// the record cannot prove, which is not applied.
+TEST_F(RegistroLog, RecordCheNonSiScrive) {
+    const QString f = Database(file(QStringLiteral("fisso.db")), 3);
+    const QString record = registrolog::FileRegistro(f);
+    ASSERT_TRUE(Scrivi(record, QByteArrayLiteral("illeggibile\n")));
+    if (!ravo::test::Immutabile(record, true))
+        GTEST_SKIP() << "this machine does not let a test make a file immutable: the case is not run";
+    {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        for (int i = 0; i < 20; ++i) Inserisci(*cn, QStringLiteral("scritta"));
+        cn->Close();
+    }
+    EXPECT_FALSE(QFile::exists(f + QStringLiteral("-wal")) && QFileInfo(f + QStringLiteral("-wal")).size() > 0);
+    EXPECT_EQ(RigheSenzaLog(f), 23);
+    Crash(f, 15);
+    EXPECT_EQ(Leggi(record), QByteArrayLiteral("illeggibile\n"));
+    EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+    EXPECT_EQ(Errore([&] { Righe(f); }, nullptr), dberr::LogIncerto);
+    ravo::test::Immutabile(record, false);
+    EXPECT_EQ(RigheSenzaLog(f), 23);
 }
 
 } // namespace archivio_aperto
