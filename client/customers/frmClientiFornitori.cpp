@@ -695,6 +695,11 @@ bool frmClientiFornitori::EsisteCodice(const QString& codice) {
     return esiste;
 }
 
+// The code just saved may be the highest: the last code shown is read again.
+void frmClientiFornitori::RecordSalvato() {
+    txtUltimoCodice->setText(vb::AsText(m_cliFor->GetMaxCodice(Variant(m_archivio))));
+}
+
 bool frmClientiFornitori::RipristinaRicarica() {
     return m_cliFor->ExistClienteFornitore(Variant(m_archivio), Variant(txtCodiceCliente->text()));
 }

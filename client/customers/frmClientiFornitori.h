@@ -185,6 +185,7 @@ protected:
     void PreparaChiave() override;
     void StrumentoFinestra(const QString& nome) override;
     void ModoChiaveImpostato() override;
+    void RecordSalvato() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -25,14 +25,15 @@ MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QSt
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+    // The answers carry their letter: in the box the letter alone answers, as Alt and the letter do.
     struct B { MsgBoxResult r; QString text; QMessageBox::ButtonRole role; };
     std::vector<B> buttons;
     switch (style & 7) {
-    case vbOKCancel: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
+    case vbOKCancel: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
     case vbAbortRetryIgnore: buttons = {{vbAbort, "Interrompi", QMessageBox::RejectRole}, {vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbIgnore, "Ignora", QMessageBox::AcceptRole}}; break;
-    case vbYesNoCancel: buttons = {{vbYes, "Sì", QMessageBox::YesRole}, {vbNo, "No", QMessageBox::NoRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
-    case vbYesNo: buttons = {{vbYes, "Sì", QMessageBox::YesRole}, {vbNo, "No", QMessageBox::NoRole}}; break;
-    case vbRetryCancel: buttons = {{vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbCancel, "Annulla", QMessageBox::RejectRole}}; break;
+    case vbYesNoCancel: buttons = {{vbYes, "&Sì", QMessageBox::YesRole}, {vbNo, "&No", QMessageBox::NoRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
+    case vbYesNo: buttons = {{vbYes, "&Sì", QMessageBox::YesRole}, {vbNo, "&No", QMessageBox::NoRole}}; break;
+    case vbRetryCancel: buttons = {{vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
     default: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}}; break;
     }
     const MsgBoxResult def = DefaultButtonOf(style);

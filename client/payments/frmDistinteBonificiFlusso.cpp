@@ -36,14 +36,17 @@ namespace {
 const QString kSupporto = QStringLiteral("Export flusso bonifici - Nome supporto");
 }
 
-std::function<QString(QWidget*, bool)> frmDistinteBonificiFlusso::ScegliFile = [](QWidget* w, bool sepa) {
-    QFileDialog d(w);
+QString frmDistinteBonificiFlusso::DialogoFile(QWidget* w, bool sepa) {
+    // In the data folder, not wherever the program was started from.
+    QFileDialog d(w, QString(), mrc::PathApplicazione());
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilters(sepa ? QStringList{QStringLiteral("File in formato XML (*.XML)"), QStringLiteral("Tutti Files (*.*)")}
                           : QStringList{QStringLiteral("File di testo (*.txt)"), QStringLiteral("Tutti Files (*.*)")});
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().first();
-};
+}
+
+std::function<QString(QWidget*, bool)> frmDistinteBonificiFlusso::ScegliFile = frmDistinteBonificiFlusso::DialogoFile;
 
 std::function<QDateTime()> frmDistinteBonificiFlusso::Adesso = [] { return QDateTime::currentDateTime(); };
 

@@ -39,6 +39,8 @@ public:
     // The save dialog: the chosen path, "" when cancelled (tests replace it).
     // Its arguments: the window, true for SEPA.
     static std::function<QString(QWidget*, bool)> ScegliFile;
+    // The program's own dialog, opened in the data folder.
+    static QString DialogoFile(QWidget* w, bool sepa);
     // The moment a SEPA file is stamped with (tests fix it).
     static std::function<QDateTime()> Adesso;
 

@@ -1,5 +1,6 @@
 // The grid print; see StampaGriglia.h.
 #include "print/StampaGriglia.h"
+#include "print/ErroreStampa.h"
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
 #include "print/StampaTesto.h"
@@ -178,7 +179,7 @@ bool PrintGrid(const FlexGrid& griglia, const QString& titolo, bool orizzontale,
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), vbExclamation,
+        MsgBox(TestoErroreStampa(e), vbExclamation,
                QStringLiteral("Ravo"));
         return false;
     }

@@ -1,5 +1,6 @@
 // The trial-then-final print of a fiscal book; see StampaLibroFiscale.h.
 #include "print/StampaLibroFiscale.h"
+#include "print/ErroreStampa.h"
 #include "print/RinvioAvvisiStampa.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -31,8 +32,7 @@ void erroreNonGestito(const RuntimeError& e, QWidget* finestra)
 {
     mcr::MousePointerDefault();
     Beep();
-    MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), vbExclamation,
-           finestra ? finestra->windowTitle() : QStringLiteral("Ravo"));
+    MsgBox(TestoErroreStampa(e), vbExclamation, finestra ? finestra->windowTitle() : QStringLiteral("Ravo"));
 }
 
 // The final run's warnings the trial did not show already.

@@ -1,5 +1,6 @@
 // The text print-out through the print object; see StampaTesto.h.
 #include "print/StampaTesto.h"
+#include "print/ErroreStampa.h"
 #include "db/SqliteFile.h"
 #include <QBuffer>
 #include "common/modComuniRavo.h"
@@ -118,7 +119,7 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()),
+        MsgBox(TestoErroreStampa(e),
                vbExclamation, kRavo);
         return false;
     }

@@ -1,5 +1,6 @@
 // The drawing members of the print object, its document members and EndDoc.
 #include "print/clsKelmo.h"
+#include "print/ErroreStampa.h"
 #include "print/Esportazioni.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -606,7 +607,7 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                              + (e.Description().isEmpty() ? QString() : QLatin1Char('\r') + e.Description()),
                          false);
         else
-            avvisoStampa(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), false);
+            avvisoStampa(TestoErroreStampa(e), false);
         return;
     } catch (const std::exception& e) {
         mcr::MousePointerDefault();

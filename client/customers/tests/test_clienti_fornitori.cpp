@@ -545,6 +545,30 @@ TEST_P(ClientiFornitori, F3NuovoCodice) {
               QStringLiteral("Nuovo"));
 }
 
+// The last code shown follows the saves: the first customer of an empty archive,
+// then the next, each saved by Ctrl+N, shows as the last code at once.
+TEST_P(ClientiFornitori, UltimoCodiceDopoIlSalvataggio) {
+    esegui(QStringLiteral("DELETE FROM [Anagrafica Clienti]"));
+    apri();
+    attiva();
+    EXPECT_EQ(w->txtUltimoCodice->text(), QStringLiteral("000000"));
+    for (const QString& atteso : {QStringLiteral("000001"), QStringLiteral("000002")}) {
+        w->txtCodiceCliente->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w->txtCodiceCliente, Qt::Key_F3);
+        QApplication::processEvents();
+        ASSERT_EQ(w->txtCodiceCliente->text(), atteso);
+        QTest::keyClicks(w->txtRagioneSociale, QStringLiteral("Cliente ") + atteso);
+        digita(w->txtCodiceNazione, QStringLiteral("IT"));
+        digita(w->txtSottoconto[0], QStringLiteral("0601001"));
+        digita(w->txtCodicePagamento, QStringLiteral("001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(righe(kClienti, atteso), 1) << atteso.toStdString();
+        EXPECT_EQ(w->txtUltimoCodice->text(), atteso);
+    }
+}
+
 // A supplier's bank or branch typed that the banks table lacks: the table's
 // warning says where banks are made, the field keeps the focus.
 TEST_P(ClientiFornitori, BancaInesistenteDiceDoveSiCrea) {

@@ -6,6 +6,7 @@
 #include "listings/tests/ListingTest.h"
 #include "QtPrinters.h"
 #include "core/modRavoServer.h"
+#include "common/modRavoClient.h"
 #include "duedates/clsDistinteBonifici.h"
 #include "main/tests/ImmaginiFinestre.h"
 #include "common/frmVisualizzaTesto.h"
@@ -14,6 +15,11 @@
 #include "runtime/VbRuntime.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -21,6 +27,7 @@
 using namespace ravo;
 using namespace ravo::client;
 using namespace ravo::test;
+namespace mrc = ravo::client::modRavoClient;
 
 namespace {
 
@@ -99,6 +106,36 @@ TEST_P(FinestraFlusso, AperturaEAnnulla) {
     CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuEsci"));
     EXPECT_FALSE(f->PremutoElabora);
     EXPECT_EQ(apri()->txtNomeSupporto->text(), QStringLiteral("MARZO"));
+}
+
+// The save dialog opens in the data folder, whatever the program's working folder;
+// cancelled, it writes and flags nothing.
+TEST_P(FinestraFlusso, DialogoNellaCartellaDati) {
+    QTemporaryDir altrove;
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(altrove.path());
+    frmDistinteBonificiFlusso::ScegliFile = frmDistinteBonificiFlusso::DialogoFile;
+    auto f = apri();
+    QString cartella;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QFileDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<QFileDialog*>(w); f && f->isVisible()) d = f;
+        if (!d) return;
+        t.stop();
+        cartella = d->directory().absolutePath();
+        QTest::keyClick(d, Qt::Key_Escape);
+        if (d->isVisible()) d->reject();
+    });
+    t.start();
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuElabora"));
+    QDir::setCurrent(prima);
+    EXPECT_EQ(cartella, QDir(mrc::PathApplicazione()).absolutePath());
+    EXPECT_NE(cartella, QDir(altrove.path()).absolutePath());
+    EXPECT_FALSE(f->PremutoElabora);
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
 }
 
 TEST_P(FinestraFlusso, SepaECbi) {

@@ -439,7 +439,15 @@ TEST_P(RegistriIva, BollatoSuDiscoPienoNonMarcaNulla) {
         EXPECT_EQ(cn->TransactionLevel(), 0);
         bool detto = false;
         for (const auto& m : ui.messages) {
-            detto = detto || m.prompt.contains("disco pieno");
+            // A full disk is no unhandled error: the register's work file names its
+            // cause alone (the PDF's keeps the print's own line for its error 10).
+            if (m.prompt.contains("disco pieno")) {
+                detto = true;
+                if (c.temp) {
+                    EXPECT_TRUE(m.prompt.startsWith("Impossibile scrivere il file ")) << m.prompt.toStdString();
+                }
+            }
+            EXPECT_FALSE(m.prompt.contains("Errore non gestito")) << m.prompt.toStdString();
             EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
         }
         EXPECT_TRUE(detto) << messaggi().join(" | ").toStdString();
