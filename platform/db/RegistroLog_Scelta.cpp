@@ -84,7 +84,10 @@ bool ConfrontaSuCopia(const QString& path, const QString& password, const QStrin
             cn->Close();
         }
     } catch (const RuntimeError& e) {
-        if (errore) *errore = e.Description();
+        if (errore)
+            *errore = e.Number() == dberr::WrongPassword
+                          ? QStringLiteral("la password del database dell'azienda non è quella dell'archivio")
+                          : e.Description();
         return false;
     }
     return true;
