@@ -7,6 +7,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include "runtime/ScritturaFile.h"
 
@@ -75,7 +76,7 @@ QByteArray clsImportFattureXML::FileIntoString(const QString& lp) {
     QByteArray dati;
     QString errore;
     if (!db::LeggiFile(lp, dati, &errore))
-        throw RuntimeError(53, QStringLiteral("Impossibile aprire il file '%1': %2").arg(lp, errore));
+        throw RuntimeError(QFileInfo::exists(lp) ? 57 : 53, errore);   // the cause names the file
     return dati;
 }
 

@@ -138,7 +138,7 @@ void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sin
     try {
         f.emplace(path);
     } catch (const db::DbError& e) {
-        throw RuntimeError(53, e.Description() + QStringLiteral(": ") + QFileInfo(path).fileName());
+        throw RuntimeError(53, e.Description());   // the reader's cause names the file
     }
     const auto leggi = [&](char* dove, qint64 quanti) {
         try {

@@ -7,8 +7,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <limits>
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ravo::db {
 
@@ -38,8 +43,8 @@ qint64 dimensione(sqlite3_file* f) {
     return n;
 }
 
-QByteArray leggi(sqlite3_file* f, qint64 offset, qint64 length) {
-    const qint64 fine = std::min(dimensione(f), offset + std::max<qint64>(length, 0));
+QByteArray leggi(sqlite3_file* f, qint64 size, qint64 offset, qint64 length) {
+    const qint64 fine = std::min(size, offset + std::max<qint64>(length, 0));
     if (offset < 0 || fine <= offset) return QByteArray();
     QByteArray out(fine - offset, Qt::Uninitialized);
     if (f->pMethods->xRead(f, out.data(), int(out.size()), offset) != SQLITE_OK)
@@ -47,13 +52,40 @@ QByteArray leggi(sqlite3_file* f, qint64 offset, qint64 length) {
     return out;
 }
 
+// The system's cause of a file that could not be opened, in words.
+QString causaDiSistema(int numero) {
+    switch (numero) {
+    case EACCES:
+    case EPERM: return QStringLiteral("non si hanno i permessi per leggerlo");
+    case ENOENT: return QStringLiteral("non esiste più");
+    case EIO: return QStringLiteral("errore di lettura del disco");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case 0: return QStringLiteral("il motore del database non lo apre");
+    default: return QStringLiteral("errore di sistema %1").arg(numero);
+    }
+}
+
 // A connection of its own on the path: read-only, the file left as it is (no
-// statement runs, so nothing of it is looked at but its bytes).
+// statement runs, so nothing of it is looked at but its bytes). The path goes to the
+// engine absolute: a relative name beginning with "file:" would be taken as a URI.
 void apri(const QString& path, Aperto& a) {
-    if (!QFileInfo(path).isFile()) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+    if (const QString causa = CausaFileNonLeggibile(path); !causa.isEmpty())
+        raise(QFileInfo(path).exists() ? dberr::Generic : dberr::FileNotFound, causa);
+    const QString assoluto = QFileInfo(path).absoluteFilePath();
+    if (sqlite3_open_v2(QFile::encodeName(assoluto).constData(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
-        raise(dberr::Generic, QStringLiteral("Cannot open the database file '%1'.").arg(path));
+        raise(dberr::Generic, QStringLiteral("Il file '%1' non si può leggere: %2.")
+                                  .arg(path, causaDiSistema(a.db ? sqlite3_system_errno(a.db) : 0)));
+}
+
+// The size of a file opened by path. The engine gives a file of one byte as empty
+// (a work-around of its own for new databases): a read of that byte tells.
+qint64 dimensioneFile(sqlite3_file* f) {
+    const qint64 n = dimensione(f);
+    char uno = 0;
+    if (n == 0 && f->pMethods->xRead(f, &uno, 1, 0) == SQLITE_OK) return 1;
+    return n;
 }
 
 sqlite3_file* fileDi(Connection& cn) {
@@ -66,12 +98,16 @@ sqlite3_file* fileDi(Connection& cn) {
 
 qint64 SqliteFileSize(Connection& cn) { return dimensione(fileDi(cn)); }
 
-QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length) { return leggi(fileDi(cn), offset, length); }
+QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length) {
+    sqlite3_file* f = fileDi(cn);
+    return leggi(f, dimensione(f), offset, length);
+}
 
 QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length) {
     Aperto a;
     apri(path, a);
-    return leggi(fileDi(a.db), offset, length);
+    sqlite3_file* f = fileDi(a.db);
+    return leggi(f, dimensioneFile(f), offset, length);
 }
 
 QByteArray SqliteFileSha256(const QString& path) {
@@ -87,23 +123,27 @@ QByteArray SqliteFileSha256(const QString& path) {
 }
 
 struct LetturaFile::Aperta {
+    QString path;
     Aperto aperto;
     sqlite3_file* file = nullptr;
     qint64 posizione = 0, fine = 0;   // the file is read up to its size when opened
 };
 
 LetturaFile::LetturaFile(const QString& path) : d(std::make_unique<Aperta>()) {
+    d->path = path;
     apri(path, d->aperto);
     d->file = fileDi(d->aperto.db);
-    d->fine = dimensione(d->file);
+    d->fine = dimensioneFile(d->file);
 }
+
+qint64 LetturaFile::size() const { return d->fine; }
 
 LetturaFile::~LetturaFile() = default;
 
 qint64 LetturaFile::read(char* out, qint64 max) {
     const qint64 n = std::clamp<qint64>(d->fine - d->posizione, 0, std::clamp<qint64>(max, 0, 1 << 30));
     if (n > 0 && d->file->pMethods->xRead(d->file, out, int(n), d->posizione) != SQLITE_OK)
-        raise(dberr::Generic, QStringLiteral("The file cannot be read."));
+        raise(dberr::Generic, QStringLiteral("Il file '%1' non si può leggere: errore di lettura del disco.").arg(d->path));
     d->posizione += n;
     return n;
 }
@@ -113,17 +153,51 @@ QByteArray UriSenzaLog(const QString& path) {
            QByteArrayLiteral("?immutable=1");
 }
 
+QString CausaFileNonLeggibile(const QString& path) {
+    const QFileInfo f(path);
+    if (f.isFile()) return QString();
+    if (f.isSymLink() && !f.exists())
+        return QStringLiteral("Il file '%1' è un collegamento a '%2', che non esiste.").arg(path, f.symLinkTarget());
+    if (!f.exists()) return QStringLiteral("Il file '%1' non esiste.").arg(path);
+    if (f.isDir()) return QStringLiteral("'%1' non è un file ma una cartella.").arg(path);
+    return QStringLiteral("'%1' non è un file ordinario (è una coda, un dispositivo o un socket): non si legge come un "
+                          "documento.")
+        .arg(path);
+}
+
+static qint64 MemoriaDelComputer() {
+    const long pagine = sysconf(_SC_PHYS_PAGES), pagina = sysconf(_SC_PAGESIZE);
+    return pagine > 0 && pagina > 0 ? qint64(pagine) * pagina : std::numeric_limits<qint64>::max();
+}
+
 bool LeggiFile(const QString& path, QByteArray& dati, QString* errore) {
     dati.clear();
+    const auto troppoGrande = [&](qint64 n) {
+        dati = QByteArray();
+        if (errore)
+            *errore = QStringLiteral("Il file '%1' è troppo grande per essere letto (%2 byte).")
+                          .arg(path, QLocale(QLocale::Italian).toString(n));
+        return false;
+    };
     try {
         LetturaFile f(path);
-        for (;;) {
-            const qsizetype prima = dati.size();
-            dati.resize(prima + (1 << 20));
-            const qint64 n = f.read(dati.data() + prima, 1 << 20);
-            dati.resize(prima + n);
-            if (n == 0) return true;
+        const qint64 n = f.size();
+        // Held whole in memory: a file larger than the computer's memory never fits.
+        if (n > MemoriaDelComputer() || n >= qint64(std::numeric_limits<qsizetype>::max() / 2)) return troppoGrande(n);
+        try {
+            dati.resize(qsizetype(n));
+        } catch (const std::bad_alloc&) {
+            return troppoGrande(n);
         }
+        for (qint64 letti = 0; letti < n;) {
+            const qint64 pezzo = f.read(dati.data() + letti, n - letti);
+            if (pezzo <= 0) {
+                dati.resize(qsizetype(letti));
+                break;
+            }
+            letti += pezzo;
+        }
+        return true;
     } catch (const DbError& e) {
         dati.clear();
         if (errore) *errore = e.Description();

@@ -31,22 +31,31 @@ QByteArray SqliteFileSha256(const QString& path);
 // of a company the program holds.
 class LetturaFile {
 public:
-    // FileNotFound when it does not exist, Generic when it cannot be opened.
+    // FileNotFound when it does not exist, Generic when it is no regular file or cannot
+    // be opened; the description is the Italian cause, naming the file.
     explicit LetturaFile(const QString& path);
     ~LetturaFile();
     LetturaFile(const LetturaFile&) = delete;
     LetturaFile& operator=(const LetturaFile&) = delete;
     // Up to `max` bytes from where the last read ended into `out`; 0 at the end.
     qint64 read(char* out, qint64 max);
+    // The bytes the file held when opened: what the reads give in all.
+    qint64 size() const;
 
 private:
     struct Aperta;
     std::unique_ptr<Aperta> d;
 };
 
+// Why the path cannot be read as a file, in Italian and naming it (it does not exist,
+// it is a link to nothing, a folder, a FIFO or a device); "" for a regular file.
+// Asked of the path only: no descriptor of the file is opened.
+QString CausaFileNonLeggibile(const QString& path);
+
 // The whole of a file a user chose, read through LetturaFile: the one reader of every
 // file the user picks, which may be the database of a company the program holds.
-// False (with the reason in `errore`) when it is missing or cannot be read.
+// False (with the Italian cause, naming the file, in `errore`) when it is missing, no
+// regular file, cannot be read, or is too large to be held in memory.
 bool LeggiFile(const QString& path, QByteArray& dati, QString* errore = nullptr);
 
 // The engine's name of a copy file read as it is on disk (open it read-only, with

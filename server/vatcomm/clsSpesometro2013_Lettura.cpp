@@ -31,7 +31,7 @@ void CampiDelFile(const QString& nomeFile, const std::function<void(QStringView,
     QByteArray dati;
     QString errore;
     if (!db::LeggiFile(nomeFile, dati, &errore)) {
-        if (!QFileInfo(nomeFile).isFile())
+        if (!QFileInfo::exists(nomeFile) && !QFileInfo(nomeFile).isSymLink())
             throw RuntimeError(53, QStringLiteral("Impossibile trovare il file: ") + nomeFile);
         throw RuntimeError(57, errore);
     }

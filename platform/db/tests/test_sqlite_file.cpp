@@ -4,7 +4,12 @@
 #include "DbTestFixture.h"
 #include "db/SqliteFile.h"
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -80,3 +85,124 @@ TEST(DbSqliteFile, FileReadInPiecesBesideAnOpenConnection) {
 }
 
 } // namespace
+
+// The one reader of a file the user picks: every byte of a file of any size, each
+// path that is no regular file refused in Italian naming it (and never opened: a FIFO
+// would hold the program), a name taken as a path whatever it begins with.
+TEST(DbSqliteFile, LeggiFileCausesInItalian) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto scrivi = [&](const QString& nome, const QByteArray& dati) {
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+        return f.fileName();
+    };
+    const QString fifo = dir.filePath(QStringLiteral("coda.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cartella.xml")));
+    const QString link = dir.filePath(QStringLiteral("rotto.xml"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sparito.xml")), link));
+    struct Caso {
+        const char* nome;
+        QString path;
+        QByteArray dati;   // expected bytes when it reads
+        QString causa;     // expected cause when it does not
+    };
+    const Caso casi[] = {
+        {"un byte", scrivi(QStringLiteral("uno.txt"), "S"), "S", {}},
+        {"vuoto", scrivi(QStringLiteral("zero.txt"), ""), "", {}},
+        {"due byte", scrivi(QStringLiteral("due.txt"), "ab"), "ab", {}},
+        {"oltre un pezzo", scrivi(QStringLiteral("grande.bin"), QByteArray((1 << 20) + 3, 'q')), QByteArray((1 << 20) + 3, 'q'), {}},
+        {"manca", dir.filePath(QStringLiteral("manca.xml")), {}, QStringLiteral("Il file '%1' non esiste.").arg(dir.filePath(QStringLiteral("manca.xml")))},
+        {"fifo", fifo, {}, QStringLiteral("'%1' non è un file ordinario (è una coda, un dispositivo o un socket): non si legge come un documento.").arg(fifo)},
+        {"cartella", dir.filePath(QStringLiteral("cartella.xml")), {}, QStringLiteral("'%1' non è un file ma una cartella.").arg(dir.filePath(QStringLiteral("cartella.xml")))},
+        {"collegamento rotto", link, {}, QStringLiteral("Il file '%1' è un collegamento a '%2', che non esiste.").arg(link, dir.filePath(QStringLiteral("sparito.xml")))},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QByteArray dati("prima");
+        QString errore;
+        EXPECT_EQ(LeggiFile(c.path, dati, &errore), c.causa.isEmpty());
+        EXPECT_EQ(errore, c.causa);
+        EXPECT_EQ(dati, c.dati);
+        EXPECT_EQ(CausaFileNonLeggibile(c.path), c.causa);
+    }
+    // The pieces' reader and the byte ranges see the byte too.
+    EXPECT_EQ(LetturaFile(dir.filePath(QStringLiteral("uno.txt"))).size(), 1);
+    EXPECT_EQ(SqliteFileBytes(dir.filePath(QStringLiteral("uno.txt")), 0, 10), QByteArray("S"));
+
+    // A relative name beginning with "file:" is that file, not a URI naming another.
+    scrivi(QStringLiteral("file:a.txt"), "giusto");
+    scrivi(QStringLiteral("a.txt"), "sbagliato");
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QByteArray dati;
+    QString errore;
+    EXPECT_TRUE(LeggiFile(QStringLiteral("file:a.txt"), dati, &errore)) << errore.toStdString();
+    EXPECT_EQ(dati, "giusto");
+    EXPECT_FALSE(LeggiFile(QStringLiteral("file:a.txt?mode=memory"), dati, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Il file 'file:a.txt?mode=memory' non esiste."));
+    QDir::setCurrent(prima);
+}
+
+// A file the user may not read, and one larger than the computer's memory (sparse:
+// it takes no disk), refused with their cause instead of an error that escapes.
+TEST(DbSqliteFile, LeggiFileUnreadableOrTooLarge) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const QString chiuso = dir.filePath(QStringLiteral("chiuso.txt"));
+    {
+        QFile f(chiuso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("segreto");
+    }
+    ASSERT_TRUE(QFile::setPermissions(chiuso, QFile::WriteOwner));
+    QByteArray dati;
+    QString errore;
+    {
+        // Even the administrator's tests read it as someone else: the file system's user
+        // of this thread only.
+        const int utente = int(setfsuid(65534));
+        const bool letto = LeggiFile(chiuso, dati, &errore);
+        setfsuid(uid_t(utente));
+        EXPECT_FALSE(letto);
+        EXPECT_EQ(errore, QStringLiteral("Il file '%1' non si può leggere: non si hanno i permessi per leggerlo.").arg(chiuso));
+        EXPECT_TRUE(dati.isEmpty());
+    }
+
+    const QString enorme = dir.filePath(QStringLiteral("enorme.bin"));
+    const qint64 memoria = qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    {
+        QFile f(enorme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(memoria + 1));
+    }
+    EXPECT_FALSE(LeggiFile(enorme, dati, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Il file '%1' è troppo grande per essere letto (%2 byte).")
+                          .arg(enorme, QLocale(QLocale::Italian).toString(memoria + 1)));
+    EXPECT_TRUE(dati.isEmpty());
+}
+
+// The database of a company the program holds, read whole by the same reader: through
+// the engine, its lock kept.
+TEST(DbSqliteFile, LeggiFileOfAnOpenCompany) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const ConnectionPtr cn = Connection::CreateFile(f);
+    cn->Execute(QStringLiteral("CREATE TABLE [Note] ([Testo] MEMO)"));
+    cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QByteArray letti, intero;
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, f,
+                                                [&] {
+                                                    intero = SqliteFileBytes(*cn, 0, SqliteFileSize(*cn));
+                                                    QString errore;
+                                                    EXPECT_TRUE(LeggiFile(f, letti, &errore)) << errore.toStdString();
+                                                }),
+              "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(f));
+    EXPECT_FALSE(intero.isEmpty());
+    EXPECT_EQ(letti, intero);
+}
