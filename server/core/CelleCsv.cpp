@@ -21,6 +21,8 @@ void AccodaQuotato(QString& out, QStringView t) {
 
 // The longest text a spreadsheet takes inside one quoted string of a formula.
 constexpr qsizetype kPezzo = 255;
+// The longest formula a spreadsheet takes in a cell.
+constexpr qsizetype kFormulaMassima = 8192;
 
 // ="…" with the text's quotes doubled; a long text as pieces joined with "&".
 QString TestoFormula(QStringView t) {
@@ -52,14 +54,17 @@ QString Campo(QStringView testo) {
 }
 
 void AccodaFormula(QString& out, QStringView testo) {
-    // The common cell (short, no quote, no separator, no line break) goes straight in.
-    if (testo.size() <= kPezzo && !VaQuotato(testo)) {
-        out += QLatin1String("=\"");
+    // The common cell (short, no quote) goes straight in. The field holds the
+    // formula's quotes, so it is quoted and they are doubled (RFC 4180 2.5).
+    if (testo.size() <= kPezzo && !testo.contains(u'"')) {
+        out += QLatin1String("\"=\"\"");
         out += testo;
-        out += u'"';
+        out += QLatin1String("\"\"\"");
         return;
     }
-    AccodaQuotato(out, TestoFormula(testo));
+    const QString f = TestoFormula(testo);
+    // A formula the spreadsheet would refuse: the text as a plain quoted cell.
+    AccodaQuotato(out, f.size() > kFormulaMassima ? testo : QStringView(f));
 }
 
 QString Formula(QStringView testo) {

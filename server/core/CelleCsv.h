@@ -9,8 +9,10 @@ namespace ravo::csv {
 
 // One field as it stands, quoted when it must be.
 QString Campo(QStringView testo);
-// A formula that gives the text (="…", its quotes doubled), as a field: the
-// spreadsheet keeps its leading zeros and blanks and never runs what it holds.
+// A formula that gives the text (="…", its quotes doubled), as a quoted field: the
+// spreadsheet keeps its leading zeros and blanks and never runs what it holds. A
+// text whose formula would pass the spreadsheet's 8,192 characters is written as a
+// plain quoted field instead.
 QString Formula(QStringView testo);
 // Formula(testo) appended to out.
 void AccodaFormula(QString& out, QStringView testo);

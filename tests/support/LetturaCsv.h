@@ -41,16 +41,43 @@ inline std::vector<QStringList> RecordCsv(QString testo) {
     return righe;
 }
 
+// The first field of the file's text that breaks RFC 4180 2.5 (a quote inside a
+// field that is not enclosed in quotes), with its record and field; "" when none.
+inline QString CampoFuoriRfc4180(const QString& testo) {
+    bool quotato = false, inizio = true;
+    int riga = 1, campo = 1;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (quotato) {
+            if (c == u'"' && i + 1 < testo.size() && testo[i + 1] == u'"') ++i;
+            else if (c == u'"') quotato = false;
+            continue;
+        }
+        if (c == u'"' && !inizio) return QStringLiteral("record %1, campo %2").arg(riga).arg(campo);
+        if (c == u'"') { quotato = true; inizio = false; continue; }
+        if (c == u';') { ++campo; inizio = true; continue; }
+        if (c == u'\n') { ++riga; campo = 1; inizio = true; continue; }
+        if (c != u'\r') inizio = false;
+    }
+    return QString();
+}
+
+// The longest formula a spreadsheet takes in a cell.
+inline constexpr qsizetype kFormulaMassimaCsv = 8192;
+
 // What a spreadsheet shows for a field: a text formula (="…", pieces joined by "&")
-// gives its text; a field that would run as any other formula gives "(formula)";
-// anything else is itself.
+// gives its text; a field that would run as any other formula gives "(formula)"; a
+// formula longer than a spreadsheet takes, "(formula rifiutata)"; anything else is
+// itself.
 inline QString TestoCella(const QString& campo) {
     if (campo.isEmpty()) return campo;
+    if (campo.front() == u'=' && campo.size() > kFormulaMassimaCsv) return QStringLiteral("(formula rifiutata)");
     const QChar c = campo.front();
     if (c == u'+' || c == u'-' || c == u'@') {
         bool numero = campo.size() > 1;
         for (qsizetype i = 1; i < campo.size(); ++i)
-            numero = numero && (campo[i].isDigit() || campo[i] == u'.' || campo[i] == u',');
+            numero = numero && (campo[i].isDigit() || campo[i] == u'.' || campo[i] == u',' ||
+                                (campo[i] == u'%' && i == campo.size() - 1 && i > 1));
         return numero ? campo : QStringLiteral("(formula)");
     }
     if (c != u'=') return campo;

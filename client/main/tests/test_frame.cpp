@@ -537,6 +537,7 @@ TEST(FileOutput, CsvCellThatWouldRunAsAFormulaReadsAsText) {
     for (int r = 0; r < celle.size(); ++r) g.setItem(r, 0, new QTableWidgetItem(celle[r]));
     const QString file = dir.filePath(QStringLiteral("out.csv"));
     ASSERT_TRUE(mrc::ScriviGrigliaCSV(&g, file));
+    EXPECT_EQ(test::CampoFuoriRfc4180(leggi(file)), QString());
     const std::vector<QStringList> righe = test::RecordCsv(leggi(file));
     ASSERT_EQ(righe.size(), size_t(celle.size()));
     for (int r = 0; r < celle.size(); ++r) {

@@ -269,14 +269,17 @@ TEST_P(SpesometroFileDb, RiletturaDelFileScritto) {
     // FE: 6 + 7 + 6 fields, FR 5, NE 6.
     ASSERT_EQ(g.righe.size(), 30u);
     ASSERT_EQ(linee.size(), 30 + 2);
-    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;=\"001\";=\"001\";=\"01234567897     \";Partita IVA del cliente"));
+    // Each text formula a quoted field, its quotes doubled (RFC 4180 2.5).
+    EXPECT_EQ(test::CampoFuoriRfc4180(QString::fromUtf8(dati)), QString());
+    EXPECT_EQ(linee[1], QString::fromUtf8("00000001;FE;\"=\"\"001\"\"\";\"=\"\"001\"\"\";\"=\"\"01234567897     \"\"\";"
+                                          "Partita IVA del cliente"));
     EXPECT_EQ(g.righe[0], (QStringList{"1", "00000001", "FE", "001", "001", "01234567897     ", "Partita IVA del cliente"}));
     EXPECT_EQ(g.righe.back(), (QStringList{"30", "00000001", "NE", "001", "007", QString("7").rightJustified(16), "Imposta"}));
     EXPECT_EQ(g.indici.front(), 1);
     EXPECT_EQ(g.indici.back(), 30);
     for (size_t i = 0; i < g.righe.size(); ++i) {
         const QStringList& c = g.righe[i];
-        EXPECT_TRUE(linee[int(i) + 1].startsWith(c[1] + ";" + c[2] + ";=\"" + c[3] + "\";=\"" + c[4] + "\""));
+        EXPECT_TRUE(linee[int(i) + 1].startsWith(c[1] + ";" + c[2] + ";\"=\"\"" + c[3] + "\"\"\";\"=\"\"" + c[4] + "\"\"\""));
     }
     EXPECT_TRUE(interfaccia.messages.empty());
 }
@@ -488,9 +491,9 @@ TEST_F(SpesometroRilettura, ReportCSVEGrigliaDiUnFileQualsiasi) {
     const QStringList linee = LeggiRighe(csv);
     ASSERT_EQ(linee.size(), 15 + 2);
     // A value with a quote and a separator is one quoted cell.
-    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;=\"002\";=\"009\";\"=\"\"A;\"\"\"\"B            \"\"\";"
+    EXPECT_EQ(linee[15], QString::fromUtf8("00000001;FE;\"=\"\"002\"\"\";\"=\"\"009\"\"\";\"=\"\"A;\"\"\"\"B            \"\"\";"
                                            "N° fattura / Documento riepilogativo"));
-    EXPECT_EQ(linee[14], "00000001;bl;=\"002\";=\"002\";=\"               1\";" +
+    EXPECT_EQ(linee[14], "00000001;bl;\"=\"\"002\"\"\";\"=\"\"002\"\"\";\"=\"\"               1\"\"\";" +
                              QString::fromUtf8("Operazioni con paesi con fiscalità privilegiata"));
 
     // Errors: a box, False, no rows.
@@ -570,8 +573,8 @@ TEST_F(SpesometroRilettura, RigheTroncateERiletturaWindows1252) {
         EXPECT_EQ(ultima[2], "FE");
         EXPECT_EQ(ultima[5], c.ultimoValore);
         // The CSV line of the same field, its value as a text formula.
-        EXPECT_TRUE(linee[int(c.righe)].startsWith("00000007;FE;=\"001\";=\"" + ultima[4] + "\";=\"" +
-                                                   c.ultimoValore + "\";"))
+        EXPECT_TRUE(linee[int(c.righe)].startsWith("00000007;FE;\"=\"\"001\"\"\";\"=\"\"" + ultima[4] + "\"\"\";\"=\"\"" +
+                                                   c.ultimoValore + "\"\"\";"))
             << linee[int(c.righe)].toStdString();
     }
     EXPECT_TRUE(interfaccia.messages.empty());
