@@ -67,7 +67,8 @@ QByteArray numberText(float f) {
     return QByteArray(buf, int(r.ptr - buf));
 }
 
-Params encode(const std::vector<Variant>& params) {
+// `sql` names the column of a value that cannot be sent.
+Params encode(const std::vector<Variant>& params, const QString& sql) {
     Params p;
     const size_t n = params.size();
     p.storage.resize(n);
@@ -97,7 +98,7 @@ Params encode(const std::vector<Variant>& params) {
         case Variant::Type::String:
             s = v.get<QString>()->toUtf8();
             // libpq takes text up to its first NUL: refuse rather than store a cut value.
-            if (s.contains('\0')) raiseNulText();
+            if (s.contains('\0')) raiseNulText(sql, int(i));
             break;
         }
         p.types[i] = t;
@@ -767,7 +768,7 @@ private:
         const bool guarded = m_level > 0 && !isWrite(text);
         if (params.empty()) return runSimple(text, guarded);
         releaseRetired();
-        const Params p = encode(params);
+        const Params p = encode(params, sql);
         const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
         if (!prepare && !guarded && m_pending.empty()) {
@@ -1082,7 +1083,7 @@ private:
 
     std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) {
         const QByteArray text = serverText(sql, params);
-        const Params p = encode(params);
+        const Params p = encode(params, sql);
         // Inside a transaction the read runs in a savepoint: a recordset closed early
         // cancels it, and a cancelled statement would fail the whole transaction.
         const bool savepoint = m_level > 0;

@@ -167,6 +167,45 @@ QString toPostgres(const QString& sql, int* count) {
     return out;
 }
 
+QString columnOfPlaceholder(const QString& sql, int index) {
+    const std::vector<Token> toks = tokenize(sql);
+    const auto isName = [&](size_t k) { return toks[k].kind == Tok::Name || toks[k].kind == Tok::Word; };
+    const auto nameAt = [&](size_t k) { return unquoteName(sql.mid(toks[k].pos, toks[k].len)); };
+    size_t at = toks.size();
+    for (size_t k = 0, seen = 0; k < toks.size(); ++k)
+        if (toks[k].kind == Tok::Placeholder && int(seen++) == index) { at = k; break; }
+    if (at == toks.size()) return QString();
+    // "[Column] = ?" (a comparison too): the name before the operator.
+    size_t k = at;
+    while (k > 0 && toks[k - 1].kind == Tok::Punct && QStringLiteral("=<>!").contains(sql[toks[k - 1].pos])) --k;
+    if (k < at && k > 0 && isName(k - 1)) return nameAt(k - 1);
+    // "INSERT INTO t (a, b) VALUES (?, ?)": the column at the value's place in the list.
+    if (at == 0) return QString();
+    const int depth = toks[at].depth;
+    int place = 0;
+    size_t open = at;
+    while (open > 0) {
+        --open;
+        if (toks[open].depth == depth - 1 && isPunct(sql, toks[open], '(')) break;
+        if (toks[open].depth == depth && isPunct(sql, toks[open], ',')) ++place;
+        if (toks[open].depth < depth - 1) return QString();
+    }
+    if (depth != 1 || open == 0 || !isWord(sql, toks[open - 1], "VALUES")) return QString();
+    for (size_t i = 0; i + 1 < open; ++i) {
+        if (!isWord(sql, toks[i], "INTO")) continue;
+        size_t j = i + 2;   // past the table's name (and its schema's)
+        if (j + 1 < open && isPunct(sql, toks[j], '.')) j += 2;
+        if (j >= open || !isPunct(sql, toks[j], '(')) return QString();
+        int col = 0;
+        for (++j; j < open && toks[j].depth == 1; ++j) {
+            if (isPunct(sql, toks[j], ',')) ++col;
+            else if (col == place && isName(j)) return nameAt(j);
+        }
+        return QString();
+    }
+    return QString();
+}
+
 int countPlaceholders(const QString& sql) {
     int count = 0;
     for (const Token& t : tokenize(sql))

@@ -14,6 +14,11 @@ QString toPostgres(const QString& sql, int* count = nullptr);
 // Counts the "?" placeholders outside literals and comments.
 int countPlaceholders(const QString& sql);
 
+// The column a "?" placeholder (0-based) gives its value to, when the text says it:
+// "[Column] = ?" (or another comparison), or the column at its place in the list of
+// "INSERT INTO t (...) VALUES (...)"; "" otherwise.
+QString columnOfPlaceholder(const QString& sql, int index);
+
 // A name written bracketed or plain, for a message or a catalogue lookup: "[Prima Nota]" -> "Prima Nota".
 QString unquoteName(const QString& name);
 

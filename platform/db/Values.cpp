@@ -1,6 +1,7 @@
 // Values: stored forms of dates, amounts and flags, identical for both engines.
 #include "db/Values.h"
 #include "db/Recordset.h"
+#include "db/SqlText.h"
 #include <cmath>
 #include <limits>
 
@@ -12,8 +13,13 @@ void raise(long number, const QString& text, const QString& state, CausaErrore c
     throw DbError(number, text, state, causa);
 }
 
-void raiseNulText() {
-    raise(dberr::Generic, QStringLiteral("A text holding a NUL character (code 0) cannot be stored on the database server."));
+void raiseNulText(const QString& sql, int index) {
+    const QString colonna = index >= 0 ? sqltext::columnOfPlaceholder(sql, index) : QString();
+    const QString cosa = !colonna.isEmpty() ? QStringLiteral("Il testo del campo \"%1\"").arg(colonna)
+                         : index >= 0       ? QStringLiteral("Il testo del valore n. %1 dell'istruzione").arg(index + 1)
+                                            : QStringLiteral("Un testo dell'istruzione");
+    raise(dberr::Generic, cosa + QStringLiteral(" contiene il carattere NUL (codice 0), che il server del database non "
+                                                "può registrare: togliere il carattere dal valore."));
 }
 
 QString dateToSql(const QDateTime& d) {

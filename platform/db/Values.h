@@ -19,8 +19,11 @@ constexpr long AlreadyExists = 3204;
 
 [[noreturn]] void raise(long number, const QString& text, const QString& state = {},
                         CausaErrore causa = CausaErrore::Nessuna);
-// PostgreSQL text cannot hold NUL: such a value is refused, never cut at the NUL.
-[[noreturn]] void raiseNulText();
+// PostgreSQL text cannot hold NUL: such a value is refused, never cut at the NUL. The
+// message names the column the statement gives the value to (placeholder `index`,
+// 0-based), or the value's place when the text does not say; a NUL written into the
+// statement's own text (index -1) names neither.
+[[noreturn]] void raiseNulText(const QString& sql = {}, int index = -1);
 
 // "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" when the time is not midnight.
 QString dateToSql(const QDateTime& d);

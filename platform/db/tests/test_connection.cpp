@@ -712,4 +712,52 @@ TEST_P(Db, TextHoldingNulIsKeptWholeOrRefusedNeverCut) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Testi] WHERE [Testo] = ?"), {Variant(QStringLiteral("a"))}).toLong(), 0);
 }
 
+// The server kind's refusal of a NUL says, in Italian, which field's text holds it:
+// from the statement's column list or comparison, a recordset's save, else the
+// value's place. The file kind stores each of them.
+TEST_P(Db, TextHoldingNulRefusedNamingTheField) {
+    createTable(QStringLiteral("Testi"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true}, {QStringLiteral("Testo"), QStringLiteral("MEMO")}});
+    cn->Execute(QStringLiteral("INSERT INTO [Testi] VALUES (1, 'a')"));
+    const Variant nul(QString::fromUtf8("x\0y", 3));
+    const QString dopo = QStringLiteral(" contiene il carattere NUL (codice 0), che il server del database non può "
+                                        "registrare: togliere il carattere dal valore.");
+    const QString campo = QStringLiteral("Il testo del campo \"Testo\"") + dopo;
+    struct Caso {
+        const char* nome;
+        std::function<void()> esegui;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"elenco delle colonne",
+         [&] { cn->Execute(QStringLiteral("INSERT INTO [Testi] ([Id], [Testo]) VALUES (?, ?)"), {Variant(2), nul}); }, campo},
+        {"assegnazione", [&] { cn->Execute(QStringLiteral("UPDATE [Testi] SET [Testo] = ? WHERE [Id] = 1"), {nul}); }, campo},
+        {"confronto", [&] { cn->Scalar(QStringLiteral("SELECT count(*) FROM [Testi] t WHERE t.[Testo] <> ?"), {nul}); }, campo},
+        {"scheda",
+         [&] {
+             Recordset rs;
+             rs.Open(QStringLiteral("SELECT * FROM [Testi] WHERE [Id] = 1"), cn, LockType::Optimistic);
+             rs.Fields(QStringLiteral("Testo")) = nul;
+             try {
+                 rs.Update();
+             } catch (...) {
+                 rs.CancelUpdate();
+                 throw;
+             }
+         },
+         campo},
+        {"senza colonna", [&] { cn->Scalar(QStringLiteral("SELECT ? || ?"), {Variant(QStringLiteral("a")), nul}); },
+         QStringLiteral("Il testo del valore n. 2 dell'istruzione") + dopo},
+        {"nel testo", [&] { cn->Execute(QStringLiteral("UPDATE [Testi] SET [Testo] = %1").arg(cn->Literal(nul))); },
+         QStringLiteral("Un testo dell'istruzione") + dopo},
+    };
+    const bool server = GetParam() == Kind::PostgreSQL;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString testo;
+        EXPECT_EQ(errorNumber(c.esegui, &testo), server ? dberr::Generic : 0);
+        // The server gives a recordset its column names in lower case.
+        EXPECT_EQ(testo.compare(server ? c.messaggio : QString(), Qt::CaseInsensitive), 0) << testo.toStdString();
+    }
+}
+
 } // namespace
