@@ -195,6 +195,11 @@ QString RigaElaboratoPresso(const QString& azRagSoc, const QString& azParIva);
 // gives them; each field held at its width, cut or padded with blanks on the right.
 QStringList RigheAziendaStampa(const Variant (&dati)[11]);
 
+// The first `mostrate` lines of a list for a message box, one a line, then
+// "... e altre N" (the list's lines are feminine: notes, rows) and, when given, where
+// the whole list is: a box stays within the screen however long the list.
+QString ElencoPerMessaggio(const QStringList& righe, qsizetype mostrate, const QString& doveTutte = QString());
+
 // ---- Exchange format: export mappers ----
 Variant LivelloConto(const Variant& v);
 Variant CodiceContoExport(const Variant& v);

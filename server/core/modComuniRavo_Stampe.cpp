@@ -335,6 +335,14 @@ QStringList RigheNumerazioneFogli(const Variant& azienda, const Variant& partita
             sx(indirizzo, 60) + QString(60, QLatin1Char(' '))};
 }
 
+QString ElencoPerMessaggio(const QStringList& righe, qsizetype mostrate, const QString& doveTutte) {
+    QString elenco = QStringList(righe.mid(0, mostrate)).join(QLatin1Char('\n'));
+    if (righe.size() > mostrate)
+        elenco += QStringLiteral("\n... e altre %1").arg(righe.size() - mostrate) +
+                  (doveTutte.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + doveTutte);
+    return elenco;
+}
+
 QStringList RigheAziendaStampa(const Variant (&dati)[11]) {
     const auto fisso = [&](int i, int larghezza) {
         const QString t = dati[i].isNull() || dati[i].isEmpty() ? QString() : AsText(dati[i]);

@@ -282,9 +282,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
     msgBar(QStringLiteral("Elaborazione scontrini completata."));
     MousePointerDefault();
     if (!escluse.isEmpty()) {
-        constexpr int kMostrate = 20;
-        QString elenco = QStringList(escluse.mid(0, kMostrate)).join(QLatin1Char('\n'));
-        if (escluse.size() > kMostrate) elenco += QStringLiteral("\n... e altre %1.").arg(escluse.size() - kMostrate);
+        const QString elenco = ElencoPerMessaggio(escluse, 20);
         Beep();
         MsgBox(QStringLiteral("Le seguenti righe con IVA inclusa hanno un codice IVA non codificato e non sono state "
                               "elaborate:\n") + elenco,

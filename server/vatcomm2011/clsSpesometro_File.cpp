@@ -23,6 +23,9 @@ namespace mcs = modComuniRavo;
 namespace {
 
 constexpr int kLunghezzaRecord = 1798;
+// The unclassified notes the closing box names one by one: a box of 63 went below a
+// 768-pixel screen; the draft print lists them all.
+constexpr qsizetype kNoteMostrate = 10;
 using Campo = FileTelematico::Campo;
 
 // The refusal on one readable line: a tab, line break or separator of a name or of
@@ -390,11 +393,14 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     }
     if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
     // Left out by rule, yet not in silence: the user classifies them and writes again.
+    // The box names the first ones, so that it fits the screen; the draft print lists all.
     if (!note.isEmpty())
         ui().MsgBox(QStringLiteral("Il file è stato creato senza le note di variazione seguenti, che non sono "
                                    "classificate: occorre indicare se accorparle alla fattura o comunicarle, poi "
                                    "creare di nuovo il file.\n") +
-                        note.join(QLatin1Char('\n')),
+                        mcs::ElencoPerMessaggio(note, kNoteMostrate,
+                                                QStringLiteral("l'elenco completo è nella stampa del brogliaccio "
+                                                               "dell'anno.")),
                     vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
     // Written as the records say, and not in silence: the first ones here, all in the list.
     if (!Avvisi.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "Spesometro2011Fixture.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
+#include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,42 @@ TEST_P(Stampa2011, NoteNonClassificate) {
     ASSERT_TRUE(Stampa(nome, 200));
     EXPECT_FALSE(Linee(nome).join('\n').contains("NON CLASSIFICATE"));
     NessunFileDiLavoro();
+}
+
+// 63 unclassified notes: the file's closing box names the first ten and how many
+// more, and sends the user to the draft print, which lists every one.
+TEST_P(Stampa2011, MoltissimeNoteNonClassificate) {
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '01234567897', [Codice Fiscale] = '01234567897' "
+                "WHERE [Codice Cliente] = 'C00001'");
+    Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
+    std::vector<QByteArray> numeri;
+    for (int n = 2; n <= 64; ++n) numeri.push_back(QByteArray::number(n).rightJustified(5, '0'));
+    for (int n = 2; n <= 64; ++n)
+        Giornale({numeri[size_t(n - 2)].constData(), "001", "C", "C00001", "11/01/2011", "5", "QNC", "Q22", double(10 * n), double(2 * n)});
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 64);
+    ScriptedUserInterface interfaccia;
+    const QString file = home.filePath("art21.txt");
+    ASSERT_TRUE(s.MakeFileTelematicoSpesometro(file, 1, "12345678901234567", "000042", "01234567897", "01234567897", 1,
+                                               "Rossi", "Mario", "m", "31/02/1970", "Milano", "mi", "Ditta prova s.r.l.",
+                                               "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205x", "12345", 1, "15/01/2012"));
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    const QStringList box = interfaccia.messages[0].prompt.split('\n');
+    ASSERT_EQ(box.size(), 1 + 10 + 1) << interfaccia.messages[0].prompt.toStdString();
+    const auto nota = [](int n) {
+        return QStringLiteral("cliente C00001 Alfa S.p.A., nota %1/A del 11/01/2011 (imponibile -%2,00, imposta -%3,00)")
+            .arg(n)
+            .arg(10 * n)
+            .arg(2 * n);
+    };
+    for (int n = 2; n <= 11; ++n) EXPECT_EQ(box[n - 1], nota(n));
+    EXPECT_EQ(box.back(), QString::fromUtf8("... e altre 53: l'elenco completo è nella stampa del brogliaccio dell'anno."));
+
+    const QString nome = home.filePath("brogliaccio.txt");
+    ASSERT_TRUE(Stampa(nome, 200));
+    const QStringList linee = Linee(nome);
+    const int sezione = linee.indexOf("NOTE DI VARIAZIONE NON CLASSIFICATE - NON SONO NEL FILE");
+    ASSERT_GT(sezione, 0);
+    for (int n = 2; n <= 64; ++n) EXPECT_TRUE(linee.contains(nota(n))) << n;
 }
 
 RAVO_BOTH_KINDS(Stampa2011);
