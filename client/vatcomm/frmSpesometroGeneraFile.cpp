@@ -843,6 +843,17 @@ void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {
                        QStringLiteral(" segnalazioni, si consiglia di verificarle attentamente."),
                    vbExclamation, kCaption);
         m_spesometro->EseguiVerificheFileSpesometroGenerato(nomeFile, report);
+    } catch (const RuntimeError& e) {
+        mcr::MousePointerDefault();
+        // A refusal of the data (what to change is in its text) or a file the disk did
+        // not take is the window's own message, not an error of the program.
+        if (e.Number() == err::InvalidProcedureCall || e.Number() == err::PathFileAccessError) {
+            Beep();
+            MsgBox(e.Description(), vbExclamation, kCaption);
+        } else {
+            ErroreNonGestito(e);
+        }
+        return;
     } catch (const std::exception& e) {
         // A file not written is never announced, and no report is opened.
         mcr::MousePointerDefault();

@@ -12,6 +12,8 @@
 #include "runtime/RuntimeError.h"
 #include "client/vatcomm/frmSpesometroEstraiDati.h"
 #include "client/vatcomm/frmSpesometroGeneraFile.h"
+#include <map>
+#include <string_view>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -583,7 +585,8 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
         int segnalazioni;
         bool errore;
     };
-    const Caso casi[] = {{"nessuna segnalazione", 0, false}, {"tre segnalazioni", 3, false}, {"scrittore in errore", 0, true}};
+    const Caso casi[] = {{"nessuna segnalazione", 0, false}, {"tre segnalazioni", 3, false}, {"scrittore in errore", 0, true},
+                         {"dati rifiutati", 0, true}, {"errore del programma", 0, true}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         auto w = Valida();
@@ -593,7 +596,13 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
         w->ScriviFile = [&c, this](ParametriFileSpesometro& p) {
             // The sender data are kept before the run is announced.
             EXPECT_EQ(Riferimento("Spesometro codice fiscale SRC"), "01234567897");
-            if (c.errore) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Percorso non trovato"));
+            if (c.errore && c.nome == std::string_view("dati rifiutati"))
+                throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Il campo FE001001 (partita IVA) del "
+                                                                             "cliente C00001 ha un codice di controllo "
+                                                                             "errato."));
+            if (c.errore && c.nome == std::string_view("errore del programma"))
+                throw RuntimeError(3022, QStringLiteral("Indice duplicato"));
+            if (c.errore) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file: disco pieno"));
             QFile f(p.nomeFile);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("A\r\nZ\r\n");
@@ -606,7 +615,15 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
         const QString report = dir->path() + "/Temp/ReportGenerazioneFileTelematico.txt";
         const QString avvisi = dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematico.txt";
         if (c.errore) {
-            EXPECT_EQ(ui.messages[0].prompt, "Errore non gestito. Codice: 75 Percorso non trovato");
+            // The user's data refused, or the disk: the window's own message; only an
+            // error of the program is reported as unhandled.
+            const std::map<std::string_view, QString> attesi = {
+                {"scrittore in errore", "Impossibile scrivere il file: disco pieno"},
+                {"dati rifiutati", "Il campo FE001001 (partita IVA) del cliente C00001 ha un codice di controllo errato."},
+                {"errore del programma", "Errore non gestito. Codice: 3022 Indice duplicato"}};
+            EXPECT_EQ(ui.messages[0].prompt, attesi.at(c.nome));
+            EXPECT_EQ(ui.messages[0].title, w->windowTitle());
+            EXPECT_EQ(ui.messages[0].style & 0xF0, int(vbExclamation));
             EXPECT_TRUE(aperti.isEmpty());
             continue;
         }
