@@ -82,9 +82,12 @@ xmlDoc* analizza(const QByteArray* testo, const QString* path, QString* errore)
         motivo = QStringLiteral("il documento contiene una dichiarazione DOCTYPE, che non è ammessa");
     } else if (!doc || !ctxt->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
-        motivo = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("documento non valido");
+        // The Italian cause first, then the parser's own words.
+        motivo = QStringLiteral("il documento XML non è ben formato");
         if (e && e->line > 0)
-            motivo += QStringLiteral(" (riga %1)").arg(e->line);
+            motivo += QStringLiteral(" alla riga %1").arg(e->line);
+        if (e && e->message)
+            motivo += QStringLiteral(" (") + QString::fromUtf8(e->message).trimmed() + QLatin1Char(')');
     }
     xmlFreeParserCtxt(ctxt);
     if (!motivo.isEmpty()) {

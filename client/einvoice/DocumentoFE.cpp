@@ -71,22 +71,41 @@ void DocumentoFE::Libera() {
     m_doc = nullptr;
 }
 
-bool DocumentoFE::Carica(const QString& nomeFile) {
+namespace {
+bool Rifiuta(QString* motivo, const QString& testo) {
+    if (motivo) *motivo = testo;
+    return false;
+}
+QString Grandezza() {
+    return QStringLiteral("il file supera i %1 MB che una fattura elettronica può avere").arg(DocumentoFE::kDimensioneMassima >> 20);
+}
+} // namespace
+
+bool DocumentoFE::Carica(const QString& nomeFile, QString* motivo) {
     Libera();
-    const QFileInfo info(nomeFile);
-    if (!info.isFile() || info.size() > kDimensioneMassima) return false;
+    if (const QString causa = db::CausaFileNonLeggibile(nomeFile); !causa.isEmpty()) return Rifiuta(motivo, causa);
+    if (QFileInfo(nomeFile).size() > kDimensioneMassima) return Rifiuta(motivo, Grandezza());
     QByteArray dati;
-    if (!db::LeggiFile(nomeFile, dati)) return false;
-    return CaricaDaTesto(dati);
+    QString errore;
+    if (!db::LeggiFile(nomeFile, dati, &errore)) return Rifiuta(motivo, errore);
+    return CaricaDaTesto(dati, motivo);
 }
 
-bool DocumentoFE::CaricaDaTesto(const QByteArray& xml) {
+bool DocumentoFE::CaricaDaTesto(const QByteArray& xml, QString* motivo) {
     Libera();
-    if (xml.isEmpty() || xml.size() > kDimensioneMassima || CodificaIncoerente(xml)) return false;
+    if (xml.isEmpty()) return Rifiuta(motivo, QStringLiteral("il file è vuoto"));
+    if (xml.size() > kDimensioneMassima) return Rifiuta(motivo, Grandezza());
+    if (CodificaIncoerente(xml))
+        return Rifiuta(motivo, QStringLiteral("la codifica dichiarata nel file non è quella dei suoi byte"));
     // No network, no DTD, no entities: a DOCTYPE is refused by the loader.
-    m_doc = static_cast<xmlDoc*>(client::modComuniRavo::CaricaDocumentoXmlDaTesto(xml, nullptr));
-    if (m_doc && !xmlDocGetRootElement(m_doc)) Libera();
-    return m_doc != nullptr;
+    QString errore;
+    m_doc = static_cast<xmlDoc*>(client::modComuniRavo::CaricaDocumentoXmlDaTesto(xml, &errore));
+    if (m_doc && !xmlDocGetRootElement(m_doc)) {
+        Libera();
+        errore = QStringLiteral("il documento non ha un elemento radice");
+    }
+    if (!m_doc) return Rifiuta(motivo, errore.isEmpty() ? QStringLiteral("documento XML non valido") : errore);
+    return true;
 }
 
 QString DocumentoFE::PrefissoRadice() const {

@@ -34,9 +34,10 @@ public:
     DocumentoFE& operator=(const DocumentoFE&) = delete;
 
     // False (and no root) when the file is missing, too large, not well-formed,
-    // has a DOCTYPE, or its declared encoding does not fit its bytes.
-    bool Carica(const QString& nomeFile);
-    bool CaricaDaTesto(const QByteArray& xml);
+    // has a DOCTYPE, or its declared encoding does not fit its bytes; the cause in
+    // Italian in `motivo` when given.
+    bool Carica(const QString& nomeFile, QString* motivo = nullptr);
+    bool CaricaDaTesto(const QByteArray& xml, QString* motivo = nullptr);
     bool Caricato() const { return m_doc != nullptr; }
 
     // The prefix of the root element as written ("" without one or without root).

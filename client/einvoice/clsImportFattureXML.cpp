@@ -19,9 +19,10 @@ const QString kOrdinaria = QStringLiteral("FatturaElettronica");
 const QString kSemplificata = QStringLiteral("FatturaElettronicaSemplificata");
 const QString kBase64 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
 
-void MessaggioNonCaricato() {
+// A file that does not load, named with its cause.
+void MessaggioNonCaricato(const QString& nomeFile, const QString& motivo) {
     Beep();
-    MsgBox(QStringLiteral("Impossibile caricare il file XML"), vbInformation,
+    MsgBox(clsImportFattureXML::TestoNonCaricato(nomeFile, motivo), vbInformation,
            QStringLiteral("Metodo IsFatturaOrdinaria"));
 }
 
@@ -35,8 +36,8 @@ QString clsImportFattureXML::GetTestoNodo(DocumentoFE::Nodo nodo, const QString&
 
 bool clsImportFattureXML::IsFatturaOrdinaria(const QString& nomeFile) {
     DocumentoFE doc;
-    if (!doc.Carica(nomeFile)) {
-        MessaggioNonCaricato();
+    if (QString motivo; !doc.Carica(nomeFile, &motivo)) {
+        MessaggioNonCaricato(nomeFile, motivo);
         return false;
     }
     return doc.Singolo(kOrdinaria + QStringLiteral("//FatturaElettronicaHeader")) != nullptr;
@@ -58,8 +59,8 @@ bool clsImportFattureXML::IsFatturaReverseCharge(const QString& nomeFile) {
 
 QString clsImportFattureXML::GetDataFatturaOrdinaria(const QString& nomeFile) {
     DocumentoFE doc;
-    if (!doc.Carica(nomeFile)) {
-        MessaggioNonCaricato();
+    if (QString motivo; !doc.Carica(nomeFile, &motivo)) {
+        MessaggioNonCaricato(nomeFile, motivo);
         return QString();
     }
     return doc.Valore(kOrdinaria + QStringLiteral("//FatturaElettronicaBody//DatiGenerali//DatiGeneraliDocumento//Data"));
@@ -161,10 +162,16 @@ void clsImportFattureXML::ParseTestata(const DocumentoFE& doc, const QString& ra
         ConvertiNumeroXML(GetTestoNodo(doc.Singolo(documento + QStringLiteral("ImportoTotaleDocumento")), QString()));
 }
 
-clsImportFattureXML::TipoFE clsImportFattureXML::LeggiTestata(const QString& nomeFile, TestataFE& t) {
+QString clsImportFattureXML::TestoNonCaricato(const QString& nomeFile, const QString& motivo) {
+    return QStringLiteral("Impossibile caricare il file XML '%1': %2").arg(nomeFile, motivo) +
+           (motivo.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+}
+
+clsImportFattureXML::TipoFE clsImportFattureXML::LeggiTestata(const QString& nomeFile, TestataFE& t, QString* motivo) {
     DocumentoFE doc;
-    if (!doc.Carica(nomeFile)) {
-        MessaggioNonCaricato();
+    if (QString causa; !doc.Carica(nomeFile, &causa)) {
+        if (motivo) *motivo = causa;
+        else MessaggioNonCaricato(nomeFile, causa);
         return TipoFE::Nessuno;
     }
     if (doc.Singolo(kOrdinaria + QStringLiteral("//FatturaElettronicaHeader"))) {

@@ -218,7 +218,7 @@ public:
     db::ConnectionPtr cn;
 
     // ---- Kind tests and date readers (each loads the file anew) ----
-    // A file that does not load: beep and "Impossibile caricare il file XML".
+    // A file that does not load: beep and "Impossibile caricare il file XML '…': cause.".
     bool IsFatturaOrdinaria(const QString& nomeFile);
     bool IsFatturaSemplificata(const QString& nomeFile);
     // Some VAT summary has a Natura beginning with "N6".
@@ -246,7 +246,11 @@ public:
     // not load says so, as IsFatturaOrdinaria does), then the simplified one; t is
     // left as it came for a file of neither kind.
     enum class TipoFE { Nessuno, Ordinaria, Semplificata };
-    TipoFE LeggiTestata(const QString& nomeFile, TestataFE& t);
+    // With `motivo`, a file that does not load gives its cause there instead of a box
+    // (a window names the file the user knows).
+    TipoFE LeggiTestata(const QString& nomeFile, TestataFE& t, QString* motivo = nullptr);
+    // "Impossibile caricare il file XML '<nomeFile>': <motivo>."
+    static QString TestoNonCaricato(const QString& nomeFile, const QString& motivo);
 
     // ---- Attachments ----
     // Writes every attachment of the ordinary invoice into its folder under

@@ -217,7 +217,13 @@ void frmBrowseFE::CaricaFattureCartella(const QString& nomeCartella) {
         if (!daLeggere.isEmpty()) {
             const QString leggibile = modFattureFirmate::CopiaLeggibile(daLeggere);
             TestataFE t;
-            objImport->LeggiTestata(leggibile, t);
+            QString motivo;
+            if (objImport->LeggiTestata(leggibile, t, &motivo) == clsImportFattureXML::TipoFE::Nessuno &&
+                !motivo.isEmpty()) {
+                // Named by the file listed, not by a copy read in its place.
+                Beep();
+                MsgBox(clsImportFattureXML::TestoNonCaricato(percorso, motivo), vbExclamation, windowTitle());
+            }
             if (leggibile != daLeggere) QFile::remove(leggibile);
             celle << t.numeroDocumento << DataDocumento(t.dataDocumento)
                   << Soggetto(t.denominazioneCedente, t.cognomeCedente, t.nomeCedente)

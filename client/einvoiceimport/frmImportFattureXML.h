@@ -146,7 +146,7 @@ protected:
     clsRiferimentiStandard& Riferimenti() const { return *objRiferimentiStandard; }
 
 private:
-    enum class Esito { Importata, Rifiutata, NonFattura };
+    enum class Esito { Importata, Rifiutata, NonFattura, NonCaricata };
     QString CartellaLavoro(const QString& nome) const;
     void Avviso(const QString& testo);
     void Evidenzia(QWidget* campo, int scheda);
@@ -166,7 +166,9 @@ private:
     bool ApriLog(QFile& file);
     void ChiudiLog(QFile& file, const LogImportFE& log);
     QString DataContabilizzazioneSingolo(const QString& percorso, DatabaseClientSdi& db);
-    Esito Importa(const QString& xml, const QString& data, LogImportFE& log, qint32& numero);
+    // NonCaricata (the cause in `motivo`) for a file that does not load: the caller
+    // names it, once.
+    Esito Importa(const QString& xml, const QString& data, LogImportFE& log, qint32& numero, QString& motivo);
     void CreaControlli();
     void CollegaCampi();
     void ImpostaValoriIniziali();

@@ -13,6 +13,7 @@
 #include "core/clsRiferimentiStandard.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
+#include "einvoice/DocumentoFE.h"
 #include "einvoice/ServiziImportPropri.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/modFattureXML.h"
@@ -266,6 +267,7 @@ bool frmImportFattureXML::EstraiFatturaFirmata(const QString& percorsoFirmato, c
 
 QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const QString& nomeFile) {
     QString xml = QDir(cartella).filePath(nomeFile);
+    if (!db::CausaFileNonLeggibile(xml).isEmpty()) return QString();   // the run names it
     if (Estensione(nomeFile) == QLatin1String("p7m")) {
         const QString estratto = QDir(CartellaLavoro(QStringLiteral("Temp"))).filePath(nomeFile.left(nomeFile.size() - 4));
         if (!EstraiFatturaFirmata(xml, estratto, nullptr)) return QString();
@@ -273,6 +275,8 @@ QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const Q
     }
     if (Estensione(xml) != QLatin1String("xml")) return QString();
     xml = CopiaLeggibile(xml);
+    // A file that does not load has no date; the import names it.
+    if (!DocumentoFE().Carica(xml)) return QString();
     QString data;
     if (objImport->IsFatturaSemplificata(xml)) data = objImport->GetDataFatturaSemplificata(xml);
     else if (objImport->IsFatturaOrdinaria(xml)) data = objImport->GetDataFatturaOrdinaria(xml);
@@ -354,7 +358,9 @@ QString frmImportFattureXML::DataContabilizzazioneSingolo(const QString& percors
 }
 
 frmImportFattureXML::Esito frmImportFattureXML::Importa(const QString& xml, const QString& data, LogImportFE& log,
-                                                         qint32& numero) {
+                                                         qint32& numero, QString& motivo) {
+    // Loaded once here, so that the kind tests below never speak of it themselves.
+    if (!DocumentoFE().Carica(xml, &motivo)) return Esito::NonCaricata;
     ServiziImportRevChargeFE s;
     static_cast<ServiziImportFE&>(s) = m_servizi->Servizi(*objPrimaNota);
     s.objCodiciIVA = objCodiciIva.get();
@@ -437,7 +443,14 @@ void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QStr
     db.nomeFileDB = percorsoDbClient;
     const QString data = DataContabilizzazioneSingolo(percorso, db);
     qint32 numero = numeroRegistrazioneImport;
-    const Esito esito = Importa(xml, data, log, numero);
+    QString motivo;
+    const Esito esito = Importa(xml, data, log, numero, motivo);
+    if (esito == Esito::NonCaricata) {
+        ChiudiLog(file, log);
+        // The file the user chose, whatever copy of it was read.
+        Avviso(clsImportFattureXML::TestoNonCaricato(percorso, motivo));
+        return;
+    }
     if (esito == Esito::NonFattura) {
         ChiudiLog(file, log);
         Avviso(QStringLiteral("Il file selezionato non è di tipo fattura elettronica"));
@@ -536,7 +549,13 @@ void frmImportFattureXML::ImportaFileCartella(const QString& cartella, const QSt
                      QStringLiteral("': il file resta nella cartella di origine."));
     };
 
-    QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    // Every entry that is not a folder (hidden, a FIFO, a device, a link to nothing
+    // too: each is named in the log as not imported), and a folder named as an invoice.
+    QStringList nomi;
+    for (const QFileInfo& f : QDir(cartella).entryInfoList(
+             QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (!f.isDir() || Estensione(f.fileName()) == QLatin1String("xml") || Estensione(f.fileName()) == QLatin1String("p7m"))
+            nomi << f.fileName();
     if (nomi.size() > kMassimoFile) nomi = nomi.mid(0, kMassimoFile);
     elencati = nomi.size();
     // The file list with its dates, in one unit of work.
@@ -592,6 +611,10 @@ void frmImportFattureXML::ImportaFileCartella(const QString& cartella, const QSt
         log.Riga(QString());
         log.Riga(QStringLiteral("File: ") + r.nome);
         QString xml = QDir(cartella).filePath(r.nome);
+        if (const QString causa = db::CausaFileNonLeggibile(xml); !causa.isEmpty()) {
+            log.Riga(QStringLiteral("- Import file '") + xml + QStringLiteral("' fallito: ") + causa);
+            continue;
+        }
         if (Estensione(r.nome) == QLatin1String("p7m")) {
             const QString firmato = xml;
             xml = QDir(temp).filePath(r.nome.left(r.nome.size() - 4));
@@ -620,8 +643,9 @@ void frmImportFattureXML::ImportaFileCartella(const QString& cartella, const QSt
                 continue;
             }
         }
+        QString motivo;
         try {
-            esito = Importa(xml, data, log, numero);
+            esito = Importa(xml, data, log, numero, motivo);
         } catch (const std::exception& e) {
             log.Riga(QStringLiteral("- Errore durante l'importazione del file '") + mostrato + QStringLiteral("': ") +
                      QString::fromUtf8(e.what()));
@@ -630,6 +654,10 @@ void frmImportFattureXML::ImportaFileCartella(const QString& cartella, const QSt
         if (esito == Esito::NonFattura) {
             log.Riga(QStringLiteral("- Import file '") + mostrato +
                      QStringLiteral("' fallito, il file selezionato non è di tipo fattura elettronica"));
+            continue;
+        }
+        if (esito == Esito::NonCaricata) {
+            log.Riga(QStringLiteral("- ") + clsImportFattureXML::TestoNonCaricato(mostrato, motivo));
             continue;
         }
         risultatoImport = esito == Esito::Importata;

@@ -275,7 +275,7 @@ TEST_P(ImportOrdinaria, DomandeDateEFornitori) {
     // Enter takes the box's default, which is No: the document is not posted twice.
     LogImportFE invio;
     EXPECT_FALSE(Importa(f, invio, numero));
-    EXPECT_EQ(ui.messages.back().style & 0xF00, int(vbDefaultButton2));
+    EXPECT_EQ(ui.lastMessage().style & 0xF00, int(vbDefaultButton2));
     EXPECT_EQ(invio.righe, log2.righe);
     ui.answer(vbYes);
     LogImportFE log3;

@@ -102,16 +102,24 @@ TEST_F(LetturaFE, TipiEDate) {
         EXPECT_EQ(x.IsFatturaReverseCharge(path), k.reverseCharge);
         EXPECT_EQ(x.GetDataFatturaOrdinaria(path), k.data);
         EXPECT_EQ(x.GetDataFatturaSemplificata(path), k.dataSemplificata);
-        // Only the ordinary kind test and its date reader speak of a file that does not load.
+        // Only the ordinary kind test and its date reader speak of a file that does not
+        // load, naming it and why.
         ASSERT_EQ(int(ui.messages.size()), k.messaggi);
         for (const auto& m : ui.messages) {
-            EXPECT_EQ(m.prompt, "Impossibile caricare il file XML");
+            EXPECT_TRUE(m.prompt.startsWith("Impossibile caricare il file XML '" + path + "': ")) << m.prompt.toStdString();
+            EXPECT_TRUE(m.prompt.endsWith(".")) << m.prompt.toStdString();
+            EXPECT_GT(m.prompt.size(), QString("Impossibile caricare il file XML '" + path + "': .").size());
             EXPECT_EQ(m.title, "Metodo IsFatturaOrdinaria");
+        }
+        if (k.messaggi > 0 && QString::fromUtf8(k.nome) == "vuoto") {
+            EXPECT_EQ(ui.messages[0].prompt, "Impossibile caricare il file XML '" + path + "': il file è vuoto.");
         }
     }
     ui.messages.clear();
     EXPECT_FALSE(x.IsFatturaOrdinaria(dir.filePath("manca.xml")));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, "Impossibile caricare il file XML '" + dir.filePath("manca.xml") + "': Il file '" +
+                                         dir.filePath("manca.xml") + "' non esiste.");
 }
 
 TEST_F(LetturaFE, CaricamentoSicuro) {
@@ -148,7 +156,8 @@ TEST_F(LetturaFE, CaricamentoSicuro) {
     ui.messages.clear();
     EXPECT_FALSE(x.IsFatturaOrdinaria(dir.filePath("utf16 dichiarato su byte.xml")));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Impossibile caricare il file XML");
+    EXPECT_EQ(ui.messages[0].prompt, "Impossibile caricare il file XML '" + dir.filePath("utf16 dichiarato su byte.xml") +
+                                         "': la codifica dichiarata nel file non è quella dei suoi byte.");
     TestataFE t;
     x.ParseFatturaElettronicaPAPR(dir.filePath("entita esterna.xml"), t);
     EXPECT_FALSE(t.denominazioneCedente.contains("SEGRETO"));

@@ -287,7 +287,11 @@ TEST_P(BrowseFE, IngressiErrati) {
                   QStringLiteral("/Temp' (necessari per l'operazione di estrazione), operazione interrotta."));
     EXPECT_EQ(ui.messages[0].style, vbExclamation);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("Selezione fattura elettronica cartella"));
-    EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Impossibile caricare il file XML"));
+    // The XML that does not load: one box, titled by the window, naming the listed file and why.
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("Impossibile caricare il file XML '") + cartella +
+                                                 QStringLiteral("/Y.xml': ")))
+        << ui.messages[1].prompt.toStdString();
+    EXPECT_EQ(ui.messages[1].title, w->windowTitle());
     EXPECT_GE(ui.beeps, 2);
     EXPECT_EQ(Riga(1), (QStringList{"X.xml.p7m", "03/01/2025 10:05", "", "", "", "", ""}));
     EXPECT_EQ(Riga(2), (QStringList{"Y.xml", "03/01/2025 10:05", "", "", " ", " ", "0,00"}));

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -332,6 +333,10 @@ TEST_P(ImportEsecuzione, FileSingolo) {
         const char *nome, *contenuto, *messaggio;
     } casi[] = {
         {"nota.xml", "<?xml version=\"1.0\"?><Nota>testo</Nota>", "Il file selezionato non è di tipo fattura elettronica"},
+        // A malformed XML: one box, naming the file and why.
+        {"rotta.xml", "<?xml version=\"1.0\"?><Fattura><aperta>",
+         "Impossibile caricare il file XML '%1': il documento XML non è ben formato alla riga 1 (Premature end of data in tag aperta line 1)."},
+        {"vuota.xml", "", "Impossibile caricare il file XML '%1': il file è vuoto."},
         {"nota.pdf", "%PDF-1.4", "Impossibile elaborare il file '%1' in quanto non in formato XML, operazione interrotta."},
         // The folder named is the one the extraction writes into, not the signed file's.
         {"vuota.xml.p7m", "",
@@ -353,6 +358,7 @@ TEST_P(ImportEsecuzione, FileSingolo) {
         EXPECT_EQ(Messaggi(), QStringList{QString::fromUtf8(c.messaggio)
                                               .replace(QStringLiteral("%1"), p)
                                               .replace(QStringLiteral("%2"), programma + QStringLiteral("/Temp"))});
+        EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(QFile::exists(p));
     }
@@ -381,6 +387,48 @@ TEST_P(ImportEsecuzione, FirmatoEUtf16) {
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), utf16);   // never rewritten
+}
+
+// A folder holding what is no invoice file: a FIFO, a folder named as an invoice, a
+// link to nothing, a hidden file and a malformed XML. Each is counted among those not
+// imported with its reason in the log, the run never waits on the FIFO, no box but
+// the outcome; a plain subfolder is no entry of the run.
+TEST_P(ImportEsecuzione, CartellaConVociCheNonSonoFatture) {
+    Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+    const QString rotta = Scrivi(QStringLiteral("R.xml"), "<?xml version=\"1.0\"?><Fattura><aperta>");
+    Scrivi(QStringLiteral(".nascosta.xml"), "<?xml version=\"1.0\"?><Nota/>");
+    const QString fifo = sorgente + QStringLiteral("/coda.xml");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(sorgente).mkdir(QStringLiteral("cartella.xml")));
+    ASSERT_TRUE(QDir(sorgente).mkdir(QStringLiteral("archivio")));
+    const QString link = sorgente + QStringLiteral("/rotto.xml.p7m");
+    ASSERT_TRUE(QFile::link(sorgente + QStringLiteral("/sparito.xml.p7m"), link));
+    Scelta("Archivio SDI: Indice directory spostamento file import prima nota", "0");   // nothing moved
+    ASSERT_NO_FATAL_FAILURE(apri());
+    w->tabStandard->setCurrentIndex(1);
+    w->txtCartella->setText(sorgente);
+    w->Elabora();
+    QApplication::processEvents();
+    ASSERT_EQ(ui.messages.size(), 1u) << Messaggi().join(" | ").toStdString();
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Elaborazione completata\rFile importati: 1, non importati: 5."));
+    const QStringList log = Log();
+    const auto righe = [&](const QString& testo) { return log.filter(testo).size(); };
+    EXPECT_EQ(righe("- Import file '" + fifo + "' fallito: '" + fifo +
+                    "' non è un file ordinario (è una coda, un dispositivo o un socket): non si legge come un documento."),
+              1)
+        << log.join('\n').toStdString();
+    EXPECT_EQ(righe("- Import file '" + sorgente + "/cartella.xml' fallito: '" + sorgente +
+                    "/cartella.xml' non è un file ma una cartella."),
+              1);
+    EXPECT_EQ(righe("- Import file '" + link + "' fallito: Il file '" + link + "' è un collegamento a '" + sorgente +
+                    "/sparito.xml.p7m', che non esiste."),
+              1);
+    EXPECT_EQ(righe("- Impossibile caricare il file XML '" + rotta + "': il documento XML non è ben formato alla riga 1 (Premature end of data in tag aperta line 1)."), 1);
+    EXPECT_EQ(righe("- Import file '" + sorgente + "/.nascosta.xml' fallito, il file selezionato non è di tipo fattura "
+                    "elettronica"),
+              1);
+    EXPECT_EQ(righe("archivio"), 0);
+    EXPECT_EQ(righe("' eseguito con successo"), 1);
 }
 
 // A folder: every file listed, ordered by document date (files without one first),
@@ -471,7 +519,7 @@ TEST_P(ImportEsecuzione, CartellaVuota) {
     QApplication::processEvents();
     EXPECT_EQ(Log().size(), 3);
     EXPECT_EQ(Messaggi(), QStringList{QStringLiteral("Elaborazione completata\rFile importati: 0, non importati: 0.")});
-    EXPECT_EQ(ui.messages.back().style & 0xF0, int(vbInformation));
+    EXPECT_EQ(ui.lastMessage().style & 0xF0, int(vbInformation));
     EXPECT_FALSE(w->risultatoImport);
     EXPECT_EQ(w->numeroRegistrazioneImport, 0);
 }
