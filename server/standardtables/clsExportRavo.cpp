@@ -170,16 +170,19 @@ void LeggiRighe(FileImport& file, const std::function<void(const QByteArray&)>& 
 }
 
 bool ApriImport(FileImport& file, const QString& nomeFile, const QString& titolo) {
+    QString causa;
     if (mcs::EsisteFile(nomeFile)) {
         try {
             file.emplace(nomeFile);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             file.reset();
+            causa = e.Description();   // a folder, a FIFO, a file that cannot be read: its own cause
         }
     }
     if (!file) {
         Beep();
-        MsgBox(QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral("."), vbExclamation, titolo);
+        MsgBox(causa.isEmpty() ? QStringLiteral("Impossibile trovare il file ") + nomeFile + QStringLiteral(".") : causa,
+               vbExclamation, titolo);
         return false;
     }
     return true;
@@ -199,12 +202,29 @@ QStringList CampiRiga(const QByteArray& byte, QChar sep, int numeroCampi, qint64
     return campi;
 }
 
+void ConversioneNonRiuscita(const RuntimeError& e, const char* campo) {
+    if (e.Number() != err::Overflow && e.Number() != err::TypeMismatch) throw;   // called inside the handler
+    throw RuntimeError(e.Number(), QStringLiteral("%1 (field '%2')").arg(e.Description(), QString::fromUtf8(campo)),
+                       e.Source());
+}
+
 ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, const QString& nomeFile) {
     static const QRegularExpression troppoLungo(
         QStringLiteral(R"(^The field '(.+)' is too small .*\(at most (\d+) characters\))"));
     static const QRegularExpression tipo(QStringLiteral(R"( \(field '(.+)'\)$)"));
+    // The registry's conversion of a value for its column, and the server's refusal of a NUL.
+    static const QRegularExpression nonValido(QStringLiteral(R"re(^Valore non valido per il campo (.+): "(.*)"\.$)re"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression nul(QStringLiteral(R"re(^Il testo del campo "(.+)" contiene il carattere NUL)re"));
     QString campo, motivo;
-    if (const QRegularExpressionMatch m = troppoLungo.match(e.Description()); m.hasMatch()) {
+    if (const QRegularExpressionMatch v = nonValido.match(e.Description()); v.hasMatch()) {
+        campo = v.captured(1);
+        motivo = QStringLiteral("il valore \"%1\" non è valido per il campo").arg(v.captured(2));
+    } else if (const QRegularExpressionMatch z = nul.match(e.Description()); z.hasMatch()) {
+        campo = z.captured(1);
+        motivo = QStringLiteral("il testo contiene il carattere NUL (codice 0), che il server del database non può "
+                                "registrare");
+    } else if (const QRegularExpressionMatch m = troppoLungo.match(e.Description()); m.hasMatch()) {
         campo = m.captured(1);
         motivo = QStringLiteral("il valore è più lungo dei %1 caratteri ammessi").arg(m.captured(2));
     } else if (const QRegularExpressionMatch t = tipo.match(e.Description()); t.hasMatch()) {

@@ -90,9 +90,11 @@ Variant clsExportRavo::ImportCausaliContabili(modRavoServer::BarraStato& formAtt
         d.OperativitaIntra = c(54);
         d.serieProposta = Variant(f[51].trimmed().left(6));
         const QString registro = f[14].trimmed();
-        d.RegistroIVAProposto = Variant(registro.isEmpty() ? QString()
-                                                           : vb::Format(Variant(mcs::ConvertiInCurrency(Variant(registro)).toDouble()),
-                                                                        QStringLiteral("00")));
+        d.RegistroIVAProposto = ValoreDelCampo("RegistroIVAProposto", [&] {
+            return Variant(registro.isEmpty() ? QString()
+                                              : vb::Format(Variant(mcs::ConvertiInCurrency(Variant(registro)).toDouble()),
+                                                           QStringLiteral("00")));
+        });
         d.FlagInsoluto = c(49);
         d.Spostamento = c(53);
         d.FlagDatiDocumento = c(56);

@@ -44,21 +44,24 @@ Variant clsExportRavo::ImportCodiciIVA(modRavoServer::BarraStato& formAttiva, cl
             const double n = mcs::ConvertiInCurrency(Variant(testo.trimmed())).toDouble();
             return n != 0 ? vb::Format(Variant(n), QStringLiteral("000")) : QString();
         };
-        chiave = codice(f[0]);
+        chiave = ValoreDelCampo("Codice IVA", [&] { return codice(f[0]); });
         if (chiave.isEmpty()) return QStringLiteral("codice IVA vuoto o zero");
         DatiCodiceIva d;
         d.CodiceIva = Variant(chiave);
         d.Descrizione_Iva = Variant(f[1].trimmed());
-        d.aliquota = Variant(vb::Val(Variant(f[2].trimmed())));
-        d.Percentuale_indetraibilità = Variant(vb::Val(Variant(f[3].trimmed())));
+        d.aliquota = ValoreDelCampo("Aliquota", [&] { return Variant(vb::Val(Variant(f[2].trimmed()))); });
+        d.Percentuale_indetraibilità =
+            ValoreDelCampo("Percentuale indetraibilità", [&] { return Variant(vb::Val(Variant(f[3].trimmed()))); });
         d.Flag_Articolo_8 = Variant(f[14].trimmed());
         d.Flag_Fatture_Esenti = Variant(f[13].trimmed());
         d.Flag_Altre_Esenzioni = Variant(QStringLiteral("0"));
         d.Acquisto_Intracomunitario = Variant(f[18].trimmed());
         d.Flag_Monte_Acquisti = Variant(f[9].trimmed());
-        d.CodiceIva_ventilare = Variant(f[10].trimmed().isEmpty() ? QString() : codice(f[10]));
+        d.CodiceIva_ventilare = ValoreDelCampo(
+            "CodiceIva ventilare", [&] { return Variant(f[10].trimmed().isEmpty() ? QString() : codice(f[10])); });
         d.Codice_IVA_detraibile = Variant(QString());
-        d.Tipo_allegato_clifor = Variant(vb::Val(Variant(f[28].trimmed())));
+        d.Tipo_allegato_clifor =
+            ValoreDelCampo("Tipo allegato clifor", [&] { return Variant(vb::Val(Variant(f[28].trimmed()))); });
         d.Tipo_operazione_black_list = d.Tipo_operazione_spesometro = Variant(0);
         for (Variant* v : {&d.Codice_EDI, &d.Descrizione_Iva_Estesa, &d.Libero_1, &d.Libero_2, &d.Libero_3, &d.Nota_su_documenti})
             *v = Variant(QString());

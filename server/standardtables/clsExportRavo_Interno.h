@@ -191,6 +191,18 @@ QStringList CampiRiga(const QByteArray& byte, QChar sep, int numeroCampi, qint64
 // file, the field when the error names it, and why, in Italian.
 ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, const QString& nomeFile);
 
+// A value of the file converted for its field (a number for a code, a rate, a
+// section): a conversion that fails names the field, as the layer's own refusals do.
+[[noreturn]] void ConversioneNonRiuscita(const RuntimeError& e, const char* campo);
+template <class F>
+auto ValoreDelCampo(const char* campo, F&& converti) -> decltype(converti()) {
+    try {
+        return converti();
+    } catch (const RuntimeError& e) {
+        ConversioneNonRiuscita(e, campo);
+    }
+}
+
 // Closes the file read and writes the kind's batch-error report afresh.
 void ChiudiImport(FileImport& file, const Tipo& tipo, const std::vector<Scartata>& scarti);
 

@@ -57,7 +57,7 @@ Variant clsExportRavo::ImportPianoConti(modRavoServer::BarraStato& formAttiva, c
         chiave = gruppo + vb::AsText(r.Conto) + vb::AsText(r.sottoconto);
         if (gruppo.trimmed().isEmpty() || vb::Val(Variant(gruppo)) == 0) return QStringLiteral("codice vuoto o zero");
         r.Descrizione = Variant(f[2].trimmed());
-        const double sezione = vb::Val(Variant(f[9]));
+        const double sezione = ValoreDelCampo("IndDiBilancio", [&] { return vb::Val(Variant(f[9])); });
         r.IndDiBilancio = Variant(sezione == 1 || sezione == 2   ? QStringLiteral("0")
                                   : sezione == 3 || sezione == 4 ? QStringLiteral("1")
                                   : sezione == 5                 ? QStringLiteral("2")

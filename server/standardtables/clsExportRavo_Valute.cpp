@@ -40,13 +40,15 @@ Variant clsExportRavo::ExportValute(modRavoServer::BarraStato& formAttiva, const
 Variant clsExportRavo::ImportValute(modRavoServer::BarraStato& formAttiva, clsValute& objValute, const QString& nomeFile,
                                      qint16 Separatore, const Variant& clientID, qint32 hWnd) {
     Importa(cn, formAttiva, nomeFile, Separatore, kVAL, 11, [&](const QStringList& f, QString& chiave) {
-        const double n = mcs::ConvertiInCurrency(Variant(f[0].trimmed())).toDouble();
+        const double n =
+            ValoreDelCampo("Codice Valuta", [&] { return mcs::ConvertiInCurrency(Variant(f[0].trimmed())).toDouble(); });
         if (n == 0) return QStringLiteral("codice valuta vuoto o zero");
         chiave = vb::Format(Variant(n), QStringLiteral("00"));
-        Variant data = mcs::DataImport(Variant(f[10].trimmed()));
+        Variant data = ValoreDelCampo("Data cambio", [&] { return mcs::DataImport(Variant(f[10].trimmed())); });
+        const Variant cambio = ValoreDelCampo("Cambio", [&] { return Variant(vb::Val(Variant(f[9].trimmed()))); });
         bool Cancel = false;
         objValute.SalvaRecord(Variant(chiave), Variant(f[1].trimmed()), Variant(f[2].trimmed()),
-                              Variant(vb::Val(Variant(f[9].trimmed()))), Variant(f[7].trimmed()), Variant(f[8].trimmed()),
+                              cambio, Variant(f[7].trimmed()), Variant(f[8].trimmed()),
                               data, clientID, hWnd, Cancel, true);
         return QString();
     });

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include "runtime/ScritturaFile.h"
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ravo;
 
@@ -537,5 +538,92 @@ TEST_P(ExportRavo, CausaliStandardAndataERitorno) {
 }
 
 RAVO_BOTH_KINDS(ExportRavo);
+
+} // namespace
+
+namespace {
+
+// A value of the file that its field cannot take stops the import naming the field,
+// whichever step refuses it: the file's own conversion (a number too large for a
+// code, a section beyond any number), the registry's conversion for the column, the
+// server's refusal of a NUL. The line and the file are named too.
+TEST_P(ExportRavo, RifiutiCheNominanoIlCampo) {
+    cn->Execute("DELETE FROM [Codici Iva]");
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota], [Percentuale indetraibilità], "
+                "[Flag Monte Acquisti], [Flag Fatture Esenti], [Flag Articolo 8], [Acquisto Intracomunitario], "
+                "[Tipo allegato clifor], [Flag Altre Esenzioni], [Codice EDI]) "
+                "VALUES ('022', 'Iva 22%', 22, 0, 1, 0, 1, 0, 2, 1, 'EDI')");
+    cn->Execute("DELETE FROM [Valute]");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta], [Simbolo valuta], [Cambio], [Data cambio], "
+                "[Numero decimali valuta], [Flag valuta EMU]) VALUES ('06', 'Lira italiana', 'ITL', 1936.27, '1999-01-01', 0, 1)");
+    cn->Execute("DELETE FROM [Causali Contabili]");
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [TipoRegistroIva], [TipoCausale], "
+                "[RegistroIVAProposto], [SottocontoDare1], [SottocontoAvere1], [Conto1]) VALUES "
+                "('01', 'Fattura di vendita', '1', '0', '01', '0105001', '0601001', '0105')");
+    clsTabRiferimenti rif;
+    clsCodiciIva iva;
+    clsValute v;
+    clsCausaliContabili cc;
+    rif.cn = iva.cn = v.cn = cc.cn = cn;
+    const QString fp = home.filePath("TRdimPCO"), fi = home.filePath("TRdimCIV"), fv = home.filePath("TRdimVAL"),
+                  fc = home.filePath("TRdimCAC");
+    ex.ExportPianoConti(barra, fp, 124);
+    ex.ExportCodiciIVA(barra, fi, 124);
+    ex.ExportValute(barra, fv, 124);
+    ex.ExportCausaliContabili(barra, rif, fc, 124);
+    struct Tipo {
+        QString file;
+        const char* tabella;
+        std::function<void(const QString&)> importa;
+    };
+    const std::map<std::string, Tipo> tipi = {
+        {"PCO", {fp, "Piano Dei Conti", [&](const QString& f) { ex.ImportPianoConti(barra, pc, f, 124, Variant("PC1"), 7); }}},
+        {"CIV", {fi, "Codici Iva", [&](const QString& f) { ex.ImportCodiciIVA(barra, iva, f, 124, Variant("PC1"), 7); }}},
+        {"VAL", {fv, "Valute", [&](const QString& f) { ex.ImportValute(barra, v, f, 124, Variant("PC1"), 7); }}},
+        {"CAC", {fc, "Causali Contabili", [&](const QString& f) { ex.ImportCausaliContabili(barra, cc, f, 124, Variant("PC1"), 7); }}},
+    };
+    struct Caso {
+        const char* tipo;
+        int campo;   // 1-based field of the line
+        QByteArray valore;
+        const char* nome;   // the field named
+        bool soloServer;    // the file kind stores it
+    };
+    const Caso casi[] = {
+        {"PCO", 10, "1e400", "IndDiBilancio", false},
+        {"CIV", 1, "99999999999999999999", "Codice IVA", false},
+        {"CIV", 3, "99999999999999999999", "Aliquota", false},
+        {"VAL", 1, "99999999999999999999", "Codice Valuta", false},
+        {"VAL", 8, "abc", "Numero decimali valuta", false},
+        {"CAC", 15, "99999999999999999999", "RegistroIVAProposto", false},
+        {"CAC", 76, "abc", "PosContrClifor", false},
+        {"CAC", 2, QByteArray("Giro\0conto", 10), "DescrizioneCausale", true},
+    };
+    const bool server = GetParam() == db::Kind::PostgreSQL;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.nome);
+        const Tipo& t = tipi.at(c.tipo);
+        QList<QByteArray> campi = leggi(t.file).split('\n').value(0).chopped(1).split('|');
+        ASSERT_GE(campi.size(), c.campo);
+        campi[c.campo - 1] = c.valore;
+        const QString f = home.filePath("rifiuto");
+        scrivi(f, campi.join('|') + "\r\n");
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t.tabella)));
+        QString messaggio;
+        try {
+            t.importa(f);
+        } catch (const RuntimeError& e) {
+            messaggio = e.Description();
+        }
+        if (c.soloServer && !server) {
+            EXPECT_EQ(messaggio, QString());
+            continue;
+        }
+        const QString atteso = QStringLiteral("Import interrotto alla riga 1 del file %1: il campo \"%2\" non può essere "
+                                              "registrato (").arg(f, QString::fromUtf8(c.nome));
+        // The server gives a recordset's column names in lower case.
+        EXPECT_TRUE(messaggio.startsWith(atteso, Qt::CaseInsensitive)) << messaggio.toStdString();
+    }
+}
 
 } // namespace
