@@ -221,7 +221,7 @@ void frmPrimaNota::creaControlli() {
 
     // ---- Header ----
     fraChiave = nominato(new GroupBox(s), QStringLiteral("fraChiave"));
-    posiziona(fraChiave, 60, 40, 11300, 2050);
+    posiziona(fraChiave, 60, 40, 11300, 1980);
     QWidget* f = fraChiave;
     lblCod3 = etichetta(QStringLiteral("lblCod3"), QStringLiteral("Numero"), f);
     posiziona(lblCod3, 120, 120, 700, 240);
@@ -314,7 +314,7 @@ void frmPrimaNota::creaControlli() {
     // ---- Accounting rows ----
     Frame2 = nominato(new GroupBox(s), QStringLiteral("Frame2"));
     Frame2->SetCaption(QStringLiteral("Righe contabili"));
-    posiziona(Frame2, 60, 2150, 11300, 3700);
+    // The row frames' tops and heights follow the window's height (disponiRighe).
     f = Frame2;
     struct Campo { QLineEdit** campo; const char* nome; const char* caption; int left, width, max; };
     const Campo righe[] = {
@@ -347,18 +347,16 @@ void frmPrimaNota::creaControlli() {
     posiziona(txtSaldo, 9300, 840, 1880);
     txtSaldo->setEnabled(false);
     vsMovimenti = nominato(new FlexGrid(f), QStringLiteral("vsMovimenti"));
-    posiziona(vsMovimenti, 120, 1200, 10000, 2400);
     cmdIns = pulsante(QStringLiteral("cmdIns"), QStringLiteral("Ins."), f);
-    posiziona(cmdIns, 10200, 1200, 980, 380);
+    posiziona(cmdIns, 10200, 1200, 980, 360);
     cmdVar = pulsante(QStringLiteral("cmdVar"), QStringLiteral("Var."), f);
-    posiziona(cmdVar, 10200, 1650, 980, 380);
+    posiziona(cmdVar, 10200, 1600, 980, 360);
     cmdCanc = pulsante(QStringLiteral("cmdCanc"), QStringLiteral("Canc."), f);
-    posiziona(cmdCanc, 10200, 2100, 980, 380);
+    posiziona(cmdCanc, 10200, 2000, 980, 360);
 
     // ---- VAT rows ----
     Frame1 = nominato(new GroupBox(s), QStringLiteral("Frame1"));
     Frame1->SetCaption(QStringLiteral("Righe IVA"));
-    posiziona(Frame1, 60, 5900, 11300, 3000);
     f = Frame1;
     const Campo iva[] = {
         {&txtCodIva, "txtCodIva", "C.I.", 120, 600, 3},
@@ -384,17 +382,17 @@ void frmPrimaNota::creaControlli() {
     txtImposta = nominato(new ValutaBox(f), QStringLiteral("txtImposta"));
     posiziona(txtImposta, 3100, 480, 1160);
     vsIVA = nominato(new FlexGrid(f), QStringLiteral("vsIVA"));
-    posiziona(vsIVA, 120, 900, 10000, 1950);
+    // The VAT row's commands follow its fields on their line: the grid below keeps
+    // the whole width and no height of its own for them.
     cmdInsIva = pulsante(QStringLiteral("cmdInsIva"), QStringLiteral("Ins."), f);
-    posiziona(cmdInsIva, 10200, 900, 980, 380);
+    posiziona(cmdInsIva, 7400, 440, 980, 360);
     cmdVarIva = pulsante(QStringLiteral("cmdVarIva"), QStringLiteral("Var."), f);
-    posiziona(cmdVarIva, 10200, 1350, 980, 380);
+    posiziona(cmdVarIva, 8460, 440, 980, 360);
     cmdCancIva = pulsante(QStringLiteral("cmdCancIva"), QStringLiteral("Canc."), f);
-    posiziona(cmdCancIva, 10200, 1800, 980, 380);
+    posiziona(cmdCancIva, 9520, 440, 980, 360);
 
     // ---- Totals ----
     Frame3 = nominato(new GroupBox(s), QStringLiteral("Frame3"));
-    posiziona(Frame3, 60, 8950, 11300, 800);
     f = Frame3;
     posiziona(etichetta(QStringLiteral("lblTotali(0)"), QStringLiteral("Quadratura D/A"), f), 120, 120, 1500, 240);
     txtTotali[0] = testo(QStringLiteral("txtTotali(0)"), f);
@@ -425,7 +423,7 @@ void frmPrimaNota::creaControlli() {
         txtTotali[0], txtTotali[1], txtCIva, txtDareAvereIva};
     for (int i = 1; i < ordine.size(); ++i) QWidget::setTabOrder(ordine[i - 1], ordine[i]);
 
-    m_superficie->resize(mrc::TwipInPixel(11450), mrc::TwipInPixel(9850));
+    disponiRighe();
 }
 
 // ---- Load ----
@@ -448,6 +446,7 @@ void frmPrimaNota::Form_Load() {
         // Still inside the main window's area.
         if (sub->mdiArea()) mrc::MostraSuperficieIntera(sub, sub->mdiArea()->viewport()->size());
     }
+    disponiRighe();
     bool_DatiModificati = false;
     mfc::InizializzaControlliForm(this, 300, Variant(qint32(mrc::Decimali_importi)));
     Init_Griglie();

@@ -370,10 +370,14 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // construction (shell)
     void creaControlli();
+    // The row frames, their grids and the totals placed for the height the window
+    // shows (frmPrimaNota_Disposizione.cpp).
+    void disponiRighe();
     void creaBarra();
     void Form_Load();
     void attivaStrumenti(bool cancella, bool nuovo, bool ripristina, bool pulisci, bool importa);

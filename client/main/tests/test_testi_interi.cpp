@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,15 @@ protected:
         for (const test::DifettoFinestra& d : test::DifettiFinestra(w, m->mdiArea()->viewport()->size(), false))
             out << d.controllo + QLatin1Char(' ') + d.difetto;
         return out;
+    }
+
+    // The child window of `w` lies inside the main window's area.
+    void dentroLArea(QWidget* w) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect area(QPoint(0, 0), m->mdiArea()->viewport()->size());
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+                                                    << sub->height() << " in " << area.width() << "x" << area.height();
     }
 
     std::unique_ptr<frmMain> m;
@@ -141,11 +152,7 @@ TEST_P(TestiInteri, GenerazioneFileDatiFattureDentroLoSchermo) {
     for (const char* altra : {"mnuNazioni", "mnuLingue", "mnuAgenti"}) ASSERT_NE(apri(QString::fromLatin1(altra)), nullptr);
     QWidget* w = apri(QStringLiteral("mnuGeneraFileDatiFatture"));
     ASSERT_NE(w, nullptr);
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    ASSERT_NE(sub, nullptr);
-    const QRect area(QPoint(0, 0), m->mdiArea()->viewport()->size());
-    EXPECT_TRUE(area.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x"
-                                                << sub->height() << " in " << area.width() << "x" << area.height();
+    dentroLArea(w);
     const QStringList d = difetti(w, QStringLiteral("frmDatiFattureGeneraFile"));
     EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
 }
@@ -173,6 +180,39 @@ TEST_P(TestiInteri, MastrinoDiUnFornitore) {
     EXPECT_EQ(ragione->cursorPosition(), 0);
     const QStringList d = difetti(w, QStringLiteral("frmVisualizzaMastrini-fornitore"));
     EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+}
+
+// The journal window, used all day, at 1366x768: whole in the main window, its
+// surface with no scroll bar, nothing cut; its grids keep rows to show.
+TEST_P(TestiInteri, PrimaNotaSenzaScorrimento) {
+    QWidget* w = apri(QStringLiteral("mnuPrimaNota"));
+    ASSERT_NE(w, nullptr);
+    dentroLArea(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize area = m->mdiArea()->viewport()->size();
+    const QStringList d = difetti(w, QStringLiteral("frmPrimaNota"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    for (QScrollArea* a : w->findChildren<QScrollArea*>()) {
+        if (!a->isVisibleTo(w)) continue;
+        EXPECT_FALSE(a->verticalScrollBar()->isVisible())
+            << a->objectName().toStdString() << " " << a->widget()->height() << " in " << a->viewport()->height();
+        EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
+            << a->objectName().toStdString() << " " << a->widget()->width() << " in " << a->viewport()->width();
+    }
+    // Three accounting rows and two VAT rows show under their headings at least.
+    for (const char* nome : {"vsMovimenti", "vsIVA"}) {
+        auto* g = w->findChild<QTableView*>(QString::fromLatin1(nome));
+        ASSERT_NE(g, nullptr) << nome;
+        const int righe = g->viewport()->height() / std::max(1, g->verticalHeader()->defaultSectionSize());
+        EXPECT_GE(righe, std::string(nome) == "vsIVA" ? 2 : 3) << nome << " " << g->viewport()->height();
+    }
+    // On the large screen's main window the grids take their whole height again.
+    m->resize(1920, 1080 - 68);
+    sub->resize(sub->width(), area.height() + 400);
+    QApplication::processEvents();
+    auto* movimenti = w->findChild<QTableView*>(QStringLiteral("vsMovimenti"));
+    EXPECT_EQ(movimenti->height(), mrc::TwipInPixel(2400));
 }
 
 RAVO_BOTH_KINDS(TestiInteri);
