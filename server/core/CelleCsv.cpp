@@ -63,8 +63,17 @@ void AccodaFormula(QString& out, QStringView testo) {
         return;
     }
     const QString f = TestoFormula(testo);
-    // A formula the spreadsheet would refuse: the text as a plain quoted cell.
-    AccodaQuotato(out, f.size() > kFormulaMassima ? testo : QStringView(f));
+    if (f.size() <= kFormulaMassima) {
+        AccodaQuotato(out, f);
+        return;
+    }
+    // A formula the spreadsheet would refuse: the text as a plain quoted cell, after an
+    // apostrophe when the spreadsheet would run it as it stands.
+    if (!SembraFormula(testo)) {
+        AccodaQuotato(out, testo);
+        return;
+    }
+    AccodaQuotato(out, QString(QLatin1Char('\'')).append(testo));
 }
 
 QString Formula(QStringView testo) {

@@ -76,6 +76,14 @@ TEST(CelleCsv, CelleDiTesto) {
         EXPECT_EQ(test::TestoCella(letti[0].value(i)), casi[i]);
     }
     EXPECT_EQ(csv::Cella(QStringLiteral("-1.234,56")), QStringLiteral("-1.234,56"));   // a number stays a number
+    // A text that looks like a formula and is too long for a text formula is never left
+    // for the spreadsheet to run: an apostrophe comes first.
+    for (const QChar c : {u'=', u'+', u'@', u'-'}) {
+        const QString lungo = QString(c) + QStringLiteral("HYPERLINK(\"http://x\")") + QString(9000, QLatin1Char('a'));
+        const std::vector<QStringList> l = test::RecordCsv(csv::Cella(lungo) + QStringLiteral("\r\n"));
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].value(0), QStringLiteral("'") + lungo) << c.toLatin1();
+    }
 }
 
 } // namespace
