@@ -23,6 +23,10 @@ QString FraseCausa(CausaErrore causa) {
     case CausaErrore::AttesaAnnullata:
         return QStringLiteral("Operazione annullata durante l'attesa del server del database: non è stata salvata. "
                               "Ripeterla quando il server risponde.");
+    case CausaErrore::EsitoIncerto:
+        return QStringLiteral("Il server del database non ha confermato se l'operazione è stata salvata: non ripeterla "
+                              "subito. Quando il server risponde, controllare se i dati risultano registrati e ripeterla "
+                              "solo se mancano.");
     }
     return {};
 }

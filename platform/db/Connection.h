@@ -21,6 +21,17 @@ struct ServerParams {          // libpq connection parameters, never a glued str
     int connectTimeoutSeconds = 10;
 };
 
+// What became of the last COMMIT (or write outside a transaction) sent to the server.
+enum class EsitoSalvataggio { Salvato, NonSalvato, Incerto };
+struct EsitoCommit {
+    EsitoSalvataggio esito = EsitoSalvataggio::Salvato;
+    // Its answer did not come (the user cancelled the wait, the connection was lost): the
+    // outcome was asked of a new connection, by the transaction's number on the server.
+    bool interrotto = false;
+    QByteArray transazione;   // the server's number of the transaction ("" when it wrote nothing)
+    int processo = 0;         // the server process that ran it
+};
+
 class Recordset;
 class Catalog;
 struct ResultSet;
@@ -70,6 +81,24 @@ public:
     virtual void CommitTrans() = 0;
     virtual void RollbackTrans() = 0;
     virtual int TransactionLevel() const = 0;
+
+    // Server kind: once a COMMIT (or a write outside a transaction) has been sent, a
+    // cancelled wait or a lost connection leaves its outcome to the server: a new
+    // connection asks it by the transaction's number. Saved: CommitTrans (Execute)
+    // returns, and UltimoCommit says it was interrotto. Not saved: the cause
+    // AttesaAnnullata or ConnessionePersa, as before the COMMIT. Unknown (the server
+    // not reached, the transaction still held by a process that does not answer): the
+    // cause EsitoIncerto, never "not saved". The file kind always knows its outcome.
+    virtual EsitoCommit UltimoCommit() const { return {}; }
+    // The outcome of an interrupted COMMIT asked again (after an unknown one, before the
+    // same work is sent again): Incerto while the server still cannot say.
+    virtual EsitoCommit VerificaEsito(const EsitoCommit& esito) { return esito; }
+    // Server kind: the session's temporary tables go with a lost connection. Until they
+    // are dropped or made anew (CREATE TEMP TABLE without IF NOT EXISTS), a statement
+    // naming one fails with the cause ConnessionePersa, once for all the tables lost
+    // together: a run never reads its work tables empty after a reconnection.
+    // VerificaTemporanea raises that for a table a caller looks up by name.
+    virtual void VerificaTemporanea(const QString& tabella) {}
 
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;

@@ -30,7 +30,8 @@ enum class CausaErrore {
     Danneggiato,
     NonApribile,
     ConnessionePersa,
-    AttesaAnnullata   // the user stopped a wait for the server that did not answer
+    AttesaAnnullata,  // the user stopped a wait for the server that did not answer
+    EsitoIncerto      // a COMMIT was sent and neither the server nor a new connection could say its outcome
 };
 
 // The one Italian sentence for a cause ("" for Nessuna).

@@ -13,6 +13,7 @@
 #include "ui/UserInterface.h"
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,9 @@
 #include <cstring>
 #include <functional>
 #include <atomic>
+#include <mutex>
+#include <chrono>
+#include <thread>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -116,8 +120,11 @@ const QString kTestoAttesa = QStringLiteral(
     "In attesa della risposta del server del database. Premere Annulla per interrompere l'operazione: non sarà "
     "salvata e i dati inseriti nella finestra restano.");
 // After the user's cancel, how long the server has to answer it (a server that does
-// not run at all never will): then the connection is given up.
-constexpr int kAttesaDopoAnnullo = 2000;
+// not run at all never will): then the connection is given up. After a COMMIT given up
+// or lost, how long a new connection has to tell its outcome. Together they keep the
+// program's answer to Annulla within 3 s, whatever the path to the server does.
+constexpr int kAttesaDopoAnnullo = 1500;
+constexpr int kVerificaEsitoMs = 1200;
 
 CausaErrore causaSqlState(const QByteArray& state) {
     if (state == "53100") return CausaErrore::DiscoPieno;
@@ -157,6 +164,68 @@ PGconn* connettiServer(const ServerParams& params) {
               QStringLiteral("08001"));
     }
     return c;
+}
+
+// The cancel request opens a connection of its own to the server and waits for it to
+// close: on a stuck path that takes a minute or more. It goes on a thread of its own,
+// which owns what it uses and ends by itself; the caller never waits for it.
+void annullaSenzaAttendere(PGconn* c) {
+    PGcancel* richiesta = PQgetCancel(c);
+    if (!richiesta) return;
+    std::thread([richiesta] {
+        char err[256];
+        PQcancel(richiesta, err, sizeof err);
+        PQfreeCancel(richiesta);
+    }).detach();
+}
+
+// The outcome of a transaction asked of a new connection, on a thread of its own: the
+// caller waits for it a bounded time and takes Incerto beyond. A transaction still
+// open on the server (the COMMIT held on the way, the backend stopped) is ended first
+// by ending its process, and asked again: once that process is gone no COMMIT of its
+// can arrive later.
+struct Verifica {
+    std::mutex m;
+    bool finita = false;
+    EsitoSalvataggio esito = EsitoSalvataggio::Incerto;
+};
+std::shared_ptr<Verifica> avviaVerifica(ServerParams params, const QByteArray& transazione, int processo) {
+    auto v = std::make_shared<Verifica>();
+    params.connectTimeoutSeconds = 2;   // libpq's least
+    std::thread([v, params, transazione, processo] {
+        EsitoSalvataggio esito = EsitoSalvataggio::Incerto;
+        PGconn* c = nullptr;
+        try {
+            c = connettiServer(params);
+        } catch (...) {
+            c = nullptr;
+        }
+        if (c) {
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);   // its warnings are no one's business
+            const QByteArray pid = QByteArray::number(processo);
+            const auto chiedi = [c](const char* sql, const QByteArray& valore) {
+                const char* valori[] = {valore.constData()};
+                PGresult* r = PQexecParams(c, sql, 1, nullptr, valori, nullptr, nullptr, 0);
+                QByteArray risposta;
+                if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+                    risposta = PQgetvalue(r, 0, 0);
+                PQclear(r);
+                return risposta;
+            };
+            QByteArray stato = chiedi("SELECT pg_xact_status($1::xid8)", transazione);
+            if (stato == "in progress" && processo > 0) {
+                chiedi("SELECT pg_terminate_backend($1::int, 500)", pid);
+                stato = chiedi("SELECT pg_xact_status($1::xid8)", transazione);
+            }
+            if (stato == "committed") esito = EsitoSalvataggio::Salvato;
+            else if (stato == "aborted") esito = EsitoSalvataggio::NonSalvato;
+            PQfinish(c);
+        }
+        std::lock_guard<std::mutex> l(v->m);
+        v->esito = esito;
+        v->finita = true;
+    }).detach();
+    return v;
 }
 
 long mapSqlState(const QByteArray& state) {
@@ -239,14 +308,35 @@ public:
         requireOpen();
         spoolStreams();
         pronta();
+        verificaTemporanee(sql);
+        // A write outside a transaction runs in one of its own, so that its COMMIT has a
+        // number on the server to ask about when its answer does not come.
+        if (m_level == 0 && isWrite(serverText(sql, params))) return scritturaConfermata(sql, params);
         if (sqltext::isSchemaChange(sql)) {
             forgetSchema();
             if (m_level > 0) m_schemaChangedInTrans = true;
         }
         ResultPtr r = run(sql, params);
         ricordaImpostazione(sql);
+        ricordaTemporanee(sql);
         const char* n = PQcmdTuples(r.get());
         return n && *n ? std::atol(n) : 0;
+    }
+
+    EsitoCommit UltimoCommit() const override { return m_ultimoCommit; }
+    EsitoCommit VerificaEsito(const EsitoCommit& esito) override {
+        if (esito.esito != EsitoSalvataggio::Incerto || esito.transazione.isEmpty()) return esito;
+        EsitoCommit e = esito;
+        e.esito = attendiVerifica(avviaVerifica(m_params, esito.transazione, esito.processo));
+        if (m_ultimoCommit.transazione == e.transazione) m_ultimoCommit = e;
+        return e;
+    }
+    void VerificaTemporanea(const QString& tabella) override {
+        requireOpen();
+        spoolStreams();
+        pronta();   // a loss not yet seen is seen now
+        const QString n = sqltext::unquoteName(tabella).toLower();
+        if (m_temporaneePerse.contains(n)) raiseTemporaneePerse({n});
     }
 
     void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
@@ -254,6 +344,7 @@ public:
         requireOpen();
         spoolStreams();
         pronta();
+        verificaTemporanee(sql);
         ResultPtr r = run(sql, params);
         std::vector<Oid> oids;
         describe(r.get(), out, types, oids);
@@ -265,6 +356,7 @@ public:
         requireOpen();
         spoolStreams();
         pronta();
+        verificaTemporanee(sql);
         try {
             return startStream(sql, params, out);
         } catch (const DbError& e) {
@@ -300,6 +392,7 @@ public:
             // The server never stored the transaction: never report it as done.
             const CausaErrore causa = m_persa;
             if (m_level == 1) {
+                m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, {}, 0};
                 m_level = 0;
                 m_persa = CausaErrore::Nessuna;
                 m_commitFallito = true;
@@ -312,13 +405,17 @@ public:
             const bool begun = !pendingBegin();
             m_pending.clear();
             try {
+                m_ultimoCommit = EsitoCommit{};
                 if (begun) {
                     // The server turns COMMIT into ROLLBACK after a failed statement: never
                     // report that as done.
                     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
-                    ResultPtr r(exec("COMMIT"));
-                    if (!r.get() || !ok(r.get())) failWith(r.get());
+                    // The number first, in a round trip of its own: it must be known here
+                    // before the COMMIT leaves. A loss until then leaves the COMMIT unsent.
+                    m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, numeroTransazione(), PQbackendPID(m_conn)};
+                    ResultPtr r = commitSegnato();
                     if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
+                    m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
                 }
             } catch (...) {
                 m_level = 0;
@@ -402,6 +499,8 @@ public:
         m_commitFallito = false;
         m_pending.clear();
         forgetPrepared();
+        m_temporanee.clear();
+        m_temporaneePerse.clear();
     }
     bool IsOpen() const override { return m_conn != nullptr; }
     QString Translate(const QString& sql) const override { return sqltext::toPostgres(sql); }
@@ -486,8 +585,11 @@ private:
     }
 
     [[noreturn]] void raisePersa(CausaErrore causa) {
+        // The server's own words when it said why it ended the session: the first error.
         raise(dberr::ServerUnreachable,
-              QStringLiteral("The connection to the database server was lost before the end of the transaction."),
+              m_testoChiusura.isEmpty()
+                  ? QStringLiteral("The connection to the database server was lost before the end of the transaction.")
+                  : m_testoChiusura,
               QStringLiteral("08006"), causa);
     }
     [[noreturn]] void raisePersa() { raisePersa(m_persa); }
@@ -506,8 +608,9 @@ private:
             pollfd p{sock, POLLIN, 0};
             if (::poll(&p, 1, 0) <= 0 || !PQconsumeInput(m_conn)) break;
         }
-        // What came is parsed: a terminated backend's last word arrives before its end.
-        if (PQstatus(m_conn) != CONNECTION_BAD) PQisBusy(m_conn);
+        // What came is parsed, also when its end came with it: a terminated backend's
+        // last word arrives before its end.
+        PQisBusy(m_conn);
         if (PQstatus(m_conn) != CONNECTION_BAD && !m_chiusaDalServer) return;
         if (m_level > 0 && !pendingBegin()) {
             m_persa = CausaErrore::ConnessionePersa;
@@ -527,7 +630,10 @@ private:
     static void avviso(void* arg, const PGresult* r) {
         auto* self = static_cast<PgConnection*>(arg);
         const char* gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
-        if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0)) self->m_chiusaDalServer = true;
+        if (gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "PANIC") == 0)) {
+            self->m_chiusaDalServer = true;
+            self->m_testoChiusura = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        }
         if (self->m_ricevitore) self->m_ricevitore(nullptr, r);
     }
 
@@ -543,6 +649,10 @@ private:
         PQfinish(m_conn);
         m_conn = nuova;
         m_chiusaDalServer = false;
+        m_testoChiusura.clear();
+        // The session's temporary tables went with it: a run that reads them is told.
+        m_temporaneePerse.unite(m_temporanee);
+        m_temporanee.clear();
         ascoltaAvvisi();
         forgetPrepared();
         for (const auto& [nome, testo] : m_impostazioni) {
@@ -574,6 +684,70 @@ private:
     }
     void ricordaImpostazione(const QByteArray& sql) { ricordaImpostazione(QString::fromUtf8(sql)); }
 
+    // The temporary tables a statement makes or drops. Names are kept as the server
+    // folds them: brackets and quotes off, lower case, without pg_temp.
+    struct ComandoTabelle {
+        enum Tipo { Altro, Crea, CreaSeManca, Elimina } tipo = Altro;
+        QStringList tabelle;
+    };
+    static QStringList nomiIn(const QString& sql) {
+        static const QRegularExpression nome(QStringLiteral(R"re(\[([^\]]+)\]|"((?:[^"]|"")+)"|([A-Za-z_][A-Za-z0-9_$]*))re"));
+        QStringList nomi;
+        for (auto it = nome.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            const QString n = !m.captured(1).isEmpty() ? m.captured(1) : !m.captured(2).isEmpty() ? m.captured(2) : m.captured(3);
+            nomi << n.toLower();
+        }
+        return nomi;
+    }
+    static ComandoTabelle comandoTabelle(const QString& sql) {
+        static const QRegularExpression crea(
+            QStringLiteral(R"re(^\s*create\s+(?:global\s+|local\s+)?temp(?:orary)?\s+table\s+(if\s+not\s+exists\s+)?(?:pg_temp\s*\.\s*)?(\[[^\]]+\]|"(?:[^"]|"")+"|[A-Za-z_][A-Za-z0-9_$]*))re"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression elimina(QStringLiteral(R"re(^\s*drop\s+table\s+(?:if\s+exists\s+)?([^;]*))re"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        ComandoTabelle c;
+        if (const auto m = crea.match(sql); m.hasMatch()) {
+            c.tipo = m.captured(1).isEmpty() ? ComandoTabelle::Crea : ComandoTabelle::CreaSeManca;
+            c.tabelle = nomiIn(m.captured(2));
+        } else if (const auto d = elimina.match(sql); d.hasMatch()) {
+            c.tipo = ComandoTabelle::Elimina;
+            for (const QString& n : nomiIn(d.captured(1)))
+                if (n != QLatin1String("pg_temp") && n != QLatin1String("cascade") && n != QLatin1String("restrict")) c.tabelle << n;
+        }
+        return c;
+    }
+    void ricordaTemporanee(const QString& sql) {
+        const ComandoTabelle c = comandoTabelle(sql);
+        if (c.tipo == ComandoTabelle::Elimina)
+            for (const QString& n : c.tabelle) m_temporanee.remove(n);
+        else if (c.tipo != ComandoTabelle::Altro)
+            for (const QString& n : c.tabelle) m_temporanee.insert(n);
+    }
+    // Before a statement, while tables of a lost session are unreported: one dropped or
+    // made anew (CREATE without IF NOT EXISTS: the run starts from empty) is no longer
+    // lost; any other statement naming one fails with the loss, once for all of them.
+    void verificaTemporanee(const QString& sql) {
+        if (m_temporaneePerse.isEmpty()) return;
+        const ComandoTabelle c = comandoTabelle(sql);
+        if (c.tipo == ComandoTabelle::Elimina || c.tipo == ComandoTabelle::Crea) {
+            for (const QString& n : c.tabelle) m_temporaneePerse.remove(n);
+            return;
+        }
+        QStringList perse;
+        for (const QString& n : nomiIn(sql))
+            if (m_temporaneePerse.contains(n) && !perse.contains(n)) perse << n;
+        if (!perse.isEmpty()) raiseTemporaneePerse(perse);
+    }
+    [[noreturn]] void raiseTemporaneePerse(const QStringList& perse) {
+        m_temporaneePerse.clear();
+        raise(dberr::ServerUnreachable,
+              QStringLiteral("The connection to the database server was lost and opened again: the work tables of the "
+                             "session (%1) went with it.")
+                  .arg(perse.join(QStringLiteral(", "))),
+              QStringLiteral("08006"), CausaErrore::ConnessionePersa);
+    }
+
     // Waits for what the server sends next. Beyond the notice's delay the user is told
     // and may cancel: the server is asked to stop the statement, and a server that does
     // not answer that either is given up (the socket shut: the server ends the
@@ -602,14 +776,12 @@ private:
                 avviso = true;
                 ui().AttesaServerIniziata(kTestoAttesa);
             }
-            if (avviso && annullatoA < 0 && ui().AttesaServerAnnullata()) {
+            // Asked at every step, also after the cancel: the notice repaints and
+            // takes input while the server's answer is awaited.
+            if (avviso && ui().AttesaServerAnnullata() && annullatoA < 0) {
                 annullatoA = t.elapsed();
                 m_annullato = true;
-                if (PGcancel* c = PQgetCancel(m_conn)) {
-                    char err[256];
-                    PQcancel(c, err, sizeof err);
-                    PQfreeCancel(c);
-                }
+                annullaSenzaAttendere(m_conn);
             }
             if (annullatoA >= 0 && t.elapsed() - annullatoA > kAttesaDopoAnnullo) {
                 ::shutdown(sock, SHUT_RDWR);
@@ -617,7 +789,87 @@ private:
                 break;
             }
         }
-        if (avviso) ui().AttesaServerFinita();
+        // A COMMIT given up keeps the notice while its outcome is asked.
+        if (avviso && m_tieniAvviso && PQstatus(m_conn) == CONNECTION_BAD) m_avvisoAperto = true;
+        else if (avviso) ui().AttesaServerFinita();
+    }
+
+    // The COMMIT of the outermost transaction. An error the server sent stands (nothing
+    // saved). An answer that did not come (the wait cancelled and the connection given
+    // up, or lost) leaves the outcome to the server: a new connection asks it, and only
+    // a transaction the server says it stored returns as done.
+    ResultPtr commitSegnato() {
+        struct Avviso {
+            PgConnection& cn;
+            explicit Avviso(PgConnection& c) : cn(c) { cn.m_tieniAvviso = true; }
+            ~Avviso() {
+                cn.m_tieniAvviso = false;
+                if (cn.m_avvisoAperto) {
+                    cn.m_avvisoAperto = false;
+                    ui().AttesaServerFinita();
+                }
+            }
+        } avviso(*this);
+        ResultPtr r(exec("COMMIT"));
+        if (r.get() && ok(r.get())) return r;
+        try {
+            failWith(r.get());
+        } catch (const DbError& e) {
+            if (!m_chiusaDalServer) throw;   // the server's own answer
+            m_ultimoCommit.interrotto = true;
+            m_ultimoCommit.esito = m_ultimoCommit.transazione.isEmpty()
+                                       ? EsitoSalvataggio::Salvato   // nothing written, nothing lost
+                                       : attendiVerifica(avviaVerifica(m_params, m_ultimoCommit.transazione,
+                                                                       m_ultimoCommit.processo));
+            if (m_ultimoCommit.esito == EsitoSalvataggio::NonSalvato) throw;
+            if (m_ultimoCommit.esito == EsitoSalvataggio::Incerto)
+                raise(dberr::ServerUnreachable, e.TestoMotore(), e.SqlState(), CausaErrore::EsitoIncerto);
+            // Stored: the connection is opened again before the next statement.
+            m_persa = CausaErrore::Nessuna;
+        }
+        return ResultPtr(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK));
+    }
+
+    // The server's number of the open transaction, "" while it has written nothing.
+    QByteArray numeroTransazione() {
+        ResultPtr r(exec("SELECT pg_current_xact_id_if_assigned()::text"));
+        if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK) failWith(r.get());
+        return PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0) ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
+    }
+
+    // Waits for a verification its bounded time, the notice (when shown) repainting.
+    EsitoSalvataggio attendiVerifica(const std::shared_ptr<Verifica>& v) {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> l(v->m);
+                if (v->finita) return v->esito;
+            }
+            if (t.elapsed() >= kVerificaEsitoMs) return EsitoSalvataggio::Incerto;
+            if (m_avvisoAperto) ui().AttesaServerAnnullata();
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // A write outside a transaction, in a transaction of its own.
+    long scritturaConfermata(const QString& sql, const std::vector<Variant>& params) {
+        BeginTrans();
+        long n = 0;
+        try {
+            n = Execute(sql, params);
+            CommitTrans();
+        } catch (...) {
+            if (m_level > 0) {
+                try {
+                    RollbackTrans();
+                } catch (...) {
+                }
+            }
+            m_commitFallito = false;
+            throw;
+        }
+        return n;
     }
     PGresult* getResult() {
         attendi();
@@ -1304,8 +1556,15 @@ private:
     CausaErrore m_persa = CausaErrore::Nessuna;
     bool m_annullato = false;   // the user cancelled the wait of the statement running
     bool m_inAttesa = false;
-    bool m_chiusaDalServer = false;
-    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left   // a FATAL notice came between statements
+    bool m_chiusaDalServer = false;   // a FATAL notice came between statements
+    QString m_testoChiusura;          // ... and what it said
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left
+    bool m_tieniAvviso = false;     // a COMMIT waits: a notice shown stays while its outcome is asked
+    bool m_avvisoAperto = false;    // ... and it is still shown
+    EsitoCommit m_ultimoCommit;
+    // The temporary tables the session made (lower case), and those lost with a
+    // connection opened again, not yet reported.
+    QSet<QString> m_temporanee, m_temporaneePerse;
     PQnoticeReceiver m_ricevitore = nullptr;
     int m_level = 0;
     Catalog m_catalog;

@@ -159,16 +159,24 @@ void CreaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const s
     cn->InvalidateCatalog();
 }
 
-bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
+namespace {
+bool cercaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
     const bool pg = cn->kind() == db::Kind::PostgreSQL;
     const QString sql = pg ? QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ? AND relpersistence = 't' "
                                             "AND pg_table_is_visible(oid)")
                            : QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ?");
     return !cn->Scalar(sql, {Variant(pg ? tabella.toLower() : tabella)}).isNull();
 }
+} // namespace
+
+bool EsisteTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
+    // A table lost with the connection is not missing: the run that made it is told.
+    cn->VerificaTemporanea(tabella);
+    return cercaTemporanea(cn, tabella);
+}
 
 void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
-    if (!EsisteTemporanea(cn, tabella)) return;
+    if (!cercaTemporanea(cn, tabella)) return;
     const QString schema = cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
     cn->Execute(QStringLiteral("DROP TABLE %1.[%2]").arg(schema, tabella));
     cn->InvalidateCatalog();

@@ -1,7 +1,10 @@
 // The server kind when its connection is lost or its server stops answering: the
 // backend terminated from a second connection between statements, inside a
-// transaction and during a long statement, and the backend paused (SIGSTOP).
+// transaction and during a long statement, the backend paused (SIGSTOP), and the
+// path to the server stopped by a loopback relay (a COMMIT or its answer held, a
+// server that accepts and never answers).
 #include "DbTestFixture.h"
+#include "Staffetta.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QElapsedTimer>
 #include <QThread>
@@ -285,6 +288,262 @@ TEST_P(DbServerGuasti, AWaitThatEndsKeepsItsRun) {
         EXPECT_FALSE(ui.attesaInCorso);
     }
     EXPECT_EQ(righe(), 2);
+}
+
+TEST_P(DbServerGuasti, ALostConnectionsFirstErrorIsTheOneShown) {
+    // The server's own words on the termination, whichever statement meets it first.
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        const Mostrato m = comeIGestori(*cn, 2, [&] {
+            inserisci(1);
+            termina(pid(cn));
+            if (!commit) inserisci(2);
+        });
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(m.causa, CausaErrore::ConnessionePersa);
+        EXPECT_TRUE(m.motore.startsWith(QStringLiteral("terminating connection due to administrator command")))
+            << m.motore.toStdString();
+        EXPECT_EQ(m.testo, FraseCausa(CausaErrore::ConnessionePersa) + QStringLiteral(" (") + m.motore + u')');
+    }
+}
+
+TEST_P(DbServerGuasti, ACancelledSleepEndsWithItsCancelAndKeepsTheConnection) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    ui.annullaAttesa = true;
+    const long prima = pid(cn);
+    QElapsedTimer t;
+    t.start();
+    CausaErrore causa = CausaErrore::Nessuna;
+    QString stato;
+    try {
+        cn->Scalar(QStringLiteral("SELECT pg_sleep(20)"));
+    } catch (const DbError& e) {
+        causa = e.Causa();
+        stato = e.SqlState();
+    }
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(causa, CausaErrore::AttesaAnnullata);
+    EXPECT_EQ(stato, QStringLiteral("57014"));   // the server's answer to the cancel
+    EXPECT_FALSE(ui.attesaInCorso);
+    ui.annullaAttesa = false;
+    EXPECT_EQ(pid(cn), prima);
+    inserisci(1);
+    EXPECT_EQ(righe(), 1);
+}
+
+// A connection of the test's schema through a relay of the loopback.
+struct ViaStaffetta {
+    std::unique_ptr<ravo::test::Staffetta> staffetta;
+    ConnectionPtr cn;
+    long processo = 0;
+};
+ViaStaffetta viaStaffetta(const QString& schema) {
+    ViaStaffetta v;
+    ServerParams p = testDatabase();
+    v.staffetta = std::make_unique<ravo::test::Staffetta>(p.host, p.port);
+    if (!v.staffetta->ok()) return v;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = v.staffetta->porta();
+    v.cn = Connection::OpenServer(p);
+    v.cn->Execute(QStringLiteral("SET search_path TO %1, public").arg(schema));
+    v.processo = v.cn->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+    return v;
+}
+
+// What a save whose COMMIT was sent reported, and what the server holds once the path
+// is free again: a save reported not saved is never stored, one reported saved always
+// is, and an unknown one is never called either until the server says it.
+TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    ui.annullaAttesa = true;
+    using A = ravo::test::Staffetta::Azione;
+    struct Caso {
+        const char* nome;
+        A azione;
+        bool fermo;   // the backend stopped with the COMMIT in its socket
+        EsitoSalvataggio atteso;
+    };
+    const Caso casi[] = {{"COMMIT trattenuto", A::Trattieni, false, EsitoSalvataggio::NonSalvato},
+                         {"risposta trattenuta", A::TrattieniRisposta, false, EsitoSalvataggio::Salvato},
+                         {"processo fermo", A::Chiama, true, EsitoSalvataggio::Incerto}};
+    int id = 0;
+    for (const Caso& c : casi) {
+        for (const bool transazione : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (transazione ? " in transazione" : " fuori transazione"));
+            ++id;
+            admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+            ViaStaffetta v = viaStaffetta(schema);
+            ASSERT_TRUE(v.cn);
+            const long processo = v.processo;
+            struct Riprendi {   // the backend resumed however the case ends
+                long p;
+                ~Riprendi() { ::kill(pid_t(p), SIGCONT); }
+            } riprendi{processo};
+            v.staffetta->Al("COMMIT", c.azione, [&] {
+                if (c.fermo) ::kill(pid_t(processo), SIGSTOP);
+            });
+            QElapsedTimer t;
+            ui.duranteAttesa = [&] { t.start(); };   // the user cancels at the notice's first look
+            EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
+            QString testo;
+            const auto scrivi = [&] {
+                v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(id)});
+            };
+            try {
+                if (transazione) {
+                    v.cn->BeginTrans();
+                    scrivi();
+                    v.cn->CommitTrans();
+                } else {
+                    scrivi();
+                }
+            } catch (const DbError& e) {
+                testo = e.Description();
+                riportato = e.Causa() == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
+                if (riportato == EsitoSalvataggio::NonSalvato) {
+                    EXPECT_EQ(e.Causa(), CausaErrore::AttesaAnnullata);
+                }
+                if (v.cn->TransactionLevel() > 0) v.cn->RollbackTrans();
+            }
+            EXPECT_TRUE(v.staffetta->Visto());
+            ASSERT_TRUE(t.isValid());
+            EXPECT_LT(t.elapsed(), 3000);
+            EXPECT_FALSE(ui.attesaInCorso);
+            EXPECT_EQ(v.cn->TransactionLevel(), 0);
+            EXPECT_EQ(riportato, c.atteso) << testo.toStdString();
+            const EsitoCommit esito = v.cn->UltimoCommit();
+            EXPECT_TRUE(esito.interrotto);
+            EXPECT_EQ(esito.esito, riportato);
+            if (riportato != EsitoSalvataggio::NonSalvato) {
+                EXPECT_FALSE(testo.contains(QStringLiteral("non è stata salvata"))) << testo.toStdString();
+            }
+            // The path free and the backend running again: whatever it held arrives.
+            v.staffetta->Rilascia();
+            ::kill(pid_t(processo), SIGCONT);
+            EXPECT_FALSE(vivo(processo, 5000));
+            const long stored = righe();
+            if (riportato == EsitoSalvataggio::Incerto) {
+                // Asked again, the server now says it, and says what it holds.
+                const EsitoCommit ora = v.cn->VerificaEsito(esito);
+                EXPECT_NE(ora.esito, EsitoSalvataggio::Incerto);
+                EXPECT_EQ(stored, ora.esito == EsitoSalvataggio::Salvato ? 1 : 0);
+            } else {
+                EXPECT_EQ(stored, riportato == EsitoSalvataggio::Salvato ? 1 : 0);
+            }
+            // The connection is opened again for the next statement.
+            ui.annullaAttesa = false;
+            EXPECT_EQ(v.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), stored);
+            ui.annullaAttesa = true;
+            ui.duranteAttesa = nullptr;
+        }
+    }
+}
+
+// A server that accepts and never answers (the path stopped): the cancel itself
+// cannot reach it, and the program is back within 3 s of Annulla all the same; a
+// COMMIT sent meanwhile is unknown, never "not saved", and is stored once the path
+// runs again.
+TEST_P(DbServerGuasti, ACancelWithTheServerUnreachableIsBackWithinThreeSeconds) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    ui.annullaAttesa = true;
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+        ViaStaffetta v = viaStaffetta(schema);
+        ASSERT_TRUE(v.cn);
+        QElapsedTimer t;
+        ui.duranteAttesa = [&] { t.start(); };
+        CausaErrore causa = CausaErrore::Nessuna;
+        try {
+            if (commit) {
+                v.cn->BeginTrans();
+                v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'x')"));
+                v.staffetta->Al("COMMIT", ravo::test::Staffetta::Azione::Chiama, [&] { v.staffetta->Muta(); });
+                v.cn->CommitTrans();
+            } else {
+                v.staffetta->Muta();
+                v.cn->Scalar(QStringLiteral("SELECT 1"));
+            }
+        } catch (const DbError& e) {
+            causa = e.Causa();
+        }
+        ASSERT_TRUE(t.isValid());
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(causa, commit ? CausaErrore::EsitoIncerto : CausaErrore::AttesaAnnullata);
+        EXPECT_EQ(v.cn->TransactionLevel(), 0);
+        EXPECT_FALSE(ui.attesaInCorso);
+        if (commit) {
+            // What the relay held goes on: the server stores it, and says so when asked.
+            v.staffetta->Rilascia();
+            EXPECT_FALSE(vivo(v.processo, 5000));
+            EXPECT_EQ(righe(), 1);
+            EXPECT_EQ(v.cn->VerificaEsito(v.cn->UltimoCommit()).esito, EsitoSalvataggio::Salvato);
+        }
+        ui.duranteAttesa = nullptr;
+    }
+}
+
+// The session's work tables go with a terminated backend: a run that reads them, or
+// makes them again only when missing, is told the connection was lost, once; one that
+// drops or makes them anew goes on.
+TEST_P(DbServerGuasti, WorkTablesLostWithTheConnectionAreNeverReadEmpty) {
+    const QString crea = QStringLiteral("CREATE TEMP TABLE [Lavoro Prova] ([Id] integer)");
+    struct Caso {
+        const char* nome;
+        std::function<void()> passo;
+        bool perdita;   // the step is told of the loss
+    };
+    const std::vector<Caso> casi = {
+        {"lettura", [&] { cn->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro Prova]")); }, true},
+        {"creata se manca", [&] { cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [lavoro prova] ([Id] integer)")); }, true},
+        {"cercata per nome", [&] { cn->VerificaTemporanea(QStringLiteral("Lavoro Prova")); }, true},
+        {"in transazione", [&] {
+             cn->BeginTrans();
+             try {
+                 cn->Execute(QStringLiteral("INSERT INTO [Righe] SELECT [Id], 'x' FROM [Lavoro Prova]"));
+             } catch (...) {
+                 cn->RollbackTrans();
+                 throw;
+             }
+             cn->CommitTrans();
+         }, true},
+        {"eliminata", [&] { cn->Execute(QStringLiteral("DROP TABLE IF EXISTS [Lavoro Prova]")); }, false},
+        {"creata di nuovo", [&] { cn->Execute(crea); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute(QStringLiteral("DROP TABLE IF EXISTS [Lavoro Prova]"));
+        cn->Execute(crea);
+        cn->Execute(QStringLiteral("INSERT INTO [Lavoro Prova] ([Id]) VALUES (1), (2)"));
+        termina(pid(cn));
+        if (HasFatalFailure()) return;
+        QString testo;
+        CausaErrore causa = CausaErrore::Nessuna;
+        try {
+            c.passo();
+        } catch (const DbError& e) {
+            causa = e.Causa();
+            testo = e.Description();
+        }
+        EXPECT_EQ(causa, c.perdita ? CausaErrore::ConnessionePersa : CausaErrore::Nessuna) << testo.toStdString();
+        if (c.perdita) {
+            EXPECT_TRUE(testo.startsWith(FraseCausa(CausaErrore::ConnessionePersa))) << testo.toStdString();
+        }
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        // Told once: the next run makes its table and goes on.
+        cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Lavoro Prova] ([Id] integer)"));
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro Prova]")).toLong(), 0);
+    }
+    EXPECT_EQ(righe(), 0);
+    // A session that had no work table is opened again without a word.
+    cn->Execute(QStringLiteral("DROP TABLE [Lavoro Prova]"));
+    termina(pid(cn));
+    if (HasFatalFailure()) return;
+    inserisci(1);
+    EXPECT_EQ(righe(), 1);
 }
 
 } // namespace test_server_faults
