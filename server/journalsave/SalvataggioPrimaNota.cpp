@@ -297,6 +297,13 @@ bool SalvataggioPrimaNota::GetDeltaDareAvereImportoValuta(const RegistrazioneVid
     return true;
 }
 
+QString SalvataggioPrimaNota::esitoIncerto(const QString& numero) {
+    return QStringLiteral("Il server del database non ha confermato se la registrazione n. %1 è stata salvata. Premere di "
+                          "nuovo Invio quando il server risponde: prima di registrarla di nuovo il programma verifica se "
+                          "risulta già salvata.")
+        .arg(numero);
+}
+
 QString SalvataggioPrimaNota::RigheIvaLatoOpposto(const RegistrazioneVideo& r) {
     QStringList righe;
     for (const int n : r.righeIvaLatoOpposto) righe << QString::number(n);
@@ -308,6 +315,26 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
     pn.TitoloFinestra = caption;
+
+    // The last save's COMMIT went and the server never said what became of it: the
+    // same input is not registered again before the server says it was not stored.
+    MotivoErrore.clear();
+    if (m_esitoIncerto) {
+        const db::EsitoCommit esito = cn->VerificaEsito(*m_esitoIncerto);
+        if (esito.esito == db::EsitoSalvataggio::Salvato) {
+            m_esitoIncerto.reset();
+            r.numeroReg = m_numeroIncerto;
+            MsgBox(QStringLiteral("La registrazione n. %1 risulta salvata: il server del database lo ha confermato.")
+                       .arg(m_numeroIncerto),
+                   vbInformation, caption);
+            return true;
+        }
+        if (esito.esito == db::EsitoSalvataggio::Incerto) {
+            MotivoErrore = esitoIncerto(m_numeroIncerto);
+            return false;
+        }
+        m_esitoIncerto.reset();
+    }
 
     if (!r.righeIvaLatoOpposto.empty()) {
         Beep();
@@ -541,7 +568,6 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     };
 
     Esito esito = Esito::Riprova;
-    MotivoErrore.clear();
     // The first failure is the one reported: what the rollback after it meets never
     // replaces it.
     const auto fallito = [&](const std::exception& e) {
@@ -575,6 +601,17 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         if (esito == Esito::Salvato) {
             try {
                 cn->CommitTrans();
+            } catch (const db::DbError& e) {
+                esito = fallito(e);
+                if (e.Causa() == db::CausaErrore::EsitoIncerto) {
+                    m_esitoIncerto = cn->UltimoCommit();
+                    m_numeroIncerto = numero;
+                    MotivoErrore = esitoIncerto(numero) + QStringLiteral(" (") + e.TestoMotore() + QLatin1Char(')');
+                }
+                try {
+                    if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+                } catch (const std::exception&) {
+                }
             } catch (const std::exception& e) {
                 esito = fallito(e);
                 try {
@@ -594,6 +631,13 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     switch (esito) {
     case Esito::Salvato:
         r.numeroReg = numero;
+        // The wait was cancelled, or the connection lost, after the COMMIT had gone:
+        // the server stored it, and the user is told it is saved.
+        if (cn->UltimoCommit().interrotto)
+            MsgBox(QStringLiteral("La registrazione n. %1 è stata salvata: il server del database ne ha confermato il "
+                                  "salvataggio dopo l'interruzione.")
+                       .arg(numero),
+                   vbInformation, caption);
         if (!avvisoChiuso.isEmpty()) {
             Beep();
             MsgBox(avvisoChiuso, vbExclamation, caption);

@@ -162,6 +162,11 @@ public:
                               AvvisiDifferiti& avvisi, QString& rifiuto);
 
 private:
+    // A save whose COMMIT went and whose outcome the server could not tell: asked
+    // again before the next save of this window.
+    std::optional<db::EsitoCommit> m_esitoIncerto;
+    QString m_numeroIncerto;
+    static QString esitoIncerto(const QString& numero);
     qint16 DecimaliImporti() const;
     qint16 DecimaliCambi() const;
     // The two lines that move one VAT row's non-deductible tax from the VAT account

@@ -8,7 +8,10 @@
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
+#include "Staffetta.h"
+#include <QElapsedTimer>
 #include <atomic>
+#include <signal.h>
 #include <functional>
 #include <thread>
 
@@ -695,6 +698,81 @@ TEST_P(SalvataggioPN, GuastoNominatoNienteSalvatoEPoiSiRiprende) {
     g.movimenti.resize(2);
     EXPECT_TRUE(s.Salva(g, cancel)) << s.MotivoErrore.toStdString();
     EXPECT_TRUE(s.MotivoErrore.isEmpty());
+}
+
+// The user cancels the wait while the server has the save's COMMIT (the relay holds
+// its answer, or the backend stops with it in its socket): a save the server stored
+// is said saved with its number and the window's input counts as saved; one the
+// server cannot yet tell is not called unsaved, and Enter pressed again registers
+// nothing twice: the save asks the server first.
+TEST_P(SalvataggioPN, AnnullataDuranteIlCommitNonRegistraDueVolte) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    using A = Staffetta::Azione;
+    for (const bool fermo : {false, true}) {
+        SCOPED_TRACE(fermo);
+        ui.messages.clear();
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        SalvataggioPrimaNota via;
+        via.cn = db::Connection::OpenServer(p);
+        via.clientID = s.clientID;
+        via.hWnd = s.hWnd;
+        via.contoCliFor = s.contoCliFor;
+        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
+        struct Riprendi {
+            long p;
+            ~Riprendi() { ::kill(pid_t(p), SIGCONT); }
+        } riprendi{processo};
+        staffetta.Al("COMMIT", fermo ? A::Chiama : A::TrattieniRisposta, [&] { ::kill(pid_t(processo), SIGSTOP); });
+        const QString registrazioni = QStringLiteral("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] "
+                                                     "WHERE [NumeroDocumento] = %1").arg(fermo ? 31 : 30);
+        RegistrazioneVideo r = Acquisto();
+        r.numeroDoc = fermo ? QStringLiteral("31") : QStringLiteral("30");
+        bool cancel = false;
+        ui.annullaAttesa = true;
+        const bool salvata = via.Salva(r, cancel);
+        ui.annullaAttesa = false;
+        ASSERT_TRUE(staffetta.Visto());
+        const QStringList mostrati = messaggi();
+        if (!fermo) {
+            // Stored: said so, with its number, and the input is saved.
+            EXPECT_TRUE(salvata) << via.MotivoErrore.toStdString();
+            ASSERT_EQ(mostrati.size(), 1) << mostrati.join('|').toStdString();
+            EXPECT_TRUE(mostrati[0].startsWith(QStringLiteral("La registrazione n. %1 è stata salvata").arg(r.numeroReg)))
+                << mostrati[0].toStdString();
+            EXPECT_EQ(Conta(registrazioni), 1);
+            continue;
+        }
+        // The server cannot tell yet: never "not saved".
+        EXPECT_FALSE(salvata);
+        EXPECT_FALSE(cancel);
+        EXPECT_FALSE(via.MotivoErrore.contains(QStringLiteral("non è stata salvata"))) << via.MotivoErrore.toStdString();
+        EXPECT_TRUE(via.MotivoErrore.contains(QStringLiteral("Premere di nuovo Invio"))) << via.MotivoErrore.toStdString();
+        // The backend runs again and ends one way or the other; Enter again saves it at
+        // most once, and says which number holds it when it was stored.
+        staffetta.Rilascia();
+        ::kill(pid_t(processo), SIGCONT);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 &&
+               Conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(processo)) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const long dopo = Conta(registrazioni);
+        ui.messages.clear();
+        EXPECT_TRUE(via.Salva(r, cancel)) << via.MotivoErrore.toStdString();
+        EXPECT_EQ(Conta(registrazioni), 1);
+        if (dopo == 1) {
+            ASSERT_EQ(messaggi().size(), 1);
+            EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("La registrazione n. %1 risulta salvata").arg(r.numeroReg)));
+        }
+    }
 }
 
 RAVO_BOTH_KINDS(SalvataggioPN);
