@@ -22,6 +22,7 @@
 #include <functional>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <libpq-fe.h>
@@ -168,15 +169,19 @@ PGconn* connettiServer(const ServerParams& params) {
 
 // The cancel request opens a connection of its own to the server and waits for it to
 // close: on a stuck path that takes a minute or more. It goes on a thread of its own,
-// which owns what it uses and ends by itself; the caller never waits for it.
-void annullaSenzaAttendere(PGconn* c) {
+// which owns what it uses and ends by itself; the caller never waits for it, and
+// learns from the flag when the server has taken it.
+std::shared_ptr<std::atomic<bool>> annullaSenzaAttendere(PGconn* c) {
     PGcancel* richiesta = PQgetCancel(c);
-    if (!richiesta) return;
-    std::thread([richiesta] {
+    if (!richiesta) return nullptr;
+    auto presa = std::make_shared<std::atomic<bool>>(false);
+    std::thread([richiesta, presa] {
         char err[256];
         PQcancel(richiesta, err, sizeof err);
         PQfreeCancel(richiesta);
+        *presa = true;
     }).detach();
+    return presa;
 }
 
 // The outcome of a transaction asked of a new connection, on a thread of its own: the
@@ -387,6 +392,7 @@ public:
     void CommitTrans() override {
         requireOpen();
         spoolStreams();
+        attendiAnnullo();
         if (m_level == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         if (m_persa != CausaErrore::Nessuna) {
             // The server never stored the transaction: never report it as done.
@@ -436,6 +442,7 @@ public:
     void RollbackTrans() override {
         requireOpen();
         spoolStreams();
+        attendiAnnullo();
         if (m_level == 0) {
             // The handler's rollback after a commit that failed (and rolled back) ends
             // quietly: the commit's error is the one it shows.
@@ -602,6 +609,7 @@ private:
         if (m_inAttesa)
             raise(dberr::Generic, QStringLiteral("Il server del database sta ancora eseguendo un'altra operazione."));
         m_annullato = false;
+        attendiAnnullo();
         if (m_persa != CausaErrore::Nessuna) raisePersa();
         const int sock = PQsocket(m_conn);
         for (int i = 0; i < 4 && sock >= 0 && PQstatus(m_conn) != CONNECTION_BAD; ++i) {
@@ -617,6 +625,23 @@ private:
             raisePersa();
         }
         riconnetti();
+    }
+
+    // A cancel request still on its way when the next statement is due would stop that
+    // one: it is awaited, for a bounded time; beyond, the session is given up (the
+    // request names it, and a new one is opened outside a transaction), since the
+    // request may still arrive.
+    void attendiAnnullo() {
+        if (!m_annullo) return;
+        QElapsedTimer t;
+        t.start();
+        while (!*m_annullo && t.elapsed() < kAttesaDopoAnnullo) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool preso = *m_annullo;
+        m_annullo.reset();
+        if (preso || !m_conn || PQstatus(m_conn) == CONNECTION_BAD) return;
+        ::shutdown(PQsocket(m_conn), SHUT_RDWR);
+        PQconsumeInput(m_conn);
+        m_chiusaDalServer = true;
     }
 
     // The messages the server sends between statements come as notices: a FATAL one
@@ -781,7 +806,7 @@ private:
             if (avviso && ui().AttesaServerAnnullata() && annullatoA < 0) {
                 annullatoA = t.elapsed();
                 m_annullato = true;
-                annullaSenzaAttendere(m_conn);
+                m_annullo = annullaSenzaAttendere(m_conn);
             }
             if (annullatoA >= 0 && t.elapsed() - annullatoA > kAttesaDopoAnnullo) {
                 ::shutdown(sock, SHUT_RDWR);
@@ -832,9 +857,14 @@ private:
 
     // The server's number of the open transaction, "" while it has written nothing.
     QByteArray numeroTransazione() {
-        ResultPtr r(exec("SELECT pg_current_xact_id_if_assigned()::text"));
+        if (m_numeroNoto) {   // asked with the write outside a transaction, its only statement
+            const QByteArray n = *m_numeroNoto;
+            m_numeroNoto.reset();
+            return n;
+        }
+        ResultPtr r(exec(kNumeroTransazione));
         if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK) failWith(r.get());
-        return PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0) ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
+        return numeroDi(r.get());
     }
 
     // Waits for a verification its bounded time, the notice (when shown) repainting.
@@ -852,24 +882,44 @@ private:
         }
     }
 
-    // A write outside a transaction, in a transaction of its own.
+    // A write outside a transaction, in a transaction of its own: the BEGIN, the write
+    // and the question of its number in one round trip, the COMMIT in a second.
     long scritturaConfermata(const QString& sql, const std::vector<Variant>& params) {
-        BeginTrans();
-        long n = 0;
-        try {
-            n = Execute(sql, params);
-            CommitTrans();
-        } catch (...) {
-            if (m_level > 0) {
+        for (int volta = 0;; ++volta) {
+            BeginTrans();
+            try {
+                m_chiediNumero = true;
+                m_numeroNoto.reset();
+                long n = 0;
                 try {
-                    RollbackTrans();
+                    n = Execute(sql, params);
                 } catch (...) {
+                    m_chiediNumero = false;
+                    throw;
                 }
+                m_chiediNumero = false;
+                CommitTrans();
+                return n;
+            } catch (const DbError& e) {
+                annullaScrittura();
+                // A plan another connection made stale fails the transaction: once more, prepared again.
+                if (volta > 0 || !isStalePlan(e)) throw;
+                forgetSchema();
+            } catch (...) {
+                annullaScrittura();
+                throw;
             }
-            m_commitFallito = false;
-            throw;
         }
-        return n;
+    }
+    void annullaScrittura() noexcept {
+        m_numeroNoto.reset();
+        if (m_level > 0) {
+            try {
+                RollbackTrans();
+            } catch (...) {
+            }
+        }
+        m_commitFallito = false;
     }
     PGresult* getResult() {
         attendi();
@@ -951,10 +1001,19 @@ private:
             // Another connection changed a table that a prepared statement reads: the server
             // refuses the old plan once its columns differ. Prepare again, once; the failed
             // run changed nothing.
-            if (!isStalePlan(e)) throw;
+            // Not in a transaction the failure ended: the caller's retry starts it again.
+            if (!isStalePlan(e) || PQtransactionStatus(m_conn) == PQTRANS_INERROR) throw;
             forgetSchema();
             return runOnce(sql, params);
         }
+    }
+
+    // The text that asks the open transaction's number on the server.
+    static constexpr const char* kNumeroTransazione = "SELECT pg_current_xact_id_if_assigned()::text";
+    static QByteArray numeroDi(PGresult* r) {
+        return r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)
+                   ? QByteArray(PQgetvalue(r, 0, 0))
+                   : QByteArray();
     }
 
     bool isStalePlan(const DbError& e) const {
@@ -1023,7 +1082,8 @@ private:
         const Params p = encode(params, sql);
         const auto [key, name, prepare] = preparedFor(text, p);
         const int n = int(params.size());
-        if (!prepare && !guarded && m_pending.empty()) {
+        const bool numero = m_chiediNumero;
+        if (!prepare && !guarded && m_pending.empty() && !numero) {
             ResultPtr r(PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0) ? collect()
                                                                                                                : nullptr);
             if (!r.get() || !ok(r.get())) failWith(r.get());
@@ -1050,11 +1110,19 @@ private:
                     return -1;
                 ++asked;
             }
+            if (numero) {
+                if (!PQsendQueryParams(m_conn, kNumeroTransazione, 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                ++asked;
+            }
             return asked;
         }, guarded, prepare ? 0 : -1, &prepared);
         } catch (...) {
             if (prepare && !prepared) m_prepared.remove(key);
             throw;
+        }
+        if (numero) {
+            m_numeroNoto = numeroDi(results.back().get());
+            results.pop_back();
         }
         return std::move(results[results.size() - (guarded ? 2 : 1)]);
     }
@@ -1122,6 +1190,15 @@ private:
 
     // A statement without values; it may be several separated by ";".
     ResultPtr runSimple(const QByteArray& text, bool guarded) {
+        if (!guarded && m_chiediNumero && singleStatement(text)) {
+            std::vector<ResultPtr> results = piped([&] {
+                if (!PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                if (!PQsendQueryParams(m_conn, kNumeroTransazione, 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                return 2;
+            }, false);
+            m_numeroNoto = numeroDi(results[1].get());
+            return std::move(results[0]);
+        }
         if (!guarded) {
             ResultPtr r(exec(withPending(text).constData()));
             if (!r.get() || !ok(r.get())) failWith(r.get());
@@ -1445,11 +1522,9 @@ private:
             PQclear(r);
         }
         if (!whole) {
-            if (PGcancel* c = PQgetCancel(m_conn)) {
-                char err[256];
-                PQcancel(c, err, sizeof err);
-                PQfreeCancel(c);
-            }
+            // The rest comes through the wait: a server that does not answer the cancel
+            // shows the notice, as any other wait.
+            m_annullo = annullaSenzaAttendere(m_conn);
             while (PGresult* more = getResult()) PQclear(more);
         }
         if (savepoint && PQstatus(m_conn) != CONNECTION_BAD)
@@ -1562,6 +1637,9 @@ private:
     bool m_tieniAvviso = false;     // a COMMIT waits: a notice shown stays while its outcome is asked
     bool m_avvisoAperto = false;    // ... and it is still shown
     EsitoCommit m_ultimoCommit;
+    std::shared_ptr<std::atomic<bool>> m_annullo;   // the last cancel request, until the server took it
+    bool m_chiediNumero = false;                 // the write runs with the question of its transaction's number
+    std::optional<QByteArray> m_numeroNoto;      // ... and its answer
     // The temporary tables the session made (lower case), and those lost with a
     // connection opened again, not yet reported.
     QSet<QString> m_temporanee, m_temporaneePerse;

@@ -45,6 +45,7 @@ namespace {
 constexpr int kInserts = 100000;
 constexpr int kScanRows = 1000000;
 constexpr int kUpdates = 10000;
+constexpr int kInsertsSoli = 2000;   // each outside any transaction
 
 double seconds(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -232,6 +233,22 @@ void pgRawInsert(PGconn* c) {
     }
     pgCheck(c, PQexec(c, "DEALLOCATE ins"));
     pgCheck(c, PQexec(c, "COMMIT"));
+}
+
+// Writes outside a transaction: each commits on its own (the layer runs each in a
+// transaction of its own, whose number it asks before the COMMIT).
+void pgRawInsertSoli(PGconn* c) {
+    pgCheck(c, PQprepare(c, "ins1", "INSERT INTO righe VALUES ($1,$2,$3,$4,$5,$6)", 0, nullptr));
+    for (int i = 1; i <= kInsertsSoli; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        const char* v[] = {id.constData(), "000001", "Fattura", "1.0000", "2024-01-01", "0"};
+        pgCheck(c, PQexecPrepared(c, "ins1", 6, v, nullptr, nullptr, 0));
+    }
+    pgCheck(c, PQexec(c, "DEALLOCATE ins1"));
+}
+void layerInsertSoli(const ConnectionPtr& cn) {
+    const QString sql = QStringLiteral("INSERT INTO [Righe] VALUES (?, '000001', 'Fattura', 1, '2024-01-01', 0)");
+    for (int i = 1; i <= kInsertsSoli; ++i) cn->Execute(sql, {Variant(qint32(i))});
 }
 
 long long pgRawScan(PGconn* c) {
@@ -442,6 +459,8 @@ void runPostgres() {
         const double li = best(clear, [&] { layerInsert(cn); });
         const double ri = best(clear, [&] { pgRawInsert(raw); });
         report("PostgreSQL", "100,000 inserts, one transaction", li, ri);
+        report("PostgreSQL", "2,000 inserts, each on its own", best(clear, [&] { layerInsertSoli(cn); }),
+               best(clear, [&] { pgRawInsertSoli(raw); }));
         fillScanRows(cn);
         long long t1 = 0, t2 = 0, t3 = 0;
         reportStream("PostgreSQL", cn, [&] { t2 = pgRawScan(raw); }, t3);

@@ -437,6 +437,58 @@ TEST_P(Stamp, StampsWrittenSinceTheReadAreTakenOver) {
 
 // ---- tables, lookup, unknown code, currency decimals ----
 
+// A run's work tables go with a backend the server ended: the run that looks for its
+// table, or reads it, is told the connection was lost, in Italian, never given an
+// empty table; the next run makes its tables and goes on.
+TEST_P(Servizi, WorkTablesLostWithTheConnection) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's session is the program's own";
+    const std::vector<modRavoServer::ColonnaTemporanea> colonne = {{"ClientName", schema::LogicalType::Text, 20},
+                                                                   {"Importo", schema::LogicalType::Currency, 0}};
+    const auto termina = [&] {
+        db::ConnectionPtr altra = openAgain();
+        const Variant pid = cn->Scalar("SELECT pg_backend_pid()");
+        altra->Scalar("SELECT pg_terminate_backend(?)", {pid});
+        for (int i = 0; i < 250 && vb::CLng(altra->Scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", {pid})) > 0; ++i)
+            QThread::msleep(20);
+    };
+    struct Passo {
+        const char* nome;
+        std::function<void()> f;
+    };
+    const Passo passi[] = {
+        {"cercata", [&] { modRavoServer::EsisteTemporanea(cn, "Elaborazione lavoro"); }},
+        {"letta", [&] { count("SELECT count(*) FROM [Elaborazione lavoro] WHERE [ClientName] = 'PC1'"); }},
+        {"svuotata per il client", [&] { modRavoServer::SvuotaTemporanea(cn, "Elaborazione lavoro", "PC1"); }},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.nome);
+        modRavoServer::EliminaTemporanea(cn, "Elaborazione lavoro");
+        modRavoServer::CreaTemporanea(cn, "Elaborazione lavoro", colonne);
+        cn->Execute("INSERT INTO [Elaborazione lavoro] ([ClientName], [Importo]) VALUES ('PC1', 10)");
+        termina();
+        QString testo;
+        try {
+            p.f();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Causa(), db::CausaErrore::ConnessionePersa);
+            testo = e.Description();
+        }
+        EXPECT_TRUE(testo.startsWith(db::FraseCausa(db::CausaErrore::ConnessionePersa))) << testo.toStdString();
+        // Told once: the run that starts again finds no table and makes it.
+        EXPECT_FALSE(modRavoServer::EsisteTemporanea(cn, "Elaborazione lavoro"));
+        modRavoServer::CreaTemporanea(cn, "Elaborazione lavoro", colonne);
+        EXPECT_EQ(count("SELECT count(*) FROM [Elaborazione lavoro]"), 0);
+    }
+    // A run that drops and makes its table afresh is never stopped.
+    cn->Execute("INSERT INTO [Elaborazione lavoro] ([ClientName], [Importo]) VALUES ('PC1', 10)");
+    termina();
+    modRavoServer::EliminaTemporanea(cn, "Elaborazione lavoro");
+    modRavoServer::CreaTemporanea(cn, "Elaborazione lavoro", colonne);
+    cn->Execute("INSERT INTO [Elaborazione lavoro] ([ClientName], [Importo]) VALUES ('PC1', 5)");
+    EXPECT_EQ(count("SELECT count(*) FROM [Elaborazione lavoro]"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_P(Servizi, ProbeAndDropOfTables) {
     EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "Riferimenti Standard"));
     EXPECT_TRUE(modRavoServer::EsisteTabella(cn, "riferimenti standard"));
