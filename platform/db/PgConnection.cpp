@@ -726,6 +726,11 @@ private:
         return nomi;
     }
     static ComandoTabelle comandoTabelle(const QString& sql) {
+        // Most statements are neither: told by their first letter, before any pattern.
+        qsizetype i = 0;
+        while (i < sql.size() && sql[i].isSpace()) ++i;
+        const QChar primo = i < sql.size() ? sql[i].toLower() : QChar();
+        if (primo != u'c' && primo != u'd') return {};
         static const QRegularExpression crea(
             QStringLiteral(R"re(^\s*create\s+(?:global\s+|local\s+)?temp(?:orary)?\s+table\s+(if\s+not\s+exists\s+)?(?:pg_temp\s*\.\s*)?(\[[^\]]+\]|"(?:[^"]|"")+"|[A-Za-z_][A-Za-z0-9_$]*))re"),
             QRegularExpression::CaseInsensitiveOption);
