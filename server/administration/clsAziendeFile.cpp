@@ -6,6 +6,7 @@
 #include "core/clsUtenti.h"
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
+#include "db/RegistroLog.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
@@ -83,6 +84,15 @@ QString NonRimossa(const QString& file) {
 // Hidden files beside a company's archive: the one a deletion puts out of the way
 // before it removes it, and the one a duplication makes whole before it takes the name.
 QString InEliminazione(const QString& target) { return murvex::FileAccantoAzienda(target, ".eliminazione"); }
+// A company made from another file (the prototype, a model, the company duplicated)
+// gets an id of its own: the copy kept its source's, which the record of a log names,
+// so a log of the source with its record beside the copy would pass for the copy's.
+void IdProprio(const QString& archivio, const QString& password) {
+    db::ConnectionPtr cn = db::Connection::OpenFile(archivio, password);
+    cn->Execute(QStringLiteral("PRAGMA application_id = %1").arg(qint32(db::registrolog::NuovoId())));
+    cn->Close();
+}
+
 QString InDuplicazione(const QString& target) { return murvex::FileAccantoAzienda(target, ".duplicazione"); }
 
 // Under the company's lock: what a stopped deletion or duplication of the company left
@@ -206,6 +216,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
                 murvex::RimuoviArchivioEAccessori(lavoro);
                 return false;
             }
+            IdProprio(lavoro, password);
             passo("password");
             // A copy of the prototype is aligned already.
             allineato = dalPrototipo;
@@ -341,6 +352,7 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
     };
     QString causa;
     try {
+        IdProprio(lavoro, p.password);
         passo("copia");
         const QString logo = cartella + QLatin1Char('/') + nuovo + QStringLiteral("logo.img");
         if (!QFileInfo::exists(logo)) {

@@ -45,6 +45,13 @@ protected:
     QString fileParametri(const QString& codice) const {
         return home.filePath(QStringLiteral("D_AZI/") + codice + QStringLiteral("PARAM.INI"));
     }
+    // The file's own id (the one its log's record names), read through the engine.
+    static qint64 idArchivio(const QString& file, const QString& password) {
+        const db::ConnectionPtr c = db::Connection::OpenFile(file, password);
+        const qint64 id = qint64(c->Scalar(QStringLiteral("PRAGMA application_id")).toDouble());
+        c->Close();
+        return id;
+    }
     static QString ragione(const QString& file, const QString& password) {
         const db::ConnectionPtr c = db::Connection::OpenFile(file, password);
         const QString r = vb::AsText(c->Scalar(QStringLiteral("SELECT [Ragione Sociale] FROM [Tabella Azienda]")));
@@ -100,6 +107,8 @@ TEST_F(AziendeFile, CreazioneDalPrototipoConSupervisore) {
     EXPECT_EQ(p.password, QStringLiteral("db"));
     // Recorded as aligned, so its first opening does not align it again.
     EXPECT_FALSE(clsMurvex::GetKeyIni(clsMurvex::FileConvers(), f).isEmpty());
+    EXPECT_NE(idArchivio(f, QStringLiteral("db")), idArchivio(home.filePath(QStringLiteral("Ravo.mdb")), QString()))
+        << "not the prototype's id";
 }
 
 // From a model with a password: asked (Annulla gives up), the copy gets the typed
@@ -137,6 +146,9 @@ TEST_F(AziendeFile, CreazioneDaModello) {
     EXPECT_FALSE(stati.isEmpty()) << "the alignment shows its steps";
     EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(QStringLiteral("NUO"))).password, QStringLiteral("nuova"));
     EXPECT_EQ(ragione(modello, QStringLiteral("pm")), QStringLiteral("MODELLO SPA")) << "the model is left alone";
+    // An id of its own, not the model's: a log of the model would never pass for its own.
+    EXPECT_NE(idArchivio(f, QStringLiteral("nuova")), 0);
+    EXPECT_NE(idArchivio(f, QStringLiteral("nuova")), idArchivio(modello, QStringLiteral("pm")));
 }
 
 // A creation from a model whose alignment fails (a program folder too full for its
@@ -270,6 +282,8 @@ TEST_F(AziendeFile, Duplicazione) {
     EXPECT_TRUE(messaggi().isEmpty());
     const QString copia = archivio(QStringLiteral("DUP"));
     EXPECT_EQ(ragione(copia, QStringLiteral("pw")), QStringLiteral("SORGENTE SRL"));
+    EXPECT_NE(idArchivio(copia, QStringLiteral("pw")), idArchivio(archivio(QStringLiteral("SRC")), QStringLiteral("pw")))
+        << "the copy has an id of its own";
     const auto contenuto = [](const QString& file) {
         QFile x(file);
         return x.open(QIODevice::ReadOnly) ? x.readAll() : QByteArray("(manca)");
