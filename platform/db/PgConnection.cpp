@@ -125,7 +125,7 @@ const QString kTestoAttesa = QStringLiteral(
 // or lost, how long a new connection has to tell its outcome. Together they keep the
 // program's answer to Annulla within 3 s, whatever the path to the server does.
 constexpr int kAttesaDopoAnnullo = 1500;
-constexpr int kVerificaEsitoMs = 1200;
+constexpr int kVerificaEsitoMs = 1000;
 
 CausaErrore causaSqlState(const QByteArray& state) {
     if (state == "53100") return CausaErrore::DiscoPieno;
@@ -798,7 +798,8 @@ private:
             ~InAttesa() { b = false; }
         } inAttesa(m_inAttesa);
         while (PQisBusy(m_conn)) {
-            const int passo = avviso ? 100 : int(std::clamp<qint64>(avvisoMs - t.elapsed(), 1, 100));
+            const qint64 fino = annullatoA >= 0 ? annullatoA + kAttesaDopoAnnullo + 1 : avviso ? t.elapsed() + 100 : avvisoMs;
+            const int passo = int(std::clamp<qint64>(fino - t.elapsed(), 1, 100));
             pollfd p{sock, POLLIN, 0};
             if (::poll(&p, 1, passo) > 0 && !PQconsumeInput(m_conn)) break;   // lost: the result says so
             if (!PQisBusy(m_conn)) break;
