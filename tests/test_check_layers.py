@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Feeds check_layers.py a small tree (client_einvoice over client_fields, one server
-and one platform module) with one include per case, and checks which ones it refuses.
+"""Feeds check_layers.py a small tree (client_einvoice over client_fields, client_registri
+over client_vat, server_ledger over server_vat, one platform module) with one include per
+case, and checks which ones it refuses.
 Run by CTest as include_layers_forms."""
 import os, subprocess, sys, tempfile
 
@@ -24,6 +25,19 @@ cases = [
     ('platform/db/Uso.cpp', '#include "../../server/vat/clsIva.h"', True),
     ('jetmaint/Uso.cpp', '#include "../server/vat/clsIva.h"', True),
     ('jetmaint/Uso.cpp', '#include "../platform/db/Uso.h"', False),
+    # A folder both sides have: the client's header is named with "client/", the
+    # server's without.
+    ('client/registri/Uso.cpp', '#include "vat/frmIva.h"', True),
+    ('client/registri/Uso.cpp', '#include <vat/frmIva.h>', True),
+    ('client/registri/Uso.cpp', '#include "client/vat/frmIva.h"', False),
+    ('client/registri/Uso.cpp', '#include "vat/clsIva.h"', False),
+    # A server module that includes one above it, in each form, and the other way round.
+    ('server/vat/clsIva.cpp', '#include "ledger/clsMastrini.h"', True),
+    ('server/vat/clsIva.cpp', '#include <ledger/clsMastrini.h>', True),
+    ('server/vat/clsIva.cpp', '#include "../ledger/clsMastrini.h"', True),
+    ('server/ledger/clsMastrini.cpp', '#include "vat/clsIva.h"', False),
+    ('server/ledger/clsMastrini.cpp', '#include <vat/clsIva.h>', False),
+    ('server/ledger/clsMastrini.cpp', '#include "../vat/clsIva.h"', False),
 ]
 
 tree = {
@@ -33,6 +47,11 @@ tree = {
     'client/einvoice/ImportFEComune.h': '#pragma once\n',
     'server/vat/CMakeLists.txt': 'ravo_module(server_vat DEPS ravo_platform)\n',
     'server/vat/clsIva.h': '#pragma once\n',
+    'server/ledger/CMakeLists.txt': 'ravo_module(server_ledger DEPS server_vat)\n',
+    'server/ledger/clsMastrini.h': '#pragma once\n',
+    'client/vat/CMakeLists.txt': 'ravo_module(client_vat DEPS client_fields)\n',
+    'client/vat/frmIva.h': '#pragma once\n',
+    'client/registri/CMakeLists.txt': 'ravo_module(client_registri DEPS client_vat)\n',
     'platform/db/CMakeLists.txt': '\n',
     'jetmaint/CMakeLists.txt': '\n',
     'platform/db/Uso.h': '#pragma once\n',

@@ -8,6 +8,7 @@
 #include "db/CausaSqlite.h"
 #include "db/Connection.h"
 #include "db/ReadOnlyScope.h"
+#include "db/ArchiviAperti.h"
 #include "db/RegistroLog.h"
 #include "db/FilePassword.h"
 #include "db/ResultSet.h"
@@ -174,7 +175,8 @@ class SqliteConnection final : public Connection {
 public:
     SqliteConnection(sqlite3* db, QString path)
         : m_db(db), m_path(std::move(path)),
-          m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }) {}
+          m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }),
+          m_aperto(archiviaperti::Registra(m_path)) {}
     ~SqliteConnection() override { closeDb(); ForgetTransactions(*this); }
 
     Kind kind() const override { return Kind::SQLite; }
@@ -1123,6 +1125,7 @@ private:
         sqlite3_close_v2(m_db);
         m_registro.DopoChiusura();
         m_chiusura.Chiusa();
+        archiviaperti::Rilascia(m_aperto);
         m_db = nullptr;
         m_level = 0;
         m_finita = false;
@@ -1176,6 +1179,7 @@ private:
     bool m_senzaLog = false;
     registrolog::Sessione m_registro;
     chiusura::Sessione m_chiusura;
+    archiviaperti::Identita m_aperto;   // in the registry of the files this process holds
 };
 
 } // namespace

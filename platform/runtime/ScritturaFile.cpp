@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravo {
@@ -59,9 +61,105 @@ qint64 prendiLiberi(qint64 n, const QString& percorso) {
     return n;
 }
 
+std::atomic<ScritturaFile::ArchivioAperto> g_archivioAperto{nullptr};
+QMutex g_mutexSincronizza;
+ScritturaFile::SincronizzaCartella g_sincronizza;
+
+bool archivioAperto(const QString& percorso) {
+    const ScritturaFile::ArchivioAperto f = g_archivioAperto.load();
+    return f && f(percorso);
+}
+
+enum class Esame { Libero, Archivio, Bloccato };
+
+// A file that is no database of this process, opened for a look: a database of the
+// engine (by its first bytes), or held locked by another program.
+Esame esamina(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Esame::Libero;
+    Esame e = Esame::Libero;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char testata[16];
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        if (::pread(fd, testata, sizeof testata, 0) == qint64(sizeof testata) &&
+            std::memcmp(testata, "SQLite format 3", sizeof testata) == 0)
+            e = Esame::Archivio;
+        else if (::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK)
+            e = Esame::Bloccato;
+    }
+    ::close(fd);
+    return e;
+}
+
+int sincronizzaDiSistema(const QString& cartella) {
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;   // a folder that cannot be read cannot be synced either
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    return r == 0 ? 0 : e;
+}
+
 } // namespace
 
-ScritturaFile::ScritturaFile(const QString& percorso, Modo modo) : m_percorso(percorso), m_modo(modo) {}
+ScritturaFile::ScritturaFile(const QString& percorso, Modo modo, Destinazione destinazione)
+    : m_percorso(percorso), m_modo(modo), m_destinazione(destinazione) {}
+
+void ScritturaFile::ImpostaArchivioAperto(ArchivioAperto controllo) { g_archivioAperto.store(controllo); }
+
+int ScritturaFile::Sincronizza(const QString& cartella) {
+    SincronizzaCartella f;
+    {
+        QMutexLocker l(&g_mutexSincronizza);
+        f = g_sincronizza;
+    }
+    return f ? f(cartella) : sincronizzaDiSistema(cartella);
+}
+
+void ScritturaFile::ImpostaSincronizzaCartella(SincronizzaCartella sincronizza) {
+    QMutexLocker l(&g_mutexSincronizza);
+    g_sincronizza = std::move(sincronizza);
+}
+
+QString ScritturaFile::FileProtetto(const QString& percorso, Destinazione destinazione) {
+    const QFileInfo fi(percorso);
+    // The file any link leads to is the one written.
+    const bool esiste = fi.exists();
+    const QString p = esiste ? fi.canonicalFilePath() : QDir::cleanPath(fi.absoluteFilePath());
+    const QFileInfo vero(p);
+    const QString nome = vero.fileName();
+    // The database a log, an index or a log record belongs to.
+    QString base;
+    for (const QLatin1String s : {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")})
+        if (nome.size() > s.size() && nome.endsWith(s)) base = p.chopped(s.size());
+    const QLatin1String registro(".registro-log");
+    if (nome.size() > registro.size() + 1 && nome.startsWith(QLatin1Char('.')) && nome.endsWith(registro))
+        base = vero.absolutePath() + QLatin1Char('/') + nome.mid(1, nome.size() - 1 - registro.size());
+    // The program's own databases first, by identity: no descriptor of them is opened.
+    if (archivioAperto(p)) return QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file");
+    if (!base.isEmpty() && archivioAperto(base))
+        return QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+            .arg(QDir::toNativeSeparators(base));
+    if (destinazione == Destinazione::Uscita &&
+        QFileInfo(vero.absolutePath()).fileName().compare(QLatin1String("D_AZI"), Qt::CaseInsensitive) == 0) {
+        if (nome.endsWith(QLatin1String("PARAM.INI"), Qt::CaseInsensitive))
+            return QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file");
+        if (nome.endsWith(QLatin1String("CHIAVE.KEY"), Qt::CaseInsensitive))
+            return QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file");
+    }
+    switch (esiste ? esamina(p) : Esame::Libero) {
+    case Esame::Archivio: return QStringLiteral("è un archivio di dati, scegliere un altro file");
+    case Esame::Bloccato: return QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file");
+    case Esame::Libero: break;
+    }
+    if (!base.isEmpty() && QFileInfo::exists(base) && esamina(base) == Esame::Archivio)
+        return QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file")
+            .arg(QDir::toNativeSeparators(base));
+    return {};
+}
 
 ScritturaFile::~ScritturaFile() {
     if (!m_fatto) annulla();
@@ -82,6 +180,10 @@ bool ScritturaFile::open(OpenMode modo) {
     m_errno = 0;
     m_causa.clear();
     m_fatto = false;
+    if (const QString rifiuto = FileProtetto(m_percorso, m_destinazione); !rifiuto.isEmpty()) {
+        fallisci(0, rifiuto);
+        return false;
+    }
     if (m_modo == Modo::Sostituisci) {
         auto f = std::make_unique<QSaveFile>(m_percorso);
         // Unbuffered: each write reaches the file at once, and its failure is seen there.
@@ -103,6 +205,7 @@ bool ScritturaFile::open(OpenMode modo) {
             fallisci(e ? e : errnoApertura(), e ? QString() : f->errorString());
             return false;
         }
+        m_inizio = m_modo == Modo::Accoda ? f->size() : -1;
         m_file = std::move(f);
     }
     return QIODevice::open((modo & ~QIODevice::ReadOnly) | QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -193,6 +296,19 @@ bool ScritturaFile::chiudi() {
     m_file.reset();
     m_fatto = true;
     QIODevice::close();
+    // The new name lasts only once the folder's entry is on the disk: what the caller
+    // stores on the strength of the file must not outlive it after a power cut.
+    if (m_modo == Modo::Sostituisci) {
+        const QFileInfo scritto(m_percorso);
+        const QString cartella = QFileInfo(scritto.canonicalFilePath().isEmpty() ? scritto.absoluteFilePath()
+                                                                                 : scritto.canonicalFilePath())
+                                     .absolutePath();
+        const int e = Sincronizza(cartella);
+        if (e != 0 && e != EINVAL && e != EROFS) {
+            fallisci(e);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -214,10 +330,16 @@ void ScritturaFile::fallisci(int numeroErrore, const QString& causa) {
     if (numeroErrore == 0) m_causa = causa.isEmpty() ? QStringLiteral("errore sconosciuto") : causa;
     setErrorString(messaggio());
     // The cut temporary goes at once: its room is given back to the disk, and nothing
-    // written after can make it whole.
+    // written after can make it whole. A cut work file goes too (one appended to goes
+    // back to its size at the opening): no later step reads half of it as whole.
     if (m_file) {
-        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) sf->cancelWriting();
-        else m_file->close();
+        if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) {
+            sf->cancelWriting();
+        } else {
+            m_file->close();
+            if (m_modo == Modo::Tronca) QFile::remove(m_percorso);
+            else if (m_inizio >= 0) ::truncate(QFile::encodeName(m_percorso).constData(), m_inizio);
+        }
         m_file.reset();
     }
 }
@@ -248,6 +370,7 @@ QString ScritturaFile::CausaErrore(int e) {
     case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
     case ENAMETOOLONG: return QStringLiteral("il nome del file è troppo lungo");
     case EIO: return QStringLiteral("errore del disco durante la scrittura");
+    case EFBIG: return QStringLiteral("il file supera la dimensione che il sistema consente");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("il file è in uso");
     case EMFILE:
@@ -265,19 +388,19 @@ QString ScritturaFile::messaggio() const {
 
 void ScritturaFile::solleva() const { throw RuntimeError(err::PathFileAccessError, messaggio()); }
 
-bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio) {
-    ScritturaFile f(percorso);
+bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio, Destinazione destinazione) {
+    ScritturaFile f(percorso, Modo::Sostituisci, destinazione);
     if (f.apri() && f.scrivi(dati) && f.chiudi()) return true;
     if (messaggio) *messaggio = f.messaggio();
     return false;
 }
 
-void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& dati) {
+void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& dati, Destinazione destinazione) {
     QString m;
-    if (!Scrivi(percorso, dati, &m)) throw RuntimeError(err::PathFileAccessError, m);
+    if (!Scrivi(percorso, dati, &m, destinazione)) throw RuntimeError(err::PathFileAccessError, m);
 }
 
-bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio) {
+bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio, Destinazione uso) {
     QFile in(sorgente);
     if (!in.open(QIODevice::ReadOnly)) {
         if (messaggio)
@@ -285,7 +408,7 @@ bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, 
                              .arg(QDir::toNativeSeparators(sorgente), in.exists() ? in.errorString() : QStringLiteral("il file non esiste"));
         return false;
     }
-    ScritturaFile out(destinazione);
+    ScritturaFile out(destinazione, Modo::Sostituisci, uso);
     bool ok = out.apri();
     // The copy keeps the source's permissions, as a plain file copy does: a key
     // readable by its owner alone stays so.

@@ -15,6 +15,18 @@
 // stream) writes through the same checks; `open` opens the file, `chiudi` commits it,
 // `annulla` (and the destructor of a file never committed) cancels it.
 //
+// What is renamed into place is made lasting with its folder: the folder is synced
+// after the rename, so that nothing stored on the strength of the file outlives it
+// after a power cut.
+//
+// A file is never written over what the program must keep: a database this process
+// holds (asked of the registry of the data layer by identity, before any descriptor
+// of the file is opened: closing one would drop the process's locks), its log,
+// index or log record, any other database file, a file another program holds
+// locked, or a company's parameter file or key ("D_AZI/<code>PARAM.INI",
+// "D_AZI/<code>CHIAVE.KEY"), unless the writer is the program's own for them
+// (`Destinazione::FileAzienda`). The refusal names the file and why.
+//
 // A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
 // environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
 // write of the process (for a second process), leaves n bytes free to the files
@@ -24,6 +36,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFileDevice;
@@ -34,11 +47,17 @@ class ScritturaFile : public QIODevice {
 public:
     enum class Modo {
         Sostituisci,   // a new file in place of the old one, renamed over it once whole
-        Tronca,        // a work file written in place from empty
-        Accoda,        // a work file appended to
+        Tronca,        // a work file written in place from empty (removed when it fails)
+        Accoda,        // a work file appended to (back to its old size when it fails)
     };
 
-    explicit ScritturaFile(const QString& percorso, Modo modo = Modo::Sostituisci);
+    enum class Destinazione {
+        Uscita,        // any output: a company's files are refused
+        FileAzienda,   // the program writing a company's parameter file or key
+    };
+
+    explicit ScritturaFile(const QString& percorso, Modo modo = Modo::Sostituisci,
+                           Destinazione destinazione = Destinazione::Uscita);
     ~ScritturaFile() override;   // a file opened and never committed is cancelled
 
     // open(WriteOnly) with the cause of a failure kept.
@@ -75,12 +94,30 @@ public:
 
     // The whole file in one call: true when it was written whole; otherwise the old file
     // is untouched and *messaggio (when given) says why in Italian.
-    static bool Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio = nullptr);
+    static bool Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio = nullptr,
+                       Destinazione destinazione = Destinazione::Uscita);
     // The same, raising RuntimeError 75 with the message.
-    static void ScriviOSolleva(const QString& percorso, const QByteArray& dati);
+    static void ScriviOSolleva(const QString& percorso, const QByteArray& dati,
+                               Destinazione destinazione = Destinazione::Uscita);
     // Copies a file's bytes into a new file in place of `destinazione` (the old one kept
     // until the copy is whole); the message of a failure in *messaggio.
-    static bool Copia(const QString& sorgente, const QString& destinazione, QString* messaggio = nullptr);
+    static bool Copia(const QString& sorgente, const QString& destinazione, QString* messaggio = nullptr,
+                      Destinazione uso = Destinazione::Uscita);
+
+    // Why the file at `percorso` must not be written ("è l'archivio di un'azienda
+    // aperto nel programma, scegliere un altro file"), empty when it may be. A
+    // writer asks it at its opening; a window may ask it before it starts a long run.
+    static QString FileProtetto(const QString& percorso, Destinazione destinazione = Destinazione::Uscita);
+    // Set by the data layer when it opens its first database: whether the file at a
+    // path is a database this process holds (by identity, without opening it).
+    using ArchivioAperto = bool (*)(const QString& percorso);
+    static void ImpostaArchivioAperto(ArchivioAperto controllo);
+
+    // Syncs a folder's entries to the disk (after a rename into it): 0, or the
+    // system's error number. Tests replace it to see that it is called and when.
+    using SincronizzaCartella = std::function<int(const QString& cartella)>;
+    static int Sincronizza(const QString& cartella);
+    static void ImpostaSincronizzaCartella(SincronizzaCartella sincronizza);
 
     // The Italian cause for a system error number.
     static QString CausaErrore(int numeroErrore);
@@ -102,10 +139,12 @@ private:
 
     QString m_percorso;
     Modo m_modo;
+    Destinazione m_destinazione;
     std::unique_ptr<QFileDevice> m_file;
     QByteArray m_blocco;
     int m_errno = 0;
     QString m_causa;   // a cause that has no error number
+    qint64 m_inizio = -1;   // an appended file's size at the opening
     bool m_fatto = false;
 };
 

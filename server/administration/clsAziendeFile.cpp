@@ -370,7 +370,8 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
         const QString chiave = SegretiAzienda::PercorsoChiave(sorgente),
                       chiaveNuova = SegretiAzienda::PercorsoChiave(nuovo);
         if (QFileInfo::exists(chiave)) {
-            if (!ScritturaFile::Copia(chiave, chiaveNuova, &causa)) return rinuncia(causa);
+            if (!ScritturaFile::Copia(chiave, chiaveNuova, &causa, ScritturaFile::Destinazione::FileAzienda))
+                return rinuncia(causa);
             fatti << chiaveNuova;
             QFile::setPermissions(chiaveNuova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else {

@@ -22,7 +22,8 @@ QByteArray leggiTutto(const QString& path)
 
 void scriviTutto(const QString& path, const QByteArray& bytes)
 {
-    ScritturaFile::ScriviOSolleva(path, bytes);
+    // The program's own files: a company's parameter file among them.
+    ScritturaFile::ScriviOSolleva(path, bytes, ScritturaFile::Destinazione::FileAzienda);
 }
 
 // Calls f(line, lineEnd) for each line of the bytes; CR LF, LF and CR alone end a line.

@@ -5,8 +5,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+#include "support/FileImmutabile.h"
+#include "support/FineDiscoPieno.h"
 #include "support/QtPrinters.h"
 
 using ravo::ScritturaFile;
@@ -236,4 +244,218 @@ TEST(ScritturaFile, RealFullAndReadOnlyFileSystem) {
     EXPECT_FALSE(ScritturaFile::Scrivi(path, "nuovo", &m));
     EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: il disco è di sola lettura.").arg(path));
     EXPECT_EQ(Leggi(path), "piccolo");
+}
+
+// What is renamed into place is made lasting with its folder: the folder is synced
+// after the rename (the file is already the new one when it is), and only for a
+// whole file that takes a name; a sync that fails is a failed write.
+TEST(ScritturaFile, FolderSyncedAfterTheRename) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invio.xml"));
+    Metti(path, "vecchio");
+    struct Chiamata { QString cartella; QByteArray contenuto; };
+    std::vector<Chiamata> chiamate;
+    int risposta = 0;
+    ScritturaFile::ImpostaSincronizzaCartella([&](const QString& cartella) {
+        chiamate.push_back({cartella, Leggi(path)});
+        return risposta;
+    });
+    struct Ripristina {
+        ~Ripristina() { ScritturaFile::ImpostaSincronizzaCartella({}); }
+    } ripristina;
+
+    QString m;
+    ASSERT_TRUE(ScritturaFile::Scrivi(path, "nuovo", &m)) << m.toStdString();
+    ASSERT_EQ(chiamate.size(), 1u);
+    EXPECT_EQ(chiamate[0].cartella, QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_EQ(chiamate[0].contenuto, "nuovo") << "synced after the rename, not before";
+
+    // A work file takes no new name; a failed file takes none either.
+    chiamate.clear();
+    {
+        ScritturaFile f(dir.filePath(QStringLiteral("lavoro.tmp")), ScritturaFile::Modo::Tronca);
+        ASSERT_TRUE(f.apri());
+        EXPECT_TRUE(f.scrivi("x"));
+        EXPECT_TRUE(f.chiudi());
+    }
+    {
+        ravo::test::FineDiscoPieno fine;
+        ScritturaFile::ProvaDiscoPieno(2);
+        EXPECT_FALSE(ScritturaFile::Scrivi(path, "troppo lungo"));
+    }
+    EXPECT_TRUE(chiamate.empty());
+
+    // A folder the disk cannot sync: the file is not reported written.
+    risposta = EIO;
+    EXPECT_FALSE(ScritturaFile::Scrivi(path, "ultimo", &m));
+    EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.").arg(path));
+    ScritturaFile::ImpostaSincronizzaCartella({});
+    EXPECT_EQ(ScritturaFile::Sincronizza(dir.path()), 0) << "the system's own sync of a real folder";
+}
+
+// A commit whose rename fails (the folder made immutable once the file is open): the
+// old file stays and the cause is named.
+TEST(ScritturaFile, FailedCommitKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString cartella = dir.filePath(QStringLiteral("uscita"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString path = cartella + QStringLiteral("/registro.pdf");
+    Metti(path, "vecchio");
+    ScritturaFile f(path);
+    ASSERT_TRUE(f.apri());
+    EXPECT_TRUE(f.scrivi(QByteArray(100000, 'n')));
+    if (!ravo::test::Immutabile(cartella, true))
+        GTEST_SKIP() << "this machine does not let a test make a folder immutable (FS_IOC_SETFLAGS)";
+    const bool ok = f.chiudi();
+    ravo::test::Immutabile(cartella, false);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f.numeroErrore(), EPERM);
+    EXPECT_EQ(f.messaggio(), QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EPERM)));
+    EXPECT_EQ(Leggi(path), "vecchio");
+}
+
+// A work file is written from empty each time: a second, shorter run holds only itself.
+TEST(ScritturaFile, WorkFileWrittenFromEmptyTwice) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Liqiva.txt"));
+    for (const QByteArray& testo : {QByteArray(70000, 'a') + "fine lunga\r\n", QByteArray("corta\r\n")}) {
+        ScritturaFile f(path, ScritturaFile::Modo::Tronca);
+        ASSERT_TRUE(f.apri());
+        EXPECT_TRUE(f.scrivi(testo));
+        EXPECT_TRUE(f.chiudi());
+        EXPECT_EQ(Leggi(path), testo);
+    }
+}
+
+// A work file cut by a full disk is not left for a later step to read as whole: one
+// written from empty goes, one appended to goes back to what it held.
+TEST(ScritturaFile, FailedWorkFileLeavesNoCutFile) {
+    QTemporaryDir dir;
+    const QString tronca = dir.filePath(QStringLiteral("Liqiva.txt")), accoda = dir.filePath(QStringLiteral("mastrini.txt"));
+    Metti(tronca, "stampa di ieri\r\n");
+    Metti(accoda, "scheda 1\r\n");
+    ravo::test::FineDiscoPieno fine;
+    ScritturaFile::ProvaDiscoPieno(100000);
+    for (const auto& [path, modo] : {std::pair{tronca, ScritturaFile::Modo::Tronca}, std::pair{accoda, ScritturaFile::Modo::Accoda}}) {
+        ScritturaFile f(path, modo);
+        ASSERT_TRUE(f.apri());
+        bool ok = true;
+        for (int i = 0; ok && i < 40; ++i) ok = f.scrivi(QByteArray(4096, 'r'));
+        EXPECT_FALSE(ok && f.chiudi());
+    }
+    EXPECT_FALSE(QFileInfo::exists(tronca));
+    EXPECT_EQ(Leggi(accoda), "scheda 1\r\n");
+}
+
+// Without a file system to fill: a file size limit makes the system refuse the write
+// past it, as a full disk does. Lines written through Qt's own buffered text stream
+// are caught at the last block, and the old file stays.
+TEST(ScritturaFile, BufferedWritesCaughtWithoutAMountedDisk) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stampa.txt"));
+    Metti(path, "vecchio");
+    struct Limite {
+        rlimit prima {};
+        void (*segnale)(int) = nullptr;
+        Limite(rlim_t byte) {
+            getrlimit(RLIMIT_FSIZE, &prima);
+            segnale = std::signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
+            rlimit r = prima;
+            r.rlim_cur = byte;
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        ~Limite() {
+            setrlimit(RLIMIT_FSIZE, &prima);
+            std::signal(SIGXFSZ, segnale);
+        }
+    };
+    bool ok;
+    QString messaggio;
+    {
+        Limite limite(8192);
+        ScritturaFile f(path);
+        ok = f.apri();
+        {
+            QTextStream out(&f);
+            for (int i = 0; i < 400; ++i) out << QStringLiteral("riga %1 di una stampa di prova\r\n").arg(i, 4);
+            out.flush();
+        }
+        ok = ok && f.chiudi();
+        messaggio = f.messaggio();
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(messaggio, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EFBIG)));
+    EXPECT_EQ(Leggi(path), "vecchio");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stampa.txt")});
+}
+
+// What the writer never writes over, by any path to it, with the old bytes kept and
+// the reason named: a company's parameter file and key (the program's own writer
+// for them passes), any database file and its log, index and log record, a file
+// another program holds locked. An ordinary file passes.
+TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("D_AZI"));
+    QDir(dir.path()).mkpath(QStringLiteral("ARCHIVI"));
+    const QString archivio = dir.filePath(QStringLiteral("ARCHIVI/ABCARCHI.MDB"));
+    Metti(archivio, QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0'));
+    const QString bloccato = dir.filePath(QStringLiteral("aperto.xlsx"));
+    Metti(bloccato, "del foglio di calcolo");
+    const QString collegamento = dir.filePath(QStringLiteral("collegamento.csv"));
+    ASSERT_TRUE(QFile::link(archivio, collegamento));
+    // Another program's lock, as the system shows it to this process: an open file
+    // description of its own holds it.
+    const int fd = ::open(QFile::encodeName(bloccato).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+    const QString archivioNativo = QDir::toNativeSeparators(archivio);
+    struct Caso { QString path; QString causa; bool delProgramma; } casi[] = {
+        {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")), QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file"), false},
+        {dir.filePath(QStringLiteral("D_AZI/abcchiave.key")), QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file"), false},
+        {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")), QString(), true},
+        {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
+        {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), true},
+        {collegamento, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
+        {archivio + QStringLiteral("-wal"), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
+        {archivio + QStringLiteral("-shm"), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
+        {dir.filePath(QStringLiteral("ARCHIVI/.ABCARCHI.MDB.registro-log")), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
+        {bloccato, QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file"), false},
+        {dir.filePath(QStringLiteral("ABCPARAM.INI")), QString(), false},
+        {dir.filePath(QStringLiteral("ARCHIVI/ABCARCHI.MDB.csv")), QString(), false},
+    };
+    for (const Caso& c : casi) {
+        const QByteArray prima = Leggi(c.path);
+        const auto uso = c.delProgramma ? ScritturaFile::Destinazione::FileAzienda : ScritturaFile::Destinazione::Uscita;
+        EXPECT_EQ(ScritturaFile::FileProtetto(c.path, uso), c.causa) << c.path.toStdString();
+        QString m;
+        const bool ok = ScritturaFile::Scrivi(c.path, "sovrascritto", &m, uso);
+        EXPECT_EQ(ok, c.causa.isEmpty()) << c.path.toStdString();
+        if (!c.causa.isEmpty()) {
+            EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(c.path), c.causa));
+            EXPECT_EQ(Leggi(c.path), prima) << c.path.toStdString();
+        }
+    }
+    // Work files too: an archive is never truncated or appended to.
+    for (const auto modo : {ScritturaFile::Modo::Tronca, ScritturaFile::Modo::Accoda}) {
+        ScritturaFile f(archivio, modo);
+        EXPECT_FALSE(f.apri());
+    }
+    EXPECT_TRUE(Leggi(archivio).startsWith("SQLite format 3"));
+    ::close(fd);
+    EXPECT_TRUE(ScritturaFile::Scrivi(bloccato, "libero")) << "once the other program lets it go";
+
+    // A database the data layer says this process holds is refused before any look at it.
+    const QString aperto = dir.filePath(QStringLiteral("aperto.mdb"));
+    static QString s_aperto;
+    s_aperto = aperto;
+    ScritturaFile::ImpostaArchivioAperto([](const QString& p) { return p == s_aperto; });
+    EXPECT_EQ(ScritturaFile::FileProtetto(aperto), QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file"));
+    EXPECT_EQ(ScritturaFile::FileProtetto(aperto + QStringLiteral("-wal")),
+              QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+                  .arg(QDir::toNativeSeparators(aperto)));
+    ScritturaFile::ImpostaArchivioAperto(nullptr);
+    EXPECT_EQ(ScritturaFile::FileProtetto(aperto), QString());
 }
