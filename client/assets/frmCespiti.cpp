@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include "db/SqliteFile.h"
+#include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -350,7 +352,13 @@ void frmCespiti::AggiornaAnteprima() {
     // is read, as a picture and nothing else (a FIFO or a device would block).
     const QFileInfo info(percorso);
     if (!info.isFile() || info.size() > kMassimoImmagine) return;
-    QImageReader lettore(percorso);
+    // Through the one reader of a chosen file: the path may be a company's database
+    // this program holds, whose lock a plain read and close would drop.
+    QByteArray dati;
+    if (!db::LeggiFile(percorso, dati)) return;
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lettore(&buffer);
     lettore.setAutoTransform(true);
     const QImage img = lettore.read();
     if (img.isNull()) return;

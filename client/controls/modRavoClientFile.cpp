@@ -48,9 +48,13 @@ void setSceltaFileSalvataggio(SceltaFileSalvataggio scelta) { sceltaFile() = std
 
 QString CellaCSV(const QString& testo) { return csv::Cella(testo); }
 
-bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
+bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file, QString* errore) {
     ScritturaFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    const auto fallito = [&] {
+        if (errore) *errore = out.messaggio();
+        return false;
+    };
+    if (!out.open(QIODevice::WriteOnly)) return fallito();
     const QAbstractItemModel* m = griglia->model();
     // Written as it goes: a ledger's grid may hold a year of lines.
     out.write("\xEF\xBB\xBF"); // the spreadsheet then reads the file as UTF-8
@@ -61,16 +65,17 @@ bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file) {
         for (int c = 0; c < colonne; ++c) celle << CellaCSV(testoCella(m, r, c));
         out.write(celle.join(QLatin1Char(';')).toUtf8() + "\r\n");
     }
-    return out.chiudi();
+    return out.chiudi() || fallito();
 }
 
 void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra) {
     const QString file = sceltaFile() ? sceltaFile()(finestra) : QString();
     if (file.isEmpty()) return; // cancelled: nothing is written
-    if (!ScriviGrigliaCSV(griglia, file)) {
+    QString errore;
+    if (!ScriviGrigliaCSV(griglia, file, &errore)) {
+        // The writer's cause: a full disk, a company's own file chosen...
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: 75\rImpossibile scrivere il file ") + file, vbOKOnly,
-               QString());
+        MsgBox(errore, vbOKOnly, QString());
         return;
     }
     Beep();

@@ -17,8 +17,8 @@ namespace ravo::client::modRavoClient {
 // line per grid row. A cell holding ";", a quote or a line break is quoted; one
 // that a spreadsheet would run as a formula is written as a text formula.
 void EsportaGrigliaCSV(QTableView* griglia, QWidget* finestra);
-// The writing itself; False when the file cannot be written.
-bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file);
+// The writing itself; False (the writer's message in *errore) when the file cannot be written.
+bool ScriviGrigliaCSV(const QTableView* griglia, const QString& file, QString* errore = nullptr);
 // One CSV cell as written.
 QString CellaCSV(const QString& testo);
 // The file the user chose for saving, or "" when cancelled (tests replace it).

@@ -3,13 +3,18 @@
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include "runtime/ScritturaFile.h"
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace ravo::client::print {
 
@@ -297,10 +302,22 @@ QString FormatoNumeroExcel(const QString& OutputFormat, bool data)
     return m;
 }
 
-EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_file(QFile::encodeName(file))
+EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file)
 {
+    // A target the writer would refuse (a company's file) is refused before the rows run.
+    if (!ScritturaFile::FileProtetto(file).isEmpty())
+        return;
+    // Beside the target, on its disk: the library's temporary files and the workbook,
+    // read back before the workbook takes the target's place.
+    const QFileInfo fi(file);
+    m_lavoro = std::make_unique<QTemporaryDir>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!m_lavoro->isValid())
+        return;
+    m_file = QFile::encodeName(m_lavoro->filePath(QStringLiteral("libro.xlsx")));
+    m_tmpdir = QFile::encodeName(m_lavoro->path());
     lxw_workbook_options o{};
     o.constant_memory = LXW_TRUE;
+    o.tmpdir = m_tmpdir.data();
     m_wb = workbook_new_opt(m_file.constData(), &o);
     if (m_wb)
         m_ws = workbook_add_worksheet(m_wb, nullptr);
@@ -308,10 +325,18 @@ EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_file(QFile::encodeNa
 
 EsportazioneXlsx::~EsportazioneXlsx()
 {
-    if (m_wb) {
-        // Not closed: nothing of a half-written report is left behind.
+    // Not closed: the work folder goes with what was written, the target stays as it was.
+    if (m_wb)
         workbook_close(m_wb);
-        QFile::remove(QFile::decodeName(m_file));
+}
+
+void EsportazioneXlsx::cella(int errore)
+{
+    if (errore == LXW_NO_ERROR) {
+        ++m_celle;
+        m_rigaScritta = true;
+    } else if (m_errore == LXW_NO_ERROR) {
+        m_errore = errore;
     }
 }
 
@@ -338,8 +363,11 @@ void EsportazioneXlsx::ColonnePerX(std::vector<double> xs)
 
 void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
 {
-    if (!m_ws || m_riga >= LXW_ROW_MAX)
+    if (!m_ws || m_riga >= LXW_ROW_MAX) {
+        ++m_riga;   // counted: Chiudi refuses a sheet past its limit
         return;
+    }
+    m_rigaScritta = false;
     std::stable_sort(celle.begin(), celle.end(), [](const CellaRiga& a, const CellaRiga& b) { return a.x < b.x; });
     lxw_col_t col = 0;
     for (const CellaRiga& c : celle) {
@@ -357,22 +385,24 @@ void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
         case Variant::Type::Single:
         case Variant::Type::Double:
         case Variant::Type::Currency:
-            worksheet_write_number(m_ws, m_riga, col, v.toDouble(), formato(c.OutputFormat, false));
+            cella(worksheet_write_number(m_ws, m_riga, col, v.toDouble(), formato(c.OutputFormat, false)));
             break;
         case Variant::Type::Date: {
             const QDateTime d = v.toDate();
             lxw_datetime dt{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
                             double(d.time().second())};
-            worksheet_write_datetime(m_ws, m_riga, col, &dt, formato(c.OutputFormat, true));
+            cella(worksheet_write_datetime(m_ws, m_riga, col, &dt, formato(c.OutputFormat, true)));
             break;
         }
         default:
             if (!c.testo.isEmpty())
-                worksheet_write_string(m_ws, m_riga, col, c.testo.toUtf8().constData(), nullptr);
+                cella(worksheet_write_string(m_ws, m_riga, col, c.testo.toUtf8().constData(), nullptr));
             break;
         }
         ++col;
     }
+    if (m_rigaScritta)
+        ++m_righeScritte;
     ++m_riga;
 }
 
@@ -410,23 +440,97 @@ void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx)
     }
 }
 
+bool EsportazioneXlsx::ContaRighe(const QString& file, quint64& righe, quint64& celle)
+{
+    righe = celle = 0;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return false;
+    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+    bool ok = f != nullptr;
+    // The tags counted; a match that began in the last bytes of the block before is
+    // counted once, with the block it ends in.
+    static const QByteArray riga("<row "), cellaXml("<c "), fine("</worksheet>");
+    QByteArray coda;
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    while (ok) {
+        const zip_int64_t n = zip_fread(f, blocco.data(), zip_uint64_t(blocco.size()));
+        if (n < 0)
+            ok = false;   // a damaged entry (its check sum included)
+        if (n <= 0)
+            break;
+        const QByteArray testo = coda + QByteArray::fromRawData(blocco.constData(), qsizetype(n));
+        const auto conta = [&](const QByteArray& tag, quint64& quanti) {
+            for (qsizetype i = testo.indexOf(tag); i >= 0; i = testo.indexOf(tag, i + 1))
+                if (i + tag.size() > coda.size())
+                    ++quanti;
+        };
+        conta(riga, righe);
+        conta(cellaXml, celle);
+        coda = testo.right(fine.size());
+    }
+    ok = ok && coda.contains(fine);   // the sheet is closed: nothing cut at its end
+    if (f)
+        ok = zip_fclose(f) == 0 && ok;
+    zip_discard(z);
+    return ok;
+}
+
 bool EsportazioneXlsx::Chiudi(QString* errore)
 {
-    if (!m_wb) {
+    const auto fallita = [&](const QString& causa) {
         if (errore)
-            *errore = QStringLiteral("impossibile creare %1").arg(QFile::decodeName(m_file));
+            *errore = QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(m_destinazione), causa);
+        if (m_wb)
+            workbook_close(m_wb);
+        m_wb = nullptr;
+        m_ws = nullptr;
+        m_lavoro.reset();
         return false;
+    };
+    // What a failure of the library or a short sheet comes from: the work folder's disk.
+    const auto causaDisco = [&](int numero, const QString& altrimenti) {
+        const QStorageInfo disco(m_lavoro ? m_lavoro->path() : QFileInfo(m_destinazione).absolutePath());
+        if (disco.isValid() && disco.bytesAvailable() < (qint64(1) << 20))
+            return ScritturaFile::CausaErrore(ENOSPC);
+        return numero ? ScritturaFile::CausaErrore(numero) : altrimenti;
+    };
+    if (!m_wb) {
+        if (const QString rifiuto = ScritturaFile::FileProtetto(m_destinazione); !rifiuto.isEmpty())
+            return fallita(rifiuto);
+        // Why the folder takes no file: the writer's own cause.
+        ScritturaFile prova(m_destinazione);
+        if (!prova.apri())
+            return fallita(prova.causa());
+        prova.annulla();
+        return fallita(causaDisco(0, QStringLiteral("impossibile creare i file di lavoro accanto al file")));
     }
-    const bool troppe = m_riga >= LXW_ROW_MAX;
+    if (m_riga > LXW_ROW_MAX)
+        return fallita(QStringLiteral("più di %1 righe, oltre il limite di un foglio").arg(LXW_ROW_MAX));
+    errno = 0;
     const lxw_error e = workbook_close(m_wb);
+    const int numero = errno;
     m_wb = nullptr;
     m_ws = nullptr;
-    if (e != LXW_NO_ERROR || troppe) {
-        QFile::remove(QFile::decodeName(m_file));
+    if (e != LXW_NO_ERROR || m_errore != LXW_NO_ERROR)
+        return fallita(causaDisco(numero, QStringLiteral("errore della libreria: %1").arg(QString::fromUtf8(
+                                                       lxw_strerror(e != LXW_NO_ERROR ? e : lxw_error(m_errore))))));
+    // The library does not see a failed write of its temporary files: the sheet is
+    // read back and must hold every row and cell handed to it.
+    const QString lavoro = QFile::decodeName(m_file);
+    quint64 righe = 0, celle = 0;
+    if (!ContaRighe(lavoro, righe, celle) || righe != m_righeScritte || celle != m_celle)
+        return fallita(causaDisco(0, QStringLiteral("il foglio scritto è incompleto (%1 righe di %2)")
+                                         .arg(righe).arg(m_righeScritte)));
+    QString messaggio;
+    if (!ScritturaFile::Copia(lavoro, m_destinazione, &messaggio)) {
         if (errore)
-            *errore = troppe ? QStringLiteral("più di %1 righe").arg(LXW_ROW_MAX) : QString::fromUtf8(lxw_strerror(e));
+            *errore = messaggio;
+        m_lavoro.reset();
         return false;
     }
+    m_lavoro.reset();
     return true;
 }
 

@@ -1,10 +1,14 @@
 // The file exports of the print object: HTML and RTF from the page model (what the
 // paper shows, text at its place), Excel (XLSX) from the rows of a report, written
-// as the report runs in libxlsxwriter's constant-memory mode.
+// as the report runs in libxlsxwriter's constant-memory mode. Each goes through the
+// whole-file writer: the older file of the name stays until the new one is whole,
+// and a failure says why in Italian.
 #pragma once
 #include "print/PageDocument.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 struct lxw_workbook;
@@ -33,6 +37,9 @@ struct CellaRiga {
 QString FormatoNumeroExcel(const QString& OutputFormat, bool data);
 
 // One worksheet; each row added becomes the next sheet row, its cells ordered by X.
+// The library writes its rows to temporary files and does not see a write to them
+// fail: here they go to a work folder beside the target, and the workbook is taken
+// only when its sheet, read back, holds every row and cell written.
 class EsportazioneXlsx {
 public:
     explicit EsportazioneXlsx(const QString& file);
@@ -41,6 +48,9 @@ public:
     EsportazioneXlsx& operator=(const EsportazioneXlsx&) = delete;
 
     bool Aperta() const { return m_wb != nullptr; }
+    // Rows and cells handed to the library so far.
+    quint32 Righe() const { return m_righeScritte; }
+    quint64 Celle() const { return m_celle; }
     // The left edges of the layout's texts: a cell goes to the column of its X (or of
     // the nearest edge to its left), so that a total stands under its amounts. Without
     // them the cells of a row take the columns one after the other.
@@ -48,16 +58,29 @@ public:
     void AggiungiRiga(std::vector<CellaRiga> celle);
     // The cells of one printed section: each line of it (cells of one top) a row.
     void AggiungiSezione(std::vector<CellaRiga> celle);
-    // Writes the file; False with the reason when it could not be written.
+    // Writes the file in place of an older one; False with the reason in Italian
+    // ("Impossibile scrivere il file …: …") when it could not be written whole.
     bool Chiudi(QString* errore = nullptr);
+
+    // How many rows and cells the sheet of an XLSX file holds; false when the file or
+    // its sheet cannot be read whole.
+    static bool ContaRighe(const QString& file, quint64& righe, quint64& celle);
 
 private:
     lxw_format* formato(const QString& mask, bool data);
+    void cella(int errore);
 
-    QByteArray m_file;
+    QString m_destinazione;
+    std::unique_ptr<QTemporaryDir> m_lavoro;   // the library's temporary files and the workbook
+    QByteArray m_file;                         // the workbook in the work folder
+    QByteArray m_tmpdir;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     quint32 m_riga = 0;
+    quint32 m_righeScritte = 0;   // rows with a cell: the sheet holds no others
+    quint64 m_celle = 0;
+    bool m_rigaScritta = false;
+    int m_errore = 0;   // the first error the library gave for a cell
     std::vector<double> m_xs;
     std::vector<std::pair<QString, lxw_format*>> m_formati;
 };

@@ -602,9 +602,11 @@ void clsKelmo::destinazionePdf(bool email, bool report)
         }
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
+        // The writer's cause, when it has one, is the whole message.
         if (e.Number() == 10)
-            avvisoStampa(QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number())
-                             + (e.Description().isEmpty() ? QString() : QLatin1Char('\r') + e.Description()),
+            avvisoStampa(e.Description().isEmpty()
+                             ? QStringLiteral("File in uso oppure nome file errato. Codice errore: %1").arg(e.Number())
+                             : e.Description(),
                          false);
         else
             avvisoStampa(TestoErroreStampa(e), false);
@@ -625,8 +627,9 @@ void clsKelmo::destinazionePdf(bool email, bool report)
     }
 }
 
-// HTML, RTF and Excel: the export window registered for the destination writes
-// fileName; then the file is opened, or its absence reported.
+// HTML, RTF and Excel: the writer (or the export window registered for the
+// destination) writes fileName; then the file is opened, or the failure reported
+// with its cause.
 bool clsKelmo::gestoreRegistrato(qint32 destinazione)
 {
     return bool(gestori().value(destinazione));
@@ -637,21 +640,23 @@ void clsKelmo::esportaDocumento()
     if (m_printDestination != 6 && m_printDestination != 7)
         return;
     mcr::MousePointerClessidra();
-    mcr::CancellaFileSeEsiste(m_fileName);
-    // A file that cannot be written stays missing: the format's message says so.
-    if (m_printDestination == 6)
-        print::EsportaHtml(*m_doc, m_fileName);
-    else if (m_printDestination == 7)
-        print::EsportaRtf(*m_doc, m_fileName);
+    // The older file of the name stays until the new one is whole.
+    m_erroreUscita.clear();
+    m_fileScritto = m_printDestination == 6 ? print::EsportaHtml(*m_doc, m_fileName, &m_erroreUscita)
+                                            : print::EsportaRtf(*m_doc, m_fileName, &m_erroreUscita);
     mcr::MousePointerDefault();
 }
 
 void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
 {
-    if (const auto g = gestori().value(m_printDestination))
+    if (const auto g = gestori().value(m_printDestination)) {
+        m_erroreUscita.clear();
         g(*this, objFormCovering);
-    else if (!report)
+        // The export window answers for its file.
+        m_fileScritto = mcr::EsisteFile(m_fileName);
+    } else if (!report) {
         esportaDocumento();   // a drawn document is never offered Excel: 8 writes nothing
+    }
     struct Formato { QString nonFatto, nessunProgramma; };
     static const Formato documento[] = {
         {QStringLiteral("Conversione nel formato HTML non effettuata."),
@@ -674,11 +679,12 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
          QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file EXCEL.")},
     };
     const Formato& f = (report ? dalReport : documento)[m_printDestination - 6];
-    if (mcr::EsisteFile(m_fileName)) {
+    if (m_fileScritto) {
         if (m_apriDocumento)
             apriFile(m_fileName, f.nessunProgramma);
     } else {
-        avvisoStampa(f.nonFatto);
+        // The cause first, then what was not done.
+        avvisoStampa(m_erroreUscita.isEmpty() ? f.nonFatto : m_erroreUscita + QLatin1Char('\r') + f.nonFatto);
     }
 }
 
@@ -692,6 +698,7 @@ bool clsKelmo::StampanteDisponibile(const QString& nome)
 void clsKelmo::EndDoc(QWidget* objFormCovering)
 {
     m_fileScritto = false;
+    m_erroreUscita.clear();
     switch (m_printDestination) {
     case 0:
         KillDoc();
@@ -784,11 +791,10 @@ bool clsKelmo::UscitaProdotta() const {
     case 3:
     case 4:
     case 5:
-        return FileScritto();
     case 6:
     case 7:
     case 8:
-        return mcr::EsisteFile(fileName());
+        return FileScritto();
     default:
         return true;
     }

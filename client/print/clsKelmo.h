@@ -43,12 +43,15 @@ public:
     void KillDoc();
     // Ends the document and sends it to PrintDestination.
     void EndDoc(QWidget* objFormCovering = nullptr);
-    // Whether the last EndDoc (or report run) to a stored print (3) or a PDF (4, 5)
-    // wrote its file whole; a failed one keeps the old file, so its presence says nothing.
+    // Whether the last EndDoc (or report run) to a stored print (3), a PDF (4, 5) or an
+    // export (6 HTML, 7 RTF, 8 Excel) wrote its file whole, as its writer says; a failed
+    // one keeps the old file, so its presence says nothing.
     bool FileScritto() const { return m_fileScritto; }
-    // Whether the destination's output was made: a stored print or a PDF written whole
-    // (FileScritto), an export's target present (it is removed before it is written),
-    // any other destination true.
+    // Why the last export's file was not written ("Impossibile scrivere il file …: …"),
+    // empty when it was or when no writer ran.
+    const QString& ErroreUscita() const { return m_erroreUscita; }
+    // Whether the destination's output was made: for a file destination its writer's
+    // own result (FileScritto), any other destination true.
     bool UscitaProdotta() const;
     // Replaces the document with a stored print; a file that is not one shows why
     // ("Gestione stampe") and leaves no document.
@@ -300,7 +303,7 @@ private:
     void destinazionePdf(bool email, bool report = false);
     void destinazioneEsportazione(QWidget* objFormCovering, bool report);
     // Writes fileName in the format of PrintDestination (6 HTML, 7 RTF) from the
-    // document; a file that cannot be written is left missing.
+    // document; a file that cannot be written leaves the older one and its cause.
     void esportaDocumento();
     static bool gestoreRegistrato(qint32 destinazione);
     // The report run straight into an Excel file (PrintDestination 8).
@@ -342,6 +345,7 @@ private:
     bool m_confermaLettura = false, m_confermaLetturaPEC = false;
     QString m_allegato;
     bool m_fileScritto = false;
+    QString m_erroreUscita;
 
     bool m_mostraReport = false;
     QString m_nomeReport, m_titoloReport, m_reportNameSaved;

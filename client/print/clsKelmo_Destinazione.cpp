@@ -123,10 +123,8 @@ qint32 clsKelmo::SelectPrintDestination(std::optional<qint32> DevicesDisabled)
             break;
         case 6:
         case 7:
+            // The export's writer keeps an older file of the name until the new one is whole.
             m_fileName = frm.fileName();
-            // The export writes a new file: an old one of that name must not pass for it.
-            if (!m_mostraReport)
-                mcr::CancellaFileSeEsiste(m_fileName);
             break;
         default:
             break;

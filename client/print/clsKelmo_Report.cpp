@@ -234,7 +234,7 @@ void clsKelmo::eseguiReportInExcel()
 {
     mcr::MousePointerClessidra();
     try {
-        mcr::CancellaFileSeEsiste(m_fileName);
+        // The older file of the name stays until the new one is whole.
         print::EsportazioneXlsx xlsx(m_fileName);
         // One column for each field of the detail: headings and totals go to the
         // column of the field they stand over.
@@ -284,8 +284,8 @@ void clsKelmo::eseguiReportInExcel()
         // A saved report file brings its pages, not its rows: each printed line is a row.
         if (!righe)
             print::RighePagine(m_report->Documento(), xlsx);
-        // A file that cannot be written stays missing: the format's message says so.
-        xlsx.Chiudi();
+        // The writer's own result: every row in the file, or the cause.
+        m_fileScritto = xlsx.Chiudi(&m_erroreUscita);
     } catch (...) {
         m_report->Osservatore = nullptr;
         m_report->SoloPaginaCorrente = false;
@@ -298,6 +298,7 @@ void clsKelmo::eseguiReportInExcel()
 void clsKelmo::ShowReport(QWidget* objFormCovering)
 {
     m_fileScritto = false;
+    m_erroreUscita.clear();
     if (m_printDestination < 1 || m_printDestination > 8)
         return;
     const bool esportazione = m_printDestination >= 6 && !gestoreRegistrato(m_printDestination);

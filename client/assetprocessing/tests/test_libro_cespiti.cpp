@@ -161,45 +161,62 @@ TEST_P(LibroCespiti, FinalPrintRecordsTheDateOnlyOnceProduced) {
     EXPECT_EQ(w->txtAnno->text(), "2022");
 }
 
-// A final print whose PDF is not written whole (a full disk: nothing or a cut file),
-// to "PDF" (option 3) or to "Email PDF" (option 4), leaves the year to print again
-// and names the cause.
+// A final print whose file is not written whole (a full disk: nothing or a cut file),
+// to "PDF" (option 3), "Email PDF" (4), HTML, RTF or Excel (5 to 7), leaves the year
+// to print again, the older file as it was, and names the cause first; an export
+// written whole marks the year printed and replaces the older file.
 TEST_P(LibroCespiti, FinalPrintOnAFullDiskMarksNothing) {
     Cespite(QStringLiteral("A"));
     Mov(QStringLiteral("A"), "K1", QDate(2021, 3, 1), 1000);
-    UltimaStampa(QDate(2022, 12, 31));
     const QString cartella = home.path() + QStringLiteral("/Documenti PDF");
     QDir().mkpath(cartella);
-    frmKelmoDestinazioneStampa::RegistraSceltaFile(
-        [&](QWidget*, const QString&, const QStringList&, const QString&) { return cartella + QStringLiteral("/Cespiti.pdf"); });
+    QString file;
+    frmKelmoDestinazioneStampa::RegistraSceltaFile([&](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
     apri();
     struct Caso {
         int opzione;
         qint64 liberi;
     };
-    for (const Caso c : {Caso{3, 0}, Caso{3, 3000}, Caso{4, 0}, Caso{4, 3000}}) {
+    const QStringList nomi = {QStringLiteral("Cespiti.pdf"), QStringLiteral("Cespiti.pdf"), QStringLiteral("Cespiti.html"),
+                              QStringLiteral("Cespiti.rtf"), QStringLiteral("Cespiti.xlsx")};
+    for (const Caso c : {Caso{3, 0}, Caso{3, 3000}, Caso{4, 0}, Caso{4, 3000}, Caso{7, 0}, Caso{7, 3000}, Caso{5, 0},
+                         Caso{6, 0}, Caso{7, -1}, Caso{5, -1}, Caso{6, -1}}) {
         SCOPED_TRACE(std::to_string(c.opzione) + " " + std::to_string(c.liberi));
+        file = cartella + QLatin1Char('/') + nomi[c.opzione - 3];
+        UltimaStampa(QDate(2022, 12, 31));
+        w->Refresh_Progressivi();
         w->txtAnno->setText(QStringLiteral("2023"));
         w->txtDataStampa->SetText(QStringLiteral("31/12/2023"));
         w->optTipoStampa[1]->setChecked(true);
         ui.messages.clear();
         {
-            QFile vecchio(cartella + QStringLiteral("/Cespiti.pdf"));
+            QFile vecchio(file);
             ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            vecchio.write("PDF vecchio");
+            vecchio.write("vecchio");
         }
         ScritturaFile::ProvaDiscoPieno(c.liberi, cartella);
         const size_t mostrati = stampa(c.opzione);
         ScritturaFile::ProvaDiscoPieno(-1);
         EXPECT_EQ(mostrati, 1u);
+        // No work file of a writer is left beside the files, nor a PDF named by itself.
+        QStringList altri = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& n : nomi) altri.removeAll(n);
+        EXPECT_EQ(altri, QStringList());
+        QFile letto(file);
+        ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+        const QByteArray contenuto = letto.readAll();
+        if (c.liberi < 0) {
+            EXPECT_EQ(UltimaStampa(), "31/12/2023");
+            EXPECT_NE(contenuto, QByteArray("vecchio"));
+            continue;
+        }
         EXPECT_EQ(UltimaStampa(), "31/12/2022");
         EXPECT_EQ(w->txtAnno->text(), "2023");
-        EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList{QStringLiteral("Cespiti.pdf")});
-        QFile vecchio(cartella + QStringLiteral("/Cespiti.pdf"));
-        ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
-        EXPECT_EQ(vecchio.readAll(), QByteArray("PDF vecchio"));
+        EXPECT_EQ(contenuto, QByteArray("vecchio"));
         bool detto = false;
-        for (const auto& m : ui.messages) detto = detto || m.prompt.contains(QStringLiteral("disco pieno"));
+        for (const auto& m : ui.messages)
+            detto = detto || (m.prompt.startsWith(QStringLiteral("Impossibile scrivere il file %1/").arg(cartella)) &&
+                              m.prompt.contains(QStringLiteral(": disco pieno, liberare spazio e riprovare.")));
         EXPECT_TRUE(detto);
     }
     frmKelmoDestinazioneStampa::RegistraSceltaFile({});

@@ -2,6 +2,7 @@
 // stored values at load, a new asset, restore, navigation with its question, the
 // deletion that keeps the movements, the movements grid, the picture preview of
 // paths that are no picture, the linked asset's F3 and the print's statement.
+#include "AltroProgramma.h"
 #include "QtPrinters.h"
 #include "client/assets/frmCespiti.h"
 #include "common/modComuniRavo.h"
@@ -288,6 +289,13 @@ TEST_P(Cespiti, PreviewOfPathsThatAreNoPicture) {
     w->txtImmagine->setText(testo);
     w->Nuovo();
     EXPECT_EQ(colonna(QStringLiteral("A"), QStringLiteral("Immagine")), testo) << "stored all the same";
+    if (isPostgres()) return;
+    // The company's own file as the picture: read through the engine, no picture, and
+    // the program's lock on the file kept, so another program sees what it writes.
+    w->txtImmagine->setText(databaseName());
+    EXPECT_EQ(ScrittureVisteDaAltri(cn, databaseName(), [&] { w->AggiornaAnteprima(); }), "");
+    EXPECT_TRUE(w->imgAnteprima->pixmap().isNull());
+    EXPECT_TRUE(LockDelProcesso(databaseName()));
 }
 
 TEST_P(Cespiti, PrintStatementListsEveryAssetByCategory) {

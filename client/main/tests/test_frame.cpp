@@ -21,6 +21,7 @@
 #include "main/frmMainMenu.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -524,6 +525,41 @@ TEST(FileOutput, CsvQuotesSeparatorsQuotesAndLineBreaks) {
     EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Il file ") + scelto + QStringLiteral(" è stato creato con successo."));
     EXPECT_EQ(leggi(scelto).count(QStringLiteral("\r\n")), 4);
     mrc::setSceltaFileSalvataggio(nullptr);
+}
+
+// The open company's own files chosen in the save dialog: refused, named, the file
+// untouched and the program's lock on the database kept.
+TEST(FileOutput, CsvOverTheCompanysFilesRefused) {
+    ScriptedUserInterface ui;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("D_AZI"));
+    const QString archivio = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
+    const QString parametri = dir.filePath(QStringLiteral("D_AZI/DEMPARAM.INI")), chiave = dir.filePath(QStringLiteral("D_AZI/DEMCHIAVE.KEY"));
+    scrivi(parametri, "[Azienda]");
+    scrivi(chiave, "chiave");
+    QTableWidget g(1, 1);
+    g.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Cassa")));
+    struct Caso { QString file, causa; } casi[] = {
+        {archivio, QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file")},
+        {archivio + QStringLiteral("-wal"), QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file").arg(archivio)},
+        {parametri, QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file")},
+        {chiave, QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file")},
+    };
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio, [&] {
+                  for (const Caso& c : casi) {
+                      ui.messages.clear();
+                      mrc::setSceltaFileSalvataggio([&](QWidget*) { return c.file; });
+                      mrc::EsportaGrigliaCSV(&g, nullptr);
+                      ASSERT_EQ(ui.messages.size(), 1u);
+                      EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(c.file, c.causa));
+                  }
+              }),
+              "");
+    mrc::setSceltaFileSalvataggio(nullptr);
+    EXPECT_TRUE(test::LockDelProcesso(archivio));
+    EXPECT_EQ(leggi(parametri), QStringLiteral("[Azienda]"));
+    EXPECT_EQ(leggi(chiave), QStringLiteral("chiave"));
 }
 
 // A name from an imported e-invoice that a spreadsheet would run reads as text;

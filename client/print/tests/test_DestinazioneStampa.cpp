@@ -328,12 +328,13 @@ TEST_F(DestinazioneTest, DestinazioneStampaCancelledPromptKeepsTheDialogAndEmail
     EXPECT_TRUE(fi.fileName().startsWith(QStringLiteral("DOC_")));
     EXPECT_TRUE(fi.fileName().endsWith(QStringLiteral(".PDF")));
 
-    // An export of a drawn print writes a new file: an old one of that name goes.
+    // Choosing an export removes nothing: an older file of that name stays until the
+    // export's writer has the new one whole.
     rispostaFile = home() + QStringLiteral("/vecchio.HTML");
     scrivi(rispostaFile, "vecchio");
     clsKelmo k2;
     EXPECT_EQ(scegliCon(k2, {[](frmKelmoDestinazioneStampa& f) { scegli(f, 5); }}), 6);
-    EXPECT_FALSE(QFileInfo::exists(rispostaFile));
+    EXPECT_TRUE(QFileInfo::exists(rispostaFile));
 }
 
 TEST_F(DestinazioneTest, DestinazioneStampaPrinterAndPageSetupReopenTheDialog)

@@ -7,8 +7,13 @@
 #include "ReportTestEnv.h"
 #include "common/modRavoClient.h"
 #include "print/Esportazioni.h"
+#include "FineDiscoPieno.h"
+#include "runtime/Currency.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace ravo::test {
 namespace {
@@ -164,11 +169,15 @@ TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
         apreConSuccesso = c.apre;
         esporta(c.destinazione, home() + QLatin1Char('/') + QLatin1String(c.file));
         ASSERT_EQ(ui->messages.size(), 1u) << c.file;
-        // A file written that nothing opens: the message says where it is.
+        // A file written that nothing opens: the message says where it is. One not
+        // written: the writer's cause first.
         const QString dove = c.apre ? QString()
                                     : QStringLiteral("\rIl file si trova in:\r") +
                                           QFileInfo(home() + QLatin1Char('/') + QLatin1String(c.file)).absoluteFilePath();
-        EXPECT_EQ(ui->messages[0].prompt, QString::fromUtf8(c.messaggio) + dove);
+        const QString causa = c.apre ? QStringLiteral("Impossibile scrivere il file %1/%2: la cartella non esiste.\r")
+                                           .arg(home(), QLatin1String(c.file))
+                                     : QString();
+        EXPECT_EQ(ui->messages[0].prompt, causa + QString::fromUtf8(c.messaggio) + dove);
         EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
         EXPECT_EQ(ui->messages[0].style & 0x70, int(vbExclamation));
         EXPECT_EQ(ui->beeps, 1);
@@ -251,6 +260,102 @@ TEST_F(ExportDocumento, HtmlERtfDelleDuePagine)
     EXPECT_EQ(r.count("\\sect\\sectd\\sbkpage"), 1);
     EXPECT_LT(r.indexOf("MASTRINO"), r.indexOf("\\sect\\sectd\\sbkpage"));
     EXPECT_GT(r.indexOf("Seconda pagina"), r.indexOf("\\sect\\sectd\\sbkpage"));
+}
+
+// ---- The Excel writer ----
+
+// An older file of the target's name, and a work folder beside it.
+struct FileVecchio {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("libro.xlsx"));
+    FileVecchio() { ScriviFile(file, "foglio vecchio"); }
+    QByteArray contenuto() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList voci() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+};
+
+// A year's book: rows of a text, a number and a date.
+void RigheLibro(client::print::EsportazioneXlsx& x, int righe)
+{
+    for (int i = 0; i < righe; ++i)
+        x.AggiungiRiga({{0, 0, QStringLiteral("Cespite %1 - macchinario di produzione").arg(i), {}, {}},
+                        {1000, 0, QString(), Variant(Currency::fromDouble(1234.56 + i)), QStringLiteral("#,##0.00")},
+                        {2000, 0, QString(), Variant(QDateTime(QDate(2024, 12, 31), QTime())), QString()}});
+}
+
+// Every row and cell handed to the writer is in the file it reports written, in
+// place of the older one, and nothing else is left in the folder.
+TEST(ExportXlsx, RigheContateNelFile)
+{
+    FileVecchio v;
+    client::print::EsportazioneXlsx x(v.file);
+    RigheLibro(x, 3000);
+    x.AggiungiRiga({});   // a row without cells is no row of the sheet
+    QString errore;
+    ASSERT_TRUE(x.Chiudi(&errore)) << errore.toStdString();
+    quint64 righe = 0, celle = 0;
+    ASSERT_TRUE(client::print::EsportazioneXlsx::ContaRighe(v.file, righe, celle));
+    EXPECT_EQ(righe, 3000u);
+    EXPECT_EQ(celle, 9000u);
+    EXPECT_EQ(v.voci(), QStringList{QStringLiteral("libro.xlsx")});
+    EXPECT_FALSE(client::print::EsportazioneXlsx::ContaRighe(v.dir.filePath(QStringLiteral("manca.xlsx")), righe, celle));
+}
+
+// The library's temporary files cannot grow (a limit on the size of files, as a
+// full temporary folder): it loses rows without an error, the sheet read back is
+// short, the older file stays and the cause is said. The same when the output
+// folder is full at the end, and for a target that is a company's file.
+TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile)
+{
+    {
+        FileVecchio v;
+        QString errore;
+        bool ok;
+        {
+            rlimit prima {};
+            getrlimit(RLIMIT_FSIZE, &prima);
+            auto* segnale = std::signal(SIGXFSZ, SIG_IGN);
+            client::print::EsportazioneXlsx x(v.file);
+            rlimit r = prima;
+            r.rlim_cur = 64 * 1024;   // the sheet's temporary file outgrows it, the packed workbook fits
+            setrlimit(RLIMIT_FSIZE, &r);
+            RigheLibro(x, 3000);
+            ok = x.Chiudi(&errore);
+            setrlimit(RLIMIT_FSIZE, &prima);
+            std::signal(SIGXFSZ, segnale);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file %1: ").arg(v.file))) << errore.toStdString();
+        EXPECT_EQ(v.contenuto(), "foglio vecchio");
+        EXPECT_EQ(v.voci(), QStringList{QStringLiteral("libro.xlsx")}) << "the work folder goes";
+    }
+    {
+        FileVecchio v;
+        FineDiscoPieno fine;
+        ScritturaFile::ProvaDiscoPieno(1000, v.dir.path());
+        client::print::EsportazioneXlsx x(v.file);
+        RigheLibro(x, 3000);
+        QString errore;
+        EXPECT_FALSE(x.Chiudi(&errore));
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(v.file));
+        EXPECT_EQ(v.contenuto(), "foglio vecchio");
+    }
+    {
+        FileVecchio v;
+        const QString parametri = v.dir.filePath(QStringLiteral("D_AZI/DEMPARAM.INI"));
+        QDir(v.dir.path()).mkpath(QStringLiteral("D_AZI"));
+        ScriviFile(parametri, "[Azienda]");
+        client::print::EsportazioneXlsx x(parametri);
+        RigheLibro(x, 10);
+        QString errore;
+        EXPECT_FALSE(x.Chiudi(&errore));
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: è il file dei parametri di un'azienda, scegliere un altro file.")
+                              .arg(parametri));
+        EXPECT_EQ(v.voci(), (QStringList{QStringLiteral("D_AZI"), QStringLiteral("libro.xlsx")}));
+    }
 }
 
 TEST(ExportFormati, MascheraComeFormatoNumerico)
