@@ -397,9 +397,9 @@ struct Corsa {
                 mcs::RigaElaboratoPresso(azRagSoc, azParIva),
                 QString(), QString(), QString(), Variant(3), Variant(true));
         } else {
-            mcs::CancellaFileSeEsiste(nomeFile);
-            if (!QFile::copy(stammast, nomeFile))
-                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile scrivere il file ") + nomeFile);
+            // The older file stays until the new one is whole; the cause is named.
+            QString errore;
+            if (!ScritturaFile::Copia(stammast, nomeFile, &errore)) throw RuntimeError(err::PathFileAccessError, errore);
         }
         barra.MsgBar(QStringLiteral("Operazione completata"), 0);
     }

@@ -17,9 +17,12 @@
 #include "telematics/clsDatiFatture.h"
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include "runtime/ScritturaFile.h"
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -744,17 +747,45 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
                             : QFileInfo(r.nomeFile).dir().filePath(r.prefissoNome +
                                                                    FormatProgressivoInvio(Variant(primo + qint32(i))) +
                                                                    QStringLiteral(".xml")));
+    // Every file whole under a work name first, then each renamed into place: a run
+    // that fails leaves none of its files, and the older files of those names stay.
+    QStringList lavori;
+    const auto annullaLavori = [&] {
+        for (const QString& l : std::as_const(lavori)) QFile::remove(l);
+    };
     for (size_t i = 0; i < documenti.size(); ++i) {
-        ScritturaFile f(percorsi[int(i)]);
-        if (!f.open(QIODevice::WriteOnly) || f.write(documenti[i]) != documenti[i].size() || !f.chiudi()) {
-            // The files already written stay on disk but their numbers go back: they are not sent.
+        const QFileInfo destinazione(percorsi[int(i)]);
+        const QString lavoro = destinazione.absolutePath() + QStringLiteral("/.") + destinazione.fileName() +
+                               QStringLiteral(".nuovo");
+        QString causa = ScritturaFile::FileProtetto(percorsi[int(i)]);
+        if (causa.isEmpty()) {
+            ScritturaFile f(lavoro);
+            if (f.apri() && f.scrivi(documenti[i]) && f.chiudi()) lavori << lavoro;
+            else causa = f.causa();
+        }
+        if (!causa.isEmpty()) {
+            // Their numbers go back: none of the files is sent.
+            annullaLavori();
             restituisci();
             salvaLog();
-            errore = f.messaggio();
+            errore = QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(percorsi[int(i)]), causa);
             return false;
         }
-        scritti << percorsi[int(i)];
     }
+    for (qsizetype i = 0; i < lavori.size(); ++i) {
+        if (::rename(QFile::encodeName(lavori[i]).constData(), QFile::encodeName(percorsi[i]).constData()) != 0) {
+            const int e = errno;
+            annullaLavori();
+            restituisci();
+            salvaLog();
+            errore = QStringLiteral("Impossibile scrivere il file %1: %2.")
+                         .arg(QDir::toNativeSeparators(percorsi[i]), ScritturaFile::CausaErrore(e));
+            return false;
+        }
+        scritti << percorsi[i];
+    }
+    // The names last once the folder is on the disk (the files share one).
+    if (!scritti.isEmpty()) ScritturaFile::Sincronizza(QFileInfo(scritti.constFirst()).absolutePath());
     if (!salvaLog()) {
         errore = QStringLiteral("Impossibile scrivere il file ") + r.nomeFileLog;
     }

@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "registry/clsCodiciIva.h"
 #include "setup/clsNumerazioneFogli.h"
@@ -329,9 +330,10 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
                                      p.NumRegLiquidazione, p.avar_Anno, p.avar_RighePagina, p.clientID, p.hWnd,
                                      contatore);
         } else {
-            mcs::CancellaFileSeEsiste(nomeFile);
-            if (!QFile::copy(pagine->fileName(), nomeFile))
-                throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di accesso al file ") + nomeFile);
+            // The older file stays until the new one is whole; the cause is named.
+            QString errore;
+            if (!ScritturaFile::Copia(pagine->fileName(), nomeFile, &errore))
+                throw RuntimeError(err::PathFileAccessError, errore);
         }
 
         cn->BeginTrans();

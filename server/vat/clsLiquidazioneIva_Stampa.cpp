@@ -4,7 +4,10 @@
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
 #include "setup/clsNumerazioneFogli.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
+#include <QFile>
 
 namespace ravo {
 
@@ -63,11 +66,21 @@ void clsLiquidazioneIva::ComponiStampaLiquidazione(const QString& fileRegistri, 
                                                    const QString& destinazione) {
     const QStringList L = RighePaginaLiquidazione(p);
     const QString nomeFile = destinazione.isEmpty() ? vb::AsText(p.nomeFile) : destinazione;
-    mcs::ImpaginaFileStampa(fileRegistri, nomeFile, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6], L[7],
+    // The two parts are joined in work files beside `paginato`, then the whole print
+    // takes the target's place: a step that fails leaves neither half a print under
+    // the target's name nor a work file.
+    const QString registri = paginato + QStringLiteral(".registri");
+    struct Rimuovi {
+        QString path;
+        ~Rimuovi() { QFile::remove(path); }
+    } rimuovi{registri};
+    mcs::ImpaginaFileStampa(fileRegistri, registri, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6], L[7],
                             L[8], Variant(true));
     mcs::ImpaginaFileStampa(fileLiquidazione, paginato, p.avar_RighePagina, L[0], L[1], L[2], L[3], L[4], L[5], L[6],
                             L[7], L[8], Variant(true));
-    mcs::AccodaFile(paginato, nomeFile);
+    mcs::AccodaFile(paginato, registri);
+    QString errore;
+    if (!ScritturaFile::Copia(registri, nomeFile, &errore)) throw RuntimeError(err::PathFileAccessError, errore);
 }
 
 void clsLiquidazioneIva::LibroLiquidazione(const Variant& TipoRegLiquidazione, QString& TipoStampa, QString& TipoRegistro) {

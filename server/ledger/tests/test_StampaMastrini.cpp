@@ -294,31 +294,42 @@ TEST_P(StampaMastrini, BlocchiDiSchedeComeUnaPerVolta) {
 }
 
 // The cards' file on a full disk (nothing or part of it written, continuous or on
-// their own pages): the run stops with the cause and the old file stays whole.
+// their own pages): the run stops with the cause and the old file stays whole. With
+// only the output's own disk full (the work files in Temp whole) the copy into place
+// fails, and nothing but the old file is in its folder.
 TEST_P(StampaMastrini, DiscoPienoLasciaIlVecchioFile) {
     Riga("00005", "", "001", "A", "9701002", "C", "000123", "06/03/2024", "", 0, "", 0, "X2", "", "5");
-    for (const bool continua : {true, false})
-        for (const qint64 liberi : {qint64(0), qint64(3000)}) {
-            SCOPED_TRACE(std::to_string(liberi) + (continua ? " continua" : " pagine"));
-            {
-                QFile f(uscita);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write("stampa di ieri");
-            }
-            ScritturaFile::ProvaDiscoPieno(liberi, QFileInfo(uscita).absolutePath());
-            QString errore;
-            try {
-                Tutti(Variant(""), Variant(""), continua);
-            } catch (const RuntimeError& e) {
-                errore = e.Description();
-            }
-            ScritturaFile::ProvaDiscoPieno(-1);
-            // The first file the disk refuses is named: a work file in Temp or the cards' file.
-            EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file ")) &&
-                        errore.endsWith(QStringLiteral(": disco pieno, liberare spazio e riprovare.")))
-                << errore.toStdString();
-            EXPECT_EQ(Leggi(uscita), QStringLiteral("stampa di ieri"));
+    QDir(home.path()).mkpath(QStringLiteral("Uscite"));
+    const QString tutto = uscita, soloUscita = home.filePath(QStringLiteral("Uscite/StamMast.txt"));
+    struct Caso { bool continua; qint64 liberi; bool soloUscita; };
+    for (const Caso c : {Caso{true, 0, false}, Caso{true, 3000, false}, Caso{false, 0, false}, Caso{false, 3000, false},
+                         Caso{true, 100, true}, Caso{false, 100, true}}) {
+        SCOPED_TRACE(std::to_string(c.liberi) + (c.continua ? " continua" : " pagine") + (c.soloUscita ? " uscita" : ""));
+        uscita = c.soloUscita ? soloUscita : tutto;
+        {
+            QFile f(uscita);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("stampa di ieri");
         }
+        ScritturaFile::ProvaDiscoPieno(c.liberi, QFileInfo(uscita).absolutePath());
+        QString errore;
+        try {
+            Tutti(Variant(""), Variant(""), c.continua);
+        } catch (const RuntimeError& e) {
+            errore = e.Description();
+        }
+        ScritturaFile::ProvaDiscoPieno(-1);
+        // The first file the disk refuses is named: a work file in Temp or the cards' file.
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file ")) &&
+                    errore.endsWith(QStringLiteral(": disco pieno, liberare spazio e riprovare.")))
+            << errore.toStdString();
+        EXPECT_EQ(Leggi(uscita), QStringLiteral("stampa di ieri"));
+        if (c.soloUscita) {
+            EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(uscita));
+            EXPECT_EQ(QDir(home.filePath(QStringLiteral("Uscite"))).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("StamMast.txt")});
+        }
+    }
 }
 
 TEST_P(StampaMastrini, FiltriDeiClientiEFornitori) {

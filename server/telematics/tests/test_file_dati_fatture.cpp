@@ -1,6 +1,7 @@
 // The invoice-data file: formatters, the element tree of DTE, DTR and ANN files,
 // the anomaly log, the schema check before a file is kept, files of at most 1,000
 // counterparts and the reservation of the send progressive.
+#include "AltroProgramma.h"
 #include "FileDatiFattureFixture.h"
 #include "runtime/ScritturaFile.h"
 #include "telematics/SchemaUfficiale.h"
@@ -276,17 +277,46 @@ TEST_P(FileDatiFattureTest, PiuDiMilleClienti) {
     EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
 
     // Room for the first file only (a full disk): the second is not left empty or
-    // cut, both numbers go back, the cause is named.
-    const qint64 primo = Leggi(scritti[0]).size();
+    // cut, both numbers go back, the cause is named, and the run leaves none of its
+    // files: the first keeps the older file of its name, nothing else is left.
+    const QByteArray vecchio = Leggi(scritti[0]);
+    const qint64 primo = vecchio.size();
+    const QString cartella = QFileInfo(scritti[0]).absolutePath();
+    const QStringList prima = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
     scritti.clear();
     r = Richiesta(0);
     ScritturaFile::ProvaDiscoPieno(primo + 100);
     const bool fatto = w.MakeFileDatiFatture(r, log, scritti, errore);
     ScritturaFile::ProvaDiscoPieno(-1);
     EXPECT_FALSE(fatto);
+    EXPECT_TRUE(scritti.isEmpty());
     EXPECT_TRUE(errore.endsWith("IT01234567897_DF_00045.xml: disco pieno, liberare spazio e riprovare.")) << errore.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(r.nomeFile).dir().filePath("IT01234567897_DF_00045.xml")));
+    EXPECT_EQ(Leggi(r.nomeFile), vecchio) << "the first file of the failed run is not left";
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), prima);
     EXPECT_EQ(w.ProgressivoMemorizzato(), 43);
+}
+
+// The save dialog's file is the open company's database: refused and named, the
+// number goes back, the database stays whole and its lock the program's.
+TEST_P(FileDatiFattureTest, FileDellAziendaRifiutato) {
+    if (isPostgres()) GTEST_SKIP() << "a server company has no file of its own";
+    Trimestre();
+    Progressivo("41");
+    auto r = Richiesta(0);
+    r.nomeFile = databaseName();
+    qint32 log = 0;
+    QStringList scritti;
+    QString errore;
+    bool fatto = true;
+    EXPECT_EQ(ScrittureVisteDaAltri(cn, databaseName(), [&] { fatto = w.MakeFileDatiFatture(r, log, scritti, errore); }), "");
+    EXPECT_FALSE(fatto);
+    EXPECT_TRUE(scritti.isEmpty());
+    EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: è l'archivio di un'azienda aperto nel programma, "
+                                     "scegliere un altro file.")
+                          .arg(databaseName()));
+    EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
+    EXPECT_TRUE(LockDelProcesso(databaseName()));
 }
 
 // The send progressive taken by another workstation after the window showed it:

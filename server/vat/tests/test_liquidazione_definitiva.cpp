@@ -321,16 +321,30 @@ TEST_P(LiquidazioneDefinitiva, CambiatiNelFrattempoEGuasti) {
     EXPECT_EQ(Tutto(), dopo);
 }
 
-// A final run on a full disk (its work files, the numbered print): nothing stored,
-// no transaction left, the cause told.
+// A final run on a full disk (its work files, the print, numbered or not): nothing
+// stored, no transaction left, the cause told, no cut print or work file left in
+// Temp; a print to a file of the user's keeps the older one.
 TEST_P(LiquidazioneDefinitiva, DiscoPienoNonRegistraNulla) {
-    b.avar_NumerazionePagine = Variant(true);
-    for (const qint64 liberi : {qint64(0), qint64(4000), qint64(30000)}) {
-        SCOPED_TRACE(liberi);
+    const QString liqiva = vb::AsText(b.nomeFile);
+    for (const bool numerata : {true, false})
+    for (const qint64 liberi : {qint64(0), qint64(4000), qint64(30000), qint64(-2)}) {
+        SCOPED_TRACE(std::to_string(liberi) + (numerata ? " numerata" : ""));
+        b.avar_NumerazionePagine = Variant(numerata);
+        // -2: only the folder of a print to a file of the user's is full.
+        const QString uscita = home.path() + QStringLiteral("/Uscite/LIQ.txt");
+        if (liberi == -2) {
+            QDir().mkpath(QFileInfo(uscita).absolutePath());
+            QFile f(uscita);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("stampa di ieri");
+        }
+        b.nomeFile = Variant(liberi == -2 ? uscita : liqiva);
+        QFile::remove(liqiva);
         Periodo(800, 200);
         const QString prima = Tutto();
         ui.messages.clear();
-        ScritturaFile::ProvaDiscoPieno(liberi);
+        if (liberi == -2) ScritturaFile::ProvaDiscoPieno(100, QFileInfo(uscita).absolutePath());
+        else ScritturaFile::ProvaDiscoPieno(liberi);
         bool esito = true;
         QString errore;
         try {
@@ -345,7 +359,14 @@ TEST_P(LiquidazioneDefinitiva, DiscoPienoNonRegistraNulla) {
         EXPECT_EQ(Tutto(), prima);
         EXPECT_TRUE(errore.contains("disco pieno") || Avvisi().join('|').contains("disco pieno"))
             << errore.toStdString() << Avvisi().join('|').toStdString();
+        EXPECT_EQ(FileTemp(), QStringList());
+        if (liberi == -2) {
+            QFile f(uscita);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("stampa di ieri"));
+        }
     }
+    b.nomeFile = Variant(liqiva);
 }
 
 // A register left out by its limit keeps its period amounts (and its deferred
