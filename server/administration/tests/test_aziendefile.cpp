@@ -63,7 +63,9 @@ protected:
         database(QStringLiteral("SRC"), QStringLiteral("SORGENTE SRL"), QStringLiteral("pw"));
         parametri(QStringLiteral("SRC"), archivi, QStringLiteral("0"), QStringLiteral("pw"));
         ASSERT_TRUE(ScritturaFile::Scrivi(archivi + QStringLiteral("/SRClogo.img"), "logo"));
-        ASSERT_TRUE(ScritturaFile::Scrivi(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")), "chiave"));
+        // Written as the program writes a company's key.
+        ASSERT_TRUE(ScritturaFile::Scrivi(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC")), "chiave", nullptr,
+                                          ScritturaFile::Destinazione::FileAzienda));
     }
     static bool accede(const QString& file, const QString& password, const QString& utente, const QString& chiave) {
         clsUtenti utenti;

@@ -288,7 +288,7 @@ TEST_F(RegistrazioneAziende, EliminazioneUccisaAOgniPassoPoiRipetuta) {
         SCOPED_TRACE(dove);
         database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"), QStringLiteral("vecchia"));
         parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
-        ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k')));
+        ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k'), nullptr, ScritturaFile::Destinazione::FileAzienda));
         {
             SecondaPostazione seconda(QString(), "EliminaKILUccisa", {QString::fromLatin1(dove)}, std::vector<int>{},
                                       ambiente);
@@ -338,7 +338,7 @@ TEST_F(RegistrazioneAziende, EliminazioneConChiaveERegistrazioneSenzaArchivio) {
     const QString chiave = SegretiAzienda::PercorsoChiave(QStringLiteral("KIL"));
     const QString f = database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"));
     parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"));
-    ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k')));
+    ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k'), nullptr, ScritturaFile::Destinazione::FileAzienda));
     clsAziendeFile s(QStringLiteral("Aziende"));
     ASSERT_TRUE(s.EliminaAzienda(QStringLiteral("KIL")));
     EXPECT_FALSE(QFile::exists(chiave));
