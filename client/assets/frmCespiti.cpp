@@ -10,6 +10,7 @@
 #include "controls/cWaitForMDI.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
+#include "db/SqliteFile.h"
 #include "fields/BarraRecord.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"
@@ -20,15 +21,14 @@
 #include "inputs/GroupBox.h"
 #include "inputs/ValutaBox.h"
 #include "print/clsKelmo.h"
+#include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include "registry/Anagrafica.h"
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include "db/SqliteFile.h"
-#include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 #include "print/Esportazioni.h"
 #include "runtime/Currency.h"
+#include "runtime/ScritturaFile.h"
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include "runtime/ScritturaFile.h"
+#include <QStorageInfo>
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
@@ -302,17 +302,15 @@ QString FormatoNumeroExcel(const QString& OutputFormat, bool data)
     return m;
 }
 
-EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file)
-{
+EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file) {
     // A target the writer would refuse (a company's file) is refused before the rows run.
-    if (!ScritturaFile::FileProtetto(file).isEmpty())
-        return;
+    if (!ScritturaFile::FileProtetto(file).isEmpty()) return;
     // Beside the target, on its disk: the library's temporary files and the workbook,
     // read back before the workbook takes the target's place.
     const QFileInfo fi(file);
-    m_lavoro = std::make_unique<QTemporaryDir>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!m_lavoro->isValid())
-        return;
+    m_lavoro = std::make_unique<QTemporaryDir>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                                               QStringLiteral(".XXXXXX"));
+    if (!m_lavoro->isValid()) return;
     m_file = QFile::encodeName(m_lavoro->filePath(QStringLiteral("libro.xlsx")));
     m_tmpdir = QFile::encodeName(m_lavoro->path());
     lxw_workbook_options o{};
@@ -326,12 +324,10 @@ EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file)
 EsportazioneXlsx::~EsportazioneXlsx()
 {
     // Not closed: the work folder goes with what was written, the target stays as it was.
-    if (m_wb)
-        workbook_close(m_wb);
+    if (m_wb) workbook_close(m_wb);
 }
 
-void EsportazioneXlsx::cella(int errore)
-{
+void EsportazioneXlsx::cella(int errore) {
     if (errore == LXW_NO_ERROR) {
         ++m_celle;
         m_rigaScritta = true;
@@ -364,7 +360,7 @@ void EsportazioneXlsx::ColonnePerX(std::vector<double> xs)
 void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
 {
     if (!m_ws || m_riga >= LXW_ROW_MAX) {
-        ++m_riga;   // counted: Chiudi refuses a sheet past its limit
+        ++m_riga; // counted: Chiudi refuses a sheet past its limit
         return;
     }
     m_rigaScritta = false;
@@ -401,8 +397,7 @@ void EsportazioneXlsx::AggiungiRiga(std::vector<CellaRiga> celle)
         }
         ++col;
     }
-    if (m_rigaScritta)
-        ++m_righeScritte;
+    if (m_rigaScritta) ++m_righeScritte;
     ++m_riga;
 }
 
@@ -440,13 +435,11 @@ void RighePagine(const PageDocument& doc, EsportazioneXlsx& xlsx)
     }
 }
 
-bool EsportazioneXlsx::ContaRighe(const QString& file, quint64& righe, quint64& celle)
-{
+bool EsportazioneXlsx::ContaRighe(const QString& file, quint64& righe, quint64& celle) {
     righe = celle = 0;
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return false;
+    if (!z) return false;
     zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
     bool ok = f != nullptr;
     // The tags counted; a match that began in the last bytes of the block before is
@@ -456,23 +449,19 @@ bool EsportazioneXlsx::ContaRighe(const QString& file, quint64& righe, quint64& 
     QByteArray blocco(1 << 16, Qt::Uninitialized);
     while (ok) {
         const zip_int64_t n = zip_fread(f, blocco.data(), zip_uint64_t(blocco.size()));
-        if (n < 0)
-            ok = false;   // a damaged entry (its check sum included)
-        if (n <= 0)
-            break;
+        if (n < 0) ok = false; // a damaged entry (its check sum included)
+        if (n <= 0) break;
         const QByteArray testo = coda + QByteArray::fromRawData(blocco.constData(), qsizetype(n));
         const auto conta = [&](const QByteArray& tag, quint64& quanti) {
             for (qsizetype i = testo.indexOf(tag); i >= 0; i = testo.indexOf(tag, i + 1))
-                if (i + tag.size() > coda.size())
-                    ++quanti;
+                if (i + tag.size() > coda.size()) ++quanti;
         };
         conta(riga, righe);
         conta(cellaXml, celle);
         coda = testo.right(fine.size());
     }
-    ok = ok && coda.contains(fine);   // the sheet is closed: nothing cut at its end
-    if (f)
-        ok = zip_fclose(f) == 0 && ok;
+    ok = ok && coda.contains(fine); // the sheet is closed: nothing cut at its end
+    if (f) ok = zip_fclose(f) == 0 && ok;
     zip_discard(z);
     return ok;
 }
@@ -481,9 +470,9 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
 {
     const auto fallita = [&](const QString& causa) {
         if (errore)
-            *errore = QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(m_destinazione), causa);
-        if (m_wb)
-            workbook_close(m_wb);
+            *errore = QStringLiteral("Impossibile scrivere il file %1: %2.")
+                          .arg(QDir::toNativeSeparators(m_destinazione), causa);
+        if (m_wb) workbook_close(m_wb);
         m_wb = nullptr;
         m_ws = nullptr;
         m_lavoro.reset();
@@ -492,8 +481,7 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
     // What a failure of the library or a short sheet comes from: the work folder's disk.
     const auto causaDisco = [&](int numero, const QString& altrimenti) {
         const QStorageInfo disco(m_lavoro ? m_lavoro->path() : QFileInfo(m_destinazione).absolutePath());
-        if (disco.isValid() && disco.bytesAvailable() < (qint64(1) << 20))
-            return ScritturaFile::CausaErrore(ENOSPC);
+        if (disco.isValid() && disco.bytesAvailable() < (qint64(1) << 20)) return ScritturaFile::CausaErrore(ENOSPC);
         return numero ? ScritturaFile::CausaErrore(numero) : altrimenti;
     };
     if (!m_wb) {
@@ -501,8 +489,7 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
             return fallita(rifiuto);
         // Why the folder takes no file: the writer's own cause.
         ScritturaFile prova(m_destinazione);
-        if (!prova.apri())
-            return fallita(prova.causa());
+        if (!prova.apri()) return fallita(prova.causa());
         prova.annulla();
         return fallita(causaDisco(0, QStringLiteral("impossibile creare i file di lavoro accanto al file")));
     }
@@ -514,19 +501,19 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
     m_wb = nullptr;
     m_ws = nullptr;
     if (e != LXW_NO_ERROR || m_errore != LXW_NO_ERROR)
-        return fallita(causaDisco(numero, QStringLiteral("errore della libreria: %1").arg(QString::fromUtf8(
-                                                       lxw_strerror(e != LXW_NO_ERROR ? e : lxw_error(m_errore))))));
+        return fallita(
+            causaDisco(numero, QStringLiteral("errore della libreria: %1")
+                                   .arg(QString::fromUtf8(lxw_strerror(e != LXW_NO_ERROR ? e : lxw_error(m_errore))))));
     // The library does not see a failed write of its temporary files: the sheet is
     // read back and must hold every row and cell handed to it.
     const QString lavoro = QFile::decodeName(m_file);
     quint64 righe = 0, celle = 0;
     if (!ContaRighe(lavoro, righe, celle) || righe != m_righeScritte || celle != m_celle)
-        return fallita(causaDisco(0, QStringLiteral("il foglio scritto è incompleto (%1 righe di %2)")
-                                         .arg(righe).arg(m_righeScritte)));
+        return fallita(causaDisco(
+            0, QStringLiteral("il foglio scritto è incompleto (%1 righe di %2)").arg(righe).arg(m_righeScritte)));
     QString messaggio;
     if (!ScritturaFile::Copia(lavoro, m_destinazione, &messaggio)) {
-        if (errore)
-            *errore = messaggio;
+        if (errore) *errore = messaggio;
         m_lavoro.reset();
         return false;
     }

@@ -71,16 +71,16 @@ private:
     void cella(int errore);
 
     QString m_destinazione;
-    std::unique_ptr<QTemporaryDir> m_lavoro;   // the library's temporary files and the workbook
-    QByteArray m_file;                         // the workbook in the work folder
+    std::unique_ptr<QTemporaryDir> m_lavoro; // the library's temporary files and the workbook
+    QByteArray m_file;                       // the workbook in the work folder
     QByteArray m_tmpdir;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     quint32 m_riga = 0;
-    quint32 m_righeScritte = 0;   // rows with a cell: the sheet holds no others
+    quint32 m_righeScritte = 0; // rows with a cell: the sheet holds no others
     quint64 m_celle = 0;
     bool m_rigaScritta = false;
-    int m_errore = 0;   // the first error the library gave for a cell
+    int m_errore = 0; // the first error the library gave for a cell
     std::vector<double> m_xs;
     std::vector<std::pair<QString, lxw_format*>> m_formati;
 };

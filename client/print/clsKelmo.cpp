@@ -793,8 +793,7 @@ bool clsKelmo::UscitaProdotta() const {
     case 5:
     case 6:
     case 7:
-    case 8:
-        return FileScritto();
+    case 8: return FileScritto();
     default:
         return true;
     }

@@ -5,15 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace ravo::db::archiviaperti {
 
 namespace {
 
 QMutex g_mutex;
-std::vector<Identita> g_aperti;   // one entry per connection
+std::vector<Identita> g_aperti; // one entry per connection
 
 bool leggi(const QString& path, quint64& dispositivo, quint64& inode) {
     struct stat st {};
@@ -23,7 +23,9 @@ bool leggi(const QString& path, quint64& dispositivo, quint64& inode) {
     return true;
 }
 
-QString assoluto(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString assoluto(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace ravo::db::archiviaperti {
 
 struct Identita {
     quint64 dispositivo = 0, inode = 0;
-    QString percorso;   // as opened, made absolute: for a file no longer on the disk
+    QString percorso; // as opened, made absolute: for a file no longer on the disk
 };
 
 // After the engine opened the file at path; what Rilascia takes back.

@@ -1,20 +1,20 @@
 // The embedded file kind over the SQLite C API: set-up of each connection, the
 // exact sum() and total(), the date helpers, cached statements, typed reading and
 // the mapping of engine failures to the callers' numbers.
-#include "db/TransactionId.h"
-#include "db/Catalog.h"
-#include "db/ChiusuraArchivio.h"
-#include "db/ControlloArchivio.h"
-#include "db/CausaSqlite.h"
-#include "db/Connection.h"
-#include "db/ReadOnlyScope.h"
 #include "db/ArchiviAperti.h"
-#include "db/RegistroLog.h"
+#include "db/Catalog.h"
+#include "db/CausaSqlite.h"
+#include "db/ChiusuraArchivio.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "db/FilePassword.h"
+#include "db/ReadOnlyScope.h"
+#include "db/RegistroLog.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/SqliteFile.h"
 #include "db/TestiRisultato.h"
+#include "db/TransactionId.h"
 #include "db/Values.h"
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -23,10 +23,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <string>
 #include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1179,7 +1179,7 @@ private:
     bool m_senzaLog = false;
     registrolog::Sessione m_registro;
     chiusura::Sessione m_chiusura;
-    archiviaperti::Identita m_aperto;   // in the registry of the files this process holds
+    archiviaperti::Identita m_aperto; // in the registry of the files this process holds
 };
 
 } // namespace

@@ -96,7 +96,7 @@ Esame esamina(const QString& percorso) {
 
 int sincronizzaDiSistema(const QString& cartella) {
     const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;   // a folder that cannot be read cannot be synced either
+    if (fd < 0) return 0; // a folder that cannot be read cannot be synced either
     const int r = ::fsync(fd);
     const int e = errno;
     ::close(fd);
@@ -108,7 +108,9 @@ int sincronizzaDiSistema(const QString& cartella) {
 ScritturaFile::ScritturaFile(const QString& percorso, Modo modo, Destinazione destinazione)
     : m_percorso(percorso), m_modo(modo), m_destinazione(destinazione) {}
 
-void ScritturaFile::ImpostaArchivioAperto(ArchivioAperto controllo) { g_archivioAperto.store(controllo); }
+void ScritturaFile::ImpostaArchivioAperto(ArchivioAperto controllo) {
+    g_archivioAperto.store(controllo);
+}
 
 int ScritturaFile::Sincronizza(const QString& cartella) {
     SincronizzaCartella f;
@@ -139,7 +141,8 @@ QString ScritturaFile::FileProtetto(const QString& percorso, Destinazione destin
     if (nome.size() > registro.size() + 1 && nome.startsWith(QLatin1Char('.')) && nome.endsWith(registro))
         base = vero.absolutePath() + QLatin1Char('/') + nome.mid(1, nome.size() - 1 - registro.size());
     // The program's own databases first, by identity: no descriptor of them is opened.
-    if (archivioAperto(p)) return QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file");
+    if (archivioAperto(p))
+        return QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file");
     if (!base.isEmpty() && archivioAperto(base))
         return QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
             .arg(QDir::toNativeSeparators(base));
@@ -300,9 +303,9 @@ bool ScritturaFile::chiudi() {
     // stores on the strength of the file must not outlive it after a power cut.
     if (m_modo == Modo::Sostituisci) {
         const QFileInfo scritto(m_percorso);
-        const QString cartella = QFileInfo(scritto.canonicalFilePath().isEmpty() ? scritto.absoluteFilePath()
-                                                                                 : scritto.canonicalFilePath())
-                                     .absolutePath();
+        const QString cartella =
+            QFileInfo(scritto.canonicalFilePath().isEmpty() ? scritto.absoluteFilePath() : scritto.canonicalFilePath())
+                .absolutePath();
         const int e = Sincronizza(cartella);
         if (e != 0 && e != EINVAL && e != EROFS) {
             fallisci(e);
@@ -337,8 +340,10 @@ void ScritturaFile::fallisci(int numeroErrore, const QString& causa) {
             sf->cancelWriting();
         } else {
             m_file->close();
-            if (m_modo == Modo::Tronca) QFile::remove(m_percorso);
-            else if (m_inizio >= 0) ::truncate(QFile::encodeName(m_percorso).constData(), m_inizio);
+            if (m_modo == Modo::Tronca)
+                QFile::remove(m_percorso);
+            else if (m_inizio >= 0)
+                ::truncate(QFile::encodeName(m_percorso).constData(), m_inizio);
         }
         m_file.reset();
     }
@@ -388,7 +393,8 @@ QString ScritturaFile::messaggio() const {
 
 void ScritturaFile::solleva() const { throw RuntimeError(err::PathFileAccessError, messaggio()); }
 
-bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio, Destinazione destinazione) {
+bool ScritturaFile::Scrivi(const QString& percorso, const QByteArray& dati, QString* messaggio,
+                           Destinazione destinazione) {
     ScritturaFile f(percorso, Modo::Sostituisci, destinazione);
     if (f.apri() && f.scrivi(dati) && f.chiudi()) return true;
     if (messaggio) *messaggio = f.messaggio();

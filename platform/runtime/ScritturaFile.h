@@ -46,14 +46,14 @@ namespace ravo {
 class ScritturaFile : public QIODevice {
 public:
     enum class Modo {
-        Sostituisci,   // a new file in place of the old one, renamed over it once whole
-        Tronca,        // a work file written in place from empty (removed when it fails)
-        Accoda,        // a work file appended to (back to its old size when it fails)
+        Sostituisci, // a new file in place of the old one, renamed over it once whole
+        Tronca,      // a work file written in place from empty (removed when it fails)
+        Accoda,      // a work file appended to (back to its old size when it fails)
     };
 
     enum class Destinazione {
-        Uscita,        // any output: a company's files are refused
-        FileAzienda,   // the program writing a company's parameter file or key
+        Uscita,      // any output: a company's files are refused
+        FileAzienda, // the program writing a company's parameter file or key
     };
 
     explicit ScritturaFile(const QString& percorso, Modo modo = Modo::Sostituisci,
@@ -144,7 +144,7 @@ private:
     QByteArray m_blocco;
     int m_errno = 0;
     QString m_causa;   // a cause that has no error number
-    qint64 m_inizio = -1;   // an appended file's size at the opening
+    qint64 m_inizio = -1; // an appended file's size at the opening
     bool m_fatto = false;
 };
 

@@ -399,7 +399,8 @@ struct Corsa {
         } else {
             // The older file stays until the new one is whole; the cause is named.
             QString errore;
-            if (!ScritturaFile::Copia(stammast, nomeFile, &errore)) throw RuntimeError(err::PathFileAccessError, errore);
+            if (!ScritturaFile::Copia(stammast, nomeFile, &errore))
+                throw RuntimeError(err::PathFileAccessError, errore);
         }
         barra.MsgBar(QStringLiteral("Operazione completata"), 0);
     }

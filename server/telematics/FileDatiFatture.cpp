@@ -1,8 +1,5 @@
 // The invoice-data XML file and its anomaly log.
 #include "telematics/FileDatiFatture.h"
-#include "telematics/ControlliDatiFatture.h"
-#include "telematics/CampiTelematici.h"
-#include "telematics/ProgressivoInvio.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
@@ -10,8 +7,12 @@
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsNazioni.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
+#include "telematics/CampiTelematici.h"
+#include "telematics/ControlliDatiFatture.h"
+#include "telematics/ProgressivoInvio.h"
 #include "telematics/SchemaUfficiale.h"
 #include "telematics/ScritturaXml.h"
 #include "telematics/clsDatiFatture.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include "runtime/ScritturaFile.h"
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -755,20 +755,23 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
     };
     for (size_t i = 0; i < documenti.size(); ++i) {
         const QFileInfo destinazione(percorsi[int(i)]);
-        const QString lavoro = destinazione.absolutePath() + QStringLiteral("/.") + destinazione.fileName() +
-                               QStringLiteral(".nuovo");
+        const QString lavoro =
+            destinazione.absolutePath() + QStringLiteral("/.") + destinazione.fileName() + QStringLiteral(".nuovo");
         QString causa = ScritturaFile::FileProtetto(percorsi[int(i)]);
         if (causa.isEmpty()) {
             ScritturaFile f(lavoro);
-            if (f.apri() && f.scrivi(documenti[i]) && f.chiudi()) lavori << lavoro;
-            else causa = f.causa();
+            if (f.apri() && f.scrivi(documenti[i]) && f.chiudi())
+                lavori << lavoro;
+            else
+                causa = f.causa();
         }
         if (!causa.isEmpty()) {
             // Their numbers go back: none of the files is sent.
             annullaLavori();
             restituisci();
             salvaLog();
-            errore = QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(percorsi[int(i)]), causa);
+            errore = QStringLiteral("Impossibile scrivere il file %1: %2.")
+                         .arg(QDir::toNativeSeparators(percorsi[int(i)]), causa);
             return false;
         }
     }

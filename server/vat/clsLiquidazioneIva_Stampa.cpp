@@ -3,10 +3,10 @@
 #include "clsLiquidazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
-#include "setup/clsNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
+#include "setup/clsNumerazioneFogli.h"
 #include <QFile>
 
 namespace ravo {

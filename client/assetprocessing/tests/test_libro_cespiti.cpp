@@ -171,14 +171,16 @@ TEST_P(LibroCespiti, FinalPrintOnAFullDiskMarksNothing) {
     const QString cartella = home.path() + QStringLiteral("/Documenti PDF");
     QDir().mkpath(cartella);
     QString file;
-    frmKelmoDestinazioneStampa::RegistraSceltaFile([&](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
+    frmKelmoDestinazioneStampa::RegistraSceltaFile(
+        [&](QWidget*, const QString&, const QStringList&, const QString&) { return file; });
     apri();
     struct Caso {
         int opzione;
         qint64 liberi;
     };
-    const QStringList nomi = {QStringLiteral("Cespiti.pdf"), QStringLiteral("Cespiti.pdf"), QStringLiteral("Cespiti.html"),
-                              QStringLiteral("Cespiti.rtf"), QStringLiteral("Cespiti.xlsx")};
+    const QStringList nomi = {QStringLiteral("Cespiti.pdf"), QStringLiteral("Cespiti.pdf"),
+                              QStringLiteral("Cespiti.html"), QStringLiteral("Cespiti.rtf"),
+                              QStringLiteral("Cespiti.xlsx")};
     for (const Caso c : {Caso{3, 0}, Caso{3, 3000}, Caso{4, 0}, Caso{4, 3000}, Caso{7, 0}, Caso{7, 3000}, Caso{5, 0},
                          Caso{6, 0}, Caso{7, -1}, Caso{5, -1}, Caso{6, -1}}) {
         SCOPED_TRACE(std::to_string(c.opzione) + " " + std::to_string(c.liberi));

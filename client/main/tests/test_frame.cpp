@@ -4,45 +4,44 @@
 #include "AltroProgramma.h"
 #include "LetturaCsv.h"
 #include "QtPrinters.h"
-#include "db/Connection.h"
-#include "db/ControlloArchivio.h"
-#include "main/QtUserInterface.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
 #include "controls/cWaitForMDI.h"
+#include "controls/clsAvviso.h"
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "jetmaint/clsMurvex.h"
-#include "controls/clsAvviso.h"
+#include "main/QtUserInterface.h"
 #include "main/clsViewPicture.h"
 #include "main/frmAbout.h"
 #include "main/frmMain.h"
 #include "main/frmMainMenu.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QCloseEvent>
-#include <QDir>
-#include <QPointer>
-#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -535,26 +534,34 @@ TEST(FileOutput, CsvOverTheCompanysFilesRefused) {
     QDir(dir.path()).mkpath(QStringLiteral("D_AZI"));
     const QString archivio = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
     const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
-    const QString parametri = dir.filePath(QStringLiteral("D_AZI/DEMPARAM.INI")), chiave = dir.filePath(QStringLiteral("D_AZI/DEMCHIAVE.KEY"));
+    const QString parametri = dir.filePath(QStringLiteral("D_AZI/DEMPARAM.INI")),
+                  chiave = dir.filePath(QStringLiteral("D_AZI/DEMCHIAVE.KEY"));
     scrivi(parametri, "[Azienda]");
     scrivi(chiave, "chiave");
     QTableWidget g(1, 1);
     g.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Cassa")));
-    struct Caso { QString file, causa; } casi[] = {
+    struct Caso {
+        QString file, causa;
+    } casi[] = {
         {archivio, QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file")},
-        {archivio + QStringLiteral("-wal"), QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file").arg(archivio)},
+        {archivio + QStringLiteral("-wal"),
+         QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+             .arg(archivio)},
         {parametri, QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file")},
         {chiave, QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file")},
     };
-    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio, [&] {
-                  for (const Caso& c : casi) {
-                      ui.messages.clear();
-                      mrc::setSceltaFileSalvataggio([&](QWidget*) { return c.file; });
-                      mrc::EsportaGrigliaCSV(&g, nullptr);
-                      ASSERT_EQ(ui.messages.size(), 1u);
-                      EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(c.file, c.causa));
-                  }
-              }),
+    EXPECT_EQ(test::ScrittureVisteDaAltri(
+                  cn, archivio,
+                  [&] {
+                      for (const Caso& c : casi) {
+                          ui.messages.clear();
+                          mrc::setSceltaFileSalvataggio([&](QWidget*) { return c.file; });
+                          mrc::EsportaGrigliaCSV(&g, nullptr);
+                          ASSERT_EQ(ui.messages.size(), 1u);
+                          EXPECT_EQ(ui.messages[0].prompt,
+                                    QStringLiteral("Impossibile scrivere il file %1: %2.").arg(c.file, c.causa));
+                      }
+                  }),
               "");
     mrc::setSceltaFileSalvataggio(nullptr);
     EXPECT_TRUE(test::LockDelProcesso(archivio));

@@ -3,11 +3,11 @@
 // messages when nothing was written or nothing opens the file.
 #include "DbTest.h"
 #include "EsportazioniLette.h"
+#include "FineDiscoPieno.h"
 #include "KelmoTestEnv.h"
 #include "ReportTestEnv.h"
 #include "common/modRavoClient.h"
 #include "print/Esportazioni.h"
-#include "FineDiscoPieno.h"
 #include "runtime/Currency.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
@@ -269,17 +269,17 @@ struct FileVecchio {
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("libro.xlsx"));
     FileVecchio() { ScriviFile(file, "foglio vecchio"); }
-    QByteArray contenuto() const
-    {
+    QByteArray contenuto() const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList voci() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList voci() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 };
 
 // A year's book: rows of a text, a number and a date.
-void RigheLibro(client::print::EsportazioneXlsx& x, int righe)
-{
+void RigheLibro(client::print::EsportazioneXlsx& x, int righe) {
     for (int i = 0; i < righe; ++i)
         x.AggiungiRiga({{0, 0, QStringLiteral("Cespite %1 - macchinario di produzione").arg(i), {}, {}},
                         {1000, 0, QString(), Variant(Currency::fromDouble(1234.56 + i)), QStringLiteral("#,##0.00")},
@@ -288,12 +288,11 @@ void RigheLibro(client::print::EsportazioneXlsx& x, int righe)
 
 // Every row and cell handed to the writer is in the file it reports written, in
 // place of the older one, and nothing else is left in the folder.
-TEST(ExportXlsx, RigheContateNelFile)
-{
+TEST(ExportXlsx, RigheContateNelFile) {
     FileVecchio v;
     client::print::EsportazioneXlsx x(v.file);
     RigheLibro(x, 3000);
-    x.AggiungiRiga({});   // a row without cells is no row of the sheet
+    x.AggiungiRiga({}); // a row without cells is no row of the sheet
     QString errore;
     ASSERT_TRUE(x.Chiudi(&errore)) << errore.toStdString();
     quint64 righe = 0, celle = 0;
@@ -301,26 +300,26 @@ TEST(ExportXlsx, RigheContateNelFile)
     EXPECT_EQ(righe, 3000u);
     EXPECT_EQ(celle, 9000u);
     EXPECT_EQ(v.voci(), QStringList{QStringLiteral("libro.xlsx")});
-    EXPECT_FALSE(client::print::EsportazioneXlsx::ContaRighe(v.dir.filePath(QStringLiteral("manca.xlsx")), righe, celle));
+    EXPECT_FALSE(
+        client::print::EsportazioneXlsx::ContaRighe(v.dir.filePath(QStringLiteral("manca.xlsx")), righe, celle));
 }
 
 // The library's temporary files cannot grow (a limit on the size of files, as a
 // full temporary folder): it loses rows without an error, the sheet read back is
 // short, the older file stays and the cause is said. The same when the output
 // folder is full at the end, and for a target that is a company's file.
-TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile)
-{
+TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile) {
     {
         FileVecchio v;
         QString errore;
         bool ok;
         {
-            rlimit prima {};
+            rlimit prima{};
             getrlimit(RLIMIT_FSIZE, &prima);
             auto* segnale = std::signal(SIGXFSZ, SIG_IGN);
             client::print::EsportazioneXlsx x(v.file);
             rlimit r = prima;
-            r.rlim_cur = 64 * 1024;   // the sheet's temporary file outgrows it, the packed workbook fits
+            r.rlim_cur = 64 * 1024; // the sheet's temporary file outgrows it, the packed workbook fits
             setrlimit(RLIMIT_FSIZE, &r);
             RigheLibro(x, 3000);
             ok = x.Chiudi(&errore);
@@ -328,7 +327,8 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile)
             std::signal(SIGXFSZ, segnale);
         }
         EXPECT_FALSE(ok);
-        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file %1: ").arg(v.file))) << errore.toStdString();
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file %1: ").arg(v.file)))
+            << errore.toStdString();
         EXPECT_EQ(v.contenuto(), "foglio vecchio");
         EXPECT_EQ(v.voci(), QStringList{QStringLiteral("libro.xlsx")}) << "the work folder goes";
     }
@@ -340,7 +340,9 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile)
         RigheLibro(x, 3000);
         QString errore;
         EXPECT_FALSE(x.Chiudi(&errore));
-        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(v.file));
+        EXPECT_EQ(
+            errore,
+            QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(v.file));
         EXPECT_EQ(v.contenuto(), "foglio vecchio");
     }
     {
@@ -352,8 +354,11 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile)
         RigheLibro(x, 10);
         QString errore;
         EXPECT_FALSE(x.Chiudi(&errore));
-        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: è il file dei parametri di un'azienda, scegliere un altro file.")
-                              .arg(parametri));
+        EXPECT_EQ(
+            errore,
+            QStringLiteral(
+                "Impossibile scrivere il file %1: è il file dei parametri di un'azienda, scegliere un altro file.")
+                .arg(parametri));
         EXPECT_EQ(v.voci(), (QStringList{QStringLiteral("D_AZI"), QStringLiteral("libro.xlsx")}));
     }
 }

@@ -1,10 +1,10 @@
 // Where EndDoc sends a drawn document: nowhere, the printer, a stored print, a PDF,
 // an e-mail; and the stored-print and PDF file members.
-#include "KelmoTestEnv.h"
 #include "AltroProgramma.h"
-#include "db/Connection.h"
 #include "FileProva.h"
+#include "KelmoTestEnv.h"
 #include "PdfLetto.h"
+#include "db/Connection.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
@@ -222,7 +222,8 @@ TEST_F(KelmoUscite, PdfNonScrivibileNonLasciaFileEDaIlMessaggio)
     EXPECT_FALSE(QFileInfo::exists(k.FileNamePDF()));
     ASSERT_EQ(ui->messages.size(), 1u);
     // The writer's cause is the message, not a guess before it.
-    EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Impossibile scrivere il file %1: la cartella non esiste.").arg(k.FileNamePDF()));
+    EXPECT_EQ(ui->messages[0].prompt,
+              QStringLiteral("Impossibile scrivere il file %1: la cartella non esiste.").arg(k.FileNamePDF()));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
     EXPECT_EQ(ui->beeps, 0) << "the error handler does not beep";
     EXPECT_TRUE(aperti.isEmpty());
@@ -241,9 +242,9 @@ TEST_F(KelmoUscite, DiscoPienoTieneIlVecchioFileENonInvia)
         int destinazione;
         qint64 liberi;
     };
-    for (const Caso c : {Caso{3, 0}, Caso{3, 2000}, Caso{4, 0}, Caso{4, 2000}, Caso{5, 0}, Caso{5, 2000}, Caso{6, 0},
-                         Caso{6, 2000}, Caso{7, 0}, Caso{7, 2000}, Caso{3, -1}, Caso{4, -1}, Caso{5, -1}, Caso{6, -1},
-                         Caso{7, -1}}) {
+    for (const Caso c :
+         {Caso{3, 0}, Caso{3, 2000}, Caso{4, 0}, Caso{4, 2000}, Caso{5, 0}, Caso{5, 2000}, Caso{6, 0}, Caso{6, 2000},
+          Caso{7, 0}, Caso{7, 2000}, Caso{3, -1}, Caso{4, -1}, Caso{5, -1}, Caso{6, -1}, Caso{7, -1}}) {
         SCOPED_TRACE(std::to_string(c.destinazione) + " " + std::to_string(c.liberi));
         clsKelmo k;
         treePagineMastrino(k);
@@ -277,9 +278,11 @@ TEST_F(KelmoUscite, DiscoPienoTieneIlVecchioFileENonInvia)
         }
         EXPECT_EQ(test::LeggiFileProva(file), QByteArray("vecchio contenuto"));
         ASSERT_EQ(ui->messages.size(), 1u);
-        const QString causa = QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(file);
+        const QString causa =
+            QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(file);
         // The cause first (a stored print's error carries it after its number).
-        EXPECT_TRUE(c.destinazione == 3 ? ui->messages[0].prompt.endsWith(causa) : ui->messages[0].prompt.startsWith(causa))
+        EXPECT_TRUE(c.destinazione == 3 ? ui->messages[0].prompt.endsWith(causa)
+                                        : ui->messages[0].prompt.startsWith(causa))
             << ui->messages[0].prompt.toStdString();
     }
 }
@@ -287,42 +290,46 @@ TEST_F(KelmoUscite, DiscoPienoTieneIlVecchioFileENonInvia)
 // The destination dialog's file is the open company's database, its log, or its
 // parameter file: every file destination refuses it, names it, leaves it as it was,
 // and the program keeps its lock on the database.
-TEST_F(KelmoUscite, FileDellAziendaRifiutatoDaOgniDestinazione)
-{
+TEST_F(KelmoUscite, FileDellAziendaRifiutatoDaOgniDestinazione) {
     QDir().mkpath(home() + QStringLiteral("/D_AZI"));
     const QString archivio = home() + QStringLiteral("/DEMARCHI.MDB");
     const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
     const QString parametri = home() + QStringLiteral("/D_AZI/DEMPARAM.INI");
     scrivi(parametri, "[Azienda]");
-    struct Caso { QString file, causa; } casi[] = {
+    struct Caso {
+        QString file, causa;
+    } casi[] = {
         {archivio, QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file")},
         {archivio + QStringLiteral("-wal"),
-         QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file").arg(archivio)},
+         QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+             .arg(archivio)},
         {parametri, QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file")},
     };
-    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio, [&] {
-                  for (const Caso& c : casi)
-                      for (const int destinazione : {3, 4, 6, 7}) {
-                          SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(destinazione));
-                          clsKelmo k;
-                          treePagineMastrino(k);
-                          k.setPrintDestination(destinazione);
-                          k.setFileName(c.file);
-                          k.setFileNamePDF(c.file);
-                          ui->messages.clear();
-                          try {
-                              k.EndDoc();
-                          } catch (const RuntimeError& e) {
-                              ui->messages.push_back({});
-                              ui->messages.back().prompt = e.Description();
+    EXPECT_EQ(test::ScrittureVisteDaAltri(
+                  cn, archivio,
+                  [&] {
+                      for (const Caso& c : casi)
+                          for (const int destinazione : {3, 4, 6, 7}) {
+                              SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(destinazione));
+                              clsKelmo k;
+                              treePagineMastrino(k);
+                              k.setPrintDestination(destinazione);
+                              k.setFileName(c.file);
+                              k.setFileNamePDF(c.file);
+                              ui->messages.clear();
+                              try {
+                                  k.EndDoc();
+                              } catch (const RuntimeError& e) {
+                                  ui->messages.push_back({});
+                                  ui->messages.back().prompt = e.Description();
+                              }
+                              EXPECT_FALSE(k.UscitaProdotta());
+                              ASSERT_EQ(ui->messages.size(), 1u);
+                              EXPECT_TRUE(ui->messages[0].prompt.contains(
+                                  QStringLiteral("Impossibile scrivere il file %1: %2.").arg(c.file, c.causa)))
+                                  << ui->messages[0].prompt.toStdString();
                           }
-                          EXPECT_FALSE(k.UscitaProdotta());
-                          ASSERT_EQ(ui->messages.size(), 1u);
-                          EXPECT_TRUE(ui->messages[0].prompt.contains(
-                              QStringLiteral("Impossibile scrivere il file %1: %2.").arg(c.file, c.causa)))
-                              << ui->messages[0].prompt.toStdString();
-                      }
-              }),
+                  }),
               "");
     EXPECT_TRUE(test::LockDelProcesso(archivio));
     EXPECT_EQ(test::LeggiFileProva(parametri), QByteArray("[Azienda]"));

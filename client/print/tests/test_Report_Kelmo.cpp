@@ -256,8 +256,9 @@ TEST_P(ReportKelmo, EmailEdEsportazioni)
         if (c.messaggio) {
             ASSERT_EQ(ui->messages.size(), 1u) << c.file;
             // The writer's cause first.
-            EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Impossibile scrivere il file %1: la cartella non esiste.\r")
-                                                      .arg(k.fileName()) + QLatin1String(c.messaggio));
+            EXPECT_EQ(ui->messages[0].prompt,
+                      QStringLiteral("Impossibile scrivere il file %1: la cartella non esiste.\r").arg(k.fileName()) +
+                          QLatin1String(c.messaggio));
             EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
         } else {
             EXPECT_TRUE(ui->messages.empty()) << c.file;

@@ -538,8 +538,10 @@ TEST_P(ElaboraLiquidazione, BollatoNonProdottoEServizioFallito) {
     // The print-out's failure is told after the final run's rollback.
     bool detto = false;
     for (const auto& m : ui.messages) {
-        detto = detto || m.prompt == QStringLiteral("Impossibile scrivere il file %1/manca/cartella/Liqiva.pdf: la cartella "
-                                                    "non esiste.").arg(home.path());
+        detto = detto ||
+                m.prompt == QStringLiteral("Impossibile scrivere il file %1/manca/cartella/Liqiva.pdf: la cartella "
+                                           "non esiste.")
+                                .arg(home.path());
         EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
     }
     EXPECT_TRUE(detto);

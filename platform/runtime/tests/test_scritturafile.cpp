@@ -1,21 +1,21 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
+#include "support/FileImmutabile.h"
+#include "support/FineDiscoPieno.h"
+#include "support/QtPrinters.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
-#include "support/FileImmutabile.h"
-#include "support/FineDiscoPieno.h"
-#include "support/QtPrinters.h"
 
 using ravo::ScritturaFile;
 
@@ -253,7 +253,10 @@ TEST(ScritturaFile, FolderSyncedAfterTheRename) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("invio.xml"));
     Metti(path, "vecchio");
-    struct Chiamata { QString cartella; QByteArray contenuto; };
+    struct Chiamata {
+        QString cartella;
+        QByteArray contenuto;
+    };
     std::vector<Chiamata> chiamate;
     int risposta = 0;
     ScritturaFile::ImpostaSincronizzaCartella([&](const QString& cartella) {
@@ -310,7 +313,8 @@ TEST(ScritturaFile, FailedCommitKeepsTheOldFile) {
     ravo::test::Immutabile(cartella, false);
     EXPECT_FALSE(ok);
     EXPECT_EQ(f.numeroErrore(), EPERM);
-    EXPECT_EQ(f.messaggio(), QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EPERM)));
+    EXPECT_EQ(f.messaggio(),
+              QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EPERM)));
     EXPECT_EQ(Leggi(path), "vecchio");
 }
 
@@ -331,12 +335,14 @@ TEST(ScritturaFile, WorkFileWrittenFromEmptyTwice) {
 // written from empty goes, one appended to goes back to what it held.
 TEST(ScritturaFile, FailedWorkFileLeavesNoCutFile) {
     QTemporaryDir dir;
-    const QString tronca = dir.filePath(QStringLiteral("Liqiva.txt")), accoda = dir.filePath(QStringLiteral("mastrini.txt"));
+    const QString tronca = dir.filePath(QStringLiteral("Liqiva.txt")),
+                  accoda = dir.filePath(QStringLiteral("mastrini.txt"));
     Metti(tronca, "stampa di ieri\r\n");
     Metti(accoda, "scheda 1\r\n");
     ravo::test::FineDiscoPieno fine;
     ScritturaFile::ProvaDiscoPieno(100000);
-    for (const auto& [path, modo] : {std::pair{tronca, ScritturaFile::Modo::Tronca}, std::pair{accoda, ScritturaFile::Modo::Accoda}}) {
+    for (const auto& [path, modo] :
+         {std::pair{tronca, ScritturaFile::Modo::Tronca}, std::pair{accoda, ScritturaFile::Modo::Accoda}}) {
         ScritturaFile f(path, modo);
         ASSERT_TRUE(f.apri());
         bool ok = true;
@@ -355,11 +361,11 @@ TEST(ScritturaFile, BufferedWritesCaughtWithoutAMountedDisk) {
     const QString path = dir.filePath(QStringLiteral("stampa.txt"));
     Metti(path, "vecchio");
     struct Limite {
-        rlimit prima {};
+        rlimit prima{};
         void (*segnale)(int) = nullptr;
         Limite(rlim_t byte) {
             getrlimit(RLIMIT_FSIZE, &prima);
-            segnale = std::signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
+            segnale = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
             rlimit r = prima;
             r.rlim_cur = byte;
             setrlimit(RLIMIT_FSIZE, &r);
@@ -384,7 +390,8 @@ TEST(ScritturaFile, BufferedWritesCaughtWithoutAMountedDisk) {
         messaggio = f.messaggio();
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(messaggio, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EFBIG)));
+    EXPECT_EQ(messaggio,
+              QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, ScritturaFile::CausaErrore(EFBIG)));
     EXPECT_EQ(Leggi(path), "vecchio");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stampa.txt")});
 }
@@ -412,29 +419,44 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
     l.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
     const QString archivioNativo = QDir::toNativeSeparators(archivio);
-    struct Caso { QString path; QString causa; bool delProgramma; } casi[] = {
-        {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")), QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file"), false},
-        {dir.filePath(QStringLiteral("D_AZI/abcchiave.key")), QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file"), false},
+    struct Caso {
+        QString path;
+        QString causa;
+        bool delProgramma;
+    } casi[] = {
+        {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")),
+         QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file"), false},
+        {dir.filePath(QStringLiteral("D_AZI/abcchiave.key")),
+         QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file"), false},
         {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")), QString(), true},
         {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
         {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), true},
         {collegamento, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
-        {archivio + QStringLiteral("-wal"), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
-        {archivio + QStringLiteral("-shm"), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
-        {dir.filePath(QStringLiteral("ARCHIVI/.ABCARCHI.MDB.registro-log")), QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo), false},
+        {archivio + QStringLiteral("-wal"),
+         QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo),
+         false},
+        {archivio + QStringLiteral("-shm"),
+         QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo),
+         false},
+        {dir.filePath(QStringLiteral("ARCHIVI/.ABCARCHI.MDB.registro-log")),
+         QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo),
+         false},
         {bloccato, QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file"), false},
         {dir.filePath(QStringLiteral("ABCPARAM.INI")), QString(), false},
         {dir.filePath(QStringLiteral("ARCHIVI/ABCARCHI.MDB.csv")), QString(), false},
     };
     for (const Caso& c : casi) {
         const QByteArray prima = Leggi(c.path);
-        const auto uso = c.delProgramma ? ScritturaFile::Destinazione::FileAzienda : ScritturaFile::Destinazione::Uscita;
+        const auto uso =
+            c.delProgramma ? ScritturaFile::Destinazione::FileAzienda : ScritturaFile::Destinazione::Uscita;
         EXPECT_EQ(ScritturaFile::FileProtetto(c.path, uso), c.causa) << c.path.toStdString();
         QString m;
         const bool ok = ScritturaFile::Scrivi(c.path, "sovrascritto", &m, uso);
         EXPECT_EQ(ok, c.causa.isEmpty()) << c.path.toStdString();
         if (!c.causa.isEmpty()) {
-            EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(c.path), c.causa));
+            EXPECT_EQ(
+                m,
+                QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(c.path), c.causa));
             EXPECT_EQ(Leggi(c.path), prima) << c.path.toStdString();
         }
     }
@@ -452,7 +474,8 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
     static QString s_aperto;
     s_aperto = aperto;
     ScritturaFile::ImpostaArchivioAperto([](const QString& p) { return p == s_aperto; });
-    EXPECT_EQ(ScritturaFile::FileProtetto(aperto), QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file"));
+    EXPECT_EQ(ScritturaFile::FileProtetto(aperto),
+              QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file"));
     EXPECT_EQ(ScritturaFile::FileProtetto(aperto + QStringLiteral("-wal")),
               QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
                   .arg(QDir::toNativeSeparators(aperto)));

@@ -288,7 +288,8 @@ TEST_F(RegistrazioneAziende, EliminazioneUccisaAOgniPassoPoiRipetuta) {
         SCOPED_TRACE(dove);
         database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"), QStringLiteral("vecchia"));
         parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
-        ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k'), nullptr, ScritturaFile::Destinazione::FileAzienda));
+        ASSERT_TRUE(
+            ScritturaFile::Scrivi(chiave, QByteArray(32, 'k'), nullptr, ScritturaFile::Destinazione::FileAzienda));
         {
             SecondaPostazione seconda(QString(), "EliminaKILUccisa", {QString::fromLatin1(dove)}, std::vector<int>{},
                                       ambiente);

@@ -301,10 +301,15 @@ TEST_P(StampaMastrini, DiscoPienoLasciaIlVecchioFile) {
     Riga("00005", "", "001", "A", "9701002", "C", "000123", "06/03/2024", "", 0, "", 0, "X2", "", "5");
     QDir(home.path()).mkpath(QStringLiteral("Uscite"));
     const QString tutto = uscita, soloUscita = home.filePath(QStringLiteral("Uscite/StamMast.txt"));
-    struct Caso { bool continua; qint64 liberi; bool soloUscita; };
+    struct Caso {
+        bool continua;
+        qint64 liberi;
+        bool soloUscita;
+    };
     for (const Caso c : {Caso{true, 0, false}, Caso{true, 3000, false}, Caso{false, 0, false}, Caso{false, 3000, false},
                          Caso{true, 100, true}, Caso{false, 100, true}}) {
-        SCOPED_TRACE(std::to_string(c.liberi) + (c.continua ? " continua" : " pagine") + (c.soloUscita ? " uscita" : ""));
+        SCOPED_TRACE(std::to_string(c.liberi) + (c.continua ? " continua" : " pagine") +
+                     (c.soloUscita ? " uscita" : ""));
         uscita = c.soloUscita ? soloUscita : tutto;
         {
             QFile f(uscita);
@@ -325,7 +330,9 @@ TEST_P(StampaMastrini, DiscoPienoLasciaIlVecchioFile) {
             << errore.toStdString();
         EXPECT_EQ(Leggi(uscita), QStringLiteral("stampa di ieri"));
         if (c.soloUscita) {
-            EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(uscita));
+            EXPECT_EQ(errore,
+                      QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.")
+                          .arg(uscita));
             EXPECT_EQ(QDir(home.filePath(QStringLiteral("Uscite"))).entryList(QDir::Files | QDir::Hidden),
                       QStringList{QStringLiteral("StamMast.txt")});
         }

@@ -309,12 +309,14 @@ TEST_P(FileDatiFattureTest, FileDellAziendaRifiutato) {
     QStringList scritti;
     QString errore;
     bool fatto = true;
-    EXPECT_EQ(ScrittureVisteDaAltri(cn, databaseName(), [&] { fatto = w.MakeFileDatiFatture(r, log, scritti, errore); }), "");
+    EXPECT_EQ(
+        ScrittureVisteDaAltri(cn, databaseName(), [&] { fatto = w.MakeFileDatiFatture(r, log, scritti, errore); }), "");
     EXPECT_FALSE(fatto);
     EXPECT_TRUE(scritti.isEmpty());
-    EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: è l'archivio di un'azienda aperto nel programma, "
-                                     "scegliere un altro file.")
-                          .arg(databaseName()));
+    EXPECT_EQ(errore,
+              QStringLiteral("Impossibile scrivere il file %1: è l'archivio di un'azienda aperto nel programma, "
+                             "scegliere un altro file.")
+                  .arg(databaseName()));
     EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
     EXPECT_TRUE(LockDelProcesso(databaseName()));
 }

@@ -327,45 +327,47 @@ TEST_P(LiquidazioneDefinitiva, CambiatiNelFrattempoEGuasti) {
 TEST_P(LiquidazioneDefinitiva, DiscoPienoNonRegistraNulla) {
     const QString liqiva = vb::AsText(b.nomeFile);
     for (const bool numerata : {true, false})
-    for (const qint64 liberi : {qint64(0), qint64(4000), qint64(30000), qint64(-2)}) {
-        SCOPED_TRACE(std::to_string(liberi) + (numerata ? " numerata" : ""));
-        b.avar_NumerazionePagine = Variant(numerata);
-        // -2: only the folder of a print to a file of the user's is full.
-        const QString uscita = home.path() + QStringLiteral("/Uscite/LIQ.txt");
-        if (liberi == -2) {
-            QDir().mkpath(QFileInfo(uscita).absolutePath());
-            QFile f(uscita);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("stampa di ieri");
+        for (const qint64 liberi : {qint64(0), qint64(4000), qint64(30000), qint64(-2)}) {
+            SCOPED_TRACE(std::to_string(liberi) + (numerata ? " numerata" : ""));
+            b.avar_NumerazionePagine = Variant(numerata);
+            // -2: only the folder of a print to a file of the user's is full.
+            const QString uscita = home.path() + QStringLiteral("/Uscite/LIQ.txt");
+            if (liberi == -2) {
+                QDir().mkpath(QFileInfo(uscita).absolutePath());
+                QFile f(uscita);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("stampa di ieri");
+            }
+            b.nomeFile = Variant(liberi == -2 ? uscita : liqiva);
+            QFile::remove(liqiva);
+            Periodo(800, 200);
+            const QString prima = Tutto();
+            ui.messages.clear();
+            if (liberi == -2)
+                ScritturaFile::ProvaDiscoPieno(100, QFileInfo(uscita).absolutePath());
+            else
+                ScritturaFile::ProvaDiscoPieno(liberi);
+            bool esito = true;
+            QString errore;
+            try {
+                esito = liq.LiquidazioneIvaBollata(b);
+            } catch (const RuntimeError& e) {
+                esito = false;
+                errore = e.Description();
+            }
+            ScritturaFile::ProvaDiscoPieno(-1);
+            EXPECT_FALSE(esito);
+            EXPECT_EQ(cn->TransactionLevel(), 0);
+            EXPECT_EQ(Tutto(), prima);
+            EXPECT_TRUE(errore.contains("disco pieno") || Avvisi().join('|').contains("disco pieno"))
+                << errore.toStdString() << Avvisi().join('|').toStdString();
+            EXPECT_EQ(FileTemp(), QStringList());
+            if (liberi == -2) {
+                QFile f(uscita);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), QByteArray("stampa di ieri"));
+            }
         }
-        b.nomeFile = Variant(liberi == -2 ? uscita : liqiva);
-        QFile::remove(liqiva);
-        Periodo(800, 200);
-        const QString prima = Tutto();
-        ui.messages.clear();
-        if (liberi == -2) ScritturaFile::ProvaDiscoPieno(100, QFileInfo(uscita).absolutePath());
-        else ScritturaFile::ProvaDiscoPieno(liberi);
-        bool esito = true;
-        QString errore;
-        try {
-            esito = liq.LiquidazioneIvaBollata(b);
-        } catch (const RuntimeError& e) {
-            esito = false;
-            errore = e.Description();
-        }
-        ScritturaFile::ProvaDiscoPieno(-1);
-        EXPECT_FALSE(esito);
-        EXPECT_EQ(cn->TransactionLevel(), 0);
-        EXPECT_EQ(Tutto(), prima);
-        EXPECT_TRUE(errore.contains("disco pieno") || Avvisi().join('|').contains("disco pieno"))
-            << errore.toStdString() << Avvisi().join('|').toStdString();
-        EXPECT_EQ(FileTemp(), QStringList());
-        if (liberi == -2) {
-            QFile f(uscita);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), QByteArray("stampa di ieri"));
-        }
-    }
     b.nomeFile = Variant(liqiva);
 }
 
