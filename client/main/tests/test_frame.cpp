@@ -4,6 +4,7 @@
 #include "AltroProgramma.h"
 #include "LetturaCsv.h"
 #include "QtPrinters.h"
+#include "RifiutiUscita.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
@@ -540,20 +541,11 @@ TEST(FileOutput, CsvOverTheCompanysFilesRefused) {
     scrivi(chiave, "chiave");
     QTableWidget g(1, 1);
     g.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Cassa")));
-    struct Caso {
-        QString file, causa;
-    } casi[] = {
-        {archivio, QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file")},
-        {archivio + QStringLiteral("-wal"),
-         QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
-             .arg(archivio)},
-        {parametri, QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file")},
-        {chiave, QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file")},
-    };
+    const auto casi = test::rifiuto::FileDellAzienda(archivio, parametri, chiave);
     EXPECT_EQ(test::ScrittureVisteDaAltri(
                   cn, archivio,
                   [&] {
-                      for (const Caso& c : casi) {
+                      for (const auto& c : casi) {
                           ui.messages.clear();
                           mrc::setSceltaFileSalvataggio([&](QWidget*) { return c.file; });
                           mrc::EsportaGrigliaCSV(&g, nullptr);

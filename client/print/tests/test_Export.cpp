@@ -4,6 +4,7 @@
 #include "DbTest.h"
 #include "EsportazioniLette.h"
 #include "FineDiscoPieno.h"
+#include "LimiteDimensioneFile.h"
 #include "KelmoTestEnv.h"
 #include "ReportTestEnv.h"
 #include "common/modRavoClient.h"
@@ -12,8 +13,6 @@
 #include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace ravo::test {
 namespace {
@@ -314,17 +313,11 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile) {
         QString errore;
         bool ok;
         {
-            rlimit prima{};
-            getrlimit(RLIMIT_FSIZE, &prima);
-            auto* segnale = std::signal(SIGXFSZ, SIG_IGN);
             client::print::EsportazioneXlsx x(v.file);
-            rlimit r = prima;
-            r.rlim_cur = 64 * 1024; // the sheet's temporary file outgrows it, the packed workbook fits
-            setrlimit(RLIMIT_FSIZE, &r);
+            // The sheet's temporary file outgrows it, the packed workbook fits.
+            LimiteDimensioneFile limite(64 * 1024);
             RigheLibro(x, 3000);
             ok = x.Chiudi(&errore);
-            setrlimit(RLIMIT_FSIZE, &prima);
-            std::signal(SIGXFSZ, segnale);
         }
         EXPECT_FALSE(ok);
         EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file %1: ").arg(v.file)))

@@ -4,6 +4,7 @@
 #include "FileProva.h"
 #include "KelmoTestEnv.h"
 #include "PdfLetto.h"
+#include "RifiutiUscita.h"
 #include "db/Connection.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
@@ -296,19 +297,11 @@ TEST_F(KelmoUscite, FileDellAziendaRifiutatoDaOgniDestinazione) {
     const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
     const QString parametri = home() + QStringLiteral("/D_AZI/DEMPARAM.INI");
     scrivi(parametri, "[Azienda]");
-    struct Caso {
-        QString file, causa;
-    } casi[] = {
-        {archivio, QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file")},
-        {archivio + QStringLiteral("-wal"),
-         QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
-             .arg(archivio)},
-        {parametri, QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file")},
-    };
+    const auto casi = test::rifiuto::FileDellAzienda(archivio, parametri);
     EXPECT_EQ(test::ScrittureVisteDaAltri(
                   cn, archivio,
                   [&] {
-                      for (const Caso& c : casi)
+                      for (const auto& c : casi)
                           for (const int destinazione : {3, 4, 6, 7}) {
                               SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(destinazione));
                               clsKelmo k;

@@ -2,6 +2,7 @@
 #include "runtime/ScritturaFile.h"
 #include "support/FileImmutabile.h"
 #include "support/FineDiscoPieno.h"
+#include "support/LimiteDimensioneFile.h"
 #include "support/QtPrinters.h"
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -360,25 +359,10 @@ TEST(ScritturaFile, BufferedWritesCaughtWithoutAMountedDisk) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("stampa.txt"));
     Metti(path, "vecchio");
-    struct Limite {
-        rlimit prima{};
-        void (*segnale)(int) = nullptr;
-        Limite(rlim_t byte) {
-            getrlimit(RLIMIT_FSIZE, &prima);
-            segnale = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
-            rlimit r = prima;
-            r.rlim_cur = byte;
-            setrlimit(RLIMIT_FSIZE, &r);
-        }
-        ~Limite() {
-            setrlimit(RLIMIT_FSIZE, &prima);
-            std::signal(SIGXFSZ, segnale);
-        }
-    };
     bool ok;
     QString messaggio;
     {
-        Limite limite(8192);
+        ravo::test::LimiteDimensioneFile limite(8192);
         ScritturaFile f(path);
         ok = f.apri();
         {
