@@ -25,7 +25,7 @@ QString Altrove(const QString& path) {
 // The file's bytes as they are on disk (without its log), read through the engine,
 // written whole at `destinazione`.
 bool CopiaDalMotore(const QString& path, const QString& destinazione, QString* errore) {
-    ScritturaFile out(destinazione);
+    ScritturaFile out(destinazione, ScritturaFile::Modo::Sostituisci, ScritturaFile::Destinazione::FileAzienda);
     if (!out.apri()) {
         if (errore) *errore = out.messaggio();
         return false;
@@ -66,7 +66,9 @@ bool ConfrontaSuCopia(const QString& path, const QString& password, const QStrin
     const QString copia = lavoro.filePath(QFileInfo(path).fileName());
     if (!CopiaDalMotore(path, copia, errore)) return false;
     QString perche;
-    if (!ScritturaFile::Copia(path + QStringLiteral("-wal"), copia + QStringLiteral("-wal"), &perche)) {
+    // The program's own work copy of a company's log, beside the copy of its database.
+    if (!ScritturaFile::Copia(path + QStringLiteral("-wal"), copia + QStringLiteral("-wal"), &perche,
+                              ScritturaFile::Destinazione::FileAzienda)) {
         if (errore) *errore = perche;
         return false;
     }

@@ -154,11 +154,13 @@ QString ScritturaFile::FileProtetto(const QString& percorso, Destinazione destin
             return QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file");
     }
     switch (esiste ? esamina(p) : Esame::Libero) {
-    case Esame::Archivio: return QStringLiteral("è un archivio di dati, scegliere un altro file");
+    case Esame::Archivio:
+        if (destinazione == Destinazione::Uscita) return QStringLiteral("è un archivio di dati, scegliere un altro file");
+        break;
     case Esame::Bloccato: return QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file");
     case Esame::Libero: break;
     }
-    if (!base.isEmpty() && QFileInfo::exists(base) && esamina(base) == Esame::Archivio)
+    if (destinazione == Destinazione::Uscita && !base.isEmpty() && QFileInfo::exists(base) && esamina(base) == Esame::Archivio)
         return QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file")
             .arg(QDir::toNativeSeparators(base));
     return {};

@@ -22,10 +22,11 @@
 // A file is never written over what the program must keep: a database this process
 // holds (asked of the registry of the data layer by identity, before any descriptor
 // of the file is opened: closing one would drop the process's locks), its log,
-// index or log record, any other database file, a file another program holds
-// locked, or a company's parameter file or key ("D_AZI/<code>PARAM.INI",
-// "D_AZI/<code>CHIAVE.KEY"), unless the writer is the program's own for them
-// (`Destinazione::FileAzienda`). The refusal names the file and why.
+// index or log record, or a file another program holds locked; nor, unless the
+// writer is the program's own for them (`Destinazione::FileAzienda`: a parameter
+// file, a key, a work copy of a database and its log), any other database file or
+// its log, or a company's parameter file or key ("D_AZI/<code>PARAM.INI",
+// "D_AZI/<code>CHIAVE.KEY"). The refusal names the file and why.
 //
 // A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
 // environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
@@ -53,7 +54,7 @@ public:
 
     enum class Destinazione {
         Uscita,      // any output: a company's files are refused
-        FileAzienda, // the program writing a company's parameter file or key
+        FileAzienda, // the program writing a company's file: parameters, key, a work copy
     };
 
     explicit ScritturaFile(const QString& percorso, Modo modo = Modo::Sostituisci,

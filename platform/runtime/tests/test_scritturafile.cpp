@@ -414,7 +414,7 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
          QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file"), false},
         {dir.filePath(QStringLiteral("D_AZI/ABCPARAM.INI")), QString(), true},
         {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
-        {archivio, QStringLiteral("è un archivio di dati, scegliere un altro file"), true},
+        {archivio + QStringLiteral("-wal"), QString(), true}, // the program's work copy of a log
         {collegamento, QStringLiteral("è un archivio di dati, scegliere un altro file"), false},
         {archivio + QStringLiteral("-wal"),
          QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo),
