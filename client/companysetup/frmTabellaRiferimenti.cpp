@@ -175,7 +175,9 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
 
     // The group boxes on three pages of one tab strip, in the tab order of their
     // fields; a group taller than a page goes on in a second column at a heading.
-    const int larghezza = 9855;
+    // Two columns side by side within a 1366 pixel screen: the description ends a
+    // margin short of the column's edge.
+    const int larghezza = 9735;
     const int altezzaColonna = 8700;
     tabSchede = new SchedeCampi(s);
     const char* const titoli[] = {"Sottoconti", "Esercizio, arrotondamenti e causali", "CEE, IVA e ammortamenti"};

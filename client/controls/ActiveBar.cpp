@@ -1,4 +1,7 @@
 #include "ActiveBar.h"
+#include <QApplication>
+#include <QPointer>
+#include <QStatusTipEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -153,7 +156,14 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
     connect(m_action, &QAction::triggered, this, [this](bool checked) {
         // The click does not move a two-state tool: the window sets the state.
         if (m_action->isCheckable()) m_action->setChecked(!checked);
+        const QPointer<QWidget> banda = m_band->widget();
         m_band->m_bar->emitClick(this);
+        // The tool's description shown while the pointer was on it is stale once its
+        // command has run: the status line goes back to what the command left there.
+        if (banda) {
+            QStatusTipEvent vuoto{QString()};
+            QApplication::sendEvent(banda, &vuoto);
+        }
     });
 }
 

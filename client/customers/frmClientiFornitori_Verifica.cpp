@@ -31,8 +31,12 @@ bool frmClientiFornitori::Verifica_campi_obbligatori() {
     auto ferma = [this](const QString& messaggio, const QString& titolo, QWidget* campo, bool seleziona) {
         Beep();
         MsgBox(messaggio, vbExclamation, titolo);
-        if (seleziona) mfc::ImpostaFocus(campo);
-        else campo->setFocus();
+        if (seleziona) {
+            mfc::ImpostaFocus(campo);
+        } else {
+            mfc::MostraPaginaDi(campo);
+            campo->setFocus();
+        }
         return false;
     };
     // True when the user wants to correct (the field is then selected).

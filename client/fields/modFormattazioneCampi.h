@@ -92,6 +92,10 @@ void EvidenziaControllo(QWidget* c);
 void GotFocusMemorizzaValore(QWidget* c);
 bool ValoreInvariato(QWidget* c);
 void ImpostaFocus(QWidget* c);
+// Brings to the front the page of every tab strip that holds `c`: a field that a
+// message names gets the focus where the user sees it, also when the window is
+// given back its focus only after the message's box.
+void MostraPaginaDi(QWidget* c);
 
 // ---- Record-window modes ----
 void ImpostaModoChiave(const QString& chiave, const QString& descrizione, QWidget* form);

@@ -4,6 +4,8 @@
 #include "modFormattazioneCampi_Interno.h"
 #include "FormEvents.h"
 #include "controls/modRavoClientFinestre.h"
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <exception>
 
 namespace ravo::client::modFormattazioneCampi {
@@ -96,12 +98,21 @@ bool ValoreInvariato(QWidget* c) {
     return invariato;
 }
 
+void MostraPaginaDi(QWidget* c) {
+    for (QWidget* w = c; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* pagine = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* schede = pagine ? qobject_cast<QTabWidget*>(pagine->parentWidget()) : nullptr;
+        if (schede && schede->indexOf(w) >= 0) schede->setCurrentWidget(w);
+    }
+}
+
 void ImpostaFocus(QWidget* c) {
     if (SospendiImpostaFocus || !c) return;
     try {
         c->setEnabled(true);
         const Tipo t = TipoControllo(c);
         if (t == Tipo::TextBox || t == Tipo::MaskEdBox || t == Tipo::TextBoxDate) {
+            MostraPaginaDi(c);
             selezionaTutto(c);
             if (FormEvents* fe = FormEvents::of(c)) fe->FocusDaCodice(c);
             else c->setFocus(Qt::OtherFocusReason);

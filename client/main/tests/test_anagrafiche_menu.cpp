@@ -1,14 +1,22 @@
 // The registry windows of customers' groups and addresses, agents and the common
 // registry, opened by the main window's commands: each opens, and an agent and a
 // common subject are created, changed and deleted there.
+#include "AlBoxDelProgramma.h"
 #include "agents/frmAgenti.h"
 #include "agents/frmAnagraficheComuni.h"
 #include "customers/frmGruppiCliFor.h"
+#include "customers/frmClientiFornitori.h"
 #include "customers/frmSedi.h"
+#include "inputs/SchedeCampi.h"
+#include "main/QtUserInterface.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -81,6 +89,58 @@ TEST_P(AnagraficheDalMenu, FinestreDelMenu) {
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Anagrafiche comuni"));
     ciclo(c, QStringLiteral("Anagrafiche Comuni"), QStringLiteral("Codice Anagrafico"));
     m.mdiArea()->closeAllSubWindows();
+}
+
+// A customer saved by Ctrl+N from the accounting page with no e-invoicing type:
+// the program's own box tells it, and once Enter closes the box the focus is in
+// the field it names, on its page, not in the first field of the window.
+TEST_P(AnagraficheDalMenu, FocusSulCampoDelMessaggio) {
+    cn->Execute(QStringLiteral("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] = 'Parametri: controlli fe clienti'"));
+    cn->Execute(QStringLiteral("INSERT INTO [Riferimenti Standard] ([Nome riferimento], [Valore riferimento]) "
+                          "VALUES ('Parametri: controlli fe clienti', '1')"));
+    frmMain m;
+    m.resize(1366, 700);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    auto* f = apri<client::frmClientiFornitori>(m, QStringLiteral("mnuClienti"));
+    ASSERT_NE(f, nullptr);
+    f->txtCodiceCliente->setFocus();
+    QTest::keyClicks(f->txtCodiceCliente, QStringLiteral("77"));
+    QTest::keyClick(f->txtCodiceCliente, Qt::Key_Tab);
+    QTest::keyClicks(f->txtRagioneSociale, QStringLiteral("Ditta"));
+    f->txtCodiceNazione->setText(QStringLiteral("IT"));
+    f->txtPI->setText(QStringLiteral("12345678903"));
+    f->txtIndirizzo->setText(QStringLiteral("Via Roma 1"));
+    f->txtLocalità->setText(QStringLiteral("Milano"));
+    f->txtCap->setText(QStringLiteral("20100"));
+    f->txtProvincia->setText(QStringLiteral("MI"));
+    f->txtSottoconto[0]->setText(QStringLiteral("0601001"));
+    f->cmbTipoSoggettoFE->setCurrentIndex(0);
+    auto* schede = f->findChild<client::SchedeCampi*>(QStringLiteral("tabSchede"));
+    ASSERT_NE(schede, nullptr);
+    f->txtCodicePagamento->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(f->txtCodicePagamento, QStringLiteral("001"));
+    ASSERT_NE(schede->currentIndex(), schede->PaginaDi(f->cmbTipoSoggettoFE));
+
+    QtUserInterface qui;
+    setUserInterface(&qui);
+    QString detto;
+    const test::AlBoxDelProgramma al(Qt::Key_Return, Qt::NoModifier, [&](QMessageBox* box) { detto = box->text(); });
+    QTest::keyClick(f->txtCodicePagamento, Qt::Key_N, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    setUserInterface(&ui);
+    // The main window active again, as the desktop gives it back after the box.
+    m.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+    EXPECT_EQ(detto, QStringLiteral("Indicare la tipologia di soggetto per la fatturazione elettronica"));
+    EXPECT_EQ(nome(QStringLiteral("Anagrafica Clienti"), QStringLiteral("Codice Cliente"), QStringLiteral("000077")), QString());
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_NE(fuoco, nullptr);
+    EXPECT_TRUE(fuoco == f->cmbTipoSoggettoFE || f->cmbTipoSoggettoFE->isAncestorOf(fuoco)) << fuoco->objectName().toStdString();
+    EXPECT_TRUE(f->cmbTipoSoggettoFE->isVisible());
+    EXPECT_EQ(schede->currentIndex(), schede->PaginaDi(f->cmbTipoSoggettoFE));
+    f->DatiModificati = false;
 }
 
 RAVO_BOTH_KINDS(AnagraficheDalMenu);

@@ -5,7 +5,12 @@
 #include "invoicedata/frmDatiIVA.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "controls/ActiveBar.h"
+#include "controls/StatusBar.h"
 #include <QApplication>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,6 +55,48 @@ TEST_P(DatiFattureDalMenu, GliStrumentiApronoLeFinestre) {
     auto* f = m.findChild<client::frmDatiFattureGeneraFile*>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "Trasmissione dati fatture - Generazione file telematico (agg. febbraio 2018)");
+}
+
+// The file generation's tool tells its description while the pointer is on it;
+// once its command has run (here by Ctrl+R) the
+// status line no longer shows that text but what the run left (its outcome told
+// in a box, the line ready).
+TEST_P(DatiFattureDalMenu, StatoDopoLaGenerazione) {
+    frmMain m;
+    m.resize(1366, 700);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.Esegui_Comando_Form(QStringLiteral("mnuGeneraFileDatiFatture"));
+    QApplication::processEvents();
+    auto* f = m.findChild<client::frmDatiFattureGeneraFile*>();
+    ASSERT_NE(f, nullptr);
+    int scelte = 0;
+    QTemporaryDir cartella;
+    f->ScegliNomeFile = [&](const QString&, const QString& proposto) {
+        ++scelte;
+        return cartella.filePath(proposto);
+    };
+    if (f->cmbAnno->findText(QStringLiteral("2024")) < 0) f->cmbAnno->addItem(QStringLiteral("2024"));
+    f->cmbAnno->setCurrentIndex(f->cmbAnno->findText(QStringLiteral("2024")));
+    ActiveBarTool* genera = f->Strumento(QStringLiteral("mnuElabora"));
+    ASSERT_NE(genera, nullptr);
+    EXPECT_EQ(genera->Description(), QStringLiteral("Salva i dati"));
+    QWidget* pulsante = nullptr;
+    for (QObject* o : genera->action()->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) pulsante = b;
+    ASSERT_NE(pulsante, nullptr);
+    QTest::mouseMove(pulsante);
+    QApplication::processEvents();
+    ASSERT_EQ(m.statusBar()->currentMessage(), QStringLiteral("Salva i dati"));
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_TRUE(fuoco && f->isAncestorOf(fuoco));
+    QTest::keyClick(fuoco, Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(scelte, 1) << "Ctrl+R runs the generation " << (ui.messages.empty() ? std::string() : ui.messages.back().prompt.toStdString());
+    EXPECT_EQ(m.statusBar()->currentMessage(), QString());
+    auto* stato = f->findChild<StatusBar*>();
+    ASSERT_NE(stato, nullptr);
+    EXPECT_EQ(stato->Panel(QStringLiteral("pnlMessaggi"))->Text(), QStringLiteral("Pronto"));
 }
 
 // The settlement communication opens modally by its command, though its tool stays

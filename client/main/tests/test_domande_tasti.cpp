@@ -1,6 +1,7 @@
 // The program's question boxes answered by the keyboard: each answer shows its
 // letter, and the letter alone or with Alt gives that answer (N is No, not the
 // default); Escape gives the cancel-like one.
+#include "AlBoxDelProgramma.h"
 #include "main/QtUserInterface.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,20 +24,12 @@ struct Caso {
 // The box the program shows, as the user sees it: its buttons' texts, then the key.
 MsgBoxResult Rispondi(int stile, Qt::Key tasto, Qt::KeyboardModifiers mod, QStringList& pulsanti) {
     QtUserInterface qui;
-    QTimer t;
-    t.setInterval(10);
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        t.stop();
+    const test::AlBoxDelProgramma al(tasto, mod, [&](QMessageBox* box) {
         pulsanti.clear();
         for (QAbstractButton* b : box->buttons()) pulsanti << b->text();
-        QWidget* fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-        QTest::keyClick(fuoco, tasto, mod);
         // A box the key did not answer is closed, and the test told by the answer.
         QTimer::singleShot(1000, box, [box] { if (box->isVisible()) box->done(-1); });
     });
-    t.start();
     return qui.MsgBox(QStringLiteral("Salvare le modifiche?"), stile, QStringLiteral("Prova"));
 }
 

@@ -215,6 +215,19 @@ TEST_P(TestiInteri, PrimaNotaSenzaScorrimento) {
     EXPECT_EQ(movimenti->height(), mrc::TwipInPixel(2400));
 }
 
+// The accounting references at 1366x768: their two columns side by side with
+// nothing to scroll to sideways, nothing cut (the pages' height still scrolls).
+TEST_P(TestiInteri, RiferimentiSenzaScorrimentoOrizzontale) {
+    QWidget* w = apri(QStringLiteral("mnuTabellaRiferimenti"));
+    ASSERT_NE(w, nullptr);
+    dentroLArea(w);
+    const QStringList d = difetti(w, QStringLiteral("frmTabellaRiferimenti"));
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    for (QScrollArea* a : w->findChildren<QScrollArea*>())
+        EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
+            << a->objectName().toStdString() << " " << a->widget()->width() << " in " << a->viewport()->width();
+}
+
 RAVO_BOTH_KINDS(TestiInteri);
 
 } // namespace
