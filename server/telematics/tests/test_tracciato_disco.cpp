@@ -1,6 +1,11 @@
-// A fixed-width file on a full disk: never cut, never in place of the old one.
+// A fixed-width file on a full disk: never cut, never in place of the old one; over
+// a company's own file: refused.
+#include "AltroProgramma.h"
+#include "RifiutiUscita.h"
+#include "db/Connection.h"
 #include "runtime/ScritturaFile.h"
 #include "telematics/FileTracciato.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,4 +64,34 @@ TEST(TracciatoDisco, DiscoPienoLasciaIlVecchioFile) {
                       QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(path));
         }
     }
+}
+
+// The telematic file's save dialog given the open company's database, its log or
+// its parameter file: refused, named, left as it was, streamed or not; the program
+// keeps its lock on the database.
+TEST(TracciatoDisco, FileDellAziendaRifiutato) {
+    using namespace test_tracciato_disco;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("D_AZI"));
+    const QString archivio = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(archivio);
+    const QString parametri = dir.filePath(QStringLiteral("D_AZI/DEMPARAM.INI"));
+    {
+        QFile f(parametri);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Azienda]");
+    }
+    EXPECT_EQ(test::ScrittureVisteDaAltri(cn, archivio,
+                                          [&] {
+                                              for (const auto& c : test::rifiuto::FileDellAzienda(archivio, parametri))
+                                                  for (const bool aFlusso : {false, true}) {
+                                                      QString errore;
+                                                      EXPECT_FALSE(Scrivi(c.file, aFlusso, errore));
+                                                      EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: %2.")
+                                                                            .arg(c.file, c.causa));
+                                                  }
+                                          }),
+              "");
+    EXPECT_TRUE(test::LockDelProcesso(archivio));
+    EXPECT_EQ(Contenuto(parametri), QByteArray("[Azienda]"));
 }
