@@ -4,6 +4,7 @@
 #include "fields/FinestraElaborazione.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 
 namespace ravo::client {
 
@@ -31,8 +32,7 @@ bool EseguiAzzeramento(FinestraElaborazione& finestra, const db::ConnectionPtr& 
         if (messaggio.isEmpty()) cn->CommitTrans();
         else cn->RollbackTrans();
     } catch (const RuntimeError& e) {
-        messaggio = QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                    e.Description();
+        messaggio = TestoErrore(e);
         stile = vbCritical;
     }
     mcr::MousePointerDefault();

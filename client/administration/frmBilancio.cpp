@@ -21,6 +21,7 @@
 #include "setup/clsParametriAzienda.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -264,9 +265,7 @@ void frmBilancio::Elabora() {
         mcr::MousePointerDefault();
         MsgBar(QString(), 0);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                   e.Description(),
-               vbCritical, windowTitle());
+        MsgBox(TestoErrore(e), vbCritical, windowTitle());
     }
 }
 

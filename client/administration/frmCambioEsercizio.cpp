@@ -18,6 +18,7 @@
 #include "setup/clsProgAzienda.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -333,9 +334,7 @@ void frmCambioEsercizio::Elabora() {
         mcr::MousePointerDefault();
         MsgBar(QString(), 0);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                   e.Description(),
-               vbCritical, windowTitle());
+        MsgBox(TestoErrore(e), vbCritical, windowTitle());
         return;
     }
     mcr::MousePointerDefault();

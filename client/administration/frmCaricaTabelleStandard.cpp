@@ -9,6 +9,7 @@
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,9 +168,7 @@ bool frmCaricaTabelleStandard::passo(const QString& stato, const std::function<Q
         mcr::MousePointerDefault();
         MsgBar(QString(), 0);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-                   e.Description(),
-               vbCritical, kCaption);
+        MsgBox(TestoErrore(e), vbCritical, kCaption);
         return false;
     } catch (...) {
         try {

@@ -25,6 +25,7 @@
 #include "setup/clsTabRiferimenti.h"
 #include "standardtables/clsExportRavo.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -451,8 +452,7 @@ void frmExportRavo::Elabora() {
             if (dynamic_cast<const ErroreImport*>(&e))
                 errore = e.Description();
             else
-                errore = QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) +
-                         QStringLiteral("\r\n") + e.Description();
+                errore = TestoErrore(e);
         }
         if (!errore.isEmpty()) {
             // The later archives are not run: they may rest on this one.

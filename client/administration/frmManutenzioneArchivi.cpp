@@ -20,6 +20,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -99,9 +100,7 @@ void frmManutenzioneArchivi::Elabora() {
 void frmManutenzioneArchivi::erroreNonGestito(const RuntimeError& e) {
     ui().SetHourglass(false);
     Beep();
-    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r\n") +
-               e.Description(),
-           vbExclamation, windowTitle());
+    MsgBox(TestoErrore(e), vbExclamation, windowTitle());
 }
 
 bool frmManutenzioneArchivi::riapri() {

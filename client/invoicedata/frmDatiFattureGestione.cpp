@@ -14,6 +14,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -260,11 +261,8 @@ void frmDatiFattureGestione::EvidenziaPartiteIVAVerificateUE()
     } catch (const std::exception& ex) {
         fine();
         // The system's report of an unexpected error; the colours so far stay.
-        const auto* errore = dynamic_cast<const RuntimeError*>(&ex);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(ex.what())),
-               vbExclamation, windowTitle());
+        MsgBox(TestoErrore(ex, QStringLiteral(" ")), vbExclamation, windowTitle());
         return;
     }
     fine();

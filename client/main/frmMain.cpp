@@ -14,6 +14,7 @@
 #include "db/MemoriaRisultati.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -246,9 +247,7 @@ void frmMain::Form_Load() {
             mrc::ChiudiDatabase();
             mrc::UtenteCollegato.clear();
             Beep();
-            MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + kCrLf +
-                       e.Description(),
-                   vbCritical, windowTitle());
+            MsgBox(TestoErrore(e, kCrLf), vbCritical, windowTitle());
             aperta = false;
             gestione = true;
         }

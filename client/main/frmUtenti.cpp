@@ -12,6 +12,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <functional>
 #include <QApplication>
 #include <QComboBox>
@@ -90,9 +91,7 @@ bool inUnaTransazione(const db::ConnectionPtr& cn, const QString& titolo, const 
         }
         ui().SetHourglass(false);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
-                   e.Description(),
-               vbCritical, titolo);
+        MsgBox(TestoErrore(e, QStringLiteral("\r")), vbCritical, titolo);
         return false;
     }
     ui().SetHourglass(false);

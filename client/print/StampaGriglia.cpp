@@ -1,6 +1,6 @@
 // The grid print; see StampaGriglia.h.
 #include "print/StampaGriglia.h"
-#include "print/ErroreStampa.h"
+#include "core/TestoErrore.h"
 #include "common/modComuniRavo.h"
 #include "controls/FlexGrid.h"
 #include "print/StampaTesto.h"
@@ -179,7 +179,7 @@ bool PrintGrid(const FlexGrid& griglia, const QString& titolo, bool orizzontale,
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         Beep();
-        MsgBox(TestoErroreStampa(e), vbExclamation,
+        MsgBox(TestoErrore(e, QStringLiteral("\r")), vbExclamation,
                QStringLiteral("Ravo"));
         return false;
     }

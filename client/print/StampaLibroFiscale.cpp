@@ -1,6 +1,6 @@
 // The trial-then-final print of a fiscal book; see StampaLibroFiscale.h.
 #include "print/StampaLibroFiscale.h"
-#include "print/ErroreStampa.h"
+#include "core/TestoErrore.h"
 #include "print/RinvioAvvisiStampa.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -32,7 +32,7 @@ void erroreNonGestito(const RuntimeError& e, QWidget* finestra)
 {
     mcr::MousePointerDefault();
     Beep();
-    MsgBox(TestoErroreStampa(e), vbExclamation, finestra ? finestra->windowTitle() : QStringLiteral("Ravo"));
+    MsgBox(TestoErrore(e, QStringLiteral("\r")), vbExclamation, finestra ? finestra->windowTitle() : QStringLiteral("Ravo"));
 }
 
 // The final run's warnings the trial did not show already.

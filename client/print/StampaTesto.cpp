@@ -1,6 +1,6 @@
 // The text print-out through the print object; see StampaTesto.h.
 #include "print/StampaTesto.h"
-#include "print/ErroreStampa.h"
+#include "core/TestoErrore.h"
 #include "db/SqliteFile.h"
 #include <QBuffer>
 #include "common/modComuniRavo.h"
@@ -119,7 +119,7 @@ bool TrasferisciFileSuStampante(const QString& file, const Variant& righePagina,
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
         Beep();
-        MsgBox(TestoErroreStampa(e),
+        MsgBox(TestoErrore(e, QStringLiteral("\r")),
                vbExclamation, kRavo);
         return false;
     }

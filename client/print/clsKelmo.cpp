@@ -1,6 +1,6 @@
 // The drawing members of the print object, its document members and EndDoc.
 #include "print/clsKelmo.h"
-#include "print/ErroreStampa.h"
+#include "core/TestoErrore.h"
 #include "print/Esportazioni.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -609,7 +609,7 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                              : e.Description(),
                          false);
         else
-            avvisoStampa(TestoErroreStampa(e), false);
+            avvisoStampa(TestoErrore(e, QStringLiteral("\r")), false);
         return;
     } catch (const std::exception& e) {
         mcr::MousePointerDefault();

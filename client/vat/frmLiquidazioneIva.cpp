@@ -31,6 +31,7 @@
 #include "client/vat/clsDatiVersamento.h"
 #include "client/vat/frmCompensazioni.h"
 #include "client/vat/frmNumerazioneFogli.h"
+#include "core/TestoErrore.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -691,10 +692,7 @@ void frmLiquidazioneIva::Elabora() {
         } catch (const std::exception&) {
         }
         mrc::ScaricaFormPerNome(QStringLiteral("frmDatiVersamento"));
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral("\r\n") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbCritical, windowTitle());
+        MsgBox(TestoErrore(e), vbCritical, windowTitle());
     }
 }
 

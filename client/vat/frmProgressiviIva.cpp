@@ -20,6 +20,7 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include "client/vat/frmProgressivoIva.h"
+#include "core/TestoErrore.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -253,11 +254,8 @@ void frmProgressiviIva::RiallineaTab() {
         ui().SetHourglass(false);
         vsIva->setRows(1);
         m_tipoCaricato = -1;
-        const auto* errore = dynamic_cast<const RuntimeError*>(&e);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-                   QStringLiteral("\r\n") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-               vbExclamation, windowTitle());
+        MsgBox(TestoErrore(e), vbExclamation, windowTitle());
     }
 }
 

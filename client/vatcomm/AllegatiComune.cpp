@@ -9,6 +9,7 @@
 #include "telematics/BloccoAllegati.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -53,11 +54,8 @@ void RicostruisciTotaliAllegati(clsAllagatiCliFor& allegati, const Variant& anno
 
 void SegnalaErroreAllegati(const std::exception& e, const QString& caption) {
     mcr::MousePointerDefault();
-    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
     Beep();
-    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-               QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-           vbExclamation, caption);
+    MsgBox(TestoErrore(e, QStringLiteral(" ")), vbExclamation, caption);
 }
 
 } // namespace ravo::client

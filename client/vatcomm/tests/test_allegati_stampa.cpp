@@ -272,7 +272,8 @@ TEST_P(StampaAllegati, FileRifiutato) {
     };
     w->Elabora(1);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, "Errore non gestito. Codice: 75 Percorso non trovato");
+    // A file that cannot be written is a cause the user can act on, said as it stands.
+    EXPECT_EQ(ui.messages[0].prompt, "Percorso non trovato");
     EXPECT_FALSE(visteDalloScrittore.join('\n').contains("C00009"));  // rebuilt before the writer ran
     EXPECT_EQ(Coppie(2012), vecchie);
     EXPECT_EQ(LeggiFile(nome), "vecchio");
