@@ -7,7 +7,9 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
+#include "common/frmVisualizzaTesto.h"
 #include <QApplication>
+#include <QCursor>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -70,6 +72,15 @@ TEST_P(DatiFattureDalMenu, StatoDopoLaGenerazione) {
     QApplication::processEvents();
     auto* f = m.findChild<client::frmDatiFattureGeneraFile*>();
     ASSERT_NE(f, nullptr);
+    // The run's report opens in the program's own viewer, a window of its own: closed
+    // as the user would, else it stays over the tests that follow.
+    struct ChiudiResoconto {
+        ~ChiudiResoconto() {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<client::frmVisualizzaTesto*>(w)) w->close();
+            QApplication::processEvents();
+        }
+    } chiudiResoconto;
     int scelte = 0;
     QTemporaryDir cartella;
     f->ScegliNomeFile = [&](const QString&, const QString& proposto) {
@@ -85,6 +96,12 @@ TEST_P(DatiFattureDalMenu, StatoDopoLaGenerazione) {
     for (QObject* o : genera->action()->associatedObjects())
         if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) pulsante = b;
     ASSERT_NE(pulsante, nullptr);
+    // The pointer goes back where it was: left on a tool, it would hover over the
+    // windows of the tests that follow.
+    struct Puntatore {
+        QPoint prima = QCursor::pos();
+        ~Puntatore() { QCursor::setPos(prima); }
+    } puntatore;
     QTest::mouseMove(pulsante);
     QApplication::processEvents();
     ASSERT_EQ(m.statusBar()->currentMessage(), QStringLiteral("Salva i dati"));
