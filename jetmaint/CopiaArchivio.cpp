@@ -93,13 +93,7 @@ void RimuoviResidui(const QString& destinazione, bool anchePiuRecenti = false) {
     }
 }
 
-void SincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+void SincronizzaCartella(const QString& cartella) { ScritturaFile::Sincronizza(cartella); }
 
 } // namespace
 

@@ -132,13 +132,7 @@ void sincronizza(const QString& path) {
     if (r != 0) erroreFile(path, numero);
 }
 
-void sincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+void sincronizzaCartella(const QString& cartella) { ScritturaFile::Sincronizza(cartella); }
 
 // Working files of earlier runs that stopped half-way ("<name>-xxxxxxxx.BAK").
 void rimuoviCopieResidue(const QString& base) {

@@ -1,5 +1,6 @@
 // The note of a database file's last clean close; see ChiusuraArchivio.h.
 #include "db/ChiusuraArchivio.h"
+#include "db/ImprontaFile.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -37,20 +38,7 @@ bool BloccatoDaAltri(int fd, off_t byte) {
     return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
-struct Impronta {
-    qint64 size = -1, mtime = -1, ino = -1;
-    bool operator==(const Impronta&) const = default;
-};
-
-Impronta ImprontaDi(const QString& path) {
-    struct stat st {};
-    Impronta i;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return i;
-    i.size = st.st_size;
-    i.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    i.ino = qint64(st.st_ino);
-    return i;
-}
+using Impronta = ImprontaFile;
 
 struct Nota {
     bool letta = false, chiusa = false;

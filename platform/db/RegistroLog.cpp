@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/SqliteFile.h"
 #include "db/Values.h"
+#include "db/ImprontaFile.h"
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -95,20 +96,8 @@ Archivio LeggiArchivio(const QString& path) {
 }
 
 // The previous version's imprint of the file: size, modification time and inode.
-struct ImprontaV1 {
-    qint64 size = -1, mtime = -1, ino = -1;
-    bool operator==(const ImprontaV1&) const = default;
-};
-
-ImprontaV1 LeggiImprontaV1(const QString& path) {
-    struct stat st {};
-    ImprontaV1 i;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return i;
-    i.size = st.st_size;
-    i.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    i.ino = qint64(st.st_ino);
-    return i;
-}
+using ImprontaV1 = ImprontaFile;
+ImprontaV1 LeggiImprontaV1(const QString& path) { return ImprontaDi(path); }
 
 struct Record {
     bool ok = false;
