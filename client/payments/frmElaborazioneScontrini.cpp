@@ -23,6 +23,7 @@
 #include "setup/clsProgrNumerazione.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -314,9 +315,7 @@ void frmElaborazioneScontrini::Elabora() {
         mcr::MousePointerDefault();
         MsgBar(QString(), 0);
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(e.Number()) + QStringLiteral("\r") +
-                   e.Description(),
-               vbExclamation, windowTitle());
+        MsgBox(TestoErrore(e, QStringLiteral("\r")), vbExclamation, windowTitle());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fields/BarraRecord.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
+#include "core/TestoErrore.h"
 #include <QFileDialog>
 #include <QLabel>
 #include <QToolBar>
@@ -116,7 +117,7 @@ void frmSpesometroAnalizza::mnuExportCSV_Click()
         }
     } catch (const RuntimeError& e) {
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito. Codice: %1\r%2").arg(e.Number()).arg(e.Description()), vbOKOnly);
+        MsgBox(TestoErrore(e, QStringLiteral("\r")), vbOKOnly);
     }
 }
 

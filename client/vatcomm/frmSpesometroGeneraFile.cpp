@@ -21,6 +21,7 @@
 #include "inputs/ListaCombo.h"
 #include "client/vatcomm/FrontespizioTelematico.h"
 #include "vatcomm/clsSpesometro2013.h"
+#include "core/TestoErrore.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,11 +74,8 @@ QString Testo(const QLineEdit* e) { return e->text().trimmed(); }
 
 // The system's report of an error no step of the window expects.
 void ErroreNonGestito(const std::exception& e) {
-    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
     Beep();
-    MsgBox(QStringLiteral("Errore non gestito. Codice: ") + QString::number(errore ? errore->Number() : 0) +
-               QStringLiteral(" ") + (errore ? errore->Description() : QString::fromUtf8(e.what())),
-           vbExclamation, kCaption);
+    MsgBox(TestoErrore(e, QStringLiteral(" ")), vbExclamation, kCaption);
 }
 
 // "1" selects the entity, anything else the natural person.
@@ -845,9 +843,10 @@ void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {
         m_spesometro->EseguiVerificheFileSpesometroGenerato(nomeFile, report);
     } catch (const RuntimeError& e) {
         mcr::MousePointerDefault();
-        // A refusal of the data (what to change is in its text) or a file the disk did
-        // not take is the window's own message, not an error of the program.
-        if (e.Number() == err::InvalidProcedureCall || e.Number() == err::PathFileAccessError) {
+        // A refusal of the data (what to change is in its text) is the window's own
+        // message, not an error of the program; a file the disk did not take is said as
+        // its cause by the shared text.
+        if (e.Number() == err::InvalidProcedureCall) {
             Beep();
             MsgBox(e.Description(), vbExclamation, kCaption);
         } else {
