@@ -1,0 +1,303 @@
+// The server kind's connection over libpq, shared by its files: PgConnection.cpp
+// (the connection, its entry points and settings), _Invio (statements sent and
+// prepared), _Transazioni (BEGIN, savepoints, COMMIT and ROLLBACK), _Esito (the
+// outcome of a COMMIT whose answer did not come), _Attesa (the wait for the
+// server and the cancel), _Riconnessione (a connection lost between statements),
+// _Temporanee (work tables lost with it), _Lettura (results and streamed reads),
+// _Catalogo (tables from pg_attribute). Internal to platform/db.
+#pragma once
+#include "db/Catalog.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/ResultSet.h"
+#include "db/SqlText.h"
+#include "db/TestiRisultato.h"
+#include "db/TransactionId.h"
+#include "db/Values.h"
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ravo::db::pg {
+
+using namespace values;
+
+// Type oids of the built-in types the layer reads.
+enum : Oid {
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
+};
+constexpr Oid kFirstNormalObjectId = 16384;
+
+struct ResultPtr {
+    PGresult* r = nullptr;
+    ResultPtr() = default;
+    explicit ResultPtr(PGresult* p) : r(p) {}
+    ResultPtr(ResultPtr&& o) noexcept : r(o.r) { o.r = nullptr; }
+    ResultPtr& operator=(ResultPtr&& o) noexcept {
+        std::swap(r, o.r);
+        return *this;
+    }
+    ~ResultPtr() {
+        if (r) PQclear(r);
+    }
+    PGresult* get() const { return r; }
+};
+
+// Parameters as libpq takes them: text values with the oid of their type
+// (0 lets the server infer it, which text needs to meet citext columns).
+struct Params {
+    std::vector<QByteArray> storage;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+    QByteArray signature;
+};
+
+// `sql` names the column of a value that cannot be sent.
+Params encode(const std::vector<Variant>& params, const QString& sql);
+
+// A connection to the server with the session's parameters, or the error.
+PGconn* connettiServer(const ServerParams& params);
+
+// The cancel request of the statement running on c, sent without waiting: the flag
+// tells when the server has taken it.
+std::shared_ptr<std::atomic<bool>> annullaSenzaAttendere(PGconn* c);
+
+struct Verifica;
+
+class PgConnection final : public Connection {
+public:
+    PgConnection(PGconn* c, ServerParams params)
+        : m_conn(c), m_params(std::move(params)),
+          m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); },
+                    [this] { return listTables(); }) {
+        ascoltaAvvisi();
+    }
+    ~PgConnection() override {
+        Close();
+        ForgetTransactions(*this);
+    }
+
+    Kind kind() const override { return Kind::PostgreSQL; }
+    long Execute(const QString& sql, const std::vector<Variant>& params) override;
+
+    EsitoCommit UltimoCommit() const override { return m_ultimoCommit; }
+    EsitoCommit VerificaEsito(const EsitoCommit& esito) override;
+    void VerificaTemporanea(const QString& tabella) override;
+    void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
+               const std::vector<LogicalType>* types = nullptr) override;
+    std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) override;
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
+    int TransactionLevel() const override { return m_level; }
+    void Close() override;
+    bool IsOpen() const override { return m_conn != nullptr; }
+    QString Translate(const QString& sql) const override { return sqltext::toPostgres(sql); }
+    const Catalog& catalog() override { return m_catalog; }
+    void InvalidateCatalog() override { m_catalog.clear(); }
+    void SetBusyTimeout(int ms) override;
+    void SetReadOnly(bool on);
+    void SetStatementTimeLimit(int ms);
+
+private:
+    void requireOpen() const;
+    void schemaRolledBack();
+    void forgetSchema();
+    void forgetPrepared();
+    [[noreturn]] void failWith(PGresult* r);
+    [[noreturn]] void raisePersa(CausaErrore causa);
+    [[noreturn]] void raisePersa() { raisePersa(m_persa); }
+    void pronta();
+    void attendiAnnullo();
+    void ascoltaAvvisi();
+    static void avviso(void* arg, const PGresult* r);
+    void riconnetti();
+    void ricordaImpostazione(const QString& sql);
+    void ricordaImpostazione(const QByteArray& sql) { ricordaImpostazione(QString::fromUtf8(sql)); }
+
+    // The temporary tables a statement makes or drops. Names are kept as the server
+    // folds them: brackets and quotes off, lower case, without pg_temp.
+    struct ComandoTabelle {
+        enum Tipo { Altro, Crea, CreaSeManca, Elimina } tipo = Altro;
+        QStringList tabelle;
+    };
+    static QStringList nomiIn(const QString& sql);
+    static ComandoTabelle comandoTabelle(const QString& sql);
+    void ricordaTemporanee(const QString& sql);
+    void verificaTemporanee(const QString& sql);
+    [[noreturn]] void raiseTemporaneePerse(const QStringList& perse);
+    void attendi();
+    ResultPtr commitSegnato();
+    QByteArray numeroTransazione();
+    EsitoSalvataggio attendiVerifica(const std::shared_ptr<Verifica>& v);
+    long scritturaConfermata(const QString& sql, const std::vector<Variant>& params);
+    void annullaScrittura() noexcept;
+    PGresult* getResult();
+    PGresult* exec(const char* sql);
+    PGresult* collect();
+    static bool ok(PGresult* r);
+    void simple(const QByteArray& sql);
+    void simpleNoThrow(const QByteArray& sql);
+    QByteArray withPending(const QByteArray& sql);
+    static QByteArray savepointName(const char* command, int level);
+    // The outermost transaction has not reached the server yet.
+    bool pendingBegin() const { return !m_pending.empty() && m_pending.front() == "BEGIN"; }
+    bool dropPendingSavepoint(int level);
+    [[noreturn]] void raiseFailedTransaction();
+    ResultPtr run(const QString& sql, const std::vector<Variant>& params);
+
+    // The text that asks the open transaction's number on the server.
+    static constexpr const char* kNumeroTransazione = "SELECT pg_current_xact_id_if_assigned()::text";
+    static QByteArray numeroDi(PGresult* r);
+    bool isStalePlan(const DbError& e) const;
+    QByteArray serverText(const QString& sql, const std::vector<Variant>& params);
+
+    // The statement prepared for a text and its values' types: its name, and whether
+    // it is still to be prepared (under that name, kept once prepared).
+    struct Prepared {
+        QByteArray key, name;
+        bool prepare;
+    };
+    // After five runs the server may keep one plan for any values, made for the tables
+    // as they were then: a plan chosen while a table was nearly empty (a scan of it)
+    // would stay as the table grows. A statement is prepared again, under a new name,
+    // after this many runs, and planned for the tables as they are.
+    static constexpr int kRunsPerPlan = 250;
+    Prepared preparedFor(const QByteArray& text, const Params& p);
+    void releaseRetired();
+    ResultPtr runOnce(const QString& sql, const std::vector<Variant>& params);
+    static bool isWrite(const QByteArray& text);
+    static bool singleStatement(const QByteArray& text);
+    std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded, int prepareAt = -1,
+                                 bool* prepared = nullptr);
+    ResultPtr runSimple(const QByteArray& text, bool guarded);
+    void describe(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types, std::vector<Oid>& oids);
+
+    // The last short value of a column: a name, a code, a series or a date repeated
+    // down a result is decoded once and its value shared by the cells that follow.
+    // It points at that cell, which stays where it is while its batch lasts.
+    struct UltimoValore {
+        static constexpr int kMax = 32;
+        char byte[kMax];
+        int n = -1;
+        const Variant* valore = nullptr;
+    };
+    static bool ripetibile(LogicalType type);
+    // What a read keeps from one row to the next.
+    struct Lettura {
+        std::vector<UltimoValore> ultimi;
+        std::vector<LogicalType> tipi; // of the columns, beside ultimi
+        TestiRisultato testi;
+    };
+    static void appendCell(std::vector<Variant>& cells, const char* p, int n, LogicalType type, Oid oid,
+                           TestiRisultato& testi);
+    static void appendRows(PGresult* r, ResultSet& out, const std::vector<Oid>& oids, Lettura& lettura);
+
+    // A forward-only read in libpq's single-row mode: the rows come as the server sends
+    // them and the connection is busy until the last. Any other use of the connection
+    // first reads the rest (spoolStreams).
+    class PgStream final : public RowStream {
+    public:
+        PgStream(PgConnection& cn, ResultSet& out, std::vector<Oid> oids, bool savepoint)
+            : m_cn(&cn), m_out(out), m_oids(std::move(oids)), m_savepoint(savepoint) {
+            cn.m_streams.push_back(this);
+        }
+        ~PgStream() override {
+            if (m_cn) m_cn->cancelStream(this);
+        }
+        bool next() override {
+            m_out.clearRows();
+            m_lettura.ultimi.clear(); // their cells went with the last batch
+            if (!m_cn) return false;
+            m_cn->readStream(*this, m_out.batchRows());
+            return m_out.rows > 0;
+        }
+        void spool() {
+            if (m_cn) m_cn->readStream(*this, std::numeric_limits<size_t>::max());
+        }
+        // The connection is closing: nothing more comes.
+        void abandon() {
+            if (!m_cn) return;
+            PgConnection* cn = m_cn;
+            m_cn = nullptr;
+            cn->m_streams.erase(std::remove(cn->m_streams.begin(), cn->m_streams.end(), this), cn->m_streams.end());
+        }
+
+    private:
+        friend class PgConnection;
+        PgConnection* m_cn;
+        ResultSet& m_out;
+        std::vector<Oid> m_oids;
+        Lettura m_lettura; // across the single-row results of the stream
+        bool m_savepoint;  // inside a transaction: the read runs in its own savepoint
+    };
+    static bool perValori(const QByteArray& text);
+    std::unique_ptr<RowStream> startStream(const QString& sql, const std::vector<Variant>& params, ResultSet& out);
+    void readStream(PgStream& s, size_t limit);
+    void endStream(PgStream& s, ResultPtr* error);
+    void cancelStream(PgStream* s) noexcept;
+    void spoolStreams();
+    ResultSet catalogQuery(const QString& sql, const std::vector<Variant>& params, std::vector<LogicalType> types);
+    std::shared_ptr<CatalogTable> loadTable(const QString& name, unsigned oid);
+    QStringList listTables();
+
+    PGconn* m_conn;
+    ServerParams m_params;                                         // to open the connection again
+    std::vector<std::pair<QByteArray, QByteArray>> m_impostazioni; // the session's SETs, by name
+    // The open transaction's connection was lost (or given up after a cancel): why.
+    CausaErrore m_persa = CausaErrore::Nessuna;
+    bool m_annullato = false; // the user cancelled the wait of the statement running
+    bool m_inAttesa = false;
+    bool m_chiusaDalServer = false; // a FATAL notice came between statements
+    QString m_testoChiusura;        // ... and what it said
+    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left
+    bool m_tieniAvviso = false;     // a COMMIT waits: a notice shown stays while its outcome is asked
+    bool m_avvisoAperto = false;    // ... and it is still shown
+    EsitoCommit m_ultimoCommit;
+    std::shared_ptr<std::atomic<bool>> m_annullo; // the last cancel request, until the server took it
+    bool m_chiediNumero = false;                  // the write runs with the question of its transaction's number
+    std::optional<QByteArray> m_numeroNoto;       // ... and its answer
+    // The temporary tables the session made (lower case), and those lost with a
+    // connection opened again, not yet reported.
+    QSet<QString> m_temporanee, m_temporaneePerse;
+    PQnoticeReceiver m_ricevitore = nullptr;
+    int m_level = 0;
+    Catalog m_catalog;
+    struct Kept {
+        QByteArray name;
+        int runs = 0;
+    };
+    QHash<QByteArray, Kept> m_prepared;
+    // The server text of each statement text met: the same few come again and again.
+    struct Translated {
+        QByteArray text;
+        int count = 0; // of values
+    };
+    static constexpr qsizetype kTranslatedKept = 2048;
+    QHash<QString, Translated> m_translated;
+    std::vector<QByteArray> m_retired; // prepared again meanwhile, still to be released
+    int m_nextStatement = 0;
+    std::vector<PgStream*> m_streams; // at most one: the connection is busy while it reads
+    bool m_schemaChangedInTrans = false;
+    std::vector<QByteArray> m_pending; // BEGIN and savepoint commands not sent yet
+};
+
+} // namespace ravo::db::pg

@@ -1,0 +1,150 @@
+// The server kind: BEGIN, savepoints, COMMIT and ROLLBACK, sent with the next
+// statement where no round trip of their own is needed.
+#include "db/PgConnection_Interno.h"
+#include <algorithm>
+
+namespace ravo::db::pg {
+
+// BEGIN, SAVEPOINT and RELEASE cost no round trip of their own: they wait in
+// m_pending and go to the server ahead of the next statement, and a transaction
+// or savepoint that ends before any statement never reaches it.
+void PgConnection::BeginTrans() {
+    requireOpen();
+    spoolStreams();
+    if (m_persa != CausaErrore::Nessuna) raisePersa();
+    m_commitFallito = false;
+    if (m_level == 0) {
+        m_pending.clear();
+        m_pending.push_back("BEGIN");
+        BeganTransaction(*this);
+    } else {
+        m_pending.push_back(savepointName("SAVEPOINT ", m_level + 1));
+    }
+    ++m_level;
+}
+
+void PgConnection::CommitTrans() {
+    requireOpen();
+    spoolStreams();
+    attendiAnnullo();
+    if (m_level == 0)
+        raise(3034,
+              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    if (m_persa != CausaErrore::Nessuna) {
+        // The server never stored the transaction: never report it as done.
+        const CausaErrore causa = m_persa;
+        if (m_level == 1) {
+            m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, {}, 0};
+            m_level = 0;
+            m_persa = CausaErrore::Nessuna;
+            m_commitFallito = true;
+            m_pending.clear();
+            schemaRolledBack();
+        }
+        raisePersa(causa);
+    }
+    if (m_level == 1) {
+        const bool begun = !pendingBegin();
+        m_pending.clear();
+        try {
+            m_ultimoCommit = EsitoCommit{};
+            if (begun) {
+                // The server turns COMMIT into ROLLBACK after a failed statement: never
+                // report that as done.
+                if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
+                // The number first, in a round trip of its own: it must be known here
+                // before the COMMIT leaves. A loss until then leaves the COMMIT unsent.
+                m_ultimoCommit =
+                    EsitoCommit{EsitoSalvataggio::NonSalvato, false, numeroTransazione(), PQbackendPID(m_conn)};
+                ResultPtr r = commitSegnato();
+                if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
+                m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
+            }
+        } catch (...) {
+            m_level = 0;
+            m_persa = CausaErrore::Nessuna;
+            m_commitFallito = true;
+            if (m_conn && PQstatus(m_conn) != CONNECTION_BAD && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                simpleNoThrow("ROLLBACK");
+            schemaRolledBack();
+            throw;
+        }
+    } else if (!dropPendingSavepoint(m_level)) {
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
+        m_pending.push_back(savepointName("RELEASE SAVEPOINT ", m_level));
+    }
+    --m_level;
+    if (m_level == 0) m_schemaChangedInTrans = false;
+}
+
+void PgConnection::RollbackTrans() {
+    requireOpen();
+    spoolStreams();
+    attendiAnnullo();
+    if (m_level == 0) {
+        // The handler's rollback after a commit that failed (and rolled back) ends
+        // quietly: the commit's error is the one it shows.
+        if (m_commitFallito) {
+            m_commitFallito = false;
+            return;
+        }
+        raise(3034,
+              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    }
+    if (m_persa != CausaErrore::Nessuna) {
+        // The server ended the transaction with the connection: nothing is left to
+        // undo, and the error that showed the loss is the one the caller reports.
+        if (--m_level == 0) {
+            m_persa = CausaErrore::Nessuna;
+            m_pending.clear();
+        }
+        schemaRolledBack();
+        return;
+    }
+    const int level = m_level--;
+    if (level == 1) {
+        const bool begun = !pendingBegin();
+        m_pending.clear();
+        try {
+            if (begun) simple("ROLLBACK");
+        } catch (const DbError& e) {
+            // A connection lost now takes its transaction with it.
+            m_persa = CausaErrore::Nessuna;
+            if (e.Causa() != CausaErrore::ConnessionePersa && e.Causa() != CausaErrore::AttesaAnnullata) throw;
+        }
+        schemaRolledBack();
+        return;
+    }
+    if (!dropPendingSavepoint(level)) {
+        // What waits is about inner savepoints, which the rollback ends anyway.
+        m_pending.clear();
+        try {
+            simple(savepointName("ROLLBACK TO SAVEPOINT ", level) + "; " + savepointName("RELEASE SAVEPOINT ", level));
+        } catch (const DbError& e) {
+            // Lost now: the outer levels' rollbacks end quietly too.
+            if (e.Causa() != CausaErrore::ConnessionePersa && e.Causa() != CausaErrore::AttesaAnnullata) throw;
+        }
+    }
+    schemaRolledBack();
+}
+
+QByteArray PgConnection::savepointName(const char* command, int level) {
+    return QByteArray(command) + "rv_" + QByteArray::number(level);
+}
+
+// The savepoint of level, when it is still waiting, goes with everything after it:
+// nothing ran inside it.
+bool PgConnection::dropPendingSavepoint(int level) {
+    const QByteArray name = savepointName("SAVEPOINT ", level);
+    const auto it = std::find(m_pending.begin(), m_pending.end(), name);
+    if (it == m_pending.end()) return false;
+    m_pending.erase(it, m_pending.end());
+    return true;
+}
+
+void PgConnection::raiseFailedTransaction() {
+    raise(dberr::Generic, QStringLiteral("The transaction was rolled back: a statement inside it failed."),
+          QStringLiteral("25P02"));
+}
+
+} // namespace ravo::db::pg
