@@ -10,11 +10,9 @@ namespace ravo::mastrini {
 
 int LettoreSchede::SchedePerBlocco = 500;
 
-namespace {
-
 // The block's cards as a table of the statement, numbered from 0 in their order. On
 // the server a value compares as the columns do, without regard to case.
-QString Valori(int schede, int colonne, bool pg) {
+QString LettoreSchede::Valori(int schede, int colonne, bool pg) {
     const QString valore = pg ? QStringLiteral("CAST(? AS citext)") : QStringLiteral("?");
     QString riga;
     for (int c = 0; c < colonne; ++c) riga += QStringLiteral(", ") + valore;
@@ -23,8 +21,6 @@ QString Valori(int schede, int colonne, bool pg) {
     for (int i = 0; i < schede; ++i) t += (i ? QStringLiteral(", (") : QStringLiteral("(")) + QString::number(i) + riga + u')';
     return t;
 }
-
-} // namespace
 
 LettoreSchede::LettoreSchede(db::ConnectionPtr cn, const std::vector<Scheda>& schede, const QDateTime& da,
                              const QDateTime& a)
@@ -39,6 +35,7 @@ void LettoreSchede::LeggiBlocco(size_t inizio) {
         ++fine;
     m_inizio = inizio;
     m_fine = fine;
+    m_saldiLetti = false;
     const int n = int(fine - inizio);
     const bool pg = m_cn->kind() == db::Kind::PostgreSQL;
 

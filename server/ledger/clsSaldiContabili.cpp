@@ -116,35 +116,15 @@ template <class Progressivi, class Periodo>
 Currency SaldoADataConComponenti(clsSaldiContabili& s, clsProgAzienda& prog, Variant& daData, const Variant& aData,
                                  Currency& inizProgr, Currency& dareProgr, Currency& avereProgr, Currency& inizPer,
                                  Currency& darePer, Currency& averePer, Progressivi progressivi, Periodo periodo) {
-    const Variant ultimo = s.UltimoScarico(prog);
-    const bool compattato = IsData(ultimo);
-    const QDateTime giornoDopo = compattato ? vb::DateAdd(QStringLiteral("d"), 1, Variant(vb::DateValue(ultimo)))
-                                            : QDateTime();
-    // With the compacted part, the period takes every line still in the journal: a
-    // line registered after the compaction with a date on or before its day was not
-    // compacted, and belongs to the balance all the same.
-    bool dallInizio = false;
-    if (IsData(daData)) {
-        if (compattato && giornoDopo == vb::DateValue(daData)) {
-            progressivi(inizProgr, dareProgr, avereProgr);
-            dallInizio = true;
-        } else {
-            inizProgr = dareProgr = avereProgr = Currency();
-        }
-    } else if (compattato) {
+    const clsSaldiContabili::PeriodoSaldo p = s.PeriodoSaldoAData(prog, daData, aData);
+    if (p.progressivi)
         progressivi(inizProgr, dareProgr, avereProgr);
-        daData = Variant(vb::Format(Variant(giornoDopo), QStringLiteral("dd/mm/yyyy")));
-        dallInizio = true;
-    } else {
+    else
         inizProgr = dareProgr = avereProgr = Currency();
-    }
-    QDateTime da = IsData(daData) ? vb::DateValue(daData) : s.GetDataMinimaCompetenzaPrimaNota();
-    if (dallInizio) da = std::min(da, s.GetDataMinimaCompetenzaPrimaNota());
-    const QDateTime a = IsData(aData) ? vb::DateValue(aData) : s.GetDataMassimaCompetenzaPrimaNota();
-    if (da > a)
+    if (p.vuoto)
         inizPer = darePer = averePer = Currency();
     else
-        periodo(da, a, inizPer, darePer, averePer);
+        periodo(p.da, p.a, inizPer, darePer, averePer);
     return inizProgr + inizPer + dareProgr + darePer - avereProgr - averePer;
 }
 
@@ -156,12 +136,39 @@ Variant clsSaldiContabili::UltimoScarico(clsProgAzienda& objProgAzienda) {
     return *m_ultimoScarico;
 }
 
-QString clsSaldiContabili::SqlTotaliPeriodo(bool cliFor) {
+clsSaldiContabili::PeriodoSaldo clsSaldiContabili::PeriodoSaldoAData(clsProgAzienda& objProgAzienda, Variant& avar_DaData,
+                                                                    const Variant& avar_AData) {
+    PeriodoSaldo p;
+    const Variant ultimo = UltimoScarico(objProgAzienda);
+    const bool compattato = IsData(ultimo);
+    const QDateTime giornoDopo = compattato ? vb::DateAdd(QStringLiteral("d"), 1, Variant(vb::DateValue(ultimo)))
+                                            : QDateTime();
+    // With the compacted part, the period takes every line still in the journal: a
+    // line registered after the compaction with a date on or before its day was not
+    // compacted, and belongs to the balance all the same.
+    if (IsData(avar_DaData)) {
+        p.progressivi = compattato && giornoDopo == vb::DateValue(avar_DaData);
+    } else if (compattato) {
+        p.progressivi = true;
+        avar_DaData = Variant(vb::Format(Variant(giornoDopo), QStringLiteral("dd/mm/yyyy")));
+    }
+    p.da = IsData(avar_DaData) ? vb::DateValue(avar_DaData) : GetDataMinimaCompetenzaPrimaNota();
+    if (p.progressivi) p.da = std::min(p.da, GetDataMinimaCompetenzaPrimaNota());
+    p.a = IsData(avar_AData) ? vb::DateValue(avar_AData) : GetDataMassimaCompetenzaPrimaNota();
+    p.vuoto = p.da > p.a;
+    return p;
+}
+
+QString clsSaldiContabili::ColonneTotaliPeriodo(bool cliFor) {
     const QString s = cliFor ? QStringLiteral("CliFor") : QString();
-    return QStringLiteral("SELECT sum(CASE WHEN ") + kTerzo + QStringLiteral(" = '1' THEN ") + kFirmato +
+    return QStringLiteral("sum(CASE WHEN ") + kTerzo + QStringLiteral(" = '1' THEN ") + kFirmato +
            QStringLiteral(" END) AS [InizialePeriodo%1], sum(CASE WHEN [DareAvere] = 'D' AND ").arg(s) + kOrdinaria +
            QStringLiteral(" THEN [ImportoMovimento] END) AS [DarePeriodo%1], sum(CASE WHEN [DareAvere] = 'A' AND ").arg(s) +
-           kOrdinaria + QStringLiteral(" THEN [ImportoMovimento] END) AS [AverePeriodo%1] FROM [Prima Nota]").arg(s) +
+           kOrdinaria + QStringLiteral(" THEN [ImportoMovimento] END) AS [AverePeriodo%1]").arg(s);
+}
+
+QString clsSaldiContabili::SqlTotaliPeriodo(bool cliFor) {
+    return QStringLiteral("SELECT ") + ColonneTotaliPeriodo(cliFor) + QStringLiteral(" FROM [Prima Nota]") +
            Condizioni(cliFor);
 }
 

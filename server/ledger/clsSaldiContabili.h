@@ -70,6 +70,16 @@ public:
                                  Currency& DareProgressivo, Currency& AvereProgressivo, Currency& InizialePeriodo,
                                  Currency& DarePeriodo, Currency& AverePeriodo);
 
+    // How a balance at a date is made, as the two above make it: whether the
+    // compacted components count, and the period of the lines (none when `vuoto`).
+    // avar_DaData is rewritten as they rewrite it. The ledger cards read many
+    // balances at one date by blocks with it.
+    struct PeriodoSaldo {
+        bool progressivi = false, vuoto = true;
+        QDateTime da, a;
+    };
+    PeriodoSaldo PeriodoSaldoAData(clsProgAzienda& objProgAzienda, Variant& avar_DaData, const Variant& avar_AData);
+
     // While a listing asks for the balances of many accounts at one moment, the date
     // of the last compaction and the journal's first and last competence dates are
     // read once each, not once a balance. The scope of one run: read afresh after it.
@@ -94,6 +104,8 @@ public:
     // The statements of the journal totals ("?" for the code(s) and the two dates),
     // for the checks of their query plans.
     static QString SqlTotaliPeriodo(bool cliFor);
+    // Its select list: the opening, debit and credit totals of [Prima Nota]'s lines.
+    static QString ColonneTotaliPeriodo(bool cliFor);
     static QString SqlSaldoAData(bool cliFor);
 
 private:

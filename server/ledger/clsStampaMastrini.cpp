@@ -225,8 +225,7 @@ std::array<QString, 4> ScriviScheda(FileTesto& out, modRavoServer::BarraStato& b
 
     if (stampaSaldo) {
         mastrini::Componenti c;
-        saldo = mastrini::SaldoADataScheda(saldi, prog, Variant(daData.addDays(-1)), avar_Sottoconto,
-                                           avar_IndCliFor, avar_CodCliFor, c);
+        saldo = lettore.Saldo(saldi, prog, daData.addDays(-1), c);
         progDare = c.Dare();
         progAvere = c.Avere();
         const QString s = R(Importo(Assoluto(saldo)), 13);

@@ -477,4 +477,95 @@ TEST_P(StampaMastrini, VerificaIndicatoreConRisposte) {
               QStringLiteral("2"));
 }
 
+// The balance brought forward read by blocks against the one-card balance at a date,
+// component by component: cards with and without a compacted row or lines before the
+// day (customers, suppliers, sub-accounts, a code unknown, too short or spelt in
+// another case, a card listed twice), opening lines and lines of no period total,
+// days on a line's date, on the compaction's and the day after it, before the
+// journal, past the century correction, and a journal never compacted.
+TEST_P(StampaMastrini, SaldoPrecedentePerBlocchiComePerScheda) {
+    const auto flag = [&](const char* numero, const char* conto, const char* ind, const char* cod, const char* da,
+                          const char* competenza, const char* importo, const char* indicatori) {
+        // Registered on 15/01/2024, whatever its competence.
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [DataRegistrazione], [DataCompetenza], "
+                    "[CodiceCausale], [ImportoMovimento], [Stringa10indicatori]) VALUES (?, '', '001', ?, ?, ?, ?, ?, ?, 'X2', ?, ?)",
+                    {Variant(numero), Variant(da), Variant(conto), Variant(ind), Variant(cod), Variant(vb::DateSerial(2024, 1, 15)),
+                     *competenza ? Variant(vb::CDate(Variant(competenza))) : Variant::null(),
+                     Variant(Currency::fromDecimalText(QString::fromLatin1(importo))), Variant(indicatori)});
+    };
+    // An opening line on the compaction's day (registered after it), a line of no
+    // period total, one without competence date, lines of other cards before the period.
+    flag("00020", "9701001", "C", "000123", "A", "31/12/2023", "40", "  1       ");
+    flag("00021", "9701001", "C", "000123", "D", "10/01/2024", "1000", "  9       ");
+    flag("00022", "9701001", "", "", "D", "", "77", "  0       ");
+    flag("00023", "9703001", "F", "000123", "A", "02/01/2024", "13.5", "  0");
+    flag("00024", "9702abc", "", "", "D", "03/01/2024", "8", "  2       ");
+    flag("00025", "9701002", "C", "000300", "D", "14/01/2024", "6", "");
+    cn->Execute("INSERT INTO [Saldi Piano Dei Conti] ([CodiceGruppo], [CodiceConto], [CodiceSottoconto], "
+                "[SaldoInizialeProgr], [DareProgressivo], [AvereProgressivo]) VALUES ('97', '02', 'ABC', -5, 3, 1), "
+                "('97', '03', '001', 0, 0, 12)");
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [SaldoInizProgress] = -7, [SaldoAvereProgress] = 2");
+    const auto q = [](const char* s) { return QString::fromUtf8(s); };
+    const std::vector<mastrini::Scheda> schede{
+        {q("9701001"), q("C"), q("000123")}, {q("9701001"), q("C"), q("000200")}, {q("9701002"), q("C"), q("000300")},
+        {q("9701001"), q("C"), q("000999")}, {q("9703001"), q("F"), q("000123")}, {q("9703001"), q("F"), q("123")},
+        {q("9701001"), q(""), q("")},        {q("9702ABC"), q(""), q("")},        {q("9702001"), q(""), q("")},
+        {q("9709999"), q(""), q("")},        {q("9701"), q(""), q("")},           {q("9701001"), q("C"), q("000123")},
+        {q("9703001"), q(""), q("")},        {q("9701001"), q(""), q("")}};
+    struct Ripristino {
+        int blocco = mastrini::LettoreSchede::SchedePerBlocco;
+        ~Ripristino() { mastrini::LettoreSchede::SchedePerBlocco = blocco; }
+    } ripristino;
+    const auto componenti = [](const mastrini::Componenti& c) {
+        return QStringList{c.inizialeProgr.toDecimalText(), c.dareProgr.toDecimalText(), c.avereProgr.toDecimalText(),
+                           c.inizialePeriodo.toDecimalText(), c.darePeriodo.toDecimalText(), c.averePeriodo.toDecimalText()}
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const QDateTime giorni[] = {vb::DateSerial(2023, 12, 31), vb::DateSerial(2023, 12, 30), vb::DateSerial(2024, 1, 9),
+                                vb::DateSerial(2024, 1, 10),  vb::DateSerial(2024, 3, 4),   vb::DateSerial(2024, 12, 31),
+                                vb::DateSerial(1899, 12, 31), vb::DateSerial(2081, 1, 1),   vb::DateSerial(2124, 2, 29)};
+    int diversiDaZero = 0;
+    for (const bool compattato : {true, false}) {
+        if (!compattato) cn->Execute("DELETE FROM [Progressivi Azienda Ravo]");
+        for (const QDateTime& giorno : giorni) {
+            std::vector<Currency> attesi;
+            std::vector<std::string> attese;
+            for (const mastrini::Scheda& s : schede) {
+                mastrini::Componenti c;
+                attesi.push_back(mastrini::SaldoADataScheda(saldi, prog, Variant(giorno), Variant(s.sottoconto),
+                                                            Variant(s.indicatore), Variant(s.codice), c));
+                attese.push_back(componenti(c));
+                if (attesi.back() != Currency()) ++diversiDaZero;
+            }
+            for (const int blocco : {1, 2, 3, 500}) {
+                mastrini::LettoreSchede::SchedePerBlocco = blocco;
+                mastrini::LettoreSchede lettore(cn, schede, vb::DateSerial(2024, 1, 1), vb::DateSerial(2024, 12, 31));
+                for (size_t i = 0; i < schede.size(); ++i) {
+                    lettore.Apri(i);
+                    mastrini::Componenti c;
+                    const Currency saldo = lettore.Saldo(saldi, prog, giorno, c);
+                    const std::string dove = (schede[i].sottoconto + QLatin1Char('/') + schede[i].codice + QStringLiteral(" at ") +
+                                              giorno.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" blocks of ") +
+                                              QString::number(blocco) + (compattato ? QString() : QStringLiteral(", never compacted")))
+                                                 .toStdString();
+                    EXPECT_EQ(saldo.toDecimalText(), attesi[i].toDecimalText()) << dove;
+                    EXPECT_EQ(componenti(c), attese[i]) << dove;
+                }
+            }
+        }
+    }
+    EXPECT_GT(diversiDaZero, 20) << "the fixture's cards carry balances";
+    // The day after the compaction: the registry's 200 + 50 - 20, the opening line of
+    // the compaction's day (-40); the line of no period total never counts.
+    mastrini::LettoreSchede lettore(cn, schede, vb::DateSerial(2024, 1, 1), vb::DateSerial(2024, 12, 31));
+    cn->Execute("INSERT INTO [Progressivi Azienda Ravo] ([UltimoScaricoPN]) VALUES (?)", {Variant(vb::DateSerial(2023, 12, 31))});
+    lettore.Apri(0);
+    mastrini::Componenti c;
+    EXPECT_EQ(lettore.Saldo(saldi, prog, vb::DateSerial(2024, 1, 31), c).toDecimalText(), QStringLiteral("312"))
+        << "230 - 40 + 122 of 15/01";
+    EXPECT_EQ(componenti(c), "200 50 20 -40 122 0");
+}
+
 RAVO_BOTH_KINDS(StampaMastrini);
