@@ -2,6 +2,7 @@
 #include "BenchComune.h"
 #include "DbTest.h"
 #include "core/modRavoServer.h"
+#include "db/RegistroLog.h"
 #include "db/SqlText.h"
 #include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"
@@ -163,6 +164,14 @@ public:
     }
     void Esegui(const char* sql) override {
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fallisci(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        // A run killed while its bare side writes the cached company (the cache check's
+        // test): after a commit and the checkpoint a longer run's bare side makes when
+        // its log passes the engine's threshold, so the file no longer is as the log's
+        // note last found it.
+        if (qEnvironmentVariableIsSet("RAVO_BENCH_FERMA_NEL_GREZZO") && std::strncmp(sql, "COMMIT", 6) == 0) {
+            sqlite3_exec(m_db, "PRAGMA wal_checkpoint", nullptr, nullptr, nullptr);
+            std::_Exit(9);
+        }
     }
     long Comando(const QString& sql, const std::vector<Valore>& v, QByteArray* primo, bool* trovato) override {
         sqlite3_stmt* st = m_cache.value(sql);
@@ -337,6 +346,27 @@ void PrendiInUso(const db::ConnectionPtr& cn, InUso uso) {
     v.push_back(std::move(uso));
 }
 
+// The cached file with everything a connection or a stopped run leaves beside it.
+void RimuoviCache(const QString& file) {
+    for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"),
+                             db::registrolog::FileRegistro(file)})
+        if (QFile::exists(f) && !QFile::remove(f)) Fallisci(QStringLiteral("cannot remove %1").arg(f));
+}
+
+// The cached company open, or none when it must be built again: a file the engine
+// refuses, above all for a log beside it that is not provably its own (a run killed
+// while its bare side wrote it). Nothing is timed on a company the bench cannot trust.
+db::ConnectionPtr ApriCache(const QString& file) {
+    try {
+        return db::Connection::OpenFile(file);
+    } catch (const RuntimeError& e) {
+        std::printf("SQLite: the cached company %s cannot be used (error %ld: %s); it is built again\n",
+                    file.toUtf8().constData(), e.Number(), e.Description().toUtf8().constData());
+        std::fflush(stdout);
+        return {};
+    }
+}
+
 void Costruisci(const db::ConnectionPtr& cn, const QString& marca, const std::function<void(const db::ConnectionPtr&)>& prepara) {
     CreaAzienda(cn);
     if (prepara) prepara(cn);
@@ -352,14 +382,12 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
         Riserva(nome);
         const bool nostra = GiaInUso(kind, nome, marca);
         db::ConnectionPtr cn;
-        if (QFile::exists(file)) {
-            cn = db::Connection::OpenFile(file);
-            if (!nostra && !AziendaPronta(cn, marca)) {
-                cn->Close();
-                cn.reset();
-                QFile::remove(file);
-            }
+        if (QFile::exists(file)) cn = ApriCache(file);
+        if (cn && !nostra && !AziendaPronta(cn, marca)) {
+            cn->Close();
+            cn.reset();
         }
+        if (!cn) RimuoviCache(file);
         if (!cn) {
             std::printf("SQLite: building the synthetic company in %s\n", file.toUtf8().constData());
             std::fflush(stdout);
@@ -388,7 +416,9 @@ bool ApriAzienda(db::Kind kind, const QString& nome, const QString& marca,
                 std::printf("%s: another ravo-bench run is using this cached company; waiting for it to end\n",
                             database.toUtf8().constData());
                 std::fflush(stdout);
-                admin->Execute(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {Variant(database)});
+                // As long as the other run lasts: asked again and again, no statement
+                // waits, so the connection's lock timeout never ends the wait.
+                while (admin->Scalar(prova, {Variant(database)}).toDouble() != 1) ::usleep(200 * 1000);
             }
             serrature.push_back(admin);
         }
