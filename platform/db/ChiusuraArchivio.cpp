@@ -52,22 +52,26 @@ Nota Leggi(int fd) {
     Nota nota;
     if (n <= 0) return nota;
     const QList<QByteArray> c = QByteArray(b, int(n)).trimmed().split(' ');
-    if (c.size() != 6 || c.at(0) != "RAVOCHIUSURA1" || (c.at(1) != "C" && c.at(1) != "A")) return nota;
-    bool ok[4];
+    // The previous version's note has no change time: its file is checked whole once.
+    const bool v2 = c.size() == 7 && c.at(0) == "RAVOCHIUSURA2";
+    if (!(v2 || (c.size() == 6 && c.at(0) == "RAVOCHIUSURA1")) || (c.at(1) != "C" && c.at(1) != "A")) return nota;
+    bool ok[5] = {true, true, true, true, true};
     nota.file.size = c.at(2).toLongLong(&ok[0]);
     nota.file.mtime = c.at(3).toLongLong(&ok[1]);
     nota.file.ino = c.at(4).toLongLong(&ok[2]);
-    nota.controllo = c.at(5).toLongLong(&ok[3]);
-    nota.letta = ok[0] && ok[1] && ok[2] && ok[3];
+    if (v2) nota.file.ctime = c.at(5).toLongLong(&ok[4]);
+    nota.controllo = c.at(v2 ? 6 : 5).toLongLong(&ok[3]);
+    nota.letta = ok[0] && ok[1] && ok[2] && ok[3] && ok[4];
     nota.chiusa = nota.letta && c.at(1) == "C";
     return nota;
 }
 
 // In place, synced: a note torn by a power cut reads as no note (a whole check).
 void Scrivi(int fd, const Nota& n) {
-    const QByteArray testo = QByteArrayLiteral("RAVOCHIUSURA1 ") + (n.chiusa ? 'C' : 'A') + ' ' +
+    const QByteArray testo = QByteArrayLiteral("RAVOCHIUSURA2 ") + (n.chiusa ? 'C' : 'A') + ' ' +
                              QByteArray::number(n.file.size) + ' ' + QByteArray::number(n.file.mtime) + ' ' +
-                             QByteArray::number(n.file.ino) + ' ' + QByteArray::number(n.controllo) + '\n';
+                             QByteArray::number(n.file.ino) + ' ' + QByteArray::number(n.file.ctime) + ' ' +
+                             QByteArray::number(n.controllo) + '\n';
     if (::pwrite(fd, testo.constData(), size_t(testo.size()), 0) == testo.size()) (void)::ftruncate(fd, testo.size());
     (void)::fdatasync(fd);
 }

@@ -6,7 +6,7 @@
 // put back by hand or a check that found damage leave the note saying so.
 //
 // The note, ".<name>.chiusura" beside the file, says "chiusa" with the file's size,
-// modification time and inode as the last session left it, or "aperta" while a
+// modification time, inode and change time as the last session left it, or "aperta" while a
 // session may write the file; and when the whole file last passed the check. Each
 // session of the program holds a shared lock on the note for as long as it is open:
 // the last one to close (no other lock left) writes it closed, once the engine has

@@ -18,6 +18,7 @@
 namespace ravo::db {
 
 sqlite3* sqliteHandle(Connection& cn);
+void sqliteChiudiSenzaRiportare(Connection& cn);
 
 namespace {
 
@@ -160,9 +161,10 @@ QStringList ControlloRapido(Connection& cn) {
             if (radice == 0) continue;   // a virtual table
             if (radice < 0 || radice > pagine)
                 return {QStringLiteral("%1 %2 inizia alla pagina %3, fuori dal file").arg(tipo == QLatin1String("index") ? QStringLiteral("l'indice") : QStringLiteral("la tabella"), nome).arg(radice)};
+            // A table through its own tree: the engine would answer from a covering index.
             const QByteArray sql = tipo == QLatin1String("index")
                                        ? "SELECT 1 FROM main." + Citato(rs.at(r, 2).toString()) + " INDEXED BY " + Citato(nome) + " LIMIT 1"
-                                       : "SELECT 1 FROM main." + Citato(nome) + " LIMIT 1";
+                                       : "SELECT 1 FROM main." + Citato(nome) + " NOT INDEXED LIMIT 1";
             // An index of an expression or a partial one cannot be named for a scan: its table was read.
             if (const QString e = PrimaRiga(db, sql); !e.isEmpty() && !e.startsWith(QLatin1String("no query solution")))
                 return {nome + QStringLiteral(": ") + e};
@@ -246,7 +248,8 @@ QString ProblemaArchivio(const QString& path, const QString& password) {
         if (!motivo.isEmpty()) chiusura::ControlloCompletoEseguito(path);
         return {};
     } catch (const RuntimeError& e) {
-        if (cn) cn->Close();
+        // Refused: the file and its log are left as they are.
+        if (cn) sqliteChiudiSenzaRiportare(*cn);
         switch (e.Number()) {
         case dberr::ReadOnly:
         case dberr::Damaged:

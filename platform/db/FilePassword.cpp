@@ -152,6 +152,15 @@ void SetFilePassword(const QString& path, const QString& oldPassword, const QStr
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE) fail(d.db);
         }
+        // The file's generation one on, as every checkpoint of the program moves it: the
+        // close that writes this log into the file changes the file the record names.
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(d.db, "PRAGMA user_version", -1, &st, nullptr) != SQLITE_OK) fail(d.db);
+            const qint64 g = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+            sqlite3_finalize(st);
+            exec(d.db, ("PRAGMA user_version = " + QByteArray::number(qint32(quint32(g) + 1))).constData());
+        }
         exec(d.db, "COMMIT");
     } catch (...) {
         sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);

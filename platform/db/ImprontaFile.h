@@ -1,6 +1,8 @@
 // A file's imprint as the system gives it (size, modification time in nanoseconds,
-// inode): what tells a file changed or replaced outside the program since it was
-// noted. It does not survive a copy of the folder, so it never names a file alone.
+// inode, change time in nanoseconds): what tells a file changed or replaced outside
+// the program since it was noted. The change time is set by every write and cannot
+// be set back by a copy that keeps the times (cp -p). It does not survive a copy of
+// the folder, so it never names a file alone.
 #pragma once
 #include <QFile>
 #include <QString>
@@ -9,7 +11,7 @@
 namespace ravo::db {
 
 struct ImprontaFile {
-    qint64 size = -1, mtime = -1, ino = -1;
+    qint64 size = -1, mtime = -1, ino = -1, ctime = -1;
     bool operator==(const ImprontaFile&) const = default;
 };
 
@@ -20,6 +22,7 @@ inline ImprontaFile ImprontaDi(const QString& path) {
     i.size = st.st_size;
     i.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     i.ino = qint64(st.st_ino);
+    i.ctime = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return i;
 }
 

@@ -64,6 +64,7 @@ Testata LeggiTestata(const QString& path) {
 struct Archivio {
     bool letto = false;
     quint32 id = 0;
+    quint32 generazione = 0;   // stamped by every checkpoint of the program (Timbra)
     QByteArray impronta;
 };
 
@@ -77,6 +78,7 @@ Archivio LeggiArchivio(const QString& path) {
         if (testa.size() == 100) {
             const auto* p = reinterpret_cast<const unsigned char*>(testa.constData());
             a.id = be32(p + 68);
+            a.generazione = be32(p + 60);
             const int misura = (p[16] << 8 | p[17]) == 1 ? 65536 : (p[16] << 8 | p[17]);
             if (misura > 100 && misura <= 65536) {
                 QByteArray resto(misura - 100, Qt::Uninitialized);
@@ -97,7 +99,11 @@ Archivio LeggiArchivio(const QString& path) {
 
 // The previous version's imprint of the file: size, modification time and inode.
 using ImprontaV1 = ImprontaFile;
-ImprontaV1 LeggiImprontaV1(const QString& path) { return ImprontaDi(path); }
+ImprontaV1 LeggiImprontaV1(const QString& path) {
+    ImprontaV1 i = ImprontaDi(path);
+    i.ctime = -1;   // not in that record
+    return i;
+}
 
 struct Record {
     bool ok = false;
@@ -106,6 +112,9 @@ struct Record {
     Testata t;
     quint32 id = 0;
     QByteArray impronta;
+    // The file's generations the log may stand on: the one it started on, and the
+    // highest a checkpoint of it may have brought into the file (version 3).
+    quint32 base = 0, alto = 0;
     ImprontaV1 v1;
     QByteArray token;
 };
@@ -113,16 +122,25 @@ struct Record {
 Record Analizza(const QByteArray& testo) {
     Record r;
     const QList<QByteArray> c = testo.trimmed().split(' ');
+    const bool v3 = c.size() == 10 && c.at(0) == "RAVOLOG3";
     const bool v2 = c.size() == 8 && c.at(0) == "RAVOLOG2";
     const bool v1 = c.size() == 9 && c.at(0) == "RAVOLOG1";
-    if ((!v1 && !v2) || c.at(1).size() != 1 || !QByteArrayLiteral("NACX").contains(c.at(1).at(0))) return r;
-    r.versione = v2 ? 2 : 1;
+    if ((!v1 && !v2 && !v3) || c.at(1).size() != 1 || !QByteArrayLiteral("NACX").contains(c.at(1).at(0))) return r;
+    r.versione = v3 ? 3 : v2 ? 2 : 1;
     r.stato = c.at(1).at(0);
-    bool ok[6];
+    bool ok[8] = {true, true, true, true, true, true, true, true};
     r.t.ckpt = c.at(2).toUInt(&ok[0]);
     r.t.salt1 = c.at(3).toUInt(&ok[1]);
     r.t.salt2 = c.at(4).toUInt(&ok[2]);
-    if (v2) {
+    if (v3) {
+        r.id = c.at(5).toUInt(&ok[3]);
+        r.impronta = c.at(6);
+        ok[4] = !r.impronta.isEmpty() && r.impronta != "-";
+        r.base = c.at(7).toUInt(&ok[5]);
+        r.alto = c.at(8).toUInt(&ok[6]);
+        ok[7] = r.base <= r.alto;
+        r.token = c.at(9);
+    } else if (v2) {
         r.id = c.at(5).toUInt(&ok[3]);
         r.impronta = c.at(6);
         ok[4] = ok[5] = !r.impronta.isEmpty();
@@ -137,11 +155,11 @@ Record Analizza(const QByteArray& testo) {
     return r;
 }
 
-QByteArray Testo(char stato, const Testata& t, const Archivio& a, const QByteArray& token) {
-    return QByteArrayLiteral("RAVOLOG2 ") + stato + ' ' + QByteArray::number(t.ckpt) + ' ' +
+QByteArray Testo(char stato, const Testata& t, const Archivio& a, quint32 base, quint32 alto, const QByteArray& token) {
+    return QByteArrayLiteral("RAVOLOG3 ") + stato + ' ' + QByteArray::number(t.ckpt) + ' ' +
            QByteArray::number(t.salt1) + ' ' + QByteArray::number(t.salt2) + ' ' +
            QByteArray::number(a.letto ? a.id : 0) + ' ' + (a.letto ? a.impronta : QByteArrayLiteral("-")) + ' ' +
-           token + '\n';
+           QByteArray::number(base) + ' ' + QByteArray::number(alto) + ' ' + token + '\n';
 }
 
 QByteArray SaltiDi(const Testata& t) {
@@ -170,7 +188,16 @@ void Blocca(int fd, int modo) {
     }
 }
 
+SincronizzaRegistro& SyncDelRegistro() {
+    static SincronizzaRegistro f;
+    return f;
+}
+
+int SincronizzaFd(int fd) { return SyncDelRegistro() ? SyncDelRegistro()(fd) : ::fdatasync(fd); }
+
 } // namespace
+
+void ImpostaSincronizzaRegistro(SincronizzaRegistro sincronizza) { SyncDelRegistro() = std::move(sincronizza); }
 
 bool SincronizzaCartellaDi(const QString& file) {
     const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -221,7 +248,7 @@ public:
     // Whole on disk, or false.
     bool Scrivi(const QByteArray& testo) const {
         return ok() && ::pwrite(m_fd, testo.constData(), size_t(testo.size()), 0) == testo.size() &&
-               ::ftruncate(m_fd, testo.size()) == 0 && ::fdatasync(m_fd) == 0;
+               ::ftruncate(m_fd, testo.size()) == 0 && SincronizzaFd(m_fd) == 0;
     }
     // Removed while still locked: who waits for it opens the next one.
     void Rimuovi() const {
@@ -245,14 +272,21 @@ namespace {
 
 // The record as the file and its log are now, in the state given. A log gone (a
 // truncating checkpoint) keeps the header last noted: the log started after it is
-// then told by its salts.
-bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& token) {
+// then told by its salts. The log the record already names keeps the generation it
+// started on; a log new to the record starts on the file as it is (the engine
+// starts a log again only once every frame of the last one is in the file).
+// `alto`: the generation a checkpoint about to run may bring into the file.
+bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& token, quint32 alto = 0) {
     Testata t = LeggiTestata(path);
-    if (!t.presente) {
-        const Record r = k.Leggi();
-        if (r.ok) t = r.t;
+    const Record r = k.Leggi();
+    if (!t.presente && r.ok) t = r.t;
+    const Archivio a = LeggiArchivio(path);
+    quint32 base = a.generazione, massimo = a.generazione;
+    if (r.ok && r.versione == 3 && StessoLog(t, r) && r.base <= a.generazione) {
+        base = r.base;
+        massimo = std::max(r.alto, a.generazione);
     }
-    return k.Scrivi(Testo(stato, t, LeggiArchivio(path), token));
+    return k.Scrivi(Testo(stato, t, a, base, std::max(massimo, alto), token));
 }
 
 // The log removed or emptied: the record goes (a session that opened the file
@@ -285,15 +319,31 @@ Esito Giudica(const QString& path, const Testata& t, const Record& r) {
     }
     const Archivio a = LeggiArchivio(path);
     if (!a.letto) return Esito::Incerto;
-    if (r.id != 0 && r.id != a.id) return Esito::Estraneo;
+    // Both ids read from the files on disk: a record of id 0 proves no file its own.
+    if (r.id != a.id) return r.id != 0 && a.id != 0 ? Esito::Estraneo : Esito::Incerto;
     const bool uguale = a.impronta == r.impronta;
+    if (r.versione == 2) {
+        // The version before the generations: only the file as it noted it, or the log
+        // started again once by the checkpoint before it.
+        switch (r.stato) {
+        case 'N': return (stesso || ripartito) && uguale ? Esito::Suo : Esito::Incerto;
+        case 'A': return (stesso && uguale) || ripartito ? Esito::Suo : Esito::Incerto;
+        default: return stesso && uguale ? Esito::Suo : Esito::Incerto;
+        }
+    }
+    // The log applies to the file only in a state it was written against: from the
+    // generation it started on to the one its last checkpoint may have brought in.
+    const quint32 g = a.generazione;
+    const bool dentro = stesso && r.base <= g && g <= r.alto;
+    // Started again once (its note lost to a crash or a power cut): only after a
+    // checkpoint of the program, which stamped the file one generation on.
+    const bool dopoCheckpoint = ripartito && (g == r.alto + 1 || (g == r.alto && r.alto > r.base));
     switch (r.stato) {
-    case 'N': return (stesso || ripartito) && uguale ? Esito::Suo : Esito::Incerto;
-    // A restarted log: the checkpoint before it changed the file; one restart is all
-    // a commit can make before its note (or a lost note before a power cut).
-    case 'A': return (stesso && uguale) || ripartito ? Esito::Suo : Esito::Incerto;
-    case 'C':
-    case 'X': return stesso || ripartito ? Esito::Suo : Esito::Incerto;
+    case 'N': return (stesso || ripartito) && uguale && g == r.base ? Esito::Suo : Esito::Incerto;
+    case 'A': return (dentro && uguale) || dopoCheckpoint ? Esito::Suo : Esito::Incerto;
+    case 'C': return dentro || dopoCheckpoint ? Esito::Suo : Esito::Incerto;
+    // A tool's writing: its own checkpoint stamps one generation on.
+    case 'X': return dentro ? Esito::Suo : Esito::Incerto;
     default: return Esito::Incerto;
     }
 }
@@ -310,6 +360,8 @@ quint32 NuovoId() {
     while (id == 0) id = QRandomGenerator::system()->generate();
     return id;
 }
+
+bool LogConFrame(const QString& path) { return LeggiTestata(path).frame; }
 
 Esito Esame(const QString& path) {
     if (!LeggiTestata(path).frame) return Esito::NessunLog;
@@ -380,10 +432,10 @@ void Verifica(const QString& path) {
 Sessione::Sessione() = default;
 Sessione::~Sessione() = default;
 
-bool Sessione::Nota(char stato) {
-    if (m_tenuta) return Annota(*m_tenuta, m_path, stato, m_token);
+bool Sessione::Nota(char stato, quint32 alto) {
+    if (m_tenuta) return Annota(*m_tenuta, m_path, stato, m_token, alto);
     const Chiave k(m_path, true);
-    return Annota(k, m_path, stato, m_token);
+    return Annota(k, m_path, stato, m_token, alto);
 }
 
 void Sessione::Aperta(const QString& path) {
@@ -400,7 +452,7 @@ void Sessione::Aperta(const QString& path) {
         return;
     }
     // A log found valid at the opening: noted when the record does not name it.
-    const bool nominato = r.ok && r.versione == 2 && (r.stato == 'C' || r.stato == 'X' || StessoLog(t, r));
+    const bool nominato = r.ok && r.versione >= 2 && StessoLog(t, r);
     if (!nominato && !Annota(k, m_path, 'A', m_token)) return;
     m_ultimo = SaltiDi(t);
 }
@@ -425,12 +477,64 @@ void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
     // next commit when the note cannot be written).
     if (t.presente && SaltiDi(t) != m_ultimo && Nota('A')) m_ultimo = SaltiDi(t);
     m_tenuta.reset();
-    if (frames < kSogliaCheckpoint || !PrimaDiCheckpoint()) return;
+    // The stamp's own commit runs no checkpoint of its own.
+    if (m_timbro || frames < kSogliaCheckpoint || !PrimaDiCheckpoint(db)) return;
     sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     DopoCheckpoint();
 }
 
-bool Sessione::PrimaDiCheckpoint() { return m_path.isEmpty() || Nota('C'); }
+bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
+    if (!sqlite3_get_autocommit(db)) return false;
+    m_timbro = true;
+    const auto intero = [db](const char* sql, qint64* valore) {
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        if (ok) *valore = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return ok;
+    };
+    // A session kept to reading still stamps what its close checkpoints.
+    qint64 soloLettura = 0;
+    (void)intero("PRAGMA query_only", &soloLettura);
+    if (soloLettura) sqlite3_exec(db, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    qint64 g = 0;
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK && intero("PRAGMA user_version", &g);
+    const quint32 nuova = quint32(g) + 1;
+    if (ok) {
+        const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(nuova));
+        ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (soloLettura) sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    m_timbro = false;
+    if (ok) *generazione = nuova;
+    return ok;
+}
+
+int Sessione::NotaETimbra(sqlite3* db) {
+    qint64 g = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        g = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    const quint32 attesa = quint32(g) + 1;
+    const bool notata = Nota('C', attesa);
+    quint32 timbrata = 0;
+    if (!Timbra(db, &timbrata)) return -1;
+    // Another workstation stamped meanwhile: the note follows the stamp.
+    if (notata && timbrata != attesa) return Nota('C', timbrata) ? 1 : 0;
+    return notata ? 1 : 0;
+}
+
+bool Sessione::PrimaDiCheckpoint(sqlite3* db) {
+    if (m_path.isEmpty()) return true;
+    // A checkpoint writes the log into the file: first the note of the generation it
+    // brings, then that generation in the log, so the file changed by it is never
+    // taken for the one before.
+    if (!LeggiTestata(m_path).frame) return Nota('C');
+    return NotaETimbra(db) == 1;
+}
 
 void Sessione::DopoCheckpoint() {
     if (m_path.isEmpty()) return;
@@ -439,12 +543,15 @@ void Sessione::DopoCheckpoint() {
     if (t.presente) m_ultimo = SaltiDi(t);
 }
 
-void Sessione::PrimaDiChiudere() {
-    if (m_path.isEmpty()) return;
+bool Sessione::PrimaDiChiudere(sqlite3* db) {
+    if (m_path.isEmpty()) return true;
+    // Not stamped (another workstation writes past the wait): the log stays for the
+    // next opening, which the record proves the file's own. A note that cannot be
+    // written still lets the close empty the log: a stop half-way leaves a record that
+    // no longer matches the file, which asks the user.
+    const bool timbrato = !LeggiTestata(m_path).frame || NotaETimbra(db) >= 0;
     if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
-    // A note that cannot be written still lets the close empty the log: a stop half-way
-    // leaves a record that no longer matches the file, which asks the user.
-    if (LeggiTestata(m_path).frame) Nota('C');
+    return timbrato;
 }
 
 void Sessione::DopoChiusura() {
@@ -458,7 +565,9 @@ void PrimaDiUnoStrumento(const QString& path) {
     const QFileInfo f(path);
     if (!f.exists()) return;
     const Chiave k(f.absoluteFilePath(), true);
-    Annota(k, f.absoluteFilePath(), 'X', QByteArrayLiteral("strumento"));
+    // The tool's writing stamps one generation on (its close checkpoints it).
+    Annota(k, f.absoluteFilePath(), 'X', QByteArrayLiteral("strumento"),
+           LeggiArchivio(f.absoluteFilePath()).generazione + 1);
 }
 
 void DopoUnoStrumento(const QString& path) {

@@ -37,6 +37,9 @@ enum class Esito {
     Incerto,     // no proof either way
 };
 
+// Whether the log beside `path` holds frames the engine would apply.
+bool LogConFrame(const QString& path);
+
 // What lies beside `path`, read under the record's lock.
 Esito Esame(const QString& path);
 
@@ -52,7 +55,11 @@ bool ApertoAltrove(const QString& path);
 class Chiave;
 
 // The record kept by one connection: every step that can change the log's header
-// or the file under it is noted.
+// or the file under it is noted. Every checkpoint the program runs first moves the
+// file's generation on (the header's user version, kept in the first page: no other
+// reader of it in the program), and the record names the generations the log may
+// stand on: a file put back older than the log's start, or one past what the log
+// knows, is never given the log.
 class Sessione {
 public:
     Sessione();
@@ -69,18 +76,27 @@ public:
     // After each commit (the engine's log hook): notes a restarted log and runs the
     // checkpoint the engine would have run (`frames` past the threshold) as a noted one.
     void DopoCommit(sqlite3* db, const char* schema, int frames);
-    // Around a checkpoint asked by a statement: false when the note before it could
-    // not be written (the checkpoint is then not run).
-    bool PrimaDiCheckpoint();
+    // Around a checkpoint asked by a statement: false when the file's generation could
+    // not be stamped or the note before it could not be written (the checkpoint is
+    // then not run).
+    bool PrimaDiCheckpoint(sqlite3* db);
     void DopoCheckpoint();
     // Around the engine's close, whose last connection checkpoints and removes the
-    // log: the lock is held from the one to the other.
-    void PrimaDiChiudere();
+    // log: the lock is held from the one to the other. False when the close must
+    // leave the log as it is (its generation could not be stamped).
+    bool PrimaDiChiudere(sqlite3* db);
     void DopoChiusura();
     bool Attiva() const { return !m_path.isEmpty(); }
 
 private:
-    bool Nota(char stato);
+    bool Nota(char stato, quint32 alto = 0);
+    // The file's generation (the header's user version) one on, in a commit of its
+    // own into the log: what the next checkpoint brings into the file with the rest.
+    bool Timbra(sqlite3* db, quint32* generazione);
+    // The checkpoint's note, then the stamp: 1 both done, 0 stamped without its note,
+    // -1 not stamped.
+    int NotaETimbra(sqlite3* db);
+    bool m_timbro = false;
     QString m_path;
     QByteArray m_token;      // this session's mark on what it writes
     QByteArray m_ultimo;     // the salts last seen recorded
@@ -94,6 +110,12 @@ void DopoUnoStrumento(const QString& path);
 
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);
+
+// For the tests: how the record is synced once written (fdatasync of its descriptor
+// unless set; an empty function sets the system's back). A result other than 0 is a
+// note not written.
+using SincronizzaRegistro = std::function<int(int fd)>;
+void ImpostaSincronizzaRegistro(SincronizzaRegistro sincronizza);
 
 // The folder of `file` synced: a name made or changed in it is on disk.
 bool SincronizzaCartellaDi(const QString& file);

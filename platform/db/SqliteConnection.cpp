@@ -186,7 +186,7 @@ public:
         if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
             // A checkpoint changes the file under its log: noted around it, and not run
             // without its note.
-            if (!m_registro.PrimaDiCheckpoint())
+            if (!m_registro.PrimaDiCheckpoint(m_db))
                 raise(dberr::Generic, QStringLiteral("Impossibile annotare il registro delle modifiche accanto "
                                                      "all'archivio %1 (file %2): il registro non è stato riportato "
                                                      "nell'archivio.")
@@ -378,6 +378,14 @@ public:
 
     void Close() override {
         if (m_db) spoolStreams();
+        closeDb();
+    }
+    // A file refused at its opening or by its check: closed leaving the file and its
+    // log as they are (the engine's close would write the log into the file).
+    // A log without frames has nothing to write: the close goes as any other, and
+    // removes what the opening made beside the file.
+    void ChiudiSenzaRiportare() {
+        m_senzaRiporto = m_db && registrolog::LogConFrame(m_path);
         closeDb();
     }
     bool IsOpen() const override { return m_db != nullptr; }
@@ -1121,7 +1129,9 @@ private:
     void closeDb() {
         if (!m_db) return;
         clearCache();
-        m_registro.PrimaDiChiudere();
+        // No checkpoint without the stamp that tells the file changed by it, nor on a file refused.
+        const bool riporta = !m_senzaRiporto && m_registro.PrimaDiChiudere(m_db);
+        if (!riporta) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(m_db);
         m_registro.DopoChiusura();
         m_chiusura.Chiusa();
@@ -1129,6 +1139,7 @@ private:
         m_db = nullptr;
         m_level = 0;
         m_finita = false;
+        m_senzaRiporto = false;
     }
 
     static int walHook(void* self, sqlite3* db, const char* schema, int frames) {
@@ -1177,6 +1188,7 @@ private:
     QString m_lastText;                // where the authorizer notes the statement being prepared
     bool m_schemaChangedInTrans = false;
     bool m_senzaLog = false;
+    bool m_senzaRiporto = false;   // closed without writing the log into the file
     registrolog::Sessione m_registro;
     chiusura::Sessione m_chiusura;
     archiviaperti::Identita m_aperto; // in the registry of the files this process holds
@@ -1205,8 +1217,25 @@ void indiceScrivibile(const QString& path) {
     }
 }
 
+// A file with bytes and no database header, or shorter than its first page: the
+// engine would take a file shorter than a page for a new database and write one
+// into it. Refused before the engine opens it (read through the engine, read-only).
+void testataPrimaDiAprire(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    if (size <= 0) return;
+    QByteArray h;
+    try {
+        h = SqliteFileBytes(path, 0, 100);
+    } catch (const RuntimeError&) {
+        return;   // cannot be read: the opening says why
+    }
+    if (const QString d = DifettoTestata(h, size); !d.isEmpty())
+        raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(path, d));
+}
+
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
                                              bool senzaLog = false) {
+    testataPrimaDiAprire(path);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
         registrolog::Verifica(path);
@@ -1228,13 +1257,17 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
     if (senzaLog) cn->SenzaLog();
-    cn->setUpFirst();
-    detail::PasswordHash stored;
-    if (password && readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(*password, stored)) {
-        cn->Close();
-        raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
+    // An opening that fails leaves the file and its log as they were.
+    try {
+        cn->setUpFirst();
+        detail::PasswordHash stored;
+        if (password && readFilePasswordHash(cn->handle(), stored) && !detail::verifyPassword(*password, stored))
+            raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
+        cn->setUp();
+    } catch (...) {
+        cn->ChiudiSenzaRiportare();
+        throw;
     }
-    cn->setUp();
     return cn;
 }
 
@@ -1267,6 +1300,7 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
 }
 
 sqlite3* sqliteHandle(Connection& cn) { return static_cast<SqliteConnection&>(cn).handle(); }
+void sqliteChiudiSenzaRiportare(Connection& cn) { static_cast<SqliteConnection&>(cn).ChiudiSenzaRiportare(); }
 
 void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
 void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }

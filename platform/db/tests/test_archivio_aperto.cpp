@@ -312,7 +312,7 @@ TEST_F(ArchivioAperto, ControlloCompletoSoloSeServe) {
         QFile nota(chiusura::FileNota(f));
         ASSERT_TRUE(nota.open(QIODevice::ReadWrite));
         QList<QByteArray> campi = nota.readAll().trimmed().split(' ');
-        ASSERT_EQ(campi.size(), 6);
+        ASSERT_EQ(campi.size(), 7);
         campi.last() = QByteArray::number(QDateTime::currentSecsSinceEpoch() - 8 * 86400);
         nota.resize(0);
         nota.write(campi.join(' ') + '\n');

@@ -218,9 +218,13 @@ TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
     Crash(altro, 40);
     const QByteArray logAltro = Leggi(altro + QStringLiteral("-wal"));
     const QByteArray recordAltro = Leggi(registrolog::FileRegistro(altro));
-    ASSERT_TRUE(recordAltro.startsWith("RAVOLOG2 A ")) << recordAltro.constData();
+    ASSERT_TRUE(recordAltro.startsWith("RAVOLOG3 A ")) << recordAltro.constData();
     QByteArray recordAltroC = recordAltro;
     recordAltroC[9] = 'C';
+    // The same with id 0: it proves no file its own.
+    QList<QByteArray> campi = recordAltroC.split(' ');
+    campi[5] = "0";
+    const QByteArray recordAltroId0 = campi.join(' ');
     struct Caso {
         const char* nome;
         QByteArray record;   // "-" none
@@ -232,6 +236,7 @@ TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
         {"unparseable", QByteArrayLiteral("RAVOLOG2 A uno due tre\n"), dberr::LogIncerto},
         {"none", QByteArrayLiteral("-"), dberr::LogIncerto},
         {"the other's checkpoint note", recordAltroC, dberr::ForeignLog},
+        {"the other's checkpoint note with id 0", recordAltroId0, dberr::LogIncerto},
     };
     int n = 0;
     for (const Caso& c : casi) {
@@ -253,7 +258,7 @@ TEST_F(RegistroLog, RecordSenzaProvaLogMaiApplicato) {
     {
         const QString f = Database(file(QStringLiteral("strumento.db")), 7);
         registrolog::PrimaDiUnoStrumento(f);
-        ASSERT_TRUE(Leggi(registrolog::FileRegistro(f)).startsWith("RAVOLOG2 X "));
+        ASSERT_TRUE(Leggi(registrolog::FileRegistro(f)).startsWith("RAVOLOG3 X "));
         ASSERT_TRUE(Scrivi(f + QStringLiteral("-wal"), logAltro));
         EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
         EXPECT_EQ(Errore([&] { Righe(f); }, nullptr), dberr::LogIncerto);
