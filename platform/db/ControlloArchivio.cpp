@@ -7,7 +7,9 @@
 #include "db/SqliteFile.h"
 #include "db/Values.h"
 #include "ui/UserInterface.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
@@ -95,6 +97,16 @@ QByteArray Citato(const QString& nome) {
     return (QStringLiteral("\"") + n + QStringLiteral("\"")).toUtf8();
 }
 
+constexpr int kPassiAvanzamento = 20000;        // engine steps between two looks at the clock
+constexpr qint64 kIntervalloAvanzamentoMs = 100;
+
+int PaginaDi(Connection& cn) {
+    const QByteArray h = SqliteFileBytes(cn, 0, 100);
+    if (h.size() < 18) return 4096;
+    const int p = (static_cast<unsigned char>(h[16]) << 8) | static_cast<unsigned char>(h[17]);
+    return p == 1 ? 65536 : (p >= 512 ? p : 4096);
+}
+
 // Every page read, the file from start to end first (a sequential read costs a
 // fraction of the check's scattered one on a cold disk), with its progress.
 QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo) {
@@ -108,13 +120,45 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         if (percento != mostrata) {
             ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
             mostrata = percento;
+            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         const qint64 n = SqliteFileBytes(cn, letti, kBlocco).size();
         if (n <= 0) break;
         letti += n;
     }
     ui().SetStatusText(testo + QStringLiteral(": verifica delle pagine"));
+    // The check reads every page into the connection's cache, from cold: its misses
+    // tell how far it went. The window is painted meanwhile (no input taken).
+    struct Avanzamento {
+        sqlite3* db;
+        QString testo;
+        qint64 pagine, inizio = 0;
+        int mostrata = -1;
+        QElapsedTimer ultimo;
+    } a{sqliteHandle(cn), testo, std::max<qint64>(1, dimensione / std::max(1, PaginaDi(cn))), 0, -1, QElapsedTimer()};
+    int alto = 0, letti = 0;
+    sqlite3_db_status(a.db, SQLITE_DBSTATUS_CACHE_MISS, &letti, &alto, 0);
+    a.inizio = letti;
+    a.ultimo.start();
+    sqlite3_progress_handler(
+        a.db, kPassiAvanzamento,
+        [](void* p) {
+            auto& a = *static_cast<Avanzamento*>(p);
+            if (a.mostrata >= 0 && a.ultimo.elapsed() < kIntervalloAvanzamentoMs) return 0;
+            a.ultimo.restart();
+            int letti = 0, alto = 0;
+            sqlite3_db_status(a.db, SQLITE_DBSTATUS_CACHE_MISS, &letti, &alto, 0);
+            const int percento = int(std::min<qint64>(99, (letti - a.inizio) * 100 / a.pagine));
+            if (percento != a.mostrata) {
+                a.mostrata = percento;
+                ui().SetStatusText(a.testo + QStringLiteral(": verifica delle pagine %1%").arg(percento));
+            }
+            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return 0;
+        },
+        &a);
     const QStringList trovato = ControlloPagine(cn);
+    sqlite3_progress_handler(a.db, 0, nullptr, nullptr);
     ui().SetStatusText(QString());
     return trovato;
 }
@@ -229,7 +273,7 @@ void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo 
     }
 }
 
-QString ProblemaArchivio(const QString& path, const QString& password) {
+QString ProblemaArchivio(const QString& path, const QString& password, const QString& completo) {
     if (const QString m = ProblemaLettura(path); !m.isEmpty()) return m;
     // Before the engine opens it: an opening that the engine makes read-only leaves its
     // log beside the file, with the file's mode, and the next opening read-only too.
@@ -238,7 +282,7 @@ QString ProblemaArchivio(const QString& path, const QString& password) {
         if (c.isEmpty()) c = NonScrivibile(QFileInfo(path).absolutePath(), QStringLiteral("la cartella ") + QFileInfo(path).absolutePath());
         if (!c.isEmpty()) return MessaggioSolaLettura(path, c);
     }
-    const QString motivo = chiusura::MotivoControlloCompleto(path);
+    const QString motivo = completo.isEmpty() ? chiusura::MotivoControlloCompleto(path) : completo;
     ConnectionPtr cn;
     try {
         // A password of blanks only is none, as the company's opening takes it.

@@ -50,7 +50,9 @@ void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo 
 // damaged). Every page is read only when the file may be damaged (see
 // ChiusuraArchivio.h). A file that cannot be opened for another reason (a wrong
 // password, locked) gives empty: the connection that follows reports it.
-QString ProblemaArchivio(const QString& path, const QString& password);
+// `completo`: a reason to read every page whatever the note says (the log was just
+// applied), shown in the status text.
+QString ProblemaArchivio(const QString& path, const QString& password, const QString& completo = QString());
 
 // "L'archivio … è danneggiato (il controllo ha trovato: …)".
 QString DescrizioneDanno(const QString& path, const QStringList& trovato);

@@ -102,6 +102,8 @@ bool ApplicaLog(const QString& path, const QString& password, QString* copia, QS
     }
     const QString tenuta = path + QStringLiteral(".senza-registro-") + Marca();
     if (!CopiaDalMotore(path, tenuta, errore)) return false;
+    // As private as the company file it keeps.
+    QFile::setPermissions(tenuta, QFile::permissions(path));
     if (copia) *copia = tenuta;
     PrimaDiUnoStrumento(path);
     try {

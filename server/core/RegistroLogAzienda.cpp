@@ -2,6 +2,7 @@
 #include "RegistroLogAzienda.h"
 #include "ProgramFolder.h"
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "db/RegistroLog.h"
 #include "db/ResultSet.h"
 #include "ui/UserInterface.h"
@@ -62,7 +63,13 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
         ui().SetStatusText(QStringLiteral("Lettura dell'archivio con il registro delle modifiche e senza ..."));
         letto = db::registrolog::ConfrontaSuCopia(
             fileDatabase, password, TempFolder(),
-            [&](db::Connection& cn, bool conLog) { (conLog ? con : senza) = Riepiloga(cn); }, &errore);
+            [&](db::Connection& cn, bool conLog) {
+                RiepilogoAzienda& r = conLog ? con : senza;
+                r = Riepiloga(cn);
+                // The copy with the log applied must also pass the check of its pages.
+                if (conLog) r.danni = db::ControlloPagine(cn);
+            },
+            &errore);
         ui().SetStatusText(QString());
     }
     if (!letto) {
@@ -70,6 +77,29 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                    QStringLiteral("\r\nL'azienda non è stata aperta; nessun file è stato spostato o modificato."),
                vbExclamation, titolo);
         return false;
+    }
+    if (!con.letto || !con.danni.isEmpty()) {
+        // Applying this log would damage the company: only setting it aside is offered.
+        const MsgBoxResult daParte = MsgBox(
+            domanda + QStringLiteral(".\r\n\r\nCon il registro: ") + Descrivi(con) +
+                QStringLiteral(".\r\nSenza il registro: ") + Descrivi(senza) +
+                QStringLiteral(".\r\n\r\nApplicare il registro danneggerebbe l'archivio dell'azienda (con il registro "
+                               "la copia di prova non supera il controllo): il registro non può essere applicato.\r\n"
+                               "Mettere da parte il registro e aprire l'azienda senza le modifiche che contiene?\r\n"
+                               "Sì: il registro viene conservato accanto all'archivio con un altro nome e l'azienda si "
+                               "apre senza le modifiche che contiene.\r\nNo: l'azienda non viene aperta."),
+            vbYesNo + vbExclamation + vbDefaultButton2, titolo);
+        if (daParte != vbYes) return false;
+        QString dove;
+        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore)) {
+            MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
+            return false;
+        }
+        MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
+                              "%3.")
+                   .arg(log, dove, Descrivi(senza)),
+               vbInformation, titolo);
+        return true;
     }
     const MsgBoxResult scelta = MsgBox(
         domanda + QStringLiteral(".\r\n\r\nCon il registro: ") + Descrivi(con) + QStringLiteral(".\r\nSenza il registro: ") +
@@ -90,6 +120,15 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                               "file %3.")
                    .arg(log, fileDatabase, copia),
                vbInformation, titolo);
+        // Every page of the file read before the company opens on it.
+        const QString problema =
+            db::ProblemaArchivio(fileDatabase, password, QStringLiteral("il registro delle modifiche è stato applicato"));
+        if (!problema.isEmpty()) {
+            MsgBox(problema + QStringLiteral(" L'archivio com'era prima di applicare il registro è conservato nel file ") +
+                       copia + QLatin1Char('.'),
+                   vbExclamation, titolo);
+            return false;
+        }
         return true;
     }
     if (scelta == vbNo) {

@@ -3,6 +3,7 @@
 // without it and chooses.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace ravo {
 
@@ -12,6 +13,7 @@ struct RiepilogoAzienda {
     bool letto = false;
     long registrazioni = 0;
     QString ultimoNumero, ultimaData;
+    QStringList danni;   // what the engine's check of the pages found (empty: none)
 };
 
 // True when the opening may go on: no such log, or the user chose (the log applied

@@ -287,6 +287,8 @@ TEST_F(ArchivioAperto, ControlloCompletoSoloSeServe) {
                                                            "non si è chiusa regolarmente): lettura 0%")))
             << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_GT(ui.statusTexts.filter(QStringLiteral(": lettura ")).size(), 3) << "its progress";
+        EXPECT_FALSE(ui.statusTexts.filter(QStringLiteral(": verifica delle pagine ")).isEmpty())
+            << "the verification's progress moves: " << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(ui.statusTexts.last(), QString());
     }
     EXPECT_FALSE(ControlloCompleto(f));

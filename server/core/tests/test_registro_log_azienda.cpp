@@ -133,6 +133,8 @@ TEST_F(RegistroLogAzienda, LUtenteVedeEScegliePrimaDiAprire) {
             ASSERT_EQ(copie.size(), 1);
             EXPECT_TRUE(esito.contains(cartella + QLatin1Char('/') + copie[0])) << esito.toStdString();
             EXPECT_EQ(Leggi(cartella + QLatin1Char('/') + copie[0]), file) << "the file kept as it was on disk";
+            EXPECT_EQ(QFile::permissions(cartella + QLatin1Char('/') + copie[0]), QFile::permissions(f))
+                << "as private as the company file";
             EXPECT_EQ(Registrazioni(Connection::OpenFileWithoutLog(cartella + QLatin1Char('/') + copie[0])), 3);
         } else {
             const QStringList messi = Accanto(QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*"));
