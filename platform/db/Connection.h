@@ -93,11 +93,11 @@ public:
     // The outcome of an interrupted COMMIT asked again (after an unknown one, before the
     // same work is sent again): Incerto while the server still cannot say.
     virtual EsitoCommit VerificaEsito(const EsitoCommit& esito) { return esito; }
-    // Server kind: the session's temporary tables go with a lost connection. Until they
-    // are dropped or made anew (CREATE TEMP TABLE without IF NOT EXISTS), a statement
-    // naming one fails with the cause ConnessionePersa, once for all the tables lost
-    // together: a run never reads its work tables empty after a reconnection.
-    // VerificaTemporanea raises that for a table a caller looks up by name.
+    // Server kind: the session's temporary tables go with a lost connection. Until each
+    // is dropped or made anew by name (CREATE TEMP TABLE without IF NOT EXISTS), every
+    // statement naming it fails with the cause ConnessionePersa: a run never reads its
+    // work tables empty after a reconnection. VerificaTemporanea raises that for a
+    // table a caller looks up by name.
     virtual void VerificaTemporanea(const QString& tabella) {}
 
     virtual void Close() = 0;

@@ -174,8 +174,10 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
     pronta();
     verificaTemporanee(sql);
     // A write outside a transaction runs in one of its own, so that its COMMIT has a
-    // number on the server to ask about when its answer does not come.
-    if (m_level == 0 && isWrite(serverText(sql, params))) return scritturaConfermata(sql, params);
+    // number on the server to ask about when its answer does not come: one INSERT,
+    // UPDATE or DELETE, a WITH that writes, several statements of which one writes.
+    if (m_level == 0 && (isWrite(serverText(sql, params)) || sqltext::writesRows(sql)))
+        return scritturaConfermata(sql, params);
     if (sqltext::isSchemaChange(sql)) {
         forgetSchema();
         if (m_level > 0) m_schemaChangedInTrans = true;
@@ -234,6 +236,7 @@ void PgConnection::Close() {
     forgetPrepared();
     m_temporanee.clear();
     m_temporaneePerse.clear();
+    m_temporaneeDette.clear();
 }
 
 void PgConnection::SetBusyTimeout(int ms) {

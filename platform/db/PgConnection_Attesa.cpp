@@ -19,6 +19,10 @@ std::atomic<int> g_avvisoAttesaMs{Connection::DefaultServerNoticeMs};
 const QString kTestoAttesa = QStringLiteral(
     "In attesa della risposta del server del database. Premere Annulla per interrompere l'operazione: non sarà "
     "salvata e i dati inseriti nella finestra restano.");
+// ... while a COMMIT is on its way: the server may store it whatever the user does.
+const QString kTestoAttesaSalvataggio = QStringLiteral(
+    "In attesa della conferma del salvataggio dal server del database. Premere Annulla per interrompere l'attesa: "
+    "il programma verificherà con il server se i dati risultano salvati, e i dati inseriti nella finestra restano.");
 // After the user's cancel, how long the server has to answer it (a server that does
 // not run at all never will): then the connection is given up. After a COMMIT given up
 // or lost, how long a new connection has to tell its outcome. Together they keep the
@@ -90,7 +94,7 @@ void PgConnection::attendi() {
         if (!PQisBusy(m_conn)) break;
         if (!avviso && t.elapsed() >= avvisoMs) {
             avviso = true;
-            ui().AttesaServerIniziata(kTestoAttesa);
+            ui().AttesaServerIniziata(m_tieniAvviso ? kTestoAttesaSalvataggio : kTestoAttesa);
         }
         // Asked at every step, also after the cancel: the notice repaints and
         // takes input while the server's answer is awaited.

@@ -275,9 +275,10 @@ private:
     std::shared_ptr<std::atomic<bool>> m_annullo; // the last cancel request, until the server took it
     bool m_chiediNumero = false;                  // the write runs with the question of its transaction's number
     std::optional<QByteArray> m_numeroNoto;       // ... and its answer
-    // The temporary tables the session made (lower case), and those lost with a
-    // connection opened again, not yet reported.
-    QSet<QString> m_temporanee, m_temporaneePerse;
+    // The temporary tables the session made (lower case), those lost with a
+    // connection opened again and not made anew since, and among these the ones a
+    // run's look-up by name (VerificaTemporanea) was told of.
+    QSet<QString> m_temporanee, m_temporaneePerse, m_temporaneeDette;
     PQnoticeReceiver m_ricevitore = nullptr;
     int m_level = 0;
     Catalog m_catalog;

@@ -76,6 +76,7 @@ void PgConnection::riconnetti() {
     m_testoChiusura.clear();
     // The session's temporary tables went with it: a run that reads them is told.
     m_temporaneePerse.unite(m_temporanee);
+    for (const QString& n : std::as_const(m_temporanee)) m_temporaneeDette.remove(n);
     m_temporanee.clear();
     ascoltaAvvisi();
     forgetPrepared();

@@ -5,12 +5,18 @@
 
 namespace ravo::db::pg {
 
+// The look-up of a run that makes its work table when missing: a lost table is not
+// missing, and the run that asks is told. Asked again (the run started over once
+// the user was told), it is missing: the run makes it anew by name and starts from
+// empty, while every statement that names it before then is told.
 void PgConnection::VerificaTemporanea(const QString& tabella) {
     requireOpen();
     spoolStreams();
     pronta(); // a loss not yet seen is seen now
     const QString n = sqltext::unquoteName(tabella).toLower();
-    if (m_temporaneePerse.contains(n)) raiseTemporaneePerse({n});
+    if (!m_temporaneePerse.contains(n) || m_temporaneeDette.contains(n)) return;
+    m_temporaneeDette.insert(n);
+    raiseTemporaneePerse({n});
 }
 
 QStringList PgConnection::nomiIn(const QString& sql) {
@@ -57,27 +63,38 @@ void PgConnection::ricordaTemporanee(const QString& sql) {
     if (c.tipo == ComandoTabelle::Elimina)
         for (const QString& n : c.tabelle) m_temporanee.remove(n);
     else if (c.tipo != ComandoTabelle::Altro)
-        for (const QString& n : c.tabelle) m_temporanee.insert(n);
+        for (const QString& n : c.tabelle) {
+            m_temporanee.insert(n);
+            // Made anew by name (the run starts from empty): no longer lost.
+            if (c.tipo == ComandoTabelle::Crea) {
+                m_temporaneePerse.remove(n);
+                m_temporaneeDette.remove(n);
+            }
+        }
 }
 
-// Before a statement, while tables of a lost session are unreported: one dropped or
-// made anew (CREATE without IF NOT EXISTS: the run starts from empty) is no longer
-// lost; any other statement naming one fails with the loss, once for all of them.
+// Before a statement, while tables of a lost session are not made again: one dropped
+// is no longer lost, and one made anew by name (CREATE without IF NOT EXISTS) is
+// not once it is made; any other statement naming one fails with the loss, every
+// time, so that no run reads a work table empty or meets the server's own error.
 void PgConnection::verificaTemporanee(const QString& sql) {
     if (m_temporaneePerse.isEmpty()) return;
     const ComandoTabelle c = comandoTabelle(sql);
-    if (c.tipo == ComandoTabelle::Elimina || c.tipo == ComandoTabelle::Crea) {
-        for (const QString& n : c.tabelle) m_temporaneePerse.remove(n);
+    if (c.tipo == ComandoTabelle::Elimina) {
+        for (const QString& n : c.tabelle) {
+            m_temporaneePerse.remove(n);
+            m_temporaneeDette.remove(n);
+        }
         return;
     }
+    const QStringList fatte = c.tipo == ComandoTabelle::Crea ? c.tabelle : QStringList();
     QStringList perse;
     for (const QString& n : nomiIn(sql))
-        if (m_temporaneePerse.contains(n) && !perse.contains(n)) perse << n;
+        if (m_temporaneePerse.contains(n) && !fatte.contains(n) && !perse.contains(n)) perse << n;
     if (!perse.isEmpty()) raiseTemporaneePerse(perse);
 }
 
 void PgConnection::raiseTemporaneePerse(const QStringList& perse) {
-    m_temporaneePerse.clear();
     raise(dberr::ServerUnreachable,
           QStringLiteral("The connection to the database server was lost and opened again: the work tables of the "
                          "session (%1) went with it.")

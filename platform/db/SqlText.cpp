@@ -279,4 +279,38 @@ bool isSchemaChange(const QString& sql) {
         || rest.startsWith(QLatin1String("COMMENT"), Qt::CaseInsensitive);
 }
 
+bool writesRows(const QString& sql) {
+    const std::vector<Token> toks = tokenize(sql);
+    const auto scrittura = [&](const Token& t) {
+        return isWord(sql, t, "INSERT") || isWord(sql, t, "UPDATE") || isWord(sql, t, "DELETE") ||
+               isWord(sql, t, "MERGE");
+    };
+    bool scrive = false, inizio = true, conWith = false;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (t.depth == 0 && isPunct(sql, t, ';')) {
+            inizio = true;
+            conWith = false;
+            continue;
+        }
+        if (inizio) {
+            inizio = false;
+            static const char* const transazione[] = {"BEGIN", "START",     "COMMIT",  "END",    "ROLLBACK",
+                                                      "ABORT", "SAVEPOINT", "RELEASE", "PREPARE"};
+            for (const char* w : transazione)
+                if (isWord(sql, t, w)) return false;
+            if (scrittura(t)) scrive = true;
+            conWith = isWord(sql, t, "WITH");
+            continue;
+        }
+        // In a WITH, any of its queries may write; a read's row lock (FOR UPDATE, FOR
+        // NO KEY UPDATE) does not.
+        if (conWith && scrittura(t) &&
+            !(isWord(sql, t, "UPDATE") && i > 0 &&
+              (isWord(sql, toks[i - 1], "FOR") || isWord(sql, toks[i - 1], "KEY"))))
+            scrive = true;
+    }
+    return scrive;
+}
+
 } // namespace ravo::db::sqltext

@@ -36,4 +36,9 @@ SingleTable singleTable(const QString& sql);
 // plans and the catalogue must be forgotten.
 bool isSchemaChange(const QString& sql);
 
+// True when a statement of the text adds, changes or deletes rows: INSERT, UPDATE,
+// DELETE or MERGE, also inside a WITH and among several statements. False for a
+// text that begins or ends a transaction of its own.
+bool writesRows(const QString& sql);
+
 } // namespace ravo::db::sqltext

@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,7 @@ struct GirocontoMemorizzato {
 
 // A registration as the window shows it: texts as in the fields, grid rows as their
 // 16 cells (row 0, the caption row, left out).
+// A field added here goes into SalvataggioPrimaNota::ImprontaInvio too.
 struct RegistrazioneVideo {
     bool nuova = true;                  // "NUOVA REG." shown
     QString numeroReg;                  // txtNumeroReg
@@ -150,6 +152,9 @@ public:
     // the field shows (decimaliCambi) is no change.
     static QString VariazioneStampataIva(const RegistrazioneVideo& r, const DatiIvaMemorizzati& d,
                                          qint16 decimaliCambi);
+    // The fingerprint of the whole input a save sends (the competence dates as the
+    // save fills them): equal for the same input pressed again.
+    static QByteArray ImprontaInvio(const RegistrazioneVideo& r);
     // The start of the messages about VAT rows on the side opposite to the header's.
     static QString RigheIvaLatoOpposto(const RegistrazioneVideo& r);
     // The settings key of the last document number of a simplified-regime register.
@@ -163,9 +168,11 @@ public:
 
 private:
     // A save whose COMMIT went and whose outcome the server could not tell: asked
-    // again before the next save of this window.
+    // again before the next save of this window. It belongs to the input sent (its
+    // number and fingerprint), never to the input on screen at the next Enter.
     std::optional<db::EsitoCommit> m_esitoIncerto;
     QString m_numeroIncerto;
+    QByteArray m_improntaIncerta;
     static QString esitoIncerto(const QString& numero);
     qint16 DecimaliImporti() const;
     qint16 DecimaliCambi() const;

@@ -249,7 +249,9 @@ TEST_P(DbServerGuasti, PausedServerTheUserSeesTheWaitAndCancels) {
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(m.causa, CausaErrore::AttesaAnnullata) << m.testo.toStdString();
     EXPECT_TRUE(m.testo.startsWith(FraseCausa(CausaErrore::AttesaAnnullata)));
-    EXPECT_EQ(ui.attese.size(), 1);
+    ASSERT_EQ(ui.attese.size(), 1);
+    // A write inside a transaction: Annulla leaves nothing stored.
+    EXPECT_TRUE(ui.attese[0].contains(QStringLiteral("non sarà salvata"))) << ui.attese[0].toStdString();
     EXPECT_FALSE(ui.attesaInCorso);
     EXPECT_EQ(cn->TransactionLevel(), 0);
     // Resumed, the server ends the transaction of the connection given up.
@@ -353,7 +355,9 @@ ViaStaffetta viaStaffetta(const QString& schema) {
 
 // What a save whose COMMIT was sent reported, and what the server holds once the path
 // is free again: a save reported not saved is never stored, one reported saved always
-// is, and an unknown one is never called either until the server says it.
+// is, and an unknown one is never called either until the server says it. Outside a
+// transaction a write gets its own, whatever its form: one INSERT, a WITH that
+// inserts, several statements in one text.
 TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
     Connection::SetServerNoticeMs(200);
     ScriptedUserInterface ui;
@@ -370,8 +374,12 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
                          {"processo fermo", A::Chiama, true, EsitoSalvataggio::Incerto}};
     int id = 0;
     for (const Caso& c : casi) {
-        for (const bool transazione : {true, false}) {
-            SCOPED_TRACE(std::string(c.nome) + (transazione ? " in transazione" : " fuori transazione"));
+        enum class Forma { InTransazione, Insert, With, PiuIstruzioni };
+        for (const Forma forma : {Forma::InTransazione, Forma::Insert, Forma::With, Forma::PiuIstruzioni}) {
+            const bool transazione = forma == Forma::InTransazione;
+            const char* const nomi[] = {" in transazione", " fuori transazione", " WITH fuori transazione",
+                                        " più istruzioni fuori transazione"};
+            SCOPED_TRACE(std::string(c.nome) + nomi[int(forma)]);
             ++id;
             admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
             ViaStaffetta v = viaStaffetta(schema);
@@ -386,10 +394,20 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
             });
             QElapsedTimer t;
             ui.duranteAttesa = [&] { t.start(); };   // the user cancels at the notice's first look
+            ui.attese.clear();
             EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
             QString testo;
             const auto scrivi = [&] {
-                v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(id)});
+                if (forma == Forma::With)
+                    v.cn->Execute(QStringLiteral("WITH n AS (SELECT ?::int AS id) INSERT INTO [Righe] ([Id], [Testo]) "
+                                                 "SELECT id, 'x' FROM n"),
+                                  {Variant(id)});
+                else if (forma == Forma::PiuIstruzioni)
+                    v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (%1, 'x'); "
+                                                 "UPDATE [Righe] SET [Testo] = 'y' WHERE [Id] = %1")
+                                      .arg(id));
+                else
+                    v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(id)});
             };
             try {
                 if (transazione) {
@@ -410,6 +428,11 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
             EXPECT_TRUE(v.staffetta->Visto());
             ASSERT_TRUE(t.isValid());
             EXPECT_LT(t.elapsed(), 3000);
+            // The COMMIT is on its way: the notice never promises it is not saved.
+            ASSERT_EQ(ui.attese.size(), 1);
+            EXPECT_FALSE(ui.attese[0].contains(QStringLiteral("non sarà salvata"))) << ui.attese[0].toStdString();
+            EXPECT_TRUE(ui.attese[0].contains(QStringLiteral("verificherà con il server se i dati risultano salvati")))
+                << ui.attese[0].toStdString();
             EXPECT_FALSE(ui.attesaInCorso);
             EXPECT_EQ(v.cn->TransactionLevel(), 0);
             EXPECT_EQ(riportato, c.atteso) << testo.toStdString();
@@ -487,7 +510,7 @@ TEST_P(DbServerGuasti, ACancelWithTheServerUnreachableIsBackWithinThreeSeconds) 
 }
 
 // The session's work tables go with a terminated backend: a run that reads them, or
-// makes them again only when missing, is told the connection was lost, once; one that
+// makes them again only when missing, is told the connection was lost; one that
 // drops or makes them anew goes on.
 TEST_P(DbServerGuasti, WorkTablesLostWithTheConnectionAreNeverReadEmpty) {
     const QString crea = QStringLiteral("CREATE TEMP TABLE [Lavoro Prova] ([Id] integer)");
@@ -533,8 +556,20 @@ TEST_P(DbServerGuasti, WorkTablesLostWithTheConnectionAreNeverReadEmpty) {
             EXPECT_TRUE(testo.startsWith(FraseCausa(CausaErrore::ConnessionePersa))) << testo.toStdString();
         }
         EXPECT_EQ(cn->TransactionLevel(), 0);
-        // Told once: the next run makes its table and goes on.
-        cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Lavoro Prova] ([Id] integer)"));
+        // Told until the table is made again by name: a run that makes it only when
+        // missing is told again; made by name, the next run goes on from empty.
+        if (c.perdita) {
+            CausaErrore ancora = CausaErrore::Nessuna;
+            try {
+                cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Lavoro Prova] ([Id] integer)"));
+            } catch (const DbError& e) {
+                ancora = e.Causa();
+            }
+            EXPECT_EQ(ancora, CausaErrore::ConnessionePersa);
+            cn->Execute(crea);
+        } else {
+            cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Lavoro Prova] ([Id] integer)"));
+        }
         EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Lavoro Prova]")).toLong(), 0);
     }
     EXPECT_EQ(righe(), 0);
@@ -544,6 +579,109 @@ TEST_P(DbServerGuasti, WorkTablesLostWithTheConnectionAreNeverReadEmpty) {
     if (HasFatalFailure()) return;
     inserisci(1);
     EXPECT_EQ(righe(), 1);
+}
+
+// Two work tables lost with a terminated backend: every later statement that names
+// either is told, every time, in the program's words and never with the server's
+// "does not exist"; a run's look-up by name is told too. Each stays lost until it is
+// made again or dropped by name, and only that one is no longer lost.
+TEST_P(DbServerGuasti, TwoWorkTablesLostAreToldAtEveryStatementUntilMadeAgain) {
+    const QString creaA = QStringLiteral("CREATE TEMP TABLE [Lavoro A] ([Id] integer)");
+    cn->Execute(creaA);
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE [Lavoro B] ([Id] integer, [Testo] text)"));
+    cn->Execute(QStringLiteral("INSERT INTO [Lavoro A] ([Id]) VALUES (1), (2)"));
+    cn->Execute(QStringLiteral("INSERT INTO [Lavoro B] ([Id], [Testo]) VALUES (1, 'x')"));
+    termina(pid(cn));
+    if (HasFatalFailure()) return;
+    // The cause shown, or Nessuna when the step ran.
+    const auto causa = [&](const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.Description().contains(QStringLiteral("does not exist"))) << e.Description().toStdString();
+            if (e.Causa() == CausaErrore::ConnessionePersa) {
+                EXPECT_TRUE(e.Description().startsWith(FraseCausa(CausaErrore::ConnessionePersa)))
+                    << e.Description().toStdString();
+            }
+            return e.Causa();
+        }
+        return CausaErrore::Nessuna;
+    };
+    const auto conta = [&](const char* tabella) {
+        return cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(QLatin1String(tabella))).toLong();
+    };
+    struct Passo {
+        const char* nome;
+        std::function<void()> passo;
+        bool suA, suB;
+    };
+    const std::vector<Passo> passi = {
+        {"lettura di A", [&] { conta("Lavoro A"); }, true, false},
+        {"scrittura in B", [&] { cn->Execute(QStringLiteral("INSERT INTO [Lavoro B] ([Id]) VALUES (3)")); }, false,
+         true},
+        {"modifica di A", [&] { cn->Execute(QStringLiteral("UPDATE [lavoro a] SET [Id] = 5")); }, true, false},
+        {"lettura di entrambe",
+         [&] {
+             cn->Scalar(QStringLiteral(
+                 "SELECT count(*) FROM [Lavoro A] JOIN [Lavoro B] ON [Lavoro A].[Id] = [Lavoro B].[Id]"));
+         },
+         true, true},
+        {"B creata se manca",
+         [&] {
+             cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Lavoro B] ([Id] integer, [Testo] text)"));
+         },
+         false, true},
+        {"A in transazione",
+         [&] {
+             cn->BeginTrans();
+             try {
+                 cn->Execute(QStringLiteral("INSERT INTO [Righe] SELECT [Id], 'x' FROM [Lavoro A]"));
+             } catch (...) {
+                 cn->RollbackTrans();
+                 throw;
+             }
+             cn->CommitTrans();
+         },
+         true, false},
+    };
+    const auto giro = [&](bool persaA, bool persaB) {
+        for (const Passo& p : passi) {
+            SCOPED_TRACE(p.nome);
+            const bool persa = (p.suA && persaA) || (p.suB && persaB);
+            if (!persa) continue;
+            EXPECT_EQ(causa(p.passo), CausaErrore::ConnessionePersa);
+            EXPECT_EQ(cn->TransactionLevel(), 0);
+        }
+    };
+    // Every time, not once.
+    for (int volta = 0; volta < 3; ++volta) {
+        SCOPED_TRACE(volta);
+        giro(true, true);
+    }
+    // The look-up of a run that makes its table when missing is told; the run started
+    // over finds it missing, and is told at every statement until it makes it again.
+    EXPECT_EQ(causa([&] { cn->VerificaTemporanea(QStringLiteral("[Lavoro A]")); }), CausaErrore::ConnessionePersa);
+    EXPECT_EQ(causa([&] { cn->VerificaTemporanea(QStringLiteral("Lavoro A")); }), CausaErrore::Nessuna);
+    giro(true, true);
+    EXPECT_EQ(causa([&] { cn->VerificaTemporanea(QStringLiteral("Lavoro B")); }), CausaErrore::ConnessionePersa);
+
+    // A made again by name: it reads empty, and B is still lost.
+    cn->Execute(creaA);
+    EXPECT_EQ(conta("Lavoro A"), 0);
+    EXPECT_EQ(causa([&] { cn->VerificaTemporanea(QStringLiteral("Lavoro A")); }), CausaErrore::Nessuna);
+    giro(false, true);
+    // B dropped by name: no longer lost, and simply missing.
+    cn->Execute(QStringLiteral("DROP TABLE IF EXISTS [Lavoro B]"));
+    EXPECT_EQ(causa([&] { cn->VerificaTemporanea(QStringLiteral("Lavoro B")); }), CausaErrore::Nessuna);
+    CausaErrore mancante = CausaErrore::ConnessionePersa;
+    try {
+        conta("Lavoro B");
+    } catch (const DbError& e) {
+        mancante = e.Causa();
+    }
+    EXPECT_NE(mancante, CausaErrore::ConnessionePersa);
+    EXPECT_EQ(righe(), 0);
+    cn->Execute(QStringLiteral("DROP TABLE [Lavoro A]"));
 }
 
 } // namespace test_server_faults

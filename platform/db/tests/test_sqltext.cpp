@@ -83,6 +83,30 @@ TEST(SqlText, SchemaChangeIsTheFirstWord) {
 
 namespace {
 
+// The statements the server kind runs outside a transaction in one of their own, so
+// that the outcome of their COMMIT can be asked when its answer does not come.
+TEST(SqlText, WritesRowsInsideAWithAndAmongSeveralStatements) {
+    const std::pair<const char*, bool> cases[] = {
+        {"INSERT INTO [T] VALUES (1)", true},
+        {"  update [T] SET [A] = 1", true},
+        {"DELETE FROM [T]", true},
+        {"WITH n AS (SELECT 1 AS a) INSERT INTO [T] SELECT a FROM n", true},
+        {"WITH d AS (DELETE FROM [T] RETURNING *) SELECT count(*) FROM d", true},
+        {"WITH s AS (SELECT [A] FROM [T] FOR UPDATE) SELECT * FROM s", false},
+        {"WITH s AS (SELECT [A] FROM [T] FOR NO KEY UPDATE) SELECT * FROM s", false},
+        {"WITH s AS (SELECT 'INSERT' AS x) SELECT [update] FROM s", false},
+        {"CREATE TEMP TABLE [L] ([A] integer); INSERT INTO [L] VALUES (1)", true},
+        {"INSERT INTO [T] VALUES ('a;b')", true},
+        {"SELECT * FROM [T] FOR UPDATE", false},
+        {"SELECT 'INSERT; DELETE' -- UPDATE", false},
+        {"CREATE TABLE [T] ([A] integer REFERENCES [U] ON DELETE CASCADE)", false},
+        {"SET lock_timeout = 10; SELECT 1", false},
+        {"BEGIN; INSERT INTO [T] VALUES (1); COMMIT", false},
+        {"", false},
+    };
+    for (const auto& [sql, scrive] : cases) EXPECT_EQ(sqltext::writesRows(QString::fromUtf8(sql)), scrive) << sql;
+}
+
 TEST(Catalog, DeclaredTypeNames) {
     struct Case {
         const char* declared;

@@ -439,7 +439,8 @@ TEST_P(Stamp, StampsWrittenSinceTheReadAreTakenOver) {
 
 // A run's work tables go with a backend the server ended: the run that looks for its
 // table, or reads it, is told the connection was lost, in Italian, never given an
-// empty table; the next run makes its tables and goes on.
+// empty table, and so is every statement that names it and the run's own look-up;
+// the run started over once told makes its tables and goes on.
 TEST_P(Servizi, WorkTablesLostWithTheConnection) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's session is the program's own";
     const std::vector<modRavoServer::ColonnaTemporanea> colonne = {{"ClientName", schema::LogicalType::Text, 20},
@@ -474,7 +475,25 @@ TEST_P(Servizi, WorkTablesLostWithTheConnection) {
             testo = e.Description();
         }
         EXPECT_TRUE(testo.startsWith(db::FraseCausa(db::CausaErrore::ConnessionePersa))) << testo.toStdString();
-        // Told once: the run that starts again finds no table and makes it.
+        // Told again at a statement that names it, and at the run's own look-up when a
+        // statement told it before: never called simply missing.
+        db::CausaErrore ancora = db::CausaErrore::Nessuna;
+        try {
+            count("SELECT count(*) FROM [Elaborazione lavoro]");
+        } catch (const db::DbError& e) {
+            ancora = e.Causa();
+        }
+        EXPECT_EQ(ancora, db::CausaErrore::ConnessionePersa);
+        if (QLatin1String(p.nome) != QLatin1String("cercata")) {
+            ancora = db::CausaErrore::Nessuna;
+            try {
+                modRavoServer::EsisteTemporanea(cn, "Elaborazione lavoro");
+            } catch (const db::DbError& e) {
+                ancora = e.Causa();
+            }
+            EXPECT_EQ(ancora, db::CausaErrore::ConnessionePersa);
+        }
+        // The run that starts again once told finds no table and makes it.
         EXPECT_FALSE(modRavoServer::EsisteTemporanea(cn, "Elaborazione lavoro"));
         modRavoServer::CreaTemporanea(cn, "Elaborazione lavoro", colonne);
         EXPECT_EQ(count("SELECT count(*) FROM [Elaborazione lavoro]"), 0);

@@ -775,6 +775,135 @@ TEST_P(SalvataggioPN, AnnullataDuranteIlCommitNonRegistraDueVolte) {
     }
 }
 
+// The outcome of a save the server could not tell belongs to the input sent. The
+// relay holds the COMMIT on its way (never stored: the backend is then ended) or
+// its answer (stored), and takes no new connection while the wait is cancelled, so
+// the outcome stays unknown; then Enter is pressed on the same input or on other
+// input keyed since. The old outcome is said first; the input on screen counts as
+// saved only once the server holds it, and other input is written on its own.
+TEST_P(SalvataggioPN, EsitoIncertoDellInputInviatoPoiAltroInput) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    using A = Staffetta::Azione;
+    struct Caso {
+        bool stessa, salvata;
+    };
+    int documento = 40;
+    for (const Caso caso : {Caso{true, true}, Caso{true, false}, Caso{false, true}, Caso{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "stessa " << caso.stessa << ", salvata " << caso.salvata);
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        SalvataggioPrimaNota via;
+        via.cn = db::Connection::OpenServer(p);
+        via.clientID = s.clientID;
+        via.hWnd = s.hWnd;
+        via.contoCliFor = s.contoCliFor;
+        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto conDocumento = [&](int n) {
+            return Conta(QStringLiteral("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE "
+                                        "[NumeroDocumento] = %1")
+                             .arg(n));
+        };
+        const int docPrima = documento++, docAltro = documento++;
+        RegistrazioneVideo prima = Acquisto();
+        prima.numeroDoc = QString::number(docPrima);
+
+        const Variant ultimo = cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"));
+        const long prossimo = (ultimo.isNull() ? 0 : vb::CLng(ultimo)) + 1;
+        const QString numero = cinque(QString::number(prossimo));
+        // The COMMIT (or its answer) held, and the relay taking no new connection from
+        // then on: the cancel request and the question of the outcome find no server.
+        staffetta.Al("COMMIT", caso.salvata ? A::TrattieniRisposta : A::Trattieni);
+        std::thread muta([&] {
+            QElapsedTimer t;
+            t.start();
+            while (!staffetta.Visto() && t.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            staffetta.Muta();
+        });
+        struct Unisci {
+            std::thread& t;
+            ~Unisci() {
+                if (t.joinable()) t.join();
+            }
+        } unisci{muta};
+        bool cancel = false;
+        ui.messages.clear();
+        ui.annullaAttesa = true;
+        const bool primaSalvata = via.Salva(prima, cancel);
+        ui.annullaAttesa = false;
+        muta.join();
+        ASSERT_TRUE(staffetta.Visto());
+        ASSERT_FALSE(primaSalvata);
+        EXPECT_FALSE(cancel);
+        ASSERT_TRUE(via.MotivoErrore.startsWith(
+            QStringLiteral("Il server del database non ha confermato se la registrazione n. %1").arg(numero)))
+            << via.MotivoErrore.toStdString();
+        EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('|').toStdString();
+
+        // What the server holds is now settled: the answer held after a COMMIT it ran,
+        // or a COMMIT that never came to a backend ended meanwhile.
+        QElapsedTimer t;
+        t.start();
+        if (caso.salvata) {
+            while (conDocumento(docPrima) == 0 && t.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            cn->Scalar(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(processo));
+            while (t.elapsed() < 5000 &&
+                   Conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(processo)) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(conDocumento(docPrima), caso.salvata ? 1 : 0);
+        staffetta.Rilascia();
+
+        RegistrazioneVideo seconda = prima; // as the window shows it after the failed save
+        if (!caso.stessa) {
+            // Pulisci, another invoice keyed: the same number is proposed on screen.
+            seconda = Acquisto();
+            seconda.numeroDoc = QString::number(docAltro);
+            seconda.codiceCliFor = Variant(124);
+        }
+        ui.messages.clear();
+        ASSERT_TRUE(via.Salva(seconda, cancel)) << via.MotivoErrore.toStdString();
+        QStringList esiti;
+        for (const QString& m : messaggi())
+            if (m.startsWith(QStringLiteral("La registrazione n."))) esiti << m;
+        const QString salvata = QStringLiteral("La registrazione n. %1 risulta salvata").arg(numero);
+        const QString nonSalvata = QStringLiteral("La registrazione n. %1 non risulta salvata").arg(numero);
+        if (caso.stessa) {
+            // Never registered twice; one the server never stored is registered now.
+            EXPECT_EQ(conDocumento(docPrima), 1);
+            EXPECT_EQ(seconda.numeroReg, numero);
+            if (caso.salvata) {
+                ASSERT_EQ(esiti.size(), 1) << esiti.join('|').toStdString();
+                EXPECT_TRUE(esiti[0].startsWith(salvata)) << esiti[0].toStdString();
+            } else {
+                EXPECT_TRUE(esiti.isEmpty()) << esiti.join('|').toStdString();
+            }
+            continue;
+        }
+        // The earlier input's outcome said, then the input on screen written on its own.
+        ASSERT_EQ(esiti.size(), 1) << esiti.join('|').toStdString();
+        EXPECT_TRUE(esiti[0].startsWith(caso.salvata ? salvata : nonSalvata)) << esiti[0].toStdString();
+        EXPECT_EQ(conDocumento(docPrima), caso.salvata ? 1 : 0);
+        EXPECT_EQ(conDocumento(docAltro), 1);
+        EXPECT_EQ(seconda.numeroReg, caso.salvata ? cinque(QString::number(prossimo + 1)) : numero);
+        // The number given back holds the input on screen, and only it.
+        EXPECT_FALSE(Linee(seconda.numeroReg).isEmpty());
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
+                                       "[NumeroDocumento] <> %1")
+                            .arg(docAltro),
+                        {Variant(seconda.numeroReg)}),
+                  0);
+    }
+}
+
 RAVO_BOTH_KINDS(SalvataggioPN);
 
 } // namespace

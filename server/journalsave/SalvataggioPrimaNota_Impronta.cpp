@@ -1,0 +1,66 @@
+// The fingerprint of a registration as a save sends it: what tells, after a save
+// whose outcome the server could not say, whether Enter is pressed again on the
+// same input or on other input keyed since.
+#include "journalsave/SalvataggioPrimaNota.h"
+#include "runtime/VbRuntime.h"
+#include <QCryptographicHash>
+#include <QDataStream>
+
+namespace ravo {
+
+namespace {
+
+bool dataVuota(const QString& d) {
+    return d.trimmed().isEmpty() || d == QLatin1String("__/__/____");
+}
+
+void scriviValore(QDataStream& s, const Variant& v) {
+    s << int(v.type()) << (v.isNull() || v.isEmpty() ? QString() : vb::CStr(v));
+}
+
+void scriviImporto(QDataStream& s, const Currency& c) {
+    s << qint64(c.raw());
+}
+
+} // namespace
+
+QByteArray SalvataggioPrimaNota::ImprontaInvio(const RegistrazioneVideo& registrazione) {
+    // The competence dates as the save fills them: the window shows them filled after a
+    // failed save, and the same input pressed again must give the same fingerprint.
+    RegistrazioneVideo r = registrazione;
+    if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
+    if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
+
+    QByteArray testo;
+    QDataStream s(&testo, QIODevice::WriteOnly);
+    s << r.nuova << r.numeroReg << r.dataReg << r.dataComp << r.competenzaIva << r.dataDoc << r.dataCompAbilitata
+      << r.codCausale << r.desCausale << r.numeroDoc << r.serieDoc << r.protocollo << r.registroIva << r.registroCorr
+      << r.codValuta << r.cambio << r.cambioCaricato.has_value() << r.cambioCaricato.value_or(0) << r.noteReg
+      << r.numeroDocEsteso << r.indSpesometro << r.contoIva << r.dareAvereIva << r.tipoRegistroIva << r.tipoCausale
+      << r.tipoRegistroIvaCRSemp << r.registroIvaCRSemp << r.causaleStornoIvaInded << r.operativitaContabile
+      << r.indicatoreCliFor;
+    scriviValore(s, r.codiceCliFor);
+    scriviImporto(s, r.totaleDocumento);
+    for (const auto* righe : {&r.movimenti, &r.iva}) {
+        s << quint32(righe->size());
+        for (const QStringList& riga : *righe) s << riga;
+    }
+    s << r.indicatoriGiroconto << quint32(r.girocontiIva.size());
+    for (const auto& g : r.girocontiIva) {
+        s << g.has_value();
+        if (g) {
+            scriviImporto(s, g->diConto);
+            scriviImporto(s, g->inValuta);
+        }
+    }
+    s << quint32(r.righeIvaLatoOpposto.size());
+    for (const int n : r.righeIvaLatoOpposto) s << qint32(n);
+    s << quint32(r.scadenzePagate.size());
+    for (const auto& [progressivo, pagato] : r.scadenzePagate) {
+        s << qint32(progressivo);
+        scriviImporto(s, pagato);
+    }
+    return QCryptographicHash::hash(testo, QCryptographicHash::Sha256);
+}
+
+} // namespace ravo
