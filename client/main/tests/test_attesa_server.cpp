@@ -46,4 +46,27 @@ TEST(AttesaServer, ShownWholeCancelledByAnnullaAndGoneAtTheEnd) {
     EXPECT_EQ(avvisoAperto(), nullptr);
 }
 
+// The notice while a COMMIT is on its way, the longer of the two: whole on screen.
+TEST(AttesaServer, TheNoticeOfASaveSaysItsOutcomeIsCheckedAndShowsWhole) {
+    const QString testo = QStringLiteral(
+        "In attesa della conferma del salvataggio dal server del database. Premere Annulla per interrompere l'attesa: "
+        "il programma verificherà con il server se i dati risultano salvati, e i dati inseriti nella finestra restano.");
+    QtUserInterface qui;
+    qui.AttesaServerIniziata(testo);
+    QProgressDialog* d = avvisoAperto();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->labelText(), testo);
+    auto* etichetta = d->findChild<QLabel*>();
+    ASSERT_NE(etichetta, nullptr);
+    if (etichetta->wordWrap()) {
+        EXPECT_GE(etichetta->height(), etichetta->heightForWidth(etichetta->width())) << "the text fits its label";
+    } else {
+        EXPECT_LE(etichetta->sizeHint().width(), etichetta->width()) << "the text fits its label";
+    }
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));
+    d->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/AttesaServerSalvataggio.png"));
+    qui.AttesaServerFinita();
+    EXPECT_EQ(avvisoAperto(), nullptr);
+}
+
 } // namespace test_attesa_server
