@@ -153,9 +153,9 @@ public:
 extern bool boolTerminaProgramma;
 
 namespace murvex {
-// What a recovery kept and lost, a line for each table that lost pages ("[Prima
-// Nota]: 1.432 righe recuperate, 68 perdute (NumeroRegistrazione: 00012, 00013)"),
-// then one for the tables read whole.
+// What a recovery kept and lost, a line for each table that lost pages or held rows
+// its indexes do not know ("[Prima Nota]: 1.432 righe recuperate, 68 perdute
+// (NumeroRegistrazione: 00012, 00013)"), then one for the tables read whole.
 QString DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle);
 } // namespace murvex
 

@@ -32,18 +32,27 @@ QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral(
 QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle) {
     QStringList guaste;
     int intere = 0;
+    const auto elenco = [](const QString& colonna, const QStringList& chiavi) {
+        return QStringLiteral(" (") + colonna + QStringLiteral(": ") + chiavi.join(QStringLiteral(", ")) +
+               (chiavi.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
+    };
     for (const db::TabellaRecuperata& t : tabelle) {
-        if (t.pagineIllegibili == 0 || t.perdute == 0) {
+        // Whole only when every page read and no index of it disagrees with its rows.
+        if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0) {
             ++intere;
-            if (t.pagineIllegibili == 0) continue;
+            continue;
         }
         QString riga = QStringLiteral("[") + t.nome + QStringLiteral("]: ") + Numero(t.recuperate) +
                        (t.recuperate == 1 ? QStringLiteral(" riga recuperata") : QStringLiteral(" righe recuperate"));
+        if (t.messeDaParte > 0) {
+            riga += QStringLiteral(", ") + Numero(t.messeDaParte) +
+                    (t.messeDaParte == 1 ? QStringLiteral(" messa da parte perché gli indici della tabella non la conoscono")
+                                         : QStringLiteral(" messe da parte perché gli indici della tabella non le conoscono"));
+            if (!t.chiaviMesseDaParte.isEmpty()) riga += elenco(t.colonnaChiave, t.chiaviMesseDaParte);
+        }
         if (t.perdute > 0) {
             riga += QStringLiteral(", ") + Numero(t.perdute) + (t.perdute == 1 ? QStringLiteral(" perduta") : QStringLiteral(" perdute"));
-            if (!t.chiaviPerdute.isEmpty())
-                riga += QStringLiteral(" (") + t.colonnaChiave + QStringLiteral(": ") + t.chiaviPerdute.join(QStringLiteral(", ")) +
-                        (t.chiaviPerdute.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
+            if (!t.chiaviPerdute.isEmpty()) riga += elenco(t.colonnaChiave, t.chiaviPerdute);
         } else if (t.perdute < 0) {
             riga += QStringLiteral(", perdute le righe di ") + Numero(t.pagineIllegibili) +
                     (t.pagineIllegibili == 1 ? QStringLiteral(" pagina illeggibile") : QStringLiteral(" pagine illeggibili")) +
@@ -54,16 +63,13 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
         guaste << riga;
     }
     QString testo = guaste.join(QStringLiteral("\r"));
-    const int altre = intere - int(std::count_if(tabelle.begin(), tabelle.end(), [](const db::TabellaRecuperata& t) {
-                          return t.pagineIllegibili > 0 && t.perdute == 0;
-                      }));
-    if (altre > 0) {
+    if (intere > 0) {
         const QString tutte = guaste.isEmpty()
-                                  ? (altre == 1 ? QStringLiteral("Tutte le righe della tabella sono state recuperate.")
-                                                : QStringLiteral("Tutte le righe delle %1 tabelle sono state recuperate."))
-                                  : (altre == 1 ? QStringLiteral("Tutte le righe dell'altra tabella sono state recuperate.")
-                                                : QStringLiteral("Tutte le righe delle altre %1 tabelle sono state recuperate."));
-        testo += (testo.isEmpty() ? QString() : QStringLiteral("\r")) + (altre == 1 ? tutte : tutte.arg(altre));
+                                  ? (intere == 1 ? QStringLiteral("Tutte le righe della tabella sono state recuperate.")
+                                                 : QStringLiteral("Tutte le righe delle %1 tabelle sono state recuperate."))
+                                  : (intere == 1 ? QStringLiteral("Tutte le righe dell'altra tabella sono state recuperate.")
+                                                 : QStringLiteral("Tutte le righe delle altre %1 tabelle sono state recuperate."));
+        testo += (testo.isEmpty() ? QString() : QStringLiteral("\r")) + (intere == 1 ? tutte : tutte.arg(intere));
     }
     return testo;
 }
@@ -81,8 +87,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
     QString nuovo;
     try {
         if (!QFileInfo(azienda).isFile()) return esito(false);
-        blocco = db::Connection::OpenFile(azienda, PwdDB);
+        // A file cut short opens as well: the pages it still has are recovered.
+        blocco = db::ApriPerRecupero(azienda, PwdDB);
         trovato = db::ControlloIntegrita(*blocco);
+        if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
         if (trovato.isEmpty()) {
             blocco->Close();
             return esito(true);

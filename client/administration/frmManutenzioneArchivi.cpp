@@ -10,6 +10,7 @@
 #include "core/clsDB.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
+#include "db/RecuperoPagine.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -180,8 +181,10 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
     const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
     QStringList trovato;
     try {
-        const db::ConnectionPtr cn = db::Connection::OpenFile(archivio, mrc::PasswordDatabase);
+        // A file cut short is opened too: the recovery reads the pages it still has.
+        const db::ConnectionPtr cn = db::ApriPerRecupero(archivio, mrc::PasswordDatabase);
         trovato = db::ControlloIntegrita(*cn);
+        if (trovato.isEmpty()) trovato = db::ControlloRapido(*cn);
         cn->Close();
     } catch (const RuntimeError& e) {
         // A log that is not the file's, or a file the engine cannot read at all.

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -49,23 +50,6 @@ QString Citato(const QString& nome) {
     QString n = nome;
     n.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return QStringLiteral("\"") + n + QStringLiteral("\"");
-}
-
-// How many values the first row of a leaf holds (-1 when it cannot be read).
-int ColonneDellaPrimaRiga(const Byte* p, qint64 utile) {
-    if (Be(p + 3, 2) == 0) return -1;
-    const qint64 inizio = Be(p + 8, 2);
-    if (inizio < 10 || inizio >= utile) return -1;
-    const Byte* q = p + inizio;
-    const Byte* fine = p + utile;
-    quint64 lunghezza = 0, rowid = 0, testata = 0;
-    if (!Varint(q, fine, lunghezza) || !Varint(q, fine, rowid)) return -1;
-    const Byte* r = q;
-    if (!Varint(q, fine, testata) || r + testata > fine) return -1;
-    int n = 0;
-    for (quint64 t = 0; q < r + testata; ++n)
-        if (!Varint(q, r + testata, t)) return -1;
-    return n;
 }
 
 // The file's pages, and those a walk has reached (a page is read for one table only).
@@ -126,6 +110,143 @@ struct File {
     }
 };
 
+// A stored value as an index compares it: a real with a whole value is the integer
+// (the file keeps it so in a record), a text or a blob its bytes.
+class Impronta {
+public:
+    void Nullo() { Mescola(0, nullptr, 0); }
+    void Intero(qint64 v) { Mescola(1, &v, sizeof v); }
+    void Reale(double d) {
+        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d) return Intero(qint64(d));
+        Mescola(2, &d, sizeof d);
+    }
+    void Testo(const void* p, qint64 n) { Mescola(3, p, n); }
+    void Blob(const void* p, qint64 n) { Mescola(4, p, n); }
+    // A column of a statement's row.
+    void Colonna(sqlite3_stmt* st, int i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return Intero(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT: return Reale(sqlite3_column_double(st, i));
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return Testo(t, sqlite3_column_bytes(st, i));
+        }
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(st, i);
+            return Blob(b, sqlite3_column_bytes(st, i));
+        }
+        default: return Nullo();
+        }
+    }
+    quint64 Valore() const {
+        quint64 h = m_h;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    void Mescola(int segno, const void* p, qint64 n) {
+        Byte(quint8(segno));
+        for (int i = 0; i < 8; ++i) Byte(quint8(quint64(n) >> (8 * i)));
+        for (qint64 i = 0; i < n; ++i) Byte(static_cast<const unsigned char*>(p)[i]);
+    }
+    void Byte(quint8 b) { m_h = (m_h ^ b) * 0x100000001b3ULL; }
+    quint64 m_h = 0xcbf29ce484222325ULL;
+};
+
+// A value of a record: its serial type and bytes (in the record).
+struct Valore {
+    quint64 tipo = 0;
+    const Byte* dati = nullptr;
+    qint64 n = 0;
+};
+
+qint64 InteroDi(const Valore& v) {
+    if (v.tipo == 8 || v.tipo == 9) return v.tipo == 9 ? 1 : 0;
+    quint64 u = 0;
+    for (qint64 j = 0; j < v.n; ++j) u = u << 8 | v.dati[j];
+    // Sign-extended from its width.
+    const int spostamento = int(64 - 8 * v.n);
+    return qint64(u << spostamento) >> spostamento;
+}
+
+double RealeDi(const Valore& v) {
+    quint64 u = 0;
+    for (int j = 0; j < 8; ++j) u = u << 8 | v.dati[j];
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+void Aggiungi(Impronta& i, const Valore& v) {
+    if (v.tipo == 0) i.Nullo();
+    else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9) i.Intero(InteroDi(v));
+    else if (v.tipo == 7) i.Reale(RealeDi(v));
+    else if (v.tipo % 2 == 0) i.Blob(v.dati, v.n);
+    else i.Testo(v.dati, v.n);
+}
+
+// The values of a record, pointing into it; false when it does not read as one.
+bool Valori(const QByteArray& record, std::vector<Valore>& valori) {
+    valori.clear();
+    const Byte* inizio = reinterpret_cast<const Byte*>(record.constData());
+    const Byte* fine = inizio + record.size();
+    const Byte* q = inizio;
+    quint64 testata = 0;
+    if (!Varint(q, fine, testata) || testata > quint64(record.size())) return false;
+    const Byte* fineTestata = inizio + testata;
+    const Byte* v = fineTestata;
+    while (q < fineTestata) {
+        Valore x;
+        if (!Varint(q, fineTestata, x.tipo) || x.tipo == 10 || x.tipo == 11) return false;
+        static const int larghezze[] = {0, 1, 2, 3, 4, 6, 8, 8};
+        x.n = x.tipo < 8 ? larghezze[x.tipo] : x.tipo < 12 ? 0 : qint64((x.tipo - 12) / 2);
+        if (x.n > fine - v) return false;
+        x.dati = v;
+        v += x.n;
+        valori.push_back(x);
+    }
+    return !valori.empty();
+}
+
+// A key of a row as the report names it, in the order of the engine's sort.
+struct Chiave {
+    bool numero = false;
+    double valore = 0;
+    QString testo;
+    bool operator<(const Chiave& c) const {
+        if (numero != c.numero) return numero;
+        return numero ? valore < c.valore : testo < c.testo;
+    }
+    bool operator==(const Chiave& c) const { return numero == c.numero && valore == c.valore && testo == c.testo; }
+};
+
+Chiave ChiaveDi(sqlite3_stmt* st, int i) {
+    Chiave k;
+    const int tipo = sqlite3_column_type(st, i);
+    k.numero = tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+    if (k.numero) k.valore = sqlite3_column_double(st, i);
+    k.testo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))).trimmed();
+    return k;
+}
+
+// An index of a table, as it reads: the row id and the values of each of its entries.
+struct Indice {
+    QString nome;
+    std::vector<int> colonne;                       // of the table, in the index's order
+    std::vector<std::pair<qint64, quint64>> voci;   // row id, imprint of the values; sorted
+    bool Conosce(qint64 rowid, quint64 impronta) const {
+        auto i = std::lower_bound(voci.begin(), voci.end(), std::make_pair(rowid, quint64(0)));
+        for (; i != voci.end() && i->first == rowid; ++i)
+            if (i->second == impronta) return true;
+        return false;
+    }
+};
+
+using Celle = std::vector<std::pair<qint64, QByteArray>>;
+
 class Tavola {
 public:
     Tavola(File& file, const QString& tabella, const QString& schema)
@@ -140,33 +261,176 @@ public:
     Tavola& operator=(const Tavola&) = delete;
 
     void Albero() {
-        const qint64 radice = Intero(QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
-                                     m_tabella);
+        const qint64 radice = Intero(
+            QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"), m_tabella);
         Pagina(radice, 0);
     }
-    // A leaf that no table's tree reaches any more (the page above it lost): its
-    // rows, when they fit this table's columns.
-    void Orfana(qint64 n) {
-        const QByteArray b = m_file.Leggi(n);
-        if (b.isEmpty()) return;
-        m_file.viste.insert(n);
-        Foglia(reinterpret_cast<const Byte*>(b.constData()), 0);
-    }
-    int NumeroColonne() const { return int(m_colonne.size()); }
     bool Guasta() const { return m_illeggibili > 0; }
+
+    // Every index of the table that reads whole, through the engine (the index only,
+    // never the table's pages): the primary key first, then the unique ones.
+    void LeggiIndici() {
+        sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
+        std::multimap<int, QString> ordinati;
+        while (sqlite3_step(lista) == SQLITE_ROW) {
+            if (sqlite3_column_int(lista, 4) != 0) continue; // partial: it does not name every row
+            const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
+            ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2,
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lista, 1))));
+        }
+        sqlite3_finalize(lista);
+        for (const auto& [ordine, nome] : ordinati) {
+            Indice indice;
+            indice.nome = nome;
+            sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_info(%1)").arg(Citato(nome)));
+            bool semplice = true;
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const int cid = sqlite3_column_int(info, 1);
+                if (cid < 0 || cid >= m_colonne.size()) semplice = false;
+                else indice.colonne.push_back(cid);
+            }
+            sqlite3_finalize(info);
+            if (!semplice || indice.colonne.empty()) continue;
+            QStringList nomi{QStringLiteral("rowid")};
+            for (int cid : indice.colonne) nomi << Citato(m_colonne[cid]);
+            const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
+                                    .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
+            if (!Coprente(sql)) continue;
+            sqlite3_stmt* st = Prepara(sql);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                Impronta i;
+                for (int c = 1; c <= int(indice.colonne.size()); ++c) i.Colonna(st, c);
+                indice.voci.emplace_back(sqlite3_column_int64(st, 0), i.Valore());
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) continue; // damaged too: it tells nothing
+            std::sort(indice.voci.begin(), indice.voci.end());
+            if (m_indici.empty()) m_esito.colonnaChiave = m_colonne[indice.colonne.front()];
+            m_indici.push_back(std::move(indice));
+        }
+    }
+
+    // The cells of a leaf no tree reaches, when it can be placed in this table: every
+    // index of the table that reads names each row of it, with its values.
+    bool Riconosce(const Byte* p, Celle& celle) {
+        celle.clear();
+        if (m_indici.empty() || p[0] != 0x0D) return false;
+        const int testata = 8;
+        const int n = int(Be(p + 3, 2));
+        if (n == 0 || testata + 2 * n > m_file.utile) return false;
+        std::vector<Valore> valori;
+        for (int i = 0; i < n; ++i) {
+            const int inizio = int(Be(p + testata + 2 * i, 2));
+            qint64 rowid = 0;
+            QByteArray record;
+            if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record)) return false;
+            if (!Valori(record, valori) || !Adatti(valori)) return false;
+            for (const Indice& indice : m_indici) {
+                Impronta imp;
+                for (int cid : indice.colonne) {
+                    if (cid == m_alias) imp.Intero(rowid);
+                    else if (size_t(cid) < valori.size()) Aggiungi(imp, valori[size_t(cid)]);
+                    else return false; // a column the row does not hold: its default cannot be told here
+                }
+                if (!indice.Conosce(rowid, imp.Valore())) return false;
+            }
+            celle.emplace_back(rowid, std::move(record));
+        }
+        return true;
+    }
+    void Prendi(qint64 n, const Celle& celle) {
+        m_file.viste.insert(n);
+        for (const auto& [rowid, record] : celle) Copia(rowid, record);
+    }
+
+    // The copied rows held against the indexes that read: those an index does not
+    // know taken out again, those an index names and no page held counted lost.
+    void Confronta() {
+        if (m_indici.empty()) return;
+        std::vector<qint64> tenute, fuori;
+        std::vector<Chiave> chiaviFuori;
+        const int chiave = m_indici.front().colonne.front();
+        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid, * FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(st, 0);
+            bool nota = true;
+            for (const Indice& indice : m_indici) {
+                Impronta imp;
+                for (int cid : indice.colonne) imp.Colonna(st, cid + 1);
+                if (!indice.Conosce(rowid, imp.Valore())) {
+                    nota = false;
+                    break;
+                }
+            }
+            if (nota) {
+                tenute.push_back(rowid);
+            } else {
+                fuori.push_back(rowid);
+                chiaviFuori.push_back(ChiaveDi(st, chiave + 1));
+            }
+        }
+        const QString errore = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        if (!errore.isEmpty()) values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, errore));
+        if (!fuori.empty()) {
+            sqlite3_stmt* via =
+                Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+            for (qint64 rowid : fuori) {
+                sqlite3_bind_int64(via, 1, rowid);
+                const int esito = sqlite3_step(via);
+                sqlite3_reset(via);
+                if (esito != SQLITE_DONE) {
+                    sqlite3_finalize(via);
+                    values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, QString::fromUtf8(sqlite3_errmsg(m_db))));
+                }
+            }
+            sqlite3_finalize(via);
+            m_copiate -= qint64(fuori.size());
+            m_esito.messeDaParte = qint64(fuori.size());
+            std::sort(chiaviFuori.begin(), chiaviFuori.end());
+            chiaviFuori.erase(std::unique(chiaviFuori.begin(), chiaviFuori.end()), chiaviFuori.end());
+            for (size_t i = 0; i < chiaviFuori.size() && i < 20; ++i) m_esito.chiaviMesseDaParte << chiaviFuori[i].testo;
+        }
+        std::sort(tenute.begin(), tenute.end());
+        std::vector<qint64> perdute;
+        for (const Indice& indice : m_indici)
+            for (const auto& [rowid, impronta] : indice.voci)
+                if (!std::binary_search(tenute.begin(), tenute.end(), rowid)) perdute.push_back(rowid);
+        std::sort(perdute.begin(), perdute.end());
+        perdute.erase(std::unique(perdute.begin(), perdute.end()), perdute.end());
+        m_esito.perdute = qint64(perdute.size());
+        if (!perdute.empty()) {
+            // Named by the first index, in its order: it read whole a moment ago.
+            const Indice& primo = m_indici.front();
+            sqlite3_stmt* nomi = Prepara(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
+                                             .arg(Citato(m_colonne[chiave]), Citato(m_tabella), Citato(primo.nome)));
+            std::vector<Chiave> chiavi;
+            while (chiavi.size() < 20 && sqlite3_step(nomi) == SQLITE_ROW)
+                if (std::binary_search(perdute.begin(), perdute.end(), sqlite3_column_int64(nomi, 0))) {
+                    const Chiave k = ChiaveDi(nomi, 1);
+                    if (chiavi.empty() || !(chiavi.back() == k)) chiavi.push_back(k);
+                }
+            sqlite3_finalize(nomi);
+            for (const Chiave& k : chiavi) m_esito.chiaviPerdute << k.testo;
+        }
+    }
 
     TabellaRecuperata Esito() {
         m_esito.recuperate = m_copiate;
         m_esito.pagineIllegibili = m_illeggibili;
         if (m_illeggibili == 0) {
-            // Every page read: the walk must give what the engine's scan gives.
-            const qint64 contate = Intero(QStringLiteral("SELECT count(*) FROM main.") + Citato(m_tabella), QString());
-            if (contate != m_copiate)
+            // Every page read: the walk must have read as many rows as the engine's scan
+            // of the table's own tree (a count would read the smallest index instead).
+            const qint64 contate =
+                Intero(QStringLiteral("SELECT count(*) FROM main.%1 NOT INDEXED").arg(Citato(m_tabella)), QString());
+            if (contate != m_lette)
                 values::raise(dberr::Generic, QStringLiteral("la lettura per pagine di %1 dà %2 righe, la tabella ne ha %3")
-                                                  .arg(m_tabella).arg(m_copiate).arg(contate));
-            m_esito.perdute = 0;
-        } else {
-            Perdute(m_esito);
+                                                  .arg(m_tabella)
+                                                  .arg(m_lette)
+                                                  .arg(contate));
+            if (m_indici.empty()) m_esito.perdute = 0;
         }
         return m_esito;
     }
@@ -201,6 +465,17 @@ private:
         return st;
     }
 
+    // Whether the engine answers the statement from the index alone.
+    bool Coprente(const QString& sql) {
+        sqlite3_stmt* st = Prepara(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        bool coprente = false;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))).contains(QLatin1String("COVERING INDEX")))
+                coprente = true;
+        sqlite3_finalize(st);
+        return coprente;
+    }
+
     qint64 Intero(const QString& sql, const QString& valore) {
         sqlite3_stmt* st = Prepara(sql);
         const QByteArray v = valore.toUtf8();
@@ -215,7 +490,8 @@ private:
 
     // A page of the tree and the pages below it; a page that is none of the table's
     // kinds, or that points outside itself, is passed over (the cells of it that
-    // can be read are kept).
+    // can be read are kept). A page reached twice (a tree that points back into
+    // itself) is read once.
     void Pagina(qint64 n, int profondita) {
         if (profondita > 64 || m_file.viste.contains(n)) {
             ++m_illeggibili;
@@ -258,18 +534,24 @@ private:
         bool intera = true;
         for (int i = 0; i < celle; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
-            if (inizio < testata + 2 * celle || inizio >= m_file.utile || !Cella(p, inizio)) intera = false;
+            qint64 rowid = 0;
+            QByteArray record;
+            if (inizio < testata + 2 * celle || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record) ||
+                !Copia(rowid, record))
+                intera = false;
+            else ++m_lette;
         }
         return intera;
     }
 
-    // A leaf cell: its row id and record, copied. False when it cannot be read whole.
-    bool Cella(const Byte* p, int inizio) {
+    // A leaf cell: its row id and whole record (its end from the overflow pages).
+    bool LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& record) {
         const Byte* q = p + inizio;
         const Byte* fine = p + m_file.utile;
-        quint64 lunghezza = 0, rowid = 0;
-        if (!Varint(q, fine, lunghezza) || !Varint(q, fine, rowid)) return false;
+        quint64 lunghezza = 0, id = 0;
+        if (!Varint(q, fine, lunghezza) || !Varint(q, fine, id)) return false;
         if (lunghezza > quint64(1) << 30) return false;
+        rowid = qint64(id);
         // What of the record stays on the page, the rest in overflow pages.
         const qint64 u = m_file.utile, x = u - 35, m = (u - 12) * 32 / 255 - 23;
         const qint64 totale = qint64(lunghezza);
@@ -278,10 +560,10 @@ private:
             const qint64 k = m + (totale - m) % (u - 4);
             locale = k <= x ? k : m;
         }
-        if (q + locale > fine) return false;
-        QByteArray record(reinterpret_cast<const char*>(q), int(locale));
+        if (locale > fine - q) return false;
+        record = QByteArray(reinterpret_cast<const char*>(q), int(locale));
         if (locale < totale) {
-            if (q + locale + 4 > fine) return false;
+            if (locale + 4 > fine - q) return false;
             qint64 seguente = Be(q + locale, 4);
             for (qint64 giri = 0; record.size() < totale; ++giri) {
                 const QByteArray o = giri < m_file.pagine ? m_file.Leggi(seguente) : QByteArray();
@@ -292,62 +574,34 @@ private:
                 seguente = Be(op, 4);
             }
         }
-        return Copia(qint64(rowid), record);
+        return true;
+    }
+
+    // Values that fit the table: no more than its columns, the row id's column empty.
+    bool Adatti(const std::vector<Valore>& valori) const {
+        if (valori.size() > size_t(m_colonne.size())) return false;
+        // A table whose row id is a column stores Null in its place.
+        return m_alias < 0 || (size_t(m_alias) < valori.size() && valori[size_t(m_alias)].tipo == 0);
     }
 
     // The record's values bound to the insert of a row with as many columns.
     bool Copia(qint64 rowid, const QByteArray& record) {
-        const Byte* inizio = reinterpret_cast<const Byte*>(record.constData());
-        const Byte* fine = inizio + record.size();
-        const Byte* q = inizio;
-        quint64 testata = 0;
-        if (!Varint(q, fine, testata) || testata > quint64(record.size())) return false;
-        const Byte* fineTestata = inizio + testata;
-        std::vector<quint64> tipi;
-        while (q < fineTestata) {
-            quint64 t = 0;
-            if (!Varint(q, fineTestata, t) || t == 10 || t == 11) return false;
-            tipi.push_back(t);
-        }
-        if (tipi.empty() || tipi.size() > size_t(m_colonne.size())) return false;
-        // A table whose row id is a column stores Null in its place.
-        if (m_alias >= 0 && (size_t(m_alias) >= tipi.size() || tipi[size_t(m_alias)] != 0)) return false;
-        sqlite3_stmt* st = Inserimento(int(tipi.size()));
+        std::vector<Valore> valori;
+        if (!Valori(record, valori) || !Adatti(valori)) return false;
+        sqlite3_stmt* st = Inserimento(int(valori.size()));
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         const int primo = m_alias < 0 ? 2 : 1;
         if (m_alias < 0) sqlite3_bind_int64(st, 1, rowid);
-        const Byte* v = fineTestata;
-        for (size_t i = 0; i < tipi.size(); ++i) {
-            const quint64 t = tipi[i];
+        for (size_t i = 0; i < valori.size(); ++i) {
+            const Valore& v = valori[i];
             const int k = primo + int(i);
-            static const int larghezze[] = {0, 1, 2, 3, 4, 6, 8, 8};
-            const qint64 n = t < 8 ? larghezze[t] : t < 12 ? 0 : qint64((t - 12) / 2);
-            if (v + n > fine) return false;
-            if (int(i) == m_alias) {
-                sqlite3_bind_int64(st, k, rowid);
-            } else if (t == 0) {
-                sqlite3_bind_null(st, k);
-            } else if (t <= 6) {
-                quint64 u = 0;
-                for (qint64 j = 0; j < n; ++j) u = u << 8 | v[j];
-                // Sign-extended from its width.
-                const int spostamento = int(64 - 8 * n);
-                sqlite3_bind_int64(st, k, qint64(u << spostamento) >> spostamento);
-            } else if (t == 7) {
-                quint64 u = 0;
-                for (int j = 0; j < 8; ++j) u = u << 8 | v[j];
-                double d;
-                std::memcpy(&d, &u, sizeof d);
-                sqlite3_bind_double(st, k, d);
-            } else if (t == 8 || t == 9) {
-                sqlite3_bind_int(st, k, t == 9 ? 1 : 0);
-            } else if (t % 2 == 0) {
-                sqlite3_bind_blob(st, k, v, int(n), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v), int(n), SQLITE_TRANSIENT);
-            }
-            v += n;
+            if (int(i) == m_alias) sqlite3_bind_int64(st, k, rowid);
+            else if (v.tipo == 0) sqlite3_bind_null(st, k);
+            else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9) sqlite3_bind_int64(st, k, InteroDi(v));
+            else if (v.tipo == 7) sqlite3_bind_double(st, k, RealeDi(v));
+            else if (v.tipo % 2 == 0) sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_TRANSIENT);
+            else sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -378,56 +632,13 @@ private:
         return st;
     }
 
-    // The rows an index of the table still names that no page held, and the index's
-    // first column of them: the first index that can be read whole tells.
-    void Perdute(TabellaRecuperata& r) {
-        sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
-        // The primary key first, then the unique ones: their first column tells the rows apart.
-        std::multimap<int, QString> ordinati;
-        while (sqlite3_step(lista) == SQLITE_ROW) {
-            if (sqlite3_column_int(lista, 4) != 0) continue;   // partial: it does not name every row
-            const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
-            ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2,
-                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lista, 1))));
-        }
-        sqlite3_finalize(lista);
-        QStringList indici;
-        for (const auto& [ordine, nome] : ordinati) indici << nome;
-        for (const QString& indice : std::as_const(indici)) {
-            sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_info(%1)").arg(Citato(indice)));
-            QString colonna;
-            if (sqlite3_step(info) == SQLITE_ROW && sqlite3_column_int(info, 1) >= 0)
-                colonna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2)));
-            sqlite3_finalize(info);
-            if (colonna.isEmpty()) continue;
-            const QString mancanti = QStringLiteral(" FROM main.%1 INDEXED BY %2 WHERE rowid NOT IN (SELECT rowid FROM %3.%1)")
-                                         .arg(Citato(m_tabella), Citato(indice), Citato(m_schema));
-            try {
-                const qint64 perdute = Intero(QStringLiteral("SELECT count(*)") + mancanti, QString());
-                sqlite3_stmt* st = Prepara(QStringLiteral("SELECT DISTINCT %1").arg(Citato(colonna)) + mancanti +
-                                           QStringLiteral(" ORDER BY 1 LIMIT 20"));
-                QStringList chiavi;
-                int rc;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                    chiavi << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed();
-                sqlite3_finalize(st);
-                if (rc != SQLITE_DONE) continue;
-                r.perdute = perdute;
-                r.colonnaChiave = colonna;
-                r.chiaviPerdute = chiavi;
-                return;
-            } catch (const RuntimeError&) {
-                // This index is damaged too: the next one may tell.
-            }
-        }
-    }
-
     File& m_file;
     sqlite3* m_db;
     QString m_tabella, m_schema;
     QStringList m_colonne;
-    int m_alias = -1;   // the column that is the row id, if any
-    qint64 m_illeggibili = 0, m_copiate = 0;
+    int m_alias = -1; // the column that is the row id, if any
+    qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
+    std::vector<Indice> m_indici;
     QHash<int, sqlite3_stmt*> m_inserimenti;
     TabellaRecuperata m_esito;
 };
@@ -441,8 +652,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         tavole.push_back(std::make_unique<Tavola>(file, t, schema));
         tavole.back()->Albero();
     }
-    // Leaves that no tree reached: of the table that lost pages, when one did (of
-    // the one with as many columns as their rows, when several did).
+    for (const auto& t : tavole) t->LeggiIndici();
+    // Leaves that no tree reached: of the table that lost pages whose indexes name
+    // every row of the leaf, when exactly one does. A leaf of deleted rows (free,
+    // its list lost) or of a table not asked for is named by no index of these.
     std::vector<Tavola*> guaste;
     for (const auto& t : tavole)
         if (t->Guasta()) guaste.push_back(t.get());
@@ -450,29 +663,34 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         file.Segna(1);
         sqlite3* db = sqliteHandle(cn);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM main.sqlite_master WHERE rootpage > 0", -1, &st, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM main.sqlite_master WHERE rootpage > 0", -1, &st,
+                               nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW)
                 if (!tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))))
                     file.Segna(sqlite3_column_int64(st, 1));
         sqlite3_finalize(st);
         const QSet<qint64> libere = file.Libere();
+        Celle celle, trovate;
         for (qint64 n = 2; n <= file.pagine; ++n) {
             if (file.viste.contains(n) || libere.contains(n)) continue;
             const QByteArray b = file.Leggi(n);
             if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
-            const int colonne = guaste.size() == 1 ? -1 : ColonneDellaPrimaRiga(reinterpret_cast<const Byte*>(b.constData()), file.utile);
             Tavola* a = nullptr;
             int quante = 0;
             for (Tavola* t : guaste)
-                if (colonne < 0 || t->NumeroColonne() == colonne) {
+                if (t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
                     a = t;
                     ++quante;
+                    trovate.swap(celle);
                 }
-            if (quante == 1) a->Orfana(n);
+            if (quante == 1) a->Prendi(n, trovate);
         }
     }
     std::vector<TabellaRecuperata> esito;
-    for (const auto& t : tavole) esito.push_back(t->Esito());
+    for (const auto& t : tavole) {
+        t->Confronta();
+        esito.push_back(t->Esito());
+    }
     return esito;
 }
 

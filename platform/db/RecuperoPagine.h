@@ -6,29 +6,40 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace ravo::db {
 
 class Connection;
 
+// The company file opened as Connection::OpenFile does, for its recovery: a file cut
+// short (whose header names more pages than it holds), which the engine otherwise
+// refuses at the first read, opens too; the pages it lacks read as damaged ones.
+std::shared_ptr<Connection> ApriPerRecupero(const QString& path, const QString& password);
+
 struct TabellaRecuperata {
     QString nome;
     qint64 recuperate = 0;        // rows copied
     qint64 pagineIllegibili = 0;  // pages of the table passed over
     qint64 perdute = -1;          // rows an index of the table still names and no page held (-1: unknown)
-    QString colonnaChiave;        // the index's first column, and its values among the lost rows
-    QStringList chiaviPerdute;
+    QString colonnaChiave;        // the first column of the table's first index that reads, and its values
+    QStringList chiaviPerdute;    // among the lost rows
+    qint64 messeDaParte = 0;      // rows a page of the table held that an index of it does not know (a page
+    QStringList chiaviMesseDaParte; // of another table written in its place): not copied
 };
 
 // Copies every row the pages of the tables `tabelle` of the open file still hold into
 // the tables of the same names in the attached schema `schema` (made with the same
-// columns, empty), walking each table's tree page by page; then the leaves of rows
-// that no tree reaches any more (a page above them lost) go to the table that lost
-// pages. The pages are read as they are in the file: the caller holds the file
-// exclusively and has emptied its log into it. Raises when a table whose every page
-// was read gives other rows than a scan of it (nothing is kept on a walk that
-// disagrees with the engine).
+// columns, empty), walking each table's tree page by page. Each table is then held
+// against every index of it that still reads whole: a row an index does not know
+// (with its row id and values) is taken out again and counted set aside, a row an
+// index names that no page held is counted lost. A leaf that no tree reaches any
+// more (the page above it lost) goes to the table that lost pages only when that
+// table's indexes name every row of it: a leaf of deleted rows is never taken. The
+// pages are read as they are in the file: the caller holds the file exclusively and
+// has emptied its log into it. Raises when a table whose every page was read gives
+// another count of rows than a scan of it.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema);
 
 } // namespace ravo::db

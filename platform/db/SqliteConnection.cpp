@@ -9,6 +9,7 @@
 #include "db/ControlloArchivio.h"
 #include "db/FilePassword.h"
 #include "db/ReadOnlyScope.h"
+#include "db/RecuperoPagine.h"
 #include "db/RegistroLog.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
@@ -415,6 +416,8 @@ public:
     // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
     void setUpFirst() {
         sqlite3_extended_result_codes(m_db, 1);
+        // A file cut short opens too, its missing pages read as damaged ones.
+        if (m_recupero) sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
         // Reading the schema is the first touch of the file: a file that is no database fails here.
         simple("SELECT count(*) FROM sqlite_master");
@@ -447,6 +450,8 @@ public:
             dareId();
         }
         simple("PRAGMA synchronous=FULL");
+        // A deleted row is overwritten, on its page and on a page left free: a recovery never brings it back.
+        simple("PRAGMA secure_delete=ON");
         simple("PRAGMA foreign_keys=OFF");
         simple("PRAGMA case_sensitive_like=OFF");
         simple("PRAGMA cache_size=-32768");   // 32 MB: a year of journal lines is read again and again
@@ -458,6 +463,8 @@ public:
     sqlite3* handle() const { return m_db; }
     // A file opened as it is on disk, without its log (a copy): read only, nothing set that writes.
     void SenzaLog() { m_senzaLog = true; }
+    // A file opened for its recovery page by page (see RecuperoPagine.h).
+    void PerRecupero() { m_recupero = true; }
 
 private:
     static constexpr int kShortText = 24;
@@ -1189,6 +1196,7 @@ private:
     bool m_schemaChangedInTrans = false;
     bool m_senzaLog = false;
     bool m_senzaRiporto = false;   // closed without writing the log into the file
+    bool m_recupero = false;
     registrolog::Sessione m_registro;
     chiusura::Sessione m_chiusura;
     archiviaperti::Identita m_aperto; // in the registry of the files this process holds
@@ -1220,8 +1228,8 @@ void indiceScrivibile(const QString& path) {
 // A file with bytes and no database header, or shorter than its first page: the
 // engine would take a file shorter than a page for a new database and write one
 // into it. Refused before the engine opens it (read through the engine, read-only).
-void testataPrimaDiAprire(const QString& path) {
-    const qint64 size = QFileInfo(path).size();
+void testataPrimaDiAprire(const QString& path, bool recupero) {
+    qint64 size = QFileInfo(path).size();
     if (size <= 0) return;
     QByteArray h;
     try {
@@ -1229,13 +1237,19 @@ void testataPrimaDiAprire(const QString& path) {
     } catch (const RuntimeError&) {
         return;   // cannot be read: the opening says why
     }
+    // A recovery reads the whole pages of a file cut inside one.
+    if (recupero && h.size() >= 18) {
+        const int n = (uchar(h[16]) << 8) | uchar(h[17]);
+        const qint64 pagina = n == 1 ? 65536 : n;
+        if (pagina >= 512 && size >= pagina) size -= size % pagina;
+    }
     if (const QString d = DifettoTestata(h, size); !d.isEmpty())
         raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(path, d));
 }
 
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
-                                             bool senzaLog = false) {
-    testataPrimaDiAprire(path);
+                                             bool senzaLog = false, bool recupero = false) {
+    testataPrimaDiAprire(path, recupero);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
         registrolog::Verifica(path);
@@ -1257,6 +1271,7 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
     if (senzaLog) cn->SenzaLog();
+    if (recupero) cn->PerRecupero();
     // An opening that fails leaves the file and its log as they were.
     try {
         cn->setUpFirst();
@@ -1276,6 +1291,11 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
 ConnectionPtr Connection::OpenFile(const QString& path, const QString& password) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     return openSqlite(path, SQLITE_OPEN_READWRITE, &password);
+}
+
+ConnectionPtr ApriPerRecupero(const QString& path, const QString& password) {
+    if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    return openSqlite(path, SQLITE_OPEN_READWRITE, &password, false, true);
 }
 
 ConnectionPtr Connection::OpenFileWithoutLog(const QString& path, const QString& password) {

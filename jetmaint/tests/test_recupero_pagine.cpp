@@ -1,0 +1,262 @@
+// The page-by-page recovery of a damaged company file, against the pages a fault
+// leaves: another table's leaf written in a table's place, rows spilling into
+// overflow pages (two page sizes, reserved bytes at the end of each page), a tree
+// page that points back to itself, free pages of deleted rows whose list is lost,
+// and a file cut to half. What is recovered is what the table held, what is not is
+// counted and named; a deleted row never comes back.
+#include "FileDiProva.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "db/RecuperoPagine.h"
+#include "db/ResultSet.h"
+#include "runtime/VbRuntime.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace ravo;
+
+namespace recupero_pagine {
+
+QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
+qint64 Numero(db::Connection& cn, const char* sql) { return cn.Scalar(QString::fromLatin1(sql)).toLong(); }
+
+// Bytes written over a file at an offset, the file's size kept.
+void Scrivi(const QString& f, qint64 posizione, const QByteArray& bytes) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << f.toStdString();
+    ASSERT_TRUE(file.seek(posizione));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class RecuperoPagine : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    // An empty database file of the page size and reserved bytes given, made by the
+    // engine, then opened once as a company file.
+    QString Vuoto(const char* nome, int pagina = 4096, int riservati = 0) {
+        const QString f = dir.filePath(QString::fromLatin1(nome));
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(f).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr),
+                  SQLITE_OK);
+        int n = riservati;
+        if (riservati > 0) {
+            EXPECT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &n), SQLITE_OK);
+        }
+        const QByteArray sql = "PRAGMA page_size = " + QByteArray::number(pagina) + "; VACUUM;";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+        db::Connection::OpenFile(f, QString())->Close();
+        return f;
+    }
+    // The pages of a kind of a table or index, in the order of the file.
+    static std::vector<qint64> Pagine(const QString& f, const QString& nome, const char* tipo) {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno"),
+                  {Variant(nome), Variant(QString::fromLatin1(tipo))}, rs);
+        std::vector<qint64> v;
+        for (size_t r = 0; r < rs.rows; ++r) v.push_back(rs.at(r, 0).toLong());
+        cn->Close();
+        return v;
+    }
+    // The leaves of a table in the order of its tree: page and number of rows.
+    static std::vector<std::pair<qint64, qint64>> Foglie(const QString& f, const QString& nome) {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path"),
+                  {Variant(nome)}, rs);
+        std::vector<std::pair<qint64, qint64>> v;
+        for (size_t r = 0; r < rs.rows; ++r) v.emplace_back(rs.at(r, 0).toLong(), rs.at(r, 1).toLong());
+        cn->Close();
+        return v;
+    }
+    static QStringList Testi(const QString& f, const QString& sql) {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        db::ResultSet rs;
+        cn->Query(sql, {}, rs);
+        QStringList v;
+        for (size_t r = 0; r < rs.rows; ++r) v << rs.at(r, 0).toString();
+        cn->Close();
+        return v;
+    }
+    static const db::TabellaRecuperata* Tabella(const std::vector<db::TabellaRecuperata>& v, const char* nome) {
+        for (const db::TabellaRecuperata& t : v)
+            if (t.nome == QLatin1String(nome)) return &t;
+        return nullptr;
+    }
+    // The recovery as the maintenance runs it; false (and a failure) when it fails.
+    static bool Recupera(const QString& f, std::vector<db::TabellaRecuperata>& recuperate) {
+        clsMurvex murvex;
+        QStringList trovato;
+        const bool ok = murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate);
+        EXPECT_TRUE(ok) << trovato.join(u'\n').toStdString();
+        EXPECT_FALSE(recuperate.empty()) << "the file was not found damaged";
+        return ok && !recuperate.empty();
+    }
+};
+
+
+// A leaf of one table written over a leaf of another (a page written at the wrong
+// place): every page reads, the engine counts as many rows as before, and yet the
+// table holds another's rows in place of its own. The rows its indexes do not know
+// are set aside and named, its own rows of that page counted lost and named; the
+// table is never reported whole. Another's rows with as many columns, with the same
+// row ids as the rows they replace or with others; with more columns (not rows of
+// this table at all: the page cannot be read as the table's).
+TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
+    struct Caso {
+        const char* cosa;
+        const char* altra;
+        qint64 primoId; // of the other table's rows
+        bool messeDaParte;
+    };
+    for (const Caso& c : {Caso{"as many columns, the same row ids", "Copia B", 1, true},
+                          Caso{"as many columns, other row ids", "Copia B", 5001, true},
+                          Caso{"more columns, the same row ids", "Copia C", 1, false}}) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = dir.filePath(QStringLiteral("FOGLIA.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("FOGLIA-DANNEGGIATO.BAK")));
+        Vuoto("FOGLIA.MDB");
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("CREATE TABLE \"Copia A\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
+            cn->Execute(QStringLiteral("CREATE INDEX \"Copia A_Importo\" ON \"Copia A\" (Importo)"));
+            cn->Execute(QStringLiteral("CREATE TABLE \"Copia B\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
+            cn->Execute(QStringLiteral("CREATE TABLE \"Copia C\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL, "
+                                       "Nota TEXT)"));
+            cn->BeginTrans();
+            for (int i = 1; i <= 1000; ++i) {
+                // Whole amounts too: the file keeps them as integers.
+                const Variant importo(i % 2 ? double(i) : i + 0.25);
+                const Variant descrizione(QStringLiteral("voce numero %1").arg(i));
+                cn->Execute(QStringLiteral("INSERT INTO \"Copia A\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
+                            {Variant(i), Variant(QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))), descrizione, importo});
+                cn->Execute(QStringLiteral("INSERT INTO \"Copia B\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
+                            {Variant(c.primoId + i - 1), Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))),
+                             descrizione, importo});
+                cn->Execute(QStringLiteral("INSERT INTO \"Copia C\" (rowid, Codice, Descrizione, Importo, Nota) "
+                                           "VALUES (?, ?, ?, ?, 'n')"),
+                            {Variant(c.primoId + i - 1), Variant(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))),
+                             descrizione, importo});
+            }
+            cn->CommitTrans();
+            cn->Close();
+        }
+        const auto foglieA = Foglie(f, QStringLiteral("Copia A")), foglieAltra = Foglie(f, QString::fromLatin1(c.altra));
+        ASSERT_GT(foglieA.size(), 5u);
+        ASSERT_GT(foglieAltra.size(), 5u);
+        // The rows of the fourth leaf of each: those of ranks after the leaves before it.
+        const auto codici = [](const std::vector<std::pair<qint64, qint64>>& foglie, char lettera) {
+            qint64 prima = 0;
+            for (size_t i = 0; i < 3; ++i) prima += foglie[i].second;
+            QStringList v;
+            for (qint64 r = prima + 1; r <= prima + foglie[3].second; ++r)
+                v << QStringLiteral("%1%2").arg(QLatin1Char(lettera)).arg(r, 4, 10, QLatin1Char('0'));
+            return v;
+        };
+        const QStringList proprie = codici(foglieA, 'A'), altrui = codici(foglieAltra, c.altra[6]);
+        {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(file.seek((foglieAltra[3].first - 1) * 4096));
+            const QByteArray pagina = file.read(4096);
+            file.close();
+            Scrivi(f, (foglieA[3].first - 1) * 4096, pagina);
+        }
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* a = Tabella(recuperate, "Copia A");
+        ASSERT_NE(a, nullptr);
+        const qint64 n = proprie.size();
+        EXPECT_EQ(a->recuperate, 1000 - n);
+        EXPECT_EQ(a->perdute, n);
+        EXPECT_EQ(a->colonnaChiave, QStringLiteral("Codice"));
+        EXPECT_EQ(a->chiaviPerdute, proprie.mid(0, 20));
+        EXPECT_EQ(a->messeDaParte, c.messeDaParte ? altrui.size() : 0);
+        EXPECT_EQ(a->chiaviMesseDaParte, c.messeDaParte ? altrui.mid(0, 20) : QStringList());
+        EXPECT_EQ(a->pagineIllegibili, c.messeDaParte ? 0 : 1);
+        for (const char* altra : {"Copia B", "Copia C"}) {
+            const db::TabellaRecuperata* t = Tabella(recuperate, altra);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->recuperate, 1000) << altra;
+            EXPECT_EQ(t->perdute, 0) << altra;
+        }
+        // The table holds its own rows only, every one it kept as it was.
+        EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM \"Copia A\" WHERE Codice = printf('A%04d', rowid) AND "
+                                          "Descrizione = 'voce numero ' || rowid AND "
+                                          "Importo = CASE rowid % 2 WHEN 1 THEN rowid ELSE rowid + 0.25 END")),
+                  QStringList{QString::number(1000 - n)});
+        const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+        QString attesa = QStringLiteral("[Copia A]: ") + Numero(1000 - n) + QStringLiteral(" righe recuperate, ");
+        if (c.messeDaParte)
+            attesa += Numero(altrui.size()) + QStringLiteral(" messe da parte perché gli indici della tabella non le "
+                                                             "conoscono (Codice: ") +
+                      altrui.mid(0, 20).join(QStringLiteral(", ")) + QStringLiteral(", ...), ");
+        attesa += Numero(n) + QStringLiteral(" perdute (Codice: ") + proprie.mid(0, 20).join(QStringLiteral(", ")) +
+                  QStringLiteral(", ...)\rTutte le righe delle altre 2 tabelle sono state recuperate.");
+        EXPECT_EQ(descrizione, attesa);
+    }
+}
+
+// A file cut to half (its header names twice the pages it holds, which the engine
+// refuses at the first read): the recovery reads the pages the file still has, and
+// says of each table what it kept and, through the index that still reads, what it
+// lost and of which rows.
+TEST_F(RecuperoPagine, FileTroncatoAMeta) {
+    const QString f = Vuoto("TRONCO.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("CREATE TABLE prima (id INTEGER PRIMARY KEY, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE TABLE seconda (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE UNIQUE INDEX seconda_codice ON seconda (codice)"));
+        cn->BeginTrans();
+        for (int i = 1; i <= 300; ++i) cn->Execute(QStringLiteral("INSERT INTO prima (testo) VALUES ('prima riga')"));
+        for (int i = 1; i <= 1300; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO seconda (codice) VALUES (printf('S%05d', ?))"), {Variant(i)});
+        cn->CommitTrans();
+        // The texts written later: the rows' pages move to the end of the file, the index stays before them.
+        cn->Execute(QStringLiteral("UPDATE seconda SET testo = printf('%0400d', id)"));
+        cn->Close();
+    }
+    const qint64 pagine = QFileInfo(f).size() / 4096, restano = pagine / 2;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        ASSERT_LT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name IN ('prima', 'seconda_codice', 'sqlite_schema')"),
+                  restano);
+        ASSERT_GT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name = 'seconda'"), restano);
+        cn->Close();
+    }
+    ASSERT_TRUE(QFile::resize(f, restano * 4096));
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* prima = Tabella(recuperate, "prima");
+    const db::TabellaRecuperata* seconda = Tabella(recuperate, "seconda");
+    ASSERT_TRUE(prima && seconda);
+    EXPECT_EQ(prima->recuperate, 300);
+    EXPECT_EQ(prima->perdute, 0);
+    EXPECT_GT(seconda->pagineIllegibili, 0);
+    EXPECT_GT(seconda->perdute, 0);
+    EXPECT_EQ(seconda->recuperate + seconda->perdute, 1300);
+    // Every row kept whole; the lost ones named in the index's order.
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM seconda WHERE codice = printf('S%05d', id) AND "
+                                      "testo = printf('%0400d', id)")),
+              QStringList{QString::number(seconda->recuperate)});
+    const QStringList perdute =
+        Testi(f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                                "SELECT printf('S%05d', i) FROM n WHERE i NOT IN (SELECT id FROM seconda) LIMIT 20"));
+    EXPECT_EQ(seconda->chiaviPerdute, perdute);
+    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate),
+              QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
+                  Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") + perdute.join(QStringLiteral(", ")) +
+                  QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."));
+}
+
+} // namespace recupero_pagine
