@@ -181,10 +181,10 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
     const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
     QStringList trovato;
     try {
-        // A file cut short is opened too: the recovery reads the pages it still has.
+        // A file cut short is opened too (the cut named first): the recovery reads the pages it still has.
         const db::ConnectionPtr cn = db::ApriPerRecupero(archivio, mrc::PasswordDatabase);
-        trovato = db::ControlloIntegrita(*cn);
-        if (trovato.isEmpty()) trovato = db::ControlloRapido(*cn);
+        trovato = db::ControlloRapido(*cn);
+        trovato += db::ControlloIntegrita(*cn);
         cn->Close();
     } catch (const RuntimeError& e) {
         // A log that is not the file's, or a file the engine cannot read at all.

@@ -6,11 +6,11 @@
 // counted and named; a deleted row never comes back.
 #include "FileDiProva.h"
 #include "clsMurvex.h"
-#include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/RecuperoPagine.h"
 #include "db/ResultSet.h"
+#include "modMurvex.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +22,12 @@ using namespace ravo;
 
 namespace recupero_pagine {
 
-QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
-qint64 Numero(db::Connection& cn, const char* sql) { return cn.Scalar(QString::fromLatin1(sql)).toLong(); }
+QString Numero(qint64 n) {
+    return vb::Format(Variant(double(n)), QStringLiteral("#,##0"));
+}
+qint64 Numero(db::Connection& cn, const char* sql) {
+    return cn.Scalar(QString::fromLatin1(sql)).toLong();
+}
 
 // Bytes written over a file at an offset, the file's size kept.
 void Scrivi(const QString& f, qint64 posizione, const QByteArray& bytes) {
@@ -42,9 +46,9 @@ protected:
     QString Vuoto(const char* nome, int pagina = 4096, int riservati = 0) {
         const QString f = dir.filePath(QString::fromLatin1(nome));
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(f).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_open_v2(QFile::encodeName(f).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
         int n = riservati;
         if (riservati > 0) {
             EXPECT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &n), SQLITE_OK);
@@ -102,7 +106,6 @@ protected:
     }
 };
 
-
 // A leaf of one table written over a leaf of another (a page written at the wrong
 // place): every page reads, the engine counts as many rows as before, and yet the
 // table holds another's rows in place of its own. The rows its indexes do not know
@@ -127,21 +130,26 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
         Vuoto("FOGLIA.MDB");
         {
             const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
-            cn->Execute(QStringLiteral("CREATE TABLE \"Copia A\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
+            cn->Execute(
+                QStringLiteral("CREATE TABLE \"Copia A\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
             cn->Execute(QStringLiteral("CREATE INDEX \"Copia A_Importo\" ON \"Copia A\" (Importo)"));
-            cn->Execute(QStringLiteral("CREATE TABLE \"Copia B\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
-            cn->Execute(QStringLiteral("CREATE TABLE \"Copia C\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL, "
-                                       "Nota TEXT)"));
+            cn->Execute(
+                QStringLiteral("CREATE TABLE \"Copia B\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL)"));
+            cn->Execute(
+                QStringLiteral("CREATE TABLE \"Copia C\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Importo REAL, "
+                               "Nota TEXT)"));
             cn->BeginTrans();
             for (int i = 1; i <= 1000; ++i) {
                 // Whole amounts too: the file keeps them as integers.
                 const Variant importo(i % 2 ? double(i) : i + 0.25);
                 const Variant descrizione(QStringLiteral("voce numero %1").arg(i));
-                cn->Execute(QStringLiteral("INSERT INTO \"Copia A\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
-                            {Variant(i), Variant(QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))), descrizione, importo});
-                cn->Execute(QStringLiteral("INSERT INTO \"Copia B\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
-                            {Variant(c.primoId + i - 1), Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))),
-                             descrizione, importo});
+                cn->Execute(
+                    QStringLiteral("INSERT INTO \"Copia A\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
+                    {Variant(i), Variant(QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0'))), descrizione, importo});
+                cn->Execute(
+                    QStringLiteral("INSERT INTO \"Copia B\" (rowid, Codice, Descrizione, Importo) VALUES (?, ?, ?, ?)"),
+                    {Variant(c.primoId + i - 1), Variant(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))),
+                     descrizione, importo});
                 cn->Execute(QStringLiteral("INSERT INTO \"Copia C\" (rowid, Codice, Descrizione, Importo, Nota) "
                                            "VALUES (?, ?, ?, ?, 'n')"),
                             {Variant(c.primoId + i - 1), Variant(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))),
@@ -150,7 +158,8 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
             cn->CommitTrans();
             cn->Close();
         }
-        const auto foglieA = Foglie(f, QStringLiteral("Copia A")), foglieAltra = Foglie(f, QString::fromLatin1(c.altra));
+        const auto foglieA = Foglie(f, QStringLiteral("Copia A")),
+                   foglieAltra = Foglie(f, QString::fromLatin1(c.altra));
         ASSERT_GT(foglieA.size(), 5u);
         ASSERT_GT(foglieAltra.size(), 5u);
         // The rows of the fourth leaf of each: those of ranks after the leaves before it.
@@ -197,12 +206,13 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
         const QString descrizione = murvex::DescrizioneRecupero(recuperate);
         QString attesa = QStringLiteral("[Copia A]: ") + Numero(1000 - n) + QStringLiteral(" righe recuperate, ");
         if (c.messeDaParte)
-            attesa += Numero(altrui.size()) + QStringLiteral(" messe da parte perché gli indici della tabella non le "
-                                                             "conoscono (Codice: ") +
+            attesa += Numero(altrui.size()) +
+                      QStringLiteral(" messe da parte perché gli indici della tabella non le "
+                                     "conoscono (Codice: ") +
                       altrui.mid(0, 20).join(QStringLiteral(", ")) + QStringLiteral(", ...), ");
         attesa += Numero(n) + QStringLiteral(" perdute (Codice: ") + proprie.mid(0, 20).join(QStringLiteral(", ")) +
                   QStringLiteral(", ...)\rTutte le righe delle altre 2 tabelle sono state recuperate.");
-        EXPECT_EQ(descrizione, attesa);
+        EXPECT_EQ(descrizione.toStdString(), attesa.toStdString());
     }
 }
 
@@ -229,8 +239,9 @@ TEST_F(RecuperoPagine, FileTroncatoAMeta) {
     const qint64 pagine = QFileInfo(f).size() / 4096, restano = pagine / 2;
     {
         const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
-        ASSERT_LT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name IN ('prima', 'seconda_codice', 'sqlite_schema')"),
-                  restano);
+        ASSERT_LT(
+            Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name IN ('prima', 'seconda_codice', 'sqlite_schema')"),
+            restano);
         ASSERT_GT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name = 'seconda'"), restano);
         cn->Close();
     }
@@ -253,10 +264,167 @@ TEST_F(RecuperoPagine, FileTroncatoAMeta) {
         Testi(f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
                                 "SELECT printf('S%05d', i) FROM n WHERE i NOT IN (SELECT id FROM seconda) LIMIT 20"));
     EXPECT_EQ(seconda->chiaviPerdute, perdute);
-    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate),
-              QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
-                  Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") + perdute.join(QStringLiteral(", ")) +
-                  QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."));
+    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+              (QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
+               Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") + perdute.join(QStringLiteral(", ")) +
+               QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."))
+                  .toStdString());
+}
+
+// Rows whose records spill into chains of overflow pages, at two page sizes and with
+// bytes reserved at the end of every page (where no record is): with a leaf of the
+// table zeroed, every other row comes back whole, its text and bytes as written, and
+// the zeroed leaf's rows are counted lost.
+TEST_F(RecuperoPagine, RigheSuPagineDiTrabocco) {
+    const auto testo = [](int i) {
+        return QStringLiteral("%1:").arg(i, 4, 10, QLatin1Char('0')).repeated(1 + (i * 397) % 6000);
+    };
+    // Bytes of a blob, as text the engine casts.
+    const auto dati = [](int i) {
+        QString b(20 + (i * 211) % 9000, QLatin1Char('a'));
+        for (int k = 0; k < b.size(); ++k) b[k] = QLatin1Char(char('!' + (k * 31 + i) % 90));
+        return b;
+    };
+    struct Caso {
+        int pagina;
+        int riservati;
+    };
+    for (const Caso c : {Caso{1024, 0}, Caso{8192, 0}, Caso{1024, 40}, Caso{4096, 7}}) {
+        SCOPED_TRACE(QStringLiteral("pagina %1, %2 byte riservati").arg(c.pagina).arg(c.riservati).toStdString());
+        const QByteArray nome = QStringLiteral("LUNGHE%1-%2.MDB").arg(c.pagina).arg(c.riservati).toLatin1();
+        const QString f = Vuoto(nome.constData(), c.pagina, c.riservati);
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(
+                QStringLiteral("CREATE TABLE lunghe (id INTEGER PRIMARY KEY, nome TEXT, testo TEXT, dati BLOB)"));
+            cn->Execute(QStringLiteral("CREATE UNIQUE INDEX lunghe_nome ON lunghe (nome)"));
+            cn->BeginTrans();
+            for (int i = 1; i <= 200; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO lunghe (id, nome, testo, dati) VALUES (?, printf('N%03d', ?), "
+                                           "?, CAST(? AS BLOB))"),
+                            {Variant(i), Variant(i), Variant(testo(i)), Variant(dati(i))});
+            cn->CommitTrans();
+            EXPECT_EQ(Numero(*cn, "PRAGMA page_size"), c.pagina);
+            ASSERT_GT(Numero(*cn, "SELECT count(*) FROM dbstat WHERE name = 'lunghe' AND pagetype = 'overflow'"), 200);
+            cn->Close();
+        }
+        EXPECT_EQ(int(static_cast<unsigned char>(test::contenuto(f).at(20))), c.riservati);
+        const auto foglie = Foglie(f, QStringLiteral("lunghe"));
+        ASSERT_GT(foglie.size(), 3u);
+        Scrivi(f, (foglie[2].first - 1) * c.pagina, QByteArray(c.pagina, '\0'));
+        const qint64 perdute = foglie[2].second;
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* t = Tabella(recuperate, "lunghe");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->recuperate, 200 - perdute);
+        EXPECT_EQ(t->perdute, perdute);
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT id, nome, testo, CAST(dati AS TEXT), typeof(dati) FROM lunghe ORDER BY id"),
+                  {}, rs);
+        EXPECT_EQ(qint64(rs.rows), 200 - perdute);
+        int intere = 0;
+        for (size_t r = 0; r < rs.rows; ++r) {
+            const int i = rs.at(r, 0).toLong();
+            if (rs.at(r, 1).toString() == QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')) &&
+                rs.at(r, 2).toString() == testo(i) && rs.at(r, 3).toString() == dati(i) &&
+                rs.at(r, 4).toString() == QLatin1String("blob"))
+                ++intere;
+        }
+        cn->Close();
+        EXPECT_EQ(intere, qint64(rs.rows));
+    }
+}
+
+// An interior page of a table that points back to itself, from a cell or as its
+// right child: the walk reads it once and goes on, without end or crash; the leaf the
+// pointer named, out of the tree's reach, is placed back through the table's index.
+TEST_F(RecuperoPagine, PaginaCheRimandaASeStessa) {
+    for (const int dove : {0, 1}) {
+        SCOPED_TRACE(dove == 0 ? "a cell's child" : "the right child");
+        const QString f = dir.filePath(QStringLiteral("GIRO.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("GIRO-DANNEGGIATO.BAK")));
+        Vuoto("GIRO.MDB");
+        qint64 radice = 0;
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+            cn->Execute(QStringLiteral("CREATE INDEX righe_codice ON righe (codice)"));
+            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                       "INSERT INTO righe SELECT i, printf('R%05d', i), printf('%0100d', i) FROM n"));
+            radice = Numero(*cn, "SELECT rootpage FROM sqlite_master WHERE name = 'righe'");
+            ASSERT_EQ(Numero(*cn, "SELECT count(*) FROM dbstat WHERE name = 'righe' AND pagetype = 'internal'"), 1);
+            cn->Close();
+        }
+        const QByteArray pagina = test::contenuto(f).mid((radice - 1) * 4096, 4096);
+        ASSERT_EQ(pagina.at(0), '\x05');
+        const auto be16 = [&pagina](int i) { return (uchar(pagina[i]) << 8) | uchar(pagina[i + 1]); };
+        const qint64 puntatore = dove == 0 ? be16(12 + 2 * 2) : 8; // the third cell's child, or the right one
+        QByteArray a(4, '\0');
+        for (int k = 0; k < 4; ++k) a[k] = char((radice >> (24 - 8 * k)) & 0xff);
+        Scrivi(f, (radice - 1) * 4096 + puntatore, a);
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* t = Tabella(recuperate, "righe");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->recuperate, 3000);
+        EXPECT_EQ(t->perdute, 0);
+        EXPECT_EQ(t->pagineIllegibili, 1);
+        EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE codice = printf('R%05d', id) AND "
+                                          "testo = printf('%0100d', id)")),
+                  QStringList{QStringLiteral("3000")});
+        EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+                  "[righe]: 3.000 righe recuperate, nessuna perduta");
+    }
+}
+
+// Rows deleted with the engine's overwriting off (as another program may have left
+// them), their emptied leaves on the free list, the list's first trunk page zeroed: the
+// free leaves look like leaves no tree reaches. With the table's root page zeroed as
+// well (every live leaf out of reach too), the recovery takes back every live row
+// through the table's index, and none of the deleted ones.
+TEST_F(RecuperoPagine, RigheCancellateNonTornano) {
+    const QString f = Vuoto("CANCELLATE.MDB");
+    qint64 radice = 0;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX righe_codice ON righe (codice)"));
+        cn->Execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO righe SELECT i, printf('R%05d', i), printf('riga %05d %0200d', i, i) FROM n"));
+        cn->Execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+        cn->Execute(QStringLiteral("DELETE FROM righe WHERE id BETWEEN 1000 AND 2000"));
+        radice = Numero(*cn, "SELECT rootpage FROM sqlite_master WHERE name = 'righe'");
+        cn->Close();
+    }
+    const QByteArray bytes = test::contenuto(f);
+    const auto be32 = [&bytes](qint64 i) {
+        return qint64(uchar(bytes[i])) << 24 | uchar(bytes[i + 1]) << 16 | uchar(bytes[i + 2]) << 8 |
+               uchar(bytes[i + 3]);
+    };
+    const qint64 tronco = be32(32);
+    ASSERT_GT(tronco, 0);
+    ASSERT_GT(be32(36), 50);
+    ASSERT_TRUE(bytes.contains("riga 01500")) << "the deleted rows are still on their pages";
+    Scrivi(f, (tronco - 1) * 4096, QByteArray(4096, '\0'));
+    Scrivi(f, (radice - 1) * 4096, QByteArray(4096, '\0'));
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* t = Tabella(recuperate, "righe");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->recuperate, 1999);
+    EXPECT_EQ(t->perdute, 0);
+    EXPECT_EQ(t->messeDaParte, 0) << "a deleted row is not even read as another table's";
+    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+              "[righe]: 1.999 righe recuperate, nessuna perduta");
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE id BETWEEN 1000 AND 2000")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE codice = printf('R%05d', id) AND "
+                                      "testo = printf('riga %05d %0200d', id, id)")),
+              QStringList{QStringLiteral("1999")});
 }
 
 } // namespace recupero_pagine

@@ -117,7 +117,8 @@ public:
     void Nullo() { Mescola(0, nullptr, 0); }
     void Intero(qint64 v) { Mescola(1, &v, sizeof v); }
     void Reale(double d) {
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d) return Intero(qint64(d));
+        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d)
+            return Intero(qint64(d));
         Mescola(2, &d, sizeof d);
     }
     void Testo(const void* p, qint64 n) { Mescola(3, p, n); }
@@ -181,11 +182,16 @@ double RealeDi(const Valore& v) {
 }
 
 void Aggiungi(Impronta& i, const Valore& v) {
-    if (v.tipo == 0) i.Nullo();
-    else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9) i.Intero(InteroDi(v));
-    else if (v.tipo == 7) i.Reale(RealeDi(v));
-    else if (v.tipo % 2 == 0) i.Blob(v.dati, v.n);
-    else i.Testo(v.dati, v.n);
+    if (v.tipo == 0)
+        i.Nullo();
+    else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9)
+        i.Intero(InteroDi(v));
+    else if (v.tipo == 7)
+        i.Reale(RealeDi(v));
+    else if (v.tipo % 2 == 0)
+        i.Blob(v.dati, v.n);
+    else
+        i.Testo(v.dati, v.n);
 }
 
 // The values of a record, pointing into it; false when it does not read as one.
@@ -235,8 +241,8 @@ Chiave ChiaveDi(sqlite3_stmt* st, int i) {
 // An index of a table, as it reads: the row id and the values of each of its entries.
 struct Indice {
     QString nome;
-    std::vector<int> colonne;                       // of the table, in the index's order
-    std::vector<std::pair<qint64, quint64>> voci;   // row id, imprint of the values; sorted
+    std::vector<int> colonne;                     // of the table, in the index's order
+    std::vector<std::pair<qint64, quint64>> voci; // row id, imprint of the values; sorted
     bool Conosce(qint64 rowid, quint64 impronta) const {
         auto i = std::lower_bound(voci.begin(), voci.end(), std::make_pair(rowid, quint64(0)));
         for (; i != voci.end() && i->first == rowid; ++i)
@@ -275,7 +281,9 @@ public:
         while (sqlite3_step(lista) == SQLITE_ROW) {
             if (sqlite3_column_int(lista, 4) != 0) continue; // partial: it does not name every row
             const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
-            ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2,
+            ordinati.emplace(chiave                         ? 0
+                             : sqlite3_column_int(lista, 2) ? 1
+                                                            : 2,
                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lista, 1))));
         }
         sqlite3_finalize(lista);
@@ -286,8 +294,10 @@ public:
             bool semplice = true;
             while (sqlite3_step(info) == SQLITE_ROW) {
                 const int cid = sqlite3_column_int(info, 1);
-                if (cid < 0 || cid >= m_colonne.size()) semplice = false;
-                else indice.colonne.push_back(cid);
+                if (cid < 0 || cid >= m_colonne.size())
+                    semplice = false;
+                else
+                    indice.colonne.push_back(cid);
             }
             sqlite3_finalize(info);
             if (!semplice || indice.colonne.empty()) continue;
@@ -324,14 +334,18 @@ public:
             const int inizio = int(Be(p + testata + 2 * i, 2));
             qint64 rowid = 0;
             QByteArray record;
-            if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record)) return false;
+            if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record))
+                return false;
             if (!Valori(record, valori) || !Adatti(valori)) return false;
             for (const Indice& indice : m_indici) {
                 Impronta imp;
                 for (int cid : indice.colonne) {
-                    if (cid == m_alias) imp.Intero(rowid);
-                    else if (size_t(cid) < valori.size()) Aggiungi(imp, valori[size_t(cid)]);
-                    else return false; // a column the row does not hold: its default cannot be told here
+                    if (cid == m_alias)
+                        imp.Intero(rowid);
+                    else if (size_t(cid) < valori.size())
+                        Aggiungi(imp, valori[size_t(cid)]);
+                    else
+                        return false; // a column the row does not hold: its default cannot be told here
                 }
                 if (!indice.Conosce(rowid, imp.Valore())) return false;
             }
@@ -351,7 +365,8 @@ public:
         std::vector<qint64> tenute, fuori;
         std::vector<Chiave> chiaviFuori;
         const int chiave = m_indici.front().colonne.front();
-        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid, * FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)));
+        sqlite3_stmt* st =
+            Prepara(QStringLiteral("SELECT rowid, * FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)));
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const qint64 rowid = sqlite3_column_int64(st, 0);
@@ -383,7 +398,8 @@ public:
                 sqlite3_reset(via);
                 if (esito != SQLITE_DONE) {
                     sqlite3_finalize(via);
-                    values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, QString::fromUtf8(sqlite3_errmsg(m_db))));
+                    values::raise(dberr::Generic,
+                                  QStringLiteral("%1: %2").arg(m_tabella, QString::fromUtf8(sqlite3_errmsg(m_db))));
                 }
             }
             sqlite3_finalize(via);
@@ -391,7 +407,8 @@ public:
             m_esito.messeDaParte = qint64(fuori.size());
             std::sort(chiaviFuori.begin(), chiaviFuori.end());
             chiaviFuori.erase(std::unique(chiaviFuori.begin(), chiaviFuori.end()), chiaviFuori.end());
-            for (size_t i = 0; i < chiaviFuori.size() && i < 20; ++i) m_esito.chiaviMesseDaParte << chiaviFuori[i].testo;
+            for (size_t i = 0; i < chiaviFuori.size() && i < 20; ++i)
+                m_esito.chiaviMesseDaParte << chiaviFuori[i].testo;
         }
         std::sort(tenute.begin(), tenute.end());
         std::vector<qint64> perdute;
@@ -426,10 +443,11 @@ public:
             const qint64 contate =
                 Intero(QStringLiteral("SELECT count(*) FROM main.%1 NOT INDEXED").arg(Citato(m_tabella)), QString());
             if (contate != m_lette)
-                values::raise(dberr::Generic, QStringLiteral("la lettura per pagine di %1 dà %2 righe, la tabella ne ha %3")
-                                                  .arg(m_tabella)
-                                                  .arg(m_lette)
-                                                  .arg(contate));
+                values::raise(dberr::Generic,
+                              QStringLiteral("la lettura per pagine di %1 dà %2 righe, la tabella ne ha %3")
+                                  .arg(m_tabella)
+                                  .arg(m_lette)
+                                  .arg(contate));
             if (m_indici.empty()) m_esito.perdute = 0;
         }
         return m_esito;
@@ -451,7 +469,8 @@ private:
         }
         sqlite3_finalize(st);
         if (chiavi != 1) m_alias = -1;
-        if (m_colonne.isEmpty()) values::raise(dberr::Generic, QStringLiteral("la tabella %1 non ha colonne").arg(m_tabella));
+        if (m_colonne.isEmpty())
+            values::raise(dberr::Generic, QStringLiteral("la tabella %1 non ha colonne").arg(m_tabella));
     }
 
     sqlite3_stmt* Prepara(const QString& sql) {
@@ -470,7 +489,8 @@ private:
         sqlite3_stmt* st = Prepara(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         bool coprente = false;
         while (sqlite3_step(st) == SQLITE_ROW)
-            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))).contains(QLatin1String("COVERING INDEX")))
+            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))
+                    .contains(QLatin1String("COVERING INDEX")))
                 coprente = true;
         sqlite3_finalize(st);
         return coprente;
@@ -518,8 +538,10 @@ private:
         bool guasta = testata + 2 * celle > m_file.utile;
         for (int i = 0; !guasta && i < celle; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
-            if (inizio < testata + 2 * celle || inizio + 4 > m_file.utile) guasta = true;
-            else Pagina(Be(p + inizio, 4), profondita + 1);
+            if (inizio < testata + 2 * celle || inizio + 4 > m_file.utile)
+                guasta = true;
+            else
+                Pagina(Be(p + inizio, 4), profondita + 1);
         }
         Pagina(Be(p + h + 8, 4), profondita + 1);
         if (guasta) ++m_illeggibili;
@@ -539,7 +561,8 @@ private:
             if (inizio < testata + 2 * celle || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record) ||
                 !Copia(rowid, record))
                 intera = false;
-            else ++m_lette;
+            else
+                ++m_lette;
         }
         return intera;
     }
@@ -596,12 +619,18 @@ private:
         for (size_t i = 0; i < valori.size(); ++i) {
             const Valore& v = valori[i];
             const int k = primo + int(i);
-            if (int(i) == m_alias) sqlite3_bind_int64(st, k, rowid);
-            else if (v.tipo == 0) sqlite3_bind_null(st, k);
-            else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9) sqlite3_bind_int64(st, k, InteroDi(v));
-            else if (v.tipo == 7) sqlite3_bind_double(st, k, RealeDi(v));
-            else if (v.tipo % 2 == 0) sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_TRANSIENT);
-            else sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
+            if (int(i) == m_alias)
+                sqlite3_bind_int64(st, k, rowid);
+            else if (v.tipo == 0)
+                sqlite3_bind_null(st, k);
+            else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9)
+                sqlite3_bind_int64(st, k, InteroDi(v));
+            else if (v.tipo == 7)
+                sqlite3_bind_double(st, k, RealeDi(v));
+            else if (v.tipo % 2 == 0)
+                sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
         }
         if (sqlite3_step(st) != SQLITE_DONE) {
             const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));

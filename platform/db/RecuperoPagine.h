@@ -20,12 +20,12 @@ std::shared_ptr<Connection> ApriPerRecupero(const QString& path, const QString& 
 
 struct TabellaRecuperata {
     QString nome;
-    qint64 recuperate = 0;        // rows copied
-    qint64 pagineIllegibili = 0;  // pages of the table passed over
-    qint64 perdute = -1;          // rows an index of the table still names and no page held (-1: unknown)
-    QString colonnaChiave;        // the first column of the table's first index that reads, and its values
-    QStringList chiaviPerdute;    // among the lost rows
-    qint64 messeDaParte = 0;      // rows a page of the table held that an index of it does not know (a page
+    qint64 recuperate = 0;          // rows copied
+    qint64 pagineIllegibili = 0;    // pages of the table passed over
+    qint64 perdute = -1;            // rows an index of the table still names and no page held (-1: unknown)
+    QString colonnaChiave;          // the first column of the table's first index that reads, and its values
+    QStringList chiaviPerdute;      // among the lost rows
+    qint64 messeDaParte = 0;        // rows a page of the table held that an index of it does not know (a page
     QStringList chiaviMesseDaParte; // of another table written in its place): not copied
 };
 

@@ -1,5 +1,6 @@
 // Files that are not what the layer wrote: a crafted password table and a damaged
 // file still in rollback-journal mode are refused as damaged, and left untouched.
+// And what a company file keeps of a deleted row: nothing.
 #include "DbTestFixture.h"
 #include "db/FilePassword.h"
 #include <QCryptographicHash>
@@ -107,6 +108,36 @@ TEST(DbDamagedFile, RollbackJournalFileFailingItsChecksIsLeftAsItWas) {
     auto cn = Connection::OpenFile(good);
     EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 2000);
+}
+
+// Every company connection overwrites what it deletes: a deleted row's bytes are not
+// left on its page nor on a page given back to the free list, where a recovery of the
+// file page by page could read them again.
+TEST(DbDamagedFile, DeletedRowsLeaveNothingInTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ditta.mdb"));
+    {
+        auto cn = Connection::CreateFile(path);
+        EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA secure_delete")).toLong(), 1);
+        cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX tb ON t (b)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO t SELECT i, printf('riga %05d da togliere', i) FROM n"));
+        cn->Close();
+    }
+    auto cn = Connection::OpenFile(path);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA secure_delete")).toLong(), 1);
+    // Whole pages given back (the middle of the table) and single rows off the pages that stay.
+    cn->Execute(QStringLiteral("DELETE FROM t WHERE a BETWEEN 1000 AND 2000 OR a % 7 = 0"));
+    cn->Execute(QStringLiteral("UPDATE t SET b = printf('riga %05d tenuta', a)"));
+    const long restano = cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong();
+    cn->Close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_GT(bytes.count("tenuta"), restano - 1) << "the rows kept are in the file";
+    EXPECT_EQ(bytes.count("da togliere"), 0);
 }
 
 } // namespace
