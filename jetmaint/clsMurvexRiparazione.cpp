@@ -4,6 +4,8 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/RecuperoPagine.h"
+#include "db/RegistroLog.h"
+#include "db/SqliteFile.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +98,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             return esito(true);
         }
         // Nobody else may read or write the file while it is made anew and replaced;
-        // its pages are read as they are in it, the log emptied into it first.
+        // its pages are read as they are in it, the log emptied into it first. The lock
+        // of a file cut short writes its header, filling its last page up: that page
+        // is told to the recovery, unless a log may hold it.
+        const qint64 dimensione = db::registrolog::LogConFrame(azienda) ? -1 : db::SqliteFileSize(*blocco);
         blocco->SetBusyTimeout(1000);
         blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -129,7 +134,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         QStringList nomi;
         for (const murvex::Oggetto& t : tabelle)
             if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
-        std::vector<db::TabellaRecuperata> righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"));
+        std::vector<db::TabellaRecuperata> righe =
+            db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione);
         // A table without row ids (none of the program's) is a tree of another kind:
         // read by a scan, whole or not at all.
         for (const murvex::Oggetto& t : tabelle) {

@@ -216,59 +216,68 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
     }
 }
 
-// A file cut to half (its header names twice the pages it holds, which the engine
-// refuses at the first read): the recovery reads the pages the file still has, and
+// A file cut to half, after a whole page or inside one (its header names twice the
+// pages it holds, which the engine refuses at the first read): the recovery reads the pages the file still has, and
 // says of each table what it kept and, through the index that still reads, what it
 // lost and of which rows.
 TEST_F(RecuperoPagine, FileTroncatoAMeta) {
-    const QString f = Vuoto("TRONCO.MDB");
-    {
-        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
-        cn->Execute(QStringLiteral("CREATE TABLE prima (id INTEGER PRIMARY KEY, testo TEXT)"));
-        cn->Execute(QStringLiteral("CREATE TABLE seconda (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
-        cn->Execute(QStringLiteral("CREATE UNIQUE INDEX seconda_codice ON seconda (codice)"));
-        cn->BeginTrans();
-        for (int i = 1; i <= 300; ++i) cn->Execute(QStringLiteral("INSERT INTO prima (testo) VALUES ('prima riga')"));
-        for (int i = 1; i <= 1300; ++i)
-            cn->Execute(QStringLiteral("INSERT INTO seconda (codice) VALUES (printf('S%05d', ?))"), {Variant(i)});
-        cn->CommitTrans();
-        // The texts written later: the rows' pages move to the end of the file, the index stays before them.
-        cn->Execute(QStringLiteral("UPDATE seconda SET testo = printf('%0400d', id)"));
-        cn->Close();
+    for (const int oltre : {0, 1234}) {
+        SCOPED_TRACE(oltre ? "cut inside a page" : "cut after a whole page");
+        const QString f = dir.filePath(QStringLiteral("TRONCO.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("TRONCO-DANNEGGIATO.BAK")));
+        Vuoto("TRONCO.MDB");
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("CREATE TABLE prima (id INTEGER PRIMARY KEY, testo TEXT)"));
+            cn->Execute(QStringLiteral("CREATE TABLE seconda (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+            cn->Execute(QStringLiteral("CREATE UNIQUE INDEX seconda_codice ON seconda (codice)"));
+            cn->BeginTrans();
+            for (int i = 1; i <= 300; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO prima (testo) VALUES ('prima riga')"));
+            for (int i = 1; i <= 1300; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO seconda (codice) VALUES (printf('S%05d', ?))"), {Variant(i)});
+            cn->CommitTrans();
+            // The texts written later: the rows' pages move to the end of the file, the index stays before them.
+            cn->Execute(QStringLiteral("UPDATE seconda SET testo = printf('%0400d', id)"));
+            cn->Close();
+        }
+        const qint64 pagine = QFileInfo(f).size() / 4096, restano = pagine / 2;
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            ASSERT_LT(
+                Numero(*cn,
+                       "SELECT max(pageno) FROM dbstat WHERE name IN ('prima', 'seconda_codice', 'sqlite_schema')"),
+                restano);
+            ASSERT_GT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name = 'seconda'"), restano);
+            cn->Close();
+        }
+        ASSERT_TRUE(QFile::resize(f, restano * 4096 + oltre));
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* prima = Tabella(recuperate, "prima");
+        const db::TabellaRecuperata* seconda = Tabella(recuperate, "seconda");
+        ASSERT_TRUE(prima && seconda);
+        EXPECT_EQ(prima->recuperate, 300);
+        EXPECT_EQ(prima->perdute, 0);
+        EXPECT_GT(seconda->pagineIllegibili, 0);
+        EXPECT_GT(seconda->perdute, 0);
+        EXPECT_EQ(seconda->recuperate + seconda->perdute, 1300);
+        // Every row kept whole; the lost ones named in the index's order.
+        EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM seconda WHERE codice = printf('S%05d', id) AND "
+                                          "testo = printf('%0400d', id)")),
+                  QStringList{QString::number(seconda->recuperate)});
+        const QStringList perdute = Testi(
+            f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                              "SELECT printf('S%05d', i) FROM n WHERE i NOT IN (SELECT id FROM seconda) LIMIT 20"));
+        EXPECT_EQ(seconda->chiaviPerdute, perdute);
+        EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+                  (QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
+                   Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") +
+                   perdute.join(QStringLiteral(", ")) +
+                   QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."))
+                      .toStdString());
     }
-    const qint64 pagine = QFileInfo(f).size() / 4096, restano = pagine / 2;
-    {
-        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
-        ASSERT_LT(
-            Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name IN ('prima', 'seconda_codice', 'sqlite_schema')"),
-            restano);
-        ASSERT_GT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name = 'seconda'"), restano);
-        cn->Close();
-    }
-    ASSERT_TRUE(QFile::resize(f, restano * 4096));
-    std::vector<db::TabellaRecuperata> recuperate;
-    if (!Recupera(f, recuperate)) return;
-    const db::TabellaRecuperata* prima = Tabella(recuperate, "prima");
-    const db::TabellaRecuperata* seconda = Tabella(recuperate, "seconda");
-    ASSERT_TRUE(prima && seconda);
-    EXPECT_EQ(prima->recuperate, 300);
-    EXPECT_EQ(prima->perdute, 0);
-    EXPECT_GT(seconda->pagineIllegibili, 0);
-    EXPECT_GT(seconda->perdute, 0);
-    EXPECT_EQ(seconda->recuperate + seconda->perdute, 1300);
-    // Every row kept whole; the lost ones named in the index's order.
-    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM seconda WHERE codice = printf('S%05d', id) AND "
-                                      "testo = printf('%0400d', id)")),
-              QStringList{QString::number(seconda->recuperate)});
-    const QStringList perdute =
-        Testi(f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
-                                "SELECT printf('S%05d', i) FROM n WHERE i NOT IN (SELECT id FROM seconda) LIMIT 20"));
-    EXPECT_EQ(seconda->chiaviPerdute, perdute);
-    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
-              (QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
-               Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") + perdute.join(QStringLiteral(", ")) +
-               QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."))
-                  .toStdString());
 }
 
 // Rows whose records spill into chains of overflow pages, at two page sizes and with

@@ -55,10 +55,10 @@ QString Citato(const QString& nome) {
 // The file's pages, and those a walk has reached (a page is read for one table only).
 struct File {
     Connection& cn;
-    qint64 pagina = 0, utile = 0, pagine = 0;
+    qint64 pagina = 0, utile = 0, pagine = 0, tagliata = 0;
     QSet<qint64> viste;
 
-    explicit File(Connection& c) : cn(c) {
+    File(Connection& c, qint64 dimensione) : cn(c) {
         const QByteArray h = SqliteFileBytes(cn, 0, 100);
         if (h.size() < 100) values::raise(dberr::Damaged, QStringLiteral("la testata del file non si legge"));
         const Byte* t = reinterpret_cast<const Byte*>(h.constData());
@@ -67,9 +67,10 @@ struct File {
         pagine = SqliteFileSize(cn) / pagina;
         if (pagina < 512 || utile < 480 || Be(t + 56, 4) > 1)
             values::raise(dberr::Damaged, QStringLiteral("la testata del file non si legge"));
+        if (dimensione > 0 && dimensione % pagina != 0) tagliata = dimensione / pagina + 1;
     }
     QByteArray Leggi(qint64 n) const {
-        if (n < 1 || n > pagine) return {};
+        if (n < 1 || n > pagine || n == tagliata) return {};
         const QByteArray b = SqliteFileBytes(cn, (n - 1) * pagina, pagina);
         return b.size() == pagina ? b : QByteArray();
     }
@@ -674,8 +675,9 @@ private:
 
 } // namespace
 
-std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema) {
-    File file(cn);
+std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
+                                               qint64 dimensione) {
+    File file(cn, dimensione);
     std::vector<std::unique_ptr<Tavola>> tavole;
     for (const QString& t : tabelle) {
         tavole.push_back(std::make_unique<Tavola>(file, t, schema));

@@ -39,7 +39,10 @@ struct TabellaRecuperata {
 // table's indexes name every row of it: a leaf of deleted rows is never taken. The
 // pages are read as they are in the file: the caller holds the file exclusively and
 // has emptied its log into it. Raises when a table whose every page was read gives
-// another count of rows than a scan of it.
-std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema);
+// another count of rows than a scan of it. `dimensione`, when known, is the file's
+// size before the caller's lock wrote its header (a write fills a file cut inside a
+// page up to whole pages): the page cut by the file's end is read as lost.
+std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
+                                               qint64 dimensione = -1);
 
 } // namespace ravo::db
