@@ -1,15 +1,16 @@
 // The journal-entry window's save, load and tools driven as the user does: a
 // sales invoice keyed, saved with Enter, opened again with the toolbar, changed,
 // restored and deleted, with the balances checked at each step.
-#include "PrimaNotaTest.h"
 #include "DiscoPiccolo.h"
+#include "PrimaNotaTest.h"
+#include "Staffetta.h"
+#include "controls/FormRegistry.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
-#include "controls/FormRegistry.h"
 #include <QDate>
 #include <QDialog>
-#include <QTimer>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -484,6 +485,129 @@ TEST_P(Registrazione, GuastoNominatoNelMessaggio) {
     EXPECT_TRUE(linee(QStringLiteral("00001")).isEmpty());
     EXPECT_EQ(saldi(), prima);
     EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// The save of invoice 2 gets no answer to its COMMIT (the relay holds it, or holds
+// the server's answer, and takes no new connection while the wait is cancelled): the
+// outcome is unknown. The user cleans the window, keys another invoice and presses
+// Enter: the earlier outcome is said first (stored, or never stored), and the invoice
+// on screen is written on its own; the window clears only once it is.
+TEST_P(Registrazione, SalvataggioIncertoPoiAltraFattura) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    const db::ConnectionPtr diretta = cn;
+    const auto contaDocumento = [&](const QString& numeroDoc) {
+        return vb::CLng(diretta->Scalar(QStringLiteral("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] "
+                                                       "WHERE [NumeroDocumento] = %1")
+                                            .arg(numeroDoc)));
+    };
+    fattura(QStringLiteral("1"));
+    invio();
+    ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3);
+    using A = Staffetta::Azione;
+    for (const bool salvata : {true, false}) {
+        SCOPED_TRACE(salvata ? "salvata" : "non salvata");
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port, 120000);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        w.reset();
+        cn = db::Connection::OpenServer(p);
+        mrc::objDB->cn = cn;
+        // The fixture's own connection back however the case ends.
+        struct Alla {
+            std::function<void()> fine;
+            ~Alla() { fine(); }
+        } torna{[&] {
+            w.reset();
+            if (cn && cn != diretta) cn->Close();
+            cn = diretta;
+            mrc::objDB->cn = diretta;
+        }};
+        ASSERT_NO_FATAL_FAILURE(apri());
+        const long processo = cn->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLong();
+        const QString ultimo =
+            vb::AsText(diretta->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+        const QString numero = vb::Format(Variant(vb::CLng(Variant(ultimo)) + 1), QStringLiteral("00000"));
+        const QString documento = QString::number(vb::CLng(Variant(ultimo)) + 1);
+        fattura(documento);
+
+        staffetta.Al("COMMIT", salvata ? A::TrattieniRisposta : A::Trattieni);
+        std::thread muta([&] {
+            QElapsedTimer t;
+            t.start();
+            while (!staffetta.Visto() && t.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            staffetta.Muta();
+        });
+        struct Unisci {
+            std::thread& t;
+            ~Unisci() {
+                if (t.joinable()) t.join();
+            }
+        } unisci{muta};
+        ui.messages.clear();
+        ui.annullaAttesa = true;
+        invio();
+        ui.annullaAttesa = false;
+        muta.join();
+        ASSERT_TRUE(staffetta.Visto());
+        ASSERT_EQ(messaggi().size(), 1) << messaggi().join('|').toStdString();
+        EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Errore durante la scrittura del record.\rIl server del "
+                                                            "database non ha confermato se la registrazione n. %1")
+                                                 .arg(numero)))
+            << messaggi()[0].toStdString();
+        EXPECT_TRUE(w->ModoDati()) << "the invoice stays on screen";
+
+        // Settled on the server: the COMMIT ran, or its backend ended before it came.
+        QElapsedTimer t;
+        t.start();
+        if (salvata) {
+            while (contaDocumento(documento) == 0 && t.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            diretta->Scalar(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(processo));
+            while (t.elapsed() < 5000 &&
+                   vb::CLng(diretta->Scalar(
+                       QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(processo))) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(contaDocumento(documento), salvata ? 1 : 0);
+        staffetta.Rilascia();
+
+        // Pulisci, another invoice keyed (its number the next one the register expects).
+        ui.messages.clear();
+        ui.answer(vbYes);
+        strumento("mnuPulisci");
+        const QString altro = salvata ? QString::number(documento.toInt() + 1) : documento;
+        fattura(altro, QStringLiteral("200,00"), QStringLiteral("44,00"));
+        ui.messages.clear();
+        invio();
+        QStringList esiti;
+        for (const QString& m : messaggi())
+            if (m.startsWith(QStringLiteral("La registrazione n."))) esiti << m;
+        ASSERT_EQ(esiti.size(), 1) << messaggi().join('|').toStdString();
+        EXPECT_TRUE(esiti[0].startsWith(
+            QStringLiteral("La registrazione n. %1 %2")
+                .arg(numero, salvata ? QStringLiteral("risulta salvata") : QStringLiteral("non risulta salvata"))))
+            << esiti[0].toStdString();
+        EXPECT_FALSE(messaggi().join('|').contains(QStringLiteral("Errore durante la scrittura")))
+            << messaggi().join('|').toStdString();
+        // The invoice on screen is stored, under the next number when the earlier one was.
+        const QString nuova =
+            salvata ? vb::Format(Variant(vb::CLng(Variant(numero)) + 1), QStringLiteral("00000")) : numero;
+        const QStringList scritte = linee(nuova);
+        ASSERT_EQ(scritte.size(), 3) << scritte.join('|').toStdString();
+        EXPECT_EQ(scritte[0], QStringLiteral("001 D 0601001 244")) << scritte.join('|').toStdString();
+        EXPECT_EQ(contaDocumento(altro), 1);
+        if (salvata) {
+            EXPECT_EQ(contaDocumento(documento), 1);
+        }
+        EXPECT_FALSE(w->ModoDati()) << "the window clears once the invoice is stored";
+    }
 }
 
 // The company's file on a disk that fills up: the save whose commit meets it says so
