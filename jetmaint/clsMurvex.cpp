@@ -206,7 +206,7 @@ bool clsMurvex::SetKeyIni(const QString& file, QString key, const QString& value
             trovata = true;
         }
     if (!trovata) righe << key + value;
-    ScritturaFile out(file);
+    ScritturaFile out(file, ScritturaFile::Modo::Sostituisci, ScritturaFile::Destinazione::FileAzienda);
     bool ok = out.open(QIODevice::WriteOnly);
     for (const QString& r : righe)
         if (ok) ok = out.write((r + QStringLiteral("\r\n")).toUtf8()) >= 0;

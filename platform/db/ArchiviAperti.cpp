@@ -1,6 +1,6 @@
 // The registry of the database files this process holds; see ArchiviAperti.h.
 #include "db/ArchiviAperti.h"
-#include "runtime/ScritturaFile.h"
+#include "db/FileCompagni.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +12,17 @@ namespace ravo::db::archiviaperti {
 
 namespace {
 
-QMutex g_mutex;
-std::vector<Identita> g_aperti; // one entry per connection
+struct Registro {
+    QMutex mutex;
+    std::vector<Identita> aperti; // one entry per connection
+};
+
+// Made once and never destroyed: a connection closed by a static's destructor at the
+// program's exit still finds it.
+Registro& registro() {
+    static Registro* r = new Registro;
+    return *r;
+}
 
 bool leggi(const QString& path, quint64& dispositivo, quint64& inode) {
     struct stat st {};
@@ -23,44 +32,68 @@ bool leggi(const QString& path, quint64& dispositivo, quint64& inode) {
     return true;
 }
 
-QString assoluto(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+QString assoluto(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+Tenuto trovaScrittura(const QString& path, QString* archivio) { return Trova(path, archivio); }
 
 } // namespace
 
 Identita Registra(const QString& path) {
     Identita id;
     id.percorso = assoluto(path);
+    id.reale = QFileInfo(id.percorso).canonicalFilePath();
+    if (id.reale.isEmpty()) id.reale = id.percorso;
     leggi(path, id.dispositivo, id.inode);
     {
-        QMutexLocker l(&g_mutex);
-        g_aperti.push_back(id);
+        Registro& r = registro();
+        QMutexLocker l(&r.mutex);
+        r.aperti.push_back(id);
     }
     // The writer asks here from now on: before the first database, none is held.
-    ScritturaFile::ImpostaArchivioAperto(&Aperto);
+    ScritturaFile::ImpostaArchivioAperto(&trovaScrittura);
     return id;
 }
 
 void Rilascia(const Identita& id) {
-    QMutexLocker l(&g_mutex);
-    for (auto it = g_aperti.begin(); it != g_aperti.end(); ++it)
+    Registro& r = registro();
+    QMutexLocker l(&r.mutex);
+    for (auto it = r.aperti.begin(); it != r.aperti.end(); ++it)
         if (it->dispositivo == id.dispositivo && it->inode == id.inode && it->percorso == id.percorso) {
-            g_aperti.erase(it);
+            r.aperti.erase(it);
             return;
         }
 }
 
-bool Aperto(const QString& path) {
+Tenuto Trova(const QString& path, QString* archivio) {
     quint64 dispositivo = 0, inode = 0;
     const bool esiste = leggi(path, dispositivo, inode);
     const QString a = assoluto(path);
-    QMutexLocker l(&g_mutex);
-    for (const Identita& id : g_aperti) {
-        if (esiste && id.inode != 0 && id.dispositivo == dispositivo && id.inode == inode) return true;
-        if (id.percorso == a) return true;
+    std::vector<Identita> aperti;
+    {
+        Registro& r = registro();
+        QMutexLocker l(&r.mutex);
+        aperti = r.aperti;
     }
-    return false;
+    for (const Identita& id : aperti) {
+        if ((esiste && id.inode != 0 && id.dispositivo == dispositivo && id.inode == inode) || id.percorso == a)
+            return Tenuto::Archivio;
+    }
+    // The companions come and go with the connection's work (a log made, an index
+    // rebuilt): each is looked at now, by name and by identity.
+    for (const Identita& id : aperti) {
+        QStringList compagni = FileCompagni(id.reale);
+        if (id.reale != id.percorso) compagni += FileCompagni(id.percorso);
+        for (const QString& c : compagni) {
+            quint64 d = 0, i = 0;
+            if (c == a || (esiste && leggi(c, d, i) && d == dispositivo && i == inode)) {
+                if (archivio) *archivio = id.percorso;
+                return Tenuto::Compagno;
+            }
+        }
+    }
+    return Tenuto::Nessuno;
 }
+
+bool Aperto(const QString& path) { return Trova(path) == Tenuto::Archivio; }
 
 } // namespace ravo::db::archiviaperti

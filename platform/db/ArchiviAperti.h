@@ -1,10 +1,14 @@
-// The database files this process holds open through the engine, known by their
-// identity on the disk (device and inode), so that whatever must not touch them (the
-// whole-file writer, asked of an output path) can tell one by any path or link
-// without opening it: closing a descriptor of a file drops every lock the process
-// holds on it. The engine's connections register here when they open a file and
-// leave when they close it.
+// The database files this process holds open through the engine, and the files the
+// engine keeps beside each (db::FileCompagni: log, index, journal, log record,
+// clean-close note), known by their identity on the disk (device and inode), so that
+// whatever must not touch them (the whole-file writer asked of an output path, the
+// reader of a file the user chose) can tell one by any path or link without opening
+// it: closing a descriptor of a file drops every lock the process holds on it. The
+// engine's connections register here when they open a file and leave when they
+// close it. The registry is never destroyed: a connection that outlives the
+// program's other statics still leaves it safely.
 #pragma once
+#include "runtime/ScritturaFile.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -13,12 +17,19 @@ namespace ravo::db::archiviaperti {
 struct Identita {
     quint64 dispositivo = 0, inode = 0;
     QString percorso; // as opened, made absolute: for a file no longer on the disk
+    QString reale;    // the file any link in the path leads to (where the engine keeps its files)
 };
+
+using Tenuto = ScritturaFile::Tenuto;
 
 // After the engine opened the file at path; what Rilascia takes back.
 Identita Registra(const QString& path);
 void Rilascia(const Identita& id);
-// Whether the file at path (any spelling of it, any link to it) is one this process holds.
+// What the file at path (any spelling of it, any link to it) is to this process: a
+// database it holds, a companion file of one (the database's path in *archivio), or
+// neither. Asked of the path by stat only: no descriptor is opened.
+Tenuto Trova(const QString& path, QString* archivio = nullptr);
+// Whether the file at path is a database this process holds.
 bool Aperto(const QString& path);
 
 } // namespace ravo::db::archiviaperti

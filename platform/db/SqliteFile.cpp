@@ -1,10 +1,12 @@
 // Reading a database file's bytes through the engine's own descriptor (see SqliteFile.h).
 #include "db/SqliteFile.h"
+#include "db/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <QUrl>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -12,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravo::db {
@@ -70,8 +74,6 @@ QString causaDiSistema(int numero) {
 // statement runs, so nothing of it is looked at but its bytes). The path goes to the
 // engine absolute: a relative name beginning with "file:" would be taken as a URI.
 void apri(const QString& path, Aperto& a) {
-    if (const QString causa = CausaFileNonLeggibile(path); !causa.isEmpty())
-        raise(QFileInfo(path).exists() ? dberr::Generic : dberr::FileNotFound, causa);
     const QString assoluto = QFileInfo(path).absoluteFilePath();
     if (sqlite3_open_v2(QFile::encodeName(assoluto).constData(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
@@ -104,10 +106,15 @@ QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length) {
 }
 
 QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length) {
-    Aperto a;
-    apri(path, a);
-    sqlite3_file* f = fileDi(a.db);
-    return leggi(f, dimensioneFile(f), offset, length);
+    LetturaFile f(path);
+    const qint64 fine = std::min(f.size(), offset + std::max<qint64>(length, 0));
+    if (offset < 0 || fine <= offset) return QByteArray();
+    QByteArray out(fine - offset, Qt::Uninitialized);
+    qint64 letti = 0;
+    if (!f.salta(offset)) return QByteArray();
+    for (qint64 n; letti < out.size() && (n = f.read(out.data() + letti, out.size() - letti)) > 0;) letti += n;
+    out.resize(qsizetype(letti));
+    return out;
 }
 
 QByteArray SqliteFileSha256(const QString& path) {
@@ -122,30 +129,82 @@ QByteArray SqliteFileSha256(const QString& path) {
     }
 }
 
+// A database this process holds is read through the engine, which shares the
+// descriptor its connections hold; any other file with a descriptor of its own. A
+// file the engine keeps beside a held database (its log, its index) is not opened at
+// all: closing a descriptor of it would drop the process's locks on it.
 struct LetturaFile::Aperta {
     QString path;
     Aperto aperto;
     sqlite3_file* file = nullptr;
+    int fd = -1;
     qint64 posizione = 0, fine = 0;   // the file is read up to its size when opened
+    ~Aperta() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 LetturaFile::LetturaFile(const QString& path) : d(std::make_unique<Aperta>()) {
     d->path = path;
-    apri(path, d->aperto);
-    d->file = fileDi(d->aperto.db);
-    d->fine = dimensioneFile(d->file);
+    if (const QString causa = CausaFileNonLeggibile(path); !causa.isEmpty())
+        raise(QFileInfo(path).exists() ? dberr::Generic : dberr::FileNotFound, causa);
+    QString archivio;
+    switch (archiviaperti::Trova(path, &archivio)) {
+    case archiviaperti::Tenuto::Compagno:
+        raise(dberr::Generic, QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto nel "
+                                             "programma: non si legge, scegliere un altro file.")
+                                  .arg(path, QDir::toNativeSeparators(archivio)));
+    case archiviaperti::Tenuto::Archivio:
+        apri(path, d->aperto);
+        d->file = fileDi(d->aperto.db);
+        d->fine = dimensioneFile(d->file);
+        return;
+    case archiviaperti::Tenuto::Nessuno: break;
+    }
+    // Not blocking: a path made a FIFO since the look above does not hold the program.
+    d->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (d->fd < 0)
+        raise(errno == ENOENT ? dberr::FileNotFound : dberr::Generic,
+              QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(errno)));
+    struct stat st {};
+    if (::fstat(d->fd, &st) != 0 || !S_ISREG(st.st_mode))
+        raise(dberr::Generic, CausaFileNonLeggibile(path).isEmpty()
+                                  ? QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(errno))
+                                  : CausaFileNonLeggibile(path));
+    d->fine = st.st_size;
 }
 
 qint64 LetturaFile::size() const { return d->fine; }
 
 LetturaFile::~LetturaFile() = default;
 
+bool LetturaFile::salta(qint64 posizione) {
+    if (posizione < 0 || posizione > d->fine) return false;
+    d->posizione = posizione;
+    return true;
+}
+
 qint64 LetturaFile::read(char* out, qint64 max) {
     const qint64 n = std::clamp<qint64>(d->fine - d->posizione, 0, std::clamp<qint64>(max, 0, 1 << 30));
-    if (n > 0 && d->file->pMethods->xRead(d->file, out, int(n), d->posizione) != SQLITE_OK)
+    if (n <= 0) return 0;
+    const auto guasto = [&] {
         raise(dberr::Generic, QStringLiteral("Il file '%1' non si può leggere: errore di lettura del disco.").arg(d->path));
-    d->posizione += n;
-    return n;
+    };
+    if (d->file) {
+        if (d->file->pMethods->xRead(d->file, out, int(n), d->posizione) != SQLITE_OK) guasto();
+        d->posizione += n;
+        return n;
+    }
+    qint64 letti = 0;
+    while (letti < n) {
+        const ssize_t r = ::pread(d->fd, out + letti, size_t(n - letti), d->posizione + letti);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) guasto();
+        if (r == 0) break; // made shorter since the opening
+        letti += r;
+    }
+    d->posizione += letti;
+    return letti;
 }
 
 QByteArray UriSenzaLog(const QString& path) {

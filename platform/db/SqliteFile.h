@@ -20,25 +20,32 @@ class Connection;
 QByteArray SqliteFileBytes(Connection& cn, qint64 offset, qint64 length);
 // The size of the file behind an open file-kind connection.
 qint64 SqliteFileSize(Connection& cn);
-// The same bytes of a file by its path (any file: it need not be a database), opened
-// read-only through the engine for the read; FileNotFound when it does not exist.
+// The same bytes of a file by its path (any file: it need not be a database), read
+// as LetturaFile reads it; FileNotFound when it does not exist.
 QByteArray SqliteFileBytes(const QString& path, qint64 offset, qint64 length);
 // The SHA-256 of the whole file by its path, read as above; empty when it cannot be read.
 QByteArray SqliteFileSha256(const QString& path);
 
-// A file by its path (any file) read from start to end a piece at a time through the
-// engine, opened once for the whole read: an attachment, which may be the database
-// of a company the program holds.
+// A file by its path (any file) read from start to end a piece at a time, opened
+// once for the whole read: an attachment, which may be the database of a company the
+// program holds. Asked first of the registry of the files the process holds, by
+// identity and before any descriptor is opened: a held database is read through the
+// engine (which shares its connections' descriptor), a file the engine keeps beside
+// one (its log, index, journal, record, note; under any name) is refused, any other
+// file is read with a descriptor of its own.
 class LetturaFile {
 public:
-    // FileNotFound when it does not exist, Generic when it is no regular file or cannot
-    // be opened; the description is the Italian cause, naming the file.
+    // FileNotFound when it does not exist, Generic when it is no regular file, a file
+    // the engine keeps beside a held database, or cannot be opened; the description is
+    // the Italian cause, naming the file.
     explicit LetturaFile(const QString& path);
     ~LetturaFile();
     LetturaFile(const LetturaFile&) = delete;
     LetturaFile& operator=(const LetturaFile&) = delete;
     // Up to `max` bytes from where the last read ended into `out`; 0 at the end.
     qint64 read(char* out, qint64 max);
+    // The next read starts at `posizione` (false beyond the end).
+    bool salta(qint64 posizione);
     // The bytes the file held when opened: what the reads give in all.
     qint64 size() const;
 

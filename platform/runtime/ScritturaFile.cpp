@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,20 +63,22 @@ qint64 prendiLiberi(qint64 n, const QString& percorso) {
 }
 
 std::atomic<ScritturaFile::ArchivioAperto> g_archivioAperto{nullptr};
+std::atomic<ScritturaFile::FileDelProgramma> g_fileDelProgramma{nullptr};
 QMutex g_mutexSincronizza;
 ScritturaFile::SincronizzaCartella g_sincronizza;
 
-bool archivioAperto(const QString& percorso) {
+ScritturaFile::Tenuto tenuto(const QString& percorso, QString* archivio = nullptr) {
     const ScritturaFile::ArchivioAperto f = g_archivioAperto.load();
-    return f && f(percorso);
+    return f ? f(percorso, archivio) : ScritturaFile::Tenuto::Nessuno;
 }
 
 enum class Esame { Libero, Archivio, Bloccato };
 
 // A file that is no database of this process, opened for a look: a database of the
-// engine (by its first bytes), or held locked by another program.
+// engine (by its first bytes), or held locked by another program, with fcntl (which
+// F_OFD_GETLK sees) or with flock (which it does not: a lock of our own tells).
 Esame esamina(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Esame::Libero;
     Esame e = Esame::Libero;
     struct stat st {};
@@ -89,9 +92,20 @@ Esame esamina(const QString& percorso) {
             e = Esame::Archivio;
         else if (::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK)
             e = Esame::Bloccato;
+        else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            e = errno == EWOULDBLOCK ? Esame::Bloccato : Esame::Libero;
+        else
+            ::flock(fd, LOCK_UN);
     }
     ::close(fd);
     return e;
+}
+
+// ".<name><suffix>" beside a file: the name of that file, else empty.
+QString accantoA(const QString& nome, QLatin1String suffisso) {
+    if (nome.size() > suffisso.size() + 1 && nome.startsWith(QLatin1Char('.')) && nome.endsWith(suffisso))
+        return nome.mid(1, nome.size() - 1 - suffisso.size());
+    return {};
 }
 
 int sincronizzaDiSistema(const QString& cartella) {
@@ -110,6 +124,10 @@ ScritturaFile::ScritturaFile(const QString& percorso, Modo modo, Destinazione de
 
 void ScritturaFile::ImpostaArchivioAperto(ArchivioAperto controllo) {
     g_archivioAperto.store(controllo);
+}
+
+void ScritturaFile::ImpostaFileDelProgramma(FileDelProgramma controllo) {
+    g_fileDelProgramma.store(controllo);
 }
 
 int ScritturaFile::Sincronizza(const QString& cartella) {
@@ -133,25 +151,41 @@ QString ScritturaFile::FileProtetto(const QString& percorso, Destinazione destin
     const QString p = esiste ? fi.canonicalFilePath() : QDir::cleanPath(fi.absoluteFilePath());
     const QFileInfo vero(p);
     const QString nome = vero.fileName();
+    const QString cartella = vero.absolutePath() + QLatin1Char('/');
     // The database a log, an index or a log record belongs to.
     QString base;
     for (const QLatin1String s : {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")})
         if (nome.size() > s.size() && nome.endsWith(s)) base = p.chopped(s.size());
-    const QLatin1String registro(".registro-log");
-    if (nome.size() > registro.size() + 1 && nome.startsWith(QLatin1Char('.')) && nome.endsWith(registro))
-        base = vero.absolutePath() + QLatin1Char('/') + nome.mid(1, nome.size() - 1 - registro.size());
-    // The program's own databases first, by identity: no descriptor of them is opened.
-    if (archivioAperto(p))
-        return QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file");
-    if (!base.isEmpty() && archivioAperto(base))
+    if (const QString b = accantoA(nome, QLatin1String(".registro-log")); !b.isEmpty()) base = cartella + b;
+    // The program's own databases and their companions first, by identity (a hard link
+    // under another name is the same file): no descriptor of them is opened.
+    QString archivio;
+    switch (tenuto(p, &archivio)) {
+    case Tenuto::Archivio: return QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file");
+    case Tenuto::Compagno:
+        return QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+            .arg(QDir::toNativeSeparators(archivio));
+    case Tenuto::Nessuno: break;
+    }
+    if (!base.isEmpty() && tenuto(base) == Tenuto::Archivio)
         return QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
             .arg(QDir::toNativeSeparators(base));
-    if (destinazione == Destinazione::Uscita &&
-        QFileInfo(vero.absolutePath()).fileName().compare(QLatin1String("D_AZI"), Qt::CaseInsensitive) == 0) {
-        if (nome.endsWith(QLatin1String("PARAM.INI"), Qt::CaseInsensitive))
-            return QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file");
-        if (nome.endsWith(QLatin1String("CHIAVE.KEY"), Qt::CaseInsensitive))
-            return QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file");
+    if (destinazione == Destinazione::Uscita) {
+        if (QFileInfo(vero.absolutePath()).fileName().compare(QLatin1String("D_AZI"), Qt::CaseInsensitive) == 0) {
+            if (nome.endsWith(QLatin1String("PARAM.INI"), Qt::CaseInsensitive))
+                return QStringLiteral("è il file dei parametri di un'azienda, scegliere un altro file");
+            if (nome.endsWith(QLatin1String("CHIAVE.KEY"), Qt::CaseInsensitive))
+                return QStringLiteral("è la chiave delle password di un'azienda, scegliere un altro file");
+        }
+        // A company's lock file and its clean-close note, beside its database.
+        if (const QString b = accantoA(nome, QLatin1String(".lock")); !b.isEmpty() && QFileInfo::exists(cartella + b))
+            return QStringLiteral("è il file di blocco dell'archivio %1, scegliere un altro file")
+                .arg(QDir::toNativeSeparators(cartella + b));
+        if (const QString b = accantoA(nome, QLatin1String(".chiusura")); !b.isEmpty() && QFileInfo::exists(cartella + b))
+            return QStringLiteral("è la nota di chiusura dell'archivio %1, scegliere un altro file")
+                .arg(QDir::toNativeSeparators(cartella + b));
+        if (const FileDelProgramma f = g_fileDelProgramma.load())
+            if (const QString causa = f(p); !causa.isEmpty()) return causa;
     }
     switch (esiste ? esamina(p) : Esame::Libero) {
     case Esame::Archivio:

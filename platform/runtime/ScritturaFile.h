@@ -22,11 +22,14 @@
 // A file is never written over what the program must keep: a database this process
 // holds (asked of the registry of the data layer by identity, before any descriptor
 // of the file is opened: closing one would drop the process's locks), its log,
-// index or log record, or a file another program holds locked; nor, unless the
-// writer is the program's own for them (`Destinazione::FileAzienda`: a parameter
-// file, a key, a work copy of a database and its log), any other database file or
-// its log, or a company's parameter file or key ("D_AZI/<code>PARAM.INI",
-// "D_AZI/<code>CHIAVE.KEY"). The refusal names the file and why.
+// index, journal, log record or clean-close note (by identity too: a hard link under
+// another name is the same file), or a file another program holds locked (with
+// fcntl or flock); nor, unless the writer is the program's own for them
+// (`Destinazione::FileAzienda`: a parameter file, a key, a work copy of a database
+// and its log), any other database file or its log, a company's parameter file or
+// key ("D_AZI/<code>PARAM.INI", "D_AZI/<code>CHIAVE.KEY"), its lock file or
+// clean-close note, or a file the program keeps for itself (ImpostaFileDelProgramma).
+// The refusal names the file and why.
 //
 // A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
 // environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
@@ -110,9 +113,17 @@ public:
     // writer asks it at its opening; a window may ask it before it starts a long run.
     static QString FileProtetto(const QString& percorso, Destinazione destinazione = Destinazione::Uscita);
     // Set by the data layer when it opens its first database: whether the file at a
-    // path is a database this process holds (by identity, without opening it).
-    using ArchivioAperto = bool (*)(const QString& percorso);
+    // path is a database this process holds or a file the engine keeps beside one (its
+    // log, index, journal, log record, clean-close note; the database in *archivio),
+    // by identity, without opening it.
+    enum class Tenuto { Nessuno, Archivio, Compagno };
+    using ArchivioAperto = Tenuto (*)(const QString& percorso, QString* archivio);
     static void ImpostaArchivioAperto(ArchivioAperto controllo);
+    // Set by the services: why the file at a path is one the program keeps for itself
+    // (its settings, the workstation's key), empty when it is not. Such a file is
+    // written only by its own writer (`Destinazione::FileAzienda`).
+    using FileDelProgramma = QString (*)(const QString& percorso);
+    static void ImpostaFileDelProgramma(FileDelProgramma controllo);
 
     // Syncs a folder's entries to the disk (after a rename into it): 0, or the
     // system's error number. Tests replace it to see that it is called and when.

@@ -90,10 +90,17 @@ QByteArray CreaChiave(const QString& percorso) {
     const int linkErr = errno;
     ::unlink(tmpl.constData());
     if (rc != 0) {
-        if (linkErr == EEXIST) return LeggiChiave(percorso);
-        failKeyWrite(percorso, linkErr);
+        if (linkErr != EEXIST) failKeyWrite(percorso, linkErr);
+        key = LeggiChiave(percorso);
     }
+    // The key's name on the disk before anything is protected with it.
+    SincronizzaCartella(percorso);
     return key;
+}
+
+void SincronizzaCartella(const QString& percorso) {
+    const int e = ScritturaFile::Sincronizza(QFileInfo(percorso).absolutePath());
+    if (e != 0 && e != EINVAL && e != EROFS) failKeyWrite(percorso, e);
 }
 
 QByteArray Cifra(const QByteArray& chiave, const QByteArray& chiaro, const QByteArray& scopo) {

@@ -17,8 +17,13 @@ constexpr int LunghezzaChiave = 32;
 // tightened to 0600 when others could read it).
 QByteArray LeggiChiave(const QString& percorso);
 // Creates the file with a new random key (0600; the folder is made 0700 when
-// missing) and returns it; when another program created it meanwhile, its key.
+// missing) and returns it; when another program created it meanwhile, its key. The
+// folder is synced after the link (ScritturaFile::Sincronizza): a failure raises
+// RuntimeError 75, so that nothing protected with the key outlives its name after a
+// power cut.
 QByteArray CreaChiave(const QString& percorso);
+// Syncs the key file's folder; RuntimeError 75 with the writer's sentence when it fails.
+void SincronizzaCartella(const QString& percorso);
 
 // nonce | ciphertext | tag. Raises RuntimeError 5 when the cipher fails.
 QByteArray Cifra(const QByteArray& chiave, const QByteArray& chiaro, const QByteArray& scopo);

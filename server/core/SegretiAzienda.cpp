@@ -53,6 +53,9 @@ QByteArray ChiavePerSalvare(const db::ConnectionPtr& cn) {
     }
     const QString id = Identificativo(chiave);
     if (registrata.isEmpty()) {
+        // A key left by a creation whose folder sync failed: its name lasts before the
+        // company records it.
+        Segreti::SincronizzaCartella(fileChiave());
         clsRiferimentiStandard rif;
         rif.cn = cn;
         rif.SetRiferimentoStandard(Variant(kRiferimento), Variant(id));

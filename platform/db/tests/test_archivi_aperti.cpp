@@ -5,9 +5,14 @@
 #include "AltroProgramma.h"
 #include "DbTestFixture.h"
 #include "db/ArchiviAperti.h"
+#include "db/FileCompagni.h"
+#include "db/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -58,6 +63,102 @@ TEST(DbArchiviAperti, OutputOverAnOpenCompanyRefusedAndTheLockKept) {
     EXPECT_EQ(ScritturaFile::FileProtetto(f), QStringLiteral("è un archivio di dati, scegliere un altro file"));
     EXPECT_EQ(ravo::test::AltroProgramma(f, QStringLiteral("SELECT count(*) FROM t;")), QStringLiteral("0"))
         << "the file is whole";
+}
+
+// The lines of /proc/locks this process holds on the file's inode, without their
+// ordinal: what a look at the file must leave as it found.
+QStringList LocksDelProcesso(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {QStringLiteral("il file non esiste")};
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/locks non si legge")};
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+    QStringList out;
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        const QList<QByteArray> c = riga.simplified().split(' ');
+        for (int i = 0; i + 1 < c.size(); ++i)
+            if (c[i] == pid && c[i + 1].endsWith(inode))
+                out << QString::fromLatin1(riga.simplified().mid(riga.simplified().indexOf(' ') + 1));
+    }
+    out.sort();
+    return out;
+}
+
+// The index and the log of a company the program holds, chosen as a document to read
+// or as an output, by their names and through hard links under other names: refused
+// by their identity before any descriptor of them is opened, so the process keeps
+// every lock it holds on them (the index's "in use" byte among them) and another
+// program that opens, writes and closes the company meanwhile still sees the file in
+// use. The database itself is still read, through the engine; another file is read.
+TEST(DbArchiviAperti, CompanionsOfAnOpenCompanyNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    ConnectionPtr cn = Connection::CreateFile(f);
+    cn->Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    cn->Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString shm = f + QStringLiteral("-shm"), wal = f + QStringLiteral("-wal");
+    ASSERT_TRUE(QFileInfo::exists(shm));
+    ASSERT_TRUE(QFileInfo::exists(wal));
+    const QString shmLink = dir.filePath(QStringLiteral("cespite.jpg"));
+    const QString walLink = dir.filePath(QStringLiteral("script.sql"));
+    ASSERT_EQ(::link(QFile::encodeName(shm).constData(), QFile::encodeName(shmLink).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(wal).constData(), QFile::encodeName(walLink).constData()), 0);
+    const QStringList locksShm = LocksDelProcesso(shm), locksDb = LocksDelProcesso(f);
+    ASSERT_FALSE(locksShm.isEmpty()) << "the connection holds the index's in-use byte";
+    const QString altro = dir.filePath(QStringLiteral("nota.txt"));
+    {
+        QFile n(altro);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write("testo");
+    }
+    const QString fNativo = QDir::toNativeSeparators(f);
+    QStringList rifiuti;
+    QByteArray letto, documento;
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(
+                  cn, f,
+                  [&] {
+                      for (const QString& p : {shm, shmLink, wal, walLink}) {
+                          SCOPED_TRACE(p.toStdString());
+                          QByteArray dati("prima");
+                          QString errore;
+                          EXPECT_FALSE(LeggiFile(p, dati, &errore));
+                          EXPECT_TRUE(dati.isEmpty());
+                          EXPECT_EQ(errore, QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' "
+                                                           "aperto nel programma: non si legge, scegliere un altro file.")
+                                                .arg(p, fNativo));
+                          EXPECT_TRUE(SqliteFileSha256(p).isEmpty());
+                          QString m;
+                          EXPECT_FALSE(ScritturaFile::Scrivi(p, "sovrascritto", &m));
+                          rifiuti << m;
+                          EXPECT_EQ(LocksDelProcesso(shm), locksShm);
+                      }
+                      QString errore;
+                      EXPECT_TRUE(LeggiFile(f, letto, &errore)) << errore.toStdString();
+                      EXPECT_TRUE(LeggiFile(altro, documento, &errore)) << errore.toStdString();
+                  }),
+              "");
+    EXPECT_EQ(LocksDelProcesso(shm), locksShm);
+    EXPECT_EQ(LocksDelProcesso(f), locksDb);
+    EXPECT_TRUE(letto.startsWith("SQLite format 3"));
+    EXPECT_EQ(documento, "testo");
+    ASSERT_EQ(rifiuti.size(), 4);
+    const QStringList nomi{shm, shmLink, wal, walLink};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rifiuti[i],
+                  QStringLiteral("Impossibile scrivere il file %1: è il registro o l'indice dell'archivio %2 aperto nel "
+                                 "programma, scegliere un altro file.")
+                      .arg(QDir::toNativeSeparators(nomi[i]), fNativo));
+    // The record and the note beside the file are the connection's too.
+    for (const QString& p : FileCompagni(f)) {
+        if (QFileInfo::exists(p)) {
+            EXPECT_EQ(archiviaperti::Trova(p), archiviaperti::Tenuto::Compagno) << p.toStdString();
+        }
+    }
+    EXPECT_EQ(archiviaperti::Trova(altro), archiviaperti::Tenuto::Nessuno);
+    cn->Close();
+    cn.reset();
+    EXPECT_EQ(archiviaperti::Trova(shmLink), archiviaperti::Tenuto::Nessuno);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
@@ -402,6 +403,17 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
     l.l_type = F_WRLCK;
     l.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+    // One held with flock, which the fcntl query does not see.
+    const QString conFlock = dir.filePath(QStringLiteral("conflock.ods"));
+    Metti(conFlock, "di un altro programma");
+    const int fdFlock = ::open(QFile::encodeName(conFlock).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fdFlock, 0);
+    ASSERT_EQ(::flock(fdFlock, LOCK_SH), 0);
+    // A company's lock file and clean-close note beside its database.
+    const QString fileBlocco = dir.filePath(QStringLiteral("ARCHIVI/.ABCARCHI.MDB.lock"));
+    const QString nota = dir.filePath(QStringLiteral("ARCHIVI/.ABCARCHI.MDB.chiusura"));
+    Metti(fileBlocco, "");
+    Metti(nota, "chiusa");
     const QString archivioNativo = QDir::toNativeSeparators(archivio);
     struct Caso {
         QString path;
@@ -426,6 +438,12 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
          QStringLiteral("è il registro o l'indice dell'archivio %1, scegliere un altro file").arg(archivioNativo),
          false},
         {bloccato, QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file"), false},
+        {conFlock, QStringLiteral("è in uso da un altro programma, chiuderlo o scegliere un altro file"), false},
+        {fileBlocco, QStringLiteral("è il file di blocco dell'archivio %1, scegliere un altro file").arg(archivioNativo),
+         false},
+        {nota, QStringLiteral("è la nota di chiusura dell'archivio %1, scegliere un altro file").arg(archivioNativo),
+         false},
+        {dir.filePath(QStringLiteral(".ALTRO.MDB.lock")), QString(), false}, // beside no database
         {dir.filePath(QStringLiteral("ABCPARAM.INI")), QString(), false},
         {dir.filePath(QStringLiteral("ARCHIVI/ABCARCHI.MDB.csv")), QString(), false},
     };
@@ -451,16 +469,27 @@ TEST(ScritturaFile, CompanyFilesAndHeldFilesRefused) {
     }
     EXPECT_TRUE(Leggi(archivio).startsWith("SQLite format 3"));
     ::close(fd);
+    ::close(fdFlock);
     EXPECT_TRUE(ScritturaFile::Scrivi(bloccato, "libero")) << "once the other program lets it go";
+    EXPECT_TRUE(ScritturaFile::Scrivi(conFlock, "libero"));
 
     // A database the data layer says this process holds is refused before any look at it.
     const QString aperto = dir.filePath(QStringLiteral("aperto.mdb"));
     static QString s_aperto;
     s_aperto = aperto;
-    ScritturaFile::ImpostaArchivioAperto([](const QString& p) { return p == s_aperto; });
+    ScritturaFile::ImpostaArchivioAperto([](const QString& p, QString* archivio) {
+        if (p == s_aperto) return ScritturaFile::Tenuto::Archivio;
+        if (p != s_aperto + QStringLiteral(".ultimo")) return ScritturaFile::Tenuto::Nessuno;
+        if (archivio) *archivio = s_aperto;
+        return ScritturaFile::Tenuto::Compagno;
+    });
     EXPECT_EQ(ScritturaFile::FileProtetto(aperto),
               QStringLiteral("è l'archivio di un'azienda aperto nel programma, scegliere un altro file"));
     EXPECT_EQ(ScritturaFile::FileProtetto(aperto + QStringLiteral("-wal")),
+              QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
+                  .arg(QDir::toNativeSeparators(aperto)));
+    // A companion the data layer knows by its identity, whatever its name.
+    EXPECT_EQ(ScritturaFile::FileProtetto(aperto + QStringLiteral(".ultimo")),
               QStringLiteral("è il registro o l'indice dell'archivio %1 aperto nel programma, scegliere un altro file")
                   .arg(QDir::toNativeSeparators(aperto)));
     ScritturaFile::ImpostaArchivioAperto(nullptr);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravo;
 using ravo::test::LeggiFileProva;
@@ -348,4 +349,59 @@ TEST_F(AziendaTest, SampleCompanyNeverOverwritesParametersTheUserChanged)
     mcs::StoreAziendaAttiva(Variant("DIM"));
     const Letti l = leggiAzienda();   // installs again first
     EXPECT_EQ(l.azienda, QStringLiteral("/altrove"));
+}
+
+// The files the program keeps for itself, chosen as an export's output: refused by
+// name, through a hard link and in another case of the name, the file left as it was;
+// their own writers still write them. An export over the workstation's key would lose
+// every company's password.
+TEST_F(AziendaTest, FilesTheProgramKeepsRefusedAsOutputs)
+{
+    const QString cifrato = SecretStore::Cifra(QStringLiteral("segreta"), QStringLiteral("scopo"));
+    const QString chiave = SecretStore::PercorsoChiave();
+    ASSERT_TRUE(QFileInfo::exists(chiave));
+    mcs::StoreAziendaAttiva(Variant(QStringLiteral("ABC")));
+    const QString attiva = home() + QStringLiteral("/Aziatti.ini");
+    ASSERT_TRUE(QFileInfo::exists(attiva));
+    const QString convers = scrivi(QStringLiteral("convers.ini"), "[ABC]\r\n");
+    const QString kelmo = scrivi(QStringLiteral("Kelmo.ini"), "MARGINE SUPERIORE=1\r\n");
+    const QString altrove = m_chiave.path() + QStringLiteral("/esportazione.csv");
+    const QString simbolico = m_chiave.path() + QStringLiteral("/griglia.csv");
+    ASSERT_EQ(::link(QFile::encodeName(chiave).constData(), QFile::encodeName(altrove).constData()), 0);
+    ASSERT_TRUE(QFile::link(chiave, simbolico));
+    const QString laChiave = QStringLiteral("è la chiave delle password di questa postazione, scegliere un altro file");
+    const auto impostazioni = [](const char* nome) {
+        return QStringLiteral("è un file di impostazioni del programma (%1), scegliere un altro file")
+            .arg(QLatin1String(nome));
+    };
+    struct Caso {
+        QString path, causa;
+    } casi[] = {
+        {chiave, laChiave},
+        {altrove, laChiave},
+        {simbolico, laChiave},
+        {attiva, impostazioni("Aziatti.ini")},
+        {home() + QStringLiteral("/AZIATTI.INI"), impostazioni("Aziatti.ini")},
+        {convers, impostazioni("convers.ini")},
+        {kelmo, impostazioni("Kelmo.ini")},
+        {home() + QStringLiteral("/Temp/../Kelmo.ini"), impostazioni("Kelmo.ini")},
+        {home() + QStringLiteral("/Temp/Kelmo.ini"), QString()},
+    };
+    QDir(home()).mkpath(QStringLiteral("Temp"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray prima = QFileInfo::exists(c.path) ? leggi(c.path) : QByteArray();
+        EXPECT_EQ(ScritturaFile::FileProtetto(c.path), c.causa);
+        QString m;
+        EXPECT_EQ(ScritturaFile::Scrivi(c.path, "Codice;Nome\r\n", &m), c.causa.isEmpty());
+        if (!c.causa.isEmpty()) {
+            EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(c.path), c.causa));
+            EXPECT_EQ(QFileInfo::exists(c.path) ? leggi(c.path) : QByteArray(), prima);
+        }
+    }
+    EXPECT_EQ(SecretStore::Decifra(cifrato, QStringLiteral("scopo")).value_or(QString()), QStringLiteral("segreta"));
+    // Their own writers.
+    EXPECT_EQ(ScritturaFile::FileProtetto(kelmo, ScritturaFile::Destinazione::FileAzienda), QString());
+    mcs::StoreAziendaAttiva(Variant(QStringLiteral("XYZ")));
+    EXPECT_TRUE(leggi(attiva).contains("XYZ"));
 }
