@@ -93,7 +93,11 @@ void RimuoviResidui(const QString& destinazione, bool anchePiuRecenti = false) {
     }
 }
 
-void SincronizzaCartella(const QString& cartella) { ScritturaFile::Sincronizza(cartella); }
+// 0, or the system's error number of a folder whose entries did not reach the disk.
+int SincronizzaCartella(const QString& cartella) {
+    const int e = ScritturaFile::Sincronizza(cartella);
+    return e == EINVAL || e == EROFS ? 0 : e;
+}
 
 } // namespace
 
@@ -145,7 +149,12 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
         ok = sostituisci ? std::rename(QFile::encodeName(temp).constData(),
                                        QFile::encodeName(target.absoluteFilePath()).constData()) == 0
                          : RinominaSenzaSostituire(temp, target.absoluteFilePath());
-    if (ok) SincronizzaCartella(target.absolutePath());
+    // The copy's name lasts before the caller stores anything on it: a new copy whose
+    // folder was not synced goes again.
+    if (ok && (numeroErrore = SincronizzaCartella(target.absolutePath())) != 0) {
+        ok = false;
+        if (!sostituisci) QFile::remove(target.absoluteFilePath());
+    }
     if (!ok) {
         QFile::remove(temp);
         causa();
@@ -193,8 +202,12 @@ bool NascondiArchivio(const QString& path, const QString& password, const QStrin
         ok = RinominaSenzaSostituire(path, nascosto);
     } catch (const RuntimeError&) {
     }
+    // The hidden name on the disk before the file's own name goes: otherwise back.
+    if (ok && SincronizzaCartella(QFileInfo(path).absolutePath()) != 0) {
+        ok = false;
+        RinominaSenzaSostituire(nascosto, path);
+    }
     if (ok) {
-        SincronizzaCartella(QFileInfo(path).absolutePath());
         // Gone while the lock is held: nothing of it is met by a file made under the name later.
         RimuoviArchivioEAccessori(path);
     }
@@ -258,7 +271,7 @@ EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password
         QFile::remove(azienda + QStringLiteral("-shm"));
         ok = std::rename(QFile::encodeName(temp).constData(), d.constData()) == 0;
     }
-    if (ok) SincronizzaCartella(QFileInfo(azienda).absolutePath());
+    if (ok) ok = SincronizzaCartella(QFileInfo(azienda).absolutePath()) == 0;
     else if (!temp.isEmpty()) QFile::remove(temp);
     sqlite3_close_v2(dst);
     return ok ? EsitoRipristino::Riuscito : EsitoRipristino::Fallito;

@@ -132,7 +132,12 @@ void sincronizza(const QString& path) {
     if (r != 0) erroreFile(path, numero);
 }
 
-void sincronizzaCartella(const QString& cartella) { ScritturaFile::Sincronizza(cartella); }
+// The folder after a rename into it: a failure fails the step, before anything is
+// recorded on the strength of the new file.
+void sincronizzaCartella(const QString& cartella, const QString& file) {
+    const int e = ScritturaFile::Sincronizza(cartella);
+    if (e != 0 && e != EINVAL && e != EROFS) erroreFile(file, e);
+}
 
 // Working files of earlier runs that stopped half-way ("<name>-xxxxxxxx.BAK").
 void rimuoviCopieResidue(const QString& base) {
@@ -267,7 +272,7 @@ void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QSt
     passo("rinomina");
     if (std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(azienda).constData()) != 0)
         erroreFile(azienda);
-    sincronizzaCartella(QFileInfo(azienda).absolutePath());
+    sincronizzaCartella(QFileInfo(azienda).absolutePath(), azienda);
 }
 
 EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& password, qint64& dimensionePrima,

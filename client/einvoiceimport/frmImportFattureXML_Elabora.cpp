@@ -28,12 +28,15 @@
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "registry/clsPagamenti.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsProgrNumerazione.h"
 #include "telematics/clsTrascodifiche.h"
 #include "ui/UserInterface.h"
 #include <QCheckBox>
+#include <cerrno>
+#include <cstdio>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -63,8 +66,9 @@ int frmImportFattureXML::TempoMassimoClientSdi = 120000;
 
 std::function<void(frmBrowseFE&)> frmImportFattureXML::MostraBrowser = [](frmBrowseFE& f) { f.exec(); };
 
+// The copy whole on the disk (its data synced) before anything relies on it.
 std::function<bool(const QString&, const QString&)> frmImportFattureXML::CopiaPerSpostamento =
-    [](const QString& sorgente, const QString& destinazione) { return QFile::copy(sorgente, destinazione); };
+    [](const QString& sorgente, const QString& destinazione) { return ScritturaFile::Copia(sorgente, destinazione); };
 
 std::function<void(QWidget*, const QString&, const QString&, const QStringList&)> frmImportFattureXML::MostraLogInMemoria =
     [](QWidget* owner, const QString& titolo, const QString& nota, const QStringList& righe) {
@@ -286,7 +290,8 @@ QString frmImportFattureXML::GetDataFatturaFile(const QString& cartella, const Q
 
 // Moves an imported file without ever losing it: renamed when possible, else
 // copied under a temporary name beside the target, which then takes the target's
-// place; the source goes only after that. False (with the source in place) on failure.
+// place; the source goes only once the copy and its name are on the disk. False
+// (with the source in place) on failure.
 bool frmImportFattureXML::SpostaFile(const QString& sorgente, const QString& destinazione) {
     if (QFile::rename(sorgente, destinazione)) return true;
     const QFileInfo t(destinazione);
@@ -302,14 +307,13 @@ bool frmImportFattureXML::SpostaFile(const QString& sorgente, const QString& des
         QFile::remove(provvisorio);
         return false;
     }
-    if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione)) {
+    // Over the older file in one rename: the target's name is never left empty.
+    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(destinazione).constData()) != 0) {
         QFile::remove(provvisorio);
         return false;
     }
-    if (!QFile::rename(provvisorio, destinazione)) {
-        QFile::remove(provvisorio);
-        return false;
-    }
+    // A name that may not last: the source stays too.
+    if (const int e = ScritturaFile::Sincronizza(t.absolutePath()); e != 0 && e != EINVAL && e != EROFS) return false;
     QFile::remove(sorgente);
     return true;
 }

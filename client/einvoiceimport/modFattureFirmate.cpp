@@ -56,9 +56,13 @@ namespace {
 // handed to the exchange client.
 constexpr qint64 kMassimoBase64 = 500000;
 
-// A copy the run reads back: through the whole-file writer, so that a cut one (a full
-// disk) is never taken for the file.
-bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) { return ScritturaFile::Scrivi(percorso, contenuto); }
+// A copy the run reads back and removes: through the whole-file writer, so that a cut
+// one (a full disk) is never taken for the file, but as a work file, with no sync of
+// its data or its folder: nobody keeps it past the run.
+bool ScriviCopia(const QByteArray& contenuto, const QString& percorso) {
+    ScritturaFile f(percorso, ScritturaFile::Modo::Tronca);
+    return f.apri() && f.scrivi(contenuto) && f.chiudi();
+}
 
 QByteArray Leggi(const QString& percorso) {
     QByteArray dati;

@@ -6,6 +6,7 @@
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "SecondaPostazione.h"
+#include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -225,6 +227,40 @@ TEST(AziendeConcorrenti, LaCopiaNonSostituisceEPulisce) {
     EXPECT_TRUE(murvex::RinominaSenzaSostituire(inCorso, dir.filePath(QStringLiteral("D.tmp"))));
     EXPECT_FALSE(murvex::RinominaSenzaSostituire(dir.filePath(QStringLiteral("D.tmp")), nuovo));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("D.tmp"))));
+}
+
+// The folder of a copy, a hidden company or a restored one that cannot be synced
+// fails the step before anything is stored on it: the new copy goes, the company
+// keeps its name, and the cause is named.
+TEST(AziendeConcorrenti, UnaCartellaNonSincronizzataFallisceIlPasso) {
+    QTemporaryDir dir;
+    const QString sorgente = dir.filePath(QStringLiteral("A.MDB")), nuovo = dir.filePath(QStringLiteral("C.MDB"));
+    NuovoArchivio(sorgente, "\"Testo\" TEXT");
+    const QString copia = dir.filePath(QStringLiteral("COPIA.MDB"));
+    ASSERT_TRUE(murvex::CopiaArchivio(sorgente, QString(), copia));
+    int chiamate = 0;
+    ScritturaFile::ImpostaSincronizzaCartella([&](const QString&) {
+        ++chiamate;
+        return EIO;
+    });
+    QString errore;
+    EXPECT_FALSE(murvex::CopiaArchivio(sorgente, QString(), nuovo, false, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Impossibile copiare l'archivio nella cartella %1: errore del disco durante la "
+                                     "scrittura.")
+                          .arg(QDir::toNativeSeparators(dir.path())));
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    const QString nascosto = dir.filePath(QStringLiteral(".A.MDB.eliminazione"));
+    EXPECT_FALSE(murvex::NascondiArchivio(sorgente, QString(), nascosto));
+    EXPECT_FALSE(QFileInfo::exists(nascosto));
+    EXPECT_TRUE(QFileInfo::exists(sorgente));
+    EXPECT_EQ(murvex::RipristinaArchivio(copia, QString(), sorgente), murvex::EsitoRipristino::Fallito);
+    ScritturaFile::ImpostaSincronizzaCartella(nullptr);
+    EXPECT_EQ(chiamate, 3);
+    // No work file of the three is left beside the companies.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList{});
+    db::ConnectionPtr cn = db::Connection::OpenFile(sorgente);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    cn->Close();
 }
 
 // The first workstation aligns the file to the newer prototype and keeps it open

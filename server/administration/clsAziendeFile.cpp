@@ -6,12 +6,14 @@
 #include "core/clsUtenti.h"
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/RegistroLog.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -93,6 +95,17 @@ void IdProprio(const QString& archivio, const QString& password) {
     cn->Close();
 }
 
+// Whether the password the registration keeps is refused by the archive (not held by
+// anybody: then the archive is not "in use").
+bool PasswordNonApre(const QString& archivio, const QString& password) {
+    try {
+        db::Connection::OpenFile(archivio, password)->Close();
+        return false;
+    } catch (const RuntimeError& e) {
+        return e.Number() == db::dberr::WrongPassword;
+    }
+}
+
 QString InDuplicazione(const QString& target) { return murvex::FileAccantoAzienda(target, ".duplicazione"); }
 
 // Under the company's lock: what a stopped deletion or duplication of the company left
@@ -109,6 +122,27 @@ void RimuoviLavoriInterrotti(const QString& target, const QString& codice) {
     if (!QFileInfo::exists(target)) murvex::RimuoviResiduiCopia(target);
     for (const QString& f : {InDuplicazione(target), murvex::FileAccantoAzienda(target, ".creazione")})
         murvex::RimuoviResiduiCopia(f);
+}
+
+// A deletion stopped once its registration went leaves its hidden archive (and the
+// company's key) in a folder no registration of the code names any more: looked for
+// in the program's archives folder and in every folder a registration names, each
+// under the company's lock, and removed unless a company of the code exists again.
+void RimuoviEliminazioneSenzaRegistrazione(const QString& codice) {
+    QStringList cartelle{ProgramFolder() + QStringLiteral("/ARCHIVI")};
+    const QDir dazi(clsAziendeFile::CartellaDAzi());
+    for (const QString& nome : dazi.entryList({QStringLiteral("*PARAM.INI")}, QDir::Files)) {
+        const clsAziendeFile::Parametri p = clsAziendeFile::Leggi(dazi.filePath(nome));
+        if (!p.vuoto && p.tipo == QLatin1String("0")) cartelle << clsAziendeFile::Percorso(p.cartella);
+    }
+    cartelle.removeDuplicates();
+    for (const QString& cartella : std::as_const(cartelle)) {
+        const QString database = clsAziendeFile::Database(cartella, codice);
+        if (!QFileInfo::exists(InEliminazione(database))) continue;
+        const murvex::BloccoAzienda blocco(database);
+        if (!blocco.Preso() || QFileInfo::exists(clsAziendeFile::FileParametri(codice))) continue;
+        RimuoviLavoriInterrotti(database, codice);
+    }
 }
 
 } // namespace
@@ -465,8 +499,12 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
     const QString titolo = QStringLiteral("Annullamento azienda");
     const QString file = FileParametri(codice);
     for (;;) {
-        // Gone already: another workstation deleted it.
-        if (!QFileInfo::exists(file)) return true;
+        // Gone already: another workstation deleted it, or a deletion stopped after
+        // the registration, whose hidden archive goes now.
+        if (!QFileInfo::exists(file)) {
+            RimuoviEliminazioneSenzaRegistrazione(codice);
+            return true;
+        }
         const Parametri p = Leggi(file);
         // A server company: the database on the server stays.
         if (p.tipo == QLatin1String("1")) {
@@ -503,7 +541,12 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
         if (QFileInfo::exists(database)) {
             nascostoOra = murvex::NascondiArchivio(database, attuali.password, nascosto);
             if (!nascostoOra)
-                avvisa(QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."), titolo);
+                avvisa(PasswordNonApre(database, attuali.password)
+                           ? QStringLiteral("Archivio ") + database +
+                                 QStringLiteral(" non eliminato: la password registrata per l'azienda non lo apre, "
+                                                "l'archivio resta nella sua cartella.")
+                           : QStringLiteral("Archivio ") + database + QStringLiteral(" in uso: non eliminato."),
+                       titolo);
             else
                 passo("nascosto");
         }

@@ -1,5 +1,6 @@
 // The invoice-data XML file and its anomaly log.
 #include "telematics/FileDatiFatture.h"
+#include "telematics/SostituzioneFile.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
@@ -775,20 +776,15 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             return false;
         }
     }
-    for (qsizetype i = 0; i < lavori.size(); ++i) {
-        if (::rename(QFile::encodeName(lavori[i]).constData(), QFile::encodeName(percorsi[i]).constData()) != 0) {
-            const int e = errno;
-            annullaLavori();
-            restituisci();
-            salvaLog();
-            errore = QStringLiteral("Impossibile scrivere il file %1: %2.")
-                         .arg(QDir::toNativeSeparators(percorsi[i]), ScritturaFile::CausaErrore(e));
-            return false;
-        }
-        scritti << percorsi[i];
+    // All the files in place, their folder synced, or none: the older files come back
+    // when one cannot be placed, and the numbers go back before anything is stored.
+    QStringList sostituiti;
+    if (!SostituisciTutti(lavori, percorsi, sostituiti, errore)) {
+        restituisci();
+        salvaLog();
+        return false;
     }
-    // The names last once the folder is on the disk (the files share one).
-    if (!scritti.isEmpty()) ScritturaFile::Sincronizza(QFileInfo(scritti.constFirst()).absolutePath());
+    scritti << percorsi.mid(0, lavori.size());
     if (!salvaLog()) {
         errore = QStringLiteral("Impossibile scrivere il file ") + r.nomeFileLog;
     }

@@ -11,6 +11,7 @@
 #include "einvoice/tests/ImportFixture.h"
 #include "AltroProgramma.h"
 #include "FineDiscoPieno.h"
+#include "FileProva.h"
 #include "FirmaDiProva.h"
 #include "runtime/ScritturaFile.h"
 #include "einvoiceimport/frmImportFattureXML.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace ravo;
@@ -546,6 +549,42 @@ TEST_P(ImportEsecuzione, SpostamentoSicuro) {
         ASSERT_TRUE(t.open(QIODevice::ReadOnly));
         EXPECT_EQ(t.readAll() == "vecchio", guasto);
         EXPECT_EQ(QDir(conservate).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary left
+        w.reset();
+    }
+}
+
+// The move over an existing file through the program's own copy: the copy whole and
+// its folder synced while the source is still there; when the folder cannot be synced
+// after the copy took the target's name, the source stays too. No work file is left.
+TEST_P(ImportEsecuzione, SpostamentoSincronizzatoPrimaDiRimuovereLaSorgente) {
+    QDir().mkpath(conservate);
+    for (bool guasto : {true, false}) {
+        SCOPED_TRACE(guasto);
+        const QString fattura =
+            Scrivi(QStringLiteral("A.xml"), Fattura(guasto ? "2024-03-04" : "2024-03-05", guasto ? "FT4" : "FT5").Xml());
+        const QByteArray nuovo = test::LeggiFileProva(fattura);
+        QFile vecchio(conservate + QStringLiteral("/A.xml"));
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("vecchio");
+        vecchio.close();
+        QStringList sincronizzate;
+        ScritturaFile::ImpostaSincronizzaCartella([&](const QString& cartella) {
+            if (QFileInfo(cartella).canonicalFilePath() != QFileInfo(conservate).canonicalFilePath()) return 0;
+            sincronizzate << (QFile::exists(fattura) ? QStringLiteral("sorgente presente") : QStringLiteral("sorgente rimossa"));
+            // The copy's own sync passes; the one after its rename into place may fail.
+            const bool alSuoPosto = test::LeggiFileProva(conservate + QStringLiteral("/A.xml")) == nuovo;
+            return guasto && alSuoPosto ? EIO : 0;
+        });
+        ASSERT_NO_FATAL_FAILURE(ElaboraFile(fattura));
+        ScritturaFile::ImpostaSincronizzaCartella(nullptr);
+        EXPECT_TRUE(w->risultatoImport);
+        EXPECT_FALSE(sincronizzate.isEmpty());
+        EXPECT_FALSE(sincronizzate.contains(QStringLiteral("sorgente rimossa"))) << sincronizzate.join(' ').toStdString();
+        EXPECT_EQ(QFile::exists(fattura), guasto);
+        EXPECT_EQ(test::LeggiFileProva(conservate + QStringLiteral("/A.xml")), nuovo);
+        EXPECT_EQ(QDir(conservate).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".spostamento")),
+                  QStringList{});
+        QFile::remove(conservate + QStringLiteral("/A.xml"));
         w.reset();
     }
 }

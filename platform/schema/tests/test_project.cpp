@@ -213,7 +213,10 @@ TEST_F(PreparePg, CreatesTheSameTablesAndRefusesADatabaseThatHasThem) {
     // A second run finds the tables and changes nothing.
     const ToolRun again = runTool(args(false), admin.password);
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("already holds the table"))) << again.err.toStdString();
+    EXPECT_TRUE(again.err.startsWith(QStringLiteral("ravo-schema: il database %1 contiene già la tabella [").arg(dbName)))
+        << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(QStringLiteral("indicare un database vuoto, o un nome nuovo con --create")))
+        << again.err.toStdString();
     cn = Connection::OpenServer(p);
     EXPECT_FALSE(cn->Scalar(QStringLiteral("SELECT [NuovoDBRavo] FROM [Versione Archivi] WHERE [ID] = 1")).toBool());
     cn->Close();
@@ -238,10 +241,36 @@ TEST_F(PreparePg, ARoleWithoutCreatedbIsToldWhatToDo) {
     EXPECT_EQ(adminCn->Scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {Variant(dbName)}).toLong(), 0);
 }
 
+// A run with --create stopped once it made the database (before, or while, the tables
+// went in, in one transaction): the same command prepares the empty database it left.
+// Once prepared, the command refuses it in Italian, saying what to do, and changes nothing.
+TEST_F(PreparePg, CreateStoppedAfterTheDatabasePreparesItAgain) {
+    adminCn->Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(dbName));
+    const ToolRun r = runTool(args(true), admin.password);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Prepared %1").arg(dbName))) << r.out.toStdString();
+    ServerParams p = admin;
+    p.database = dbName;
+    ConnectionPtr cn = Connection::OpenServer(p);
+    expectProjectSchema(cn);
+    cn->Execute(QStringLiteral("UPDATE [Versione Archivi] SET [NuovoDBRavo] = 0"));
+    cn->Close();
+
+    const ToolRun again = runTool(args(true), admin.password);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.startsWith(QStringLiteral("ravo-schema: il database %1 contiene già la tabella [").arg(dbName)))
+        << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("already exists"))) << again.err.toStdString();
+    cn = Connection::OpenServer(p);
+    EXPECT_FALSE(cn->Scalar(QStringLiteral("SELECT [NuovoDBRavo] FROM [Versione Archivi] WHERE [ID] = 1")).toBool());
+    cn->Close();
+}
+
 TEST_F(PreparePg, PasswordNeverFromTheCommandLineAndNoPromptWithoutATerminal) {
     ToolRun r = runTool(args(true) << QStringLiteral("--password") << QStringLiteral("x"), admin.password);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("no password on the command line"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("la password non si indica sulla riga di comando: impostare PGPASSWORD")))
+        << r.err.toStdString();
 
     r = runTool(args(true), QString(), false);
     EXPECT_EQ(r.exitCode, 1);

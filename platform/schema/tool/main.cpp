@@ -112,26 +112,26 @@ int preparePg(const QStringList& args) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) throw std::invalid_argument(("missing value after " + a).toStdString());
+            if (i + 1 >= args.size()) throw std::invalid_argument(QStringLiteral("manca il valore dopo %1: indicarlo dopo l'opzione").arg(a).toStdString());
             return args[++i];
         };
         if (a == QLatin1String("--host")) p.host = value();
         else if (a == QLatin1String("--port")) {
             bool ok = false;
             p.port = value().toInt(&ok);
-            if (!ok || p.port <= 0 || p.port > 65535) throw std::invalid_argument("bad --port");
+            if (!ok || p.port <= 0 || p.port > 65535) throw std::invalid_argument("porta non valida (--port): indicare un numero da 1 a 65535");
         } else if (a == QLatin1String("--database")) p.database = value();
         else if (a == QLatin1String("--user")) p.user = value();
         else if (a == QLatin1String("--create")) create = true;
-        else if (a == QLatin1String("--password")) throw std::invalid_argument("no password on the command line: set PGPASSWORD or answer the prompt");
-        else throw std::invalid_argument(("unknown option " + a).toStdString());
+        else if (a == QLatin1String("--password")) throw std::invalid_argument("la password non si indica sulla riga di comando: impostare PGPASSWORD o rispondere alla richiesta");
+        else throw std::invalid_argument(QStringLiteral("opzione sconosciuta %1: le opzioni sono --host, --port, --database, --user e --create").arg(a).toStdString());
     }
     if (p.database.isEmpty() || p.user.isEmpty()) return usage();
     const Schema& schema = projectSchema();   // a faulty definition stops before the server is touched
 
     if (qEnvironmentVariableIsSet("PGPASSWORD")) p.password = qEnvironmentVariable("PGPASSWORD");
     else if (!askPassword(QStringLiteral("Password for %1@%2: ").arg(p.user, p.host), &p.password))
-        throw std::invalid_argument("no terminal to ask the password on: set PGPASSWORD");
+        throw std::invalid_argument("nessun terminale su cui chiedere la password: impostare PGPASSWORD");
 
     if (create) {
         db::ServerParams admin = p;
@@ -141,11 +141,14 @@ int preparePg(const QStringList& args) {
             cn->Execute(QStringLiteral("CREATE DATABASE ") + quoteIdentifier(p.database) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
         } catch (const db::DbError& e) {
             // A role without CREATEDB: what the administrator can do about it, in Italian, first.
-            if (e.SqlState() != QLatin1String("42501")) throw;
-            throw RuntimeError(e.Number(), QStringLiteral("Il ruolo %1 non può creare database sul server: creare il database %2 "
-                                                          "con un ruolo che abbia il permesso CREATEDB, poi ripetere il comando "
-                                                          "senza --create (%3)")
-                                               .arg(p.user, p.database, e.TestoMotore()));
+            if (e.SqlState() == QLatin1String("42501"))
+                throw RuntimeError(e.Number(), QStringLiteral("Il ruolo %1 non può creare database sul server: creare il database %2 "
+                                                              "con un ruolo che abbia il permesso CREATEDB, poi ripetere il comando "
+                                                              "senza --create (%3)")
+                                                   .arg(p.user, p.database, e.TestoMotore()));
+            // There already (a run stopped after it made it): prepared as any database
+            // is, only while it is still empty, as checked below.
+            if (e.SqlState() != QLatin1String("42P04")) throw;
         }
         cn->Close();
     }
@@ -155,7 +158,10 @@ int preparePg(const QStringList& args) {
     // Texts are Unicode: a database of another encoding would mangle them.
     const QString encoding = cn->Scalar(QStringLiteral("SELECT current_setting('server_encoding')")).toString();
     if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
-        throw std::invalid_argument(QStringLiteral("database %1 has the encoding %2; Ravo needs UTF8").arg(p.database, encoding).toStdString());
+        throw std::invalid_argument(QStringLiteral("il database %1 ha la codifica %2 e Ravo richiede UTF8: indicare un database "
+                                                   "creato con ENCODING 'UTF8', o un nome nuovo con --create")
+                                        .arg(p.database, encoding)
+                                        .toStdString());
 
     // Only an empty database is prepared: a company's tables are never replaced.
     QSet<QString> present;
@@ -165,8 +171,11 @@ int preparePg(const QStringList& args) {
     rs.Close();
     for (const Table& t : schema.tables)
         if (present.contains(pgName(t.name).toCaseFolded()))
-            throw std::invalid_argument(QStringLiteral("database %1 already holds the table [%2]; only an empty database is prepared")
-                                            .arg(p.database, t.name).toStdString());
+            throw std::invalid_argument(QStringLiteral("il database %1 contiene già la tabella [%2]: si prepara solo un database "
+                                                       "vuoto, le tabelle di un'azienda non si sostituiscono; indicare un "
+                                                       "database vuoto, o un nome nuovo con --create")
+                                            .arg(p.database, t.name)
+                                            .toStdString());
 
     applySchema(*cn, schema, true);
     cn->Close();

@@ -71,6 +71,9 @@ protected:
 TEST_F(RegistrazioneAziende, Eliminazione) {
     const QString libero = database(QStringLiteral("LIB"), QStringLiteral("LIBERA"), QStringLiteral("pl"));
     const QString tenuto = database(QStringLiteral("TEN"), QStringLiteral("TENUTA"));
+    // Held by nobody, but its registration keeps a password the archive refuses.
+    const QString altraPassword = database(QStringLiteral("PWD"), QStringLiteral("ALTRA PASSWORD"), QStringLiteral("vera"));
+    parametri(QStringLiteral("PWD"), archivi, QStringLiteral("0"), QStringLiteral("sbagliata"));
     parametri(QStringLiteral("LIB"), archivi, QStringLiteral("0"), QStringLiteral("pl"));
     parametri(QStringLiteral("TEN"), archivi, QStringLiteral("0"));
     parametri(QStringLiteral("VIA"), home.filePath(QStringLiteral("altrove")), QStringLiteral("0"));
@@ -92,6 +95,11 @@ TEST_F(RegistrazioneAziende, Eliminazione) {
     const Caso casi[] = {
         {"LIB", QString(), false},
         {"TEN", QStringLiteral("Archivio ") + tenuto + QStringLiteral(" in uso: non eliminato."), true},
+        {"PWD",
+         QStringLiteral("Archivio ") + altraPassword +
+             QStringLiteral(" non eliminato: la password registrata per l'azienda non lo apre, l'archivio resta nella "
+                            "sua cartella."),
+         true},
         {"VIA",
          QStringLiteral("Percorso ") + home.filePath(QStringLiteral("altrove")) + QStringLiteral(" non accessibile"),
          false},
@@ -330,6 +338,35 @@ TEST_F(RegistrazioneAziende, EliminazioneUccisaAOgniPassoPoiRipetuta) {
         ASSERT_TRUE(s.EliminaAzienda(QStringLiteral("KIL")));
     }
     EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
+}
+
+// A deletion killed once its registration went, then the deletion of that code again:
+// its hidden archive and the company's key go, nothing of the company is left, and no
+// other company's files are touched.
+TEST_F(RegistrazioneAziende, EliminazioneUccisaDopoLaRegistrazioneRipetuta) {
+    const QString chiave = SegretiAzienda::PercorsoChiave(QStringLiteral("KIL"));
+    const QString altra = database(QStringLiteral("ALT"), QStringLiteral("ALTRA SRL"));
+    parametri(QStringLiteral("ALT"), archivi, QStringLiteral("0"));
+    database(QStringLiteral("KIL"), QStringLiteral("LKA SRL"), QStringLiteral("vecchia"));
+    parametri(QStringLiteral("KIL"), archivi, QStringLiteral("0"), QStringLiteral("vecchia"));
+    ASSERT_TRUE(ScritturaFile::Scrivi(chiave, QByteArray(32, 'k'), nullptr, ScritturaFile::Destinazione::FileAzienda));
+    {
+        SecondaPostazione seconda(QString(), "EliminaKILUccisa", {QStringLiteral("registrazione")}, std::vector<int>{},
+                                  QStringList{QStringLiteral("RAVO_HOME=") + home.path(),
+                                              QStringLiteral("RAVO_KEY_FILE=") + home.filePath(QStringLiteral("key"))});
+        EXPECT_NE(seconda.Esito(), QStringLiteral("non uccisa"));
+    }
+    ASSERT_FALSE(QFile::exists(fileParametri(QStringLiteral("KIL"))));
+    ASSERT_TRUE(accanto(QStringLiteral("KIL")).contains(QStringLiteral(".KILARCHI.MDB.eliminazione")));
+    ASSERT_TRUE(QFile::exists(chiave));
+    const QStringList altre = accanto(QStringLiteral("ALT"));
+    ui.messages.clear();
+    EXPECT_TRUE(clsAziendeFile(QStringLiteral("Aziende")).EliminaAzienda(QStringLiteral("KIL")));
+    EXPECT_TRUE(accanto(QStringLiteral("KIL")).isEmpty()) << accanto(QStringLiteral("KIL")).join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(chiave));
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(accanto(QStringLiteral("ALT")), altre);
+    EXPECT_TRUE(apre(altra, QString()));
 }
 
 // A whole deletion takes the key with the archive; a registration whose archive is
