@@ -108,6 +108,27 @@ RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
 }
 
 bool frmPrimaNota::Salva_Record(bool& Cancel) {
+    // An earlier save the server could not confirm is settled first: the numbering
+    // checks read the counters it may have moved, and would take the same input
+    // pressed again, once stored, for a number out of sequence.
+    if (objSalvataggio->SalvataggioPrecedenteIncerto()) {
+        objSalvataggio->caption = windowTitle();
+        RegistrazioneVideo inviata = RegistrazioneDaVideo();
+        SalvataggioPrimaNota::EsitoPrecedente esito = SalvataggioPrimaNota::EsitoPrecedente::Incerto;
+        try {
+            esito = objSalvataggio->VerificaSalvataggioPrecedente(inviata);
+        } catch (const std::exception& e) {
+            const auto* re = dynamic_cast<const RuntimeError*>(&e);
+            objSalvataggio->MotivoErrore = re ? re->Description() : QString::fromStdString(e.what());
+        }
+        if (esito == SalvataggioPrimaNota::EsitoPrecedente::Incerto) return false;
+        if (esito == SalvataggioPrimaNota::EsitoPrecedente::StessaSalvata) {
+            if (txtDataComp->Text() != inviata.dataComp) txtDataComp->SetText(inviata.dataComp);
+            if (txtCompetenzaIva->Text() != inviata.competenzaIva) txtCompetenzaIva->SetText(inviata.competenzaIva);
+            txtNumeroReg->setText(inviata.numeroReg);
+            return true;
+        }
+    }
     // The numbering checks only warn, and may change the document or protocol number.
     if (NuovaRegistrazione() || !objPrimaNota->ExistRegistrazione(Variant(txtNumeroReg->text()))) {
         avar_UltimaDataRegistrazione = txtDataReg->Text();

@@ -316,46 +316,13 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     pn.cn = cn;
     pn.TitoloFinestra = caption;
 
-    // The last save's COMMIT went and the server never said what became of it. Its
-    // outcome is asked first. The same input pressed again is not registered twice:
-    // stored, it counts as saved now. Other input keyed since is saved on its own,
-    // after the outcome of the earlier one is said.
-    MotivoErrore.clear();
-    const QByteArray impronta = ImprontaInvio(r);
-    if (m_esitoIncerto) {
-        const db::EsitoCommit esito = cn->VerificaEsito(*m_esitoIncerto);
-        if (esito.esito == db::EsitoSalvataggio::Incerto) {
-            MotivoErrore = esitoIncerto(m_numeroIncerto);
-            return false;
-        }
-        const bool salvata = esito.esito == db::EsitoSalvataggio::Salvato;
-        const bool stessa = impronta == m_improntaIncerta;
-        const QString numero = m_numeroIncerto;
-        m_esitoIncerto.reset();
-        m_numeroIncerto.clear();
-        m_improntaIncerta.clear();
-        if (salvata && stessa) {
-            if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
-            if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
-            r.numeroReg = numero;
-            MsgBox(QStringLiteral("La registrazione n. %1 risulta salvata: il server del database lo ha confermato.")
-                       .arg(numero),
-                   vbInformation, caption);
-            return true;
-        }
-        if (salvata) {
-            MsgBox(QStringLiteral("La registrazione n. %1 risulta salvata: il server del database lo ha confermato.")
-                       .arg(numero),
-                   vbInformation, caption);
-        } else if (!stessa) {
-            Beep();
-            MsgBox(
-                QStringLiteral("La registrazione n. %1 non risulta salvata: il server del database lo ha confermato. "
-                               "Quella registrazione va inserita di nuovo.")
-                    .arg(numero),
-                vbExclamation, caption);
-        }
+    // An earlier save whose outcome the server could not tell is settled first.
+    switch (VerificaSalvataggioPrecedente(r)) {
+    case EsitoPrecedente::StessaSalvata: return true;
+    case EsitoPrecedente::Incerto: return false;
+    case EsitoPrecedente::Nessuno: break;
     }
+    const QByteArray impronta = ImprontaInvio(r);
 
     if (!r.righeIvaLatoOpposto.empty()) {
         Beep();

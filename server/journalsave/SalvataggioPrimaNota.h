@@ -116,6 +116,16 @@ public:
     // date. False with Cancel set when the user refused (nothing shown after), else
     // False after a failure (the caller reports it, with MotivoErrore).
     bool Salva(RegistrazioneVideo& r, bool& Cancel);
+    // The outcome of an earlier save whose COMMIT went and that the server could not
+    // tell, settled before anything else of a save (Salva asks it first; the window
+    // asks it before its numbering checks, which read the counters that save may have
+    // moved) and said. Nessuno: none was pending or it is settled, and r is to be
+    // saved. StessaSalvata: r is the very input the server stored, r.numeroReg its
+    // number. Incerto: the server still cannot tell, nothing is to be saved yet
+    // (MotivoErrore says so).
+    enum class EsitoPrecedente { Nessuno, StessaSalvata, Incerto };
+    EsitoPrecedente VerificaSalvataggioPrecedente(RegistrazioneVideo& r);
+    bool SalvataggioPrecedenteIncerto() const { return m_esitoIncerto.has_value(); }
     // After a failed save: the first error's description (a cause the user can act on
     // named first), "" when the save was refused without one.
     QString MotivoErrore;

@@ -491,7 +491,9 @@ TEST_P(Registrazione, GuastoNominatoNelMessaggio) {
 // the server's answer, and takes no new connection while the wait is cancelled): the
 // outcome is unknown. The user cleans the window, keys another invoice and presses
 // Enter: the earlier outcome is said first (stored, or never stored), and the invoice
-// on screen is written on its own; the window clears only once it is.
+// on screen is written on its own; the window clears only once it is. Enter pressed
+// again on the same invoice once stored: said saved, never registered twice, and no
+// numbering question (the counter it moved would call its number out of sequence).
 TEST_P(Registrazione, SalvataggioIncertoPoiAltraFattura) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
     db::Connection::SetServerNoticeMs(200);
@@ -508,8 +510,12 @@ TEST_P(Registrazione, SalvataggioIncertoPoiAltraFattura) {
     invio();
     ASSERT_EQ(linee(QStringLiteral("00001")).size(), 3);
     using A = Staffetta::Azione;
-    for (const bool salvata : {true, false}) {
-        SCOPED_TRACE(salvata ? "salvata" : "non salvata");
+    struct Caso {
+        bool stessa, salvata;
+    };
+    for (const Caso caso : {Caso{false, true}, Caso{false, false}, Caso{true, true}}) {
+        const bool salvata = caso.salvata;
+        SCOPED_TRACE(testing::Message() << "stessa " << caso.stessa << ", salvata " << salvata);
         db::ServerParams p = serverParams();
         Staffetta staffetta(p.host, p.port, 120000);
         ASSERT_TRUE(staffetta.ok());
@@ -578,6 +584,34 @@ TEST_P(Registrazione, SalvataggioIncertoPoiAltraFattura) {
         ASSERT_EQ(contaDocumento(documento), salvata ? 1 : 0);
         staffetta.Rilascia();
 
+        if (caso.stessa) {
+            // A numbering question, were one asked, answered as a user in a hurry does:
+            // the number proposed taken.
+            int domande = 0;
+            QTimer guardia;
+            guardia.setInterval(5);
+            QObject::connect(&guardia, &QTimer::timeout, [&] {
+                if (auto* d = qobject_cast<client::frmFuoriSequenza*>(QApplication::activeModalWidget())) {
+                    ++domande;
+                    d->cmdOk_Click();
+                }
+            });
+            guardia.start();
+            ui.messages.clear();
+            invio();
+            guardia.stop();
+            EXPECT_EQ(domande, 0);
+            EXPECT_EQ(messaggi().size(), 1) << messaggi().join('|').toStdString();
+            EXPECT_TRUE(
+                messaggi().value(0).startsWith(QStringLiteral("La registrazione n. %1 risulta salvata").arg(numero)))
+                << messaggi().join('|').toStdString();
+            EXPECT_EQ(contaDocumento(documento), 1);
+            EXPECT_EQ(
+                vb::AsText(diretta->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"))),
+                numero);
+            EXPECT_FALSE(w->ModoDati()) << "the window clears: the invoice is stored";
+            continue;
+        }
         // Pulisci, another invoice keyed (its number the next one the register expects).
         ui.messages.clear();
         ui.answer(vbYes);

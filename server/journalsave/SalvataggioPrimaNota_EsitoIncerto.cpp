@@ -1,8 +1,10 @@
-// The fingerprint of a registration as a save sends it: what tells, after a save
-// whose outcome the server could not say, whether Enter is pressed again on the
-// same input or on other input keyed since.
+// A save whose COMMIT went and whose outcome the server could not say belongs to
+// the input it sent: its fingerprint tells, at the next Enter, the same input
+// pressed again from other input keyed since, and the outcome is settled and said
+// before anything else is saved.
 #include "journalsave/SalvataggioPrimaNota.h"
 #include "runtime/VbRuntime.h"
+#include "ui/UserInterface.h"
 #include <QCryptographicHash>
 #include <QDataStream>
 
@@ -23,6 +25,39 @@ void scriviImporto(QDataStream& s, const Currency& c) {
 }
 
 } // namespace
+
+SalvataggioPrimaNota::EsitoPrecedente SalvataggioPrimaNota::VerificaSalvataggioPrecedente(RegistrazioneVideo& r) {
+    MotivoErrore.clear();
+    if (!m_esitoIncerto) return EsitoPrecedente::Nessuno;
+    const db::EsitoCommit esito = cn->VerificaEsito(*m_esitoIncerto);
+    if (esito.esito == db::EsitoSalvataggio::Incerto) {
+        MotivoErrore = esitoIncerto(m_numeroIncerto);
+        return EsitoPrecedente::Incerto;
+    }
+    const bool salvata = esito.esito == db::EsitoSalvataggio::Salvato;
+    const bool stessa = ImprontaInvio(r) == m_improntaIncerta;
+    const QString numero = m_numeroIncerto;
+    m_esitoIncerto.reset();
+    m_numeroIncerto.clear();
+    m_improntaIncerta.clear();
+    if (salvata) {
+        MsgBox(QStringLiteral("La registrazione n. %1 risulta salvata: il server del database lo ha confermato.")
+                   .arg(numero),
+               vbInformation, caption);
+    } else if (!stessa) {
+        Beep();
+        MsgBox(QStringLiteral("La registrazione n. %1 non risulta salvata: il server del database lo ha confermato. "
+                              "Quella registrazione va inserita di nuovo.")
+                   .arg(numero),
+               vbExclamation, caption);
+    }
+    if (!salvata || !stessa) return EsitoPrecedente::Nessuno;
+    // The very input stored: saved, with the competence dates the save filled.
+    if (!r.dataCompAbilitata || dataVuota(r.dataComp)) r.dataComp = r.dataReg;
+    if (dataVuota(r.competenzaIva)) r.competenzaIva = r.dataReg;
+    r.numeroReg = numero;
+    return EsitoPrecedente::StessaSalvata;
+}
 
 QByteArray SalvataggioPrimaNota::ImprontaInvio(const RegistrazioneVideo& registrazione) {
     // The competence dates as the save fills them: the window shows them filled after a
