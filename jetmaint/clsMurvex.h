@@ -125,8 +125,10 @@ public:
     // the new file passes the check. The damaged file stays beside it as
     // <name>-DANNEGGIATO.BAK. True when the file passes the check at the end; what the
     // last check found in Trovato (empty when "ok"). The rows are read page by page
-    // (a damaged page loses its own rows only): how many of each table were kept and
-    // lost in Recuperate (empty when the file needed no recovery).
+    // (a damaged page loses its own rows only, a file cut short keeps the pages it
+    // has), each table held against its indexes that still read (rows they do not
+    // know set aside): how many of each table were kept, set aside and lost in
+    // Recuperate (empty when the file needed no recovery).
     bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr,
                            std::vector<db::TabellaRecuperata>* Recuperate = nullptr);
     // Changes the password in place from VecchiaPassword to NuovaPassword (empty:
