@@ -54,6 +54,11 @@ public:
     // replaces it only when every step succeeded. False after a message otherwise;
     // AllineamentoBloccato then tells whether another program or workstation held the file.
     bool AllineamentoBloccato = false;
+    // Set by a caller that goes on after a failed alignment (a creation from a model):
+    // the failure's message is kept in MessaggioAllineamento, not shown, for the caller
+    // to say with what it did.
+    bool TaciErroreAllineamento = false;
+    QString MessaggioAllineamento;
     bool EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
     // The engine version that last wrote the file ("3.40.1"); empty (after a beep)

@@ -349,6 +349,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
     // before anything of the file is looked at or copied, let go before the last question.
     std::optional<murvex::BloccoAzienda> bloccoAzienda(std::in_place, azienda);
     AllineamentoBloccato = false;
+    MessaggioAllineamento.clear();
     if (!bloccoAzienda->Preso()) {
         AllineamentoBloccato = true;
         Beep();
@@ -456,8 +457,11 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
             for (const char* suffisso : {"-wal", "-shm", "-journal"}) QFile::remove(copia + QLatin1String(suffisso));
         }
         ui().SetHourglass(false);
-        Beep();
-        MsgBox(messaggioErrore(e), vbExclamation, murvex::NomeProgramma());
+        MessaggioAllineamento = messaggioErrore(e);
+        if (!TaciErroreAllineamento) {
+            Beep();
+            MsgBox(MessaggioAllineamento, vbExclamation, murvex::NomeProgramma());
+        }
         return false;
     }
 

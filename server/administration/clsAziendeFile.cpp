@@ -196,6 +196,7 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
     // Recorded as aligned only when the alignment ran whole (a copy of the prototype
     // is aligned already): otherwise the next opening aligns what is missing.
     bool allineato = false;
+    bool nonAllineato = false; // a model's copy whose alignment failed
     if (QFileInfo::exists(target)) {
         // An archive already there is registered as it is.
         if (!murvex.VerificaPasswordDB(target, password)) {
@@ -254,7 +255,13 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
             passo("password");
             // A copy of the prototype is aligned already.
             allineato = dalPrototipo;
-            if (!dalPrototipo) offri = allineato = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, lavoro, password);
+            if (!dalPrototipo) {
+                // A failure is said once the company is made: it is not to be made again.
+                murvex.TaciErroreAllineamento = true;
+                offri = allineato = murvex.EseguiAllineamentoArchivi(MsgBar, prototipo, lavoro, password);
+                murvex.TaciErroreAllineamento = false;
+                nonAllineato = !allineato;
+            }
             if (dalPrototipo && !passwordSupervisore.isEmpty()) {
                 try {
                     db::ConnectionPtr nuova = db::Connection::OpenFile(lavoro, password);
@@ -301,6 +308,12 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
         return false;
     }
     if (allineato) murvex.AggiornaInfoUltimoAllineamento(MsgBar, prototipo, target);
+    if (nonAllineato)
+        avvisa((murvex.MessaggioAllineamento.isEmpty() ? QString() : murvex.MessaggioAllineamento + QStringLiteral("\r\n\r\n")) +
+               QStringLiteral("L'azienda ") + codice +
+               QStringLiteral(" è stata creata dal modello, ma i suoi archivi non sono stati allineati al prototipo: "
+                              "non occorre ripetere la creazione, l'allineamento sarà proposto alla prossima apertura "
+                              "dell'azienda."));
     return true;
 }
 

@@ -155,7 +155,8 @@ TEST_F(AziendeFile, CreazioneDaModello) {
 
 // A creation from a model whose alignment fails (a program folder too full for its
 // report) registers the company but never records it as aligned: the cause is said
-// first, the tables are not offered, and the next opening aligns what is missing. An
+// first, once the company is made, with what was made (the creation is not to be
+// repeated), the tables are not offered, and the next opening aligns what is missing. An
 // archive already there whose alignment fails so is not said to be held by another.
 TEST_F(AziendeFile, AllineamentoNonRiuscitoNonRegistrato) {
     prototipoSenzaTabelle();
@@ -181,7 +182,10 @@ TEST_F(AziendeFile, AllineamentoNonRiuscitoNonRegistrato) {
     };
     const QString e = archivio(QStringLiteral("ESI"));
     const Caso casi[] = {
-        {"NUO", modello, {causa}},
+        {"NUO", modello,
+         {causa + QStringLiteral("\r\n\r\nL'azienda NUO è stata creata dal modello, ma i suoi archivi non sono stati "
+                                 "allineati al prototipo: non occorre ripetere la creazione, l'allineamento sarà "
+                                 "proposto alla prossima apertura dell'azienda.")}},
         {"ESI", QString(),
          {QStringLiteral("L'archivio azienda ") + e +
               QStringLiteral(" è già esistente,\r\nAggiornato il riferimento ad esso.\r\n\r\n"
