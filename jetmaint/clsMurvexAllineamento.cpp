@@ -406,7 +406,9 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         report->Riga(kRigaRighello);
 
         ui().SetHourglass(true);
-        prototipo = db::Connection::OpenFile(DBPrototipo.trimmed());
+        // Read only, nothing written beside it: the program folder may be full, and the
+        // prototype is no company to keep a log of.
+        prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
         lavoro = db::Connection::OpenFile(copia, PwdDBConvertito);
 
         stato(objForm, QStringLiteral("Analisi TABLEDEFS"));

@@ -11,6 +11,7 @@
 #include "modMurvex.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -117,6 +118,12 @@ TEST_F(AllineamentoTest, NewTableAndViewsReachTheCompanyAndItsDataStays) {
     cn->Close();
     EXPECT_EQ(QFileInfo(azienda).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     EXPECT_TRUE(residui().isEmpty());
+    // Nothing written beside the prototype (no log, index or record in the program
+    // folder, which may be on a full disk).
+    const QFileInfo p(prototipo);
+    EXPECT_EQ(QDir(p.absolutePath()).entryList({p.fileName() + QLatin1Char('*'), QLatin1Char('.') + p.fileName() + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden),
+              QStringList{p.fileName()});
 
     QString report = QString::fromUtf8(contenuto(home.filePath(QStringLiteral("CONVTOLM.TXT"))));
     const QStringList righe = report.split(QStringLiteral("\r\n"));
@@ -324,6 +331,34 @@ TEST_F(AllineamentoTest, ReportSuDiscoPienoFallisceLAllineamento) {
     EXPECT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
     EXPECT_FALSE(murvex.AllineamentoBloccato);
     EXPECT_TRUE(QString::fromUtf8(contenuto(report)).contains(QStringLiteral(" immediatamente.\r\n")));
+}
+
+// The company's folder that cannot be synced once the aligned copy took the company's
+// name fails the run before it is recorded as aligned: the cause is named, and the
+// next opening aligns again.
+TEST_F(AllineamentoTest, CartellaNonSincronizzataDopoLaSostituzione) {
+    const QString report = home.filePath(QStringLiteral("CONVTOLM.TXT"));
+    const QString cartella = QFileInfo(azienda).absolutePath();
+    int fallite = 0;
+    // The report is closed just before the copy is renamed over the company.
+    ScritturaFile::ImpostaSincronizzaCartella([&](const QString& c) {
+        if (c != cartella || !QFile::exists(report)) return 0;
+        ++fallite;
+        return EIO;
+    });
+    const bool fatto = murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString());
+    ScritturaFile::ImpostaSincronizzaCartella(nullptr);
+    EXPECT_FALSE(fatto);
+    EXPECT_EQ(fallite, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.")
+                                         .arg(QDir::toNativeSeparators(azienda)));
+    EXPECT_TRUE(murvex::AllineatoA(azienda).isEmpty()) << "not recorded as aligned";
+    EXPECT_TRUE(residui().isEmpty());
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Clienti\"")).toLong(), 50);
+    cn->Close();
 }
 
 // The lock stands until the converted copy has taken the company's place: another
