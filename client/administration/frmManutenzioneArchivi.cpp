@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/RecuperoPagine.h"
+#include "db/RegistroLog.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -65,7 +66,21 @@ frmManutenzioneArchivi::frmManutenzioneArchivi(QWidget* parent) : QDialog(parent
     Label1 = dsp::Etichetta(QStringLiteral("Label1"),
                             QStringLiteral("Attenzione, prima di procedere con l'elaborazione creare delle copie sicure"),
                             superficie, 120, 2280);
-    superficie->setMinimumSize(int(7440 / FlexGrid::TwipsPerPixel()), int(2700 / FlexGrid::TwipsPerPixel()));
+    int altezza = 2700;
+    // Where the user finds again the file as it was before a log was applied on his word.
+    if (const QStringList copie = db::registrolog::CopieSenzaRegistro(mrc::ArchivioAzienda); !copie.isEmpty()) {
+        lblCopieRegistro = dsp::Etichetta(
+            QStringLiteral("lblCopieRegistro"),
+            (copie.size() == 1 ? QStringLiteral("Copia dell'archivio com'era prima di applicare il registro delle modifiche: ")
+                               : QStringLiteral("Copie dell'archivio com'era prima di applicare il registro delle modifiche: ")) +
+                copie.join(QStringLiteral("; ")),
+            superficie, 120, 2580);
+        lblCopieRegistro->setWordWrap(true);
+        lblCopieRegistro->setFixedWidth(int(7200 / FlexGrid::TwipsPerPixel()));
+        lblCopieRegistro->adjustSize();
+        altezza = 2580 + int(lblCopieRegistro->height() * FlexGrid::TwipsPerPixel()) + 120;
+    }
+    superficie->setMinimumSize(int(7440 / FlexGrid::TwipsPerPixel()), int(altezza / FlexGrid::TwipsPerPixel()));
     acbControlli->attach(static_cast<QWidget*>(this));
     mrc::ImpostaScorciatoieTastiera(acbControlli);
     mfc::CentraForm(this);

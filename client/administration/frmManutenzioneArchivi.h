@@ -37,6 +37,8 @@ public:
     std::array<QRadioButton*, 2> optManutenzione{};
     QPushButton *cmdRistruttura = nullptr, *cmdRettificaPrimaNota = nullptr;
     QLabel* Label1 = nullptr;
+    // The copies of the company file kept before a log was applied (shown when any).
+    QLabel* lblCopieRegistro = nullptr;
 
 private:
     void compatta();

@@ -19,6 +19,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -135,10 +136,18 @@ bool ConfrontaSuCopia(const QString& path, const QString& password, const QStrin
 // The log applied: first the file as it is on disk is kept at `*copia`; then the log
 // is noted as the file's own and an opening applies it. False (and nothing applied)
 // with the reason when the copy cannot be written.
-bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore);
+// `atteso`: ImprontaLog as the user was asked about it; a log changed since (another
+// workstation applied it, set it aside or wrote after it) is left alone, with the reason.
+bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore,
+                const QByteArray& atteso = QByteArray());
 // The log set aside: kept beside the file under a name of its own (`*dove`), so the
 // file opens without it.
-bool MettiDaParteLog(const QString& path, QString* dove, QString* errore);
+bool MettiDaParteLog(const QString& path, QString* dove, QString* errore, const QByteArray& atteso = QByteArray());
+// The copies of the file kept before a log was applied on the user's word (beside
+// it, oldest first), for the user to find them again.
+QStringList CopieSenzaRegistro(const QString& path);
+// The log's bytes as a digest ("" when there is no log).
+QByteArray ImprontaLog(const QString& path);
 
 } // namespace registrolog
 

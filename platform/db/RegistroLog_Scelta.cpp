@@ -6,6 +6,7 @@
 #include "db/RegistroLog.h"
 #include "db/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,16 @@ bool CopiaDalMotore(const QString& path, const QString& destinazione, QString* e
         return false;
     }
     return true;
+}
+
+// The log the user was asked about is still the one beside the file.
+bool StessoLogChiesto(const QString& path, const QByteArray& atteso, QString* errore) {
+    if (atteso.isEmpty() || ImprontaLog(path) == atteso) return true;
+    if (errore)
+        *errore = QStringLiteral("il registro %1 è cambiato dopo la domanda (un'altra postazione lo ha applicato, messo da "
+                                 "parte o vi ha scritto): nessun file è stato modificato. Riaprire l'azienda.")
+                      .arg(path + QStringLiteral("-wal"));
+    return false;
 }
 
 QString Marca() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
@@ -95,11 +106,30 @@ bool ConfrontaSuCopia(const QString& path, const QString& password, const QStrin
     return true;
 }
 
-bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore) {
+QStringList CopieSenzaRegistro(const QString& path) {
+    const QFileInfo f(path);
+    QStringList copie;
+    for (const QString& nome : QDir(f.absolutePath())
+                                   .entryList({f.fileName() + QStringLiteral(".senza-registro-*")}, QDir::Files, QDir::Name))
+        copie << f.absoluteDir().filePath(nome);
+    return copie;
+}
+
+QByteArray ImprontaLog(const QString& path) {
+    // The log is no database file: the engine holds no lock of it.
+    QFile f(path + QStringLiteral("-wal"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result();
+}
+
+bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore, const QByteArray& atteso) {
     if (ApertoAltrove(path)) {
         if (errore) *errore = Altrove(path);
         return false;
     }
+    if (!StessoLogChiesto(path, atteso, errore)) return false;
     const QString tenuta = path + QStringLiteral(".senza-registro-") + Marca();
     if (!CopiaDalMotore(path, tenuta, errore)) return false;
     // As private as the company file it keeps.
@@ -115,11 +145,12 @@ bool ApplicaLog(const QString& path, const QString& password, QString* copia, QS
     return true;
 }
 
-bool MettiDaParteLog(const QString& path, QString* dove, QString* errore) {
+bool MettiDaParteLog(const QString& path, QString* dove, QString* errore, const QByteArray& atteso) {
     if (ApertoAltrove(path)) {
         if (errore) *errore = Altrove(path);
         return false;
     }
+    if (!StessoLogChiesto(path, atteso, errore)) return false;
     const QString log = path + QStringLiteral("-wal");
     const QString nome = log + QStringLiteral(".messo-da-parte-") + Marca();
     if (QFileInfo::exists(nome) || !QFile::rename(log, nome)) {

@@ -55,6 +55,8 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                vbExclamation, titolo);
         return false;
     }
+    // The log as it is when asked: what the answer is about.
+    const QByteArray chiesto = db::registrolog::ImprontaLog(fileDatabase);
     RiepilogoAzienda senza, con;
     QString errore;
     bool letto = false;
@@ -91,7 +93,7 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
             vbYesNo + vbExclamation + vbDefaultButton2, titolo);
         if (daParte != vbYes) return false;
         QString dove;
-        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore)) {
+        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore, chiesto)) {
             MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
             return false;
         }
@@ -111,7 +113,7 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
         vbYesNoCancel + vbQuestion + vbDefaultButton3, titolo);
     if (scelta == vbYes) {
         QString copia;
-        if (!db::registrolog::ApplicaLog(fileDatabase, password, &copia, &errore)) {
+        if (!db::registrolog::ApplicaLog(fileDatabase, password, &copia, &errore, chiesto)) {
             MsgBox(QStringLiteral("Il registro %1 non è stato applicato all'archivio %2: ").arg(log, fileDatabase) + errore,
                    vbExclamation, titolo);
             return false;
@@ -133,7 +135,7 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
     }
     if (scelta == vbNo) {
         QString dove;
-        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore)) {
+        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore, chiesto)) {
             MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
             return false;
         }

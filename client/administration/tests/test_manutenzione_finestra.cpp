@@ -24,7 +24,9 @@
 #include "support/SecondaPostazione.h"
 #include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -108,6 +110,28 @@ protected:
                QStringLiteral(" byte\rDimensione finale del file: ") + QString::number(dopo) + QStringLiteral(" byte");
     }
 };
+
+// The copy kept before a log was applied on the user's word is named in the window,
+// whole; with none the window says nothing of it.
+TEST_F(Manutenzione, CopiaSenzaRegistroNominata) {
+    {
+        frmManutenzioneArchivi w;
+        EXPECT_EQ(w.lblCopieRegistro, nullptr);
+    }
+    const QString copia = archivio + QStringLiteral(".senza-registro-20261231-101500");
+    ASSERT_TRUE(QFile::copy(archivio, copia));
+    frmManutenzioneArchivi w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_NE(w.lblCopieRegistro, nullptr);
+    EXPECT_EQ(w.lblCopieRegistro->text(),
+              QStringLiteral("Copia dell'archivio com'era prima di applicare il registro delle modifiche: ") + copia);
+    EXPECT_TRUE(w.lblCopieRegistro->isVisible());
+    EXPECT_LE(w.lblCopieRegistro->geometry().bottom(), w.lblCopieRegistro->parentWidget()->height()) << "not cut";
+    EXPECT_GE(w.lblCopieRegistro->height(), w.lblCopieRegistro->heightForWidth(w.lblCopieRegistro->width()));
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));
+    EXPECT_TRUE(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/frmManutenzioneArchiviCopia.png")));
+}
 
 TEST_F(Manutenzione, NoNonCambiaNulla) {
     frmManutenzioneArchivi w;

@@ -604,8 +604,9 @@ TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
 // ---- Archive check of the file kind ----
 
 // The whole check of a company file at its opening (a file never checked whole):
-// its progress painted in the status bar while it runs, the program not returning to
-// its events meanwhile; the bar drawn to PNG at a step of it.
+// its progress painted in the status bar while it runs, the verification of the pages
+// too, and the program's timers and painting served meanwhile (no input taken); the
+// bar drawn to PNG at a step of it.
 TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
@@ -632,13 +633,23 @@ TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
             return false;
         }
     } dipinti(msg->label());
+    int scatti = 0;
+    QTimer orologio;
+    QObject::connect(&orologio, &QTimer::timeout, [&] { ++scatti; });
+    orologio.start(0);
     EXPECT_EQ(db::ProblemaArchivio(file, QString()), QString());
+    orologio.stop();
+    EXPECT_GT(scatti, 0) << "the program's events served while the check runs";
     const QString inizio = QStringLiteral("Controllo completo dell'archivio DEMARCHI.MDB (l'ultima sessione non si è chiusa "
                                           "regolarmente): ");
     EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("lettura 0%"))) << dipinti.testi.join(u'|').toStdString();
     EXPECT_GT(dipinti.testi.filter(QStringLiteral(": lettura ")).size(), 3) << dipinti.testi.join(u'|').toStdString();
     EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("verifica delle pagine")));
+    EXPECT_FALSE(dipinti.testi.filter(inizio + QStringLiteral("verifica delle pagine ")).isEmpty())
+        << "the verification's progress: " << dipinti.testi.join(u'|').toStdString();
     EXPECT_EQ(dipinti.testi.last(), QStringLiteral("Pronto"));
+    qui.SetStatusText(inizio + QStringLiteral("verifica delle pagine 42%"));
+    EXPECT_LE(msg->label()->sizeHint().width(), msg->label()->width()) << "the text whole in the bar";
     qui.SetStatusText(inizio + QStringLiteral("lettura 42%"));
     EXPECT_LE(msg->label()->sizeHint().width(), msg->label()->width()) << "the text whole in the bar";
     QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));

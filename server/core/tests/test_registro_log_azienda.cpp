@@ -10,9 +10,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 #include <unistd.h>
 
 using namespace ravo;
@@ -45,6 +48,25 @@ RAVO_SECONDA_POSTAZIONE(TieneAperta) {
     pronta.close();
     while (!QFile::exists(argomenti.value(0))) QThread::msleep(10);
     ::_exit(0);
+}
+
+// Another workstation's opening of the company at argomenti[0]: asked about the log,
+// it sets it aside (its answer), opens, keys registration 7; with argomenti[1] it
+// holds the company open until the file at argomenti[2] exists, telling so by the
+// file at argomenti[1].
+RAVO_SECONDA_POSTAZIONE(DecideEApre) {
+    const QString file = argomenti.value(0);
+    if (!DecidiRegistroLog(file, QString(), QStringLiteral("Ravo"))) return QStringLiteral("not opened");
+    const ConnectionPtr c = Connection::OpenFile(file);
+    Registra(*c, 7, QDate(2026, 3, 7));
+    if (!argomenti.value(1).isEmpty()) {
+        QFile pronta(argomenti.value(1));
+        if (!pronta.open(QIODevice::WriteOnly)) return QStringLiteral("no ready file");
+        pronta.close();
+        for (int i = 0; i < 3000 && !QFile::exists(argomenti.value(2)); ++i) QThread::msleep(10);
+    }
+    c->Close();
+    return QStringLiteral("opened");
 }
 
 QByteArray Leggi(const QString& path) {
@@ -145,6 +167,131 @@ TEST_F(RegistroLogAzienda, LUtenteVedeEScegliePrimaDiAprire) {
         }
         EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::NessunLog);
         EXPECT_EQ(Registrazioni(Connection::OpenFile(f)), c.registrazioni);
+    }
+}
+
+// The pages a log holds, by their numbers in its frames' headers.
+QSet<quint32> PagineDelLog(const QByteArray& log) {
+    QSet<quint32> pagine;
+    const auto be = [&log](qsizetype i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(log.constData()) + i;
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    };
+    if (log.size() < 32) return pagine;
+    const quint32 misura = be(8);
+    for (qsizetype i = 32; i + 24 + qsizetype(misura) <= log.size(); i += 24 + misura) pagine.insert(be(i));
+    return pagine;
+}
+
+// A log that would damage the company: with it the scratch copy fails its check (a
+// page of the file it does not hold is zeroed). Applying it is not offered: the only
+// answers set the log aside or leave everything as it is.
+TEST_F(RegistroLogAzienda, LogCheDanneggiaNonOfferto) {
+    for (const MsgBoxResult risposta : {vbNo, vbYes}) {
+        SCOPED_TRACE(int(risposta));
+        const QString qui = dir.filePath(QStringLiteral("danno%1").arg(int(risposta)));
+        ASSERT_TRUE(QDir().mkpath(qui));
+        const QString g = qui + QStringLiteral("/AZIENDA.MDB");
+        {
+            const ConnectionPtr cn = Connection::CreateFile(g);
+            cn->Execute(QStringLiteral("CREATE TABLE [Prima Nota] ([DataRegistrazione] DATE, [NumeroRegistrazione] TEXT, "
+                                       "[NumRigaAVideo] TEXT)"));
+            cn->Execute(QStringLiteral("CREATE TABLE riempitivo (a INTEGER PRIMARY KEY, b TEXT)"));
+            for (int n = 1; n <= 3; ++n) Registra(*cn, n, QDate(2026, 1, n + 2));
+            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                       "INSERT INTO riempitivo (b) SELECT printf('%d%.80c', i, 'x') FROM n"));
+            cn->Close();
+        }
+        {
+            SecondaPostazione s(g, "RegistraEMuore");
+            s.Esito();
+        }
+        ASSERT_TRUE(QFile::remove(registrolog::FileRegistro(g)));
+        const QByteArray logG = Leggi(g + QStringLiteral("-wal"));
+        const QSet<quint32> nelLog = PagineDelLog(logG);
+        ASSERT_FALSE(nelLog.isEmpty());
+        QByteArray file = Leggi(g);
+        quint32 pagina = quint32(file.size() / 4096 / 2);
+        while (nelLog.contains(pagina)) ++pagina;
+        file.replace((pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
+        {
+            QFile out(g);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(file), file.size());
+        }
+        ASSERT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto);
+        ui.messages.clear();
+        ui.answer(risposta);
+        EXPECT_EQ(DecidiRegistroLog(g, QString(), QStringLiteral("Ravo")), risposta == vbYes);
+        ASSERT_GE(ui.messages.size(), 1u);
+        const QString domanda = ui.messages[0].prompt;
+        EXPECT_TRUE(domanda.contains(QStringLiteral("Applicare il registro danneggerebbe l'archivio dell'azienda")))
+            << domanda.toStdString();
+        EXPECT_EQ(ui.messages[0].style & 7, vbYesNo) << "two answers: set the log aside, or do not open";
+        EXPECT_EQ(DefaultButtonOf(ui.messages[0].style), vbNo);
+        EXPECT_TRUE(QDir(qui).entryList({QStringLiteral("AZIENDA.MDB.senza-registro-*")}, QDir::Files).isEmpty());
+        EXPECT_EQ(Leggi(g), file) << "the log never applied";
+        if (risposta == vbNo) {
+            EXPECT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(Leggi(g + QStringLiteral("-wal")), logG);
+        } else {
+            const QStringList messi = QDir(qui).entryList({QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")}, QDir::Files);
+            ASSERT_EQ(messi.size(), 1);
+            EXPECT_EQ(Leggi(qui + QLatin1Char('/') + messi[0]), logG);
+            EXPECT_FALSE(QFile::exists(g + QStringLiteral("-wal")));
+        }
+    }
+}
+
+// The user's interface that lets something happen while the question stands.
+struct DomandaConIntervallo : ScriptedUserInterface {
+    std::function<void()> durante;
+    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
+        if ((style & 7) != vbOKOnly && durante) std::exchange(durante, nullptr)();
+        return ScriptedUserInterface::MsgBox(prompt, style, title);
+    }
+};
+
+// Between the question and the answer Sì another workstation opens the company (it
+// set the log aside) and writes: while it holds the company nothing is applied; once
+// it closed, the log the user was asked about is gone and nothing is applied either.
+// The other's registration stays, and no copy is made.
+TEST_F(RegistroLogAzienda, UnAltraPostazioneApreTraDomandaERisposta) {
+    for (const bool tiene : {true, false}) {
+        SCOPED_TRACE(tiene);
+        Prepara(tiene ? 10 : 11);
+        const QString pronta = cartella + QStringLiteral("-pronta"), fine = cartella + QStringLiteral("-fine");
+        std::unique_ptr<SecondaPostazione> altra;
+        DomandaConIntervallo qui;
+        qui.durante = [&] {
+            altra = std::make_unique<SecondaPostazione>(QString(), "DecideEApre",
+                                                        QStringList{f, tiene ? pronta : QString(), fine},
+                                                        std::vector<int>{vbNo});
+            if (tiene) {
+                for (int i = 0; i < 3000 && !QFile::exists(pronta); ++i) QThread::msleep(10);
+                EXPECT_TRUE(QFile::exists(pronta)) << "the other workstation opened";
+            } else {
+                EXPECT_EQ(altra->Esito(), QStringLiteral("opened"));
+            }
+        };
+        qui.answer(vbYes);
+        EXPECT_FALSE(DecidiRegistroLog(f, QString(), QStringLiteral("Ravo")));
+        ASSERT_EQ(qui.messages.size(), 2u);
+        const QString esito = qui.messages[1].prompt;
+        EXPECT_TRUE(esito.startsWith(QStringLiteral("Il registro ") + f + QStringLiteral("-wal non è stato applicato")))
+            << esito.toStdString();
+        EXPECT_TRUE(esito.contains(tiene ? QStringLiteral("è aperto su un'altra postazione")
+                                         : QStringLiteral("è cambiato dopo la domanda")))
+            << esito.toStdString();
+        EXPECT_TRUE(Accanto(QStringLiteral("AZIENDA.MDB.senza-registro-*")).isEmpty());
+        if (tiene) {
+            QFile t(fine);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.close();
+            EXPECT_EQ(altra->Esito(), QStringLiteral("opened"));
+        }
+        EXPECT_EQ(Accanto(QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")).size(), 1);
+        EXPECT_EQ(Registrazioni(Connection::OpenFile(f)), 4) << "the three in the file and the other's";
     }
 }
 
