@@ -135,7 +135,7 @@ ParametriFileSpesometro Parametri(const QString& cartella, bool tutti) {
     p.denominazioneSRC = Variant(QStringLiteral("Ditta Prova S.r.l."));
     p.AnnoRiferimento = Variant(kAnno);
     p.PeriodoRiferimento = Variant(QString());
-    p.codiceFiscaleSTC = Variant(QStringLiteral("RSSMRA70A01F205X"));
+    p.codiceFiscaleSTC = Variant(QStringLiteral("RSSMRA70A01F205V"));
     p.codiceCaricaSTC = Variant(1);
     p.cognomeSTC = Variant(QStringLiteral("Rossi"));
     p.nomeSTC = Variant(QStringLiteral("Mario"));

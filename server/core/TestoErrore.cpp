@@ -5,9 +5,21 @@
 
 namespace ravo {
 
+namespace {
+const QString kFonteRifiuto = QStringLiteral("Rifiuto dei dati");
+} // namespace
+
+void RifiutaDati(const QString& testo) { throw RuntimeError(err::InvalidProcedureCall, testo, kFonteRifiuto); }
+
+bool RifiutoDati(const std::exception& e) {
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    return errore && errore->Number() == err::InvalidProcedureCall && errore->Source() == kFonteRifiuto;
+}
+
 bool CausaPerUtente(const std::exception& e) {
     const auto* errore = dynamic_cast<const RuntimeError*>(&e);
     if (!errore) return false;
+    if (RifiutoDati(e)) return true;
     if (const auto* db = dynamic_cast<const db::DbError*>(errore); db && db->Causa() != db::CausaErrore::Nessuna)
         return true;
     // A file the program could not write, rename or remove, or one another user holds:

@@ -199,6 +199,11 @@ QStringList RigheAziendaStampa(const Variant (&dati)[11]);
 // "... e altre N" (the list's lines are feminine: notes, rows) and, when given, where
 // the whole list is: a box stays within the screen however long the list.
 QString ElencoPerMessaggio(const QStringList& righe, qsizetype mostrate, const QString& doveTutte = QString());
+// The first lines of a list that a message box shows within the screen's height:
+// whole lines while they fill at most `righeVisive` wrapped lines of a box (about 70
+// characters each: a long line takes several), one longer than three such lines
+// shortened with "…"; never fewer than one. `mostrate` is how many were taken.
+QStringList RighePerAltezza(const QStringList& righe, int righeVisive, qsizetype& mostrate);
 
 // ---- Exchange format: export mappers ----
 Variant LivelloConto(const Variant& v);

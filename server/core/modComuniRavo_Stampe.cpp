@@ -3,6 +3,7 @@
 // the free lines of the last page barred by a diagonal of "*". Files are streamed
 // line by line, so prints of any length take one pass and little memory.
 #include "core/modComuniRavo.h"
+#include <algorithm>
 #include "core/ProgramFolder.h"
 #include "core/RigheNumerazioneFogli.h"
 #include "runtime/RuntimeError.h"
@@ -341,6 +342,21 @@ QString ElencoPerMessaggio(const QStringList& righe, qsizetype mostrate, const Q
         elenco += QStringLiteral("\n... e altre %1").arg(righe.size() - mostrate) +
                   (doveTutte.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + doveTutte);
     return elenco;
+}
+
+QStringList RighePerAltezza(const QStringList& righe, int righeVisive, qsizetype& mostrate) {
+    constexpr qsizetype kColonne = 70, kMassimo = 3 * kColonne;
+    QStringList out;
+    qsizetype usate = 0;
+    for (const QString& r : righe) {
+        const QString riga = r.size() > kMassimo ? r.left(kMassimo - 1) + QChar(0x2026) : r;
+        const qsizetype alte = std::max<qsizetype>(1, (riga.size() + kColonne - 1) / kColonne);
+        if (!out.isEmpty() && usate + alte > righeVisive) break;
+        usate += alte;
+        out << riga;
+    }
+    mostrate = out.size();
+    return out;
 }
 
 QStringList RigheAziendaStampa(const Variant (&dati)[11]) {

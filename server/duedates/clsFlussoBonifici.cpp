@@ -139,6 +139,13 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
         Errore = QStringLiteral("Il campo partita IVA dell'azienda ") + e + QStringLiteral(": impossibile generare il flusso.");
         return false;
     }
+    // A company without a VAT number is named by its tax code, of the same rule as every file's.
+    if (pivaAzienda.isEmpty())
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda.toUpper()); !e.isEmpty()) {
+            Errore = QStringLiteral("Il campo codice fiscale dell'azienda ") + e +
+                     QStringLiteral(": impossibile generare il flusso.");
+            return false;
+        }
     // Sent to a temporary file as it is made, renamed over the path only when whole.
     FileTracciato file(120);
     if (!file.Apri(percorso)) return (Errore = file.Errore()), false;
@@ -202,6 +209,11 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                 Errore = QStringLiteral("Il codice fiscale \"%1\" supera le 16 posizioni del campo (%2): impossibile "
                                         "generare il flusso.")
                              .arg(caratteri_fiscali::Leggibile(cfFornitore), caratteri_fiscali::Leggibile(soggetto));
+                return false;
+            }
+            if (const QString e = campi_telematici::ErroreCodiceFiscale(cfFornitore.toUpper()); !e.isEmpty()) {
+                Errore = QStringLiteral("Il campo codice fiscale fornitore ") + e + QStringLiteral(" (") +
+                         caratteri_fiscali::Leggibile(soggetto) + QStringLiteral("): impossibile generare il flusso.");
                 return false;
             }
             const Variant importo = valore(cImporto);
@@ -273,6 +285,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                 return (Errore = file.Errore()), false;
             const QString fattura = QStringLiteral("FATT. N. ") + QString::number(ConvertiInLong(valore(cDocumento))) +
                                     campo(cSerie);
+            taglio(soggetto, "riferimento", fattura, 24);
             if (!scrivi({testa("50"), {"riferimento", fattura, 24},
                          {"data documento", FormatDataCBI(valore(cDataDocumento)), 6},
                          {"filler", {}, 80}}))

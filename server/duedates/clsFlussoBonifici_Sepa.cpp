@@ -117,6 +117,9 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     if (personaFisica && cfAzienda.size() > 16)
         errore(QStringLiteral(") Campo errato: il codice fiscale dell'azienda '") + caratteri_fiscali::Leggibile(cfAzienda) +
                QStringLiteral("' supera le 16 posizioni del campo"));
+    else if (personaFisica)
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda.toUpper()); !e.isEmpty())
+            errore(QStringLiteral(") Campo errato: il campo codice fiscale dell'azienda ") + e);
     // The whole number, before the field cuts it: another one would name another taxpayer.
     if (!personaFisica)
         if (const QString e = campi_telematici::ErrorePartitaIva(pivaAzienda); !e.isEmpty())

@@ -86,13 +86,35 @@ Variant Intero(const Variant& stringa, const Variant& Lunghezza) {
     return Variant(std::move(t));
 }
 
+namespace {
+bool Cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+bool Lettera(QChar c) { return c >= u'A' && c <= u'Z'; }
+QString Vale(const QString& codice) { return QStringLiteral("vale '") + caratteri_fiscali::Leggibile(codice) + QStringLiteral("' ma "); }
+// The first character of a number or a code that no code holds, described; -1 for none.
+qsizetype NonAmmesso(const QString& codice) {
+    for (qsizetype i = 0; i < codice.size(); ++i) {
+        const QChar c = codice[i];
+        if (!Cifra(c) && !Lettera(c) && !(c >= u'a' && c <= u'z')) return i;
+    }
+    return -1;
+}
+} // namespace
+
 QString ErrorePartitaIva(const QString& partitaIva) {
-    if (mcs::VerificaPartitaIva(partitaIva)) return QString();
-    const QString p = partitaIva.trimmed();
-    const QString vale = QStringLiteral("vale '") + caratteri_fiscali::Leggibile(p) + QStringLiteral("' ma ");
-    if (p.size() != 11 || std::any_of(p.begin(), p.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
-        return vale + QStringLiteral("una partita IVA italiana è di 11 cifre");
-    return vale + QStringLiteral("la cifra di controllo della partita IVA è errata");
+    // Blanks around are the registry's padding; a TAB or a line break is a fault, named.
+    const auto spazio = [](QChar c) { return c.category() == QChar::Separator_Space; };
+    qsizetype da = 0, a = partitaIva.size();
+    while (da < a && spazio(partitaIva[da])) ++da;
+    while (a > da && spazio(partitaIva[a - 1])) --a;
+    const QString p = partitaIva.mid(da, a - da);
+    if (p.isEmpty()) return QString();
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (!Cifra(p[i]))
+            return Vale(p) + QStringLiteral("contiene il carattere ") + caratteri_fiscali::Descrivi(p, i) +
+                   QStringLiteral(", che non è una cifra: una partita IVA italiana è di 11 cifre");
+    if (p.size() != 11) return Vale(p) + QStringLiteral("una partita IVA italiana è di 11 cifre");
+    if (!mcs::VerificaPartitaIva(p)) return Vale(p) + QStringLiteral("la cifra di controllo della partita IVA è errata");
+    return QString();
 }
 
 QString SenzaSpazi(const QString& codice) {
@@ -108,12 +130,49 @@ QString SenzaSpazi(const QString& codice) {
 }
 
 QString ErroreCodiceNumerico(const QString& codice) {
-    if (codice.isEmpty() || std::any_of(codice.begin(), codice.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
-        return QString();
-    const QString vale = QStringLiteral("vale '") + codice + QStringLiteral("' ma ");
-    if (codice.size() != 11) return vale + QStringLiteral("un codice fiscale numerico è di 11 cifre");
+    if (codice.isEmpty() || !std::all_of(codice.begin(), codice.end(), Cifra)) return QString();
+    if (codice.size() != 11) return Vale(codice) + QStringLiteral("un codice fiscale è di 11 cifre o di 16 caratteri");
     if (!mcs::VerificaPartitaIva(codice))
-        return vale + QStringLiteral("la cifra di controllo del codice fiscale numerico è errata");
+        return Vale(codice) + QStringLiteral("la cifra di controllo del codice fiscale numerico è errata");
+    return QString();
+}
+
+QString CodicePulito(const QString& codice) { return SenzaSpazi(codice).toUpper(); }
+
+namespace {
+// The check character of a person's code: the odd places (first, third ...) by the
+// rule's own table, the even ones by their value; a digit and its letter weigh alike.
+QChar CarattereDiControllo(const QString& c) {
+    static constexpr int kDispari[26] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
+                                         20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23};
+    int somma = 0;
+    for (int i = 0; i < 15; ++i) {
+        const int v = Cifra(c[i]) ? c[i].unicode() - '0' : c[i].unicode() - 'A';
+        somma += i % 2 == 0 ? kDispari[v] : v;
+    }
+    return QChar(char16_t(u'A' + somma % 26));
+}
+} // namespace
+
+QString ErroreCodiceFiscale(const QString& codice) {
+    if (codice.isEmpty()) return QString();
+    if (const qsizetype i = NonAmmesso(codice); i >= 0)
+        return Vale(codice) + QStringLiteral("contiene il carattere ") + caratteri_fiscali::Descrivi(codice, i) +
+               QStringLiteral(", che un codice fiscale non può contenere");
+    if (std::all_of(codice.begin(), codice.end(), Cifra)) return ErroreCodiceNumerico(codice);
+    if (codice.size() != 16) return Vale(codice) + QStringLiteral("un codice fiscale è di 11 cifre o di 16 caratteri");
+    const QString c = codice.toUpper();
+    // A letter, N a digit or, in a namesake's code, the letter that stands for it.
+    static const char kForma[] = "AAAAAANNANNANNNA";
+    for (int i = 0; i < 16; ++i) {
+        const bool lettera = kForma[i] == 'A';
+        if (lettera ? Lettera(c[i]) : Cifra(c[i]) || QStringView(u"LMNPQRSTUV").contains(c[i])) continue;
+        return Vale(codice) + QStringLiteral("il carattere %1 di un codice fiscale di persona fisica deve essere ").arg(i + 1) +
+               (lettera ? QStringLiteral("una lettera")
+                        : QStringLiteral("una cifra (o, nel codice di un omonimo, una delle lettere LMNPQRSTUV)"));
+    }
+    if (CarattereDiControllo(c) != c[15])
+        return Vale(codice) + QStringLiteral("il carattere di controllo (l'ultimo) del codice fiscale è errato");
     return QString();
 }
 
@@ -139,6 +198,10 @@ QString PartitaIvaEstera(const QString& paese) {
            QStringLiteral(" con una partita IVA estera, che il campo, riservato a una partita IVA italiana, non può "
                           "contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di un non "
                           "residente");
+}
+
+QString TaglioMaiuscolo(const QString& campo, const QString& testo, int n) {
+    return Taglio(campo, caratteri_fiscali::Maiuscolo(testo), n);
 }
 
 QString Taglio(const QString& campo, const QString& testo, int n) {

@@ -24,7 +24,8 @@ int Larghezza(const Variant& l);
 Variant Data(const Variant& stringa);
 // Why an Italian VAT number cannot be sent: "" when it is 11 digits with a right
 // check digit (or empty: whether it is mandatory is the writer's); else the reason,
-// worded to follow the field ("vale '0123456789' ma ...").
+// worded to follow the field ("vale '0123456789' ma ..."), a character that is no
+// digit named (a letter, a TAB).
 QString ErrorePartitaIva(const QString& partitaIva);
 // A VAT number or a tax code as a file writes it and checks it: without blanks of
 // any kind (one pasted from a web page or a PDF easily carries a no-break space).
@@ -34,6 +35,15 @@ QString SenzaSpazi(const QString& codice);
 // their check digit; "" for it, for an empty one and for any other (a person's code
 // follows its field's own rule). Worded to follow the field ("vale '...' ma ...").
 QString ErroreCodiceNumerico(const QString& codice);
+// A number or a code as every file writes it: without blanks, in capitals.
+QString CodicePulito(const QString& codice);
+// Why a tax code of any subject cannot be sent, "" when it can (or is empty): a
+// character no code holds is named (a TAB, a line break, an accented letter); a code
+// of digits only follows the numeric rule; one of 16 characters is a person's code,
+// letters and digits in their places (a namesake's code has the letters LMNPQRSTUV
+// for digits) with its check character; any other length is no tax code. Worded to
+// follow the field ("vale '...' ma ...").
+QString ErroreCodiceFiscale(const QString& codice);
 // The foreign country of a counterpart's VAT number that is no Italian one: its
 // registry country when abroad (ISO code), else the two letters the number begins
 // with; "" when neither says so.
@@ -43,6 +53,10 @@ QString PaeseEstero(const db::ConnectionPtr& cn, bool fornitore, const QString& 
 QString PartitaIvaEstera(const QString& paese);
 // The warning of a text cut to its field: "" when the text fits; else "il campo
 // '<campo>' ha N caratteri: nel file ne sono scritti n, la parte esclusa è '...'".
+// Measured on the text as the file writes it.
 QString Taglio(const QString& campo, const QString& testo, int n);
+// The same for a file that writes its texts in capitals: measured after upper case,
+// which makes one "ß" two letters.
+QString TaglioMaiuscolo(const QString& campo, const QString& testo, int n);
 
 } // namespace ravo::campi_telematici

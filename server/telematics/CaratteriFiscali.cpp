@@ -8,7 +8,9 @@ namespace ravo::caratteri_fiscali {
 namespace {
 
 bool Ammesso(char32_t c, Alfabeto a) {
-    if (c < 0x20 || c == 0x7F) return false;
+    // The soft hyphen is in every alphabet, yet seen as nothing: refused as the
+    // other invisible characters are.
+    if (c < 0x20 || c == 0x7F || c == 0xAD) return false;
     if (c < 0x7F) return true;
     switch (a) {
     case Alfabeto::Ascii: return false;

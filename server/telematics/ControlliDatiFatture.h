@@ -21,9 +21,9 @@ bool CapValido(QStringView cap);
 QString CapItaliano(QStringView cap);
 // Exactly two capital letters (a country's ISO code, a province).
 QString Sigla(const char* campo, QStringView valore);
-// A tax code: 11 to 16 capital letters and digits.
-// numericoControllato: a code of digits only (the company's, the declarant's) must
-// also be 11 with its check digit.
+// A tax code of any subject: a person's code of 16 characters by its shape and check
+// character, a code of digits only 11 with its check digit (the third argument is
+// kept for the callers that named the numeric check, now made for every code).
 QString CodiceFiscale(const char* campo, QStringView valore, bool numericoControllato = false);
 // An Italian VAT number: "" when empty or 11 digits with the right check digit.
 QString PartitaIvaItaliana(const char* campo, const QString& valore);

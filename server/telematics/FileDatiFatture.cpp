@@ -169,6 +169,7 @@ qint32 FileDatiFatture::ProgressivoMemorizzato() {
 bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qint32& numeroLog, QStringList& scritti,
                                           QString& errore) {
     const int tipo = r.indiceTipoDati;
+    const QString codiceFiscaleDich = campi_telematici::CodicePulito(r.codiceFiscaleDich);
     const bool dte = tipo == 0, dtr = tipo == 1, ann = tipo == 2;
     const QString lato = dtr ? QStringLiteral("F") : QStringLiteral("C");
     QStringList log = {kRiga, Ora() + QStringLiteral(" - ANOMALIE RISCONTRATE DURANTE LA GENERAZIONE DEL FILE TELEMATICO"),
@@ -234,6 +235,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         clsNazioni n;
         n.cn = cn;
         az.iso = n.GetCodiceIsoNazione(nazione);
+        // Numbers and codes as every file writes them: without blanks, a TAB refused by name.
+        az.partitaIva = campi_telematici::CodicePulito(az.partitaIva);
+        az.codiceFiscale = campi_telematici::CodicePulito(az.codiceFiscale);
     }
 
     // The counterparts of the period.
@@ -286,8 +290,9 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         };
         for (; !rs.Eof(); rs.MoveNext())
             anagrafe.insert(vb::AsText(rs.Fields("Codice Cliente").Value()).trimmed().toUpper(),
-                            {testo("Ragione Sociale"), testo("Ragione Sociale 2"), testo("Codice Fiscale"),
-                             testo("Partita Iva"), formattato("Indirizzo"), formattato("Cap"), formattato("Località"),
+                            {testo("Ragione Sociale"), testo("Ragione Sociale 2"),
+                             campi_telematici::CodicePulito(testo("Codice Fiscale")),
+                             campi_telematici::CodicePulito(testo("Partita Iva")), formattato("Indirizzo"), formattato("Cap"), formattato("Località"),
                              formattato("Provincia"), vb::AsText(rs.Fields("Codice Nazione").Value()),
                              testo("Persona Fisica", QStringLiteral("0")), testo("Nome"), testo("Cognome")});
     }
@@ -380,15 +385,15 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             soggetto(out, QStringLiteral("intestazione del file"));
             x.apri("DatiFatturaHeader");
             x.testo("ProgressivoInvio", FormatProgressivoInvio(Variant(primo + qint32(parte))));
-            if (!r.codiceFiscaleDich.isEmpty()) {
+            if (!codiceFiscaleDich.isEmpty()) {
                 x.apri("Dichiarante");
-                x.testo("CodiceFiscale", r.codiceFiscaleDich);
+                x.testo("CodiceFiscale", codiceFiscaleDich);
                 x.testo("Carica", r.codiceCaricaDich);
                 x.chiudi();
                 if (primaParte) {
                     const QString d =
-                        QStringLiteral("Dichiarante: ") + caratteri_fiscali::Leggibile(r.codiceFiscaleDich) + QLatin1Char(' ');
-                    rifiuta(d, ctl::CodiceFiscale("Codice fiscale", r.codiceFiscaleDich, true));
+                        QStringLiteral("Dichiarante: ") + caratteri_fiscali::Leggibile(codiceFiscaleDich) + QLatin1Char(' ');
+                    rifiuta(d, ctl::CodiceFiscale("Codice fiscale", codiceFiscaleDich, true));
                     rifiuta(d, ctl::Numero("Codice carica", r.codiceCaricaDich, 15));
                 }
             }

@@ -47,12 +47,12 @@ QString Sigla(const char* campo, QStringView valore) {
     return Codice(campo, valore, QStringLiteral("2 lettere maiuscole"));
 }
 
-QString CodiceFiscale(const char* campo, QStringView valore, bool numericoControllato) {
-    bool ok = valore.size() >= 11 && valore.size() <= 16;
-    for (const QChar c : valore) ok = ok && ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
-    if (!ok) return Codice(campo, valore, QStringLiteral("da 11 a 16 lettere maiuscole o cifre"));
-    if (!numericoControllato) return QString();
-    const QString e = campi_telematici::ErroreCodiceNumerico(valore.toString());
+QString CodiceFiscale(const char* campo, QStringView valore, bool) {
+    // The one rule of every tax file: a person's code by its shape and check
+    // character, a code of digits only by the numeric rule.
+    const QString c = caratteri_fiscali::Rifiutato(valore, Alfabeto::Ascii);
+    if (!c.isEmpty()) return Campo(campo) + QStringLiteral(" contiene ") + c + QStringLiteral(", che il file non ammette");
+    const QString e = campi_telematici::ErroreCodiceFiscale(valore.toString());
     return e.isEmpty() ? QString() : Campo(campo) + QLatin1Char(' ') + e;
 }
 

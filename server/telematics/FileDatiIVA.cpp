@@ -58,10 +58,11 @@ QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 
     }
     switch (tipo) {
     case 0:
-        return CodiceFiscaleValido(v) ? QString()
-                                      : QStringLiteral("vale '") + v.toString() +
-                                            QStringLiteral("' ma deve contenere un codice fiscale (11 cifre o 16 "
-                                                           "caratteri)");
+        // The shape first, as the schema words it; then a person's check character.
+        return !CodiceFiscaleValido(v) ? QStringLiteral("vale '") + v.toString() +
+                                             QStringLiteral("' ma deve contenere un codice fiscale (11 cifre o 16 "
+                                                            "caratteri)")
+                                       : campi_telematici::ErroreCodiceFiscale(v.toString());
     case 1:
         return v.size() == 11 && Cifre(v) && Tra(v[0], u'0', u'7')
                    ? QString()
@@ -73,6 +74,14 @@ QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 
                                                 QStringLiteral("' ma deve contenere un codice fiscale numerico (11 "
                                                                "cifre)");
     }
+}
+
+// The frontispiece's codes as every file writes them: without blanks, in capitals.
+FrontespizioDatiIVA CodiciPuliti(FrontespizioDatiIVA f) {
+    for (QString* c : {&f.codiceFiscaleDichiarante, &f.codiceFiscaleSoggetto, &f.partitaIVA, &f.codiceFiscaleSocieta,
+                       &f.codFiscIntermediario})
+        *c = campi_telematici::CodicePulito(*c);
+    return f;
 }
 
 // How a report line names a module.
@@ -105,8 +114,9 @@ void FileDatiIVA::OrdinaRighe(std::vector<RigaModuloIVA>& righe, int colonna) {
     });
 }
 
-QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe, int& moduli,
+QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& dati, const std::vector<RigaModuloIVA>& righe, int& moduli,
                                   std::vector<std::pair<qsizetype, QString>>* parti) {
+    const FrontespizioDatiIVA f = CodiciPuliti(dati);
     QByteArray out("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>");
     const auto parte = [&](const QString& nome) {
         if (parti) parti->push_back({out.size(), nome});
@@ -175,7 +185,8 @@ QByteArray FileDatiIVA::Documento(const FrontespizioDatiIVA& f, const std::vecto
     return out;
 }
 
-QStringList FileDatiIVA::Rifiuti(const FrontespizioDatiIVA& f, const std::vector<RigaModuloIVA>& righe) {
+QStringList FileDatiIVA::Rifiuti(const FrontespizioDatiIVA& dati, const std::vector<RigaModuloIVA>& righe) {
+    const FrontespizioDatiIVA f = CodiciPuliti(dati);
     QStringList out;
     const auto codice = [&](const char* soggetto, const char* campo, const QString& valore, bool obbligatorio, int tipo) {
         const QString motivo = MotivoCodice(valore.trimmed().isEmpty() ? QStringView() : QStringView(valore), obbligatorio, tipo);

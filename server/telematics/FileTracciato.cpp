@@ -47,7 +47,8 @@ bool FileTracciato::Ammesso(QStringView testo, qsizetype i, const QString& campo
                             QString& errore) {
     const ushort u = testo[i].unicode();
     char b;
-    if (!Controllo(u) && Byte1252(testo[i], b)) return true;
+    // The soft hyphen has a byte but is seen as nothing: refused as an invisible one.
+    if (!Controllo(u) && u != 0xAD && Byte1252(testo[i], b)) return true;
     // A name with a TAB or a line break would break the message over lines.
     const QString di = soggetto.isEmpty() ? QString() : QStringLiteral(" (") + caratteri_fiscali::Leggibile(soggetto) + QLatin1Char(')');
     const QString delRecord = record > 0 ? QStringLiteral(" del record %1").arg(record) : QString();
@@ -102,7 +103,7 @@ bool FileTracciato::Componi(const Campi& campi, const QString& soggetto) {
             const ushort u = t[i].unicode();
             if (u >= 0x20 && u < 0x7F) {
                 *p++ = char(u);
-            } else if (u < 0x80 || !Byte1252(t[i], *p++)) {
+            } else if (u < 0x80 || u == 0xAD || !Byte1252(t[i], *p++)) {
                 m_dati.truncate(inizio);
                 Ammesso(c.testo, i, NomeCampo(c.nome), m_records + 1, soggetto, m_errore);
                 return false;

@@ -1,6 +1,7 @@
 // The telematic file of the annual lists (supply "ECF"): a header, the customer
 // and the supplier records (the fields of a list one sequence cut into records of
 // 70 slots), the totals and the trailer, records of 1,798 characters and CR LF.
+#include "core/TestoErrore.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -21,7 +22,8 @@ constexpr int kCampiRecord = 70;
 
 using Campo = FileTelematico::Campo;
 
-[[noreturn]] void Rifiuta(const QString& errore) { throw RuntimeError(err::InvalidProcedureCall, errore); }
+// A refusal of the data, on one readable line: the window shows it as its own message.
+[[noreturn]] void Rifiuta(const QString& errore) { RifiutaDati(caratteri_fiscali::Leggibile(errore)); }
 
 // A tax code or VAT number as the file holds it: upper case, without blanks of any
 // kind, and whole.
@@ -82,7 +84,8 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
     // A name cut to its field is written as the record says, and told.
     const auto anTesta = [&](const char* nome, const Variant& v, int n) {
         if (!v.isNull())
-            if (const QString t = campi_telematici::Taglio(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n); !t.isEmpty())
+            if (const QString t = campi_telematici::TaglioMaiuscolo(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n);
+                !t.isEmpty())
                 Avvisi << QStringLiteral("Contribuente: ") + t + QLatin1Char('.');
         return an(v, n);
     };
@@ -125,7 +128,7 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
     for (const auto& [campo, valore] : {std::pair{"Codice fiscale del contribuente", Codice(d.CodiceFiscaleContrib)},
                                         std::pair{"Codice fiscale del soggetto obbligato", Codice(d.CodiceFiscaleSogg)},
                                         std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}})
-        if (const QString e = campi_telematici::ErroreCodiceNumerico(valore); !e.isEmpty())
+        if (const QString e = valore.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(valore); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
     if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
@@ -153,10 +156,15 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                 ++soggetti;
                 lista.Accoda(prefisso + QStringLiteral("001001"), vb::AsText(FormatNPNonPosizionale(Variant(soggetti), Variant(16))), 16,
                              soggetto);
-                if (conCodiceFiscale)
-                    lista.Accoda(prefisso + QStringLiteral("002001"),
-                                 Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString()))),
-                                 16, soggetto);
+                if (conCodiceFiscale) {
+                    const QString cf =
+                        Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString())));
+                    if (const QString e = cf.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(cf);
+                        !e.isEmpty())
+                        Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) del %2 %3.")
+                                    .arg(prefisso + QStringLiteral("002001"), caratteri_fiscali::Leggibile(soggetto), e));
+                    lista.Accoda(prefisso + QStringLiteral("002001"), cf, 16, soggetto);
+                }
                 const QString pi = Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("PartitaIVA")), Variant(QString())));
                 // The lists hold subjects with a VAT number only: a blank one would be sent as such.
                 if (pi.isEmpty())

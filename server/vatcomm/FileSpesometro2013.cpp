@@ -3,6 +3,7 @@
 #include "vatcomm/clsSpesometro2013.h"
 #include "vatcomm/LetturaRiga.h"
 #include "vatcomm/Spesometro2013Sql.h"
+#include "core/TestoErrore.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
@@ -45,9 +46,9 @@ FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), Q
 // naming whose code it is.
 QString CodiceIntero(clsSpesometro2013& s, const Variant& v, const QString& chi) {
     const QString pulito = campi_telematici::SenzaSpazi(vb::AsText(Pulito(v)));
-    if (const QString e = campi_telematici::ErroreCodiceNumerico(pulito.toUpper()); !e.isEmpty())
-        throw RuntimeError(5, caratteri_fiscali::Leggibile(QStringLiteral("Il campo ") + chi + QLatin1Char(' ') + e +
-                                                           QLatin1Char('.')));
+    if (const QString e = pulito.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(pulito.toUpper());
+        !e.isEmpty())
+        RifiutaDati(caratteri_fiscali::Leggibile(QStringLiteral("Il campo ") + chi + QLatin1Char(' ') + e + QLatin1Char('.')));
     const QString t = vb::AsText(s.FormatCF(Variant(pulito)));
     const QString intero = pulito.toUpper();
     return intero.size() > 16 ? intero : t;
@@ -102,6 +103,9 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
         if (cf.size() > 16)
             Rifiuta(QStringLiteral("Il valore \"%1\" del campo %2 supera le 16 posizioni del campo (%3).")
                         .arg(cf.toUpper(), codice, SoggettoCorrente()));
+        // A code of no tax code's shape, or with a wrong check, names nobody or another.
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cf.toUpper()); !e.isEmpty())
+            Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) %2 (%3).").arg(codice, e, SoggettoCorrente()));
     }
     const qsizetype da = modulo.size();
     m_s.AccodaCampoNonPosizionale(modulo, codice, v, tipo, cifre);
@@ -122,7 +126,7 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
 
 void GeneratoreFileSpesometro::Rifiuta(const QString& errore) {
     // One line the user can read: a name's tab, line break or separator shown by its code.
-    throw RuntimeError(5, caratteri_fiscali::Leggibile(errore));
+    RifiutaDati(caratteri_fiscali::Leggibile(errore));
 }
 
 namespace {
@@ -143,8 +147,17 @@ void GeneratoreFileSpesometro::RifiutaPartitaIva(const QString& codice, const QS
         Rifiuta(QStringLiteral("Il campo %1 (partita IVA) %2 (%3).").arg(codice, motivo, chi));
     // A counterpart abroad with a resident's kind reaches the quadri of residents, whose
     // field holds an Italian number only: what to change is its kind.
+    // An EU one, once of a non-resident's kind, stays out of the file and is told: said
+    // now, so that the change is not taken for a way into the communication.
+    const Variant area = m_s.cn->Scalar(QStringLiteral("SELECT max([Area Nazione]) FROM [Nazioni] WHERE [Codice ISO] = ?"),
+                                        {Variant(paese)});
+    const bool ue = !area.isNull() && mcs::ConvertiInDouble(area) == 1;
     Rifiuta(QStringLiteral("Il campo %1 (partita IVA) vale '%2' (%3): ").arg(codice, valore, chi) +
-            campi_telematici::PartitaIvaEstera(paese) + QLatin1Char('.'));
+            campi_telematici::PartitaIvaEstera(paese) +
+            (ue ? QStringLiteral("; dopo la modifica le sue operazioni, di un soggetto dell'Unione europea, restano fuori "
+                                 "da questa comunicazione e sono segnalate nel file delle segnalazioni")
+                : QString()) +
+            QLatin1Char('.'));
 }
 
 QString GeneratoreFileSpesometro::PaeseEstero(const QString& partitaIva) const {
@@ -290,11 +303,11 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
 std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
     const QString partitaIva = campi_telematici::SenzaSpazi(vb::AsText(Pulito(m_p.partitaIVASRC)));
     if (const QString e = campi_telematici::ErrorePartitaIva(partitaIva); !e.isEmpty())
-        throw RuntimeError(5, QStringLiteral("Il campo partita IVA del record B ") + e + QStringLiteral(" (contribuente)."));
+        RifiutaDati(QStringLiteral("Il campo partita IVA del record B ") + e + QStringLiteral(" (contribuente)."));
     // A text cut to its field is written as the record says, and told in the warnings.
     const auto an = [&](const char* nome, const Variant& v, int w) {
         const QString t = vb::AsText(Pulito(v)).trimmed();
-        if (const QString taglio = campi_telematici::Taglio(QString::fromLatin1(nome), t, w); !taglio.isEmpty())
+        if (const QString taglio = campi_telematici::TaglioMaiuscolo(QString::fromLatin1(nome), t, w); !taglio.isEmpty())
             Segnala(QStringLiteral("Frontespizio: ") + taglio + QLatin1Char('.'));
         return C(nome, vb::AsText(m_s.FormatAN(Pulito(v), Variant(w))), w);
     };

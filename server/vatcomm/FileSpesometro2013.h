@@ -144,8 +144,10 @@ private:
     // A document's dates, number (and rental kind), amounts and confirmation box,
     // from the column given on.
     void Documento(db::Recordset& T, const std::function<QString(int)>& codice, int colonna, bool noleggio);
-    // One row of FA or SA for a VAT number or tax code from the quadro's totals.
-    void RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA);
+    // One row of FA or SA for a VAT number or tax code from the quadro's totals: the
+    // subjects that hold the number (as stored, `chiavi`: a branch, a customer keyed
+    // twice, one typed with a blank) are one slot, each field summed before rounding.
+    void RigaAggregata(Quadro q, const QString& chiave, const std::vector<QString>& chiavi, bool perPartitaIVA);
     void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
     void AvvisoScartati(Quadro q);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());

@@ -4,7 +4,9 @@
 #include "vatcomm/Spesometro2013Sql.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include "runtime/Currency.h"
+#include "telematics/CampiTelematici.h"
 #include "ui/UserInterface.h"
+#include <map>
 
 namespace ravo {
 
@@ -92,36 +94,47 @@ void GeneratoreFileSpesometro::Documento(db::Recordset& T, const std::function<Q
 
 // ---- FA and SA ----
 
-void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, bool perPartitaIVA) {
+void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, const std::vector<QString>& chiavi,
+                                             bool perPartitaIVA) {
     const Variant& anno = m_p.AnnoRiferimento;
     const Variant sigla(Sigla(q));
     const QString rrr = Zeri(quadri[q].contatoreRiga, 3);
     const QString testa = Sigla(q) + rrr;
     const Variant k(chiave);
     m_chiave = (perPartitaIVA ? QStringLiteral("partita IVA ") : QStringLiteral("codice fiscale ")) + chiave;
-    m_valoreChiave = chiave;
+    m_valoreChiave = chiavi.empty() ? chiave : chiavi.front();
     m_chiavePerPartitaIVA = perPartitaIVA;
     ++operazioni[q == FA ? cFA : cSA];
+    // Counts and amounts of every stored spelling of the number, the amounts summed
+    // exactly per field and rounded once when written.
+    qint32 attive = 0, passive = 0, sa = 0;
+    std::map<QString, Currency> importi;
+    for (const QString& c : chiavi) {
+        const Variant v(c);
+        if (q == FA) {
+            attive += perPartitaIVA ? m_s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(anno, v, sigla)
+                                    : m_s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(anno, v, sigla);
+            passive += perPartitaIVA ? m_s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(anno, v, sigla)
+                                     : m_s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(anno, v, sigla);
+        } else {
+            sa += m_s.GetNumeroOperazioniQuadroSA(anno, v);
+        }
+        db::Recordset R;
+        const bool trovati = perPartitaIVA ? m_s.LocalizzaRecordQuadroAggregatoByPartitaIVA(R, anno, v, sigla)
+                                           : m_s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(R, anno, v, sigla);
+        if (trovati)
+            for (; !R.Eof(); R.MoveNext()) importi[Testo(R, "Identificativo")] += Importo(R, "Valore");
+    }
     if (q == FA) {
         Accoda(testa + (perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, perPartitaIVA ? PI : CF);
-        Accoda(testa + QStringLiteral("004"),
-               Variant(perPartitaIVA ? m_s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(anno, k, sigla)
-                                     : m_s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(anno, k, sigla)),
-               NP);
-        Accoda(testa + QStringLiteral("005"),
-               Variant(perPartitaIVA ? m_s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(anno, k, sigla)
-                                     : m_s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(anno, k, sigla)),
-               NP);
+        Accoda(testa + QStringLiteral("004"), Variant(attive), NP);
+        Accoda(testa + QStringLiteral("005"), Variant(passive), NP);
     } else {
         Accoda(testa + QStringLiteral("001"), k, CF);
-        Accoda(testa + QStringLiteral("002"), Variant(m_s.GetNumeroOperazioniQuadroSA(anno, k)), NP);
+        Accoda(testa + QStringLiteral("002"), Variant(sa), NP);
     }
-    db::Recordset R;
-    const bool trovati = perPartitaIVA ? m_s.LocalizzaRecordQuadroAggregatoByPartitaIVA(R, anno, k, sigla)
-                                       : m_s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(R, anno, k, sigla);
-    if (trovati)
-        for (; !R.Eof(); R.MoveNext())
-            Accoda(Testo(R, "Identificativo").replace(QStringLiteral("XXX"), rrr), Campo(R, "Valore", Variant(0)), NP);
+    for (const auto& [identificativo, valore] : importi)
+        Accoda(QString(identificativo).replace(QStringLiteral("XXX"), rrr), Variant(valore), NP);
     ChiudiRiga(q);
 }
 
@@ -131,6 +144,16 @@ std::vector<QString> Elenco(db::Recordset& T, const char* colonna) {
     std::vector<QString> out;
     for (; !T.Eof(); T.MoveNext()) out.push_back(Testo(T, colonna));
     T.Close();
+    return out;
+}
+// The numbers of a pass as the file writes them (without blanks, in capitals), each
+// with the spellings stored for it: two that differ by a blank are one number.
+std::map<QString, std::vector<QString>> PerNumero(const std::vector<QString>& elenco) {
+    std::map<QString, std::vector<QString>> out;
+    for (const QString& c : elenco) {
+        const QString n = campi_telematici::CodicePulito(c);
+        if (!n.isEmpty()) out[n].push_back(c);
+    }
     return out;
 }
 } // namespace
@@ -179,9 +202,9 @@ void GeneratoreFileSpesometro::SezioneFA() {
     const Variant fa(QStringLiteral("FA"));
     db::Recordset T;
     if (m_s.GetElencoPartiteIVAAggregate(T, m_p.AnnoRiferimento, fa))
-        for (const QString& pi : Elenco(T, "PartitaIVA")) RigaAggregata(FA, pi, true);
+        for (const auto& [pi, chiavi] : PerNumero(Elenco(T, "PartitaIVA"))) RigaAggregata(FA, pi, chiavi, true);
     if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, fa))
-        for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(FA, cf, false);
+        for (const auto& [cf, chiavi] : PerNumero(Elenco(T, "CodiceFiscale"))) RigaAggregata(FA, cf, chiavi, false);
     T.Close();
     ChiudiQuadro(FA);
     AvvisoScartati(FA);
@@ -193,7 +216,7 @@ void GeneratoreFileSpesometro::SezioneSA() {
     IniziaQuadro(SA, true);
     db::Recordset T;
     if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, Variant(QStringLiteral("SA"))))
-        for (const QString& cf : Elenco(T, "CodiceFiscale")) RigaAggregata(SA, cf, false);
+        for (const auto& [cf, chiavi] : PerNumero(Elenco(T, "CodiceFiscale"))) RigaAggregata(SA, cf, chiavi, false);
     T.Close();
     ChiudiQuadro(SA);
     AvvisoScartati(SA);

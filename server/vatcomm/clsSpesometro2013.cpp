@@ -521,7 +521,15 @@ qint32 clsSpesometro2013::VerificaOperazioniSenzaQuadro(const Variant& tipo, con
                 altri << sigla;
         }
         QString motivo;
-        if (discordi)
+        // An EU counterpart abroad is no resident's nor a non-resident's of this
+        // communication: its exchanges are in the intra-EU lists. Told as such, never
+        // as a registry to correct (the resident's kind is refused in the file).
+        if (a == 1 && (t >= 2 && t <= 4))
+            motivo = QStringLiteral("operazione con un soggetto dell'Unione europea (area 1, tipo soggetto %1, non "
+                                    "residente): non fa parte di questa comunicazione, è comunicata negli elenchi "
+                                    "riepilogativi delle operazioni intracomunitarie.")
+                         .arg(t);
+        else if (discordi)
             motivo = QStringLiteral("il paese (area %1, %2) e il tipo soggetto (%3, %4) non concordano, occorre "
                                     "correggere l'anagrafica o l'operazione.")
                          .arg(a)

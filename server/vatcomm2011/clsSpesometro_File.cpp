@@ -1,6 +1,7 @@
 // The telematic file of supply "ART21": records of 1,798 characters and CR LF,
 // written row by row as the selections return them.
 #include "core/ProgramFolder.h"
+#include "core/TestoErrore.h"
 #include "core/modComuniRavo.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/RuntimeError.h"
@@ -10,7 +11,10 @@
 #include "telematics/FileTelematico.h"
 #include "ui/UserInterface.h"
 #include "vatcomm2011/clsSpesometro.h"
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -26,12 +30,14 @@ constexpr int kLunghezzaRecord = 1798;
 // The unclassified notes the closing box names one by one: a box of 63 went below a
 // 768-pixel screen; the draft print lists them all.
 constexpr qsizetype kNoteMostrate = 10;
+// The wrapped lines a list in a box may take: within a 768-pixel screen.
+constexpr int kRigheBox = 20;
 using Campo = FileTelematico::Campo;
 
 // The refusal on one readable line: a tab, line break or separator of a name or of
 // the refused value shown by its code.
 [[noreturn]] void Rifiuta(const QString& errore) {
-    throw RuntimeError(err::InvalidProcedureCall, caratteri_fiscali::Leggibile(errore));
+    RifiutaDati(caratteri_fiscali::Leggibile(errore));
 }
 
 
@@ -75,7 +81,7 @@ public:
     // The same, a cut told in `avvisi` with the subject and the field.
     QString An(const char* campo, int n, const QString& nome, QStringList& avvisi, const std::function<QString()>& soggetto) {
         const QString t = vb::AsText(Valore(campo)).trimmed();
-        if (const QString taglio = campi_telematici::Taglio(nome, t, n); !taglio.isEmpty())
+        if (const QString taglio = campi_telematici::TaglioMaiuscolo(nome, t, n); !taglio.isEmpty())
             avvisi << soggetto() + QStringLiteral(": ") + taglio;
         return An(campo, n);
     }
@@ -100,7 +106,7 @@ public:
         if (n.size() + s.size() >= 15) {
             const bool conSerie = std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); });
             const QString intero = (n + (conSerie ? QStringLiteral("/") : QString()) + s).trimmed();
-            if (const QString taglio = campi_telematici::Taglio(nome, intero, 15); !taglio.isEmpty())
+            if (const QString taglio = campi_telematici::TaglioMaiuscolo(nome, intero, 15); !taglio.isEmpty())
                 avvisi << soggetto() + QStringLiteral(": ") + taglio;
         }
         return Documento(numero, serie);
@@ -194,14 +200,15 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     const QString partitaIvaContribuente = campi_telematici::SenzaSpazi(vb::AsText(PartitaIVAContri));
     if (const QString e = campi_telematici::ErrorePartitaIva(partitaIvaContribuente); !e.isEmpty())
         Rifiuta(QStringLiteral("Il campo Partita IVA del contribuente ") + e + QLatin1Char('.'));
-    // A code of digits only is a company's: another length or check digit would name another.
+    // A code of another shape, length or check would name nobody or another.
     for (const auto& [nome, codice] : {std::pair{"Codice fiscale del contribuente", Codice(CodiceFiscaleContrib)},
                                        std::pair{"Codice fiscale dell'intermediario", Codice(CodFiscIntermediario)}})
-        if (const QString e = campi_telematici::ErroreCodiceNumerico(codice); !e.isEmpty())
+        if (const QString e = codice.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(codice);
+            !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(nome) + QLatin1Char(' ') + e + QLatin1Char('.'));
     // The names cut to their fields, told with what is left out.
     const auto anTesta = [&](const char* nome, const Variant& v, int n) {
-        if (const QString taglio = campi_telematici::Taglio(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n);
+        if (const QString taglio = campi_telematici::TaglioMaiuscolo(QString::fromUtf8(nome), vb::AsText(v).trimmed(), n);
             !taglio.isEmpty())
             Avvisi << QStringLiteral("contribuente: ") + taglio;
         return an(v, n);
@@ -239,12 +246,17 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     };
     // An operation no record would take is refused before any file is written.
     const QStringList fuori = SoggettiSenzaRecord(AnnoRiferimento);
-    if (!fuori.isEmpty())
+    if (!fuori.isEmpty()) {
+        // Bounded as the other boxes: the first ones, then how many more.
+        qsizetype mostrate = 0;
+        QString elenco = mcs::RighePerAltezza(fuori, kRigheBox, mostrate).join(QStringLiteral("; "));
+        if (fuori.size() > mostrate) elenco += QStringLiteral("; ... e altre %1").arg(fuori.size() - mostrate);
         Rifiuta((fuori.size() == 1 ? QStringLiteral("Operazione che nessun record del file accoglie (%1): occorre "
                                                     "correggere l'anagrafica o l'operazione.")
                                    : QStringLiteral("Operazioni che nessun record del file accoglie (%1): occorre "
                                                     "correggere l'anagrafica o le operazioni."))
-                    .arg(fuori.join(QStringLiteral("; "))));
+                    .arg(elenco));
+    }
     const QString dichiarante = QStringLiteral("contribuente");
     FileTelematico file(kLunghezzaRecord);
     // The header is checked before the file is opened.
@@ -307,13 +319,17 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                 return riga.Documento(campo, serie, QString::fromUtf8(nome), Avvisi, soggetto);
             };
             switch (g.record) {
-            case '1':
-                r.push_back({QStringLiteral("Codice fiscale"), Codice(riga.Valore("CodiceFiscaleCliFor")), 16, true});
+            case '1': {
+                const QString cf = Codice(riga.Valore("CodiceFiscaleCliFor"));
+                if (const QString e = cf.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
+                    Rifiuta(QStringLiteral("Il campo Codice fiscale del record %1 %2 (%3).").arg(record, e, soggetto()));
+                r.push_back({QStringLiteral("Codice fiscale"), cf, 16, true});
                 r.push_back({QStringLiteral("Data dell'operazione"), riga.Dt("DataOperazione"), 8});
                 r.push_back({QStringLiteral("Modalita' di pagamento"), riga.Nu("ModalitaPagamento", 1, Variant(1)), 1, true});
                 r.push_back({QStringLiteral("Importo dovuto"), riga.Importo("ImportoDovuto", false, record, soggetto), 9});
                 r.push_back(Fine(35));
                 break;
+            }
             case '2':
                 r.push_back({QStringLiteral("Partita IVA"), partitaIVA(), 11, true});
                 r.push_back({QStringLiteral("Data di registrazione"), riga.Dt("DataRegistrazione"), 8});
@@ -382,14 +398,32 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     testa.front().testo = QStringLiteral("9");
     Scrivi(file, testa, dichiarante);
     const QStringList note = NoteNonClassificate(AnnoRiferimento);
-    // The cut texts go to their list first: a list that cannot be written leaves the old file.
-    const QString elencoTagli = TempFolder() + QStringLiteral("/SegnalazioniFileTelematicoSpesometro.txt");
+    // The cut texts go to their list first: a list that cannot be written leaves the old
+    // file. Named for the company and the run, so that another run (of this company or
+    // another's, in the shared Temp folder) never writes over it.
+    QString elencoTagli;
     if (!Avvisi.isEmpty()) {
         QDir().mkpath(TempFolder());
+        QString azienda = campi_telematici::CodicePulito(partitaIvaContribuente);
+        if (azienda.isEmpty()) azienda = Codice(CodiceFiscaleContrib);
+        azienda.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80); });
+        QTemporaryFile nome(TempFolder() + QStringLiteral("/SegnalazioniFileTelematicoSpesometro_") + azienda +
+                            QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss_")) +
+                            QStringLiteral("XXXXXX.txt"));
+        nome.setAutoRemove(false);
+        // The temporary file gives the name; the checked writer the bytes.
+        if (!nome.open())
+            throw RuntimeError(err::PathFileAccessError,
+                               QStringLiteral("Impossibile creare l'elenco dei testi troncati nella cartella ") +
+                                   TempFolder() + QStringLiteral(": ") + nome.errorString());
+        elencoTagli = nome.fileName();
+        nome.close();
         QString messaggio;
         if (!ScritturaFile::Scrivi(elencoTagli, (Avvisi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
-                                   &messaggio))
+                                   &messaggio)) {
+            QFile::remove(elencoTagli);
             throw RuntimeError(err::PathFileAccessError, messaggio);
+        }
     }
     if (!file.Chiudi()) throw RuntimeError(err::PathFileAccessError, file.Errore());
     // Left out by rule, yet not in silence: the user classifies them and writes again.
@@ -404,11 +438,13 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
                     vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
     // Written as the records say, and not in silence: the first ones here, all in the list.
     if (!Avvisi.isEmpty()) {
-        constexpr qsizetype kPrimi = 10;
+        // As many as the box shows within the screen's height: a long name takes several lines.
+        qsizetype mostrati = 0;
+        const QStringList primi = mcs::RighePerAltezza(Avvisi, kRigheBox, mostrati);
         QString testo = QStringLiteral("Il file è stato creato con %1 testi troncati alla larghezza del loro campo:\n")
                             .arg(Avvisi.size()) +
-                        Avvisi.mid(0, kPrimi).join(QStringLiteral("\n"));
-        if (Avvisi.size() > kPrimi) testo += QStringLiteral("\n... e altri %1.").arg(Avvisi.size() - kPrimi);
+                        primi.join(QStringLiteral("\n"));
+        if (Avvisi.size() > mostrati) testo += QStringLiteral("\n... e altri %1.").arg(Avvisi.size() - mostrati);
         testo += QStringLiteral("\nL'elenco completo è nel file ") + elencoTagli + QLatin1Char('.');
         ui().MsgBox(testo, vbOKOnly + vbExclamation, QStringLiteral("Metodo MakeFileTelematicoSpesometro"));
     }

@@ -137,7 +137,7 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].prompt, "L'ID del file da annulllare è un campo obbligatorio.");
     w->cmbTipoDati->setCurrentIndex(0);
-    w->txtCFDichiarante->setText("RSSMRA70A01F205X");
+    w->txtCFDichiarante->setText("RSSMRA70A01F205V");
     w->Elabora();
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].prompt, "Se si imposta un dichiarante la carica è obbligatoria");
@@ -193,7 +193,7 @@ TEST_P(FinestreDatiFatture, GenerazioneFile) {
 
     // The declarant stays for the next opening.
     w.reset();
-    EXPECT_EQ(Riferimento("Dati fatture - codice fiscale dichiarante"), "RSSMRA70A01F205X");
+    EXPECT_EQ(Riferimento("Dati fatture - codice fiscale dichiarante"), "RSSMRA70A01F205V");
     EXPECT_EQ(Riferimento("Dati fatture - codice carica dichiarante"), "12");
 }
 

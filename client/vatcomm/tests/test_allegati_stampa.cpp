@@ -136,11 +136,11 @@ TEST_P(StampaAllegati, Controlli) {
          "Campo obbligatorio.", [](auto& w) { return w.txtComuneSedeLegale; }},
         {"ente senza provincia", [](auto& w) { Scegli(w.cmbTipoContribuente, 1); w.txtProvSedeLegale->clear(); },
          "Campo obbligatorio.", [](auto& w) { return w.txtProvSedeLegale; }},
-        {"intermediario senza impegno", [](auto& w) { w.txtCodFiscIntermediario->setText("BNCLGU60A01F205X"); },
+        {"intermediario senza impegno", [](auto& w) { w.txtCodFiscIntermediario->setText("BNCLGU60A01F205Z"); },
          "Campo obbligatorio.", [](auto& w) { return w.cmbImpegno; }},
         {"intermediario senza data",
          [](auto& w) {
-             w.txtCodFiscIntermediario->setText("BNCLGU60A01F205X");
+             w.txtCodFiscIntermediario->setText("BNCLGU60A01F205Z");
              w.cmbImpegno->setCurrentIndex(2);
          },
          "Campo obbligatorio.", [](auto& w) { return w.txtDataImpegno; }},
@@ -182,12 +182,12 @@ TEST_P(StampaAllegati, ValoriPassatiAlFile) {
         auto w = Valida();
         Scegli(w->cmbTipoContribuente, c.tipo);
         (c.femmina ? w->optF : w->optM)->setChecked(true);
-        w->txtCodFiscIntermediario->setText("BNCLGU60A01F205X");
+        w->txtCodFiscIntermediario->setText("BNCLGU60A01F205Z");
         w->txtIscrizioneAlbo->setText("123");
         w->cmbImpegno->setCurrentIndex(2);
         w->txtDataImpegno->SetText("15/02/2013");
         w->cmbDatiCliFor->setCurrentIndex(1);
-        w->txtCodFiscSoggObbligato->setText("VRDGPP50A01F205Y");
+        w->txtCodFiscSoggObbligato->setText("VRDGPP50A01F205R");
         QString nome;
         DatiFileTelematico d;
         w->ScegliNomeFile = [](const QString&, const QString&) { return QStringLiteral("scelto.txt"); };
@@ -200,8 +200,8 @@ TEST_P(StampaAllegati, ValoriPassatiAlFile) {
         EXPECT_EQ(nome, "scelto.txt");
         const QStringList attesi = {"RSSMRA70A01H501S", "01234567897", c.cognome, c.tipo == 0 ? "Maria" : "",
                                     c.sesso, c.nascita, c.tipo == 0 ? "Roma" : "", c.tipo == 0 ? "RM" : "",
-                                    c.denominazione, c.sede, c.tipo == 1 ? "MI" : "", "VRDGPP50A01F205Y", "2012",
-                                    "0", "0", "BNCLGU60A01F205X", "123", "2", "15/02/2013", "1"};
+                                    c.denominazione, c.sede, c.tipo == 1 ? "MI" : "", "VRDGPP50A01F205R", "2012",
+                                    "0", "0", "BNCLGU60A01F205Z", "123", "2", "15/02/2013", "1"};
         const QStringList passati = {Campo(d.CodiceFiscaleContrib), Campo(d.PartitaIVAContri), Campo(d.Cognome),
                                      Campo(d.Nome), Campo(d.Sesso), Campo(d.DataNascita), Campo(d.ComuneNascita),
                                      Campo(d.ProvinciaNascita), Campo(d.Denominazione), Campo(d.ComuneSedeLegale),

@@ -141,9 +141,9 @@ TEST_P(GeneraFileSpesometro, AziendaPersonaFisicaESoggettoMemorizzato) {
         EXPECT_EQ(w->txtProvinciaNascitaSRC->text(), "RM");
     }
     cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE 'Spesometro %'");
-    Imposta("Spesometro codice fiscale soggetto obbligato", "RSSMRA70C55H501X");
+    Imposta("Spesometro codice fiscale soggetto obbligato", "RSSMRA70C55H501O");
     auto w = Apri<frmSpesometroGeneraFile>();
-    EXPECT_EQ(w->txtCFSoggettoObbligato->text(), "RSSMRA70C55H501X");
+    EXPECT_EQ(w->txtCFSoggettoObbligato->text(), "RSSMRA70C55H501O");
     EXPECT_EQ(w->txtCFSRC->text(), "");
     EXPECT_EQ(w->txtPISRC->text(), "");
     EXPECT_EQ(w->txtCognomeSRC->text(), "");
@@ -251,7 +251,7 @@ TEST_P(GeneraFileSpesometro, ValoriMemorizzati) {
     cn->Execute("DELETE FROM [Riferimenti Standard] WHERE [Nome riferimento] LIKE 'Spesometro %'");
     {
         auto w = Apri<frmSpesometroGeneraFile>();
-        w->txtCodFiscIntermediario->setText("BNCLGU60A01H501Z");
+        w->txtCodFiscIntermediario->setText("BNCLGU60A01H501W");
         w->txtIscrizioneAlbo->setText("12345");
         w->txtDataImpegno->SetText("10/02/2014");
         w->cmbImpegnoTrasmettere->setCurrentIndex(2);
@@ -267,7 +267,7 @@ TEST_P(GeneraFileSpesometro, ValoriMemorizzati) {
         const char* valore;
     };
     const Atteso attesi[] = {
-        {"Spesometro codice fiscale intermediario", "BNCLGU60A01H501Z"},
+        {"Spesometro codice fiscale intermediario", "BNCLGU60A01H501W"},
         {"Spesometro numero iscrizione albo intermediario", "12345"},
         {"Spesometro data impegno", "10/02/2014"},
         {"Spesometro tipo fornitore impegno", "2"},
@@ -363,7 +363,7 @@ TEST_P(GeneraFileSpesometro, Controlli) {
         {"11 impegno 2 senza data",
          [](frmSpesometroGeneraFile& w) {
              w.cmbImpegnoTrasmettere->setCurrentIndex(2);
-             w.txtCodFiscIntermediario->setText("BNCLGU60A01H501Z");
+             w.txtCodFiscIntermediario->setText("BNCLGU60A01H501W");
          },
          obbl, "txtDataImpegno", 2},
         {"12 impegno 0 con intermediario", [](frmSpesometroGeneraFile& w) { w.txtCodFiscIntermediario->setText("X"); },
@@ -483,7 +483,7 @@ TEST_P(GeneraFileSpesometro, ValoriPassatiAlloScrittore) {
     w->optFSTC->setChecked(true);
     w->txtCognomeSTC->setText("Bianchi");
     w->cmbImpegnoTrasmettere->setCurrentIndex(2);
-    w->txtCodFiscIntermediario->setText("BNCLGU60A01H501Z");
+    w->txtCodFiscIntermediario->setText("BNCLGU60A01H501W");
     w->txtIscrizioneAlbo->setText("77");
     w->txtDataImpegno->SetText("10/02/2014");
     w->chkQuadroTU->setChecked(true);
@@ -514,7 +514,7 @@ TEST_P(GeneraFileSpesometro, ValoriPassatiAlloScrittore) {
             {"inizio", {p.dataInizioProcSTC, "__/__/____"}}, {"fine", {p.dataFineProcSTC, "__/__/____"}},
             {"cognomeSTC", {p.cognomeSTC, "Bianchi"}}, {"sessoSTC", {p.sessoSTC, ""}},
             {"nascitaSTC", {p.dataNascitaSTC, ""}}, {"denominazioneSTC", {p.denominazioneSTC, ""}},
-            {"intermediario", {p.codiceFiscaleIntermediario, "BNCLGU60A01H501Z"}},
+            {"intermediario", {p.codiceFiscaleIntermediario, "BNCLGU60A01H501W"}},
             {"CAF", {p.iscrizioneCAFIntermediario, "77"}}, {"data impegno", {p.dataImpegnoTrasmissione, "10/02/2014"}},
         };
         for (const auto& [nome, v] : valori) EXPECT_EQ(testo(v.first), v.second) << nome;
@@ -524,7 +524,7 @@ TEST_P(GeneraFileSpesometro, ValoriPassatiAlloScrittore) {
     Scegli(w->cmbTipoSoggettoSRC, 1);
     w->txtDenominazioneSRC->setText("Ditta Prova S.r.l.");
     w->cmbCaricaSTC->setCurrentIndex(0);
-    w->txtCFSTC->setText("BNCLGU60A01H501Z");
+    w->txtCFSTC->setText("BNCLGU60A01H501W");
     w->cmbImpegnoTrasmettere->setCurrentIndex(0);
     w->txtCodFiscIntermediario->clear();
     w->txtIscrizioneAlbo->clear();

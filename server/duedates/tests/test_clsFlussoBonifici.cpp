@@ -58,7 +58,7 @@ protected:
                     "VALUES ('X1', '', 'Banca Due', '05034', ''), ('X1', 'Y1', 'Filiale Centro', '', '11101')");
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Ragione Sociale 2], "
                     "[Codice Fiscale], [Indirizzo], [Cap], [Località], [Provincia]) VALUES ('000200', ?, ?, "
-                    "'01234567890', 'Corso Italia 10', '20100', 'Località molto lunga di nome', 'MI')",
+                    "'01234567897', 'Corso Italia 10', '20100', 'Località molto lunga di nome', 'MI')",
                     {Variant(QStringLiteral("Fornitura Àlfa di Bianchi Giovanni e figli s.n.c.")),
                      Variant(QStringLiteral("Sede amministrativa e magazzino centrale via dei Mille"))});
         bool Cancel = false;
@@ -103,12 +103,12 @@ TEST_P(FlussoCbi, UnBonificoRecordPerRecord) {
            {"", 2}, {"E", 1}, {"", 6}}),
         R({{" 10" + n7, 10}, {"", 6}, {"200324", 6}, {"200324", 6}, {"48000", 5}, {"0000000150051", 13}, {"+", 1},
            {"03069", 5}, {"01234", 5}, {"000012345678", 12}, {"05034", 5}, {"11101", 5}, {"000000123456", 12},
-           {"", 5}, {"3", 1}, {"01234567890", 16}, {"1", 1}, {"", 5}, {"E", 1}}),
+           {"", 5}, {"3", 1}, {"01234567897", 16}, {"1", 1}, {"", 5}, {"E", 1}}),
         R({{" 17" + n7, 10}, {"IT", 2}, {"60", 2}, {"X", 1}, {"05428", 5}, {"11101", 5}, {"000000123456", 12}, {"", 83}}),
         R({{" 20" + n7, 10}, {QStringLiteral("Società € Rossi"), 30}, {"Via Roma 1", 30}, {"Milano", 30},
            {"RSSMRA80A01F205X", 16}, {"", 4}}),
         R({{" 30" + n7, 10}, {QStringLiteral("Fornitura Àlfa di Bianchi Giov"), 30}, {"anni e figli s.n.c. Sede ammin", 30},
-           {"istrativa e magazzino centrale", 30}, {"01234567890", 16}, {"", 4}}),
+           {"istrativa e magazzino centrale", 30}, {"01234567897", 16}, {"", 4}}),
         R({{" 40" + n7, 10}, {"Corso Italia 10", 30}, {"20100", 5}, {QStringLiteral("Località molto lunga d MI"), 25},
            {"Banca Due Filiale Centro", 50}}),
         R({{" 50" + n7, 10}, {"FATT. N. 123A", 24}, {"150324", 6}, {"", 80}}),
@@ -314,7 +314,7 @@ TEST_P(FlussoCbi, ListaLungaRifiutataNonLasciaNulla) {
     cn->BeginTrans();
     for (int n = 1; n <= 120; ++n) scadenza(n, "-10", n);
     cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale]) "
-                "VALUES ('000300', ?, '01234567890')",
+                "VALUES ('000300', ?, '01234567897')",
                 {Variant(QStringLiteral("Łukasz"))});
     cn->Execute("UPDATE [Scadenziario] SET [Codice Cliente] = '000300' WHERE [Numero Progressivo] = 118");
     cn->CommitTrans();

@@ -50,9 +50,9 @@ protected:
         cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "
                     "('C00001', 'Alfa S.p.A.', '01234567890', '01234567890', 0, 0), "
-                    "('C00002', 'Dell''Orto | Figli', '09876543210', 'DLLGNN60A01F205X', NULL, NULL), "
+                    "('C00002', 'Dell''Orto | Figli', '09876543210', 'DLLGNN60A01F205W', NULL, NULL), "
                     "('C00003', 'Escluso', '11111111111', '', 0, 1), "
-                    "('C00004', 'Privato', '', 'PRVMRA70A01H501Z', 1, 0)");
+                    "('C00004', 'Privato', '', 'PRVMRA70A01H501K', 1, 0)");
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "
                     "('F00001', 'Fornitore Uno', '22222222222', '22222222222', 0, 0), "

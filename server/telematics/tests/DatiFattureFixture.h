@@ -70,9 +70,9 @@ protected:
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [Persona Fisica], [Cognome], "
                     "[Nome]) VALUES "
                     "('000001', 'Alfa S.p.A.', '01234567890', '01234567890', 'IT', 0, 0, NULL, NULL), "
-                    "('C00002', 'Dell''Orto & Figli', '09876543210', 'DLLGNN60A01F205X', 'IT', 1, 0, NULL, NULL), "
+                    "('C00002', 'Dell''Orto & Figli', '09876543210', 'DLLGNN60A01F205W', 'IT', 1, 0, NULL, NULL), "
                     "('C00003', 'Société Française', 'FR12345678901', '', 'FR', 0, 0, NULL, NULL), "
-                    "('C00004', 'Bianchi Mario', '', 'BNCMRA70A01H501Z', 'IT', 2, 1, 'Bianchi', 'Mario'), "
+                    "('C00004', 'Bianchi Mario', '', 'BNCMRA70A01H501Y', 'IT', 2, 1, 'Bianchi', 'Mario'), "
                     "('C00005', 'Senza Nazione', '11111111111', '', NULL, 0, 0, NULL, NULL), "
                     "('C00006', 'Nazione Vuota', '22222222222', '', '', 0, 0, NULL, NULL)");
         // Supplier 000001 shares its code with a customer.

@@ -116,6 +116,17 @@ protected:
             cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
                             .arg(QLatin1String(archivio)),
                         {Variant(pi), Variant(codice)});
+        CodiciFiscaliValidi();
+    }
+    // The numeric tax codes of the counterparts with their check digits: every file
+    // checks a subject's code as the company's.
+    void CodiciFiscaliValidi() {
+        for (const auto& [archivio, codice, cf] : {std::tuple{"Clienti", "000001", "12345678903"},
+                                                   std::tuple{"Fornitori", "000001", "33333333335"},
+                                                   std::tuple{"Fornitori", "F00003", "44444444440"}})
+            cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = ?")
+                            .arg(QLatin1String(archivio)),
+                        {Variant(cf), Variant(codice)});
     }
 
     // The quarter of the golden listing of the extraction, extracted.

@@ -191,7 +191,7 @@ TEST_P(AllegatiCliFor, GestioneRighe) {
                      .join('|');
     EXPECT_EQ(righe, (QStringList{"00001|C|Alfa S.p.A.|01234567890|01234567890",
                                   "00003|F|Fornitore Uno|22222222222|22222222222",
-                                  "00002|C|Dell'Orto | Figli|DLLGNN60A01F205X|09876543210"}));
+                                  "00002|C|Dell'Orto | Figli|DLLGNN60A01F205W|09876543210"}));
     t.Close();
     EXPECT_FALSE(a.LocalizzaRecordGestioneAllegati(t, Variant(2011)));
     ASSERT_TRUE(a.LocalizzaTuttiRecord(t, Variant(2010)));

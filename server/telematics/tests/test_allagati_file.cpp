@@ -41,7 +41,7 @@ protected:
         d.AnnoRiferimento = Variant("2010");
         d.ProgrInvioTelem = Variant(0);
         d.NumTotInviiTelem = Variant(0);
-        d.CodFiscIntermediario = Variant(" BNCLCU70B02F205X ");
+        d.CodFiscIntermediario = Variant(" BNCLCU70B02F205V ");
         d.NumIscrizioneCaf = Variant("123");
         d.ImpTrasmetViaTelemComun = Variant(1);
         d.DataImpegno = Variant("15/03/2011");
@@ -100,16 +100,16 @@ TEST_P(FileAllegati, PersonaFisicaComeIlGolden) {
     Coppia(2010, 8, "F", "F00001", "Uno", "09876543217", "09876543217", "FR004001", 100);
     Coppia(2010, 9, "F", "F00001", "Uno", "09876543217", "09876543217", "FR004002", 22);
     Coppia(2010, 12, "F", "F00001", "Uno", "09876543217", "09876543217", "FR010001", 200);
-    Coppia(2010, 13, "F", "F00002", "Due", "bnclcu70b02f205x", "11111111115", "FR007001", 7);
+    Coppia(2010, 13, "F", "F00002", "Due", "bnclcu70b02f205v", "11111111115", "FR007001", 7);
     Coppia(2011, 1, "F", "F00002", "Altro anno", "", "11111111115", "FR007001", 9);
     const QString file = Scrivi(PersonaFisica());
     const QByteArray scritto = test::LeggiFile(file);
     EXPECT_EQ(scritto, test::LeggiFile(test::CartellaGoldenAllegati() + "/ecf_persona_fisica.txt"));
     // The surname and the name longer than their fields: cut as the record says, and told.
     EXPECT_EQ(a.Avvisi, (QStringList{QString::fromUtf8("Contribuente: il campo 'Cognome' ha 28 caratteri: nel file ne "
-                                                       "sono scritti 26, la parte esclusa è 'er'."),
+                                                       "sono scritti 26, la parte esclusa è 'ER'."),
                                      QString::fromUtf8("Contribuente: il campo 'Nome' ha 26 caratteri: nel file ne sono "
-                                                       "scritti 25, la parte esclusa è 'n'.")}));
+                                                       "scritti 25, la parte esclusa è 'N'.")}));
 
     // The layout's invariants, whatever the golden says.
     const QStringList r = RigheFile(scritto);
@@ -162,7 +162,7 @@ TEST_P(FileAllegati, NumeriEsteriSpaziENomiTagliati) {
     EXPECT_EQ(r.value(0).mid(8, 27), "01234567897     01234567897");
     EXPECT_EQ(r.value(1).mid(1 + 24 * 1, 24), "CL003001" + QString("01234567897").leftJustified(16));
     EXPECT_EQ(a.Avvisi, QStringList{QString::fromUtf8("Contribuente: il campo 'Denominazione' ha 74 caratteri: nel file ne "
-                                                      "sono scritti 70, la parte esclusa è ' Srl'.")});
+                                                      "sono scritti 70, la parte esclusa è ' SRL'.")});
 }
 
 TEST_P(FileAllegati, UnaListaDi71Campi) {
@@ -264,18 +264,18 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         // Every numeric code by one rule: 11 digits with their check digit, whose code named.
         {"intermediario di 10 cifre", [](DatiFileTelematico& d) { d.CodFiscIntermediario = Variant("0123456789"); },
          nullptr,
-         {"Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico è di 11 cifre."}},
+         {"Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 caratteri."}},
         {"intermediario di 12 cifre", [](DatiFileTelematico& d) { d.CodFiscIntermediario = Variant("012345678970"); },
          nullptr,
-         {"Il campo Codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale numerico è di 11 cifre."}},
+         {"Il campo Codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 caratteri."}},
         {"codice fiscale del contribuente con la cifra di controllo errata",
          [](DatiFileTelematico& d) { d.CodiceFiscaleContrib = Variant("01234567890"); }, nullptr,
          {"Il campo Codice fiscale del contribuente vale '01234567890' ma la cifra di controllo del codice fiscale "
           "numerico è errata."}},
         {"codice fiscale del soggetto obbligato di 10 cifre",
          [](DatiFileTelematico& d) { d.CodiceFiscaleSogg = Variant("0123456789"); }, nullptr,
-         {"Il campo Codice fiscale del soggetto obbligato vale '0123456789' ma un codice fiscale numerico è di 11 "
-          "cifre."}},
+         {"Il campo Codice fiscale del soggetto obbligato vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 "
+          "caratteri."}},
         {"cliente con partita IVA di 10 cifre", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
          {"Il campo CL003001 (partita IVA) del cliente 000002 Beta vale '0123456789' ma una partita IVA italiana è di 11 "
           "cifre."},

@@ -69,7 +69,7 @@ protected:
         d.AnnoRiferimento = Variant("2010");
         d.ProgrInvioTelem = Variant(0);
         d.NumTotInviiTelem = Variant(0);
-        d.CodFiscIntermediario = Variant("BNCLCU70B02F205X");
+        d.CodFiscIntermediario = Variant("BNCLCU70B02F205V");
         d.NumIscrizioneCaf = Variant("123");
         d.ImpTrasmetViaTelemComun = Variant("Predisp. dal contrib.");
         d.DataImpegno = Variant("15/03/2011");
@@ -264,9 +264,9 @@ TEST_P(StampeAllegati, DoppiComeIlGolden) {
     const S soggetti[] = {
         {"C", "C00001", "Alfa S.p.A.", "01234567890", "01234567890"},
         {"C", "C00002", "Alfa Sud S.r.l. con un nome che non entra in cinquanta", "98765432109", "01234567890"},
-        {"C", "C00003", "Privato Uno", "PRVNUO70A01H501Z", ""},
-        {"C", "C00004", "Privato Due", "PRVDUE70A01H501Z", ""},
-        {"C", "C00007", "Privato Tre", "PRVTRE70A01H501Z", ""},
+        {"C", "C00003", "Privato Uno", "PRVNUO70A01H501H", ""},
+        {"C", "C00004", "Privato Due", "PRVDUE70A01H501N", ""},
+        {"C", "C00007", "Privato Tre", "PRVTRE70A01H501V", ""},
         {"C", "C00005", "Gamma", "GMMGMM70A01H501Z", "55555555555"},
         {"C", "C00006", "Gamma bis", "gmmgmm70a01h501z", "66666666666"},
         {"F", "F00001", "Fornitore Alfa", "01234567890", "01234567890"},

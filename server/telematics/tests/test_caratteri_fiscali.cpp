@@ -62,8 +62,8 @@ TEST(CaratteriFiscali, InvisibiliEFuoriDalPiano) {
         {u"Ros\u200Bsi", "Ros[U+200B]si", "il carattere invisibile U+200B"},
         {u"a\u200Cb\u200Dc", "a[U+200C]b[U+200D]c", "il carattere invisibile U+200C"},
         {u"x\uFEFFy", "x[U+FEFF]y", "il carattere invisibile U+FEFF"},
-        // The soft hyphen is in Windows-1252: the file takes it, a message shows its code.
-        {u"co\u00ADdice", "co[U+00AD]dice", ""},
+        // The soft hyphen is in Windows-1252, yet seen as nothing: refused as the others.
+        {u"co\u00ADdice", "co[U+00AD]dice", "il carattere invisibile U+00AD"},
         {u"ok \U0001F600", "ok \U0001F600", "il carattere «\U0001F600» (U+1F600)"},
         {u"a\xD83D" u"b", "a[U+D83D]b", "il carattere non valido U+D83D"},
         {u"a\xDE00" u"b", "a[U+DE00]b", "il carattere non valido U+DE00"},
@@ -106,21 +106,89 @@ TEST(CampiTelematici, CodiciSpaziETagli) {
         {"02012345670", ""},
         {"", ""},
         {"RSSMRA80A01H501U", ""},  // a person's code: its field's own rule
-        {"0123456789", "vale '0123456789' ma un codice fiscale numerico è di 11 cifre"},
-        {"012345678970", "vale '012345678970' ma un codice fiscale numerico è di 11 cifre"},
+        {"0123456789", "vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {"012345678970", "vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {"012345678901234567", "vale '012345678901234567' ma un codice fiscale è di 11 cifre o di 16 caratteri"},
         {"01234567898", "vale '01234567898' ma la cifra di controllo del codice fiscale numerico è errata"},
     };
     for (const auto& c : codici) EXPECT_EQ(ErroreCodiceNumerico(QString::fromLatin1(c.codice)).toStdString(), c.errore);
     // The VAT number's own reason, shown readably.
     EXPECT_EQ(ErrorePartitaIva(QString::fromUtf16(u"0123456789\u200B7")).toStdString(),
-              "vale '0123456789[U+200B]7' ma una partita IVA italiana è di 11 cifre");
+              "vale '0123456789[U+200B]7' ma contiene il carattere invisibile U+200B, che non è una cifra: una partita "
+              "IVA italiana è di 11 cifre");
     EXPECT_EQ(ErrorePartitaIva(QString::fromUtf16(u"\u202E01234567897")).toStdString(),
-              "vale '[U+202E]01234567897' ma una partita IVA italiana è di 11 cifre");
+              "vale '[U+202E]01234567897' ma contiene il carattere invisibile U+202E, che non è una cifra: una partita "
+              "IVA italiana è di 11 cifre");
     EXPECT_EQ(Taglio(QStringLiteral("Nome"), QString(60, QLatin1Char('x')), 60), "");
     EXPECT_EQ(Taglio(QStringLiteral("Nome"), QStringLiteral("Rossi\tMario"), 6).toStdString(),
               "il campo 'Nome' ha 11 caratteri: nel file ne sono scritti 6, la parte esclusa è 'Mario'");
     EXPECT_EQ(Taglio(QStringLiteral("Nome"), QStringLiteral("Rossi\tMario"), 5).toStdString(),
               "il campo 'Nome' ha 11 caratteri: nel file ne sono scritti 5, la parte esclusa è '[U+0009]Mario'");
+}
+
+// A tax code of any subject by one rule: a person's code by the places of its
+// letters and digits (a namesake's code has letters for digits) and its check
+// character, a code of digits only by the numeric rule, any other length refused; a
+// character no code holds named. A VAT number names the character that is no digit.
+TEST(CampiTelematici, CodiceFiscaleFormaEControllo) {
+    using namespace ravo::campi_telematici;
+    const struct {
+        const char16_t* codice;
+        const char* errore;   // after "vale '<codice>' ma "; "" when taken
+    } casi[] = {
+        {u"", ""},
+        {u"RSSMRA85T10A562S", ""},
+        {u"rssmra85t10a562s", ""},
+        {u"RSSMRA85T10A56NH", ""},   // a namesake's: one digit as its letter, its own check
+        {u"RSSMRA80A01H50MM", ""},
+        {u"RSSMRAULALMHRLMD", ""},   // every digit as its letter
+        {u"01234567897", ""},
+        {u"RSSMRA85T10A562T", "il carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {u"RSSMRA85T10A56NS", "il carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {u"RSSMRA8OT10A562S", "il carattere 8 di un codice fiscale di persona fisica deve essere una cifra (o, nel "
+                              "codice di un omonimo, una delle lettere LMNPQRSTUV)"},
+        {u"RSSMR485T10A562S", "il carattere 6 di un codice fiscale di persona fisica deve essere una lettera"},
+        {u"RSSMRA85T10A562", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"RSSMRA85T10A562SX", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"RSSMRA80A01H", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"0123456789A", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"0123456789", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"012345678901234", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"012345678901234567", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"01234567898", "la cifra di controllo del codice fiscale numerico è errata"},
+        {u"RSSMRA85T10A562S\t", "contiene il carattere TAB (U+0009), che un codice fiscale non può contenere"},
+        {u"RSSMRA85\nT10A562S", "contiene il carattere LF (U+000A), che un codice fiscale non può contenere"},
+        {u"RSSMRA85T10\u00ADA562S", "contiene il carattere invisibile U+00AD, che un codice fiscale non può contenere"},
+    };
+    for (const auto& c : casi) {
+        const QString codice = QString::fromUtf16(c.codice);
+        const std::string atteso = *c.errore ? "vale '" + ravo::caratteri_fiscali::Leggibile(codice).toStdString() +
+                                                   "' ma " + c.errore
+                                             : "";
+        EXPECT_EQ(ErroreCodiceFiscale(codice).toStdString(), atteso) << codice.toStdString();
+    }
+    // A number or a code as every file writes it: no blank of any kind, capitals.
+    EXPECT_EQ(CodicePulito(QString::fromUtf16(u" rssmra85t10a562s\u00A0")), "RSSMRA85T10A562S");
+    EXPECT_EQ(CodicePulito(QStringLiteral("0123\t4567897")), "0123\t4567897");
+    const struct {
+        const char16_t* numero;
+        const char* errore;
+    } numeri[] = {
+        {u"01234567897", ""},
+        {u" 01234567897 ", ""},
+        {u"0123456789A", "vale '0123456789A' ma contiene il carattere «A» (U+0041), che non è una cifra: una partita "
+                         "IVA italiana è di 11 cifre"},
+        {u"01234567897\t", "vale '01234567897[U+0009]' ma contiene il carattere TAB (U+0009), che non è una cifra: "
+                           "una partita IVA italiana è di 11 cifre"},
+        {u"0123456789", "vale '0123456789' ma una partita IVA italiana è di 11 cifre"},
+    };
+    for (const auto& n : numeri)
+        EXPECT_EQ(ErrorePartitaIva(QString::fromUtf16(n.numero)).toStdString(), n.errore);
+    // A cut measured on the text as written: one "ß" is two capitals.
+    const QString nome = QString(59, QLatin1Char('a')) + QChar(0xDF);
+    EXPECT_EQ(Taglio(QStringLiteral("Denominazione"), nome, 60), "");
+    EXPECT_EQ(TaglioMaiuscolo(QStringLiteral("Denominazione"), nome, 60).toStdString(),
+              "il campo 'Denominazione' ha 61 caratteri: nel file ne sono scritti 60, la parte esclusa è 'S'");
 }
 
 // The invoice data's amounts at their edge: 11 whole digits, the sign apart.

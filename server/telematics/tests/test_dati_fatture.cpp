@@ -498,7 +498,7 @@ TEST_P(DatiFatture, GrigliaDeiDocumenti) {
         for (const int c : {4, 13, 15, 16, 17, 18, 19, 20, 23, 24, 28, 29}) r << Cella(T.Fields(c).Value());
         viste << r.join('|');
     }
-    EXPECT_EQ(viste, (QStringList{"00001|C00004||BNCMRA70A01H501Z|1|Bianchi|Mario|IT|NULL|NULL|7|"
+    EXPECT_EQ(viste, (QStringList{"00001|C00004||BNCMRA70A01H501Y|1|Bianchi|Mario|IT|NULL|NULL|7|"
                                   "TD12 - Documento riepilog. (art.6, DPR 695/96)",
                                   "00002|C00003|FR12345678901||0|NULL|NULL|FR|200|44|5|"
                                   "TD10 - Fattura di acquisto intracomunitaria beni",

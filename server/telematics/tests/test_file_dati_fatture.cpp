@@ -123,7 +123,7 @@ TEST_P(FileDatiFattureTest, FileDTRConRettifica) {
     Trimestre();
     auto r = Richiesta(1, "dtr.xml");
     r.idFileRettAnn = "123456789";
-    r.codiceFiscaleDich = "RSSMRA70A01F205X";
+    r.codiceFiscaleDich = "RSSMRA70A01F205V";
     r.codiceCaricaDich = "1";
     qint32 log = 0;
     QStringList scritti;

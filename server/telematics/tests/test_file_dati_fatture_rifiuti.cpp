@@ -353,9 +353,9 @@ TEST_P(FileDatiFattureRifiuti, CodiciNumericiENomiDeiDoppi) {
          "Dichiarante: 01234567890 , il campo 'Codice fiscale' vale '01234567890' ma la cifra di controllo del codice "
          "fiscale numerico è errata"},
         {"012345678970", "01234567897",
-         "Dichiarante: 012345678970 , il campo 'Codice fiscale' vale '012345678970' ma un codice fiscale numerico è di "
-         "11 cifre"},
-        {"RSSMRA70A01F205X", "01234567890",
+         "Dichiarante: 012345678970 , il campo 'Codice fiscale' vale '012345678970' ma un codice fiscale è di 11 cifre "
+         "o di 16 caratteri"},
+        {"RSSMRA70A01F205V", "01234567890",
          "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Codice Fiscale' vale '01234567890' ma la cifra di controllo del "
          "codice fiscale numerico è errata"},
     };

@@ -274,9 +274,10 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
         {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u2028"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
                            "contiene il carattere separatore di riga (U+2028), che il file non ammette.")},
-        {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u00a0"); },
+        // A blank of any kind is cleaned; a TAB is refused by its name.
+        {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\t"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
-                           "contiene il carattere «\u00a0» (U+00A0), che il file non ammette.")},
+                           "contiene il carattere TAB (U+0009), che il file non ammette.")},
         {[](auto& f, auto&) { f.partitaIVA = "81234567897"; },
          "Frontespizio, contribuente: il campo 'Partita IVA' vale '81234567897' ma deve contenere una partita IVA (11 "
          "cifre, la prima da 0 a 7)."},
@@ -289,10 +290,10 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
          "controllo del codice fiscale numerico è errata."},
         {[](auto& f, auto&) { f.codFiscIntermediario = "012345678970"; },
          "Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' vale '012345678970' ma un codice "
-         "fiscale numerico è di 11 cifre."},
+         "fiscale è di 11 cifre o di 16 caratteri."},
         {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "0123456789"; },
          "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale '0123456789' ma un codice fiscale "
-         "numerico è di 11 cifre."},
+         "è di 11 cifre o di 16 caratteri."},
         {[](auto& f, auto&) { f.codiceFiscaleDichiarante = "RSSMRA80A01F205"; },
          "Frontespizio, dichiarante: il campo 'Codice fiscale del dichiarante' vale 'RSSMRA80A01F205' ma deve contenere "
          "un codice fiscale (11 cifre o 16 caratteri)."},

@@ -40,12 +40,12 @@ inline ParametriFileSpesometro Parametri(const QString& dir) {
     p.denominazioneSRC = Variant("Ditta à prova €");
     p.AnnoRiferimento = Variant(2013);
     p.PeriodoRiferimento = Variant("");
-    p.codiceFiscaleSTC = Variant("RSSMRA70A01F205X");
+    p.codiceFiscaleSTC = Variant("RSSMRA70A01F205V");
     p.codiceCaricaSTC = Variant(1);
     p.cognomeSTC = Variant("Rossi");
     p.nomeSTC = Variant("Mario Luigi");
     p.dataNascitaSTC = Variant("01/01/1970");
-    p.codiceFiscaleIntermediario = Variant("NTRMDR80A01H501Z");
+    p.codiceFiscaleIntermediario = Variant("NTRMDR80A01H501T");
     p.iscrizioneCAFIntermediario = Variant(123);
     p.dataImpegnoTrasmissione = Variant("31/02/2013");
     return p;

@@ -46,7 +46,7 @@ protected:
                     "NULL, NULL), "
                     "('C00004', 'Titano S.A.', 'SM12345', '', 'ZS', 2, 0, 'Borgo', 'Contrada 5', 0, NULL, NULL, NULL, "
                     "NULL, NULL), "
-                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133X', 'IT', 1, 0, 'Lugano', '', 1, 'Rossi', 'Anna', "
+                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133Y', 'IT', 1, 0, 'Lugano', '', 1, 'Rossi', 'Anna', "
                     "'MI', 'ZE', 'ZE')");
         cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "

@@ -28,11 +28,11 @@ TEST(SpesometroFile, RecordAeB) {
         QString a21_38, b90_92, b116_117, b380_381, b571_601;
     };
     const Caso casi[] = {
-        {"in proprio", 0, 0, 0, "", "01RSSMRA70A01F205X", "100", "10", "  ", Blank(16) + "00000" + "0" + " " + "00000000"},
-        {"dal soggetto", 1, 1, 1, "3", "10NTRMDR80A01H501Z", "010", "01", "03",
-         "NTRMDR80A01H501Z" + QString("00123") + "1" + " " + "00000000"},
-        {"dall'intermediario", 2, 2, 1, "t2", "10NTRMDR80A01H501Z", "001", "01", "T2",
-         "NTRMDR80A01H501Z" + QString("00123") + "2" + " " + "00000000"},
+        {"in proprio", 0, 0, 0, "", "01RSSMRA70A01F205V", "100", "10", "  ", Blank(16) + "00000" + "0" + " " + "00000000"},
+        {"dal soggetto", 1, 1, 1, "3", "10NTRMDR80A01H501T", "010", "01", "03",
+         "NTRMDR80A01H501T" + QString("00123") + "1" + " " + "00000000"},
+        {"dall'intermediario", 2, 2, 1, "t2", "10NTRMDR80A01H501T", "001", "01", "T2",
+         "NTRMDR80A01H501T" + QString("00123") + "2" + " " + "00000000"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -61,7 +61,7 @@ TEST(SpesometroFile, RecordAeB) {
         EXPECT_EQ(Pos(b, 118, 129), "00010000001" + QString("1"));
         EXPECT_EQ(Pos(b, 130, 140), "01234567897");
         EXPECT_EQ(Pos(b, 316, 381), QString::fromUtf8("DITTA À PROVA €").leftJustified(60) + "2013" + c.b380_381);
-        EXPECT_EQ(Pos(b, 382, 399), "RSSMRA70A01F205X01");
+        EXPECT_EQ(Pos(b, 382, 399), "RSSMRA70A01F205V01");
         EXPECT_EQ(Pos(b, 400, 415), "0000000000000000");
         EXPECT_EQ(Pos(b, 416, 468), "ROSSI" + Blank(19) + "MARIO LUIGI" + Blank(9) + " " + "01011970");
         EXPECT_EQ(Pos(b, 571, 601), c.b571_601);
@@ -108,7 +108,7 @@ TEST_P(SpesometroFileDb, QuadriFEeFR) {
     // Row 1: VAT number, dates, number, amounts.
     EXPECT_TRUE(fe1.startsWith(F("FE001001", "01234567897", false) + F("FE001007", "10012013", true) +
                                F("FE001008", "10012013", true) + F("FE001009", "1 A", false) +
-                               F("FE001010", "100", true) + F("FE001011", "22", true) + F("FE002002", "RSSNNA70A41Z133X", false)));
+                               F("FE001010", "100", true) + F("FE001011", "22", true) + F("FE002002", "RSSNNA70A41Z133Y", false)));
     // 999,999.49 is not over the limit; 999,999.50 is.
     EXPECT_TRUE(fe1.contains(F("FE002010", "999999", true) + F("FE003001", "01234567897", false)));
     EXPECT_TRUE(fe1.contains(F("FE003010", "1000000", true) + F("FE003011", "220000", true) + F("FE003012", "1", true)));
@@ -190,7 +190,7 @@ TEST_P(SpesometroFileDb, QuadriNEeNR) {
                               F("NE001004", "10022013", true) + F("NE001005", "1 A", false) +
                               F("NE001006", "500", true) + F("NE001007", "110", true) + F("NE002001", "01234567897", false)));
     EXPECT_TRUE(ne.contains(F("NE003005", "3 A", false) + F("NE004001", "01234567897", false)));
-    EXPECT_TRUE(ne.contains(F("NE004006", "1000000", true) + F("NE004008", "1", true) + F("NE005002", "RSSNNA70A41Z133X", false)));
+    EXPECT_TRUE(ne.contains(F("NE004006", "1000000", true) + F("NE004008", "1", true) + F("NE005002", "RSSNNA70A41Z133Y", false)));
     EXPECT_TRUE(ne.contains(F("NE005007", "2", true) + F("NE006003", "10022013", true)));
     EXPECT_TRUE(ne.contains(F("NE010007", "0", true) + Blank(24)));
     EXPECT_EQ(Pos(r[3], 90, 1889), (F("NR001002", "11022013", true) + F("NR001003", "11022013", true) +

@@ -350,9 +350,9 @@ TEST_P(SpesometroFileAnterioreDb, IntermediarioEFornitore) {
         bool svuotato;
     };
     const Caso casi[] = {
-        {"in proprio, firmatario", 0, "RSSMRA70A01F205X", "01RSSMRA70A01F205X", true},
+        {"in proprio, firmatario", 0, "RSSMRA70A01F205V", "01RSSMRA70A01F205V", true},
         {"in proprio, senza firmatario", 0, "", "01" + QString("01234567897").leftJustified(16), true},
-        {"dall'intermediario", 2, "RSSMRA70A01F205X", "10NTRMDR80A01H501Z", false},
+        {"dall'intermediario", 2, "RSSMRA70A01F205V", "10NTRMDR80A01H501T", false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -363,7 +363,7 @@ TEST_P(SpesometroFileAnterioreDb, IntermediarioEFornitore) {
         const QStringList r = Records(p.nomeFile);
         ASSERT_EQ(r.size(), 4);
         EXPECT_EQ(Pos(r[0], 21, 38), c.a21_38);
-        EXPECT_EQ(vb::AsText(p.codiceFiscaleIntermediario), c.svuotato ? QString() : QString("NTRMDR80A01H501Z"));
+        EXPECT_EQ(vb::AsText(p.codiceFiscaleIntermediario), c.svuotato ? QString() : QString("NTRMDR80A01H501T"));
     }
 }
 

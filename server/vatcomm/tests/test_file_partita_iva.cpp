@@ -68,10 +68,10 @@ TEST_P(FilePartitaIva, CodiciNumericiDelFrontespizio) {
         const char* atteso;
     } casi[] = {
         {"intermediario di 10 cifre", [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("0123456789"); },
-         "Il campo codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico è di 11 cifre."},
+         "Il campo codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 caratteri."},
         {"intermediario di 12 cifre",
          [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("012345678970"); },
-         "Il campo codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale numerico è di 11 cifre."},
+         "Il campo codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 caratteri."},
         {"intermediario con la cifra di controllo errata",
          [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("01234567890"); },
          "Il campo codice fiscale dell'intermediario vale '01234567890' ma la cifra di controllo del codice fiscale "
@@ -82,9 +82,9 @@ TEST_P(FilePartitaIva, CodiciNumericiDelFrontespizio) {
          "numerico è errata."},
         {"contribuente di 10 cifre",
          [](ParametriFileSpesometro& p) { p.codiceFiscaleSoggettoObbligato = Variant("0123456789"); },
-         "Il campo codice fiscale del contribuente vale '0123456789' ma un codice fiscale numerico è di 11 cifre."},
+         "Il campo codice fiscale del contribuente vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 caratteri."},
         {"firmatario di 12 cifre", [](ParametriFileSpesometro& p) { p.codiceFiscaleSTC = Variant("012345678970"); },
-         "Il campo codice fiscale del firmatario vale '012345678970' ma un codice fiscale numerico è di 11 cifre."},
+         "Il campo codice fiscale del firmatario vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 caratteri."},
     };
     for (const bool anteriore : {false, true})
         for (const Caso& c : casi) {
@@ -123,7 +123,8 @@ TEST_P(FilePartitaIva, NumeroEsteroDiUnResidente) {
                   "Il campo FE001001 (partita IVA) vale 'FR12345678901' (quadro FE, cliente C00040 Dupont SA): il "
                   "soggetto è del paese FR con una partita IVA estera, che il campo, riservato a una partita IVA "
                   "italiana, non può contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di "
-                  "un non residente.");
+                  "un non residente; dopo la modifica le sue operazioni, di un soggetto dell'Unione europea, restano "
+                  "fuori da questa comunicazione e sono segnalate nel file delle segnalazioni.");
         EXPECT_FALSE(QFile::exists(p.nomeFile));
     }
 }
@@ -135,7 +136,7 @@ TEST_P(FilePartitaIva, NumeriSenzaSpazi) {
     cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'C00001'",
                 {Variant(QString::fromUtf16(u"01234567897\u00A0"))});
     cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
-                {Variant(QString::fromUtf16(u"RSSNNA70A41Z133X\u00A0"))});
+                {Variant(QString::fromUtf16(u"RSSNNA70A41Z133Y\u00A0"))});
     Documento("C", "C00001", 1, "10/01/2013", 100, 22);
     Documento("C", "C00005", 2, "11/01/2013", 200, 44);
     for (const bool anteriore : {false, true}) {
@@ -150,7 +151,7 @@ TEST_P(FilePartitaIva, NumeriSenzaSpazi) {
         const QByteArray dati = f.readAll();
         EXPECT_FALSE(dati.contains('\xA0'));
         EXPECT_TRUE(dati.contains("FE00100101234567897     ")) << dati.mid(1900 * 2, 200).constData();
-        EXPECT_TRUE(dati.contains("FE002002RSSNNA70A41Z133X")) << dati.mid(1900 * 2, 300).constData();
+        EXPECT_TRUE(dati.contains("FE002002RSSNNA70A41Z133Y")) << dati.mid(1900 * 2, 300).constData();
         const QStringList r = Records(p.nomeFile);
         EXPECT_EQ(Pos(r.value(1), 2, 17), "01234567897     ");
     }

@@ -75,7 +75,7 @@ protected:
                     "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [Località], [Indirizzo], "
                     "[Persona Fisica], [Cognome], [Nome], [Data nascita], [Località nascita], [Provincia nascita], "
                     "[Nazione nascita], [Nazione Domicilio]) VALUES "
-                    "('C00011', 'Smith John', '', 'SMTJHN80A01Z404X', 'ZU', 3, 'New York', ?, 1, 'Smith', 'John', "
+                    "('C00011', 'Smith John', '', 'SMTJHN80A01Z404K', 'ZU', 3, 'New York', ?, 1, 'Smith', 'John', "
                     "?, 'Boston', NULL, 'ZU', 'ZU'), "
                     "('C00012', 'Global Trading Company Limited Holdings1', 'US123456789', '', 'ZU', 2, 'Chicago', "
                     "'Main Street 1', 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
@@ -203,21 +203,21 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
                            F("FA001016", "4", true), F("FA002001", "22222222220", false), F("FA002004", "1", true),
                            F("FA003001", "33333333335", false), F("FA003005", "2", true), F("FA003012", "600", true),
                            F("FA003013", "132", true)}));
-    EXPECT_EQ(Campi(fa[1]), (QStringList{F("FA001002", "RSSNNA70A41Z133X", false), F("FA001004", "1", true),
+    EXPECT_EQ(Campi(fa[1]), (QStringList{F("FA001002", "RSSNNA70A41Z133Y", false), F("FA001004", "1", true),
                                          F("FA001007", "40", true), F("FA001008", "9", true)}));
     const QStringList sa = Pagine(r, "SA");
     ASSERT_EQ(sa.size(), 1);
     // Column 002 counts the operations without invoice of the tax code.
     EXPECT_EQ(Campi(sa[0]), (QStringList{F("SA001001", "01234567897", false), F("SA001002", "1", true),
-                                         F("SA001003", "3600", true), F("SA002001", "RSSNNA70A41Z133X", false),
+                                         F("SA001003", "3600", true), F("SA002001", "RSSNNA70A41Z133Y", false),
                                          F("SA002002", "2", true), F("SA002003", "1001000", true)}));
     const QStringList df = Pagine(r, "DF");
     ASSERT_EQ(df.size(), 1);
     EXPECT_EQ(Campi(df[0]),
               (QStringList{F("DF001001", "01234567897", false), F("DF001002", "05032013", true),
-                           F("DF001003", "3600", true), F("DF002001", "RSSNNA70A41Z133X", false),
+                           F("DF001003", "3600", true), F("DF002001", "RSSNNA70A41Z133Y", false),
                            F("DF002002", "10032013", true), F("DF002003", "1000", true),
-                           F("DF003001", "RSSNNA70A41Z133X", false), F("DF003002", "11032013", true),
+                           F("DF003001", "RSSNNA70A41Z133Y", false), F("DF003002", "11032013", true),
                            F("DF003003", "1000000", true), F("DF003004", "A", false), F("DF003005", "1", true),
                            F("DF004002", "12032013", true), F("DF004003", "3600", true), F("DF004004", "E", false),
                            F("DF005002", "13032013", true)}));
@@ -249,8 +249,8 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
 }
 
 // Kept as the queries give them: the tax-code pass reads every total with the
-// code (those of a counterpart with a VAT number too), and two codes under one
-// VAT number give one field each for the same column.
+// code (those of a counterpart with a VAT number too); two subjects under one VAT
+// number (or one code) are one slot, each field written once with their sum.
 TEST_P(FileQuadri, FATotaliPerCodice) {
     ASSERT_TRUE(dir.isValid());
     Scrivi(Op{0, "1", "C", "C00001", "00001", "10/01/2013", Variant(1), "A", 0, 100, 22});
@@ -260,14 +260,11 @@ TEST_P(FileQuadri, FATotaliPerCodice) {
     p.quadroFA = Variant(1);
     const QStringList fa = Pagine(Scrivi(p), "FA");
     ASSERT_EQ(fa.size(), 1);
-    QStringList campi = Campi(fa[0]), attesi{F("FA001001", "01234567897", false), F("FA001004", "2", true),
-                                  F("FA001007", "100", true), F("FA001007", "7", true), F("FA001008", "1", true),
-                                  F("FA001008", "22", true), F("FA002002", "01234567897", false),
-                                  F("FA002004", "2", true), F("FA002007", "100", true), F("FA002007", "5", true),
-                                  F("FA002008", "1", true), F("FA002008", "22", true)};
-    // Fields of one column come in no set order.
-    campi.sort();
-    attesi.sort();
+    // In the record's order: one field per column.
+    const QStringList campi = Campi(fa[0]), attesi{F("FA001001", "01234567897", false), F("FA001004", "2", true),
+                                        F("FA001007", "107", true), F("FA001008", "23", true),
+                                        F("FA002002", "01234567897", false), F("FA002004", "2", true),
+                                        F("FA002007", "105", true), F("FA002008", "23", true)};
     EXPECT_EQ(campi, attesi);
 }
 
@@ -286,7 +283,7 @@ TEST_P(FileQuadri, NonResidenti) {
                                  F("BL001006", "069", true)};
     const QStringList bl = Pagine(r, "BL");
     ASSERT_EQ(bl.size(), 6);
-    EXPECT_EQ(Campi(bl[0]), (persona + QStringList{F("BL002001", "SMTJHN80A01Z404X", false),
+    EXPECT_EQ(Campi(bl[0]), (persona + QStringList{F("BL002001", "SMTJHN80A01Z404K", false),
                                                    F("BL002003", "1", true), F("BL003001", "1001000", true)}));
     // A 40-character name continues on two more fields.
     EXPECT_EQ(Campi(bl[1]),

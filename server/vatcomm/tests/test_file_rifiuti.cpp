@@ -171,11 +171,16 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
         "(imponibile 1.826,00): il paese (area 0, residente) e il tipo soggetto (2, non residente) non concordano, "
         "occorre correggere l'anagrafica o l'operazione.");
     EXPECT_TRUE(avvisi.contains(italianaRiga)) << avvisi.join('\n').toStdString();
+    // An EU counterpart of a non-resident's kind is out of this communication by rule:
+    // told as such, never sent to the registry (whose resident's kind the file refuses).
     EXPECT_TRUE(avvisi.contains(QString::fromUtf8(
         "Operazione non comunicata per il soggetto C C00033 Comunitaria, documento numero 84/A del 13/03/2013 "
-        "(imponibile 900,00): il paese (area 1, UE, residente) e il tipo soggetto (2, non residente) non concordano, "
-        "occorre correggere l'anagrafica o l'operazione.")))
+        "(imponibile 900,00): operazione con un soggetto dell'Unione europea (area 1, tipo soggetto 2, non "
+        "residente): non fa parte di questa comunicazione, è comunicata negli elenchi riepilogativi delle operazioni "
+        "intracomunitarie.")))
         << avvisi.join('\n').toStdString();
+    for (const QString& r : avvisi)
+        if (r.contains(QStringLiteral("C00033"))) EXPECT_FALSE(r.contains(QStringLiteral("correggere"))) << r.toStdString();
     const auto una = [&](const QString& parte) {
         return std::count_if(avvisi.begin(), avvisi.end(), [&](const QString& r) { return r.contains(parte); });
     };
@@ -342,10 +347,10 @@ TEST_P(FileRifiuti, OgniOperazioneEsclusaUnaVoltaColSuoMotivo) {
 // the code whole, the field and the subject; the old files stay.
 TEST_P(FileRifiuti, CodiceFiscaleOltre16Rifiutato) {
     ASSERT_TRUE(dir.isValid());
-    const QString lungo = QStringLiteral("SMTJHN80A01Z404XYZ");
+    const QString lungo = QStringLiteral("SMTJHN80A01Z404KYZ");
     cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                 "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
-                "('C00033', 'Smith John', '', 'SMTJHN80A01Z404XYZ', 'IT', 0)");
+                "('C00033', 'Smith John', '', 'SMTJHN80A01Z404KYZ', 'IT', 0)");
     struct Caso {
         const char* nome;
         Variant ParametriFileSpesometro::*quadro;
@@ -357,10 +362,10 @@ TEST_P(FileRifiuti, CodiceFiscaleOltre16Rifiutato) {
     const Caso casi[] = {
         {"FE", &ParametriFileSpesometro::quadroFE, false, false, "FE001002", "quadro FE, cliente C00033 Smith John"},
         {"FA", &ParametriFileSpesometro::quadroFA, false, false, "FA001002",
-         "quadro FA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+         "quadro FA, codice fiscale SMTJHN80A01Z404KYZ, cliente C00033 Smith John"},
         {"DF", &ParametriFileSpesometro::quadroDF, true, false, "DF001001", "quadro DF, cliente C00033 Smith John"},
         {"SA", &ParametriFileSpesometro::quadroSA, true, false, "SA001001",
-         "quadro SA, codice fiscale SMTJHN80A01Z404XYZ, cliente C00033 Smith John"},
+         "quadro SA, codice fiscale SMTJHN80A01Z404KYZ, cliente C00033 Smith John"},
         {"firmatario", &ParametriFileSpesometro::quadroFE, false, true, "codice fiscale firmatario", "frontespizio"},
     };
     for (const bool anteriore : {false, true})
@@ -494,7 +499,7 @@ TEST_P(FileRifiuti, DenominazioneTagliataConAvviso) {
                                 "la parte esclusa è '" + QString(40, QLatin1Char('B')) + "'."))
         << avvisi.join('\n').toStdString();
     EXPECT_TRUE(avvisi.contains("Frontespizio: il campo 'cognome firmatario' ha 31 caratteri: nel file ne sono scritti "
-                                "24, la parte esclusa è ' Gialli'."))
+                                "24, la parte esclusa è ' GIALLI'."))
         << avvisi.join('\n').toStdString();
     EXPECT_EQ(p.numeroSegnalazioni, avvisi.size());
     const QString b = Records(p.nomeFile).value(1);
@@ -506,7 +511,7 @@ TEST_P(FileRifiuti, DenominazioneTagliataConAvviso) {
 // outside the first plane in a fixed-width field named by its own code point.
 TEST_P(FileRifiuti, RifiutiConNomiInvisibili) {
     ASSERT_TRUE(dir.isValid());
-    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSNNA70A41Z133XY', [Ragione Sociale] = ? "
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSNNA70A41Z133YY', [Ragione Sociale] = ? "
                 "WHERE [Codice Cliente] = 'C00005'",
                 {Variant(QString::fromUtf16(u"Rossi\tAnna\u2028Nord"))});
     Documento("C", "C00005", 1, "10/01/2013", 100, 22);
@@ -515,7 +520,7 @@ TEST_P(FileRifiuti, RifiutiConNomiInvisibili) {
         ParametriFileSpesometro p = Parametri(dir.path());
         p.quadroFE = Variant(1);
         EXPECT_EQ(Errore(p, anteriore).toStdString(),
-                  "Il valore \"RSSNNA70A41Z133XY\" del campo FE001002 supera le 16 posizioni del campo (quadro FE, "
+                  "Il valore \"RSSNNA70A41Z133YY\" del campo FE001002 supera le 16 posizioni del campo (quadro FE, "
                   "cliente C00005 Rossi[U+0009]Anna[U+2028]Nord).");
         EXPECT_FALSE(QFile::exists(p.nomeFile));
         p.quadroFE = Variant(0);

@@ -264,7 +264,7 @@ TEST_P(SpesometroOperazioni, GrigliaDellaGestione) {
     const QStringList righe = RigheElenco(T);
     ASSERT_EQ(righe.size(), 2);
     // Born abroad: "EE" for the province; the supplier's registry for an "F" line.
-    EXPECT_TRUE(righe[0].endsWith("|C|C00005|Rossi Anna|RSSNNA70A41Z133X||100|22|QFT|Fattura|10/04/2013|A|1|1|1|01|"
+    EXPECT_TRUE(righe[0].endsWith("|C|C00005|Rossi Anna|RSSNNA70A41Z133Y||100|22|QFT|Fattura|10/04/2013|A|1|1|1|01|"
                                   "Nota 00001|0|NULL|0|NULL|NULL|NULL|NULL|Lugano|IT|NULL||1|Rossi|Anna|NULL|NULL|EE|"
                                   "ZE|028||"))
         << righe[0].toStdString();
@@ -341,7 +341,7 @@ TEST_P(SpesometroOperazioni, OperazioniSenzaFattura) {
                               "IndTipoNoleggio"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(T.Fields(i).Name().toLower(), nomi[i].toLower()) << i;
     EXPECT_EQ(RigheElenco(T),
-              (QStringList{QString::number(primo) + "|2013|C|C00005|Rossi Anna|RSSNNA70A41Z133X||NULL|3700|2",
+              (QStringList{QString::number(primo) + "|2013|C|C00005|Rossi Anna|RSSNNA70A41Z133Y||NULL|3700|2",
                            QString::number(secondo) + "|2013|F|C00001|Alfa come fornitore||44444444440|NULL|5000|0"}));
     EXPECT_FALSE(s.LocalizzaRecordGestioneSpesometroNoFattura(T, 2015));
     EXPECT_TRUE(T.Eof());

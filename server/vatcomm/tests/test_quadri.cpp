@@ -223,12 +223,12 @@ TEST_P(SpesometroQuadri, QuadroDFEConteggioSA) {
     EXPECT_EQ(Nomi(T), Minuscolo({"Anno", "IndicatoreCliFor", "CodiceCliFor", "CodiceFiscale", "DataOperazione",
                                   "ImportoDocumento", "TipoNoleggio"}));
     EXPECT_EQ(RigheElenco(T), (QStringList{"2013|C|C00001|01234567897|NULL|4000| ",
-                                               "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3700| ",
-                                               "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3800|D",
-                                               "2013|C|C00005|RSSNNA70A41Z133X|05/06/2013|3900| "}));
-    EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2013, "RSSNNA70A41Z133X"), 3);
+                                               "2013|C|C00005|RSSNNA70A41Z133Y|05/06/2013|3700| ",
+                                               "2013|C|C00005|RSSNNA70A41Z133Y|05/06/2013|3800|D",
+                                               "2013|C|C00005|RSSNNA70A41Z133Y|05/06/2013|3900| "}));
+    EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2013, "RSSNNA70A41Z133Y"), 3);
     EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2013, ""), 0);
-    EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2012, "RSSNNA70A41Z133X"), 0);
+    EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2012, "RSSNNA70A41Z133Y"), 0);
 }
 
 // The aggregation of FA and SA: pre-aggregation per registration, totals, lists,
@@ -271,11 +271,11 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
                     "[Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = 2013 "
                     "ORDER BY [Identificativo], [IndicatoreCliFor], [CodiceCliFor]"),
               (QStringList{"C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX007|350",
-                           "C|C00005|Rossi Anna|RSSNNA70A41Z133X||FAXXX007|70",
+                           "C|C00005|Rossi Anna|RSSNNA70A41Z133Y||FAXXX007|70",
                            "C|C00006|Senza numeri||NULL|FAXXX007|10",
                            "C|C99999|NULL|NULL|NULL|FAXXX007|20",
                            "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX008|71",
-                           "C|C00005|Rossi Anna|RSSNNA70A41Z133X||FAXXX008|15.4",
+                           "C|C00005|Rossi Anna|RSSNNA70A41Z133Y||FAXXX008|15.4",
                            "C|C00006|Senza numeri||NULL|FAXXX008|2.2",
                            "C|C99999|NULL|NULL|NULL|FAXXX008|4.4",
                            "C|C00001|Alfa S.p.A.|01234567897|01234567897|FAXXX009|70",
@@ -287,16 +287,16 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
                            "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX015|-30",
                            "F|F00009|Alfa acquisti|01234567897|01234567897|FAXXX016|-6.6",
                            "C|C00001|NULL|01234567897|NULL|SAXXX003|4000",
-                           "C|C00005|NULL|RSSNNA70A41Z133X|NULL|SAXXX003|8000",
+                           "C|C00005|NULL|RSSNNA70A41Z133Y|NULL|SAXXX003|8000",
                            "C|C00006|NULL||NULL|SAXXX003|4000"}));
 
     db::Recordset T;
     ASSERT_TRUE(s.GetElencoPartiteIVAAggregate(T, 2013, "FA"));
     EXPECT_EQ(RigheElenco(T), (QStringList{"01234567897"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "FA"));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133Y"}));
     ASSERT_TRUE(s.GetElencoCodiciFiscaliAggregati(T, 2013, "SA"));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567897", "RSSNNA70A41Z133X"}));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"01234567897", "RSSNNA70A41Z133Y"}));
     EXPECT_FALSE(s.GetElencoPartiteIVAAggregate(T, 2013, "SA"));
 
     ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByPartitaIVA(T, 2013, "01234567897", "FA"));
@@ -305,8 +305,8 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
                            "01234567897|FAXXX010|-10", "01234567897|FAXXX011|-2.2", "01234567897|FAXXX012|300",
                            "01234567897|FAXXX013|66", "01234567897|FAXXX014|40", "01234567897|FAXXX015|-30",
                            "01234567897|FAXXX016|-6.6"}));
-    ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, "RSSNNA70A41Z133X", "SA"));
-    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133X|SAXXX003|8000"}));
+    ASSERT_TRUE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, "RSSNNA70A41Z133Y", "SA"));
+    EXPECT_EQ(RigheElenco(T), (QStringList{"RSSNNA70A41Z133Y|SAXXX003|8000"}));
     EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(T, 2013, "FA"))
         << "C00006 has a Null VAT number: neither list nor this lookup";
     cn->Execute("UPDATE [Spesometro2013Totali] SET [PartitaIVA] = '' WHERE [CodiceCliFor] = 'C00006'");
@@ -329,8 +329,8 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
     EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 4);
     EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 3);
     EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "01234567897", "FA"), 4);
-    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133X", "FA"), 2);
-    EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133X", "FA"), 0);
+    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133Y", "FA"), 2);
+    EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133Y", "FA"), 0);
 
     // Appending without the deletes doubles; the aggregation replaces.
     EXPECT_EQ(s.AccodaOperazioniAttiveImponibiliQuadroFA(2013), 6);
@@ -397,7 +397,7 @@ TEST_P(SpesometroQuadri, CampiDelQuadroFA) {
         "FA001008" "          220272"
         "FA001010" "               0"
         "FA001014" "             100"
-        "FA002002" "RSSNNA70A41Z133X"
+        "FA002002" "RSSNNA70A41Z133Y"
         "FA002004" "               1"
         "FA002007" "              10"
         "FA002008" "               2";

@@ -248,13 +248,13 @@ TEST_P(SpesometroStampa, CelleDelleSezioni) {
     const QString feTot = riga(QString(90, ' ') + "TOTALE :");
     const QString ne = riga("01234567897     |01234567897", "4 A");
     const QString fr = riga("     |01234567897     |05/03/13");
-    const QString df = riga("RSSNNA70A41Z133X|31/12/13");
-    const QString dfMilione = riga("RSSNNA70A41Z133X|05/06/13");
+    const QString df = riga("RSSNNA70A41Z133Y|31/12/13");
+    const QString dfMilione = riga("RSSNNA70A41Z133Y|05/06/13");
     const QString tu = riga("Smithsonian-Welli");
     const QString bl3 = riga("Offshore Ltd         |");
     const QString fn2 = riga("                |    Bay Street 3");
     const QString seTitano = riga("                |                |  037");
-    const QString sa = riga("RSSNNA70A41Z133X|     ");
+    const QString sa = riga("RSSNNA70A41Z133Y|     ");
     const Caso casi[] = {
         {"FE imponibile 1234.50", cella(fe1, 9), "         1235"},
         {"FE imposta 271.59", cella(fe1, 10), "          272"},

@@ -53,7 +53,7 @@ protected:
                     "NULL, NULL, NULL, 'ZB'), "
                     "('C00004', 'Titano S.A.', 'SM12345', '', 'ZS', 2, 0, 'Borgo', 'Contrada 5', 0, NULL, NULL, "
                     "NULL, NULL, NULL, NULL, NULL), "
-                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133X', 'IT', 1, 0, 'Lugano', 'Via Lago 2', 1, 'Rossi', "
+                    "('C00005', 'Rossi Anna', '', 'RSSNNA70A41Z133Y', 'IT', 1, 0, 'Lugano', 'Via Lago 2', 1, 'Rossi', "
                     "'Anna', '1970-01-01', 'Vienna', 'MI', 'ZE', 'ZE'), "
                     "('C00006', 'Persona estera', '', '', 'ZS', 3, 0, '', '', 1, NULL, NULL, NULL, NULL, NULL, NULL, "
                     "NULL), "

@@ -50,7 +50,7 @@ protected:
                 const Variant& protocollo = "12345678901234567") {
         return s.MakeFileTelematicoSpesometro(nome, tipologia, protocollo, "000042", cf, "01234567897", tipo, "Rossi",
                                               "Mario", "m", "31/02/1970", "Milano", "mi", denominazione, "Milano", "mi",
-                                              anno, "", 2, 3, "rssmra70a01f205x", caf, 1, "15/01/2012");
+                                              anno, "", 2, 3, "rssmra70a01f205v", caf, 1, "15/01/2012");
     }
 };
 
@@ -87,11 +87,11 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
         {0, 33, 59, L("01234567897", 16) + "01234567897"},
         {0, 60, 161, L("DITTA PROVA S.R.L.", 60) + L("MILANO", 40) + "MI"},
         {0, 162, 256, L("", 95)},
-        {0, 257, 299, "2011 00010001RSSMRA70A01F205X12345115012012"},
+        {0, 257, 299, "2011 00010001RSSMRA70A01F205V12345115012012"},
         // record 1: manual rows by tax code (payment mode Null is 1), then the invoice to a private person
         {1, 1, 35, "1" + L("33333333335", 16) + "000000001000004000"},
-        {2, 1, 35, "1RSSNNA70A41Z133X050520113000003600"},
-        {3, 1, 35, "1RSSNNA70A41Z133X110120111000003660"},
+        {2, 1, 35, "1RSSNNA70A41Z133Y050520113000003600"},
+        {3, 1, 35, "1RSSNNA70A41Z133Y110120111000003660"},
         // record 2: 1234.60 is 1235, 4000.50 is 4001, a number without series
         {4, 1, 56, "20123456789710012011" + L("1/A", 15) + "1000001235000000272" + "1 "},
         {5, 1, 56, "23333333333513012011" + L("4", 15) + "1000004001000000880" + "2 "},
@@ -112,7 +112,7 @@ TEST_P(File2011, OgniRecordAlSuoPosto) {
         // record 4: amounts without sign, VAT number or tax code
         {10, 1, 95, "4" + L("01234567897", 27) + "00000000" + L("29/A", 15) + "000000150000000033" + "01022011" +
                         L("1029/B", 15) + "DD "},
-        {11, 1, 29, "4" + L("", 11) + "RSSNNA70A41Z133X0"},
+        {11, 1, 29, "4" + L("", 11) + "RSSNNA70A41Z133Y0"},
         {11, 52, 69, "000000060000000013"},
         {12, 2, 12, "33333333335"},
         {12, 52, 95, "000000080000000018" + QString("01022011") + L("1031/B", 15) + "CC "},
@@ -184,7 +184,7 @@ TEST_P(File2011, IntestazioneESelezioniVuote) {
     EXPECT_EQ(linee[1].left(1), "9");
     EXPECT_EQ(linee[1].mid(1), h.mid(1));
 
-    ASSERT_TRUE(Scrivi(nome, 1, 1, QString(70, 'n'), "x", "", 2013, "123"));
+    ASSERT_TRUE(Scrivi(nome, 1, 1, QString(70, 'n'), "RSSMRA85T10A562S", "", 2013, "123"));
     const QString h2 = Linee(LeggiFile(nome)).value(0);
     EXPECT_EQ(Pos(h2, 10, 26), "00000000000000123");
     EXPECT_EQ(Pos(h2, 60, 119), QString(60, 'N'));
@@ -456,7 +456,7 @@ TEST_P(File2011, NomiLeggibiliNeiRifiuti) {
 TEST_P(File2011, SoggettiSenzaRecordSuEntrambiILati) {
     cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                 "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
-                "('F00010', ?, '', 'VRDLGI70A01F205X', 'IT', 1)",
+                "('F00010', ?, '', 'VRDLGI70A01F205F', 'IT', 1)",
                 {Variant(QString::fromUtf8("Verdi\tLuigi\u2028Privato"))});
     Giornale({"00001", "001", "C", "C00001", "10/01/2011", "1", "QFT", "Q22", 4000, 880});
     Giornale({"00002", "001", "F", "F00010", "11/01/2011", "2", "QFT", "Q22", 4000.50, 880.11});
@@ -512,14 +512,14 @@ TEST_P(File2011, CodiciNumericiESpazi) {
         return std::string("(nessun errore)");
     };
     EXPECT_EQ(scrivi("01234567897", "01234567897", "0123456789"),
-              "Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico è di 11 cifre.");
+              "Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 caratteri.");
     EXPECT_EQ(scrivi("01234567897", "01234567897", "012345678970"),
-              "Il campo Codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale numerico è di 11 "
-              "cifre.");
+              "Il campo Codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 "
+              "caratteri.");
     EXPECT_EQ(scrivi("01234567897", "01234567897", "01234567890"),
               "Il campo Codice fiscale dell'intermediario vale '01234567890' ma la cifra di controllo del codice "
               "fiscale numerico è errata.");
-    EXPECT_EQ(scrivi("01234567890", "01234567897", "rssmra70a01f205x"),
+    EXPECT_EQ(scrivi("01234567890", "01234567897", "rssmra70a01f205v"),
               "Il campo Codice fiscale del contribuente vale '01234567890' ma la cifra di controllo del codice fiscale "
               "numerico è errata.");
     EXPECT_FALSE(QFile::exists(nome));
@@ -546,19 +546,33 @@ TEST_P(File2011, NomiTagliatiConAvviso) {
     const QString nome = dir.filePath("art21.txt");
     const QString azienda = QString(60, QLatin1Char('D')) + QStringLiteral(" e figli");
     ASSERT_TRUE(Scrivi(nome, 1, 1, Variant(azienda)));
+    // Measured and told on the text as written, in capitals.
     const QStringList attesi = {
-        "contribuente: il campo 'Denominazione' ha 68 caratteri: nel file ne sono scritti 60, la parte esclusa è ' e "
-        "figli'",
+        "contribuente: il campo 'Denominazione' ha 68 caratteri: nel file ne sono scritti 60, la parte esclusa è ' E "
+        "FIGLI'",
         "record 3, cliente " + lungo + ", documento 3/A: il campo 'Ragione sociale' ha 67 caratteri: nel file ne sono "
-        "scritti 60, la parte esclusa è 'ratteri'"};
+        "scritti 60, la parte esclusa è 'RATTERI'"};
     EXPECT_EQ(s.Avvisi, attesi);
     ASSERT_EQ(interfaccia.messages.size(), 1u);
-    const QString elenco = dir.filePath("dati/Temp/SegnalazioniFileTelematicoSpesometro.txt");
+    // The list is named for the company and the run, in the shared Temp folder.
+    const QDir temp(dir.filePath("dati/Temp"));
+    const auto elenchi = [&] {
+        return temp.entryList({QStringLiteral("SegnalazioniFileTelematicoSpesometro_01234567897_*.txt")}, QDir::Files,
+                              QDir::Name);
+    };
+    ASSERT_EQ(elenchi().size(), 1) << temp.entryList().join(' ').toStdString();
+    const QString elenco = temp.filePath(elenchi().front());
     EXPECT_EQ(interfaccia.messages[0].prompt.toStdString(),
               ("Il file è stato creato con 2 testi troncati alla larghezza del loro campo:\n" + attesi.join("\n") +
                "\nL'elenco completo è nel file " + elenco + ".")
                   .toStdString());
     EXPECT_EQ(QString::fromUtf8(LeggiFile(elenco)), attesi.join("\r\n") + "\r\n");
+    // A second run leaves the first one's list as it was, and names its own.
+    ASSERT_TRUE(Scrivi(nome, 1, 1, Variant(azienda + QStringLiteral(" bis"))));
+    ASSERT_EQ(elenchi().size(), 2);
+    EXPECT_EQ(QString::fromUtf8(LeggiFile(elenco)), attesi.join("\r\n") + "\r\n");
+    ASSERT_EQ(interfaccia.messages.size(), 2u);
+    EXPECT_FALSE(interfaccia.messages[1].prompt.contains(elenco));
     // The first 60 characters in the record.
     EXPECT_TRUE(QString::fromLatin1(LeggiFile(nome)).contains(lungo.left(60).toUpper()));
 }

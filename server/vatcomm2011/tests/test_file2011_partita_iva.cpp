@@ -18,7 +18,7 @@ protected:
         try {
             s.MakeFileTelematicoSpesometro(dir.filePath("art21.txt"), 1, "12345678901234567", "000042", "01234567897",
                                            partitaIva, 1, "Rossi", "Mario", "m", "31/02/1970", "Milano", "mi",
-                                           "Ditta prova s.r.l.", "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205x",
+                                           "Ditta prova s.r.l.", "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205v",
                                            "12345", 1, "15/01/2012");
         } catch (const RuntimeError& e) {
             return e.Description();

@@ -103,10 +103,10 @@ TEST_P(Selezioni2011, OgniRigaNelSuoRecord) {
 TEST_P(Selezioni2011, ColonneEDatiAnagrafici) {
     SalvaCasi();
     QStringList colonne;
-    EXPECT_EQ(Elenco(record[0].sel, 2011, &colonne), QStringList({"Manuale|RSSNNA70A41Z133X|05/05/2011|3|3600"}));
+    EXPECT_EQ(Elenco(record[0].sel, 2011, &colonne), QStringList({"Manuale|RSSNNA70A41Z133Y|05/05/2011|3|3600"}));
     EXPECT_EQ(colonne, Minuscole(QStringList({"RagioneSociale", "CodiceFiscaleCliFor", "DataOperazione", "ModalitaPagamento",
                                     "ImportoDovuto"})));
-    EXPECT_EQ(Elenco(record[1].sel, 2011, &colonne), QStringList({"1|Rossi Anna|RSSNNA70A41Z133X|NULL|1|3660"}));
+    EXPECT_EQ(Elenco(record[1].sel, 2011, &colonne), QStringList({"1|Rossi Anna|RSSNNA70A41Z133Y|NULL|1|3660"}));
     EXPECT_EQ(colonne, Minuscole(QStringList({"IndSoggettoSpesometro", "RagioneSociale", "CodiceFiscaleCliFor",
                                     "DataOperazione", "ModalitaPagamento", "ImportoDovuto"})));
     EXPECT_EQ(Elenco(record[3].sel, 2011, &colonne),
@@ -125,7 +125,7 @@ TEST_P(Selezioni2011, ColonneEDatiAnagrafici) {
     // Record 4: the VAT number of a holder, the tax code of a private person.
     EXPECT_EQ(Elenco(record[6].sel, 2011, &colonne),
               QStringList({"0|Alfa S.p.A.|01234567890||NULL|11|A|-50|-11|01/02/2011|1011|B|D|D",
-                           "1|Rossi Anna||RSSNNA70A41Z133X|NULL|12|A|-60|-13.2|01/02/2011|1012|B|D|D"}));
+                           "1|Rossi Anna||RSSNNA70A41Z133Y|NULL|12|A|-60|-13.2|01/02/2011|1012|B|D|D"}));
     EXPECT_EQ(colonne.mid(0, 4),
               Minuscole(QStringList({"IndSoggettoSpesometro", "RagioneSociale", "PartitaIVACliFor", "CodiceFiscaleCliFor"})));
     EXPECT_EQ(colonne.mid(9), Minuscole(QStringList({"DataFattRifNV", "NumeroFattRifNV", "SerieFattRifNV",
@@ -247,7 +247,7 @@ TEST(Formattatori2011, TestiAllaLoroLarghezza) {
         {"AN 6", s.FormatAN("  via Po 1  ", 6), "VIA PO"},
         {"AN 10", s.FormatAN("  via Po 1  ", 10), "VIA PO 1  "},
         {"AN Null", s.FormatAN(Variant::null(), 4), "    "},
-        {"CF 17", s.FormatCF("rssnna70a41z133xy"), "RSSNNA70A41Z133X"},
+        {"CF 17", s.FormatCF("rssnna70a41z133yx"), "RSSNNA70A41Z133Y"},
         {"CF 11", s.FormatCF("01234567890"), "01234567890     "},
         {"PR", s.FormatPR("mi", 2), "MI"},
         {"PI zero", s.FormatPI("01234567890"), "01234567890"},

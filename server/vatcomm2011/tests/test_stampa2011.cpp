@@ -47,7 +47,7 @@ protected:
         return s.MakeStampaBrogliaccioSpesometro(
             azienda, righe, "Studio Elabora", "09876543210", nome, indice, "Società", "01234567890", "1234567890",
             "Rossi", "Mario", "m", "05/03/1970", "Milano", "mi", "Ditta prova s.r.l.", "Milano", "mi", "", anno, 1, 1,
-            "rssmra70a01f205x", "123", "1", "15/01/2012");
+            "rssmra70a01f205v", "123", "1", "15/01/2012");
     }
     void NessunFileDiLavoro() {
         EXPECT_TRUE(QDir(home.filePath("Temp")).entryList(QDir::Files).isEmpty())
@@ -205,7 +205,7 @@ TEST_P(Stampa2011, MoltissimeNoteNonClassificate) {
     const QString file = home.filePath("art21.txt");
     ASSERT_TRUE(s.MakeFileTelematicoSpesometro(file, 1, "12345678901234567", "000042", "01234567897", "01234567897", 1,
                                                "Rossi", "Mario", "m", "31/02/1970", "Milano", "mi", "Ditta prova s.r.l.",
-                                               "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205x", "12345", 1, "15/01/2012"));
+                                               "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205v", "12345", 1, "15/01/2012"));
     ASSERT_EQ(interfaccia.messages.size(), 1u);
     const QStringList box = interfaccia.messages[0].prompt.split('\n');
     ASSERT_EQ(box.size(), 1 + 10 + 1) << interfaccia.messages[0].prompt.toStdString();
