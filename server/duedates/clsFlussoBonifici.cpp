@@ -24,6 +24,9 @@ using Campo = FileTracciato::Campo;
 namespace {
 
 QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
+// A number or a code as every file writes it: without blanks, a TAB or a line break
+// kept for the check to name (trimmed away it would hide a typing fault).
+QString codice(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : campi_telematici::CodicePulito(vb::AsText(v)); }
 
 
 // A stored text held in a field of that width: cut or blank-filled.
@@ -126,7 +129,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     taglio(QStringLiteral("azienda"), "indirizzo azienda", testo(indirizzo), 25);
     taglio(QStringLiteral("azienda"), "citta azienda", testo(citta), 25);
     // Numbers checked and written without blanks of any kind.
-    const QString pivaAzienda = campi_telematici::SenzaSpazi(testo(piva)), cfAzienda = campi_telematici::SenzaSpazi(testo(cf));
+    const QString pivaAzienda = codice(piva), cfAzienda = codice(cf);
     const QString pivaOCf = pivaAzienda.isEmpty() ? fisso(Variant(cfAzienda), 16) : fisso(Variant(pivaAzienda), 11);
     if (pivaAzienda.isEmpty() && cfAzienda.size() > 16) {
         Errore = QStringLiteral("Il codice fiscale dell'azienda \"%1\" supera le 16 posizioni del campo: impossibile "
@@ -204,7 +207,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                                                   .arg(campo(cFornitore), campo(cRagione).trimmed(), campo(cRiga));
             soggetto = soggettoFornitore;
             // A tax code cut to its field would be another person's.
-            const QString cfFornitore = campi_telematici::SenzaSpazi(campo(cFiscale));
+            const QString cfFornitore = codice(valore(cFiscale));
             if (cfFornitore.size() > 16) {
                 Errore = QStringLiteral("Il codice fiscale \"%1\" supera le 16 posizioni del campo (%2): impossibile "
                                         "generare il flusso.")

@@ -112,7 +112,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     const bool personaFisica = azienda.IsPersonaFisica();
     const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
     // Numbers checked and written without blanks of any kind.
-    const QString pivaAzienda = campi_telematici::SenzaSpazi(testo(piva)), cfAzienda = campi_telematici::SenzaSpazi(testo(cf));
+    const QString pivaAzienda = campi_telematici::CodicePulito(vb::AsText(piva)),
+                  cfAzienda = campi_telematici::CodicePulito(vb::AsText(cf));
     const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cfAzienda, 16) : taglio(pivaAzienda, 11);
     if (personaFisica && cfAzienda.size() > 16)
         errore(QStringLiteral(") Campo errato: il codice fiscale dell'azienda '") + caratteri_fiscali::Leggibile(cfAzienda) +

@@ -154,11 +154,16 @@ QChar CarattereDiControllo(const QString& c) {
 }
 } // namespace
 
+QString ErroreCarattereCodice(const QString& codice) {
+    const qsizetype i = NonAmmesso(codice);
+    if (i < 0) return QString();
+    return Vale(codice) + QStringLiteral("contiene il carattere ") + caratteri_fiscali::Descrivi(codice, i) +
+           QStringLiteral(", che un codice fiscale non può contenere");
+}
+
 QString ErroreCodiceFiscale(const QString& codice) {
     if (codice.isEmpty()) return QString();
-    if (const qsizetype i = NonAmmesso(codice); i >= 0)
-        return Vale(codice) + QStringLiteral("contiene il carattere ") + caratteri_fiscali::Descrivi(codice, i) +
-               QStringLiteral(", che un codice fiscale non può contenere");
+    if (const QString e = ErroreCarattereCodice(codice); !e.isEmpty()) return e;
     if (std::all_of(codice.begin(), codice.end(), Cifra)) return ErroreCodiceNumerico(codice);
     if (codice.size() != 16) return Vale(codice) + QStringLiteral("un codice fiscale è di 11 cifre o di 16 caratteri");
     const QString c = codice.toUpper();

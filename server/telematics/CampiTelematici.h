@@ -44,6 +44,9 @@ QString CodicePulito(const QString& codice);
 // for digits) with its check character; any other length is no tax code. Worded to
 // follow the field ("vale '...' ma ...").
 QString ErroreCodiceFiscale(const QString& codice);
+// The first fault of a code that no length makes right: a character no code holds
+// (a TAB, a line break, a blank inside, an accented letter), named; "" for none.
+QString ErroreCarattereCodice(const QString& codice);
 // The foreign country of a counterpart's VAT number that is no Italian one: its
 // registry country when abroad (ISO code), else the two letters the number begins
 // with; "" when neither says so.

@@ -128,7 +128,9 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
     for (const auto& [campo, valore] : {std::pair{"Codice fiscale del contribuente", Codice(d.CodiceFiscaleContrib)},
                                         std::pair{"Codice fiscale del soggetto obbligato", Codice(d.CodiceFiscaleSogg)},
                                         std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}})
-        if (const QString e = valore.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(valore); !e.isEmpty())
+        if (const QString e = valore.size() > 16 && campi_telematici::ErroreCarattereCodice(valore).isEmpty()
+                                     ? QString()
+                                     : campi_telematici::ErroreCodiceFiscale(valore); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
     if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
@@ -159,7 +161,9 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                 if (conCodiceFiscale) {
                     const QString cf =
                         Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString())));
-                    if (const QString e = cf.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(cf);
+                    if (const QString e = cf.size() > 16 && campi_telematici::ErroreCarattereCodice(cf).isEmpty()
+                                     ? QString()
+                                     : campi_telematici::ErroreCodiceFiscale(cf);
                         !e.isEmpty())
                         Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) del %2 %3.")
                                     .arg(prefisso + QStringLiteral("002001"), caratteri_fiscali::Leggibile(soggetto), e));

@@ -46,7 +46,9 @@ FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), Q
 // naming whose code it is.
 QString CodiceIntero(clsSpesometro2013& s, const Variant& v, const QString& chi) {
     const QString pulito = campi_telematici::SenzaSpazi(vb::AsText(Pulito(v)));
-    if (const QString e = pulito.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(pulito.toUpper());
+    const QString carattere = campi_telematici::ErroreCarattereCodice(pulito.toUpper());
+    if (const QString e = pulito.size() > 16 && carattere.isEmpty() ? QString()
+                                                                     : campi_telematici::ErroreCodiceFiscale(pulito.toUpper());
         !e.isEmpty())
         RifiutaDati(caratteri_fiscali::Leggibile(QStringLiteral("Il campo ") + chi + QLatin1Char(' ') + e + QLatin1Char('.')));
     const QString t = vb::AsText(s.FormatCF(Variant(pulito)));
@@ -100,6 +102,9 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
     // A tax code cut to its field would be another person's: refused whole.
     if (codiceFiscale && !v.isNull() && !v.isEmpty()) {
         const QString cf = vb::AsText(v);
+        // A TAB or a line break named first: it is no part of a code too long.
+        if (const QString e = campi_telematici::ErroreCarattereCodice(cf.toUpper()); !e.isEmpty())
+            Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) %2 (%3).").arg(codice, e, SoggettoCorrente()));
         if (cf.size() > 16)
             Rifiuta(QStringLiteral("Il valore \"%1\" del campo %2 supera le 16 posizioni del campo (%3).")
                         .arg(cf.toUpper(), codice, SoggettoCorrente()));
@@ -149,8 +154,9 @@ void GeneratoreFileSpesometro::RifiutaPartitaIva(const QString& codice, const QS
     // field holds an Italian number only: what to change is its kind.
     // An EU one, once of a non-resident's kind, stays out of the file and is told: said
     // now, so that the change is not taken for a way into the communication.
-    const Variant area = m_s.cn->Scalar(QStringLiteral("SELECT max([Area Nazione]) FROM [Nazioni] WHERE [Codice ISO] = ?"),
-                                        {Variant(paese)});
+    const Variant area = m_s.cn->Scalar(
+        QStringLiteral("SELECT max([Area Nazione]) FROM [Nazioni] WHERE [Codice ISO] = ? OR [Codice Nazione] = ?"),
+        {Variant(paese), Variant(paese)});
     const bool ue = !area.isNull() && mcs::ConvertiInDouble(area) == 1;
     Rifiuta(QStringLiteral("Il campo %1 (partita IVA) vale '%2' (%3): ").arg(codice, valore, chi) +
             campi_telematici::PartitaIvaEstera(paese) +

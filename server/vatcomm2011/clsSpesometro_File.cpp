@@ -203,7 +203,9 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     // A code of another shape, length or check would name nobody or another.
     for (const auto& [nome, codice] : {std::pair{"Codice fiscale del contribuente", Codice(CodiceFiscaleContrib)},
                                        std::pair{"Codice fiscale dell'intermediario", Codice(CodFiscIntermediario)}})
-        if (const QString e = codice.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(codice);
+        if (const QString e = codice.size() > 16 && campi_telematici::ErroreCarattereCodice(codice).isEmpty()
+                                     ? QString()
+                                     : campi_telematici::ErroreCodiceFiscale(codice);
             !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(nome) + QLatin1Char(' ') + e + QLatin1Char('.'));
     // The names cut to their fields, told with what is left out.
@@ -321,7 +323,9 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             switch (g.record) {
             case '1': {
                 const QString cf = Codice(riga.Valore("CodiceFiscaleCliFor"));
-                if (const QString e = cf.size() > 16 ? QString() : campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
+                if (const QString e = cf.size() > 16 && campi_telematici::ErroreCarattereCodice(cf).isEmpty()
+                                     ? QString()
+                                     : campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
                     Rifiuta(QStringLiteral("Il campo Codice fiscale del record %1 %2 (%3).").arg(record, e, soggetto()));
                 r.push_back({QStringLiteral("Codice fiscale"), cf, 16, true});
                 r.push_back({QStringLiteral("Data dell'operazione"), riga.Dt("DataOperazione"), 8});

@@ -151,6 +151,32 @@ TEST_P(FlussoCbi, TagliDellAziendaENumeriSenzaSpazi) {
                                           "la parte esclusa è 'astenaso'")}));
 }
 
+// The payment reference of record 50 cut to its 24 places is told as every other cut;
+// a namesake's tax code of the company (letters for digits) is a right one.
+TEST_P(FlussoCbi, RiferimentoTagliatoConAvviso) {
+    scadenza(77, "-100", 1);
+    cn->Execute("UPDATE [Scadenziario] SET [Numero Documento] = 1234567, [Serie] = '2017/VEN' WHERE [Numero Progressivo] = 77");
+    cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = 'RSSMRA80A01H50MM'");
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("X")))
+        << flusso.Errore.toStdString();
+    const QList<QByteArray> r = righe();
+    ASSERT_EQ(r.size(), 9);
+    EXPECT_EQ(r[3].mid(100, 16), QByteArray("RSSMRA80A01H50MM"));
+    EXPECT_EQ(r[6].mid(10, 24), QByteArray("FATT. N. 12345672017/VEN"));
+    // A reference of exactly 24 places is whole: nothing told.
+    for (const QString& a : flusso.Avvisi) {
+        EXPECT_FALSE(a.contains(QStringLiteral("'riferimento'"))) << a.toStdString();
+    }
+    cn->Execute("UPDATE [Scadenziario] SET [Serie] = '2017/VENDITE' WHERE [Numero Progressivo] = 77");
+    ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("X")))
+        << flusso.Errore.toStdString();
+    EXPECT_EQ(righe().value(6).mid(10, 24), QByteArray("FATT. N. 12345672017/VEN"));
+    EXPECT_TRUE(flusso.Avvisi.contains(QStringLiteral("fornitore 000200 Fornitura Àlfa di Bianchi Giovanni e figli "
+                                                      "s.n.c., riga 1 della distinta: il campo 'riferimento' ha 28 "
+                                                      "caratteri: nel file ne sono scritti 24, la parte esclusa è 'DITE'")))
+        << flusso.Avvisi.join('\n').toStdString();
+}
+
 // The beneficiary's ABI and CAB (record 10) and IBAN (record 17) as the list's row
 // showed them: the bank tables', else an Italian IBAN's of the same bank; the due
 // date's IBAN, else the supplier's.
@@ -290,6 +316,44 @@ TEST_P(FlussoCbi, Rifiuti) {
          },
          "Il codice fiscale \"RSSMRA80A01F205XY\" supera le 16 posizioni del campo (fornitore 000200 Fornitura Àlfa di "
          "Bianchi Giovanni e figli s.n.c., riga 1 della distinta): impossibile generare il flusso."},
+        // Every tax code by the rule of every file: the company's numeric one (it has no
+        // VAT number), a person's by its shape and check character.
+        {"codice fiscale numerico dell'azienda di 10 cifre",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = '1234567890'");
+         },
+         "Il campo codice fiscale dell'azienda vale '1234567890' ma un codice fiscale è di 11 cifre o di 16 caratteri: "
+         "impossibile generare il flusso."},
+        {"codice fiscale numerico dell'azienda con la cifra di controllo errata",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = '01234567898'");
+         },
+         "Il campo codice fiscale dell'azienda vale '01234567898' ma la cifra di controllo del codice fiscale numerico è "
+         "errata: impossibile generare il flusso."},
+        {"codice fiscale del fornitore con il carattere di controllo errato",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = 'RSSMRA80A01H501X'");
+         },
+         "Il campo codice fiscale fornitore vale 'RSSMRA80A01H501X' ma il carattere di controllo (l'ultimo) del codice "
+         "fiscale è errato (fornitore 000200 Fornitura Àlfa di Bianchi Giovanni e figli s.n.c., riga 1 della distinta): "
+         "impossibile generare il flusso."},
+        {"TAB nel codice fiscale del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = ?",
+                         {Variant(QStringLiteral("01234567897\t"))});
+         },
+         "Il campo codice fiscale fornitore vale '01234567897[U+0009]' ma contiene il carattere TAB (U+0009), che un "
+         "codice fiscale non può contenere"},
+        {"trattino morbido nel nome del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\u00ADSpA"))});
+         },
+         "Il carattere invisibile U+00AD del campo ragione sociale fornitore del record 5 non è ammesso nel file"},
         {"carattere DEL nell'indirizzo del fornitore", [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via\x7f Roma"))});
@@ -574,6 +638,9 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
         {"Ł nell'indirizzo", "Indirizzo", QStringLiteral("ul. Łódzka 5"), suVia + QStringLiteral(" contiene il carattere «Ł» (U+0141)") + fine},
         {"U+2028 nell'indirizzo", "Indirizzo", QStringLiteral("Via\u2028Roma 1"),
          suVia + QStringLiteral(" contiene il carattere separatore di riga (U+2028)") + fine},
+        // The soft hyphen is in the code page, yet seen as nothing.
+        {"trattino morbido nel nome", "Ragione Sociale", QStringLiteral("Rossi\u00ADSpA"),
+         suNome + QStringLiteral("Rossi[U+00AD]SpA contiene il carattere invisibile U+00AD") + fine},
         {"TAB nell'indirizzo dell'azienda", "", QStringLiteral("Via\tRoma 1"),
          QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
                         "TAB (U+0009)") + fine},
@@ -601,6 +668,40 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
     ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
     cn->RollbackTrans();
     EXPECT_EQ(testi("Nm").count(nome), 1);
+}
+
+// A company that is a natural person is named by its tax code, checked by the rule of
+// every file: its check character, its length; a namesake's code is a right one.
+TEST_P(FlussoSepa, CodiceFiscaleDellaPersonaFisica) {
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                "[Codice Nazione] = 'ZI'");
+    cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 1");
+    const struct {
+        const char* codice;
+        const char* errore;   // "" when written
+    } casi[] = {
+        {"RSSMRA80A01H50MM", ""},
+        {"RSSMRA80A01H501X", "1) Campo errato: il campo codice fiscale dell'azienda vale 'RSSMRA80A01H501X' ma il "
+                             "carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {"RSSMRA80A01H", "1) Campo errato: il campo codice fiscale dell'azienda vale 'RSSMRA80A01H' ma un codice "
+                         "fiscale è di 11 cifre o di 16 caratteri"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        cn->BeginTrans();
+        riga(10, "-100", 1);
+        cn->Execute("UPDATE [Tabella Azienda] SET [Codice Fiscale] = ?", {Variant(c.codice)});
+        const bool scritto = sepa();
+        cn->RollbackTrans();
+        if (*c.errore) {
+            EXPECT_FALSE(scritto);
+            EXPECT_EQ(errori, QStringList{QString::fromUtf8(c.errore)});
+        } else {
+            ASSERT_TRUE(scritto) << errori.join('\n').toStdString();
+            EXPECT_EQ(schema(), "");
+            QFile::remove(file);
+        }
+    }
 }
 
 // Markup characters in a name are escaped; a list long enough to be checked and

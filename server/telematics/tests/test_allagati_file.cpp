@@ -284,6 +284,28 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
          {"Il campo CL003001 (partita IVA) del cliente 000002 Beta vale '01234567890' ma la cifra di controllo della "
           "partita IVA è errata."},
          "01234567890"},
+        // A subject's tax code by the rule of every file: shape, check character, length.
+        {"cliente con il carattere di controllo errato", [](DatiFileTelematico&) {}, "RSSMRA80A01H501X",
+         {"Il campo CL002001 (codice fiscale) del cliente 000002 Beta vale 'RSSMRA80A01H501X' ma il carattere di "
+          "controllo (l'ultimo) del codice fiscale è errato."}},
+        {"cliente con un codice di 12 caratteri", [](DatiFileTelematico&) {}, "RSSMRA80A01H",
+         {"Il campo CL002001 (codice fiscale) del cliente 000002 Beta vale 'RSSMRA80A01H' ma un codice fiscale è di 11 "
+          "cifre o di 16 caratteri."}},
+        {"cliente con una lettera al posto di una cifra", [](DatiFileTelematico&) {}, "RSSMRA8OA01H501U",
+         {"CL002001", "il carattere 8 di un codice fiscale di persona fisica deve essere una cifra"}},
+        {"cliente con un codice di 11 caratteri e una lettera", [](DatiFileTelematico&) {}, "0123456789A",
+         {"CL002001", "un codice fiscale è di 11 cifre o di 16 caratteri"}},
+        {"intermediario omonimo con il carattere di controllo errato",
+         [](DatiFileTelematico& d) { d.CodFiscIntermediario = Variant("BNCLCU70B02F2L5V"); }, nullptr,
+         {"Il campo Codice fiscale dell'intermediario vale 'BNCLCU70B02F2L5V' ma il carattere di controllo (l'ultimo) "
+          "del codice fiscale è errato."}},
+        // A TAB is no blank: named, not told as a number too long for its field.
+        {"cliente con un TAB nella partita IVA", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"Il campo CL003001 (partita IVA) del cliente 000002 Beta vale '01234567897[U+0009]' ma contiene il carattere "
+          "TAB (U+0009), che non è una cifra: una partita IVA italiana è di 11 cifre."},
+         "01234567897\t"},
+        {"cliente con una lettera nella partita IVA", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
+         {"vale '0123456789A' ma contiene il carattere «A» (U+0041), che non è una cifra"}, "0123456789A"},
         // A subject of the lists without its VAT number would be sent with blanks.
         {"cliente senza partita IVA", [](DatiFileTelematico&) {}, "RSSMRA80A01H501U",
          {"CL003001", "cliente 000002 Beta", "partita IVA"}, ""},
@@ -320,6 +342,23 @@ TEST_P(FileAllegati, RifiutiLascianoIlFileDiPrima) {
         EXPECT_THROW(a.MakeFileTelematico(dir.filePath("sola/ECF.txt"), PersonaFisica()), RuntimeError);
         EXPECT_FALSE(QFile::exists(dir.filePath("sola/ECF.txt")));
     }
+}
+
+// A namesake's code (letters for digits) is a right code; a name of the field's width
+// ending in "ß" is written "SS" and the cut told.
+TEST_P(FileAllegati, OmonimoETaglioDelTestoScritto) {
+    Coppia(2010, 1, "C", "000001", "Alfa", "RSSMRA80A01H50MM", "01234567897", "CL004001", 1235);
+    DatiFileTelematico d = PersonaFisica();
+    d.CodiceFiscaleContrib = Variant("RSSMRAULALMHRLMD");
+    d.Cognome = Variant(QString(25, QLatin1Char('b')) + QChar(0xDF));
+    const QByteArray scritto = test::LeggiFile(Scrivi(d));
+    const QStringList r = RigheFile(scritto);
+    EXPECT_EQ(r.value(0).mid(8, 16), "RSSMRAULALMHRLMD");
+    EXPECT_TRUE(r.value(1).contains("CL002001RSSMRA80A01H50MM")) << r.value(1).left(120).toStdString();
+    EXPECT_TRUE(r.value(0).contains(QString(25, QLatin1Char('B')) + QLatin1Char('S')));
+    EXPECT_TRUE(a.Avvisi.contains(QString::fromUtf8("Contribuente: il campo 'Cognome' ha 27 caratteri: nel file ne sono "
+                                                    "scritti 26, la parte esclusa è 'S'.")))
+        << a.Avvisi.join('\n').toStdString();
 }
 
 TEST_P(FileAllegati, Formattatori) {

@@ -75,6 +75,27 @@ TEST_P(FileDatiFattureRifiuti, UnRifiutoPerCaso) {
         {"azienda DTR, 10 cifre", 1, "UPDATE [Tabella Azienda] SET [Partita Iva] = '0123456789'",
          "DTR - Azienda: Ditta Prova S.r.l. , il campo 'Partita Iva' vale '0123456789' ma una partita IVA italiana è di "
          "11 cifre"},
+        // A subject's tax code by the rule of every file; a blank cleaned, a TAB named.
+        {"codice fiscale con il carattere di controllo errato", 0,
+         "UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA80A01H501X' WHERE [Codice Cliente] = '000001'",
+         QString(alfa) + ", il campo 'Codice Fiscale' vale 'RSSMRA80A01H501X' ma il carattere di controllo (l'ultimo) "
+                         "del codice fiscale è errato"},
+        {"codice fiscale di 12 caratteri", 0,
+         "UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA80A01H' WHERE [Codice Cliente] = '000001'",
+         QString(alfa) + ", il campo 'Codice Fiscale' vale 'RSSMRA80A01H' ma un codice fiscale è di 11 cifre o di 16 "
+                         "caratteri"},
+        {"codice fiscale di un omonimo", 0,
+         "UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSMRA80A01H50MM' WHERE [Codice Cliente] = '000001'", ""},
+        {"partita IVA con uno spazio indivisibile", 0,
+         "UPDATE [Anagrafica Clienti] SET [Partita Iva] = '12345678903\u00A0' WHERE [Codice Cliente] = '000001'", ""},
+        {"partita IVA con un TAB", 0,
+         "UPDATE [Anagrafica Clienti] SET [Partita Iva] = '12345678903\t' WHERE [Codice Cliente] = '000001'",
+         QString(alfa) + ", il campo 'Partita Iva' contiene il carattere TAB (U+0009), che il file non ammette"},
+        {"trattino morbido nel nome", 0,
+         "UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = 'Alfa S.p.A.', [Ragione Sociale 2] = 'No\u00ADrd' "
+         "WHERE [Codice Cliente] = '000001'",
+         QString(alfa) + ", il campo 'Ragione Sociale' contiene il carattere invisibile U+00AD, che il file non "
+                         "ammette"},
         {"partita IVA estera di 11 cifre", 1,
          "UPDATE [Anagrafica Fornitori] SET [Partita Iva] = '12345678904' WHERE [Codice Cliente] = 'F00002'", ""},
         {"né partita IVA né codice fiscale", 0,

@@ -278,6 +278,13 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
         {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\t"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
                            "contiene il carattere TAB (U+0009), che il file non ammette.")},
+        // A person's code by its check character too; a namesake's code is a right one.
+        {[](auto& f, auto&) { f.codiceFiscaleSoggetto = "RSSMRA80A01H501X"; },
+         "Frontespizio, contribuente: il campo 'Codice fiscale' vale 'RSSMRA80A01H501X' ma il carattere di controllo "
+         "(l'ultimo) del codice fiscale è errato."},
+        {[](auto& f, auto&) { f.partitaIVA = "0123456789\t"; },
+         "Frontespizio, contribuente: il campo 'Partita IVA' contiene il carattere TAB (U+0009), che il file non "
+         "ammette."},
         {[](auto& f, auto&) { f.partitaIVA = "81234567897"; },
          "Frontespizio, contribuente: il campo 'Partita IVA' vale '81234567897' ma deve contenere una partita IVA (11 "
          "cifre, la prima da 0 a 7)."},
@@ -320,6 +327,27 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
         EXPECT_EQ(Memorizzato(cn), "");
     }
     EXPECT_TRUE(aperti.isEmpty());
+}
+
+// Codes as every file writes them: a blank of any kind (a no-break space pasted
+// from a PDF) cleaned, small letters in capitals; a namesake's code taken. The file
+// passes the schema.
+TEST_P(FileDatiIVATest, CodiciSenzaSpaziNelFile) {
+    FrontespizioDatiIVA f = Frontespizio(1, 0);
+    f.partitaIVA = QString::fromUtf16(u"01234567897\u00A0");
+    f.codiceFiscaleSoggetto = QString::fromUtf16(u"\u202F01234567897");
+    f.codiceFiscaleDichiarante = QString::fromUtf16(u"rssmra80a01h50mm\u00A0");
+    f.codiceCarica = "1";
+    EXPECT_EQ(FileDatiIVA::Rifiuti(f, {Modulo(3, 1, {"1,00"})}), QStringList());
+    const QString path = dir->filePath("codici.xml"), rep = dir->filePath("rep.txt");
+    qint16 anomalie = 0;
+    QString errore;
+    ASSERT_TRUE(iva.MakeFornitura(path, f, {Modulo(3, 1, {"1,00"})}, 1, anomalie, rep, errore)) << errore.toStdString();
+    const QByteArray xml = Leggi(path);
+    EXPECT_FALSE(xml.contains("\xC2\xA0"));
+    EXPECT_TRUE(xml.contains("<iv:PartitaIVA>01234567897</iv:PartitaIVA>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<iv:CodiceFiscaleDichiarante>RSSMRA80A01H50MM</iv:CodiceFiscaleDichiarante>"));
+    EXPECT_EQ(ErroriIvp17(xml).toStdString(), "");
 }
 
 // Two connections generating at once with the same shown number: one keeps it,

@@ -179,8 +179,11 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
         "residente): non fa parte di questa comunicazione, è comunicata negli elenchi riepilogativi delle operazioni "
         "intracomunitarie.")))
         << avvisi.join('\n').toStdString();
-    for (const QString& r : avvisi)
-        if (r.contains(QStringLiteral("C00033"))) EXPECT_FALSE(r.contains(QStringLiteral("correggere"))) << r.toStdString();
+    for (const QString& r : avvisi) {
+        if (r.contains(QStringLiteral("C00033"))) {
+            EXPECT_FALSE(r.contains(QStringLiteral("correggere"))) << r.toStdString();
+        }
+    }
     const auto una = [&](const QString& parte) {
         return std::count_if(avvisi.begin(), avvisi.end(), [&](const QString& r) { return r.contains(parte); });
     };

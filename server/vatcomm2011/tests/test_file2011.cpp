@@ -577,6 +577,49 @@ TEST_P(File2011, NomiTagliatiConAvviso) {
     EXPECT_TRUE(QString::fromLatin1(LeggiFile(nome)).contains(lungo.left(60).toUpper()));
 }
 
+// A soft hyphen is seen as nothing: refused by its code, as the other invisible characters.
+TEST_P(File2011, TrattinoMorbidoRifiutato) {
+    const QString nome = dir.filePath("art21.txt");
+    try {
+        Scrivi(nome, 1, 1, Variant(QString::fromUtf16(u"Ditta\u00ADprova s.r.l.")));
+        ADD_FAILURE() << "scritto";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.Description().contains("invisibile U+00AD")) << e.Description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(nome));
+}
+
+// Many names cut to their field: the closing box shows what fits the screen's height
+// (a name of 100 characters takes several lines), then how many more and where the
+// whole list is.
+TEST_P(File2011, TagliInUnBoxAltoQuantoLoSchermo) {
+    for (int i = 0; i < 12; ++i) {
+        const QString codice = QStringLiteral("C%1").arg(101 + i, 5, 10, QLatin1Char('0'));
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Nazione], [Tipo soggetto allegati]) VALUES (?, ?, '', 'ZS', 2)",
+                    {Variant(codice), Variant(QStringLiteral("Cliente %1 ").arg(i, 2, 10, QLatin1Char('0')) +
+                                              QString(90, QLatin1Char('x')))});
+        const QByteArray c = codice.toLatin1(), r = QByteArray::number(10 + i).rightJustified(5, '0');
+        Giornale({r.constData(), "001", "C", c.constData(), "12/01/2011", "1", "QFT", "Q22", 5000, 0});
+    }
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), 12);
+    ScriptedUserInterface interfaccia;
+    ASSERT_TRUE(Scrivi(dir.filePath("art21.txt")));
+    ASSERT_EQ(s.Avvisi.size(), 12);
+    ASSERT_EQ(interfaccia.messages.size(), 1u);
+    const QStringList righe = interfaccia.messages[0].prompt.split('\n');
+    // The heading, the cuts shown, "... e altri N." and the list's name.
+    ASSERT_GE(righe.size(), 4);
+    const QStringList mostrati = righe.mid(1, righe.size() - 3);
+    qsizetype alte = 0;
+    for (const QString& r : mostrati) alte += (r.size() + 69) / 70;
+    EXPECT_LE(alte, 20);
+    EXPECT_GE(mostrati.size(), 1);
+    EXPECT_LT(mostrati.size(), 12);
+    EXPECT_EQ(righe[righe.size() - 2], QStringLiteral("... e altri %1.").arg(12 - mostrati.size()));
+    EXPECT_TRUE(righe.last().startsWith(QString::fromUtf8("L'elenco completo è nel file "))) << righe.last().toStdString();
+}
+
 RAVO_BOTH_KINDS(File2011);
 
 } // namespace

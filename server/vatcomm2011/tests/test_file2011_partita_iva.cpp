@@ -3,6 +3,8 @@
 // number is never padded or shortened into another taxpayer's.
 #include "Spesometro2011Fixture.h"
 #include "runtime/RuntimeError.h"
+#include "telematics/CaratteriFiscali.h"
+#include "ui/ScriptedUserInterface.h"
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -71,6 +73,48 @@ TEST_P(File2011PartitaIva, PartitaIvaErrataRifiutata) {
     Salva("", 2011, 0, "C", "C00001", 4000, 880, 1, 0, 44);
     EXPECT_EQ(Scrivi("01234567897"), "");
     EXPECT_TRUE(QFile::exists(dir.filePath("art21.txt")));
+}
+
+
+// The tax code of record 1 by the rule every file shares: a person's code by its
+// shape and check character (a namesake's letters for digits), a code of digits only
+// by the numeric rule; a wrong one refuses the file naming field and subject, a
+// blank is cleaned, a TAB named.
+TEST_P(File2011PartitaIva, CodiceFiscaleDelRecord1) {
+    Salva("", 2011, 1, "C", "C00005", 4000, 880, 1, 0, 46);
+    const struct Caso {
+        const char16_t* codice;
+        const char* motivo;   // "" when written
+    } casi[] = {
+        {u"RSSNNA70A41Z133Y", ""},
+        {u"RSSNNA70A41Z13PU", ""},
+        {u"\u00A0RSSNNA70A41Z133Y", ""},
+        {u"RSSNNA70A41Z133X", "il carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {u"RSSNNA70A41ZA33Y", "il carattere 13 di un codice fiscale di persona fisica deve essere una cifra (o, nel "
+                              "codice di un omonimo, una delle lettere LMNPQRSTUV)"},
+        {u"RSSMRA80A01H", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"0123456789A", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"012345678901234", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"RSSNNA70A41Z133Y\t", "contiene il carattere TAB (U+0009), che un codice fiscale non può contenere"},
+    };
+    for (const Caso& c : casi) {
+        const QString codice = QString::fromUtf16(c.codice);
+        SCOPED_TRACE(codice.toStdString());
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
+                    {Variant(codice)});
+        QFile::remove(dir.filePath("art21.txt"));
+        const QString e = Scrivi("01234567897");
+        if (!*c.motivo) {
+            EXPECT_EQ(e, "");
+            EXPECT_TRUE(QFile::exists(dir.filePath("art21.txt")));
+            continue;
+        }
+        EXPECT_TRUE(e.startsWith("Il campo Codice fiscale del record 1 vale '" +
+                                 caratteri_fiscali::Leggibile(codice) + "' ma " + QString::fromUtf8(c.motivo) +
+                                 " (record 1, cliente "))
+            << e.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("art21.txt")));
+    }
 }
 
 RAVO_BOTH_KINDS(File2011PartitaIva);

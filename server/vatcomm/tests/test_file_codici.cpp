@@ -1,0 +1,164 @@
+// The numbers and codes of the 2013 communication by the rule every tax file
+// shares: one VAT number (however its blanks were typed) one slot of the aggregated
+// quadro, its fields summed before rounding; a tax code of any subject checked for
+// its shape and check character; a cut measured on the text as written; an EU
+// counterpart told what becomes of it.
+#include "FileSpesometroFixture.h"
+#include "runtime/RuntimeError.h"
+#include "telematics/CaratteriFiscali.h"
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace test_file_codici {
+
+// The 24-character fields of the pages of a quadro, in the records' order.
+QStringList CampiQuadro(const QStringList& records, const QString& quadro) {
+    QStringList out;
+    for (const QString& r : records) {
+        if (!(r.startsWith('C') || r.startsWith('D')) || Pos(r, 90, 91) != quadro) continue;
+        const QString corpo = Pos(r, 90, 1889);
+        for (qsizetype i = 0; i + 24 <= corpo.size(); i += 24)
+            if (!corpo.mid(i, 24).trimmed().isEmpty()) out << corpo.mid(i, 24);
+    }
+    return out;
+}
+
+// The lines of the warnings file after its heading.
+QStringList SegnalazioniScritte(const QString& file) {
+    QStringList righe = LeggiRighe(file).mid(4);
+    if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
+    return righe;
+}
+
+class FileCodici : public SpesometroFileDb {};
+
+// A branch and a customer keyed twice with one VAT number, one of them typed with a
+// no-break space: one FA slot, each amount the sum of theirs rounded once (100.50 +
+// 200.50 is 301, not 101 + 201), the same bytes on both kinds and in both writers.
+TEST_P(FileCodici, UnaPartitaIvaUnSoloRigoSommato) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati], [No su Allegati IVA]) VALUES "
+                "('C00051', 'Filiale Nord', '00010000081', '', 'IT', 0, 0), "
+                "('C00052', 'Filiale Sud', ?, '', 'IT', 0, 0)",
+                {Variant(QString::fromUtf16(u"00010000081\u00A0"))});
+    Scrivi(Op{0, "1", "C", "C00051", "00001", "10/01/2013", Variant(1), "A", 0, 100.50, 22.30});
+    Scrivi(Op{0, "1", "C", "C00052", "00002", "11/01/2013", Variant(2), "A", 0, 200.50, 22.30});
+    const QStringList attesi{F("FA001001", "00010000081", false), F("FA001004", "2", true), F("FA001007", "301", true),
+                             F("FA001008", "45", true)};
+    for (const bool anteriore : {false, true}) {
+        SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.indiceFormato = Variant(0);
+        p.quadroFA = Variant(1);
+        ASSERT_EQ(Errore(p, anteriore), "(nessun errore)");
+        EXPECT_EQ(CampiQuadro(Records(p.nomeFile), "FA"), attesi);
+    }
+}
+
+// A person's tax code in a quadro and in the frontispiece: its letters and digits in
+// their places (a namesake's letters for digits), its check character, 16 long; a
+// code of digits only by the numeric rule. A wrong one refuses the file naming field
+// and subject; a blank is cleaned, a TAB named.
+TEST_P(FileCodici, CodiciFiscaliDiOgniSoggetto) {
+    ASSERT_TRUE(dir.isValid());
+    Documento("C", "C00005", 1, "10/01/2013", 100, 22);
+    const QString chi = QStringLiteral(" (quadro FE, cliente C00005 Rossi Anna).");
+    const struct Caso {
+        const char16_t* codice;
+        const char* motivo;   // "" when written
+    } casi[] = {
+        {u"RSSNNA70A41Z133Y", ""},
+        {u"RSSNNA70A41Z13PU", ""},   // a namesake's
+        {u"rssnna70a41z133y\u00A0", ""},
+        {u"RSSNNA70A41Z133X", "il carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {u"RSSNNA70A41Z13PY", "il carattere di controllo (l'ultimo) del codice fiscale è errato"},
+        {u"RSSNNA7OA41Z133Y", "il carattere 8 di un codice fiscale di persona fisica deve essere una cifra (o, nel "
+                              "codice di un omonimo, una delle lettere LMNPQRSTUV)"},
+        {u"RSSMRA80A01H", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"0123456789A", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"RSSNNA70A41Z133", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"0123456789", "un codice fiscale è di 11 cifre o di 16 caratteri"},
+        {u"01234567898", "la cifra di controllo del codice fiscale numerico è errata"},
+        {u"RSSNNA70A41Z133Y\t", "contiene il carattere TAB (U+0009), che un codice fiscale non può contenere"},
+    };
+    for (const bool anteriore : {false, true})
+        for (const Caso& c : casi) {
+            const QString codice = QString::fromUtf16(c.codice);
+            SCOPED_TRACE((anteriore ? "anteriore, " : "corrente, ") + codice.toStdString());
+            cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
+                        {Variant(codice)});
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.quadroFE = Variant(1);
+            QFile::remove(p.nomeFile);
+            const QString e = Errore(p, anteriore);
+            if (!*c.motivo) {
+                EXPECT_EQ(e, "(nessun errore)");
+                EXPECT_TRUE(CampiQuadro(Records(p.nomeFile), "FE")
+                                .contains(F("FE001002", codice.trimmed().toUpper().remove(QChar(0xA0)), false)));
+                continue;
+            }
+            const QString scritto = caratteri_fiscali::Leggibile(codice);
+            EXPECT_EQ(e.toStdString(), ("Il campo FE001002 (codice fiscale) vale '" + scritto + "' ma " +
+                                        QString::fromUtf8(c.motivo) + chi)
+                                           .toStdString());
+            EXPECT_FALSE(QFile::exists(p.nomeFile));
+        }
+    // The signatory of the frontispiece by the same rule.
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = 'RSSNNA70A41Z133Y' WHERE [Codice Cliente] = 'C00005'");
+    for (const bool anteriore : {false, true}) {
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.quadroFE = Variant(1);
+        p.indiceImpegnoTrasmettere = Variant(1);
+        p.codiceFiscaleSTC = Variant("RSSMRA70A01F205X");
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il campo codice fiscale del firmatario vale 'RSSMRA70A01F205X' ma il carattere di controllo "
+                  "(l'ultimo) del codice fiscale è errato.");
+    }
+}
+
+// A name whose capitals are longer than its letters: "ß" is written "SS", so a name
+// of the field's width ending in it loses a letter, and that is told.
+TEST_P(FileCodici, TaglioMisuratoSulTestoScritto) {
+    ASSERT_TRUE(dir.isValid());
+    Documento("C", "C00001", 1, "10/01/2013", 100, 22);
+    ParametriFileSpesometro p = Parametri(dir.path());
+    p.quadroFE = Variant(1);
+    const QString nome = QString(59, QLatin1Char('a')) + QChar(0xDF);
+    p.denominazioneSRC = Variant(nome);
+    ASSERT_EQ(Errore(p, false), "(nessun errore)");
+    EXPECT_TRUE(SegnalazioniScritte(p.nomeFileSegnalazioni)
+                    .contains("Frontespizio: il campo 'denominazione' ha 61 caratteri: nel file ne sono scritti 60, la "
+                              "parte esclusa è 'S'."))
+        << SegnalazioniScritte(p.nomeFileSegnalazioni).join('\n').toStdString();
+    EXPECT_TRUE(Records(p.nomeFile).value(1).contains(QString(59, QLatin1Char('A')) + QLatin1Char('S')));
+}
+
+// An EU customer of a resident's kind whose number has no country prefix: the
+// registry's country says it is foreign, and the refusal says what the change of
+// kind leads to (its operations out of the file, told), not another refusal.
+TEST_P(FileCodici, ClienteUESenzaPrefissoConTipoResidente) {
+    ASSERT_TRUE(dir.isValid());
+    cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione]) "
+                "VALUES ('XF', 'Francia di prova', 'FR', 1)");
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], [Codice Nazione], "
+                "[Tipo soggetto allegati]) VALUES ('C00061', 'Dupont Sud', '12345678901', 'XF', 0)");
+    Documento("C", "C00061", 1, "10/01/2013", 100, 22);
+    for (const bool anteriore : {false, true}) {
+        SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
+        ParametriFileSpesometro p = Parametri(dir.path());
+        p.quadroFE = Variant(1);
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il campo FE001001 (partita IVA) vale '12345678901' (quadro FE, cliente C00061 Dupont Sud): il "
+                  "soggetto è del paese FR con una partita IVA estera, che il campo, riservato a una partita IVA "
+                  "italiana, non può contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di "
+                  "un non residente; dopo la modifica le sue operazioni, di un soggetto dell'Unione europea, restano "
+                  "fuori da questa comunicazione e sono segnalate nel file delle segnalazioni.");
+        EXPECT_FALSE(QFile::exists(p.nomeFile));
+    }
+}
+
+RAVO_BOTH_KINDS(FileCodici);
+
+} // namespace test_file_codici
