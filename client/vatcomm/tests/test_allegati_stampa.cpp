@@ -29,6 +29,8 @@ using namespace ravo::client;
 
 namespace {
 
+const QString kTitoloElenchi = QStringLiteral("Stampa o genera file telematico elenchi clienti/fornitori");
+
 class StampaAllegati : public FinestreAllegatiDb {
 protected:
     void SetUp() override {
@@ -45,6 +47,9 @@ protected:
             cn->Execute(QStringLiteral("UPDATE [Anagrafica %1] SET [Partita Iva] = ? WHERE [Codice Cliente] = ?")
                             .arg(QLatin1String(archivio)),
                         {Variant(pi), Variant(codice)});
+        // ... and so does a company's numeric tax code.
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = '01234567897' WHERE [Codice Cliente] = 'C00001'");
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = '22222222220' WHERE [Codice Cliente] = 'F00001'");
         cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 1, [Nome] = 'Maria', [Cognome] = 'Rossi', "
                     "[Sesso] = '0', [LuogoDiNascita] = 'Roma', [ProvinciaDiNascita] = 'RM', "
                     "[LocalitaSedeLegale] = 'Milano', [ProvinciaSedeLegale] = 'MI'");
@@ -277,6 +282,51 @@ TEST_P(StampaAllegati, FileRifiutato) {
     EXPECT_FALSE(visteDalloScrittore.join('\n').contains("C00009"));  // rebuilt before the writer ran
     EXPECT_EQ(Coppie(2012), vecchie);
     EXPECT_EQ(LeggiFile(nome), "vecchio");
+}
+
+// Every refusal of the lists' writer is the window's own message, titled by the
+// window: the intermediary's code, the taxpayer's, a counterpart's number with a
+// TAB or an EU one; never "Errore non gestito", and no file.
+TEST_P(StampaAllegati, RifiutiDelloScrittoreComeMessaggioDellaFinestra) {
+    const QString nome = dir->filePath("ECF12001.txt");
+    struct Caso {
+        const char* nome;
+        std::function<void(frmAllegatiCliForStampa&)> prepara;
+        const char* parole;
+    };
+    const Caso casi[] = {
+        {"intermediario di 10 cifre",
+         [](auto& w) {
+             w.txtCodFiscIntermediario->setText("0123456789");
+             w.cmbImpegno->setCurrentIndex(2);
+             w.txtDataImpegno->SetText("15/02/2013");
+         },
+         "Il campo Codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale è di 11 cifre o di 16 "
+         "caratteri."},
+        {"contribuente con il carattere di controllo errato", [](auto& w) { w.txtCF->setText("RSSMRA70A01H501X"); },
+         "Il campo Codice fiscale del contribuente vale 'RSSMRA70A01H501X' ma il carattere di controllo (l'ultimo) del "
+         "codice fiscale è errato."},
+        {"partita IVA di un cliente con un TAB",
+         [this](auto&) {
+             cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'C00001'",
+                         {Variant(QStringLiteral("01234567897\t"))});
+         },
+         "ma contiene il carattere TAB (U+0009), che non è una cifra"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto w = Valida();
+        c.prepara(*w);
+        w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+        ui.messages.clear();
+        w->Elabora(1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, kTitoloElenchi);
+        EXPECT_FALSE(ui.messages[0].prompt.startsWith("Errore non gestito")) << ui.messages[0].prompt.toStdString();
+        EXPECT_TRUE(ui.messages[0].prompt.contains(QString::fromUtf8(c.parole))) << ui.messages[0].prompt.toStdString();
+        EXPECT_FALSE(QFile::exists(nome));
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '01234567897' WHERE [Codice Cliente] = 'C00001'");
+    }
 }
 
 // The draft: fewer than 12 rows per page refused before any file; otherwise a file

@@ -765,8 +765,8 @@ TEST_P(GeneraFileSpesometro, IntermediarioDiDieciCifreNessunFile) {
     w->Elabora(1);
     ASSERT_EQ(ui.messages.size(), 1u);
     const QString m = ui.messages[0].prompt;
-    EXPECT_TRUE(m.contains("Il campo codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale numerico "
-                           "è di 11 cifre."))
+    EXPECT_TRUE(m.contains("Il campo codice fiscale dell'intermediario vale '0123456789' ma un codice fiscale è di 11 "
+                           "cifre o di 16 caratteri."))
         << m.toStdString();
     EXPECT_FALSE(m.contains("generato correttamente")) << m.toStdString();
     EXPECT_FALSE(QFile::exists(nome));
