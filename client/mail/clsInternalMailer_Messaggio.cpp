@@ -132,11 +132,11 @@ bool clsInternalMailer::EmbedHtmlFiles() {
 }
 
 void clsInternalMailer::SendFileEncoded(const QString& path, int mode, const Sink& out) {
-    // Through the engine: the file may be the database of a company this program holds,
-    // whose lock a file of our own would drop when closed.
+    // The reader of a chosen file: the database of a company this program holds is
+    // read through the engine (a file of our own would drop its lock when closed).
     std::optional<db::LetturaFile> f;
     try {
-        f.emplace(path);
+        f.emplace(path, db::LetturaFile::Origine::Utente);
     } catch (const db::DbError& e) {
         throw RuntimeError(53, e.Description());   // the reader's cause names the file
     }

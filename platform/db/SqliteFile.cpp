@@ -144,7 +144,7 @@ struct LetturaFile::Aperta {
     }
 };
 
-LetturaFile::LetturaFile(const QString& path) : d(std::make_unique<Aperta>()) {
+LetturaFile::LetturaFile(const QString& path, Origine origine) : d(std::make_unique<Aperta>()) {
     d->path = path;
     if (const QString causa = CausaFileNonLeggibile(path); !causa.isEmpty())
         raise(QFileInfo(path).exists() ? dberr::Generic : dberr::FileNotFound, causa);
@@ -154,23 +154,35 @@ LetturaFile::LetturaFile(const QString& path) : d(std::make_unique<Aperta>()) {
         raise(dberr::Generic, QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto nel "
                                              "programma: non si legge, scegliere un altro file.")
                                   .arg(path, QDir::toNativeSeparators(archivio)));
-    case archiviaperti::Tenuto::Archivio:
-        apri(path, d->aperto);
-        d->file = fileDi(d->aperto.db);
-        d->fine = dimensioneFile(d->file);
-        return;
-    case archiviaperti::Tenuto::Nessuno: break;
+    case archiviaperti::Tenuto::Archivio: break;
+    case archiviaperti::Tenuto::Nessuno:
+        if (origine == Origine::Utente) {
+            apriComeFile(path);
+            return;
+        }
+        break;
     }
+    apri(path, d->aperto);
+    d->file = fileDi(d->aperto.db);
+    d->fine = dimensioneFile(d->file);
+}
+
+void LetturaFile::apriComeFile(const QString& path) {
     // Not blocking: a path made a FIFO since the look above does not hold the program.
     d->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (d->fd < 0)
-        raise(errno == ENOENT ? dberr::FileNotFound : dberr::Generic,
-              QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(errno)));
+    if (d->fd < 0) {
+        const int e = errno;
+        raise(e == ENOENT ? dberr::FileNotFound : dberr::Generic,
+              QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(e)));
+    }
     struct stat st {};
-    if (::fstat(d->fd, &st) != 0 || !S_ISREG(st.st_mode))
-        raise(dberr::Generic, CausaFileNonLeggibile(path).isEmpty()
-                                  ? QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(errno))
-                                  : CausaFileNonLeggibile(path));
+    if (::fstat(d->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno;
+        const QString causa = CausaFileNonLeggibile(path);
+        raise(dberr::Generic, causa.isEmpty()
+                                  ? QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(e))
+                                  : causa);
+    }
     d->fine = st.st_size;
 }
 
@@ -239,7 +251,7 @@ bool LeggiFile(const QString& path, QByteArray& dati, QString* errore) {
         return false;
     };
     try {
-        LetturaFile f(path);
+        LetturaFile f(path, LetturaFile::Origine::Utente);
         const qint64 n = f.size();
         // Held whole in memory: a file larger than the computer's memory never fits.
         if (n > MemoriaDelComputer() || n >= qint64(std::numeric_limits<qsizetype>::max() / 2)) return troppoGrande(n);

@@ -32,13 +32,18 @@ QByteArray SqliteFileSha256(const QString& path);
 // identity and before any descriptor is opened: a held database is read through the
 // engine (which shares its connections' descriptor), a file the engine keeps beside
 // one (its log, index, journal, record, note; under any name) is refused, any other
-// file is read with a descriptor of its own.
+// file a user chose is read with a descriptor of its own.
 class LetturaFile {
 public:
+    enum class Origine {
+        Programma, // a database file the data layer reads: through the engine unless held
+                   // (a bare connection of the process may hold it, unregistered)
+        Utente,    // a file the user chose: any file not held is read as a plain file
+    };
     // FileNotFound when it does not exist, Generic when it is no regular file, a file
     // the engine keeps beside a held database, or cannot be opened; the description is
     // the Italian cause, naming the file.
-    explicit LetturaFile(const QString& path);
+    explicit LetturaFile(const QString& path, Origine origine = Origine::Programma);
     ~LetturaFile();
     LetturaFile(const LetturaFile&) = delete;
     LetturaFile& operator=(const LetturaFile&) = delete;
@@ -50,6 +55,7 @@ public:
     qint64 size() const;
 
 private:
+    void apriComeFile(const QString& path);
     struct Aperta;
     std::unique_ptr<Aperta> d;
 };
