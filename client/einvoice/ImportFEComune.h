@@ -128,11 +128,13 @@ inline QString AvvisoPartitaIva(const QString& tipo, const QString& codice, cons
         .arg(tipo, codice, e);
 }
 
-// With `noPredefinito` the No button is the default: Enter does not go on.
-inline bool Domanda(const QString& testo, bool noPredefinito = false) {
+// With `noPredefinito` the No button is the default: Enter does not go on. Titled by
+// the window that runs the import (`titolo`), the engine's own name without one.
+inline bool Domanda(const QString& testo, const QString& titolo, bool noPredefinito = false) {
     Beep();
     modComuniRavo::MousePointerDefault();
-    return MsgBox(testo, vbYesNo + vbQuestion + (noPredefinito ? vbDefaultButton2 : 0), kTitolo) == vbYes;
+    return MsgBox(testo, vbYesNo + vbQuestion + (noPredefinito ? vbDefaultButton2 : 0),
+                  titolo.isEmpty() ? kTitolo : titolo) == vbYes;
 }
 
 } // namespace ravo::importfe

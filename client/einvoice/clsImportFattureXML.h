@@ -216,6 +216,8 @@ private:
 class clsImportFattureXML {
 public:
     db::ConnectionPtr cn;
+    // The title of the window that runs the import: its questions are titled by it.
+    QString titoloFinestra;
 
     // ---- Kind tests and date readers (each loads the file anew) ----
     // A file that does not load: beep and "Impossibile caricare il file XML '…': cause.".

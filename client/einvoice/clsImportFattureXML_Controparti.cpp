@@ -251,7 +251,7 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
     if (!importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
                                           "proseguire ugualmente?")
                                .arg(n),
-                           true)) {
+                           titoloFinestra, true)) {
         log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
         return false;
     }

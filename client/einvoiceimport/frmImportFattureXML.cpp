@@ -132,6 +132,7 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
     m_servizi = std::make_unique<ServiziImportPropriFE>();
     m_servizi->Collega(cn, *objPrimaNota);
     objImport = &m_servizi->importFE;
+    objImport->titoloFinestra = kCaption;
     objCausaliContabili = &m_servizi->causali;
     objPagamenti = &m_servizi->pagamenti;
     objAnagraficaListini = &m_servizi->listini;

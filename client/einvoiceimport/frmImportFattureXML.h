@@ -82,7 +82,8 @@ public:
     // The document date ("dd/mm/yyyy") of an invoice file of the folder, "" when none.
     QString GetDataFatturaFile(const QString& cartella, const QString& nomeFile);
     void MostraAnteprima();
-    void ApriAnteprimaFattura(const QString& percorsoXml);
+    // `scelto`: the file the user chose, which names a file that does not load (the copy read in its place otherwise).
+    void ApriAnteprimaFattura(const QString& percorsoXml, const QString& scelto = QString());
     void MostraAllegatiFattura(const QString& percorsoXml);
     void SfogliaCartella();
     // cmdSfoglia: the invoice browser on the received-invoice folder chosen in the

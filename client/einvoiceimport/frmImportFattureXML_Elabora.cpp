@@ -697,7 +697,16 @@ QString frmImportFattureXML::FoglioStile(const QString& xml) const {
     return FoglioProgramma(QStringLiteral("XSL fatturaordinaria.xsl"));
 }
 
-void frmImportFattureXML::ApriAnteprimaFattura(const QString& xml) {
+void frmImportFattureXML::ApriAnteprimaFattura(const QString& xml, const QString& scelto) {
+    // A file that does not load is named once, by the file the user chose, in this
+    // window's box; the XML itself is shown, without the attachments it cannot give.
+    TestataFE testata;
+    QString motivo;
+    if (objImport->LeggiTestata(xml, testata, &motivo) == clsImportFattureXML::TipoFE::Nessuno && !motivo.isEmpty()) {
+        Avviso(clsImportFattureXML::TestoNonCaricato(scelto.isEmpty() ? xml : scelto, motivo));
+        modRavoServer::ApriDocumento(xml);
+        return;
+    }
     QString nome = QFileInfo(xml).fileName();
     nome.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString uscita = QDir(CartellaLavoro(QStringLiteral("Temp"))).filePath(nome + QStringLiteral(".html"));
@@ -743,7 +752,7 @@ void frmImportFattureXML::MostraAnteprima() {
                QStringLiteral("' in quanto non in formato XML, operazione interrotta."));
         return;
     }
-    ApriAnteprimaFattura(CopiaLeggibile(xml));
+    ApriAnteprimaFattura(CopiaLeggibile(xml), nome);
 }
 
 void frmImportFattureXML::SfogliaCartella() {

@@ -147,7 +147,8 @@ bool RegistraErroriXSD(QStringList& log, qint32& numeroErroriRiscontrati, const 
         log << QStringLiteral("Linea    : %1").arg(e.linea) << QStringLiteral("Colonna  : %1").arg(e.colonna);
         const QString chi = soggetto ? soggetto(e) : QString();
         if (!chi.isEmpty()) log << QStringLiteral("Soggetto : ") + chi;
-        log << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+        // The schema quotes the refused text: shown as the Italian lines show it, by code.
+        log << QStringLiteral("Messaggio: ") + caratteri_fiscali::Leggibile(e.messaggio) << QString();
         ++numeroErroriRiscontrati;
     }
     return false;

@@ -258,7 +258,7 @@ bool FileDatiIVA::MakeFornitura(const QString& percorso, const FrontespizioDatiI
             for (const auto& [inizio, nome] : parti)
                 if (pos >= 0 && inizio <= pos) dove = nome;
             if (!dove.isEmpty()) report << QStringLiteral("Parte    : ") + dove;
-            report << QStringLiteral("Messaggio: ") + e.messaggio << QString();
+            report << QStringLiteral("Messaggio: ") + caratteri_fiscali::Leggibile(e.messaggio) << QString();
             ++anomalie;
         }
     }

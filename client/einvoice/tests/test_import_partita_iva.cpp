@@ -20,7 +20,8 @@ TEST_P(ImportPartitaIva, NuovoFornitoreConPartitaIvaNonValida) {
     } casi[] = {
         {"07654321090", "vale '07654321090' ma la cifra di controllo della partita IVA è errata"},
         {"0765432109", "vale '0765432109' ma una partita IVA italiana è di 11 cifre"},
-        {"0765432109A", "vale '0765432109A' ma una partita IVA italiana è di 11 cifre"},
+        {"0765432109A", "vale '0765432109A' ma contiene il carattere «A» (U+0041), che non è una cifra: una partita IVA "
+                        "italiana è di 11 cifre"},
         {"07654321095", ""},
     };
     int documento = 70;

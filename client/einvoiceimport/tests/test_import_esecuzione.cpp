@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -949,6 +950,23 @@ TEST_P(ImportEsecuzione, AnteprimaAllegati) {
     EXPECT_EQ(Leggi(cartella + QStringLiteral("/contratto.txt")), QByteArray("testo del contratto"));
 }
 
+// The preview with attachments of a file that does not load: named once, by the
+// file the user chose, in a box titled by the window; the XML itself is shown.
+TEST_P(ImportEsecuzione, AnteprimaAllegatiDiUnFileNonCaricato) {
+    const QString rotto = Scrivi(QStringLiteral("R.xml"), QByteArray("<FatturaElettronica><rotto"));
+    ASSERT_NO_FATAL_FAILURE(apri());
+    w->chkShowAllegati->setChecked(true);
+    w->txtNomeFile->setText(rotto);
+    ui.messages.clear();
+    aperti.clear();
+    w->MostraAnteprima();
+    ASSERT_EQ(ui.messages.size(), 1u) << Messaggi().join('\n').toStdString();
+    EXPECT_EQ(ui.lastMessage().title, w->windowTitle());
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("Impossibile caricare il file XML '" + rotto + "': "))
+        << ui.lastMessage().prompt.toStdString();
+    EXPECT_EQ(aperti.size(), 1);
+}
+
 // From the journal window: a folder imported, its log shown, the first
 // registration brought into the journal's number field.
 TEST_P(ImportEsecuzione, DallaPrimaNota) {
@@ -1199,6 +1217,12 @@ TEST_P(ImportEsecuzione, CartellaFermataAllaTerzaFattura) {
         setUserInterface(&ui);
         ASSERT_FALSE(domande.messages.empty());
         EXPECT_EQ(domande.messages.back().prompt, QStringLiteral("Elaborazione completata\rFile importati: 3, non importati: 1."));
+        // The question is the import window's, titled by it.
+        const auto domanda = std::find_if(domande.messages.begin(), domande.messages.end(), [](const auto& m) {
+            return m.prompt.contains(QLatin1String("cessionario diverso"));
+        });
+        ASSERT_NE(domanda, domande.messages.end());
+        EXPECT_EQ(domanda->title, w->windowTitle());
     }
     setUserInterface(&ui);
     EXPECT_TRUE(suDisco.contains("- Import file '" + sorgente + "/A.xml' eseguito con successo")) << suDisco.join('\n').toStdString();

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +123,25 @@ TEST(DbSqliteFile, LeggiFileCausesInItalian) {
         {"cartella", dir.filePath(QStringLiteral("cartella.xml")), {}, QStringLiteral("'%1' non è un file ma una cartella.").arg(dir.filePath(QStringLiteral("cartella.xml")))},
         {"collegamento rotto", link, {}, QStringLiteral("Il file '%1' è un collegamento a '%2', che non esiste.").arg(link, dir.filePath(QStringLiteral("sparito.xml")))},
     };
+    // Were the FIFO opened, the read would wait for a writer: after a few seconds one
+    // comes and goes, so that the case ends and fails instead of holding the run.
+    struct Guardia {
+        std::atomic<bool> finito{false};
+        std::thread t;
+        ~Guardia() {
+            finito = true;
+            if (t.joinable()) t.join();
+        }
+    } guardia;
+    guardia.t = std::thread([&guardia, percorso = QFile::encodeName(fifo)] {
+        for (int i = 0; i < 50 && !guardia.finito; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!guardia.finito) {
+            // No reader waiting: the open fails at once (ENXIO), nothing happens.
+            const int fd = ::open(percorso.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         QByteArray dati("prima");

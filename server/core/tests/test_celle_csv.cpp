@@ -76,6 +76,16 @@ TEST(CelleCsv, CelleDiTesto) {
         EXPECT_EQ(test::TestoCella(letti[0].value(i)), casi[i]);
     }
     EXPECT_EQ(csv::Cella(QStringLiteral("-1.234,56")), QStringLiteral("-1.234,56"));   // a number stays a number
+    // So does a signed percentage, as the grids show rates; a sign before no number
+    // or a percent sign inside the text is run by a spreadsheet, so made a text.
+    for (const char* numero : {"-5%", "+12,5%", "+0,5", "-100%"}) {
+        EXPECT_EQ(csv::Cella(QString::fromLatin1(numero)), QString::fromLatin1(numero)) << numero;
+        EXPECT_FALSE(csv::SembraFormula(QString::fromLatin1(numero))) << numero;
+    }
+    for (const char* formula : {"-5%+1", "+12%5", "-%5", "+A1"}) {
+        EXPECT_TRUE(csv::SembraFormula(QString::fromLatin1(formula))) << formula;
+        EXPECT_EQ(csv::Cella(QString::fromLatin1(formula)), csv::Formula(QString::fromLatin1(formula))) << formula;
+    }
     // A text that looks like a formula and is too long for a text formula is never left
     // for the spreadsheet to run: an apostrophe comes first.
     for (const QChar c : {u'=', u'+', u'@', u'-'}) {

@@ -405,6 +405,27 @@ TEST_P(FileDatiFattureRifiuti, CodiciNumericiENomiDeiDoppi) {
         EXPECT_FALSE(l.contains(u'\t') || l.contains(QChar(0x2028))) << l.toStdString();
 }
 
+// A name the schema refuses, with a right-to-left override and a line separator: the
+// schema's lines quote it as the Italian line shows it, by code, so that no line of
+// the log is turned around or broken in the viewer.
+TEST_P(FileDatiFattureRifiuti, RigheDelloSchemaSenzaCaratteriGrezzi) {
+    Trimestre();
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = '000001'",
+                {Variant(QString::fromUtf16(u"Alfa\u202ESpA\u2028Nord"))});
+    auto r = Richiesta(0, "invisibili.xml");
+    const Esito e = Genera(r);
+    EXPECT_FALSE(e.scritto);
+    const QStringList schema = e.righe.filter(QStringLiteral("Messaggio: "));
+    ASSERT_FALSE(schema.isEmpty()) << e.righe.join("\n").toStdString();
+    EXPECT_TRUE(schema.join("\n").contains(QStringLiteral("Alfa[U+202E]SpA[U+2028]Nord"))) << schema.join("\n").toStdString();
+    for (const QString& l : e.righe) {
+        EXPECT_FALSE(l.contains(QChar(0x202E)) || l.contains(QChar(0x2028))) << l.toStdString();
+    }
+    // The file itself holds every line whole.
+    const QString log = QString::fromUtf8(Leggi(r.nomeFileLog));
+    EXPECT_FALSE(log.contains(QChar(0x202E)) || log.contains(QChar(0x2028)));
+}
+
 RAVO_BOTH_KINDS(FileDatiFattureRifiuti);
 
 } // namespace test_file_dati_fatture_rifiuti
