@@ -97,7 +97,8 @@ public:
     // is dropped or made anew by name (CREATE TEMP TABLE without IF NOT EXISTS), every
     // statement naming it fails with the cause ConnessionePersa: a run never reads its
     // work tables empty after a reconnection. VerificaTemporanea raises that for a
-    // table a caller looks up by name.
+    // table a caller looks up by name, once for each loss: asked again (the run
+    // started over once told) the table is missing, and the run makes it anew.
     virtual void VerificaTemporanea(const QString& tabella) {}
 
     virtual void Close() = 0;
