@@ -216,8 +216,15 @@ ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, co
     static const QRegularExpression nonValido(QStringLiteral(R"re(^Valore non valido per il campo (.+): "(.*)"\.$)re"),
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression nul(QStringLiteral(R"re(^Il testo del campo "(.+)" contiene il carattere NUL)re"));
+    // The journal's balances of a line whose counterpart side is neither C nor F.
+    static const QRegularExpression indicatore(
+        QStringLiteral(R"re(^Indicatore cliente/fornitore '(.*)' non valido per il codice (.*)\.$)re"));
     QString campo, motivo;
-    if (const QRegularExpressionMatch v = nonValido.match(e.Description()); v.hasMatch()) {
+    if (const QRegularExpressionMatch i = indicatore.match(e.Description()); i.hasMatch()) {
+        campo = QStringLiteral("IndClienteFornitore");
+        motivo = QStringLiteral("il valore \"%1\" non è C (cliente) né F (fornitore), e la riga ha il codice %2")
+                     .arg(i.captured(1), i.captured(2));
+    } else if (const QRegularExpressionMatch v = nonValido.match(e.Description()); v.hasMatch()) {
         campo = v.captured(1);
         motivo = QStringLiteral("il valore \"%1\" non è valido per il campo").arg(v.captured(2));
     } else if (const QRegularExpressionMatch z = nul.match(e.Description()); z.hasMatch()) {

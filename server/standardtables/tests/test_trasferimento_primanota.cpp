@@ -657,6 +657,33 @@ TEST_P(TrasferimentoPrimaNota, NumeroFuoriMisura) {
     }
 }
 
+// A line with a customer's code and no side (neither C nor F): the refusal names the
+// line and the column, as every other refusal of the import does.
+TEST_P(TrasferimentoPrimaNota, IndicatoreClienteFornitoreNonValido) {
+    Registrazione("00001");
+    Salva(Riga("00002", "001", "D", "0105001", "30", "C", "000123"));
+    Salva(Riga("00002", "002", "A", "0601001", "30"));
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    QList<QByteArray> righeFile = leggi(file).split('\n');
+    QList<QByteArray> campi = righeFile[2].split('|');
+    ASSERT_GT(campi.size(), 5);
+    campi[4] = "";
+    righeFile[2] = campi.join('|');
+    scrivi(righeFile.join('\n'));
+    cn->Execute("DELETE FROM [Prima Nota]");
+    try {
+        importa();
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        EXPECT_TRUE(e.Description().startsWith(
+            QStringLiteral("Import interrotto alle righe da 3 a 4 del file %1: il campo \"IndClienteFornitore\" non può "
+                           "essere registrato (il valore \"\" non è C (cliente) né F (fornitore), e la riga ha il codice ")
+                .arg(file)))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
+}
+
 RAVO_BOTH_KINDS(TrasferimentoPrimaNota);
 
 } // namespace
