@@ -80,6 +80,19 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                vbExclamation, titolo);
         return false;
     }
+    // The log kept beside the file under another name; the company opens without it.
+    const auto MettiDaParte = [&]() {
+        QString dove;
+        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore, chiesto)) {
+            MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
+            return false;
+        }
+        MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
+                              "%3.")
+                   .arg(log, dove, Descrivi(senza)),
+               vbInformation, titolo);
+        return true;
+    };
     if (!con.letto || !con.danni.isEmpty()) {
         // Applying this log would damage the company: only setting it aside is offered.
         const MsgBoxResult daParte = MsgBox(
@@ -92,16 +105,7 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                                "apre senza le modifiche che contiene.\r\nNo: l'azienda non viene aperta."),
             vbYesNo + vbExclamation + vbDefaultButton2, titolo);
         if (daParte != vbYes) return false;
-        QString dove;
-        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore, chiesto)) {
-            MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
-            return false;
-        }
-        MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
-                              "%3.")
-                   .arg(log, dove, Descrivi(senza)),
-               vbInformation, titolo);
-        return true;
+        return MettiDaParte();
     }
     const MsgBoxResult scelta = MsgBox(
         domanda + QStringLiteral(".\r\n\r\nCon il registro: ") + Descrivi(con) + QStringLiteral(".\r\nSenza il registro: ") +
@@ -134,16 +138,7 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
         return true;
     }
     if (scelta == vbNo) {
-        QString dove;
-        if (!db::registrolog::MettiDaParteLog(fileDatabase, &dove, &errore, chiesto)) {
-            MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
-            return false;
-        }
-        MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
-                              "%3.")
-                   .arg(log, dove, Descrivi(senza)),
-               vbInformation, titolo);
-        return true;
+        return MettiDaParte();
     }
     return false;
 }
