@@ -47,18 +47,19 @@ void Anno(const db::ConnectionPtr& cn, int documenti, bool tutti) {
     cn->Execute(QStringLiteral("DELETE FROM [Nazioni] WHERE [Codice Nazione] = 'ZX'"));
     cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Area Nazione], "
                                "[Codice UIC]) VALUES ('ZX', 'Stato estero', 2, '069')"));
-    // Customers 1-3,000 with a VAT number, 3,001-5,000 with a tax code only,
+    // Customers 1-3,000 with a VAT number, 3,001-5,000 with a tax code only (a numeric
+    // one with its check digit: every file checks a subject's code),
     // 6,001-7,000 non-residents (even: entities, odd: natural persons).
     const QString estero = QStringLiteral("%1 BETWEEN 6001 AND 7000").arg(n);
     cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = CASE WHEN %1 <= 3000 THEN %2 "
                                "WHEN %3 THEN 'EX' || %1 ELSE '' END, "
-                               "[Codice Fiscale] = CASE WHEN %1 <= 3000 THEN %2 WHEN %1 <= 5000 THEN 'CF' || %4 ELSE '' END, "
+                               "[Codice Fiscale] = CASE WHEN %1 <= 3000 THEN %2 WHEN %1 <= 5000 THEN %4 ELSE '' END, "
                                "[Tipo soggetto allegati] = CASE WHEN %3 THEN 2 + %1 % 2 ELSE 0 END, "
                                "[Codice Nazione] = CASE WHEN %3 THEN 'ZX' ELSE 'IT' END, "
                                "[Nazione Domicilio] = CASE WHEN %3 THEN 'ZX' ELSE NULL END, "
                                "[Cognome] = 'Cognome', [Nome] = 'Nome', [Località] = 'Città estera di prova', "
                                "[Indirizzo] = 'Strada estera ' || %1")
-                    .arg(n, SqlPartitaIva(testo(n, 10)), estero, testo(n, 14)));
+                    .arg(n, SqlPartitaIva(testo(n, 10)), estero, SqlPartitaIva(testo(n + " + 70000", 10))));
     cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = CASE WHEN %1 <= 1000 THEN %2 "
                                "WHEN %3 THEN 'EX' || %1 ELSE '' END, [Codice Fiscale] = '', "
                                "[Tipo soggetto allegati] = CASE WHEN %3 THEN 2 ELSE 0 END, "
