@@ -226,7 +226,7 @@ void frmCopie::ripristinoInterno() {
     if (!domanda(QStringLiteral("Si richiede una seconda conferma per la sovrascrittura irreversibile dei dati attuali con "
                                 "quelli contenuti nella copia interna creata in data ") +
                      lblDataCopiaInterna->text() + kCr + kCr + QStringLiteral("Continuo con il ripristino?"),
-                 vbCritical, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO COPIE PRECEDENTI")))
+                 vbQuestion, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO COPIE PRECEDENTI")))
         return;
     const QString copia = FileCopiaInterna();
     if (!mcr::EsisteFile(copia)) {

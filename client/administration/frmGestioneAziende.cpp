@@ -165,6 +165,9 @@ void frmGestioneAziende::creaControlli() {
     superficie->setMinimumSize(int(9840 / FlexGrid::TwipsPerPixel()), int(8820 / FlexGrid::TwipsPerPixel()));
     acbControlli->attach(static_cast<QWidget*>(this));
     mrc::ImpostaScorciatoieTastiera(acbControlli);
+    // Its letter is the user's key: the shared set-up of the band above takes it away.
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuDuplicaAzienda"), QStringLiteral("&Duplica azienda"),
+                             {QKeySequence(QStringLiteral("Alt+D"))});
 }
 
 void frmGestioneAziende::collegaCampi() {

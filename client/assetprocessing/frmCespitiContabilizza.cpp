@@ -16,6 +16,9 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QDate>
+#include <QKeySequence>
+#include <algorithm>
+#include <tuple>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -103,8 +106,14 @@ frmCespitiContabilizza::frmCespitiContabilizza(QWidget* parent)
     });
 
     DimensioneSuperficie(16500 - 60, 6000);
-    // The frame's set-up without the tools' shortcuts: this window gives its tools none.
+    // The frame's set-up without the standard table of shortcuts: the tools get theirs below.
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
+    // The commands a keyboard user needs, each with its key in its tip.
+    for (const auto& [nome, caption, tasto] :
+         {std::tuple{"mnuAggiorna", "&Aggiorna", "Ctrl+A"}, std::tuple{"mnuModifica", "&Modifica", "Ctrl+M"},
+          std::tuple{"mnuElimina", "E&limina", "Ctrl+L"}, std::tuple{"mnuContabilizza", "Conta&bilizza", "Ctrl+B"}})
+        mrc::ImpostaTastoProprio(acbControlli, QString::fromLatin1(nome), QString::fromLatin1(caption),
+                                 {QKeySequence(QString::fromLatin1(tasto))});
     mfc::ImpostaControlliForm(this, 315);
     MsgBar(QString());
     Init_Controlli();
@@ -114,9 +123,13 @@ frmCespitiContabilizza::frmCespitiContabilizza(QWidget* parent)
 frmCespitiContabilizza::~frmCespitiContabilizza() = default;
 
 void frmCespitiContabilizza::Init_Controlli() {
-    // Years from 2000 to the next one; the window opens on the first.
-    for (int anno = 2000; anno <= QDate::currentDate().year() + 1; ++anno) mnuAnno->AddItem(QString::number(anno));
-    mnuAnno->comboBox()->setCurrentIndex(0);
+    // Years from 2000 to the next one; the window opens on the last year with
+    // depreciation to post (the current one when there is none).
+    const int ultimo = QDate::currentDate().year() + 1;
+    for (int anno = 2000; anno <= ultimo; ++anno) mnuAnno->AddItem(QString::number(anno));
+    qint32 anno = m_contabilizza->UltimoAnnoAmmortamenti();
+    if (anno < 2000 || anno > ultimo) anno = QDate::currentDate().year();
+    mnuAnno->comboBox()->setCurrentIndex(std::clamp(anno - 2000, 0, mnuAnno->comboBox()->count() - 1));
 }
 
 qint32 frmCespitiContabilizza::GetAnnoFromToolbar() const { return mcr::ConvertiInLong(Variant(mnuAnno->Text())); }

@@ -18,6 +18,7 @@
 #include "inputs/CambioBox.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
+#include "inputs/SchedeCampi.h"
 #include "inputs/TextBoxDate.h"
 #include "inputs/ValutaBox.h"
 #include "runtime/VbRuntime.h"
@@ -78,6 +79,9 @@ frmCespitiMovimenti::frmCespitiMovimenti(QWidget* parent)
     ActiveBarBand* banda = Strumento(QStringLiteral("mnuNuovo"))->band();
     banda->addTool(QStringLiteral("mnuSalvaRitorna"), QStringLiteral("Salva e ritorna alla prima nota"))->setVisible(false);
     banda->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("Chiudi"))->setVisible(false);
+    // Added after the standard keys were given: the save-and-return gets its own.
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuSalvaRitorna"),
+                             QStringLiteral("&Salva e ritorna alla prima nota"), {QKeySequence(QStringLiteral("Ctrl+S"))});
     Strumento(QStringLiteral("mnuGuidaInLinea"))->setVisible(false);
     Strumento(QStringLiteral("mnuCancella"))->setDescription(QStringLiteral("&Cancella il record"));
     Strumento(QStringLiteral("mnuCancella"))->setToolTipText(QStringLiteral("&Cancella il record"));
@@ -141,8 +145,8 @@ void frmCespitiMovimenti::costruisci() {
     Etichetta(QStringLiteral("lblCambio"), QStringLiteral("Cambio"), fraDatiDoc, 6720, 1140);
     txtCambio = Controllo<CambioBox>(QStringLiteral("txtCambio"), fraDatiDoc, 7440, 1140, 1815);
 
-    tabSchede = new QTabWidget(s);
-    tabSchede->setObjectName(QStringLiteral("tabSchede"));
+    // Pages that Tab runs through as one surface, each also by Alt and its letter.
+    tabSchede = new SchedeCampi(s);
     Posiziona(tabSchede, 120, 3120, 11055, 3615);
     auto* righe = new QWidget;
     righe->setObjectName(QStringLiteral("tabRighe"));
@@ -156,7 +160,7 @@ void frmCespitiMovimenti::costruisci() {
     Posiziona(cmdIns, 60, 2760, 495, 375);
     Posiziona(cmdVar, 600, 2760, 495, 375);
     Posiziona(cmdCanc, 1140, 2760, 495, 375);
-    tabSchede->addTab(righe, QStringLiteral("Righe"));
+    tabSchede->addTab(righe, QStringLiteral("Ri&ghe"));
     auto* note = new QWidget;
     note->setObjectName(QStringLiteral("tabNote"));
     txtNote = new QPlainTextEdit(note);
@@ -166,7 +170,7 @@ void frmCespitiMovimenti::costruisci() {
     fisso.setStyleHint(QFont::TypeWriter);
     txtNote->setFont(fisso);
     Posiziona(txtNote, 60, 60, 10755, 2905);
-    tabSchede->addTab(note, QStringLiteral("Note"));
+    tabSchede->addTab(note, QStringLiteral("N&ote"));
 
     lblImponibileDoc = Etichetta(QStringLiteral("lblImponibileDoc"), QStringLiteral("Imp. doc."), s, 120, 6840);
     txtImponibileDoc = Controllo<ValutaBox>(QStringLiteral("txtImponibileDoc"), s, 1080, 6840, 1815);
@@ -334,8 +338,7 @@ void frmCespitiMovimenti::apriRiga(int riga) {
     mrc::MostraFiglio(d);
     setEnabled(false);
     cWaitForMDI attesa;
-    attesa.setChildForm(d);
-    setEnabled(true);
+    attesa.setChildForm(d, this);
     if (m_riga) m_riga->objFormPadre = nullptr;
     m_riga = nullptr;
     if (riga == 0) mfc::ImpostaFocus(cmdIns);

@@ -22,6 +22,8 @@
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -162,6 +164,12 @@ void frmCespitiMovimentiRiga::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
+    // Its whole surface in view, as every child window opens.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (sub->mdiArea()) mrc::MostraSuperficieIntera(sub, sub->mdiArea()->viewport()->size());
+    } else if (isWindow()) {
+        mrc::MostraSuperficieIntera(static_cast<QWidget*>(this));
+    }
     mfc::CentraForm(this);
     m_eventi->FocusDaCodice(txtCodiceCespite);
 }

@@ -566,8 +566,7 @@ void frmCespiti::ApriMovimento() {
     if (auto* data = mov->findChild<QWidget*>(QStringLiteral("txtDataMovimento"))) mfc::ImpostaFocus(data);
     setEnabled(false);
     cWaitForMDI attesa;
-    attesa.setChildForm(mov);
-    setEnabled(true);
+    attesa.setChildForm(mov, this);
     Localizza_Record_Movimenti();
     vsRighe->setFocus();
 }

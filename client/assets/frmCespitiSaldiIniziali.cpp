@@ -529,8 +529,7 @@ void frmCespitiSaldiIniziali::verificaNellaFinestraCespiti(const QString& codice
     mfc::ImpostaFocus(f->txtDescrizioneCespite);
     setEnabled(false);
     cWaitForMDI attesa;
-    attesa.setChildForm(finestra);
-    setEnabled(true);
+    attesa.setChildForm(finestra, this);
 }
 
 void frmCespitiSaldiIniziali::Azzera_Campi() {

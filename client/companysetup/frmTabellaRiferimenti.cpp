@@ -180,7 +180,8 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
     const int larghezza = 9735;
     const int altezzaColonna = 8700;
     tabSchede = new SchedeCampi(s);
-    const char* const titoli[] = {"Sottoconti", "Esercizio, arrotondamenti e causali", "CEE, IVA e ammortamenti"};
+    // Each page also by Alt and its marked letter (none of the main menu's).
+    const char* const titoli[] = {"&Sottoconti", "&Esercizio, arrotondamenti e causali", "CEE, &IVA e ammortamenti"};
     // The page of each group box and its place there (twips).
     struct Posto { int pagina, left, top; };
     const Posto posti[] = {{0, 60, 60}, {0, 60 + larghezza + 120, 60}, {1, 60, 60}, {1, 60, -1},

@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace ravo {
@@ -36,9 +37,20 @@ private:
 };
 } // namespace
 
-void cWaitForMDI::setChildForm(QWidget* Frm) {
+void cWaitForMDI::setChildForm(QWidget* Frm, QWidget* chiamante) {
     m_frm = Frm;
     m_fatto = false;
+    QPointer<QWidget> c(chiamante);
+    struct Ritorno {
+        QPointer<QWidget>& c;
+        ~Ritorno() {
+            if (!c) return;
+            c->setEnabled(true);
+            auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget());
+            if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) area->setActiveSubWindow(sub);
+            else if (c->isWindow()) c->activateWindow();
+        }
+    } ritorno{c};
     if (!Frm) return;
     QEventLoop attesa;
     QWidget* cornice = qobject_cast<QMdiSubWindow*>(Frm->parentWidget()) ? Frm->parentWidget() : Frm;

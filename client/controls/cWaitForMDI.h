@@ -9,8 +9,11 @@ namespace ravo {
 
 class cWaitForMDI {
 public:
-    // Waits until the window has been closed (or destroyed).
-    void setChildForm(QWidget* Frm);
+    // Waits until the window has been closed (or destroyed). With the opener (which
+    // disabled itself for the wait) it is then enabled again and brought back to
+    // the front: the work area, while it was disabled, gave the activation to
+    // another child window when the dialog closed.
+    void setChildForm(QWidget* Frm, QWidget* chiamante = nullptr);
 
 private:
     QPointer<QWidget> m_frm;

@@ -338,7 +338,7 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
         {"mnuElabora", "Ctrl+R", u'r'},    {"mnuEsci", "Ctrl+I", u'i'},       {"mnuOk", "Ctrl+O", u'O'},
         {"mnuChiudi", "Ctrl+H", u'h'},     {"mnuPulisci", "Ctrl+L", u'l'},    {"mnuSalva", "Ctrl+S", u'S'},
         {"mnuAggiungi", "Ctrl+A", u'A'},   {"mnuModifica", "Ctrl+M", u'M'},   {"mnuElimina", "Ctrl+L", u'l'},
-        {"mnuAnnulla", "Ctrl+A", u'A'},
+        {"mnuAnnulla", "Ctrl+A", u'A'},    {"mnuSalvaRitorna", "Ctrl+S", u'S'},
     };
     QWidget* owner = barra->owner();
     for (int b = 0; b < barra->BandCount(); ++b) {

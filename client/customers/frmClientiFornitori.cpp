@@ -357,8 +357,6 @@ void frmClientiFornitori::costruisci() {
 
     // Accounting and annual communications.
     Frame3 = cornice(QStringLiteral("Frame3"), QString(), tabSchede->widget(1));
-    cmbTipoSoggetto = Lista(QStringLiteral("cmbTipoSoggetto"), Frame3);
-    chkNoSuAllegati = Casella(QStringLiteral("chkNoSuAllegati"), QStringLiteral("No su comunicaz."), Frame3);
     for (int i = 0; i < 2; ++i) {
         lblSottoconto[i] = etichetta(QStringLiteral("lblSottoconto(%1)").arg(i),
                                      i == 0 ? QStringLiteral("S/Conto RAVO") : QStringLiteral("C/ricavi"), Frame3);
@@ -375,6 +373,9 @@ void frmClientiFornitori::costruisci() {
     riga(Frame3, 2, {etichetta(QStringLiteral("lblCodiceGruppo"), QStringLiteral("Codice categ."), Frame3), txtCodGruppoCliFor, txtDesGruppoCliFor});
     riga(Frame3, 3, {etichetta(QStringLiteral("lblZonaSottozona"), QStringLiteral("Zona/Sottozona"), Frame3), txtCodiceZona, txtDescrizioneZona});
     riga(Frame3, 4, {nullptr, txtCodiceSottozona, txtDescrizioneSottozona});
+    // Made after the rows above: the tab order (and the page's first field) follows the page.
+    cmbTipoSoggetto = Lista(QStringLiteral("cmbTipoSoggetto"), Frame3);
+    chkNoSuAllegati = Casella(QStringLiteral("chkNoSuAllegati"), QStringLiteral("No su comunicaz."), Frame3);
     riga(Frame3, 5, {etichetta(QStringLiteral("lblTipoSoggetto"), QStringLiteral("Tipo sogg. Spesom."), Frame3), cmbTipoSoggetto, chkNoSuAllegati});
     pagine[1]->addWidget(Frame3, 0, 0);
 

@@ -5,6 +5,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/clsRiferimentiStandard.h"
+#include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsNazioni.h"
@@ -34,8 +35,11 @@ bool frmClientiFornitori::Verifica_campi_obbligatori() {
         if (seleziona) {
             mfc::ImpostaFocus(campo);
         } else {
+            // Through the window's events: the focus lands in the field whether or not
+            // the activation has come back from the box yet.
             mfc::MostraPaginaDi(campo);
-            campo->setFocus();
+            if (FormEvents* fe = FormEvents::of(campo)) fe->FocusDaCodice(campo);
+            else campo->setFocus();
         }
         return false;
     };

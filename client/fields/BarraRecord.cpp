@@ -88,6 +88,8 @@ Cornice CreaCornice(QWidget* finestra, int pannelli, bool superficieAdattata) {
     c.vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
     c.vsSfondo->setFrameShape(QFrame::NoFrame);
     c.vsSfondo->setWidgetResizable(superficieAdattata);
+    // The background scrolls by itself: Tab runs through the fields, never onto it.
+    c.vsSfondo->setFocusPolicy(Qt::NoFocus);
     c.superficie = new QWidget;
     c.superficie->setAutoFillBackground(true);
     c.vsSfondo->setWidget(c.superficie);

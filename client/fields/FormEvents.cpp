@@ -604,6 +604,8 @@ bool FormEvents::FocusDaCodice(QWidget* control) {
         !Validate(prima))
         return false;
     control->setFocus(Qt::OtherFocusReason);
+    // Until the window is active again its focus may still be handed back elsewhere.
+    m_fuocoAttesa = attiva ? nullptr : control;
     // The focus events ran (or the control was already the current one).
     if (m_current == ctrl || ctrl == prima) return true;
     if (attiva) {
@@ -624,6 +626,7 @@ void FormEvents::RunLostFocus(QWidget* control) {
 
 bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
     m_passed = nullptr;   // a new key: any earlier acceptance is spent
+    m_fuocoAttesa = nullptr;
     m_refused = false;
     QPointer<FormEvents> self(this);
     QPointer<QWidget> fw(receiver);
@@ -710,9 +713,23 @@ bool FormEvents::handleKey(QWidget* receiver, QKeyEvent* e) {
 
 bool FormEvents::handleFocusIn(QWidget* w, QEvent* e) {
     if (m_restoring) return true;   // the control never lost the focus
+    if (m_rimando) return false;
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (isWindowReason(reason) || m_validating) return false;
     QWidget* ctrl = controlOf(w);
+    if (m_fuocoAttesa) {
+        // The activation given back after a box restores the focus the window had
+        // before: the control the code chose meanwhile takes it, however late it comes.
+        QPointer<QWidget> dove = m_fuocoAttesa;
+        m_fuocoAttesa = nullptr;
+        if (reason == Qt::ActiveWindowFocusReason && ctrl != controlOf(dove) && dove->isVisible() &&
+            dove->isEnabled()) {
+            m_rimando = true;
+            dove->setFocus(Qt::OtherFocusReason);
+            m_rimando = false;
+            return true;
+        }
+    }
+    if (isWindowReason(reason) || m_validating) return false;
     m_passed = nullptr;
     if (ctrl == m_current) return false;
     m_current = ctrl;
@@ -726,7 +743,7 @@ bool FormEvents::handleFocusIn(QWidget* w, QEvent* e) {
 }
 
 bool FormEvents::handleFocusOut(QWidget* w, QEvent* e) {
-    if (m_restoring) return false;
+    if (m_restoring || m_rimando) return false;
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
     if (isWindowReason(reason)) return false;
     QWidget* ctrl = controlOf(w);

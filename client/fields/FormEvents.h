@@ -155,6 +155,8 @@ private:
     bool m_blockWindowRelease = false; // ... and, when refused where it entered the window, its release there
     bool m_restoring = false;          // focus going back to a refusing control
     bool m_refused = false;            // a validation refused while the current key was handled
+    QPointer<QWidget> m_fuocoAttesa;   // given the focus while the window was not active
+    bool m_rimando = false;            // the focus moving on to it when the activation came back
 };
 
 } // namespace ravo::client

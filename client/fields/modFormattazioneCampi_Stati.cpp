@@ -111,9 +111,11 @@ void ImpostaFocus(QWidget* c) {
     try {
         c->setEnabled(true);
         const Tipo t = TipoControllo(c);
-        if (t == Tipo::TextBox || t == Tipo::MaskEdBox || t == Tipo::TextBoxDate) {
+        const bool testo = t == Tipo::TextBox || t == Tipo::MaskEdBox || t == Tipo::TextBoxDate;
+        // A list the message names takes the focus as a text box does.
+        if (testo || t == Tipo::ComboBox || t == Tipo::ListBox) {
             MostraPaginaDi(c);
-            selezionaTutto(c);
+            if (testo) selezionaTutto(c);
             if (FormEvents* fe = FormEvents::of(c)) fe->FocusDaCodice(c);
             else c->setFocus(Qt::OtherFocusReason);
         }

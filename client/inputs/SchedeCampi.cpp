@@ -130,9 +130,12 @@ void SchedeCampi::mostraPagina(int pagina) {
     QWidget* p = widget(pagina);
     if (!p) return;
     setCurrentIndex(pagina);
-    // The page's first field in the window's tab order; the field left is checked as
-    // for any move of the focus, and a refusal keeps the focus and its page.
-    for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain()) {
+    // The page's first field in the window's tab order, counted from the window's
+    // start (a field the window placed in the order before the page itself comes
+    // first); the field left is checked as for any move of the focus, and a refusal
+    // keeps the focus and its page.
+    QWidget* inizio = window();
+    for (QWidget* w = inizio->nextInFocusChain(); w && w != inizio; w = w->nextInFocusChain()) {
         if (!p->isAncestorOf(w)) continue;
         if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(p)) {
             w->setFocus(Qt::TabFocusReason);

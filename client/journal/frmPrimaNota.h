@@ -299,6 +299,9 @@ public:
     void Aggiorna_Stato_cmdGenFatIntAut();
     // The integration of the purchase's reverse-charge and intra-EU VAT in the sales register.
     void cmdGenFatIntAut_Click();
+    // At the save: the integration a purchase calls for and lacks, asked about and,
+    // on Sì, generated as Alt+I does. True when it was (the save then went with it).
+    bool IntegrazioneChiesta();
     std::vector<QStringList> RigheIvaDaIntegrare();
 
     // ==== Saving, loading, navigation, deletion and the other tools ====

@@ -133,8 +133,7 @@ bool frmPrimaNota::MovimentaCespiti() {
     if (!mov) return true;
     setEnabled(false);
     cWaitForMDI attesa;
-    attesa.setChildForm(mov);
-    setEnabled(true);
+    attesa.setChildForm(mov, this);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "inputs/CambioBox.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsPrimaNota.h"
+#include "journalsave/IntegrazioneIva.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QLabel>
@@ -174,8 +175,25 @@ QString frmPrimaNota::MessaggioErroreScrittura() const {
     return QStringLiteral("Errore durante la scrittura del record.") + (motivo.isEmpty() ? QString() : u'\r' + motivo);
 }
 
+// A purchase whose causal and VAT rows call for an integration, saved without one
+// generated, would leave the sales side out of the registers: the user is asked.
+bool frmPrimaNota::IntegrazioneChiesta() {
+    const qint32 tipo = mcr::ConvertiInLong(str_OperativitaIntAut);
+    if (!bool_DatiModificati || tipo < 1 || tipo > 5 || vsIVA->Rows() < 2 || RigheIvaDaIntegrare().empty()) return false;
+    if (!NuovaRegistrazione() && ContaIntegrazioni(objPrimaNota->cn, txtNumeroReg->text(), nullptr) > 0) return false;
+    mcr::MousePointerDefault();
+    if (MsgBox(QStringLiteral("La causale e i righi IVA richiedono l'integrazione dell'IVA nel registro IVA vendite, che "
+                              "non è stata generata.") +
+                   QLatin1Char('\r') + QStringLiteral("Generare ora l'integrazione (Alt+I)?"),
+               vbYesNo + vbQuestion, windowTitle()) != vbYes)
+        return false;
+    cmdGenFatIntAut_Click();
+    return true;
+}
+
 void frmPrimaNota::Nuovo() {
     if (!Verifica_campi_obbligatori()) return;
+    if (IntegrazioneChiesta()) return;
     mcr::MousePointerClessidra();
     if (bool_DatiModificati) {
         if (!SalvaModifiche()) return;

@@ -195,8 +195,7 @@ bool frmPrimaNota::ApreChiudeScadenze() {
             }
             setEnabled(false);
             cWaitForMDI attesa;
-            attesa.setChildForm(f);
-            setEnabled(true);
+            attesa.setChildForm(f, this);
         }
         return true;
     }
@@ -217,8 +216,7 @@ bool frmPrimaNota::ApreChiudeScadenze() {
     mrc::MostraFiglio(w);
     setEnabled(false);
     cWaitForMDI attesa;
-    attesa.setChildForm(w);
-    setEnabled(true);
+    attesa.setChildForm(w, this);
     return true;
 }
 

@@ -678,7 +678,10 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
         {QStringLiteral("Impossibile generare il file XLS"),
          QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file EXCEL.")},
     };
-    const Formato& f = (report ? dalReport : documento)[m_printDestination - 6];
+    Formato f = (report ? dalReport : documento)[m_printDestination - 6];
+    // The Excel target is a workbook of today's format: name it as the user chose it.
+    if (m_printDestination == 8 && m_fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        f.nonFatto.replace(QLatin1String("XLS"), QLatin1String("XLSX (Excel)"));
     if (m_fileScritto) {
         if (m_apriDocumento)
             apriFile(m_fileName, f.nessunProgramma);

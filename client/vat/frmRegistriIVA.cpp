@@ -19,6 +19,7 @@
 #include "setup/clsProgAzienda.h"
 #include "setup/clsProgrNumerazione.h"
 #include "ui/UserInterface.h"
+#include "vat/RegistriDaStampare.h"
 #include "vat/clsProgressiviIva.h"
 #include "vat/clsRegistriIva.h"
 #include "client/vat/frmLiquidazioneIva.h"
@@ -457,6 +458,30 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
     return esito;
 }
 
+// The final settlement reads the progressives the final register prints keep: lines
+// printed final after their period was settled count in the next settlement.
+bool frmRegistriIVA::PeriodoLiquidatoConfermato(const QString& tipo) {
+    const int mese = int(Numero(txtMese->text())), anno = int(Numero(txtAnno->text()));
+    const QDate da(anno, mese, 1);
+    if (!da.isValid()) return true;
+    const QDate a = da.addMonths(1).addDays(-1);
+    const db::ConnectionPtr cn = m_registri->cn;
+    const QDate ultima = registriDaStampare::UltimaLiquidazioneDefinitiva(cn);
+    if (!ultima.isValid() || a > ultima) return true;
+    const auto registri = registriDaStampare::ConRigheNonStampate(cn, da, a, m_parametri.IndIVAAutotrasportatori, tipo,
+                                                                  txtNumeroRegistro->text().trimmed());
+    if (registri.empty()) return true;
+    Beep();
+    return MsgBox(QStringLiteral("Il periodo ") + da.toString(QStringLiteral("MM/yyyy")) +
+                      QStringLiteral(" è già stato liquidato su bollato (ultima liquidazione al ") +
+                      ultima.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("): le righe del ") +
+                      registriDaStampare::Nome(registri.front()) +
+                      QStringLiteral(" non ancora stampate su bollato saranno comprese nella prossima liquidazione "
+                                     "IVA.") +
+                      QChar(13) + QChar(13) + QStringLiteral("Continuo con la stampa su bollato?"),
+                  vbYesNo + vbQuestion + vbDefaultButton2, kTitoloStampa) == vbYes;
+}
+
 void frmRegistriIVA::Elabora() {
     const std::pair<QLineEdit*, QString> obbligatori[] = {{txtNumeroRegistro, txtNumeroRegistro->text()},
                                                           {txtMese, txtMese->text()},
@@ -484,6 +509,7 @@ void frmRegistriIVA::Elabora() {
         return;
     }
     const bool bollato = optTipoStampa[1]->isChecked();
+    if (bollato && !PeriodoLiquidatoConfermato(tipo)) return;
     const QString cartella = mrc::PathApplicazione() + QStringLiteral("/Temp");
     QDir().mkpath(cartella);
     const QString numero = txtNumeroRegistro->text().trimmed();

@@ -53,6 +53,9 @@ public:
     void txtMese_Validate();
     bool txtNumeroRegistro_Validate();
     void cmdNumerazioneFogli_Click();
+    // Before a final print of a month already settled final: the user told that its
+    // lines count in the next settlement, and asked to go on. True to go on.
+    bool PeriodoLiquidatoConfermato(const QString& tipo);
 
     // The settings keys of the register printed last.
     static const QString kTipoUltimoRegistro, kNumeroUltimoRegistro;

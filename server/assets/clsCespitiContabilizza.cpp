@@ -74,6 +74,13 @@ bool clsCespitiContabilizza::LocalizzaAmmDaContabRiepilogoDate(db::Recordset& T,
     return !T.Eof();
 }
 
+qint32 clsCespitiContabilizza::UltimoAnnoAmmortamenti() {
+    const QDate d = Data(cn->Scalar(QStringLiteral("SELECT max(t.[DataCompetenza]) FROM [CespitiMovimentiTestate] t "
+                                                   "INNER JOIN [Causali Cespiti] k ON k.[Codice] = t.[CausaleCespiti] "
+                                                   "WHERE k.[TipoMovimentazione] IN (11, 12)")));
+    return d.isValid() ? d.year() : 0;
+}
+
 qint32 clsCespitiContabilizza::GeneraScritturaPrimaNota(
     modRavoServer::BarraStato* /*objFormAttiva*/, clsPrimaNota& objPrimaNota, clsCausaliContabili& objCausaliContabili,
     clsElaboraFatture& objElaboraFatture, const PropostaContabilizzazione& vsMovimenti, qint16 tipoMovimentiDiAmmDaContab,

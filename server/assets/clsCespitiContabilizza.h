@@ -40,6 +40,9 @@ public:
     Variant LocalizzaAmmDaContab(db::Recordset& T, const Variant& anno);
     // The distinct competence dates ("DataReg") of that depreciation, ascending.
     bool LocalizzaAmmDaContabRiepilogoDate(db::Recordset& T, qint16 anno);
+    // The last competence year with depreciation rows (kinds 11 and 12), the one the
+    // user comes to post; 0 when there is none.
+    qint32 UltimoAnnoAmmortamenti();
 
     // One registration: the proposal rows of that date and kind whose amount is not
     // 0, a debit and a credit line each, numbered 1, 2 ... on screen, then the

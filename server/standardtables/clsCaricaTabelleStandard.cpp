@@ -7,7 +7,6 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
-#include <QHash>
 #include <QSet>
 #include <array>
 
@@ -139,44 +138,13 @@ void ScriviRigaUnica(const db::ConnectionPtr& cn, const QString& tabella, const 
     ScriviRigaUnica(cn, tabella, colonne, valori);
 }
 
-QString Chiave(const std::vector<Variant>& riga, const std::vector<int>& colonne) {
-    QString k;
-    for (const int c : colonne) {
-        const Variant& v = riga[size_t(c)];
-        // As the old engines compared keys: Null is "", trailing blanks and case do not count.
-        k += (v.isNull() || v.isEmpty() ? QString() : vb::AsText(v)).trimmed().toUpper() + QChar(0x1f);
-    }
-    return k;
-}
-
-// A keyed table: the company's rows become the prototype's; a row whose key the
-// company had keeps its values where the prototype's row holds none.
-void SostituisciRighe(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& chiave,
-                      const RigheStandard& s) {
-    std::vector<int> colonneChiave;
-    for (const QString& k : chiave) colonneChiave.push_back(int(s.colonne.indexOf(k)));
-    QHash<QString, std::vector<Variant>> azienda;
-    {
-        db::Recordset T;
-        T.Open(QStringLiteral("SELECT ") + Elenco(s.colonne) + QStringLiteral(" FROM [") + tabella + QLatin1Char(']'), cn,
-               db::CursorType::ForwardOnly);
-        for (; !T.Eof(); T.MoveNext()) {
-            std::vector<Variant> r;
-            r.reserve(size_t(s.colonne.size()));
-            for (int i = 0; i < s.colonne.size(); ++i) r.push_back(T.Fields(i).Value());
-            const QString k = Chiave(r, colonneChiave);
-            if (!azienda.contains(k)) azienda.insert(k, std::move(r));
-        }
-    }
+// A keyed table: the company's rows become the prototype's, whole. A value the
+// prototype leaves Null is Null in the company too: the load gives back the standard
+// rows, not a mixture of them and the user's changes.
+void SostituisciRighe(const db::ConnectionPtr& cn, const QString& tabella, const RigheStandard& s) {
     cn->Execute(QStringLiteral("DELETE FROM [") + tabella + QLatin1Char(']'));
     InserimentoABlocchi blocchi(cn, tabella, s.colonne);
-    for (std::vector<Variant> r : s.righe) {
-        const auto it = azienda.constFind(Chiave(r, colonneChiave));
-        if (it != azienda.constEnd())
-            for (size_t i = 0; i < r.size(); ++i)
-                if (r[i].isNull()) r[i] = (*it)[i];
-        blocchi.Riga(std::move(r));
-    }
+    for (std::vector<Variant> r : s.righe) blocchi.Riga(std::move(r));
     blocchi.Scrivi();
 }
 
@@ -237,7 +205,7 @@ bool clsCaricaTabelleStandard::CopiaTabella(const QString& sorgente, const QStri
         if (chiave.isEmpty())
             ScriviRigaUnica(cn, destinazione, s);
         else
-            SostituisciRighe(cn, destinazione, chiave, s);
+            SostituisciRighe(cn, destinazione, s);
     });
     return true;
 }

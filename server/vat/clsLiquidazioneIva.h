@@ -222,6 +222,9 @@ private:
     qint32 m_contatore = 0;
     bool Bollato() const;
     bool PeriodoGiaLiquidato();
+    // A final run while a register of the period has lines not printed final: the
+    // registers named, the run refused.
+    bool RegistriNonStampati(const ParametriLiquidazioneSimulazione& p);
     QString ImprontaProgressivi(bool blocca);
     QString ImprontaLibro(const Variant& TipoRegLiquidazione, const Variant& NumRegLiquidazione, const Variant& anno,
                           bool blocca);

@@ -12,6 +12,7 @@
 #include "setup/clsProgAzienda.h"
 #include "telematics/clsDatiIVA.h"
 #include "ui/UserInterface.h"
+#include "vat/RegistriDaStampare.h"
 #include "vat/clsProgressiviIva.h"
 #include <QTemporaryFile>
 #include <cmath>
@@ -93,6 +94,23 @@ bool clsLiquidazioneIva::PeriodoGiaLiquidato() {
     return true;
 }
 
+// The progressives a final settlement reads are those the final register prints
+// keep: a register of the period not yet printed would be left out of it.
+bool clsLiquidazioneIva::RegistriNonStampati(const ParametriLiquidazioneSimulazione& p) {
+    const auto elenco = registriDaStampare::ConRigheNonStampate(cn, m_primoGiorno, m_ultimoGiorno,
+                                                                p.str_IndIVAAutotrasportatori);
+    if (elenco.empty()) return false;
+    QString nomi;
+    for (const auto& r : elenco) nomi += QStringLiteral("\r- ") + registriDaStampare::Nome(r);
+    mcs::MousePointerDefault();
+    Beep();
+    MsgBox(QStringLiteral("Le righe IVA del periodo non sono ancora tutte stampate su bollato nei registri:") + nomi +
+               QStringLiteral("\r\rStampare su bollato questi registri prima della liquidazione IVA su bollato: la "
+                              "stampa su bollato non viene eseguita."),
+           vbExclamation, m_titoloErrore);
+    return true;
+}
+
 // What the final run reads and stores back: the company's settlement carry-overs,
 // the VAT register progressives, the receipts and the purchase pool. Locked when
 // read inside the storing transaction (the file kind's transaction already holds
@@ -135,6 +153,10 @@ bool clsLiquidazioneIva::FaseFinale(ParametriLiquidazioneBollata& p) {
     // Another workstation may have printed a register, settled or moved the book
     // while this run printed: what it would store no longer follows from what it read.
     if (ImprontaProgressivi(true) != m_impronta) return false;
+    // ... or posted a line of the period that no final register print holds yet.
+    if (!registriDaStampare::ConRigheNonStampate(cn, m_primoGiorno, m_ultimoGiorno, p.str_IndIVAAutotrasportatori)
+             .empty())
+        return false;
     if (numerata && ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, true) != m_improntaLibro)
         return false;
 

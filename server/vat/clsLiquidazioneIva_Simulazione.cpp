@@ -136,6 +136,7 @@ bool clsLiquidazioneIva::Esegui(ParametriLiquidazioneSimulazione& p) {
         Carica_ImportiFissi(*p.objImportiFissi);
         Carica_ImportiFissi2(*p.objImportiFissi);
         if (Bollato() && PeriodoGiaLiquidato()) return false;
+        if (Bollato() && RegistriNonStampati(p)) return false;
         TotaleIvaDifferitaVendite = TotaleIvaDifferitaAcquisti = PlafondUtilizzato = PlafondAnniPrecedenti =
             TotaleIvaVentilazione = Currency();
         Riepilogo = {};

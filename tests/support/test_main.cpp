@@ -1,6 +1,7 @@
 // gtest main for every test program: a QApplication on the offscreen platform so
 // widgets, timers and events work headless.
 #include "DbTest.h"
+#include "LimiteFinestreModali.h"
 #include "SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
 #include "ui/UiDefaults.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     static ravo::ScriptedUserInterface predefinita;
     ravo::setUserInterface(nullptr);
     ravo::setDefaultUserInterface(&predefinita);
+    ravo::test::AvviaLimiteFinestreModali();
     return RUN_ALL_TESTS();
 }

@@ -193,6 +193,29 @@ TEST_F(Copie, DuplicazioneRifiutata) {
         EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Aziende | ") + k.messaggio});
         EXPECT_TRUE(aperture.isEmpty());
     }
+    // The command by its key, Alt+D, the key its tip and caption show.
+    {
+        frmGestioneAziende w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ActiveBarTool* t = w.acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuDuplicaAzienda"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Caption(), QStringLiteral("&Duplica azienda"));
+        EXPECT_TRUE(t->ToolTipText().contains(QStringLiteral("Alt+D"))) << t->ToolTipText().toStdString();
+        for (int r = 1; r < w.grdAziende->Rows(); ++r)
+            if (w.grdAziende->TextMatrix(r, 0) == QLatin1String("DIM")) w.grdAziende->Select(r, 0, r, 1);
+        w.grdAziende->setFocus();
+        QString chiesto;
+        frmGestioneAziende::ChiediCodiceDuplicato = [&chiesto](QWidget*, const QString& s) {
+            chiesto = s;
+            return QStringLiteral("GIA");
+        };
+        ui.messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(chiesto, QStringLiteral("DIM")) << "Alt+D duplicates the selected company";
+        EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Aziende | Azienda GIA già codificata, impossibile continuare.")});
+    }
     // Nothing written by any of them.
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("D_AZI/NUOPARAM.INI"))));
     EXPECT_FALSE(QFile::exists(archivi + QStringLiteral("/NUOARCHI.MDB")));
@@ -349,6 +372,9 @@ TEST_F(Copie, RipristinoInterno) {
                                                  "ripristino?"),
                                   QStringLiteral("GESTIONE COPIE - Comando ripristina | File ") + copia +
                                       QStringLiteral(" non trovato.\r\rImpossibile continuare.")}));
+        // Both confirmations are questions: neither shows the error icon.
+        EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
+        EXPECT_EQ(ui.message(1).style & 0x70, int(vbQuestion));
         EXPECT_TRUE(cn() && cn()->IsOpen());
         EXPECT_TRUE(aperture.isEmpty());
         EXPECT_NE(w.result(), int(QDialog::Accepted));

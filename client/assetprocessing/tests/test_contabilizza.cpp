@@ -118,19 +118,39 @@ TEST_P(Contabilizza, YearToolHeadingsAndRowChecks) {
     movimento("11", "31/12/2024", "A1", 1000);
     movimento("11", "31/12/2024", "B1", 500);
     movimento("12", "31/12/2024", "A1", 80);
+    // Opened on the year with depreciation to post, its proposal loaded.
     apri();
-    EXPECT_EQ(Std(w->mnuAnno->Text()), "2000");
+    EXPECT_EQ(Std(w->mnuAnno->Text()), "2024");
+    EXPECT_EQ(Std(w->mnuAnno->List(0)), "2000");
     EXPECT_EQ(Std(w->mnuAnno->List(w->mnuAnno->ListCount() - 1)), std::to_string(QDate::currentDate().year() + 1));
     ASSERT_EQ(w->vsMovimenti->Cols(), 14);
-    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+    EXPECT_EQ(w->vsMovimenti->Rows(), 4);
     EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 7)), "cAvere");
     EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 13)), "DataReg");
+    // The commands by their keys, each named in its tip; a row command without a row says so.
+    for (const auto& [nome, tasto] : {std::pair{"mnuAggiorna", "Ctrl+A"}, std::pair{"mnuModifica", "Ctrl+M"},
+                                      std::pair{"mnuElimina", "Ctrl+L"}, std::pair{"mnuContabilizza", "Ctrl+B"}}) {
+        ActiveBarTool* t = w->acbControlli->Tool(QStringLiteral("tlbStandard"), QString::fromLatin1(nome));
+        ASSERT_NE(t, nullptr) << nome;
+        EXPECT_TRUE(t->ToolTipText().contains(QString::fromLatin1(tasto))) << nome << ": " << Std(t->ToolTipText());
+    }
+    anno(QStringLiteral("2023"));
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
+    for (const Qt::Key k : {Qt::Key_M, Qt::Key_L}) {
+        ui.messages.clear();
+        attiva();
+        w->vsMovimenti->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(ui.messages.size(), 1u) << QKeySequence(k).toString().toStdString();
+        EXPECT_EQ(Std(ui.messages[0].prompt), "Selezionare un rigo valido.");
+        EXPECT_EQ(Std(ui.messages[0].title), "Contabilizza ammortamenti");
+    }
     for (const char* t : {"mnuModifica", "mnuElimina"}) {
         ui.messages.clear();
         strumento(QString::fromLatin1(t));
         ASSERT_EQ(ui.messages.size(), 1u) << t;
         EXPECT_EQ(Std(ui.messages[0].prompt), "Selezionare un rigo valido.");
-        EXPECT_EQ(Std(ui.messages[0].title), "Contabilizza ammortamenti");
     }
 
     anno(QStringLiteral("2024"));
@@ -149,6 +169,14 @@ TEST_P(Contabilizza, YearToolHeadingsAndRowChecks) {
     anno(QStringLiteral("2023"));
     EXPECT_EQ(w->vsMovimenti->Rows(), 1);
     EXPECT_EQ(Std(w->vsMovimenti->TextMatrix(0, 8)), "Importo");
+}
+
+// Without depreciation the year list opens on the current year, not on its first.
+TEST_P(Contabilizza, SenzaAmmortamentiApreSullAnnoInCorso) {
+    movimento("01", "15/03/2024", "A1", 1000);
+    apri();
+    EXPECT_EQ(Std(w->mnuAnno->Text()), std::to_string(QDate::currentDate().year()));
+    EXPECT_EQ(w->vsMovimenti->Rows(), 1);
 }
 
 TEST_P(Contabilizza, CorrectedSortedAndThinnedProposalIsPosted) {

@@ -198,6 +198,8 @@ TEST_P(AnagraficaAzienda, ControlliFatturaElettronica) {
         {4, "", "", nullptr},
     };
     for (const Caso& c : casi) {
+        // The focus elsewhere, in the list of the company's kind, as the user left it.
+        w->cmbTipoAzienda->setFocus();
         w->cmbTipoSoggettoFE->setCurrentIndex(c.tipo);
         w->txtCodiceUnivocoFE->setText(QString::fromLatin1(c.sdi));
         w->txtPEC->setText(QString::fromLatin1(c.pec));
@@ -207,6 +209,14 @@ TEST_P(AnagraficaAzienda, ControlliFatturaElettronica) {
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].prompt, QString::fromUtf8(c.messaggio));
             EXPECT_EQ(ui.messages[0].title, QStringLiteral("Verifica dati per fatture elettroniche"));
+            // The focus where the message sends the user, a list included.
+            QWidget* campo = c.tipo == 0 ? static_cast<QWidget*>(w->cmbTipoSoggettoFE)
+                             : c.tipo == 3 ? static_cast<QWidget*>(w->txtPEC)
+                                           : static_cast<QWidget*>(w->txtCodiceUnivocoFE);
+            QWidget* fuoco = QApplication::focusWidget();
+            EXPECT_TRUE(fuoco == campo || (fuoco && campo->isAncestorOf(fuoco)))
+                << c.tipo << ": " << (fuoco ? fuoco->objectName().toStdString() : "none");
+            EXPECT_TRUE(campo->isVisible()) << c.tipo;
         }
     }
     w->txtCodiceNazione->clear();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -210,6 +211,16 @@ TEST_P(TabellaRiferimenti, TabAttraversaLeSchede) {
     EXPECT_EQ(schede->currentIndex(), 1);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+    // Each page by Alt and the letter its title shows (the strip draws it), the
+    // message texts naming the page by its plain title.
+    EXPECT_EQ(schede->tabText(2), QStringLiteral("CEE, IVA e ammortamenti"));
+    for (const auto& [tasto, pagina] : {std::pair{Qt::Key_I, 2}, std::pair{Qt::Key_S, 0}, std::pair{Qt::Key_E, 1}}) {
+        QTest::keyClick(QApplication::focusWidget(), tasto, Qt::AltModifier);
+        EXPECT_EQ(schede->currentIndex(), pagina);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(schede->widget(pagina)->isAncestorOf(QApplication::focusWidget())) << pagina;
+        EXPECT_TRUE(schede->tabBar()->tabData(pagina).isValid()) << "a letter marked on page " << pagina;
+    }
     EXPECT_TRUE(ui.messages.empty());
     w->DatiModificati = false;
 }

@@ -691,12 +691,36 @@ TEST_P(ClientiFornitori, PagineDaTastiera) {
     } casi[] = {{Qt::Key_Tab, Qt::ControlModifier, 1}, {Qt::Key_PageDown, Qt::ControlModifier, 2},
                 {Qt::Key_L, Qt::AltModifier, 3},     {Qt::Key_G, Qt::AltModifier, 0},
                 {Qt::Key_T, Qt::AltModifier, 1},     {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    // The page's first field as the user reads it: the topmost, then leftmost, that takes
+    // Tab (fields within a line's height, a frame's caption, count as one row).
+    const auto primoCampo = [](QWidget* pagina) {
+        QWidget* primo = nullptr;
+        QPoint dove;
+        for (QWidget* c : pagina->findChildren<QWidget*>()) {
+            if (!c->isEnabled() || !c->isVisibleTo(pagina) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy())
+                continue;
+            const QPoint p = c->mapTo(pagina, QPoint(0, c->height() / 2));
+            if (!primo || p.y() < dove.y() - 20 || (std::abs(p.y() - dove.y()) <= 20 && p.x() < dove.x())) {
+                primo = c;
+                dove = p;
+            }
+        }
+        return primo;
+    };
     w->txtRagioneSociale->setFocus();
     for (const auto& c : casi) {
         QTest::keyClick(QApplication::focusWidget(), c.tasto, c.mod);
         EXPECT_EQ(schede->currentIndex(), c.pagina) << c.pagina;
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_TRUE(schede->widget(c.pagina)->isAncestorOf(QApplication::focusWidget())) << c.pagina;
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        EXPECT_TRUE(schede->widget(c.pagina)->isAncestorOf(fuoco)) << c.pagina;
+        QWidget* primo = primoCampo(schede->widget(c.pagina));
+        ASSERT_NE(primo, nullptr);
+        EXPECT_TRUE(fuoco == primo || primo->isAncestorOf(fuoco))
+            << c.pagina << ": " << fuoco->objectName().toStdString() << " instead of " << primo->objectName().toStdString();
+        if (c.pagina == 1) {
+            EXPECT_EQ(fuoco, w->txtSottoconto[0]) << fuoco->objectName().toStdString();
+        }
     }
     ui.answer(vbNo);
     w->close();

@@ -184,13 +184,47 @@ TEST(StatiCampi, ImpostaFocus) {
     mfc::ImpostaFocus(a);
     EXPECT_FALSE(a->isEnabled());
     mfc::SospendiImpostaFocus = false;
+    // A list a message names takes the focus as a text box does.
     mfc::ImpostaFocus(combo);
     EXPECT_TRUE(combo->isEnabled());
-    EXPECT_NE(QApplication::focusWidget(), combo);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
     mfc::ImpostaFocus(a);
     EXPECT_TRUE(a->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), a);
     EXPECT_EQ(a->selectedText(), QStringLiteral("123"));
+}
+
+// A field or a list on a page that is not the current one: its page comes to the
+// front and the focus goes into it.
+TEST(StatiCampi, ImpostaFocusSuUnaPaginaNonCorrente) {
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* schede = new QTabWidget(&w);
+    l->addWidget(schede);
+    auto* prima = new QWidget;
+    new QVBoxLayout(prima);
+    auto* a = nuovoCampo(prima, QStringLiteral("txtA"));
+    auto* seconda = new QWidget;
+    new QVBoxLayout(seconda);
+    auto* b = nuovoCampo(seconda, QStringLiteral("txtB"));
+    auto* terza = new QWidget;
+    auto* lt = new QVBoxLayout(terza);
+    auto* combo = new QComboBox(terza);
+    combo->setObjectName(QStringLiteral("cboTipo"));
+    lt->addWidget(combo);
+    schede->addTab(prima, QStringLiteral("Uno"));
+    schede->addTab(seconda, QStringLiteral("Due"));
+    schede->addTab(terza, QStringLiteral("Tre"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+    for (QWidget* c : std::initializer_list<QWidget*>{b, combo, a}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        mfc::ImpostaFocus(c);
+        EXPECT_EQ(schede->currentWidget(), c->parentWidget());
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c);
+    }
 }
 
 TEST(StatiCampi, SetUpAllaLoad) {

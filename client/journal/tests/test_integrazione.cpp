@@ -83,6 +83,29 @@ public:
         campoBox(w->txtImporto, importo);
         premi(w->cmdIns);
     }
+    // The intra-EU purchase of 1,000.00 under causal 27 and code 322, keyed whole and
+    // squared with the integrated VAT credited to the supplier, not yet saved.
+    void SalvataSenzaAltI(MsgBoxResult risposta);
+    void acquistoIntraQuadrato(const QString& documento = QStringLiteral("77")) {
+        campoBox(w->txtDataReg, QStringLiteral("15112026"));
+        campo(w->txtCodCausale, QStringLiteral("27"));
+        ASSERT_TRUE(w->NuovaRegistrazione());
+        campoBox(w->txtDataDoc, QStringLiteral("10112026"));
+        campo(w->txtNumeroDoc, documento);
+        if (w->txtProtocollo->text().trimmed().isEmpty() || w->txtProtocollo->text().trimmed() == QLatin1String("0"))
+            campo(w->txtProtocollo, QStringLiteral("1"));
+        if (w->txtRegistroIva->text().trimmed().isEmpty()) campo(w->txtRegistroIva, QStringLiteral("01"));
+        campoBox(w->txtCompetenzaIva, QStringLiteral("15112026"));
+        campo(w->txtCodIva, QStringLiteral("322"));
+        campoBox(w->txtImponibile, QStringLiteral("1000,00"));
+        premi(w->cmdInsIva);
+        ASSERT_EQ(w->vsIVA->Rows(), 2) << messaggi().join('|').toStdString();
+        rigaContabile(QString(), QStringLiteral("1402001"), QStringLiteral("000050"), QStringLiteral("1000,00"));
+        rigaContabile(QStringLiteral("3001004"), QString(), QString(), QStringLiteral("1000,00"));
+        rigaContabile(QString(), QStringLiteral("1402001"), QStringLiteral("000050"), QStringLiteral("220,00"));
+        ASSERT_EQ(w->vsMovimenti->Rows(), 4) << messaggi().join('|').toStdString();
+        ASSERT_FALSE(w->lblQuadratura->isVisible());
+    }
     // A purchase of the causal with one VAT row of the code, keyed and integrated: the
     // integration stored under the annotation causal, of that description.
     void AnnotataCon(const char* acquisto, const char* codiceIva, const char* annotazione, const char* descrizione);
@@ -283,6 +306,38 @@ void IntegrazioneIva::AnnotataCon(const char* acquisto, const char* codiceIva, c
                                     {Variant(QLatin1String(annotazione))})),
               QLatin1String(descrizione));
 }
+
+// The same purchase saved by Ctrl+N without Alt+I: the save asks, outside any
+// transaction, whether to generate the integration. Sì generates it as Alt+I does;
+// No saves the purchase alone, as the user chose.
+void IntegrazioneIva::SalvataSenzaAltI(MsgBoxResult risposta) {
+    const auto conta = [&](const char* registro) {
+        return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [TipoRegistroIva] = ? AND "
+                                                  "[TipoRigaIvaNormale] = 'I'"),
+                                   {Variant(QString::fromLatin1(registro))}));
+    };
+    acquistoIntraQuadrato();
+    if (HasFatalFailure()) return;
+    ui.messages.clear();
+    ui.answer(risposta);
+    attiva();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000)) << "no question at the save";
+    EXPECT_EQ(ui.message(0).prompt,
+              QStringLiteral("La causale e i righi IVA richiedono l'integrazione dell'IVA nel registro IVA vendite, "
+                             "che non è stata generata.\rGenerare ora l'integrazione (Alt+I)?"));
+    EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
+    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    EXPECT_EQ(conta("2"), 1) << "the purchase saved " << messaggi().join('|').toStdString();
+    EXPECT_EQ(conta("1"), risposta == vbYes ? 1 : 0) << messaggi().join('|').toStdString();
+    if (risposta == vbYes) {
+        EXPECT_EQ(ui.lastMessage().prompt.left(26), QStringLiteral("Generata la registrazione "));
+    }
+    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty()) << "the window is ready for the next entry";
+}
+
+TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltIGeneraAlSalvataggio) { SalvataSenzaAltI(vbYes); }
+TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltISalvatoSoloSeRifiutata) { SalvataSenzaAltI(vbNo); }
 
 TEST_P(IntegrazioneIva, ReverseChargeInternoAnnotatoConLaSuaCausale) {
     AnnotataCon("31", "222", "32", "ANNOT.VEND.REV.CH.");

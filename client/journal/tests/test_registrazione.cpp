@@ -253,6 +253,13 @@ TEST_P(Registrazione, SalvataInEsercizioChiusoAvvisa) {
                   .date(),
               QDate(2027, 1, 10));
     EXPECT_EQ(messaggi(), QStringList{avviso});
+
+    // The boundary days: the opening day itself is of the open year, the day before
+    // it of the closed one.
+    registra(QStringLiteral("01012027"));
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join('\n').toStdString();
+    registra(QStringLiteral("31122026"));
+    EXPECT_EQ(messaggi(), QStringList{QString(avviso).replace(QStringLiteral("30/11/2026"), QStringLiteral("31/12/2026"))});
 }
 
 // A second invoice with the same document, customer, causal and register asks

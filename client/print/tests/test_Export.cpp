@@ -155,7 +155,7 @@ TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
     const Caso casi[] = {
         {6, "mancante/a.html", true, "Impossibile generare il file HTML"},
         {7, "mancante/a.rtf", true, "Impossibile generare il file RTF"},
-        {8, "mancante/a.xlsx", true, "Impossibile generare il file XLS"},
+        {8, "mancante/a.xlsx", true, "Impossibile generare il file XLSX (Excel)"},
         {6, "Stampe/a.html", false,
          "Installare sul PC un software idoneo per la visualizzazione dei file HTML, ad esempio Microsoft Internet Explorer."},
         {7, "Stampe/a.rtf", false,

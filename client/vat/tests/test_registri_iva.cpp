@@ -388,6 +388,50 @@ TEST_P(RegistriIva, BollatoSenzaTransazioneDuranteLaScelta) {
     EXPECT_TRUE(w->isVisible());
 }
 
+// A final print of a month already settled final: the user is told, before the
+// print and outside any transaction, that its lines count in the next settlement.
+// No prints nothing; Sì prints and marks as before.
+TEST_P(RegistriIva, BollatoDiUnPeriodoGiaLiquidatoDettoPrima) {
+    Fattura("00001", QDate(2024, 5, 3), 100);
+    cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
+    const QString domanda = QStringLiteral(
+        "Il periodo 05/2024 è già stato liquidato su bollato (ultima liquidazione al 31/05/2024): le righe del Registro "
+        "IVA vendite n. 1 non ancora stampate su bollato saranno comprese nella prossima liquidazione IVA.\r\r"
+        "Continuo con la stampa su bollato?");
+    apri();
+    bollato();
+    w->txtMese->setText("05");
+    w->txtAnno->setText("2024");
+    ui.messages.clear();
+    ui.answer(vbNo);
+    w->Elabora();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.message(0).prompt, domanda);
+    EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
+    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    EXPECT_EQ(Marcate(), 0);
+    EXPECT_EQ(LettaDataUltimaStampa("1", "01"), QString());
+
+    ui.messages.clear();
+    ui.answer(vbYes);
+    rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) { f->close(); });
+    const size_t mostrati = stampa([&](frmKelmoDestinazioneStampa& f) { stampante()(f); });
+    EXPECT_EQ(mostrati, 1u);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.message(0).prompt, domanda);
+    EXPECT_EQ(Marcate(), 1);
+    EXPECT_EQ(LettaDataUltimaStampa("1", "01"), "2024-05-31");
+
+    // A month after the last settlement asks nothing.
+    Fattura("00002", QDate(2024, 6, 3), 100);
+    w->txtMese->setText("06");
+    ui.messages.clear();
+    rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) { f->close(); });
+    EXPECT_EQ(stampa([&](frmKelmoDestinazioneStampa& f) { stampante()(f); }), 1u);
+    for (size_t i = 0; i < ui.messages.size(); ++i) EXPECT_NE(ui.message(i).prompt, domanda);
+    EXPECT_EQ(Marcate(), 2);
+}
+
 // The final print on a full disk, the PDF's (nothing or a cut file) or Temp's (the
 // register's work files): no line marked, no last-print date, the old PDF kept, the
 // cause told after the rollback.

@@ -152,9 +152,10 @@ std::map<QString, QString> Valori(const db::ConnectionPtr& cn, const QString& ta
     return out;
 }
 
-// Each load into a company whose every value is its own: what the prototype holds
-// is loaded, every value the prototype leaves Null (and every column another load
-// writes) keeps the company's; a keyed table loses the rows the prototype lacks.
+// Each load into a company whose every value is its own: a keyed table takes the
+// prototype's rows whole (Null included) and loses the rows the prototype lacks; a
+// one-row table takes what the prototype holds and keeps the company's value where
+// the prototype leaves Null (and in every column another load writes).
 TEST_P(TabelleStandard, OgniCaricoScriveCioCheLoStandardContieneENonCancellaIlResto) {
     connetti();
     for (const Copia& k : Copie()) {
@@ -170,6 +171,9 @@ TEST_P(TabelleStandard, OgniCaricoScriveCioCheLoStandardContieneENonCancellaIlRe
             for (const QString& col : k.chiave) c << QLatin1Char('[') + col + QLatin1Char(']'), v << QStringLiteral("'99'");
             cn->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(k.destinazione, c.join(u','), v.join(u',')));
         }
+        // Every row held by a record window before the load.
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [clientName] = 'altra', [hWnd] = 7").arg(k.destinazione));
+        ASSERT_GT(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [clientName] IS NOT NULL").arg(k.destinazione))), 0);
         const auto prima = Valori(cn, k.destinazione, colonne, k.chiave);
         const auto standard = Valori(sorgente(), k.sorgente, colonne, k.chiave);
         ASSERT_FALSE(standard.empty());
@@ -181,7 +185,7 @@ TEST_P(TabelleStandard, OgniCaricoScriveCioCheLoStandardContieneENonCancellaIlRe
             const QString col = dove.section(u'|', 1);
             const auto it = caricati.find(dove);
             ASSERT_NE(it, caricati.end()) << dove.toStdString();
-            if (valore == QLatin1String("<null>") || k.altrui.contains(col)) {
+            if ((k.chiave.isEmpty() && valore == QLatin1String("<null>")) || k.altrui.contains(col)) {
                 const auto suo = prima.find(dove);
                 EXPECT_EQ(it->second.toStdString(), (suo == prima.end() ? valore : suo->second).toStdString()) << dove.toStdString();
                 tenuti += suo != prima.end();
@@ -193,12 +197,36 @@ TEST_P(TabelleStandard, OgniCaricoScriveCioCheLoStandardContieneENonCancellaIlRe
             EXPECT_GT(tenuti, 0);
         }
         // A record window holding the row is asked before it saves over the load.
-        EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [clientName] IS NOT NULL").arg(k.destinazione))), 0);
+        EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [clientName] IS NOT NULL OR "
+                                                     "[hWnd] IS NOT NULL").arg(k.destinazione))), 0);
         // A second run gives the same table.
         ASSERT_TRUE(k.carica(c));
         EXPECT_EQ(Valori(cn, k.destinazione, colonne, k.chiave), caricati);
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A company whose keyed rows differ from the prototype's codes only by trailing
+// blanks or case, changed by the user: the load leaves the prototype's rows alone,
+// one per code, equal to the prototype's column by column.
+TEST_P(TabelleStandard, ChiaviCheDifferisconoPerSpaziOMaiuscole) {
+    connetti();
+    const QString causali = QStringLiteral("Causali Contabili"), piano = QStringLiteral("Piano Dei Conti");
+    cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [CodiceCausale] = '01 ', [DescrizioneCausale] = 'MIA', "
+                               "[No su allegati IVA] = 1 WHERE [CodiceCausale] = '01'"));
+    cn->Execute(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale]) VALUES ('x1', 'MIA')"));
+    cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [SottocontoDare5] = '0101001', [SerieProposta] = 'B', "
+                               "[No su allegati IVA] = 1 WHERE [CodiceCausale] = '02'"));
+    cn->Execute(QStringLiteral("UPDATE [Piano Dei Conti] SET [Sottoconto] = ' ', [Descrizione] = 'MIA' "
+                               "WHERE [Gruppo] = '01' AND [Conto] = '01' AND [Sottoconto] = ''"));
+    ASSERT_TRUE(c.CaricaCausaliContabiliStandard(nullptr, false));
+    ASSERT_TRUE(c.CaricaPianoDeiContiStandard(nullptr, false));
+    for (const QString& t : {causali, piano}) {
+        SCOPED_TRACE(t.toStdString());
+        const QStringList colonne = ColonneDati(sorgente(), t);
+        EXPECT_EQ(Righe(cn, t, colonne), Righe(sorgente(), t, colonne));
+    }
+    EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Causali Contabili] WHERE [DescrizioneCausale] = 'MIA'"))), 0);
 }
 
 // The seven references the issue named are in the standard row and land in a

@@ -2,6 +2,7 @@
 // list of registers, the empty list, the limits, the year's rows, and the same
 // print as the trial settlement when both read the same amounts.
 #include "LiquidazioneFixture.h"
+#include "vat/RegistriDaStampare.h"
 
 namespace ravo::test {
 namespace {
@@ -119,6 +120,26 @@ TEST_P(LiquidazioneBollata, StessaStampaDellaSimulazione) {
     EXPECT_TRUE(Corpo(0).join('\n').contains(QString("9.000,00").rightJustified(15) + QString(16, ' ') +
                                               QString("1.980,00").rightJustified(15)));
     EXPECT_TRUE(registri.chiamate.contains("GetTotaliIvaDifferitaVenditeBol R 1"));
+}
+
+// The registers a register print of a month looks at: one register alone by type
+// and number, the haulier switch dating every line by its VAT date.
+TEST_P(LiquidazioneBollata, RegistriDaStampareDelPeriodo) {
+    Riga("I", "3", Variant("1"), QDate(2024, 7, 1), QDate(2024, 6, 30));
+    Riga("I", "2", Variant("1"), QDate(2024, 6, 10));
+    Riga("C", "1", Variant("1"), QDate(2024, 6, 10));   // not a VAT line
+    const auto nomi = [&](const QString& autotrasportatori, const QString& tipo, const QString& numero) {
+        QStringList r;
+        for (const auto& x : registriDaStampare::ConRigheNonStampate(cn, QDate(2024, 6, 1), QDate(2024, 6, 30),
+                                                                     autotrasportatori, tipo, numero))
+            r << registriDaStampare::Nome(x);
+        return r;
+    };
+    EXPECT_EQ(nomi("0", "", ""), QStringList{"Registro IVA acquisti n. 1"});
+    EXPECT_EQ(nomi("1", "", ""), QStringList({"Registro IVA acquisti n. 1", "Registro IVA corrispettivi in scorporo n. 1"}));
+    EXPECT_EQ(nomi("0", "2", "1"), QStringList{"Registro IVA acquisti n. 1"});
+    EXPECT_TRUE(nomi("0", "2", "2").isEmpty());
+    EXPECT_TRUE(nomi("0", "1", "").isEmpty());
 }
 
 // A purchase register above its count is warned of under the final run's title and

@@ -102,6 +102,52 @@ protected:
     }
 };
 
+// A final settlement while a register of the period has VAT lines no final print
+// holds: each such register named (purchases by the VAT date, receipts by the
+// competence date), nothing stored and no transaction left; the trial still runs,
+// and once every register is printed final the settlement is stored.
+TEST_P(LiquidazioneDefinitiva, RifiutataConRegistriNonStampatiSuBollato) {
+    b.avar_Anno = Variant("2024");
+    Riga("I", "1", Variant("1"), QDate(2024, 6, 5));
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R'");
+    Riga("I", "2", Variant("1"), QDate(2024, 6, 10));
+    Riga("I", "2", Variant("2"), QDate(2024, 5, 30), QDate(2024, 6, 2));
+    Riga("I", "3", Variant("1"), QDate(2024, 7, 1), QDate(2024, 6, 30));
+    Riga("I", "2", Variant("3"), QDate(2024, 7, 2));
+    Periodo(330, 550);
+    const QString prima = Tutto();
+
+    EXPECT_FALSE(liq.LiquidazioneIvaBollata(b));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.message(0).prompt.toStdString(),
+              "Le righe IVA del periodo non sono ancora tutte stampate su bollato nei registri:\r"
+              "- Registro IVA acquisti n. 1\r- Registro IVA acquisti n. 2\r\r"
+              "Stampare su bollato questi registri prima della liquidazione IVA su bollato: la stampa su bollato non "
+              "viene eseguita.");
+    EXPECT_EQ(ui.message(0).title, "Liquidazione IVA");
+    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    EXPECT_EQ(Tutto().toStdString(), prima.toStdString());
+    EXPECT_FALSE(QFile::exists(vb::AsText(b.nomeFile)));
+
+    // The trial from the progressives is not held back.
+    ui.messages.clear();
+    b.avar_ProvaBollato = Variant("P");
+    ASSERT_TRUE(liq.LiquidazioneIvaBollata(b)) << Avvisi().join('|').toStdString();
+    cn->RollbackTrans();
+    EXPECT_TRUE(ui.messages.empty()) << Avvisi().join('|').toStdString();
+    EXPECT_EQ(Tutto().toStdString(), prima.toStdString());
+
+    // The purchases registers printed final: the settlement is stored, with their 550.
+    cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = 'R' WHERE [TipoRegistroIva] = '2'");
+    b.avar_ProvaBollato = Variant("B");
+    ui.messages.clear();
+    ASSERT_TRUE(Esegui()) << Avvisi().join('|').toStdString();
+    EXPECT_EQ(Azienda("CodIvaPerPrec"), 220);
+    EXPECT_EQ(cn->Scalar("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]").toDate().date(),
+              QDate(2024, 6, 30));
+}
+
 // The periodic carry-overs by the balance: a credit forward as a positive amount, a
 // debt under the minimum as a negative one, a debt paid as 0; the period rows
 // zeroed, the year's kept; the month's row with the payment data.
@@ -591,6 +637,40 @@ TEST_P(LiquidazioneDefinitiva, LibroSpostatoDuranteLaLettura) {
         EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
         EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
     }
+}
+
+// Another workstation posting a purchase VAT line of June, not printed final.
+RAVO_SECONDA_POSTAZIONE(RigaIvaNonStampata) {
+    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
+                "VALUES ('09999', 'I', '001', 'D', '2', '1', ?, ?)",
+                {Variant(QDate(2024, 6, 20)), Variant(QDate(2024, 6, 20))});
+    return QStringLiteral("fatto");
+}
+
+// A purchase posted by another workstation while the final settlement prints: the
+// check under the storing transaction finds its register not printed final, and
+// nothing is stored.
+TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa) {
+    Periodo(800, 200);
+    std::unique_ptr<SecondaPostazione> altra;
+    QString esitoAltra;
+    registri.aOgniChiamata = [&](const QString&) {
+        if (altra) return;
+        altra = std::make_unique<SecondaPostazione>(*this, "RigaIvaNonStampata");
+        esitoAltra = altra->Esito();
+    };
+    const bool esito = liq.LiquidazioneIvaBollata(b);
+    registri.aOgniChiamata = nullptr;
+    ASSERT_TRUE(altra);
+    EXPECT_EQ(esitoAltra, "fatto");
+    EXPECT_FALSE(esito);
+    if (esito) cn->CommitTrans();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+    EXPECT_EQ(Azienda("CodIvaPerPrec"), 0);
 }
 
 } // namespace
