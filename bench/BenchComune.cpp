@@ -41,6 +41,14 @@ double Secondi(const std::function<void()>& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+void RiportaGiri(const db::ConnectionPtr& cn, const char* workload, quint64 prima, long quante, const char* unita) {
+    if (cn->kind() != db::Kind::PostgreSQL || quante <= 0) return;
+    const quint64 giri = cn->GiriServer() - prima;
+    std::printf("%-10s %-12s round trips %.2f a %s (%llu for %ld)\n", "postgresql", workload, double(giri) / double(quante),
+                unita, static_cast<unsigned long long>(giri), quante);
+    std::fflush(stdout);
+}
+
 namespace {
 double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());

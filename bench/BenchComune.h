@@ -20,6 +20,11 @@ namespace ravo::bench {
 constexpr int kSottoconti = 3000, kClienti = 10000;
 
 double Secondi(const std::function<void()>& f);
+// Server kind: one line with the round trips the service's connection made for each
+// registration (or other unit) of a run, from its count before the run. Nothing on the
+// file kind.
+void RiportaGiri(const db::ConnectionPtr& cn, const char* workload, quint64 prima, long quante,
+                 const char* unita = "registration");
 // The service and its raw side taken in turns, after one warm-up of each, `turni`
 // times; each call answers the seconds it measured. The times are the medians of
 // each side and the ratio the median of the ratios of the runs taken one beside

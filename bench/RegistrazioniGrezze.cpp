@@ -101,11 +101,15 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
 }
 
 double SecondiServizi(const db::ConnectionPtr& cn, const std::function<void(const db::ConnectionPtr&)>& azzera,
-                      qint32 righe, const std::function<void()>& corsa) {
+                      qint32 righe, const std::function<void()>& corsa, const char* workload) {
     azzera(cn);
+    const quint64 giri = cn->GiriServer();
     const double secondi = Secondi(corsa);
     const qint32 scritte = vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
     if (scritte != righe) Fallisci(QStringLiteral("lines written %1 of %2").arg(scritte).arg(righe));
+    const long registrazioni =
+        vb::CLng(cn->Scalar(QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]")));
+    RiportaGiri(cn, workload, giri + 2, registrazioni);   // the two counts are not the run's
     azzera(cn);
     return secondi;
 }

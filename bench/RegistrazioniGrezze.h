@@ -35,7 +35,8 @@ void RegistrazioniGrezze(Grezzo& g, bool sqlite, int quante, const std::function
 
 // The seconds of a posting run through the services, the journal cleared by
 // `azzera` before it and again after; fails unless the run wrote `righe` journal lines.
+// On the server kind it also prints the round trips of a registration (RiportaGiri).
 double SecondiServizi(const db::ConnectionPtr& cn, const std::function<void(const db::ConnectionPtr&)>& azzera,
-                      qint32 righe, const std::function<void()>& corsa);
+                      qint32 righe, const std::function<void()>& corsa, const char* workload = "posting");
 
 } // namespace ravo::bench

@@ -91,7 +91,7 @@ void Misura(db::Kind kind, int effetti) {
                           Variant(Cliente()), Variant(), Variant("FV"), Variant("FV"), Variant(Portafoglio()),
                           Variant(Portafoglio()), Variant(Banca()), Variant(Portafoglio()), Variant(Portafoglio()), false,
                           false, Variant("BENCH"), 1);
-    });
+    }, "billposting");
     auto grezzo = a.grezzo();
     const QString kPagamento = QStringLiteral(
         "INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], [Data pagamento], "

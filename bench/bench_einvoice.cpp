@@ -214,11 +214,13 @@ void Misura(db::Kind kind, int quante) {
     // of the last turn, so that a slower spell of the machine weighs on both alike.
     LogImportFE log;
     double servizi = 0, raw = 0;
+    quint64 giri = 0;
     const int passo = (quante + 9) / 10;
     for (int primo = 0; primo < quante; primo += passo) {
         const int n = std::min(passo, quante - primo);
         Azzera(a.cn, ultima);
         int importate = 0;
+        const quint64 giriPrima = a.cn->GiriServer();
         servizi += Secondi([&] {
             for (int i = primo; i < primo + n; ++i) {
                 qint32 numero = 0;
@@ -226,6 +228,7 @@ void Misura(db::Kind kind, int quante) {
                     ++importate;
             }
         });
+        giri += a.cn->GiriServer() - giriPrima;
         if (importate != n) Fallisci(QStringLiteral("imported %1 of %2: %3").arg(importate).arg(n).arg(log.righe.value(0)));
         const long scadenzeServizi = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario]")));
         if (scadenzeServizi != 2 * n) Fallisci(QStringLiteral("due dates %1").arg(scadenzeServizi));
@@ -235,6 +238,7 @@ void Misura(db::Kind kind, int quante) {
     std::printf("%-10s %-12s %7d invoices  services %7.3f s (%.0f invoices/s)  raw %7.3f s  ratio %.2f\n", a.kind,
                 "einvoice", quante, servizi, quante / servizi, raw, servizi / raw);
     std::fflush(stdout);
+    RiportaGiri(a.cn, "einvoice", a.cn->GiriServer() - giri, quante, "invoice");
     Azzera(a.cn, ultima);
     modRavoServer::cnGlobale.reset();
 }

@@ -109,7 +109,7 @@ void Misura(db::Kind kind, int fatture) {
 
     const double servizi = SecondiServizi(a.cn, Azzera, 4 * fatture, [&] {
         ef.ElaboraFatture(nullptr, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("BENCH"), 1);
-    });
+    }, "invoiceposting");
     auto grezzo = a.grezzo();
     const QString kRicavi = QStringLiteral(
         "SELECT coalesce(m.[Contropartita], '') AS [Conto], sum(CASE WHEN m.[Scorporo iva] <> 0 THEN m.[Importo] / "

@@ -104,7 +104,9 @@ void Riporta(const char* kind, const char* workload, int quante, double servizi,
 void MisuraPosting(const char* kind, const db::ConnectionPtr& cn, const std::function<std::unique_ptr<Grezzo>()>& grezzo,
              bool sqlite, int quante) {
     SvuotaPrimaNota(cn);
+    const quint64 giri = cn->GiriServer();
     const double servizi = Secondi([&] { PostingServizi(cn, quante); });
+    RiportaGiri(cn, "posting", giri, quante);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     if (righe != 4L * quante) Fallisci(QStringLiteral("the services stored %1 lines").arg(righe));
     SvuotaPrimaNota(cn);

@@ -67,7 +67,7 @@ void Misura(db::Kind kind, int giorni) {
         ef.ElaboraScontrini(nullptr, numerazione, pn, causali, Variant(Giorno(0)), Variant(Giorno(giorni - 1)),
                             Variant("VC"), Variant(Cassa()), Variant(Ricavi()), Variant("FV"), Variant(Iva()),
                             Variant("BENCH"), 1);
-    });
+    }, "receipts");
     auto grezzo = a.grezzo();
     const QString netto = QStringLiteral(
         "(m.[Importo] * (1 - coalesce(m.[Sconto Pagamento %], 0) / 100.0) * (1 - coalesce(m.[Sconto (cliente)%], 0) / "

@@ -212,14 +212,17 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
         }
         const long attese = long(registrazioni) * kRighe;
         auto conta = [&] { return long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble()); };
+        quint64 giri = 0;   // of the last run through the services
         auto servizi = [&] {
             SvuotaPrimaNota(cn);
             clsPrimaNota pn;
             pn.cn = cn;
             BarraMuta barra;
+            const quint64 prima = cn->GiriServer();
             const double s = Secondi([&] {
                 ex.ImportPrimaNota(barra, pn, parte, kSeparatore, QString(), QString(), Variant("BENCH"), 1);
             });
+            giri = cn->GiriServer() - prima;
             if (conta() != attese || !ui.messages.empty())
                 Fallisci(QStringLiteral("the import stored %1 lines, %2 messages").arg(conta()).arg(ui.messages.size()));
             return s;
@@ -241,6 +244,7 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
                     kind, "transferimport", registrazioni, attese, m.servizio, m.raw, m.ratio, turni);
         QFile::remove(parte);
         std::fflush(stdout);
+        RiportaGiri(cn, "transferimport", cn->GiriServer() - giri, registrazioni);
     }
 
     clsClientiFornitori cf;
@@ -253,17 +257,22 @@ void Importa(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo
     clsSpedizioni sped;
     cf.cn = iva.cn = zone.cn = pag.cn = banche.cn = listini.cn = agenti.cn = sped.cn = cn;
     const std::vector<QByteArray> clienti = Righe(cli);
+    quint64 giriCli = 0;   // of the last run through the services
     auto serviziCli = [&] {
         BarraMuta barra;
-        return Secondi([&] {
+        const quint64 prima = cn->GiriServer();
+        const double s = Secondi([&] {
             ex.ImportCliFor(barra, cf, iva, zone, pag, banche, listini, agenti, sped, Variant("C"), cli, kSeparatore,
                             QString(), QString(), Variant("BENCH"), 1);
         });
+        giriCli = cn->GiriServer() - prima;
+        return s;
     };
     const Mediane c = InTurni(turni, serviziCli, [&] { return ImportaClientiGrezzo(*g, sqlite, clienti); });
     std::printf("%-10s %-15s %7zu customers  services %6.2f s  raw %6.2f s  ratio %.2f  (medians of %d turns)\n", kind,
                 "transferimport", clienti.size(), c.servizio, c.raw, c.ratio, turni);
     std::fflush(stdout);
+    RiportaGiri(cn, "transferimport", cn->GiriServer() - giriCli, long(clienti.size()), "customer");
     g.reset();
     SvuotaPrimaNota(cn);
 }

@@ -14,6 +14,22 @@ Variant Connection::Scalar(const QString& sql, const std::vector<Variant>& param
     return rs.at(0, 0);
 }
 
+void Connection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
+                        bool soloAvviso) {
+    (void)soloAvviso;
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    long n = 0;
+    if (QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0) {
+        ResultSet rs;
+        Query(sql, params, rs);
+        n = long(rs.rows);
+    } else {
+        n = Execute(sql, params);
+    }
+    if (righe) righe(n);
+}
+
 QString Connection::Literal(const Variant& v) const {
     switch (v.type()) {
     case Variant::Type::Empty:

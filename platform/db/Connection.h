@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,26 @@ public:
 
     // Runs a statement; returns the rows affected. "?" placeholders take params in order.
     virtual long Execute(const QString& sql, const std::vector<Variant>& params = {}) = 0;
+    // A statement whose answer the caller does not need before its next one (a line
+    // written, a balance moved in one statement, a check of a row): the server kind
+    // keeps it and sends it ahead of the next statement that waits for an answer (or
+    // with the COMMIT), so a save's writes share one round trip; the file kind runs it
+    // at once. `righe`, when given, receives the rows it wrote (a SELECT: the rows it
+    // found) when its answer comes, and may raise as the caller would after Execute (a
+    // conditional UPDATE that moved nothing): such a statement is answered before the
+    // COMMIT leaves. With `soloAvviso` righe only notes something (a warning shown after
+    // the transaction) and never raises: it may be answered with the COMMIT.
+    // A statement kept fails as Execute fails, raised by whichever call sends it, and
+    // fails the transaction: nothing after it runs, and only the rollback ends it (also
+    // after righe raised). Outside a transaction it runs at once, as Execute.
+    virtual void Accoda(const QString& sql, const std::vector<Variant>& params = {},
+                        std::function<void(long righe)> righe = {}, bool soloAvviso = false);
+    // Sends what Accoda keeps and takes its answers (righe called, errors raised).
+    virtual void Sincronizza() {}
+    // Server kind: the round trips this connection has made to the server (a statement,
+    // or several sent together, and their answers): a benchmark's count. 0 on the file kind.
+    virtual quint64 GiriServer() const { return 0; }
+
     // Runs a query and returns the first column of the first row (Null when no row).
     Variant Scalar(const QString& sql, const std::vector<Variant>& params = {});
 

@@ -56,6 +56,43 @@ QString Stringa10(const Variant& data, const QString& operativita) {
 
 // ---- Single-statement balance moves ----
 
+// The columns of the unique key a balance table's row is found by, at the head of
+// the columns its new row is made with: the sub-account's three parts, the customer's
+// or supplier's code.
+qsizetype ColonneChiave(const QString& tabella) {
+    if (tabella == QLatin1String("[Saldi Piano Dei Conti]")) return 3;
+    if (tabella == QLatin1String("[Anagrafica Clienti]") || tabella == QLatin1String("[Anagrafica Fornitori]")) return 1;
+    return 0;
+}
+
+// Server kind, the row's key given whole: the move (or the row made when none) in one
+// statement that needs no answer, sent with the save's next one. A concurrent insert
+// of the same row waits for it and becomes the update.
+bool SpostaInUnoStatement(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Variant>& params,
+                          const QString& colonna, Currency importo, const QStringList& colonneNuove,
+                          const std::vector<Variant>& valoriNuovi) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    const qsizetype chiavi = ColonneChiave(tabella);
+    // An empty part finds an empty or Null column, which no key equality does.
+    if (chiavi == 0 || params.size() != size_t(chiavi) || colonneNuove.size() < chiavi) return false;
+    QStringList colonne = colonneNuove;
+    std::vector<Variant> valori = valoriNuovi;
+    if (!colonna.isEmpty()) {
+        colonne << QStringLiteral("[%1]").arg(colonna);
+        valori.emplace_back(importo);
+    }
+    QStringList segnaposto;
+    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+    const QString azione = colonna.isEmpty()
+                               ? QStringLiteral("NOTHING")
+                               : QStringLiteral("UPDATE SET [%1] = round(coalesce(T.[%1], 0) + EXCLUDED.[%1], 4)").arg(colonna);
+    cn->Accoda(QStringLiteral("INSERT INTO %1 AS T (%2) VALUES (%3) ON CONFLICT (%4) DO %5")
+                   .arg(tabella, colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")),
+                        colonneNuove.mid(0, chiavi).join(QStringLiteral(", ")), azione),
+               valori);
+    return true;
+}
+
 // Adds importo to one column of the row the condition finds (round(coalesce(col, 0)
 // + amount, 4): the file kind adds in binary floating point); inserts the row when
 // none moved. A concurrent insert of the same row makes the insert fail on the
@@ -63,6 +100,7 @@ QString Stringa10(const Variant& data, const QString& operativita) {
 void Sposta(const db::ConnectionPtr& cn, const QString& tabella, const QString& where,
             const std::vector<Variant>& params, const QString& colonna, Currency importo,
             const QStringList& colonneNuove, const std::vector<Variant>& valoriNuovi) {
+    if (SpostaInUnoStatement(cn, tabella, params, colonna, importo, colonneNuove, valoriNuovi)) return;
     for (int tentativo = 0;; ++tentativo) {
         long n;
         if (!colonna.isEmpty()) {
@@ -378,6 +416,41 @@ bool clsPrimaNota::EsisteSottocontoCache(const QString& conto) {
     return esiste;
 }
 
+void clsPrimaNota::AvvisaSeSottocontoManca(const QString& conto) {
+    const auto avvisa = [](clsPrimaNota& pn, const QString& c) {
+        pn.Avvisa(QStringLiteral("Sottoconto ") + c + QStringLiteral(" inesistente."),
+                  QStringLiteral("Funzione MovimentaSaldiContabili"), false);
+    };
+    const quint64 transazione = cn->kind() == db::Kind::PostgreSQL && !m_sottoconti ? db::TransactionId(*cn) : 0;
+    if (transazione == 0) {
+        if (!EsisteSottocontoCache(conto)) avvisa(*this, conto);
+        return;
+    }
+    if (transazione != m_transazioneSottoconti) {
+        m_sottocontiTransazione.clear();
+        m_transazioneSottoconti = transazione;
+    }
+    if (const auto it = m_sottocontiTransazione.constFind(conto); it != m_sottocontiTransazione.constEnd()) {
+        if (!*it) avvisa(*this, conto);
+        return;
+    }
+    // Taken as there until the answer says otherwise: the warning is all that hangs on it.
+    m_sottocontiTransazione.insert(conto, true);
+    if (!m_presidio.p) m_presidio.p = std::make_shared<clsPrimaNota*>(this);
+    Condizione k;
+    pianoconti::CondizioneCodice(k.where, k.params, QStringLiteral("[Gruppo]"), QStringLiteral("[Conto]"),
+                                 QStringLiteral("[Sottoconto]"), Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)),
+                                 Variant(conto.mid(4, 3)));
+    cn->Accoda(QStringLiteral("SELECT 1 FROM [Piano Dei Conti] WHERE") + k.where + QStringLiteral(" LIMIT 1"), k.params,
+               [presidio = m_presidio.p, conto, transazione, avvisa](long righe) {
+                   clsPrimaNota* pn = *presidio;
+                   if (!pn || righe > 0) return;
+                   if (pn->m_transazioneSottoconti == transazione) pn->m_sottocontiTransazione.insert(conto, false);
+                   avvisa(*pn, conto);
+               },
+               true);
+}
+
 void clsPrimaNota::MostraAvvisi() { Avvisi.Mostra(); }
 
 void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
@@ -438,13 +511,15 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
             MovimentaRecordContabile(vecchia, true);
         }
     }
+    // Sent with the save's next statement: the line read above is locked, and a key
+    // stored meanwhile fails the insert (and the transaction) there.
     if (esistente) {
         std::vector<Variant> p = valori;
         p.insert(p.end(), k.params.begin(), k.params.end());
-        cn->Execute(SqlAggiornamento() + k.where, p);
+        cn->Accoda(SqlAggiornamento() + k.where, p);
     } else {
         // A new registration never writes over a stored line: the key refuses it.
-        cn->Execute(SqlInserimento(), valori);
+        cn->Accoda(SqlInserimento(), valori);
     }
     if (muove) {
         if (!c.esiste) OperativitaCausale(causale);   // the warning of a missing causal
@@ -696,8 +771,15 @@ void clsPrimaNota::BloccaProgressiviPrimaNota() {
     // Held to the end of the transaction: taken once in it.
     const quint64 transazione = db::TransactionId(*cn);
     if (transazione != 0 && transazione == m_transazioneBlocco) return;
-    if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0)
+    if (cn->kind() == db::Kind::PostgreSQL && transazione != 0) {
+        // The row made when missing, then locked: two statements that need no answer,
+        // sent with the next one (the number's read waits for the lock all the same).
+        cn->Accoda(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) SELECT 0 "
+                                  "WHERE NOT EXISTS (SELECT 1 FROM [Progressivi Azienda Ravo])"));
+        cn->Accoda(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]"));
+    } else if (cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = [UltimaRegistrazionePN]")) == 0) {
         cn->Execute(QStringLiteral("INSERT INTO [Progressivi Azienda Ravo] ([UltimaRegistrazionePN]) VALUES (0)"));
+    }
     if (cn->TransactionLevel() == 1) m_transazioneBlocco = transazione;
 }
 
@@ -781,9 +863,7 @@ void clsPrimaNota::Movimenta(const QString& causale, const QString& conto, const
     if (conto.isEmpty() || importo.isZero()) return;
     const QString op = operativita.isNull() ? OperativitaCausale(causale) : operativita;
     const Variant g(conto.mid(0, 2)), c(conto.mid(2, 2)), s(conto.mid(4, 3));
-    if (!EsisteSottocontoCache(conto))
-        Avvisa(QStringLiteral("Sottoconto ") + conto + QStringLiteral(" inesistente."),
-               QStringLiteral("Funzione MovimentaSaldiContabili"), false);
+    AvvisaSeSottocontoManca(conto);
     MovimentaSaldiSottoconti(g, c, s, Variant(dareAvere), Variant(importo), Variant(op));
     if (!mcs::ConvertiInCurrency(Variant(codCliFor)).isZero())
         MovimentaSaldiClientiFornitori(Variant(conto), Variant(ind), Variant(codCliFor), Variant(dareAvere),

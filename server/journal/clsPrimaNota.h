@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace ravo {
@@ -221,7 +222,23 @@ private:
     // the count of rows deleted.
     qint32 StornaEliminate(const QString& where, const std::vector<Variant>& params);
     bool EsisteSottocontoCache(const QString& conto);
+    // The warning of a missing sub-account. On the server kind the look-up goes with
+    // the save's other statements and its answer comes later (with the COMMIT at the
+    // latest), the warning with it.
+    void AvvisaSeSottocontoManca(const QString& conto);
     void Avvisa(const QString& testo, const QString& titolo, bool beep);
+    // What an answer that comes later reaches: this object while it lives (a copy has
+    // its own, and an object gone leaves the answer with no one).
+    struct Presidio {
+        std::shared_ptr<clsPrimaNota*> p;
+        Presidio() = default;
+        Presidio(const Presidio&) {}
+        Presidio& operator=(const Presidio&) { return *this; }
+        ~Presidio() {
+            if (p) *p = nullptr;
+        }
+    };
+    Presidio m_presidio;
 };
 
 } // namespace ravo

@@ -97,6 +97,14 @@ bool clsPrimaNota::AggiornaNumeroUltimaRegistrazione(const Variant& UltimaRegist
                                                      qint32 hWnd) {
     const std::vector<Variant> v{Variant(mcs::ConvertiInLong(Variant(TestoDi(UltimaRegistrazionePN)))),
                                  Variant(TestoDi(clientID)), Variant(hWnd)};
+    // Under the counters' hold of this transaction the row is there and no one else's:
+    // the write needs no answer (server kind: sent with the next statement or the COMMIT).
+    const quint64 transazione = db::TransactionId(*cn);
+    if (cn->kind() == db::Kind::PostgreSQL && transazione != 0 && transazione == m_transazioneBlocco) {
+        cn->Accoda(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ?, [clientName] = ?, [hWnd] = ?"),
+                   v);
+        return true;
+    }
     if (cn->Execute(
             QStringLiteral(
                 "UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ?, [clientName] = ?, [hWnd] = ?"),

@@ -590,7 +590,9 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             try {
                 cn->CommitTrans();
             } catch (const db::DbError& e) {
-                esito = fallito(e);
+                // The lines go to the server with the COMMIT: a number stored meanwhile
+                // is met there too.
+                esito = r.nuova && e.Number() == db::dberr::DuplicateKey ? Esito::Riprova : fallito(e);
                 if (e.Causa() == db::CausaErrore::EsitoIncerto) {
                     m_esitoIncerto = cn->UltimoCommit();
                     m_numeroIncerto = numero;
