@@ -76,9 +76,11 @@ public:
     // conditional UPDATE that moved nothing): such a statement is answered before the
     // COMMIT leaves. With `soloAvviso` righe only notes something (a warning shown after
     // the transaction) and never raises: it may be answered with the COMMIT.
-    // A statement kept fails as Execute fails, raised by whichever call sends it, and
-    // fails the transaction: nothing after it runs, and only the rollback ends it (also
-    // after righe raised). Outside a transaction it runs at once, as Execute.
+    // A statement kept fails as Execute fails, raised by whichever call sends it (the
+    // file kind: Accoda itself); the caller rolls back after it as after a failed
+    // Execute. On the server kind it fails the transaction: nothing sent after it runs,
+    // and only the rollback ends it, also after righe raised. Outside a transaction
+    // it runs at once, as Execute.
     virtual void Accoda(const QString& sql, const std::vector<Variant>& params = {},
                         std::function<void(long righe)> righe = {}, bool soloAvviso = false);
     // Sends what Accoda keeps and takes its answers (righe called, errors raised).

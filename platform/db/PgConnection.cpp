@@ -233,6 +233,8 @@ void PgConnection::Close() {
     m_persa = CausaErrore::Nessuna;
     m_commitFallito = false;
     m_pending.clear();
+    m_accodate.clear();
+    m_livelloRifiuto = 0;
     forgetPrepared();
     m_temporanee.clear();
     m_temporaneePerse.clear();
@@ -307,6 +309,7 @@ void PgConnection::failWith(PGresult* r) {
         causa = m_annullato ? CausaErrore::AttesaAnnullata : CausaErrore::ConnessionePersa;
         m_chiusaDalServer = true; // opened again before the next statement outside a transaction
         m_pending.clear();
+        m_accodate.clear();
         forgetPrepared();
         // The transaction went with the connection: until the caller's rollback its
         // statements fail as this one did, and nothing is opened again under it.
@@ -326,6 +329,7 @@ PGresult* PgConnection::getResult() {
 
 // PQexec through the wait: the last result, or the first error met.
 PGresult* PgConnection::exec(const char* sql) {
+    ++m_giri;
     if (!PQsendQuery(m_conn, sql)) return nullptr;
     return collect();
 }
@@ -357,12 +361,16 @@ void PgConnection::simple(const QByteArray& sql) {
 void PgConnection::simpleNoThrow(const QByteArray& sql) {
     if (PQstatus(m_conn) == CONNECTION_BAD) {
         m_pending.clear();
+        m_accodate.clear();
         return;
     }
-    ResultPtr r(exec(withPending(sql).constData()));
+    // Statements kept cannot go in a text: they wait for the next statement.
+    ResultPtr r(exec((m_accodate.empty() ? withPending(sql) : sql).constData()));
 }
 
 QByteArray PgConnection::withPending(const QByteArray& sql) {
+    // Statements kept go in a pipeline of their own first: a text carries no values.
+    if (!m_accodate.empty()) inviaAccodate();
     if (m_pending.empty()) return sql;
     QByteArray text;
     for (const QByteArray& c : m_pending) text += c + "; ";

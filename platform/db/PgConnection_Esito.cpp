@@ -87,9 +87,20 @@ ResultPtr PgConnection::commitSegnato() {
             }
         }
     } avviso(*this);
-    ResultPtr r(exec("COMMIT"));
-    if (r.get() && ok(r.get())) return r;
+    ResultPtr r;
+    if (m_accodate.empty()) {
+        r = ResultPtr(exec("COMMIT"));
+        if (r.get() && ok(r.get())) return r;
+    }
     try {
+        if (!m_accodate.empty()) {
+            // The statements still kept and the COMMIT in one pipeline: a statement that
+            // fails leaves the COMMIT unrun, and its error is the server's own answer.
+            std::vector<ResultPtr> v = piped(
+                [this] { return PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) ? 1 : -1; },
+                false);
+            return std::move(v.back());
+        }
         failWith(r.get());
     } catch (const DbError& e) {
         if (!m_chiusaDalServer) throw; // the server's own answer

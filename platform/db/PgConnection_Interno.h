@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
@@ -116,6 +117,10 @@ public:
     void SetBusyTimeout(int ms) override;
     void SetReadOnly(bool on);
     void SetStatementTimeLimit(int ms);
+    void Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
+                bool soloAvviso) override;
+    void Sincronizza() override;
+    quint64 GiriServer() const override { return m_giri; }
 
 private:
     void requireOpen() const;
@@ -188,7 +193,44 @@ private:
     static bool singleStatement(const QByteArray& text);
     std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded, int prepareAt = -1,
                                  bool* prepared = nullptr);
-    ResultPtr runSimple(const QByteArray& text, bool guarded);
+    ResultPtr runSimple(const QByteArray& text, bool guarded, bool numero = false);
+
+    // A statement kept by Accoda: an entry kSegnoAccodata of m_pending stands for the
+    // next of m_accodate, so that it goes to the server in its place among the BEGIN
+    // and savepoint commands. Its values are encoded when it is kept; its prepared
+    // statement is chosen when it is sent.
+    static constexpr const char* kSegnoAccodata = "\x01";
+    struct Accodata {
+        QByteArray text;
+        Params params;
+        std::function<void(long)> righe;
+        bool soloAvviso = false;
+        bool scrittura = false;   // an INSERT, UPDATE or DELETE (else a SELECT)
+        int livello = 0;          // the transaction level it was kept at
+    };
+    // What one result of a pipeline answers: a command, a preparation, a statement kept
+    // (its index), the question of the transaction's number.
+    struct Posto {
+        int accodata = -1;
+        QByteArray preparata;
+        bool numero = false;
+    };
+    void inviaAccodate();
+    bool inviaAttese(const std::vector<QByteArray>& pending, std::deque<Accodata>& accodate, std::vector<Posto>& posti);
+    void esitiAttese(std::deque<Accodata>& accodate, const std::vector<Posto>& posti,
+                     const std::vector<ResultPtr>& results, bool fallito);
+    // Before the COMMIT: a check that may refuse is waiting, or a write whose
+    // transaction's number is not known yet.
+    bool accodateDaRisolvere() const;
+    // A statement kept inside the savepoint of level (or after the last one sent).
+    bool accodateDopo(int level) const;
+    // m_accodate cut to the entries m_pending still holds.
+    void allineaAccodate();
+    static bool senzaScrittura(const QByteArray& text);
+    // A statement sent in a transaction whose number is not known: without the question
+    // of the number after it, one that may write leaves the COMMIT to ask it.
+    void notaInvio(const QByteArray& text, bool conNumero);
+    void notaNumero(const QByteArray& numero);
     void describe(PGresult* r, ResultSet& out, const std::vector<LogicalType>* types, std::vector<Oid>& oids);
 
     // The last short value of a column: a name, a code, a series or a date repeated
@@ -299,6 +341,14 @@ private:
     std::vector<PgStream*> m_streams; // at most one: the connection is busy while it reads
     bool m_schemaChangedInTrans = false;
     std::vector<QByteArray> m_pending; // BEGIN and savepoint commands not sent yet
+    std::deque<Accodata> m_accodate;   // the statements kept, in m_pending's order
+    // The open transaction's number, asked with its first write; a statement that may
+    // have written went without the question; the level of the outermost statement
+    // kept whose check refused (0: none; only the rollback of that level goes on).
+    std::optional<QByteArray> m_numeroTrans;
+    bool m_scrittoSenzaNumero = false;
+    int m_livelloRifiuto = 0;
+    quint64 m_giri = 0;   // round trips to the server
 };
 
 } // namespace ravo::db::pg

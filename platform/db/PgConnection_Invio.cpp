@@ -3,6 +3,7 @@
 #include "db/PgConnection_Interno.h"
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace ravo::db::pg {
 
@@ -80,34 +81,43 @@ void PgConnection::releaseRetired() {
 ResultPtr PgConnection::runOnce(const QString& sql, const std::vector<Variant>& params) {
     const QByteArray text = serverText(sql, params);
     const bool guarded = m_level > 0 && !isWrite(text);
-    if (params.empty()) return runSimple(text, guarded);
+    // Inside a transaction whose number is not known yet, a write asks it with its own
+    // run: the COMMIT then needs no round trip to ask it.
+    const bool numero = m_chiediNumero || (m_level > 0 && !guarded && !m_numeroTrans);
+    notaInvio(text, numero);
+    if (params.empty()) return runSimple(text, guarded, numero);
     releaseRetired();
     const Params p = encode(params, sql);
-    const auto [key, name, prepare] = preparedFor(text, p);
     const int n = int(params.size());
-    const bool numero = m_chiediNumero;
-    if (!prepare && !guarded && m_pending.empty() && !numero) {
-        ResultPtr r(PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0) ? collect()
-                                                                                                           : nullptr);
+    // The statements kept go ahead of this one and may prepare its text: its own
+    // statement is chosen after them.
+    std::optional<Prepared> s;
+    if (m_accodate.empty()) s = preparedFor(text, p);
+    if (s && !s->prepare && !guarded && m_pending.empty() && !numero) {
+        ++m_giri;
+        ResultPtr r(PQsendQueryPrepared(m_conn, s->name.constData(), n, p.values.data(), nullptr, nullptr, 0) ? collect()
+                                                                                                              : nullptr);
         if (!r.get() || !ok(r.get())) failWith(r.get());
         return r;
     }
     // One round trip: what waits, the savepoint, the preparation, the run, the release.
     if (guarded) m_pending.push_back("SAVEPOINT rv_stmt");
-    // Known before the run: a run that fails (a duplicate key) after the server
-    // prepared the statement leaves it to be used again, not lost on the server.
-    if (prepare) m_prepared.insert(key, Kept{name, 0});
     bool prepared = false;
     std::vector<ResultPtr> results;
     try {
         results = piped(
             [&] {
+                if (!s) s = preparedFor(text, p);
+                // Known before the run: a run that fails (a duplicate key) after the server
+                // prepared the statement leaves it to be used again, not lost on the server.
+                if (s->prepare) m_prepared.insert(s->key, Kept{s->name, 0});
                 int asked = 0;
-                if (prepare) {
-                    if (!PQsendPrepare(m_conn, name.constData(), text.constData(), n, p.types.data())) return -1;
+                if (s->prepare) {
+                    if (!PQsendPrepare(m_conn, s->name.constData(), text.constData(), n, p.types.data())) return -1;
                     ++asked;
                 }
-                if (!PQsendQueryPrepared(m_conn, name.constData(), n, p.values.data(), nullptr, nullptr, 0)) return -1;
+                if (!PQsendQueryPrepared(m_conn, s->name.constData(), n, p.values.data(), nullptr, nullptr, 0))
+                    return -1;
                 ++asked;
                 if (guarded) {
                     if (!PQsendQueryParams(m_conn, "RELEASE SAVEPOINT rv_stmt", 0, nullptr, nullptr, nullptr, nullptr,
@@ -122,13 +132,14 @@ ResultPtr PgConnection::runOnce(const QString& sql, const std::vector<Variant>& 
                 }
                 return asked;
             },
-            guarded, prepare ? 0 : -1, &prepared);
+            guarded, 0, &prepared);
     } catch (...) {
-        if (prepare && !prepared) m_prepared.remove(key);
+        if (s && s->prepare && !prepared) m_prepared.remove(s->key);
         throw;
     }
     if (numero) {
         m_numeroNoto = numeroDi(results.back().get());
+        notaNumero(*m_numeroNoto);
         results.pop_back();
     }
     return std::move(results[results.size() - (guarded ? 2 : 1)]);
@@ -152,7 +163,7 @@ bool PgConnection::singleStatement(const QByteArray& text) {
     return semicolon < 0 || semicolon >= end;
 }
 
-// Sends in one round trip the commands waiting in m_pending, then what `send`
+// Sends in one round trip the commands and statements waiting in m_pending, then what `send`
 // sends (it answers how many results it asked for, -1 when it could not send);
 // answers the results of `send`'s part. On a failure the error is raised, after
 // the statement's own savepoint is rolled back when `guarded`.
@@ -162,13 +173,15 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
                                            bool* prepared) {
     const std::vector<QByteArray> pending = std::move(m_pending);
     m_pending.clear();
+    std::deque<Accodata> accodate = std::move(m_accodate);
+    m_accodate.clear();
     if (!PQenterPipelineMode(m_conn)) failWith(nullptr);
-    bool sent = true;
-    for (const QByteArray& c : pending)
-        sent = sent && PQsendQueryParams(m_conn, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    std::vector<Posto> posti;
+    bool sent = inviaAttese(pending, accodate, posti);
     const int asked = sent ? send() : -1;
     sent = sent && asked >= 0 && PQpipelineSync(m_conn);
-    const size_t expected = pending.size() + size_t(std::max(asked, 0));
+    ++m_giri;
+    const size_t expected = posti.size() + size_t(std::max(asked, 0));
     std::vector<ResultPtr> results;
     if (sent) {
         for (size_t i = 0; i < expected; ++i) {
@@ -181,7 +194,7 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
     }
     PQexitPipelineMode(m_conn);
     if (prepared) {
-        const size_t at = pending.size() + size_t(prepareAt);
+        const size_t at = posti.size() + size_t(prepareAt);
         *prepared = prepareAt >= 0 && at < results.size() && ok(results[at].get());
     }
     PGresult* error = nullptr;
@@ -190,26 +203,33 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
             error = r.get();
             break;
         }
-    if (!sent || results.size() != expected || error) {
+    const bool fallito = !sent || results.size() != expected || error;
+    esitiAttese(accodate, posti, results, fallito);
+    if (fallito) {
         if (guarded && PQstatus(m_conn) != CONNECTION_BAD)
             simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
         failWith(error);
     }
-    results.erase(results.begin(), results.begin() + qsizetype(pending.size()));
+    results.erase(results.begin(), results.begin() + qsizetype(posti.size()));
     return results;
 }
 
 // A statement without values; it may be several separated by ";".
-ResultPtr PgConnection::runSimple(const QByteArray& text, bool guarded) {
-    if (!guarded && m_chiediNumero && singleStatement(text)) {
+ResultPtr PgConnection::runSimple(const QByteArray& text, bool guarded, bool numero) {
+    // A write asking its transaction's number, or after statements kept: in one pipeline.
+    if (!guarded && (numero || !m_accodate.empty()) && singleStatement(text)) {
         std::vector<ResultPtr> results = piped(
             [&] {
                 if (!PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
+                if (!numero) return 1;
                 if (!PQsendQueryParams(m_conn, kNumeroTransazione, 0, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
                 return 2;
             },
             false);
-        m_numeroNoto = numeroDi(results[1].get());
+        if (numero) {
+            m_numeroNoto = numeroDi(results[1].get());
+            notaNumero(*m_numeroNoto);
+        }
         return std::move(results[0]);
     }
     if (!guarded) {
@@ -235,6 +255,7 @@ ResultPtr PgConnection::runSimple(const QByteArray& text, bool guarded) {
     // in the text fails the whole text before any of it runs.
     simple("SAVEPOINT rv_stmt");
     const QByteArray wrapped = text + "\n;RELEASE SAVEPOINT rv_stmt";
+    ++m_giri;
     if (!PQsendQuery(m_conn, wrapped.constData())) failWith(nullptr);
     std::vector<ResultPtr> results;
     results.emplace_back(PQmakeEmptyPGresult(m_conn, PGRES_COMMAND_OK)); // stands for the savepoint

@@ -197,6 +197,7 @@ std::unique_ptr<RowStream> PgConnection::startStream(const QString& sql, const s
                                                      ResultSet& out) {
     const QByteArray text = serverText(sql, params);
     const Params p = encode(params, sql);
+    notaInvio(text, false);
     // Inside a transaction the read runs in a savepoint: a recordset closed early
     // cancels it, and a cancelled statement would fail the whole transaction.
     const bool savepoint = m_level > 0;
@@ -239,6 +240,7 @@ std::unique_ptr<RowStream> PgConnection::startStream(const QString& sql, const s
         describe(d.back().get(), out, nullptr, oids);
         // The unnamed statement is parsed again with the values: a catalogue read of
         // the description may have replaced it.
+        ++m_giri;
         const bool inviata =
             perLiValori
                 ? PQsendQueryParams(m_conn, text.constData(), n, p.types.data(), p.values.data(), nullptr, nullptr, 0)

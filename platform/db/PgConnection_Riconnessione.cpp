@@ -26,6 +26,8 @@ void PgConnection::pronta() {
     m_annullato = false;
     attendiAnnullo();
     if (m_persa != CausaErrore::Nessuna) raisePersa();
+    // A check of a statement kept refused: the transaction goes no further.
+    if (m_livelloRifiuto > 0 && m_level > 0) raiseFailedTransaction();
     const int sock = PQsocket(m_conn);
     for (int i = 0; i < 4 && sock >= 0 && PQstatus(m_conn) != CONNECTION_BAD; ++i) {
         pollfd p{sock, POLLIN, 0};

@@ -15,6 +15,10 @@ void PgConnection::BeginTrans() {
     m_commitFallito = false;
     if (m_level == 0) {
         m_pending.clear();
+        m_accodate.clear();
+        m_numeroTrans.reset();
+        m_scrittoSenzaNumero = false;
+        m_livelloRifiuto = 0;
         m_pending.push_back("BEGIN");
         BeganTransaction(*this);
     } else {
@@ -39,39 +43,62 @@ void PgConnection::CommitTrans() {
             m_persa = CausaErrore::Nessuna;
             m_commitFallito = true;
             m_pending.clear();
+            m_accodate.clear();
             schemaRolledBack();
         }
         raisePersa(causa);
     }
     if (m_level == 1) {
-        const bool begun = !pendingBegin();
-        m_pending.clear();
         try {
             m_ultimoCommit = EsitoCommit{};
+            if (m_livelloRifiuto > 0) raiseFailedTransaction();
+            // What must be answered before the COMMIT leaves goes first: a check that may
+            // refuse, a write of a transaction whose number is not known yet.
+            if (!m_accodate.empty() && accodateDaRisolvere()) inviaAccodate();
+            // Statements still kept (writes of a transaction whose number is known, reads
+            // whose answer only warns) go with the COMMIT, which fails when one of them does.
+            const bool begun = !pendingBegin() || !m_accodate.empty();
+            if (m_accodate.empty()) m_pending.clear();
             if (begun) {
                 // The server turns COMMIT into ROLLBACK after a failed statement: never
                 // report that as done.
                 if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
-                // The number first, in a round trip of its own: it must be known here
-                // before the COMMIT leaves. A loss until then leaves the COMMIT unsent.
-                m_ultimoCommit =
-                    EsitoCommit{EsitoSalvataggio::NonSalvato, false, numeroTransazione(), PQbackendPID(m_conn)};
+                // The number must be known here before the COMMIT leaves: asked with the
+                // transaction's first write, or now, in a round trip of its own, after a
+                // statement that may have written without asking it. A loss until then
+                // leaves the COMMIT unsent. Every statement sent asked, and none wrote:
+                // nothing to lose.
+                const QByteArray numero = m_numeroTrans        ? *m_numeroTrans
+                                          : m_scrittoSenzaNumero ? numeroTransazione()
+                                                                 : QByteArray();
+                m_numeroNoto.reset();
+                m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, numero, PQbackendPID(m_conn)};
                 ResultPtr r = commitSegnato();
                 if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
                 m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
             }
+            m_pending.clear();
+            m_accodate.clear();
         } catch (...) {
             m_level = 0;
             m_persa = CausaErrore::Nessuna;
             m_commitFallito = true;
+            m_pending.clear();
+            m_accodate.clear();
             if (m_conn && PQstatus(m_conn) != CONNECTION_BAD && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
                 simpleNoThrow("ROLLBACK");
             schemaRolledBack();
             throw;
         }
-    } else if (!dropPendingSavepoint(m_level)) {
-        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
-        m_pending.push_back(savepointName("RELEASE SAVEPOINT ", m_level));
+    } else {
+        if (m_livelloRifiuto > 0) raiseFailedTransaction();
+        // What was kept inside the savepoint is answered before its release: a caller
+        // that rolls the savepoint back after a failure meets the failure inside it.
+        if (accodateDopo(m_level)) inviaAccodate();
+        if (!dropPendingSavepoint(m_level)) {
+            if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
+            m_pending.push_back(savepointName("RELEASE SAVEPOINT ", m_level));
+        }
     }
     --m_level;
     if (m_level == 0) m_schemaChangedInTrans = false;
@@ -97,14 +124,18 @@ void PgConnection::RollbackTrans() {
         if (--m_level == 0) {
             m_persa = CausaErrore::Nessuna;
             m_pending.clear();
+            m_accodate.clear();
         }
         schemaRolledBack();
         return;
     }
     const int level = m_level--;
     if (level == 1) {
+        // What was kept never reaches the server.
         const bool begun = !pendingBegin();
         m_pending.clear();
+        m_accodate.clear();
+        m_livelloRifiuto = 0;
         try {
             if (begun) simple("ROLLBACK");
         } catch (const DbError& e) {
@@ -115,9 +146,12 @@ void PgConnection::RollbackTrans() {
         schemaRolledBack();
         return;
     }
+    // A check refused inside the savepoint goes with it.
+    if (m_livelloRifiuto >= level) m_livelloRifiuto = 0;
     if (!dropPendingSavepoint(level)) {
         // What waits is about inner savepoints, which the rollback ends anyway.
         m_pending.clear();
+        m_accodate.clear();
         try {
             simple(savepointName("ROLLBACK TO SAVEPOINT ", level) + "; " + savepointName("RELEASE SAVEPOINT ", level));
         } catch (const DbError& e) {
@@ -139,6 +173,7 @@ bool PgConnection::dropPendingSavepoint(int level) {
     const auto it = std::find(m_pending.begin(), m_pending.end(), name);
     if (it == m_pending.end()) return false;
     m_pending.erase(it, m_pending.end());
+    allineaAccodate();
     return true;
 }
 

@@ -464,6 +464,48 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
     }
 }
 
+// The transaction's number is asked with its first write, so the COMMIT goes in one
+// round trip, with the statements still kept: its answer held by the relay, or the
+// COMMIT itself held, the outcome is still asked of the server by that number.
+TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    ui.annullaAttesa = true;
+    using A = ravo::test::Staffetta::Azione;
+    const std::pair<A, EsitoSalvataggio> casi[] = {{A::TrattieniRisposta, EsitoSalvataggio::Salvato},
+                                                   {A::Trattieni, EsitoSalvataggio::NonSalvato}};
+    for (const auto& [azione, atteso] : casi) {
+        SCOPED_TRACE(atteso == EsitoSalvataggio::Salvato ? "risposta trattenuta" : "COMMIT trattenuto");
+        admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+        ViaStaffetta v = viaStaffetta(schema);
+        ASSERT_TRUE(v.cn);
+        const quint64 inizio = v.cn->GiriServer();
+        v.cn->BeginTrans();
+        v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'x')"));
+        v.cn->Accoda(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (2, 'y')"));
+        EXPECT_EQ(v.cn->GiriServer(), inizio + 1);   // BEGIN, the write and its number
+        v.staffetta->Al("COMMIT", azione);
+        EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
+        try {
+            v.cn->CommitTrans();
+        } catch (const DbError& e) {
+            riportato = e.Causa() == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
+            EXPECT_NO_THROW(v.cn->RollbackTrans());
+        }
+        // No round trip of its own for the number before the COMMIT.
+        EXPECT_EQ(v.cn->GiriServer(), inizio + 2);
+        EXPECT_TRUE(v.staffetta->Visto());
+        const EsitoCommit esito = v.cn->UltimoCommit();
+        EXPECT_TRUE(esito.interrotto);
+        EXPECT_FALSE(esito.transazione.isEmpty());
+        EXPECT_EQ(riportato, atteso);
+        EXPECT_EQ(esito.esito, atteso);
+        v.staffetta->Rilascia();
+        EXPECT_FALSE(vivo(v.processo, 5000));
+        EXPECT_EQ(righe(), atteso == EsitoSalvataggio::Salvato ? 2 : 0);
+    }
+}
+
 // A server that accepts and never answers (the path stopped): the cancel itself
 // cannot reach it, and the program is back within 3 s of Annulla all the same; a
 // COMMIT sent meanwhile is unknown, never "not saved", and is stored once the path

@@ -1,0 +1,194 @@
+// The server kind: statements kept until the next one that waits for an answer
+// (Connection::Accoda) and sent with it in one pipeline, their answers checked
+// there; and the question of the transaction's number asked with its first write,
+// so that the COMMIT needs no round trip of its own to be asked about later.
+#include "db/PgConnection_Interno.h"
+#include <algorithm>
+#include <cctype>
+
+namespace ravo::db::pg {
+
+namespace {
+
+// The first word of a statement's text, in capitals.
+QByteArray primaParola(const QByteArray& text) {
+    qsizetype i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    qsizetype j = i;
+    while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+    return text.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
+                          bool soloAvviso) {
+    if (m_level == 0 || sqltext::isSchemaChange(sql)) {
+        Connection::Accoda(sql, params, std::move(righe), soloAvviso);
+        return;
+    }
+    requireOpen();
+    spoolStreams();
+    pronta();
+    verificaTemporanee(sql);
+    const QByteArray text = serverText(sql, params);
+    const bool scrittura = isWrite(text);
+    const bool lettura = !scrittura && singleStatement(text) && primaParola(text) == "SELECT";
+    if (!scrittura && !lettura) {
+        Connection::Accoda(sql, params, std::move(righe), soloAvviso);
+        return;
+    }
+    // A value that cannot be sent is refused now, by the call that gave it.
+    Params p = encode(params, sql);
+    m_accodate.push_back(Accodata{text, std::move(p), std::move(righe), soloAvviso, scrittura, m_level});
+    m_pending.push_back(kSegnoAccodata);
+}
+
+void PgConnection::Sincronizza() {
+    if (m_accodate.empty()) return;
+    requireOpen();
+    spoolStreams();
+    pronta();
+    inviaAccodate();
+}
+
+void PgConnection::inviaAccodate() {
+    piped([] { return 0; }, false);
+}
+
+bool PgConnection::senzaScrittura(const QByteArray& text) {
+    static const QByteArray parole[] = {"SELECT", "SET", "SHOW", "LOCK", "VALUES", "SAVEPOINT", "RELEASE",
+                                        "ROLLBACK", "BEGIN", "COMMIT", "DEALLOCATE", "EXPLAIN"};
+    const QByteArray p = primaParola(text);
+    return std::find(std::begin(parole), std::end(parole), p) != std::end(parole);
+}
+
+void PgConnection::notaInvio(const QByteArray& text, bool conNumero) {
+    if (m_level > 0 && !conNumero && !m_numeroTrans && !senzaScrittura(text)) m_scrittoSenzaNumero = true;
+}
+
+void PgConnection::notaNumero(const QByteArray& numero) {
+    if (!numero.isEmpty()) m_numeroTrans = numero;
+}
+
+bool PgConnection::accodateDaRisolvere() const {
+    bool scritture = false;
+    for (const Accodata& a : m_accodate) {
+        if (a.righe && !a.soloAvviso) return true;
+        scritture = scritture || a.scrittura;
+    }
+    return !m_numeroTrans && (scritture || m_scrittoSenzaNumero);
+}
+
+bool PgConnection::accodateDopo(int level) const {
+    const QByteArray nome = savepointName("SAVEPOINT ", level);
+    auto it = std::find(m_pending.begin(), m_pending.end(), nome);
+    if (it == m_pending.end()) it = m_pending.begin();
+    return std::find(it, m_pending.end(), QByteArray(kSegnoAccodata)) != m_pending.end();
+}
+
+void PgConnection::allineaAccodate() {
+    const size_t segni = size_t(std::count(m_pending.begin(), m_pending.end(), QByteArray(kSegnoAccodata)));
+    // What m_pending lost is always its end: the statements kept last.
+    while (m_accodate.size() > segni) m_accodate.pop_back();
+}
+
+bool PgConnection::inviaAttese(const std::vector<QByteArray>& pending, std::deque<Accodata>& accodate,
+                               std::vector<Posto>& posti) {
+    // The transaction's number goes after the last write kept, when it is not known yet.
+    int ultimaScrittura = -1;
+    for (size_t i = 0; i < accodate.size(); ++i)
+        if (accodate[i].scrittura) ultimaScrittura = int(i);
+    const bool numero = !m_numeroTrans && ultimaScrittura >= 0;
+    int k = 0;
+    for (const QByteArray& c : pending) {
+        if (c != kSegnoAccodata) {
+            if (!PQsendQueryParams(m_conn, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) return false;
+            posti.push_back({});
+            continue;
+        }
+        Accodata& a = accodate[size_t(k)];
+        const int n = int(a.params.values.size());
+        if (n == 0 || !a.scrittura) {
+            // A read is parsed with its values each time: no plan of it grows stale.
+            if (!PQsendQueryParams(m_conn, a.text.constData(), n, n ? a.params.types.data() : nullptr,
+                                   n ? a.params.values.data() : nullptr, nullptr, nullptr, 0))
+                return false;
+        } else {
+            const Prepared s = preparedFor(a.text, a.params);
+            if (s.prepare) {
+                m_prepared.insert(s.key, Kept{s.name, 0});
+                if (!PQsendPrepare(m_conn, s.name.constData(), a.text.constData(), n, a.params.types.data())) {
+                    m_prepared.remove(s.key);
+                    return false;
+                }
+                Posto preparazione;
+                preparazione.preparata = s.key;
+                posti.push_back(std::move(preparazione));
+            }
+            if (!PQsendQueryPrepared(m_conn, s.name.constData(), n, a.params.values.data(), nullptr, nullptr, 0))
+                return false;
+        }
+        Posto p;
+        p.accodata = k;
+        posti.push_back(std::move(p));
+        if (numero && k == ultimaScrittura) {
+            if (!PQsendQueryParams(m_conn, kNumeroTransazione, 0, nullptr, nullptr, nullptr, nullptr, 0)) return false;
+            Posto q;
+            q.numero = true;
+            posti.push_back(std::move(q));
+        }
+        ++k;
+    }
+    return true;
+}
+
+void PgConnection::esitiAttese(std::deque<Accodata>& accodate, const std::vector<Posto>& posti,
+                               const std::vector<ResultPtr>& results, bool fallito) {
+    struct Richiamo {
+        std::function<void(long)>* righe;
+        long n;
+        int livello;
+    };
+    std::vector<Richiamo> richiami;
+    bool prima = true;   // every result so far came and was ok
+    for (size_t i = 0; i < posti.size(); ++i) {
+        PGresult* r = i < results.size() ? results[i].get() : nullptr;
+        const bool buono = r && ok(r);
+        const Posto& p = posti[i];
+        // A statement the server never prepared is not kept as prepared.
+        if (!p.preparata.isEmpty() && !buono) m_prepared.remove(p.preparata);
+        if (p.numero && buono) notaNumero(numeroDi(r));
+        prima = prima && buono;
+        if (p.accodata >= 0 && prima && accodate[size_t(p.accodata)].righe) {
+            const char* n = PQcmdTuples(r);
+            richiami.push_back({&accodate[size_t(p.accodata)].righe, n && *n ? std::atol(n) : 0,
+                                accodate[size_t(p.accodata)].livello});
+        }
+    }
+    // A check refused: the transaction goes no further, whatever the caller does, but
+    // for the rollback of the level the statement was kept at.
+    const auto rifiuto = [this](int livello) {
+        if (m_livelloRifiuto == 0 || livello < m_livelloRifiuto) m_livelloRifiuto = livello;
+    };
+    for (const Richiamo& c : richiami) {
+        if (!fallito) {
+            try {
+                (*c.righe)(c.n);
+            } catch (...) {
+                rifiuto(c.livello);
+                throw;
+            }
+            continue;
+        }
+        // The error of the pipeline is the one raised; a check refused meanwhile still
+        // stops the transaction.
+        try {
+            (*c.righe)(c.n);
+        } catch (...) {
+            rifiuto(c.livello);
+        }
+    }
+}
+
+} // namespace ravo::db::pg
