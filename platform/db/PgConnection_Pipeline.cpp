@@ -32,7 +32,8 @@ void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params
     pronta();
     verificaTemporanee(sql);
     const QByteArray text = serverText(sql, params);
-    const bool scrittura = isWrite(text);
+    // A statement made of a WITH may write (WITH ... UPDATE ... INSERT): kept as a write.
+    const bool scrittura = isWrite(text) || (singleStatement(text) && primaParola(text) == "WITH");
     const bool lettura = !scrittura && singleStatement(text) && primaParola(text) == "SELECT";
     if (!scrittura && !lettura) {
         Connection::Accoda(sql, params, std::move(righe), soloAvviso);

@@ -762,7 +762,8 @@ bool clsPrimaNota::AggiornaProgressiviPrimaNota(const Variant& numeroRegistrazio
                                                 const Variant& clientID, qint32 hWnd, bool ConfermaDataInferiore) {
     const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
                                                NumeroDocumento, DataDocumento, NumeroDiProtocollo);
-    if (c.muove) AggiornaNumeroUltimoDocumento(c.tipo, c.registro, c.serie, c.numero, c.data, ConfermaDataInferiore);
+    if (c.muove && !AvanzaSerieAccodata(cn, c, ConfermaDataInferiore))
+        AggiornaNumeroUltimoDocumento(c.tipo, c.registro, c.serie, c.numero, c.data, ConfermaDataInferiore);
     AggiornaNumeroUltimaRegistrazione(numeroRegistrazione, clientID, hWnd);
     return true;
 }

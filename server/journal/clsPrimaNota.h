@@ -56,9 +56,11 @@ public:
                          const Variant& NumRigaAVideo, const Variant& DareAvere, const Variant& clientID, qint32 hWnd);
     // Adds or replaces one line and moves the balances (the old effect out first).
     // NuovaRegistrazione: the line belongs to a registration numbered in this save;
-    // a line already stored under its key is never overwritten then: the call fails
+    // a line already stored under its key is never overwritten then: the save fails
     // with a duplicate-key error (3022) and the caller retries with the next number.
-    // A number past "99999" is refused. Cancel is never set.
+    // Inside a transaction on the server kind the line and its balances go with the
+    // save's next statement (Connection::Accoda), which raises that error (the COMMIT
+    // at the latest). A number past "99999" is refused. Cancel is never set.
     bool SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, qint32 hWnd, bool& Cancel,
                      bool NuovaRegistrazione = false);
     // The lines of new registrations, in their order, each stored and posted as
@@ -81,7 +83,8 @@ public:
     bool CancellaRecord(const Variant& numeroRegistrazione);
     // Locks the company counters' row to the end of the caller's transaction. Every
     // save, change or deletion of registrations takes it first, so two of them take
-    // turns instead of waiting for each other's lines and balances.
+    // turns instead of waiting for each other's lines and balances. On the server kind
+    // the lock goes with the transaction's next statement, which runs under it.
     void BloccaProgressiviPrimaNota();
     bool CancellaRecordEccedentiRigoReg(const Variant& numeroRegistrazione, const Variant& TipoRigaIvaNormale,
                                         const Variant& NumRigaAVideo);

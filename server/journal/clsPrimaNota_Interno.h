@@ -103,4 +103,10 @@ inline void CondizioneIntervallo(Condizione& k, const QString& colonna, const QD
     k.params.emplace_back(a.addDays(1));
 }
 
+// Server kind, inside a transaction: the series counter moved forward by one
+// statement kept for the next one (Connection::Accoda), as AggiornaNumeroUltimoDocumento
+// moves it: only forward, not to an earlier date unless confirmed, the series made when
+// missing. False where it does not apply (the caller moves it as before).
+bool AvanzaSerieAccodata(const db::ConnectionPtr& cn, const Contatore& c, bool ConfermaDataInferiore);
+
 } // namespace ravo::primanota

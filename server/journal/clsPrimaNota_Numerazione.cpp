@@ -62,6 +62,37 @@ bool DataInferiore(const StatoSerie& s, qint32 numero, const Variant& data) {
 
 } // namespace
 
+bool primanota::AvanzaSerieAccodata(const db::ConnectionPtr& cn, const Contatore& c, bool ConfermaDataInferiore) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    const Condizione k = DellaSerie(c.tipo, c.registro, c.serie);
+    const qint32 numero = mcs::ConvertiInLong(c.numero);
+    const Variant data = DataDi(c.data);
+    // One statement, one snapshot: the row moved when found and not past it, made when
+    // missing (a row of old data with Null parts is found as the read finds it). A
+    // concurrent save moving it waits for the row and is checked again on its new value.
+    QString sql = QStringLiteral("WITH [Mossa] AS (UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = ?, "
+                                 "[DataUltimoDoc] = ? WHERE") +
+                  k.where + QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ?");
+    std::vector<Variant> p{Variant(numero), data};
+    p.insert(p.end(), k.params.begin(), k.params.end());
+    p.emplace_back(numero);
+    if (!ConfermaDataInferiore) {
+        // An earlier date than the series' last is left for the user's answer.
+        sql += QStringLiteral(" AND NOT coalesce(CAST(? AS DATE) < CAST([DataUltimoDoc] AS DATE), FALSE)");
+        p.push_back(data);
+    }
+    sql += QStringLiteral(" RETURNING 1) INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], "
+                          "[NumeroRegistro], [Deposito], [SerieDocumento], [NumeroUltimoDoc], [DataUltimoDoc], "
+                          "[NumeroUltimoDocBollato]) SELECT ?, '', ?, '000', ?, ?, ?, 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                          "[Progressivi Numerazione Ravo] WHERE") +
+           k.where + QLatin1Char(')');
+    p.insert(p.end(), {Variant(vb::Trim(Variant(TestoDi(c.tipo)))), Variant(TestoDi(c.registro)), Variant(TestoDi(c.serie)),
+                       Variant(numero), data});
+    p.insert(p.end(), k.params.begin(), k.params.end());
+    cn->Accoda(sql, p);
+    return true;
+}
+
 // ---- Numbering ----
 
 bool clsPrimaNota::RecordSuccessivo(Variant& numeroRegistrazione) {

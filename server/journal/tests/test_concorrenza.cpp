@@ -120,6 +120,57 @@ TEST_P(Concorrenza, DueStazioniSullaStessaRegistrazione) {
     }
 }
 
+// Two workstations posting at once to a sub-account that has no balance row yet (and
+// is missing from the chart): the row is made once and holds both amounts; the
+// second waits for the first; each is warned of the missing sub-account after its
+// transaction, also where the look-up went with the save's other statements.
+TEST_P(Concorrenza, DueStazioniSulloStessoSaldoNuovo) {
+    Azzera();
+    const QString avviso = QStringLiteral("Sottoconto 0909099 inesistente.");
+    const auto avvisato = [&](const clsPrimaNota& p) {
+        for (const auto& a : p.Avvisi.Elenco())
+            if (a.testo == avviso) return true;
+        return false;
+    };
+    clsPrimaNota a;
+    a.cn = cn;
+    cn->BeginTrans();
+    bool cancel = false;
+    ASSERT_TRUE(a.SalvaRecord(Riga("00001", "", "001", "D", "0909099", "100", "01"), Variant("PC1"), 1, cancel, true));
+    cn->Sincronizza();
+    std::atomic<bool> finito{false};
+    std::string errore;
+    clsPrimaNota b;
+    b.cn = altra;
+    std::thread t([&] {
+        try {
+            altra->BeginTrans();
+            bool c = false;
+            b.SalvaRecord(Riga("00002", "", "001", "D", "0909099", "30", "01"), Variant("PC2"), 1, c, true);
+            altra->CommitTrans();
+        } catch (const std::exception& e) {
+            errore = e.what();
+            try { altra->RollbackTrans(); } catch (...) {}
+        }
+        finito = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool attendeva = !finito.load();
+    cn->CommitTrans();
+    t.join();
+    EXPECT_TRUE(errore.empty()) << errore;
+    EXPECT_TRUE(attendeva) << "the second workstation waits for the first";
+    EXPECT_EQ(Saldo("0909099"), "0/130/0");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Saldi Piano Dei Conti] WHERE [CodiceGruppo] = '09'"), 1);
+    EXPECT_TRUE(avvisato(a));
+    EXPECT_TRUE(avvisato(b));
+    // A second posting in a new transaction moves the row the first made.
+    cn->BeginTrans();
+    ASSERT_TRUE(a.SalvaRecord(Riga("00003", "", "001", "A", "0909099", "20", "01"), Variant("PC1"), 1, cancel, true));
+    cn->CommitTrans();
+    EXPECT_EQ(Saldo("0909099"), "0/130/20");
+}
+
 // A changed registration and a new one on the same account at the same time: the
 // counters' row is taken first by both, so neither waits for the other's balance
 // while holding what the other needs.

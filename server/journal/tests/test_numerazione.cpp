@@ -2,6 +2,7 @@
 // registrations saved at the same time by several connections.
 #include "PrimaNotaFixture.h"
 #include "SecondaPostazione.h"
+#include <tuple>
 #include <QHash>
 #include <atomic>
 #include <thread>
@@ -19,6 +20,18 @@ RAVO_SECONDA_POSTAZIONE(BloccaGiornale) {
     pn.BloccaProgressiviPrimaNota();
     cn->CommitTrans();
     return QStringLiteral("presa");
+}
+
+// The series of sales register 01 moved to the number given, inside a save's
+// transaction, committed once the first workstation let the counters go.
+RAVO_SECONDA_POSTAZIONE(MuoviSerie) {
+    clsPrimaNota pn;
+    pn.cn = cn;
+    cn->BeginTrans();
+    pn.AggiornaProgressiviPrimaNota(Variant("00002"), Variant("10/03/2024"), Variant("1"), Variant("01"), Variant("A"),
+                                    Variant(argomenti.value(0).toInt()), Variant("10/03/2024"), Variant(0), Variant("PC2"), 2);
+    cn->CommitTrans();
+    return QStringLiteral("mossa");
 }
 
 class Numerazione : public PrimaNotaDb {
@@ -93,6 +106,7 @@ TEST_P(Numerazione, BloccoDelGiornaleFinoAlCommit) {
         pn.BloccaProgressiviPrimaNota();
         cn->RollbackTrans();
         pn.BloccaProgressiviPrimaNota();
+        cn->Sincronizza();   // the server kind sends the lock with the next statement
         SecondaPostazione b(*this, "BloccaGiornale", {}, &ui);
         EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
         cn->CommitTrans();
@@ -153,6 +167,70 @@ TEST_P(Numerazione, SeriesCounters) {
     cn->Execute("DELETE FROM [Progressivi Azienda Ravo]");
     EXPECT_TRUE(pn.AggiornaNumeroUltimaRegistrazione(Variant("00011"), Variant("PC1"), 5));
     EXPECT_EQ(Ultima(), 11);
+}
+
+// The same counters moved by a save, inside its transaction (on the server kind by
+// one statement sent with the save's others): the same refusals and the same rows,
+// a series of old data (a Null key part) moved in its row, a missing one made.
+TEST_P(Numerazione, SeriesCountersMovedInsideTheSavesTransaction) {
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        int numero;
+        const char* data;
+        bool conferma;
+        const char* dopo;
+    };
+    const Caso casi[] = {
+        {"smaller", "1", 5, "10/03/2024", true, "7 05/03/2024 40"},
+        {"earlier date, No", "1", 8, "01/03/2024", false, "7 05/03/2024 40"},
+        {"earlier date, Yes", "1", 8, "01/03/2024", true, "8 01/03/2024 40"},
+        {"the same again", "1", 7, "05/03/2024", false, "7 05/03/2024 40"},
+        {"the same day", "1", 8, "05/03/2024", false, "8 05/03/2024 40"},
+        {"greater", "3", 9, "06/03/2024", false, "9 06/03/2024 40"},
+        {"no valid date", "5", 9, "", false, "9 - 40"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo]");
+        NuovaSerie(c.tipo, "01", "A", 7, "05/03/2024", 40);
+        cn->BeginTrans();
+        pn.BloccaProgressiviPrimaNota();
+        pn.AggiornaProgressiviPrimaNota(Variant("00004"), Variant("10/03/2024"), Variant(c.tipo), Variant("01"), Variant("A"),
+                                        Variant(c.numero), Variant(c.data), Variant(0), Variant("PC1"), 5, c.conferma);
+        cn->CommitTrans();
+        EXPECT_EQ(Serie(c.tipo, "01", "A"), c.dopo);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Progressivi Numerazione Ravo]"), 1);
+        EXPECT_EQ(Ultima(), 4);
+    }
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo]");
+    cn->BeginTrans();
+    pn.AggiornaProgressiviPrimaNota(Variant("00005"), Variant("02/03/2024"), Variant("1"), Variant("01"), Variant("B"),
+                                    Variant(12), Variant("01/03/2024"), Variant(99), Variant("PC1"), 5);
+    cn->CommitTrans();
+    EXPECT_EQ(Serie("1", "01", "B"), "12 01/03/2024 0");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Two workstations moving one series: the second waits for the first's row and
+// moves it only forward from what the first stored.
+TEST_P(Numerazione, SeriesCounterMovedByTwoWorkstations) {
+    for (const auto& [primo, secondo, atteso] : {std::tuple{8, 9, "9"}, std::tuple{9, 8, "9"}}) {
+        SCOPED_TRACE(std::to_string(primo) + " then " + std::to_string(secondo));
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo]");
+        NuovaSerie("1", "01", "A", 7, "05/03/2024", 0);
+        cn->BeginTrans();
+        pn.AggiornaProgressiviPrimaNota(Variant("00001"), Variant("10/03/2024"), Variant("1"), Variant("01"), Variant("A"),
+                                        Variant(primo), Variant("10/03/2024"), Variant(0), Variant("PC1"), 1);
+        // What was sent with the save's statements reaches the server before the next one.
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Progressivi Numerazione Ravo]"), 1);
+        SecondaPostazione b(*this, "MuoviSerie", {QString::number(secondo)}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), QStringLiteral("mossa"));
+        EXPECT_EQ(Serie("1", "01", "A").section(' ', 0, 0), atteso);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Progressivi Numerazione Ravo]"), 1);
+    }
 }
 
 TEST_P(Numerazione, QuestionOfAnEarlierDateComesBeforeTheSave) {

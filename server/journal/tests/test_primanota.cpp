@@ -237,6 +237,7 @@ TEST_P(PrimaNota, NewRegistrationNeverOverwritesAndRollbackRestores) {
     pn.SalvaRecord(Riga("2", "", "001", "D", "0101002", "1", "01"), Variant("PC1"), 1, cancel, true);
     try {
         pn.SalvaRecord(Riga("1", "", "001", "D", "0101001", "999", "01"), Variant("PC1"), 1, cancel, true);
+        cn->Sincronizza();   // the server kind sends the line with the save's next statement
         ADD_FAILURE() << "a stored line was overwritten";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), db::dberr::DuplicateKey);
