@@ -3,11 +3,15 @@
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
+#include "db/TransactionId.h"
 #include "runtime/VbRuntime.h"
 #include "schema/DdlGenerator.h"
 #include "ui/UiDefaults.h"
 #include "ui/UserInterface.h"
+#include <QHash>
 #include <QProcess>
+#include <algorithm>
+#include <mutex>
 
 namespace ravo::modRavoServer {
 
@@ -249,15 +253,48 @@ void CentraForm(Finestra& f) {
 
 // ---- Currency decimals ----
 
+namespace {
+// A currency's decimals read once per transaction of a connection: a posting asks them
+// for every line it writes. Another workstation may change a currency between two
+// transactions, never inside this one's reading of it.
+struct DecimaliLetti {
+    std::weak_ptr<db::Connection> cn;
+    quint64 transazione = 0;
+    QHash<QString, qint16> valute;
+};
+std::mutex g_mutexDecimali;
+std::vector<DecimaliLetti> g_decimali;
+} // namespace
+
 qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
     const db::ConnectionPtr& c = cn ? cn : cnGlobale;
     if (!c) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
+    const QString codice = vb::AsText(codiceValuta);
+    const quint64 transazione = db::TransactionId(*c);
+    const auto stessa = [&](const DecimaliLetti& d) { return !d.cn.owner_before(c) && !c.owner_before(d.cn); };
+    if (transazione != 0) {
+        std::lock_guard<std::mutex> lock(g_mutexDecimali);
+        for (const DecimaliLetti& d : g_decimali)
+            if (stessa(d) && d.transazione == transazione)
+                if (const auto it = d.valute.constFind(codice); it != d.valute.constEnd()) return *it;
+    }
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?"), c,
             db::LockType::ReadOnly, {Variant(vb::AsText(codiceValuta))});
     qint16 n = modFWRavo::Decimali_importi;
     if (!rs.Eof()) n = qint16(ConvertiInLong(GetValoreCampo(rs.Fields(0), Variant("2"))));
     rs.Close();
+    if (transazione == 0) return n;
+    std::lock_guard<std::mutex> lock(g_mutexDecimali);
+    g_decimali.erase(std::remove_if(g_decimali.begin(), g_decimali.end(), [](const DecimaliLetti& d) { return d.cn.expired(); }),
+                     g_decimali.end());
+    auto it = std::find_if(g_decimali.begin(), g_decimali.end(), stessa);
+    if (it == g_decimali.end()) it = g_decimali.insert(g_decimali.end(), DecimaliLetti{c, transazione, {}});
+    if (it->transazione != transazione) {
+        it->transazione = transazione;
+        it->valute.clear();
+    }
+    it->valute.insert(codice, n);
     return n;
 }
 

@@ -160,8 +160,10 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
     }
     const QString nuovo = IncrementaPagato ? QStringLiteral("round(coalesce([Importo Pagato], 0) + ?, 4)")
                                            : QStringLiteral("?");
-    cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = %1 WHERE [Numero Progressivo] = ?").arg(nuovo),
-                {Variant(Importo_Pagato), Variant(Numero_progressivo)});
+    // The row is locked above: the write needs no answer (the server kind sends it with
+    // the next statement).
+    cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = %1 WHERE [Numero Progressivo] = ?").arg(nuovo),
+               {Variant(Importo_Pagato), Variant(Numero_progressivo)});
     return true;
 }
 

@@ -42,8 +42,10 @@ bool LocalizzaEMarcaTutti(db::Recordset& T, const db::ConnectionPtr& cn, const r
 }
 
 qint32 Conta(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
+    // One value: read whole, in one round trip on the server kind (a streamed read
+    // first asks the columns).
     db::Recordset rs;
-    rs.Open(sql, cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
+    rs.Open(sql, cn, db::CursorType::Static, db::LockType::ReadOnly, params);
     const qint32 n = rs.Eof() || rs.Fields(0).Value().isNull() ? 0 : vb::CLng(rs.Fields(0).Value());
     rs.Close();
     return n;

@@ -589,6 +589,19 @@ TEST_P(Servizi, CurrencyDecimalsFromValute) {
     EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant(" ")), "2,500") << "a blank code has no row";
     EXPECT_EQ(modComuniRavo::FormattaImporto(Variant(2.5), Variant(" "), Variant(7)), "3");
     EXPECT_EQ(modComuniRavo::ArrotondaImporto(Variant(1234.5), Variant("JPY")), Currency(1235));
+    // Inside a transaction a currency is read once; the next transaction reads what
+    // another workstation changed meanwhile.
+    db::ConnectionPtr altra = openAgain();
+    for (const int decimali : {1, 4}) {
+        SCOPED_TRACE(decimali);
+        altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = ? WHERE [Codice Valuta] = 'JPY'", {Variant(decimali)});
+        cn->BeginTrans();
+        EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("JPY"), cn), decimali);
+        EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("USD"), cn), 3);
+        EXPECT_EQ(modRavoServer::GetDecimaliValuta(Variant("JPY"), cn), decimali);
+        cn->CommitTrans();
+    }
+    altra->Close();
     modFWRavo::Decimali_importi = saved;
 }
 
