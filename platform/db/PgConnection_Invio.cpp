@@ -84,7 +84,10 @@ ResultPtr PgConnection::runOnce(const QString& sql, const std::vector<Variant>& 
     // Inside a transaction whose number is not known yet, a write asks it with its own
     // run: the COMMIT then needs no round trip to ask it.
     const bool numero = m_chiediNumero || (m_level > 0 && !guarded && !m_numeroTrans);
-    notaInvio(text, numero);
+    // The question goes with a statement with values, and with one without values sent
+    // alone outside its savepoint (runSimple); any other statement that may write
+    // leaves it to the COMMIT.
+    notaInvio(text, numero && (!params.empty() || (!guarded && singleStatement(text))));
     if (params.empty()) return runSimple(text, guarded, numero);
     releaseRetired();
     const Params p = encode(params, sql);
