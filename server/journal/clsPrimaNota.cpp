@@ -65,6 +65,20 @@ qsizetype ColonneChiave(const QString& tabella) {
     return 0;
 }
 
+// The columns, values and placeholders of the row a move inserts: the new row's own
+// with the moved column, when there is one, holding the amount.
+void RigaNuova(const QStringList& colonneNuove, const std::vector<Variant>& valoriNuovi, const QString& colonna,
+               Currency importo, QStringList& colonne, std::vector<Variant>& valori, QStringList& segnaposto) {
+    colonne = colonneNuove;
+    valori = valoriNuovi;
+    if (!colonna.isEmpty()) {
+        colonne << QStringLiteral("[%1]").arg(colonna);
+        valori.emplace_back(importo);
+    }
+    segnaposto.clear();
+    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+}
+
 // Server kind, the row's key given whole: the move (or the row made when none) in one
 // statement that needs no answer, sent with the save's next one. A concurrent insert
 // of the same row waits for it and becomes the update.
@@ -75,14 +89,9 @@ bool SpostaInUnoStatement(const db::ConnectionPtr& cn, const QString& tabella, c
     const qsizetype chiavi = ColonneChiave(tabella);
     // An empty part finds an empty or Null column, which no key equality does.
     if (chiavi == 0 || params.size() != size_t(chiavi) || colonneNuove.size() < chiavi) return false;
-    QStringList colonne = colonneNuove;
-    std::vector<Variant> valori = valoriNuovi;
-    if (!colonna.isEmpty()) {
-        colonne << QStringLiteral("[%1]").arg(colonna);
-        valori.emplace_back(importo);
-    }
-    QStringList segnaposto;
-    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+    QStringList colonne, segnaposto;
+    std::vector<Variant> valori;
+    RigaNuova(colonneNuove, valoriNuovi, colonna, importo, colonne, valori, segnaposto);
     const QString azione = colonna.isEmpty()
                                ? QStringLiteral("NOTHING")
                                : QStringLiteral("UPDATE SET [%1] = round(coalesce(T.[%1], 0) + EXCLUDED.[%1], 4)").arg(colonna);
@@ -116,14 +125,9 @@ void Sposta(const db::ConnectionPtr& cn, const QString& tabella, const QString& 
                     : 1;
         }
         if (n > 0) return;
-        QStringList colonne = colonneNuove;
-        std::vector<Variant> valori = valoriNuovi;
-        if (!colonna.isEmpty()) {
-            colonne << QStringLiteral("[%1]").arg(colonna);
-            valori.emplace_back(importo);
-        }
-        QStringList segnaposto;
-        for (int i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+        QStringList colonne, segnaposto;
+        std::vector<Variant> valori;
+        RigaNuova(colonneNuove, valoriNuovi, colonna, importo, colonne, valori, segnaposto);
         try {
             modRavoServer::EseguiProtetto(cn, [&] {
                 cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
