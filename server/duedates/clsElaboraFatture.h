@@ -271,11 +271,17 @@ private:
     // `scrivi`; committed when it answers True, rolled back otherwise or on an error.
     // A number stored meanwhile by another workstation starts it again with the next
     // one (avvisi emptied). The number, or 0 when `scrivi` refused.
+    // `presa`, when given, runs under the counters' lock before the number is read:
+    // what it keeps with Accoda goes to the server with the number's read.
     qint32 NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
-                              const std::function<bool(qint32 numero)>& scrivi);
+                              const std::function<bool(qint32 numero)>& scrivi,
+                              const std::function<void()>& presa = {});
     // Flags a bill posted inside the entry's transaction while it is not posted and
-    // nothing of it is paid; otherwise tells why (avvisi) and answers False.
-    bool PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi);
+    // nothing of it is paid, kept to go with the next statement; `prese` receives the
+    // rows it flagged when its answer comes.
+    void PrendiEffetto(qint32 numero, long& prese);
+    // Why the bill could not be taken (avvisi): it is gone, posted or paid meanwhile.
+    void EffettoNonPreso(qint32 numero, AvvisiDifferiti& avvisi);
     // condizione: a further condition on the row (the update then claims it only
     // while the condition holds).
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,

@@ -60,14 +60,16 @@ struct Distinta {
 
 } // namespace
 
-bool clsElaboraFatture::PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi) {
+void clsElaboraFatture::PrendiEffetto(qint32 numero, long& prese) {
     // The bill is set paid in whole: it is taken only while nothing of it is paid
     // and it is not posted, and the row count says whether it was.
-    const int prese = cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? "
-                                                 "WHERE [Numero Progressivo] = ? AND coalesce([Contabilizzato], 0) = 0 "
-                                                 "AND round(coalesce([Importo Pagato], 0), 4) = 0"),
-                                  {Variant(qint16(1)), Variant(numero)});
-    if (prese == 1) return true;
+    cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? "
+                              "WHERE [Numero Progressivo] = ? AND coalesce([Contabilizzato], 0) = 0 "
+                              "AND round(coalesce([Importo Pagato], 0), 4) = 0"),
+               {Variant(qint16(1)), Variant(numero)}, [&prese](long n) { prese = n; }, true);
+}
+
+void clsElaboraFatture::EffettoNonPreso(qint32 numero, AvvisiDifferiti& avvisi) {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT [Contabilizzato], [Importo Pagato], [Importo Scadenza] FROM [Scadenziario] "
                            "WHERE [Numero Progressivo] = ?"),
@@ -86,7 +88,6 @@ bool clsElaboraFatture::PrendiEffetto(qint32 numero, AvvisiDifferiti& avvisi) {
                           .arg(numero)
                           .arg(euro(rs.Fields(2).Value()), euro(rs.Fields(1).Value()));
     avvisi.Aggiungi(testoAvviso, QStringLiteral("Elaborazione effetti"));
-    return false;
 }
 
 void clsElaboraFatture::ElaboraEffetti(
@@ -112,11 +113,11 @@ void clsElaboraFatture::ElaboraEffetti(
 
     // One entry, flagged with its counters, or rolled back whole; the warnings
     // gathered while it was open are shown after it ended.
-    auto registra = [&](const std::function<bool(qint32, AvvisiDifferiti&)>& scrivi) {
+    auto registra = [&](const std::function<bool(qint32, AvvisiDifferiti&)>& scrivi, const std::function<void()>& presa) {
         AvvisiDifferiti avvisi;
         qint32 numero = 0;
         try {
-            numero = NuovaRegistrazione(objPrimaNota, avvisi, [&](qint32 n) { return scrivi(n, avvisi); });
+            numero = NuovaRegistrazione(objPrimaNota, avvisi, [&](qint32 n) { return scrivi(n, avvisi); }, presa);
         } catch (...) {
             avvisi.Mostra();
             throw;
@@ -182,11 +183,16 @@ void clsElaboraFatture::ElaboraEffetti(
                 const QString descrizione =
                     QString::fromLatin1(passo.prefisso) +
                     (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy")) : QString());
+                // Claimed inside the entry, after the counters' lock (the claim goes with
+                // the number's read): a bill another workstation posted meanwhile, or one
+                // paid since it was selected, is left as it is.
+                long prese = -1;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
-                    // Claimed inside the entry, after the counters' lock: a bill another
-                    // workstation posted meanwhile, or one paid since it was selected,
-                    // is left as it is.
-                    if (!PrendiEffetto(e.numero, avvisi)) return false;
+                    if (prese < 0) cn->Sincronizza();
+                    if (prese != 1) {
+                        EffettoNonPreso(e.numero, avvisi);
+                        return false;
+                    }
                     auto riga = [&](int n, const char* dareAvere, const QString& conto, bool delCliente) {
                         RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, dataRegistrazione, n, dareAvere, conto,
                                                                  CodiceCausale_EmissioneEffetti, descrizione, e.importo);
@@ -202,12 +208,13 @@ void clsElaboraFatture::ElaboraEffetti(
                         r.CambioTmp = e.cambio;
                         ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
                     };
+                    // The bill's row is held by its claim: its whole payment needs no read
+                    // first and goes with the next statement; it is checked at the end.
+                    long pagamenti = -1;
+                    objSaldaconto.ChiudiScadenzaPresa(e.numero, e.importo, Variant(numero), dataRegistrazione,
+                                                      Variant(QString::fromLatin1(passo.pagamento)), objScadenze, clientID,
+                                                      hWnd, pagamenti);
                     riga(1, "A", cliente, true);
-                    // A payment that cannot be recorded undoes the entry.
-                    if (!objSaldaconto.ChiudiScadenza(e.numero, e.importo, Variant(numero), dataRegistrazione,
-                                                      Variant(QString::fromLatin1(passo.pagamento)), false, objScadenze,
-                                                      clientID, hWnd, avvisi))
-                        return false;
                     QString conto;
                     if (!bool_ContabilizzazioneDiretta) {
                         conto = portafoglio[passo.conto];
@@ -221,8 +228,20 @@ void clsElaboraFatture::ElaboraEffetti(
                     objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant("0"), Variant("00"),
                                                              Variant(e.serie), Variant(e.documento), Variant(dataDocumento),
                                                              Variant(0), clientID, hWnd);
+                    // A payment that could not be recorded undoes the entry.
+                    if (pagamenti < 0) cn->Sincronizza();
+                    if (pagamenti != 1) {
+                        avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla "
+                                                       "scadenza n. %1")
+                                            .arg(e.numero),
+                                        QStringLiteral("Attenzione"));
+                        return false;
+                    }
                     // Flagged posted by its claim above, in this same entry.
                     return true;
+                }, [&] {
+                    prese = -1;
+                    PrendiEffetto(e.numero, prese);
                 });
             }
         }
@@ -254,12 +273,12 @@ void clsElaboraFatture::ElaboraEffetti(
                 if (conto.isEmpty()) conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
                 if (conto.isEmpty()) conto = contoBanca;
                 const QString descrizione = testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
+                // Claimed inside the entry, after the counters' lock (with the number's
+                // read): a list another workstation posted meanwhile is not posted again.
+                long presa = -1;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
-                    // Claimed inside the entry: a list another workstation posted
-                    // meanwhile is not posted again.
-                    if (cn->Execute(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
-                                                   "AND coalesce([Contabilizzata], 0) = 0"),
-                                    {Variant(qint16(1)), Variant(d.numero)}) != 1) {
+                    if (presa < 0) cn->Sincronizza();
+                    if (presa != 1) {
                         avvisi.Aggiungi(QStringLiteral("La distinta effetti n. %1 risulta già contabilizzata (da un'altra "
                                                        "postazione): non è stata contabilizzata di nuovo.")
                                             .arg(d.numero),
@@ -275,9 +294,16 @@ void clsElaboraFatture::ElaboraEffetti(
                     riga(2, "A", portafoglio[0]);
                     objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), data, Variant("0"), Variant("00"),
                                                              Variant(QString()), Variant(0), data, Variant(0), clientID, hWnd);
-                    Aggiorna_Campo_Distinta_Contabilizzata(Variant(d.numero), true,
-                                                           Variant(vb::Format(Variant(numero), QStringLiteral("00000"))), data);
+                    // The list's row is held by its claim: the write needs no answer.
+                    cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [NumeroRegistrazione] = ?, [DataRegistrazione] = ? "
+                                              "WHERE [Numero Distinta] = ?"),
+                               {Variant(vb::Format(Variant(numero), QStringLiteral("00000"))), data, Variant(d.numero)});
                     return true;
+                }, [&] {
+                    presa = -1;
+                    cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
+                                              "AND coalesce([Contabilizzata], 0) = 0"),
+                               {Variant(qint16(1)), Variant(d.numero)}, [&presa](long n) { presa = n; }, true);
                 });
             }
         }

@@ -361,10 +361,15 @@ RigaAutomaticaPrimaNota clsElaboraFatture::RigaSenzaIva(qint32 numero, const Var
 }
 
 qint32 clsElaboraFatture::NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
-                                             const std::function<bool(qint32 numero)>& scrivi) {
+                                             const std::function<bool(qint32 numero)>& scrivi,
+                                             const std::function<void()>& presa) {
     for (int tentativo = 0;; ++tentativo) {
         cn->BeginTrans();
         try {
+            if (presa) {
+                objPrimaNota.BloccaProgressiviPrimaNota();
+                presa();
+            }
             const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
             if (!scrivi(numero)) {
                 cn->RollbackTrans();

@@ -167,4 +167,20 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
     return true;
 }
 
+void clsSaldaconto::ChiudiScadenzaPresa(qint32 Numero_progressivo, const Currency& Importo_Pagato,
+                                        const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
+                                        const Variant& Descrizione_Pagamento, clsScadenze& objScadenze,
+                                        const Variant& clientID, qint32 hWnd, long& pagamenti) {
+    PagamentoDati p;
+    p.Numero_progressivo = Variant(Numero_progressivo);
+    p.Importo_Pagato = Variant(Importo_Pagato);
+    p.Data_pagamento = DataRegistrazione;
+    p.Descrizione_Pagamento = Descrizione_Pagamento;
+    p.numeroRegistrazione = numeroRegistrazione;
+    p.DataRegistrazione = DataRegistrazione;
+    objScadenze.AccodaPagamentoDallaScadenza(p, clientID, hWnd, pagamenti);
+    cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = ? WHERE [Numero Progressivo] = ?"),
+               {Variant(Importo_Pagato), Variant(Numero_progressivo)});
+}
+
 } // namespace ravo

@@ -1,4 +1,5 @@
 #include "duedates/clsScadenze.h"
+#include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "registry/Anagrafica.h"
@@ -28,6 +29,12 @@ registry::Chiave PerRegistrazione(const Variant& numero) {
 Variant SoloData(const Variant& v) {
     if (v.isNull() || v.isEmpty() || !vb::IsDate(v)) return Variant::null();
     return Variant(vb::DateValue(v));
+}
+
+// A date bound as a date, for a column filled by an INSERT ... SELECT.
+Variant SoloGiorno(const Variant& v) {
+    const Variant d = SoloData(v);
+    return d.isNull() ? d : Variant(vb::DateValue(d).date());
 }
 
 bool LocalizzaEMarcaTutti(db::Recordset& T, const db::ConnectionPtr& cn, const registry::Chiave& chiave,
@@ -96,6 +103,28 @@ bool clsScadenze::AggiungiPagamento(PagamentoDati& p, const Variant& clientID, q
             ++riga;
         }
     }
+}
+
+void clsScadenze::AccodaPagamentoDallaScadenza(const PagamentoDati& v, const Variant& clientID, qint32 hWnd,
+                                               long& righe) {
+    const Variant numero(vb::CLng(v.Numero_progressivo));
+    // The row's document as SalvaRecordPagamento writes it from a read of the due date.
+    cn->Accoda(
+        QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
+                       "[Data pagamento], [Descrizione Pagamento], [NumeroRegistrazione], [DataRegistrazione], "
+                       "[Tipo], [Codice Cliente], [Numero Documento], [Serie], [Data Documento], [Codice valuta], "
+                       "[Cambio], [Importo Documento], [clientName], [hWnd]) "
+                       "SELECT [Numero Progressivo], (SELECT coalesce(max([Riga]), 0) + 1 FROM "
+                       "[Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?), ?, ?, ?, ?, ?, "
+                       "coalesce([Tipo], ''), coalesce([Codice Cliente], ''), coalesce([Numero Documento], 0), "
+                       "trim(coalesce([Serie], '')), [Data Documento], coalesce([Codice valuta], ''), "
+                       "coalesce([Cambio], 1), coalesce([Importo Documento], 0), ?, ? FROM [Scadenziario] "
+                       "WHERE [Numero Progressivo] = ? AND (SELECT coalesce(max([Riga]), 0) FROM "
+                       "[Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?) < 32767"),
+        {numero, Variant(modComuniRavo::ConvertiInCurrency(v.Importo_Pagato)), SoloGiorno(v.Data_pagamento),
+         Variant(vb::AsText(v.Descrizione_Pagamento)), NumeroRegistrazione(v.numeroRegistrazione),
+         SoloGiorno(v.DataRegistrazione), clientID, Variant(hWnd), numero, numero},
+        [&righe](long n) { righe = n; }, true);
 }
 
 bool clsScadenze::CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo) {

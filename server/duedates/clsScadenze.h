@@ -142,6 +142,12 @@ public:
     // receives it. Overflow past 32,767 before anything is written. False when
     // SalvaRecordPagamento refused the row.
     bool AggiungiPagamento(PagamentoDati& valori, const Variant& clientID, qint32 hWnd);
+    // A new payment row of a due date whose row the transaction holds, numbered after
+    // its highest and carrying the due date's document (type, customer, number, series,
+    // date, currency, exchange rate, amount), read from its row by the same statement:
+    // of valori only the payment's own values count. Kept with Accoda; `righe`
+    // receives the rows written (0: no such due date, or no number left past 32,767).
+    void AccodaPagamentoDallaScadenza(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, long& righe);
     bool CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo);
     bool CancellaRecordPagamenti(const Variant& Numero_progressivo, const Variant& Riga);
     // The payment rows of a due date (or of a registration) by due date and row,

@@ -1,7 +1,8 @@
 // Bill posting: which bills and lists each mode posts, on which accounts and dates,
 // with what descriptions and currency; the count; a second run posting nothing; an
 // entry refused on its second row leaving nothing of itself behind; a bill paid
-// before its posting left alone; two workstations posting at once.
+// before its posting left alone; two workstations posting at once; the payment made
+// from the bill's row, and another workstation's payment of a bill a run holds.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "SecondaPostazione.h"
@@ -47,6 +48,21 @@ RAVO_SECONDA_POSTAZIONE(ElaboraEffetti) {
     ElaboraEffetti(ef, pn, causali, clienti, banche, distinte, saldaconto, scadenze, nullptr, false,
             argomenti.value(0) == "diretta", "PC2");
     return QStringLiteral("fatto");
+}
+
+// A payment of a due date from the journal on another workstation, in a transaction
+// of its own: "numero|amount".
+RAVO_SECONDA_POSTAZIONE(PagaEffetto) {
+    clsSaldaconto saldaconto;
+    clsScadenze scadenze;
+    saldaconto.cn = scadenze.cn = cn;
+    AvvisiDifferiti avvisi;
+    cn->BeginTrans();
+    const bool pagato = saldaconto.ChiudiScadenza(
+        argomenti.value(0).toInt(), Currency::fromDecimalText(argomenti.value(1)), Variant(99),
+        Variant(QDate(2024, 4, 2)), Variant("Incasso"), true, scadenze, Variant("PC2"), 2, avvisi);
+    cn->CommitTrans();
+    return pagato ? QStringLiteral("pagato") : QStringLiteral("non pagato");
 }
 
 class Effetti : public PrimaNotaDb {
@@ -313,6 +329,66 @@ TEST_P(Effetti, DueStazioni) {
                       2);
         }
     }
+}
+
+// The payment of a posted bill is made from the bill's own row: numbered after the
+// rows it has (an earlier payment taken back leaves its row), with the bill's
+// document, currency and rate, the entry's number and date and the run's stamp.
+TEST_P(Effetti, PagamentoDallaScadenza) {
+    cn->Execute("UPDATE [Scadenziario] SET [Importo Documento] = 500, [Serie] = 'A  ' WHERE [Numero Progressivo] = 2");
+    cn->Execute("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
+                "[Descrizione Pagamento]) VALUES (2, 1, 0, 'Stornato')");
+    elabora(false, false);
+    db::Recordset rs;
+    rs.Open("SELECT [Numero Progressivo], [Riga], [Importo Pagato], [Data pagamento], [Descrizione Pagamento], "
+            "[NumeroRegistrazione], [DataRegistrazione], [Tipo], [Codice Cliente], [Numero Documento], [Serie], "
+            "[Data Documento], [Codice valuta], [Cambio], [Importo Documento], [clientName], [hWnd] "
+            "FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] IN (1, 2) ORDER BY 1, 2",
+            cn);
+    QStringList righe;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList c;
+        for (int i = 0; i < 17; ++i) {
+            const Variant& v = rs.Fields(i).Value();
+            if (v.isNull())
+                c << "";
+            else if (i == 2 || i == 14)
+                c << Importo(v);
+            else if (i == 3 || i == 6 || i == 11)
+                c << vb::DateValue(v).date().toString(Qt::ISODate);
+            else if (i == 13)
+                c << QString::number(vb::CDbl(v));
+            else
+                c << T(v);
+        }
+        righe << c.join("|");
+    }
+    EXPECT_EQ(
+        righe.join("\n").toStdString(),
+        QStringList({"1|1|100|2024-03-31|Emiss. R.B.|00001|2024-03-31|CL|000123|101|A|2024-03-05||1|0|PC1|9",
+                     "2|1|0||Stornato||||||||||0||",
+                     "2|2|220|2024-03-31|Emiss. Tratte|00003|2024-03-31|CL|000123|102|A|2024-03-06|01|1.1|500|PC1|9"})
+            .join("\n")
+            .toStdString());
+}
+
+// A bill's payment made on another workstation while a run holds the bill: it waits
+// for the run's end and takes the next payment number after the run's.
+TEST_P(Effetti, PagamentoDiUnAltraPostazioneDopoLaContabilizzazione) {
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    elabora(false, false);
+    SecondaPostazione b(*this, "PagaEffetto", {"1", "5"}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the payment waits for the run";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "pagato");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 1 AND [Riga] = 1 "
+                    "AND [NumeroRegistrazione] = '00001'"),
+              1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 1 AND [Riga] = 2 "
+                    "AND [NumeroRegistrazione] = '00099'"),
+              1);
+    EXPECT_EQ(stato(1), QStringLiteral("105/posted"));
 }
 
 RAVO_BOTH_KINDS(Effetti);
