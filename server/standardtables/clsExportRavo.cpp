@@ -212,6 +212,9 @@ ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, co
     static const QRegularExpression troppoLungo(
         QStringLiteral(R"(^The field '(.+)' is too small .*\(at most (\d+) characters\))"));
     static const QRegularExpression tipo(QStringLiteral(R"( \(field '(.+)'\)$)"));
+    // An amount with decimals beyond what the file kind keeps exactly, its column found.
+    static const QRegularExpression esatto(
+        QStringLiteral(R"(^The amount (\S+) has more digits than the database file keeps exactly\. \(field '(.+)'\)$)"));
     // The registry's conversion of a value for its column, and the server's refusal of a NUL.
     static const QRegularExpression nonValido(QStringLiteral(R"re(^Valore non valido per il campo (.+): "(.*)"\.$)re"),
                                               QRegularExpression::DotMatchesEverythingOption);
@@ -234,6 +237,11 @@ ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, co
     } else if (const QRegularExpressionMatch m = troppoLungo.match(e.Description()); m.hasMatch()) {
         campo = m.captured(1);
         motivo = QStringLiteral("il valore è più lungo dei %1 caratteri ammessi").arg(m.captured(2));
+    } else if (const QRegularExpressionMatch x = esatto.match(e.Description()); x.hasMatch()) {
+        campo = x.captured(2);
+        motivo = QStringLiteral("l'importo %1 ha più cifre di quante l'archivio ne conservi esattamente: con i "
+                                "decimali al massimo 549.755.813.887,9999")
+                     .arg(x.captured(1));
     } else if (const QRegularExpressionMatch t = tipo.match(e.Description()); t.hasMatch()) {
         campo = t.captured(1);
         motivo = e.Number() == err::Overflow ? QStringLiteral("il valore supera i limiti del campo")

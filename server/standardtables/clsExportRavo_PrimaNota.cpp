@@ -6,6 +6,7 @@
 #include "journal/clsPrimaNota.h"
 #include "ui/UserInterface.h"
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace ravo {
@@ -217,8 +218,12 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     r.DareAvere = Variant(mcs::DareAvereImport(Variant(c(3))));
     r.ContoPrimaNota = Variant(c(4));
     r.IndClienteFornitore = Variant(mcs::IndClienteFornitoreImport(Variant(c(5))));
-    r.CodClienteFornitore = Variant(PrefissoRiga(mcs::NumeroImport6Cifre(Variant(c(6))), vb::AsText(r.IndClienteFornitore),
-                                                 PrefissoCli, PrefissoFor));
+    // A code or number too large for its conversion names its column.
+    const auto codice = [&](const char* campo, int n, QString (*converti)(const Variant&)) {
+        return ValoreDelCampo(campo, [&] { return converti(Variant(c(n))); });
+    };
+    r.CodClienteFornitore = Variant(PrefissoRiga(codice("CodClienteFornitore", 6, mcs::NumeroImport6Cifre),
+                                                 vb::AsText(r.IndClienteFornitore), PrefissoCli, PrefissoFor));
     r.DataCompetenza = mcs::DataImport(Variant(c(7)));
     r.TipoRegistroIva = Variant(c(8));
     const QString registro = c(9);
@@ -233,13 +238,13 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     r.DescrizioneSupplem = Variant(c(17).left(20));
     r.ImportoMovimento = ImportoFile(c(18), "ImportoMovimento");
     r.Imponibile = ImportoFile(c(19), "Imponibile");
-    r.CodiceIva = Variant(mcs::NumeroImport3Cifre(Variant(c(20))));
+    r.CodiceIva = Variant(codice("CodiceIva", 20, mcs::NumeroImport3Cifre));
     r.ContropIvaIndeduc = Variant(c(22));
     r.IndicatoreCliFor = Variant(mcs::IndClienteFornitoreImport(Variant(c(23))));
-    r.CodiceCliFor = Variant(PrefissoRiga(mcs::NumeroImport6Cifre(Variant(c(24))), vb::AsText(r.IndicatoreCliFor),
-                                          PrefissoCli, PrefissoFor));
+    r.CodiceCliFor = Variant(PrefissoRiga(codice("CodiceCliFor", 24, mcs::NumeroImport6Cifre),
+                                          vb::AsText(r.IndicatoreCliFor), PrefissoCli, PrefissoFor));
     r.TotaleDocumento = ImportoFile(c(25), "TotaleDocumento");
-    r.RegIvaCorrMonteAcq = Variant(mcs::NumeroImport2Cifre(Variant(c(26))));
+    r.RegIvaCorrMonteAcq = Variant(codice("RegIvaCorrMonteAcq", 26, mcs::NumeroImport2Cifre));
     r.RigaLibroGiornale = InteroFile(c(27), "RigaLibroGiornale");
     const QString operativita = c(16);
     r.Stringa10indicatori = Variant(mcs::IndicatoreRImport(Variant(c(28))) + mcs::IndicatoreGImport(Variant(c(29))) +
@@ -263,6 +268,32 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
     r.IndSpesometro = 0;
     r.NoteRegistrazione = r.NumeroDocumentoEsteso = QString();
     return true;
+}
+
+// The file kind keeps an amount with decimals exactly only below 2^39: its refusal
+// names the amount, not the column. The column is the line's that carries it.
+RuntimeError ConCampoDellImporto(const RuntimeError& e, const std::vector<RigaPrimaNota>& righe) {
+    static const QRegularExpression importo(
+        QStringLiteral(R"(^The amount (\S+) has more digits than the database file keeps exactly\.$)"));
+    const QRegularExpressionMatch m = importo.match(e.Description());
+    if (e.Number() != err::Overflow || !m.hasMatch()) return e;
+    static const std::pair<const char*, Variant RigaPrimaNota::*> importi[] = {
+        {"ImportoMovimento", &RigaPrimaNota::ImportoMovimento},     {"Imponibile", &RigaPrimaNota::Imponibile},
+        {"TotaleDocumento", &RigaPrimaNota::TotaleDocumento},       {"ImportoInValuta", &RigaPrimaNota::ImportoInValuta},
+        {"TotaleDocumentoVal", &RigaPrimaNota::TotaleDocumentoVal}, {"ImponibileValuta", &RigaPrimaNota::ImponibileValuta}};
+    for (const RigaPrimaNota& r : righe)
+        for (const auto& [campo, membro] : importi) {
+            const Variant& v = r.*membro;
+            if (v.isNull() || v.isEmpty()) continue;
+            try {
+                if (v.toCurrency().toDecimalText() != m.captured(1)) continue;
+            } catch (const RuntimeError&) {
+                continue;
+            }
+            return RuntimeError(e.Number(), QStringLiteral("%1 (field '%2')").arg(e.Description(), QLatin1String(campo)),
+                                e.Source());
+        }
+    return e;
 }
 
 // The key of a line within its registration, as the engines compare it.
@@ -344,7 +375,7 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
             // Only a number past 99999 is the end of the numbering; any other
             // overflow is a value of the registration's lines.
             if (e.Number() != err::Overflow || numero.toLongLong() <= 99999)
-                throw RecordNonRegistrato(e,
+                throw RecordNonRegistrato(ConCampoDellImporto(e, righe),
                                           primaRiga == ultimaRiga
                                               ? QStringLiteral("alla riga %1").arg(primaRiga)
                                               : QStringLiteral("alle righe da %1 a %2").arg(primaRiga).arg(ultimaRiga),

@@ -632,6 +632,11 @@ TEST_P(TrasferimentoPrimaNota, NumeroFuoriMisura) {
         {18, "-1e300", "Imponibile"},
         {9, "99999999999", "NumeroDiProtocollo"},
         {26, "4294967296", "RigaLibroGiornale"},
+        // Codes and numbers of a few digits, converted before the save.
+        {5, "900000000000000", "CodClienteFornitore"},
+        {19, "1e20", "CodiceIva"},
+        {23, "900000000000000", "CodiceCliFor"},
+        {25, "-900000000000000", "RegIvaCorrMonteAcq"},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.colonna);
@@ -652,6 +657,47 @@ TEST_P(TrasferimentoPrimaNota, NumeroFuoriMisura) {
                           .arg(file, QLatin1String(k.colonna)));
         }
         EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
+// An amount with decimals beyond what the file kind keeps exactly: its refusal comes
+// from the save, and names the column of the line that carries it, with the limit;
+// the server kind keeps the amount as it is.
+TEST_P(TrasferimentoPrimaNota, ImportoOltreLaPrecisioneDellArchivio) {
+    Registrazione("00001");
+    Registrazione("00002");
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    const QByteArray buono = leggi(file);
+    const struct {
+        int campo;   // from 0
+        const char* colonna;
+    } casi[] = {{17, "ImportoMovimento"}, {18, "Imponibile"}, {24, "TotaleDocumento"}, {45, "ImponibileValuta"}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.colonna);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        QList<QByteArray> righeFile = buono.split('\n');
+        QList<QByteArray> campi = righeFile[3].split('|');
+        campi[k.campo] = "600000000000.50";
+        righeFile[3] = campi.join('|');
+        scrivi(righeFile.join('\n'));
+        if (isPostgres()) {
+            importa();
+            EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Prima Nota]")), 4);
+            continue;
+        }
+        try {
+            importa();
+            ADD_FAILURE() << "no error";
+        } catch (const ErroreImport& e) {
+            EXPECT_EQ(e.Description(),
+                      QStringLiteral("Import interrotto alle righe da 3 a 4 del file %1: il campo \"%2\" non può essere "
+                                     "registrato (l'importo 600000000000.5 ha più cifre di quante l'archivio ne conservi "
+                                     "esattamente: con i decimali al massimo 549.755.813.887,9999). I record precedenti "
+                                     "sono stati importati.")
+                          .arg(file, QLatin1String(k.colonna)));
+        }
         EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
         EXPECT_EQ(cn->TransactionLevel(), 0);
     }
@@ -687,3 +733,4 @@ TEST_P(TrasferimentoPrimaNota, IndicatoreClienteFornitoreNonValido) {
 RAVO_BOTH_KINDS(TrasferimentoPrimaNota);
 
 } // namespace
+
