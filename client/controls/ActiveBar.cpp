@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <functional>
@@ -153,6 +154,10 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
         w->addAction(m_action);
     }
     m_action->setObjectName(name);
+    // A change of caption or keys (made here or on the action itself) decides again
+    // whether the button shows the marked letter.
+    if (!separator && !m_box && !m_label && band->Type() == BandType::Toolbar)
+        connect(m_action, &QAction::changed, this, &ActiveBarTool::syncLettera);
     connect(m_action, &QAction::triggered, this, [this](bool checked) {
         // The click does not move a two-state tool: the window sets the state.
         if (m_action->isCheckable()) m_action->setChecked(!checked);
@@ -184,6 +189,23 @@ bool ActiveBarTool::filterKey(QObject*, QEvent* e) {
     if (k == 8) m_edit->backspace();
     else m_edit->insert(QString(QChar(char16_t(k))));
     return true;
+}
+
+void ActiveBarTool::syncLettera() {
+    const QKeySequence lettera = QKeySequence::mnemonic(m_action->text());
+    const bool mostra = !lettera.isEmpty() && m_action->shortcuts().contains(lettera);
+    m_letteraMostrata = mostra;
+    // An empty icon text is the caption without its mark, which the button shows as
+    // it is; the caption itself keeps the mark, drawn underlined.
+    if (mostra ? m_action->iconText() != m_action->text() : m_iconaConLettera) {
+        m_iconaConLettera = mostra;
+        m_action->setIconText(mostra ? m_action->text() : QString());
+    }
+    // The button grabs the marked letter as a key of its own whenever its text
+    // changes: the action's key is the only one, or the two would cancel out.
+    if (auto* tb = qobject_cast<QToolBar*>(m_band->widget()))
+        if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(m_action)); b && !b->shortcut().isEmpty())
+            b->setShortcut(QKeySequence());
 }
 
 void ActiveBarTool::setPicture(const QIcon& icon) { m_action->setIcon(conAspettoDisabilitato(icon)); }

@@ -72,9 +72,14 @@ public:
     // The edit field of a text-box or combo tool (nullptr for other tools).
     QLineEdit* lineEdit() const;
     QComboBox* comboBox() const { return m_combo; }
-    // The tool's shortcut list; setting replaces the whole list.
+    // The tool's shortcut list; setting replaces the whole list. A toolbar button
+    // underlines the letter its caption marks only while Alt and that letter is one
+    // of these keys: the letter shown is the key that works, and the button takes no
+    // key of its own from the mark.
     QList<QKeySequence> ShortCuts() const { return m_action->shortcuts(); }
     void setShortCuts(const QList<QKeySequence>& keys) { m_action->setShortcuts(keys); }
+    // Whether the toolbar button draws the caption's marked letter.
+    bool LetteraMostrata() const { return m_letteraMostrata; }
     // Numeric identifier given by the window (band position and tool position).
     int ToolID() const { return m_id; }
     void setToolID(int id) { m_id = id; }
@@ -91,6 +96,7 @@ private:
     ActiveBarTool(ActiveBarBand* band, const QString& name, const QString& caption, bool separator,
                   ToolKind kind = ToolKind::Button);
     void syncVisible();
+    void syncLettera();
     bool filterKey(QObject* o, QEvent* e);
 
     ActiveBarBand* m_band;
@@ -102,6 +108,8 @@ private:
     bool m_separator = false;
     bool m_enabled = true;
     bool m_visible = true;
+    bool m_letteraMostrata = false;
+    bool m_iconaConLettera = false; // the action's icon text set to the marked caption
     int m_id = 0;
     QAction* m_action = nullptr;
     QLabel* m_label = nullptr;

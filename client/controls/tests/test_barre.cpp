@@ -1,5 +1,6 @@
 // Status bar panels and the MsgBar writer, option groups that may be empty, and
-// the toolbar's two-state, text-box and combo tools.
+// the toolbar's two-state, text-box and combo tools, its marked letters and the
+// status line after a tool's command.
 #include "controls/ActiveBar.h"
 #include "controls/OptionGroup.h"
 #include "controls/StatusBar.h"
@@ -9,9 +10,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -222,6 +225,95 @@ TEST(ActiveBar, DisabledToolsShowADisabledPicture) {
     }
     EXPECT_EQ(b.espandi->Picture().pixmap(16, 16, QIcon::Normal).toImage().pixelColor(8, 8),
               b.w.style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(16, 16).toImage().pixelColor(8, 8));
+}
+
+QToolButton* pulsanteDi(ActiveBarTool* t) {
+    return qobject_cast<QToolButton*>(t->band()->toolBar()->widgetForAction(t->action()));
+}
+
+// A button underlines its caption's letter exactly while Alt and that letter runs the
+// tool: a letter with a Control key, or with none, is not drawn; the mark gives the
+// button no key of its own, so the tool's Alt key runs it once and an Alt key of a
+// letter drawn nowhere does nothing.
+TEST(ActiveBar, MarkedLetterShownOnlyForItsAltKey) {
+    Barra b;
+    ActiveBarTool* emetti = b.band->addTool(QStringLiteral("mnuEmettiFlusso"), QStringLiteral("Emet&ti"));
+    ActiveBarTool* salva = b.band->addTool(QStringLiteral("mnuSalva"), QStringLiteral("&Salva"));
+    ActiveBarTool* annulla = b.band->addTool(QStringLiteral("mnuAnnullaEmissione"), QStringLiteral("Annulla"));
+    emetti->setShortCuts({QKeySequence(QStringLiteral("Alt+T"))});
+    salva->setShortCuts({QKeySequence(QStringLiteral("Ctrl+S"))});
+    b.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.w));
+    QStringList eseguiti;
+    QObject::connect(b.bar, &ActiveBar::ToolClick, [&](ActiveBarTool* t) { eseguiti << t->Name(); });
+
+    const struct {
+        ActiveBarTool* tool;
+        bool lettera;
+        const char* testo;
+    } casi[] = {
+        {emetti, true, "Emet&ti"}, {salva, false, "Salva"}, {b.espandi, false, "Espandi"}, {annulla, false, "Annulla"}};
+    for (const auto& c : casi) {
+        QToolButton* p = pulsanteDi(c.tool);
+        ASSERT_NE(p, nullptr) << c.testo;
+        EXPECT_EQ(c.tool->LetteraMostrata(), c.lettera) << c.testo;
+        EXPECT_EQ(p->text(), QString::fromUtf8(c.testo));
+        EXPECT_TRUE(p->shortcut().isEmpty()) << c.testo << " takes no key of its own";
+    }
+    QTest::keyClick(&b.w, Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(&b.w, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&b.w, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(&b.w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(eseguiti, (QStringList{"mnuEmettiFlusso", "mnuSalva"}));
+
+    // The letter is really drawn: the button differs from one with the bare caption.
+    QApplication::processEvents();
+    const QImage conLettera = pulsanteDi(emetti)->grab().toImage();
+    emetti->setShortCuts({});
+    QApplication::processEvents();
+    EXPECT_FALSE(emetti->LetteraMostrata());
+    EXPECT_EQ(pulsanteDi(emetti)->text(), QStringLiteral("Emetti"));
+    const QImage senza = pulsanteDi(emetti)->grab().toImage();
+    EXPECT_EQ(conLettera.size(), senza.size());
+    EXPECT_NE(conLettera, senza);
+
+    // A new caption and keys given later follow the same rule, and the disabled and
+    // enabled states keep it.
+    emetti->setShortCuts({QKeySequence(QStringLiteral("Alt+M"))});
+    emetti->setCaption(QStringLiteral("E&mettere"));
+    emetti->setEnabled(false);
+    emetti->setEnabled(true);
+    EXPECT_TRUE(emetti->LetteraMostrata());
+    EXPECT_EQ(pulsanteDi(emetti)->text(), QStringLiteral("E&mettere"));
+    EXPECT_TRUE(pulsanteDi(emetti)->shortcut().isEmpty());
+    eseguiti.clear();
+    QTest::keyClick(&b.w, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(&b.w, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(eseguiti, QStringList{"mnuEmettiFlusso"});
+}
+
+// The description a tool shows on the status line while the pointer is on it goes
+// once its command has run from the keyboard: the pointer still on the button must
+// not leave the line telling a command already done.
+TEST(ActiveBar, StatusLineDropsTheToolsDescriptionAfterItsCommand) {
+    Barra b;
+    b.espandi->setDescription(QStringLiteral("Espande tutti i rami"));
+    b.espandi->setShortCuts({QKeySequence(QStringLiteral("Ctrl+P"))});
+    b.w.statusBar(); // made before the pointer comes: a window without one drops the tips
+    b.w.resize(400, 200);
+    b.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.w));
+    int eseguiti = 0;
+    QObject::connect(b.bar, &ActiveBar::ToolClick, [&](ActiveBarTool*) { ++eseguiti; });
+    QToolButton* p = pulsanteDi(b.espandi);
+    ASSERT_NE(p, nullptr);
+    QTest::mouseMove(p);
+    QApplication::processEvents();
+    ASSERT_EQ(b.w.statusBar()->currentMessage(), QStringLiteral("Espande tutti i rami"));
+    QTest::keyClick(&b.w, Qt::Key_P, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(eseguiti, 1);
+    EXPECT_EQ(b.w.statusBar()->currentMessage(), QString());
 }
 
 } // namespace

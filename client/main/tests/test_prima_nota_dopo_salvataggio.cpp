@@ -1,8 +1,10 @@
 // The journal entry in the program, with the real windows it opens after a save:
 // a sales invoice under the standard causal 01 opens the due-date window with its
 // total and VAT; a purchase of an asset under causal 65 then opens the movement
-// window with the standard purchase causal. Each window is looked at and closed.
+// window with the standard purchase causal. Each window is looked at and closed;
+// the movement of the purchase is also keyed to its save without the mouse.
 #include "assetprocessing/frmCespitiMovimenti.h"
+#include "assetprocessing/frmCespitiMovimentiRiga.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "client/duedates/frmScadenze.h"
@@ -12,8 +14,11 @@
 #include "client/journal/frmPrimaNota.h"
 #include "main/frmMain.h"
 #include "reference_tables/tests/ReferenceTest.h"
+#include "runtime/VbRuntime.h"
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -200,6 +205,156 @@ TEST_P(PrimaNotaDopoSalvataggio, AcquistoCespiteApreIlMovimento) {
     EXPECT_TRUE(viste[1].giornaleDisabilitato);
     EXPECT_TRUE(pn->isEnabled());
     timer.reset();
+    for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->close();
+    QApplication::processEvents();
+}
+
+// The asset bought by the purchase, from "Prima nota -> Generazione movimenti
+// cespiti" to the saved movement by the keyboard alone, as a user finishes it: the
+// rows page by its letter, the add command by Tab and Space, the row typed and
+// stored by Ctrl+O, the movement saved by the key its tip names; the journal gets
+// the front and the keyboard back, and the movement carries the registration.
+TEST_P(PrimaNotaDopoSalvataggio, AcquistoCespiteFinoAlMovimentoDaTastiera) {
+    for (const char* t : {"CespitiMovimentiRighe", "Cespiti"})
+        cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+    cn->Execute(QStringLiteral("INSERT INTO [Cespiti] ([CodiceCespite], [DescrizioneCespite], [PercDeducFisc], "
+                               "[LimiteAmmortizzFisc]) VALUES ('A', 'Tornio', 0, 0)"));
+    frmMain m;
+    mostra(m);
+    if (HasFatalFailure()) return;
+    frmPrimaNota* pn = apriPrimaNota(m);
+    ASSERT_NE(pn, nullptr);
+    QMdiSubWindow* subGiornale = m.mdiArea()->activeSubWindow();
+    testata(pn, QStringLiteral("65"));
+    pn->txtProtocollo->setText(QStringLiteral("1"));
+    riga(pn, "0202002", "", "", "", "65", "1.000,00");
+    riga(pn, "", "1401001", "000005", "F", "65", "1.220,00");
+    iva(pn, "1.000,00", "220,00");
+    pn->Aggiorna_Totali();
+    pn->bool_DatiModificati = true;
+
+    const auto tasto = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* fw = QApplication::focusWidget();
+        if (!fw) {
+            ADD_FAILURE() << "no focus for the key";
+            return;
+        }
+        QTest::keyClick(fw, k, mod);
+        QApplication::processEvents();
+    };
+    // The row dialog, typed while the movement window waits for it.
+    QElapsedTimer tempoRiga;
+    QTimer riga;
+    riga.setInterval(10);
+    QPointer<frmCespitiMovimenti> movimento;
+    bool rigaVista = false;
+    QObject::connect(&riga, &QTimer::timeout, [&] {
+        frmCespitiMovimentiRiga* d = movimento ? movimento->rigaAperta() : nullptr;
+        if (!d || !d->isVisible() || !d->isActiveWindow() || !d->txtCodiceCespite->hasFocus()) {
+            if (tempoRiga.elapsed() > 5000) {
+                riga.stop();
+                ADD_FAILURE() << "the row dialog did not show with the focus on its code";
+                if (d) d->close();
+            }
+            return;
+        }
+        riga.stop();
+        rigaVista = true;
+        QTest::keyClicks(d->txtCodiceCespite, QStringLiteral("A"));
+        QTest::keyClick(d->txtCodiceCespite, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    });
+
+    // The due dates are left as proposed; the movement window is driven by keys.
+    QElapsedTimer tempo;
+    tempo.start();
+    QTimer finestre;
+    finestre.setInterval(10);
+    QString titolo, tip;
+    bool focoIniziale = false, giornaleAttende = false, righeSalvate = false;
+    QObject::connect(&finestre, &QTimer::timeout, [&] {
+        if (tempo.elapsed() > 20000) {
+            finestre.stop();
+            ADD_FAILURE() << "the movement window was not reached";
+            for (QMdiSubWindow* s : m.mdiArea()->subWindowList())
+                if (s != subGiornale) s->close();
+            return;
+        }
+        for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) {
+            if (auto* sc = qobject_cast<frmScadenze*>(s->widget()); sc && s->isVisible()) {
+                sc->Modificato = false;
+                s->close();
+                return;
+            }
+        }
+        QMdiSubWindow* attiva = m.mdiArea()->activeSubWindow();
+        auto* f = attiva ? qobject_cast<frmCespitiMovimenti*>(attiva->widget()) : nullptr;
+        QWidget* fw = QApplication::focusWidget();
+        if (!f || !f->isVisible() || !fw || !f->isAncestorOf(fw)) return;
+        finestre.stop();
+        movimento = f;
+        titolo = f->windowTitle();
+        giornaleAttende = !pn->isEnabled();
+        focoIniziale = f->txtDataMovimento->isAncestorOf(fw) || fw == f->txtDataMovimento;
+        // The rows page by its letter, its add command by Tab, opened by Space.
+        tasto(Qt::Key_G, Qt::AltModifier);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != f->cmdIns; ++i) tasto(Qt::Key_Tab);
+        if (QApplication::focusWidget() != f->cmdIns) {
+            ADD_FAILURE() << "Tab did not reach the add command";
+            f->DatiModificati = false;
+            attiva->close();
+            return;
+        }
+        tempoRiga.start();
+        riga.start();
+        tasto(Qt::Key_Space);
+        riga.stop();
+        righeSalvate = f->vsRighe->Rows() == 2 && f->vsRighe->TextMatrix(1, 0).trimmed() == QStringLiteral("A");
+        ActiveBarTool* salva = f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuSalvaRitorna"));
+        tip = salva ? salva->ToolTipText() : QString();
+        tasto(Qt::Key_S, Qt::ControlModifier);
+        if (movimento && !QTest::qWaitFor([&] { return !movimento; }, 3000)) {
+            ADD_FAILURE() << "the movement window stays open after Ctrl+S";
+            movimento->DatiModificati = false;
+            movimento->close();
+        }
+    });
+    finestre.start();
+    // The journal's save by its key.
+    // The focus where the entry left it: a field of the journal the user can be in.
+    QWidget* campo = nullptr;
+    for (QWidget* w : pn->findChildren<QWidget*>())
+        if (!campo && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) campo = w;
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget() && pn->isAncestorOf(QApplication::focusWidget()));
+    tasto(Qt::Key_N, Qt::ControlModifier);
+    finestre.stop();
+    riga.stop();
+
+    EXPECT_EQ(titolo, QStringLiteral("Prima nota -> Generazione movimenti cespiti"));
+    EXPECT_TRUE(giornaleAttende);
+    EXPECT_TRUE(focoIniziale) << "the movement window opens on its date";
+    EXPECT_TRUE(rigaVista);
+    EXPECT_TRUE(righeSalvate) << "the row stored from the dialog";
+    EXPECT_TRUE(tip.contains(QStringLiteral("Ctrl+S"))) << tip.toStdString();
+    EXPECT_FALSE(movimento);
+    EXPECT_EQ(
+        vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiTestate] T JOIN "
+                                           "[CespitiMovimentiRighe] R ON R.[NumeroMovimento] = T.[NumeroMovimento] "
+                                           "WHERE T.[NumeroRegistrazione] = '00001' AND T.[CausaleCespiti] = '01' "
+                                           "AND R.[CodiceCespite] = 'A' AND R.[ImportoMovimentoFisc] = 1000"))),
+        1)
+        << messaggi().join('\n').toStdString();
+    // The journal answers the keyboard again, in front.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pn->isEnabled() && m.mdiArea()->activeSubWindow() == subGiornale; }, 3000));
+    QWidget* fuoco = QApplication::focusWidget();
+    EXPECT_TRUE(fuoco && pn->isAncestorOf(fuoco)) << (fuoco ? fuoco->objectName().toStdString() : std::string("none"));
     for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->close();
     QApplication::processEvents();
 }

@@ -15,10 +15,13 @@
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
 #include "ValoriProva.h"
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -355,19 +358,39 @@ TEST_P(FinestraDistinte, SelezioneDegliEffetti) {
 }
 
 // The list's own commands and the selection's ticks by the keyboard: each key runs
-// its tool (told in its tip), Space ticks the current row, the selection's tools
-// tick and untick every row; Ctrl+E stays the deletion's.
+// its tool (told in its tip), the toolbar underlines the letter of each Alt key in
+// its caption, Space ticks the current row, the selection's tools tick and untick
+// every row; Ctrl+E stays the deletion's, and its caption draws no letter.
 TEST_P(FinestraDistinte, ComandiDaTastiera) {
     frmDistinteBonifici* f = apri();
     QStringList eseguiti;
     QObject::connect(f->acbControlli, &ActiveBar::ToolClick, f, [&](ActiveBarTool* t) { eseguiti << t->Name(); });
+    const auto pulsante = [](ActiveBar* barra, const char* nome) -> QAbstractButton* {
+        ActiveBarTool* t = barra->Tool(kBanda, QString::fromLatin1(nome));
+        return t ? qobject_cast<QAbstractButton*>(t->band()->toolBar()->widgetForAction(t->action())) : nullptr;
+    };
     const struct {
         Qt::Key tasto;
         const char* strumento;
         const char* suggerimento;
-    } casi[] = {{Qt::Key_T, "mnuEmettiFlusso", "(Alt+T)"},
-                {Qt::Key_N, "mnuAnnullaEmissione", "(Alt+N)"},
-                {Qt::Key_B, "mnuContabilizza", "(Alt+B)"}};
+        const char* testo;
+    } casi[] = {{Qt::Key_T, "mnuEmettiFlusso", "(Alt+T)", "Emet&ti"},
+                {Qt::Key_N, "mnuAnnullaEmissione", "(Alt+N)", "A&nn. Emiss."},
+                {Qt::Key_B, "mnuContabilizza", "(Alt+B)", "Conta&b."}};
+    QDir().mkpath(QStringLiteral("finestre"));
+    f->grab().save(QStringLiteral("finestre/frmDistinteBonifici-lettere.png"));
+    for (const auto& c : casi) {
+        QAbstractButton* b = pulsante(f->acbControlli, c.strumento);
+        ASSERT_NE(b, nullptr) << c.strumento;
+        EXPECT_TRUE(f->acbControlli->Tool(kBanda, QString::fromLatin1(c.strumento))->LetteraMostrata()) << c.strumento;
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.testo));
+        EXPECT_TRUE(b->shortcut().isEmpty()) << c.strumento << ": the Alt key is the tool's alone";
+    }
+    for (const char* standard : {"mnuCancella", "mnuNuovo", "mnuStampa"}) {
+        QAbstractButton* b = pulsante(f->acbControlli, standard);
+        ASSERT_NE(b, nullptr) << standard;
+        EXPECT_FALSE(b->text().contains(u'&')) << standard << ": its key is a Control key";
+    }
     for (const auto& c : casi) {
         eseguiti.clear();
         AttivaFinestra(f);
@@ -393,6 +416,12 @@ TEST_P(FinestraDistinte, ComandiDaTastiera) {
         EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "1", "0"}));
         QTest::keyClick(g, Qt::Key_Space);
         EXPECT_EQ(Colonna(g, 0), (QStringList{"0", "0", "0"}));
+        for (const auto& [nome, testo] : {std::pair{"mnuSelezionaTutto", "&Seleziona tutto"},
+                                          std::pair{"mnuDeselezionaTutto", "&Deseleziona tutto"}}) {
+            QAbstractButton* b = pulsante(s.acbControlli, nome);
+            ASSERT_NE(b, nullptr) << nome;
+            EXPECT_EQ(b->text(), QString::fromUtf8(testo));
+        }
         QTest::keyClick(g, Qt::Key_S, Qt::AltModifier);
         EXPECT_EQ(Colonna(g, 0), (QStringList{"1", "1", "1"}));
         QTest::keyClick(g, Qt::Key_D, Qt::AltModifier);
