@@ -34,6 +34,7 @@ MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QSt
     case vbYesNoCancel: buttons = {{vbYes, "&Sì", QMessageBox::YesRole}, {vbNo, "&No", QMessageBox::NoRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
     case vbYesNo: buttons = {{vbYes, "&Sì", QMessageBox::YesRole}, {vbNo, "&No", QMessageBox::NoRole}}; break;
     case vbRetryCancel: buttons = {{vbRetry, "Riprova", QMessageBox::AcceptRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
+    case vbNoCancel: buttons = {{vbNo, "&No", QMessageBox::NoRole}, {vbCancel, "&Annulla", QMessageBox::RejectRole}}; break;
     default: buttons = {{vbOK, "OK", QMessageBox::AcceptRole}}; break;
     }
     const MsgBoxResult def = DefaultButtonOf(style);
@@ -49,7 +50,8 @@ MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QSt
     if (hg) QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const auto& [pb, r] : map)
         if (box.clickedButton() == pb) return r;
-    // Escape: the cancel-like answer of the set.
+    // Escape: the cancel-like answer of the set; where No acts, only Annulla leaves everything as it was.
+    if ((style & 7) == vbNoCancel) return vbCancel;
     for (const auto& b : buttons)
         if (b.r == vbCancel || b.r == vbNo) return b.r;
     return buttons.front().r;

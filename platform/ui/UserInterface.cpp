@@ -38,10 +38,11 @@ void Beep() { ui().Beep(); }
 MsgBoxResult DefaultButtonOf(int style) {
     const int buttons = style & 7;
     const int def = (style & 768) / 256; // 0, 1 or 2
-    static const MsgBoxResult sets[6][3] = {
+    static const MsgBoxResult sets[7][3] = {
         {vbOK, vbOK, vbOK},           {vbOK, vbCancel, vbCancel},   {vbAbort, vbRetry, vbIgnore},
-        {vbYes, vbNo, vbCancel},      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
-    return sets[buttons < 6 ? buttons : 0][def];
+        {vbYes, vbNo, vbCancel},      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel},
+        {vbNo, vbCancel, vbCancel}};
+    return sets[buttons < 7 ? buttons : 0][def];
 }
 
 } // namespace ravo

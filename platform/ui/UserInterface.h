@@ -8,9 +8,11 @@
 namespace ravo {
 
 // The language's MsgBox constants, combined by addition as callers write them
-// (vbYesNo + vbQuestion + vbDefaultButton2).
+// (vbYesNo + vbQuestion + vbDefaultButton2). vbNoCancel is the program's own: the
+// question whose Sì must not be offered (No and Annulla only).
 enum MsgBoxStyle : int {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbNoCancel = 6,
     vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
     vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
     vbApplicationModal = 0, vbSystemModal = 4096

@@ -94,17 +94,17 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
         return true;
     };
     if (!con.letto || !con.danni.isEmpty()) {
-        // Applying this log would damage the company: only setting it aside is offered.
+        // Applying this log would damage the company: Sì is not offered.
         const MsgBoxResult daParte = MsgBox(
             domanda + QStringLiteral(".\r\n\r\nCon il registro: ") + Descrivi(con) +
                 QStringLiteral(".\r\nSenza il registro: ") + Descrivi(senza) +
                 QStringLiteral(".\r\n\r\nApplicare il registro danneggerebbe l'archivio dell'azienda (con il registro "
                                "la copia di prova non supera il controllo): il registro non può essere applicato.\r\n"
-                               "Mettere da parte il registro e aprire l'azienda senza le modifiche che contiene?\r\n"
-                               "Sì: il registro viene conservato accanto all'archivio con un altro nome e l'azienda si "
-                               "apre senza le modifiche che contiene.\r\nNo: l'azienda non viene aperta."),
-            vbYesNo + vbExclamation + vbDefaultButton2, titolo);
-        if (daParte != vbYes) return false;
+                               "No: il registro non viene applicato; viene conservato accanto all'archivio con un altro "
+                               "nome e l'azienda si apre senza le modifiche che contiene.\r\n"
+                               "Annulla: l'azienda non viene aperta; nessun file viene spostato o modificato."),
+            vbNoCancel + vbExclamation + vbDefaultButton2, titolo);
+        if (daParte != vbNo) return false;
         return MettiDaParte();
     }
     const MsgBoxResult scelta = MsgBox(

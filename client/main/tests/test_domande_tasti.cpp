@@ -5,6 +5,7 @@
 #include "main/QtUserInterface.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,11 @@ TEST(DomandeTasti, OgniRispostaHaLaSuaLettera) {
         {vbYesNoCancel + vbQuestion, Qt::Key_Escape, Qt::NoModifier, vbCancel},
         {vbOKCancel + vbQuestion, Qt::Key_A, Qt::NoModifier, vbCancel},
         {vbOKCancel + vbQuestion, Qt::Key_Return, Qt::NoModifier, vbOK},
+        {vbNoCancel + vbExclamation + vbDefaultButton2, Qt::Key_N, Qt::NoModifier, vbNo},
+        {vbNoCancel + vbExclamation + vbDefaultButton2, Qt::Key_A, Qt::NoModifier, vbCancel},
+        {vbNoCancel + vbExclamation + vbDefaultButton2, Qt::Key_Escape, Qt::NoModifier, vbCancel},
+        {vbNoCancel + vbExclamation + vbDefaultButton2, Qt::Key_Return, Qt::NoModifier, vbCancel},
+        {vbNoCancel + vbExclamation, Qt::Key_Return, Qt::NoModifier, vbNo},
     };
     for (const Caso& c : casi) {
         QStringList pulsanti;
@@ -57,7 +63,48 @@ TEST(DomandeTasti, OgniRispostaHaLaSuaLettera) {
                 EXPECT_TRUE(p.startsWith(QLatin1Char('&'))) << p.toStdString() << " has no letter";
             }
         }
+        if ((c.stile & 7) == vbNoCancel) {
+            pulsanti.sort();
+            EXPECT_EQ(pulsanti, (QStringList{QStringLiteral("&Annulla"), QStringLiteral("&No")})) << "no Sì offered";
+        }
     }
+}
+
+} // namespace test_domande_tasti
+
+namespace test_domande_tasti {
+
+// The question whose Sì is not offered, at its length in the program (the log that would
+// damage the company): two buttons, Annulla the default, the text whole. Its picture is
+// kept under finestre/.
+TEST(DomandeTasti, NoEAnnullaSenzaSi) {
+    const QString testo = QStringLiteral(
+        "Non è possibile stabilire se il file /home/studio/aziende/AZIENDA.MDB-wal accanto all'archivio "
+        "/home/studio/aziende/AZIENDA.MDB sia il registro delle modifiche di questo archivio (la sua annotazione manca o "
+        "non si legge, o l'archivio è stato sostituito).\r\n\r\nCon il registro: la prima nota non si legge.\r\n"
+        "Senza il registro: 3 registrazioni in prima nota, l'ultima n. 00003 del 05/01/2026.\r\n\r\n"
+        "Applicare il registro danneggerebbe l'archivio dell'azienda (con il registro la copia di prova non supera il "
+        "controllo): il registro non può essere applicato.\r\nNo: il registro non viene applicato; viene conservato "
+        "accanto all'archivio con un altro nome e l'azienda si apre senza le modifiche che contiene.\r\n"
+        "Annulla: l'azienda non viene aperta; nessun file viene spostato o modificato.");
+    QtUserInterface qui;
+    QStringList pulsanti;
+    QString predefinito;
+    bool salvata = false;
+    const test::AlBoxDelProgramma al(Qt::Key_Return, Qt::NoModifier, [&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons()) pulsanti << b->text();
+        if (box->defaultButton()) predefinito = box->defaultButton()->text();
+        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+        QDir().mkpath(cartella);
+        salvata = box->grab().save(cartella + QStringLiteral("/DomandaNoAnnulla.png"));
+        QTimer::singleShot(1000, box, [box] { if (box->isVisible()) box->done(-1); });
+    });
+    EXPECT_EQ(qui.MsgBox(testo, vbNoCancel + vbExclamation + vbDefaultButton2, QStringLiteral("Ravo")), vbCancel)
+        << "Enter gives the default, Annulla";
+    pulsanti.sort();
+    EXPECT_EQ(pulsanti, (QStringList{QStringLiteral("&Annulla"), QStringLiteral("&No")}));
+    EXPECT_EQ(predefinito, QStringLiteral("&Annulla"));
+    EXPECT_TRUE(salvata);
 }
 
 } // namespace test_domande_tasti

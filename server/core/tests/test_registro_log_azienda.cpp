@@ -184,10 +184,11 @@ QSet<quint32> PagineDelLog(const QByteArray& log) {
 }
 
 // A log that would damage the company: with it the scratch copy fails its check (a
-// page of the file it does not hold is zeroed). Applying it is not offered: the only
-// answers set the log aside or leave everything as it is.
+// page of the file it does not hold is zeroed). Applying it is not offered: the box has
+// No (the log set aside, the company opens without it) and Annulla (nothing moved, the
+// company not opened), Annulla the default.
 TEST_F(RegistroLogAzienda, LogCheDanneggiaNonOfferto) {
-    for (const MsgBoxResult risposta : {vbNo, vbYes}) {
+    for (const MsgBoxResult risposta : {vbCancel, vbNo}) {
         SCOPED_TRACE(int(risposta));
         const QString qui = dir.filePath(QStringLiteral("danno%1").arg(int(risposta)));
         ASSERT_TRUE(QDir().mkpath(qui));
@@ -222,23 +223,33 @@ TEST_F(RegistroLogAzienda, LogCheDanneggiaNonOfferto) {
         ASSERT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto);
         ui.messages.clear();
         ui.answer(risposta);
-        EXPECT_EQ(DecidiRegistroLog(g, QString(), QStringLiteral("Ravo")), risposta == vbYes);
+        EXPECT_EQ(DecidiRegistroLog(g, QString(), QStringLiteral("Ravo")), risposta == vbNo);
         ASSERT_GE(ui.messages.size(), 1u);
         const QString domanda = ui.messages[0].prompt;
         EXPECT_TRUE(domanda.contains(QStringLiteral("Applicare il registro danneggerebbe l'archivio dell'azienda")))
             << domanda.toStdString();
-        EXPECT_EQ(ui.messages[0].style & 7, vbYesNo) << "two answers: set the log aside, or do not open";
-        EXPECT_EQ(DefaultButtonOf(ui.messages[0].style), vbNo);
+        EXPECT_EQ(ui.messages[0].style & 7, vbNoCancel) << "two answers: set the log aside, or do not open";
+        EXPECT_EQ(DefaultButtonOf(ui.messages[0].style), vbCancel);
+        EXPECT_TRUE(domanda.contains(QStringLiteral("\r\nNo: il registro non viene applicato")))
+            << domanda.toStdString();
+        EXPECT_TRUE(domanda.contains(QStringLiteral("\r\nAnnulla: l'azienda non viene aperta")))
+            << domanda.toStdString();
+        EXPECT_FALSE(domanda.contains(QStringLiteral("Sì"))) << domanda.toStdString();
         EXPECT_TRUE(QDir(qui).entryList({QStringLiteral("AZIENDA.MDB.senza-registro-*")}, QDir::Files).isEmpty());
         EXPECT_EQ(Leggi(g), file) << "the log never applied";
-        if (risposta == vbNo) {
+        const QStringList messi = QDir(qui).entryList({QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")}, QDir::Files);
+        if (risposta == vbCancel) {
             EXPECT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(Leggi(g + QStringLiteral("-wal")), logG);
+            EXPECT_EQ(Leggi(g + QStringLiteral("-wal")), logG) << "the log left where it was";
+            EXPECT_TRUE(messi.isEmpty());
+            EXPECT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto) << "asked again at the next opening";
         } else {
-            const QStringList messi = QDir(qui).entryList({QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")}, QDir::Files);
             ASSERT_EQ(messi.size(), 1);
             EXPECT_EQ(Leggi(qui + QLatin1Char('/') + messi[0]), logG);
             EXPECT_FALSE(QFile::exists(g + QStringLiteral("-wal")));
+            ASSERT_EQ(ui.messages.size(), 2u);
+            EXPECT_TRUE(ui.messages[1].prompt.contains(qui + QLatin1Char('/') + messi[0])) << "where the log is kept";
+            EXPECT_EQ(registrolog::Esame(g), registrolog::Esito::NessunLog);
         }
     }
 }
