@@ -2,7 +2,8 @@
 // with what descriptions and currency; the count; a second run posting nothing; an
 // entry refused on its second row leaving nothing of itself behind; a bill paid
 // before its posting left alone; two workstations posting at once; the payment made
-// from the bill's row, and another workstation's payment of a bill a run holds.
+// from the bill's row or refused, and another workstation's payment of a bill a
+// run holds.
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "SecondaPostazione.h"
@@ -370,6 +371,24 @@ TEST_P(Effetti, PagamentoDallaScadenza) {
                      "2|2|220|2024-03-31|Emiss. Tratte|00003|2024-03-31|CL|000123|102|A|2024-03-06|01|1.1|500|PC1|9"})
             .join("\n")
             .toStdString());
+}
+
+// A bill whose payment cannot be numbered (its rows reach the last number) is not
+// posted: its entry undone whole, the user told; the other bills are posted.
+TEST_P(Effetti, PagamentoSenzaNumeroNonContabilizzato) {
+    cn->Execute("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato]) "
+                "VALUES (1, 32767, 0)");
+    elabora(false, false);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [KeyScadenze] = 1"), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 1"), 1);
+    EXPECT_EQ(stato(1), QStringLiteral("0/open"));
+    EXPECT_EQ(stato(2), QStringLiteral("220/posted"));
+    QStringList testi;
+    for (const auto& m : ui.messages) testi << m.prompt;
+    EXPECT_TRUE(
+        testi.contains(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla scadenza n. 1")))
+        << testi.join('|').toStdString();
+    EXPECT_EQ(testi.last(), QStringLiteral("Create 6 registrazioni di prima nota."));
 }
 
 // A bill's payment made on another workstation while a run holds the bill: it waits
