@@ -583,7 +583,14 @@ struct SommeTabella {
         SommaRiga& r = Di(chiave);
         if (colonna.isEmpty()) return;   // the row is made, no column moves
         const int i = colonna.contains(QLatin1String("Dare")) ? 1 : colonna.contains(QLatin1String("Avere")) ? 2 : 0;
-        r.somma[i] = r.somma[i] + importo;
+        try {
+            r.somma[i] = r.somma[i] + importo;
+        } catch (const RuntimeError& e) {
+            // Each amount fits its column, their sum on one balance does not: the
+            // refusal names the lines' column.
+            if (e.Number() != err::Overflow) throw;
+            throw RuntimeError(err::Overflow, clsPrimaNota::kSaldoFuoriMisura);
+        }
         r.mossa[i] = true;
     }
 };

@@ -41,6 +41,11 @@ struct SpostamentiRinviati;
 
 class clsPrimaNota {
 public:
+    // The refusal (Overflow) of lines saved together whose amounts, each within its
+    // column, sum on one balance beyond the amount range.
+    static inline const QString kSaldoFuoriMisura =
+        QStringLiteral("The balance the lines move exceeds the amount range (field 'ImportoMovimento')");
+
     db::ConnectionPtr cn;
     // The caption of the window that saves through this object: the title of the
     // questions the save asks ("Prima nota" when no window gave one).

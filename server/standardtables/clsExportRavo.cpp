@@ -3,6 +3,7 @@
 #include "standardtables/clsExportRavo_Interno.h"
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
+#include "journal/clsPrimaNota.h"
 #include "telematics/FileTracciato.h"
 #include "ui/UserInterface.h"
 #include <QDateTime>
@@ -237,6 +238,10 @@ ErroreImport RecordNonRegistrato(const RuntimeError& e, const QString& righe, co
     } else if (const QRegularExpressionMatch m = troppoLungo.match(e.Description()); m.hasMatch()) {
         campo = m.captured(1);
         motivo = QStringLiteral("il valore è più lungo dei %1 caratteri ammessi").arg(m.captured(2));
+    } else if (e.Number() == err::Overflow && e.Description() == clsPrimaNota::kSaldoFuoriMisura) {
+        campo = QStringLiteral("ImportoMovimento");
+        motivo = QStringLiteral("gli importi della registrazione portano il saldo di un conto oltre i limiti del suo "
+                                "campo");
     } else if (const QRegularExpressionMatch x = esatto.match(e.Description()); x.hasMatch()) {
         campo = x.captured(2);
         motivo = QStringLiteral("l'importo %1 ha più cifre di quante l'archivio ne conservi esattamente: con i "

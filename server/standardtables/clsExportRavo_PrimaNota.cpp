@@ -271,8 +271,11 @@ bool DecodificaRigaPrimaNota(const QStringList& campi, const QString& PrefissoCl
 }
 
 // The file kind keeps an amount with decimals exactly only below 2^39: its refusal
-// names the amount, not the column. The column is the line's that carries it.
+// names the amount, not the column. The column is the line's that carries it. The
+// server's refusal of a balance past its column's digits is the lines' sum's.
 RuntimeError ConCampoDellImporto(const RuntimeError& e, const std::vector<RigaPrimaNota>& righe) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e); d && d->SqlState() == QLatin1String("22003"))
+        return RuntimeError(err::Overflow, clsPrimaNota::kSaldoFuoriMisura, e.Source());
     static const QRegularExpression importo(
         QStringLiteral(R"(^The amount (\S+) has more digits than the database file keeps exactly\.$)"));
     const QRegularExpressionMatch m = importo.match(e.Description());

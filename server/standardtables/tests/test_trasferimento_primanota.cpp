@@ -703,6 +703,68 @@ TEST_P(TrasferimentoPrimaNota, ImportoOltreLaPrecisioneDellArchivio) {
     }
 }
 
+// Amounts each within their column that take one balance past its limits: two
+// debit lines of one registration on one sub-account (both kinds), or a second
+// registration on a balance the first took near the limit (refused by the server
+// kind's column; the file kind keeps the balance). The refusal names the lines'
+// column and says it is the balance's limit.
+TEST_P(TrasferimentoPrimaNota, SaldoOltreILimiti) {
+    Registrazione("00001");
+    Registrazione("00002");
+    ex.ExportPrimaNota(barra, cc, file, 124, QString(), QString());
+    const QByteArray buono = leggi(file);
+    const auto refusal = [&](const char* righeFile) {
+        return QStringLiteral(
+                   "Import interrotto %1 del file %2: il campo \"ImportoMovimento\" non può essere registrato "
+                   "(gli importi della registrazione portano il saldo di un conto oltre i limiti del suo "
+                   "campo). I record precedenti sono stati importati.")
+            .arg(QLatin1String(righeFile), file);
+    };
+
+    // One registration: its credit line made a second debit on the customer's sub-account.
+    QList<QByteArray> righeFile = buono.split('\n');
+    for (int r : {2, 3}) {
+        QList<QByteArray> campi = righeFile[r].split('|');
+        campi[17] = "500000000000000";
+        if (r == 3) {
+            campi[2] = "0";
+            campi[3] = campi[3].replace("0601001", "0105001");
+        }
+        righeFile[r] = campi.join('|');
+    }
+    scrivi(righeFile.join('\n'));
+    cn->Execute("DELETE FROM [Prima Nota]");
+    try {
+        importa();
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        EXPECT_EQ(e.Description(), refusal("alle righe da 3 a 4"));
+    }
+    EXPECT_EQ(righe(), (QStringList{"00001||001|D|0105001|100.00|", "00001||002|A|0601001|100.00|"}));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+
+    // Two registrations of 900 thousand billion each on the same balances.
+    righeFile = buono.split('\n');
+    for (int r : {0, 1, 2, 3}) {
+        QList<QByteArray> campi = righeFile[r].split('|');
+        campi[17] = "900000000000000";
+        righeFile[r] = campi.join('|');
+    }
+    scrivi(righeFile.join('\n'));
+    cn->Execute("DELETE FROM [Prima Nota]");
+    cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [SaldoDarePeriodo] = 0");
+    if (!isPostgres()) return;
+    try {
+        importa();
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreImport& e) {
+        EXPECT_EQ(e.Description(), refusal("alle righe da 3 a 4"));
+    }
+    EXPECT_EQ(vb::CLng(cn->Scalar("SELECT count(*) FROM [Prima Nota]")), 2);
+    EXPECT_EQ(saldo("0105001"), QStringLiteral("0.00/900000000000000.00/0.00"));
+}
+
 // A line with a customer's code and no side (neither C nor F): the refusal names the
 // line and the column, as every other refusal of the import does.
 TEST_P(TrasferimentoPrimaNota, IndicatoreClienteFornitoreNonValido) {
