@@ -3,7 +3,7 @@
 #include "controls/clsAvviso.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
-#include "core/RegistroLogAzienda.h"
+#include "core/AperturaAzienda.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
@@ -77,19 +77,10 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
                titolo);
         return false;
     }
-    // A log beside the file that cannot be told its own: the user sees the company
-    // with it and without it and chooses, before anything opens the file.
-    if (!DecidiRegistroLog(fileDatabase, passwordDB.trimmed().isEmpty() ? QString() : passwordDB, titolo)) return false;
-    {
-        // Before the alignment or the connection write to it: a log that is not the
-        // file's, a file that cannot be written, a damaged file.
-        const QString problema = db::ProblemaArchivio(fileDatabase, passwordDB);
-        if (!problema.isEmpty()) {
-            Beep();
-            MsgBox(problema, vbExclamation, titolo);
-            return false;
-        }
-    }
+    // Before the alignment or the connection write to it, in one pass: a log that is not
+    // the file's refused, one that cannot be told put to the user (the company with it
+    // and without it), a file that cannot be written or is damaged refused.
+    if (!ControllaArchivioAzienda(fileDatabase, passwordDB, titolo)) return false;
     auto msgBar = [](const QString& t, int f) {
         if (frmMain* m = frmMain::instance()) m->MsgBar(t, f);
     };

@@ -1,5 +1,6 @@
 // The note of a database file's last clean close; see ChiusuraArchivio.h.
 #include "db/ChiusuraArchivio.h"
+#include "db/AperturaArchivio.h"
 #include "db/ImprontaFile.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -47,6 +48,7 @@ struct Nota {
 };
 
 Nota Leggi(int fd) {
+    detail::ContaLettura(&LettureArchivio::nota);
     char b[256];
     const ssize_t n = ::pread(fd, b, sizeof b, 0);
     Nota nota;
@@ -108,10 +110,29 @@ QString FileNota(const QString& path) {
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".chiusura");
 }
 
+namespace {
+
+const QString& NonChiusa() {
+    static const QString t = QStringLiteral("l'ultima sessione non si è chiusa regolarmente");
+    return t;
+}
+
+// Why the whole file must be checked, from its note as read; `file` and `log`: the
+// file's imprint and its log's size (-1: none) before the engine opened it.
+QString MotivoDa(const Nota& n, const Impronta& file, qint64 log) {
+    if (!n.chiusa || log > 0) return NonChiusa();
+    if (!(file == n.file)) return QStringLiteral("il file è stato cambiato fuori dal programma dopo la sua ultima chiusura");
+    const qint64 adesso = Adesso();
+    if (n.controllo <= 0 || adesso - n.controllo > kSettimana || n.controllo > adesso + 24 * 3600)
+        return QStringLiteral("l'ultimo controllo completo risale a più di una settimana fa");
+    return {};
+}
+
+} // namespace
+
 QString MotivoControlloCompleto(const QString& path) {
-    const QString nonChiusa = QStringLiteral("l'ultima sessione non si è chiusa regolarmente");
     const int fd = ::open(QFile::encodeName(FileNota(path)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nonChiusa;
+    if (fd < 0) return NonChiusa();
     // Another session has it open: its opening checked the file.
     if (BloccatoDaAltri(fd, kSessioni)) {
         ::close(fd);
@@ -120,12 +141,7 @@ QString MotivoControlloCompleto(const QString& path) {
     (void)Blocca(fd, kScrittura, F_RDLCK, true);
     const Nota n = Leggi(fd);
     ::close(fd);
-    if (!n.chiusa || QFileInfo(path + QStringLiteral("-wal")).size() > 0) return nonChiusa;
-    if (!(ImprontaDi(path) == n.file)) return QStringLiteral("il file è stato cambiato fuori dal programma dopo la sua ultima chiusura");
-    const qint64 adesso = Adesso();
-    if (n.controllo <= 0 || adesso - n.controllo > kSettimana || n.controllo > adesso + 24 * 3600)
-        return QStringLiteral("l'ultimo controllo completo risale a più di una settimana fa");
-    return {};
+    return MotivoDa(n, ImprontaDi(path), QFileInfo(path + QStringLiteral("-wal")).size());
 }
 
 void ControlloCompletoEseguito(const QString& path) {
@@ -155,18 +171,30 @@ Sessione::~Sessione() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-void Sessione::Aperta(const QString& path) {
+void Sessione::Aperta(const QString& path, const PrimaDiAprire* prima) {
     if (m_fd >= 0) return;
     m_path = path;
     m_danno = false;
+    m_controllato = false;
+    m_motivoLetto = false;
     // Only the file of a company opened by the program has a note (its opening made
     // it): a work file or a copy gets none.
     m_fd = ApriNota(path, false);
     if (m_fd < 0) return;
     // Waits only for a last session writing its close.
     (void)Blocca(m_fd, kSessioni, F_RDLCK, true);
-    Modifica(m_fd, [](Nota& n) { n.chiusa = false; });
+    // Another session has it open: its opening checked the file.
+    const bool altre = BloccatoDaAltri(m_fd, kSessioni);
+    Modifica(m_fd, [&](Nota& n) {
+        if (prima) {
+            m_motivo = altre ? QString() : MotivoDa(n, prima->file, prima->log);
+            m_motivoLetto = true;
+        }
+        n.chiusa = false;
+    });
 }
+
+const QString& Sessione::Motivo() const { return m_motivoLetto ? m_motivo : NonChiusa(); }
 
 void Sessione::Danno() {
     if (m_fd < 0 || m_danno) return;
@@ -174,18 +202,29 @@ void Sessione::Danno() {
     Modifica(m_fd, [](Nota& n) { n.controllo = 0; });
 }
 
+void Sessione::ControlloPassato() { m_controllato = true; }
+
 void Sessione::Chiusa() {
-    if (m_fd < 0) return;
+    if (m_fd < 0) {
+        // No note yet: the first whole check passed makes it.
+        if (m_controllato && !m_path.isEmpty()) ControlloCompletoEseguito(m_path);
+        m_controllato = false;
+        return;
+    }
     // The last session: the log is gone when the engine's close emptied it into the file.
-    if (Blocca(m_fd, kSessioni, F_WRLCK, false) && !QFileInfo::exists(m_path + QStringLiteral("-wal"))) {
-        const Impronta file = ImprontaDi(m_path);
+    const bool ultima = Blocca(m_fd, kSessioni, F_WRLCK, false) && !QFileInfo::exists(m_path + QStringLiteral("-wal"));
+    if (ultima || m_controllato) {
+        const Impronta file = ultima ? ImprontaDi(m_path) : Impronta();
         Modifica(m_fd, [&](Nota& n) {
+            if (m_controllato) n.controllo = Adesso();
+            if (!ultima) return;
             n.chiusa = true;
             n.file = file;
         });
     }
     ::close(m_fd);
     m_fd = -1;
+    m_controllato = false;
 }
 
 } // namespace ravo::db::chiusura

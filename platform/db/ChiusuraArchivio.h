@@ -13,6 +13,7 @@
 // removed the log; a session that finds another's lock at its opening trusts the
 // check that other one's opening made.
 #pragma once
+#include "db/ImprontaFile.h"
 #include <QString>
 
 namespace ravo::db::chiusura {
@@ -29,6 +30,13 @@ QString MotivoControlloCompleto(const QString& path);
 void ControlloCompletoEseguito(const QString& path);
 void DaControllare(const QString& path);
 
+// What the opening read before the engine opened the file: its imprint and its
+// log's size (-1: none), against which the note tells why the file must be checked.
+struct PrimaDiAprire {
+    ImprontaFile file;
+    qint64 log = -1;
+};
+
 // The note kept by one connection that may write the file.
 class Sessione {
 public:
@@ -36,17 +44,26 @@ public:
     ~Sessione();
     Sessione(const Sessione&) = delete;
     Sessione& operator=(const Sessione&) = delete;
-    // After the engine opened the file for writing: a note there is marked open.
-    void Aperta(const QString& path);
+    // After the engine opened the file for writing: a note there is marked open. With
+    // `prima` the note read to mark it also tells why the whole file must be checked
+    // (Motivo, as MotivoControlloCompleto says it), so the opening reads it once.
+    void Aperta(const QString& path, const PrimaDiAprire* prima = nullptr);
+    const QString& Motivo() const;
     // The engine met a damaged page during the session.
     void Danno();
+    // The whole file passed the check of this session's opening: its close notes it,
+    // as ControlloCompletoEseguito does.
+    void ControlloPassato();
     // After the engine closed the file.
     void Chiusa();
 
 private:
     QString m_path;
+    QString m_motivo;
+    bool m_motivoLetto = false;   // told from the note (else: read every page)
     int m_fd = -1;
     bool m_danno = false;
+    bool m_controllato = false;
 };
 
 // The note's file beside the company file at path.

@@ -20,7 +20,15 @@
 namespace ravo::db {
 
 sqlite3* sqliteHandle(Connection& cn);
-void sqliteChiudiSenzaRiportare(Connection& cn);
+void sqliteSegnaDanno(Connection& cn);
+
+QString MessaggioSolaLettura(const QString& path, const QString& causa) {
+    return QStringLiteral("L'archivio ") + path + QStringLiteral(" è in sola lettura: ") +
+           (causa.isEmpty() ? QStringLiteral("il motore del database lo ha aperto in sola lettura") : causa) +
+           QStringLiteral(". L'azienda non è stata aperta perché ogni salvataggio sarebbe rifiutato: rendere "
+                          "scrivibili il file e la sua cartella (permessi, disco montato in scrittura) e riaprire "
+                          "l'azienda.");
+}
 
 namespace {
 
@@ -50,13 +58,6 @@ QString NonScrivibile(const QString& file, const QString& nome) {
     return nome + QStringLiteral(" non consente la scrittura");
 }
 
-QString MessaggioSolaLettura(const QString& path, QString causa) {
-    if (causa.isEmpty()) causa = QStringLiteral("il motore del database lo ha aperto in sola lettura");
-    return QStringLiteral("L'archivio ") + path + QStringLiteral(" è in sola lettura: ") + causa +
-           QStringLiteral(". L'azienda non è stata aperta perché ogni salvataggio sarebbe rifiutato: rendere "
-                          "scrivibili il file e la sua cartella (permessi, disco montato in scrittura) e riaprire "
-                          "l'azienda.");
-}
 
 // The file or folder (the file's own first) that stops the program reading the file.
 QString CausaNonLeggibile(const QString& path) {
@@ -268,52 +269,16 @@ void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo 
     }
     const QStringList trovato = tipo == TipoControllo::Completo ? ControlloCompleto(cn, path, motivo) : ControlloRapido(cn);
     if (!trovato.isEmpty()) {
-        chiusura::DaControllare(path);
+        // Checked whole again next time, whatever the note says of the close.
+        sqliteSegnaDanno(cn);
         values::raise(dberr::Damaged, MessaggioDanneggiato(path, trovato));
     }
 }
 
-QString ProblemaArchivio(const QString& path, const QString& password, const QString& completo) {
-    if (const QString m = ProblemaLettura(path); !m.isEmpty()) return m;
-    // Before the engine opens it: an opening that the engine makes read-only leaves its
-    // log beside the file, with the file's mode, and the next opening read-only too.
-    {
-        QString c = NonScrivibile(path, QStringLiteral("il file ") + path);
-        if (c.isEmpty()) c = NonScrivibile(QFileInfo(path).absolutePath(), QStringLiteral("la cartella ") + QFileInfo(path).absolutePath());
-        if (!c.isEmpty()) return MessaggioSolaLettura(path, c);
-    }
-    const QString motivo = completo.isEmpty() ? chiusura::MotivoControlloCompleto(path) : completo;
-    ConnectionPtr cn;
-    try {
-        // A password of blanks only is none, as the company's opening takes it.
-        cn = Connection::OpenFile(path, password.trimmed().isEmpty() ? QString() : password);
-        ControllaArchivioAperto(*cn, path, motivo.isEmpty() ? TipoControllo::Rapido : TipoControllo::Completo, motivo);
-        cn->Close();
-        if (!motivo.isEmpty()) chiusura::ControlloCompletoEseguito(path);
-        return {};
-    } catch (const RuntimeError& e) {
-        // Refused: the file and its log are left as they are.
-        if (cn) sqliteChiudiSenzaRiportare(*cn);
-        switch (e.Number()) {
-        case dberr::ReadOnly:
-        case dberr::Damaged:
-        case dberr::ForeignLog:
-        case dberr::LogIncerto: return e.Description();
-        case values::NotADatabase: chiusura::DaControllare(path); return MessaggioDanneggiato(path, {e.Description()});
-        case dberr::WrongPassword:
-        case dberr::FileLocked:
-        case dberr::FileNotFound: return {};
-        default: break;
-        }
-        // Whatever the engine's code for it, a damaged file is refused as one.
-        if (CausaDi(e) == CausaErrore::Danneggiato) {
-            chiusura::DaControllare(path);
-            return MessaggioDanneggiato(path, {e.Description()});
-        }
-        // Not opened at all: a folder or file that refuses the writing is the likely cause.
-        const QString causa = CausaSolaLettura(path);
-        return causa.isEmpty() ? QString() : MessaggioSolaLettura(path, causa);
-    }
+QString ProblemaScrittura(const QString& path) {
+    QString c = NonScrivibile(path, QStringLiteral("il file ") + path);
+    if (c.isEmpty()) c = NonScrivibile(QFileInfo(path).absolutePath(), QStringLiteral("la cartella ") + QFileInfo(path).absolutePath());
+    return c.isEmpty() ? QString() : MessaggioSolaLettura(path, c);
 }
 
 } // namespace ravo::db

@@ -45,7 +45,14 @@ enum class TipoControllo {
 void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo tipo = TipoControllo::Completo,
                              const QString& motivo = QString());
 
-// The whole check of the file by its path: empty when the program may work on it,
+// "L'archivio … è in sola lettura: <causa>. L'azienda non è stata aperta …" (the
+// engine's own read-only opening when `causa` is empty).
+QString MessaggioSolaLettura(const QString& path, const QString& causa);
+// Before the engine opens the file: the message of a file or of its folder that the
+// program cannot write ("L'archivio … è in sola lettura: …"); empty when both can be.
+QString ProblemaScrittura(const QString& path);
+
+// The whole check of the file by its path (one pass of AperturaArchivio): empty when the program may work on it,
 // otherwise the Italian message to show (cannot be read, a foreign log, read-only,
 // damaged). Every page is read only when the file may be damaged (see
 // ChiusuraArchivio.h). A file that cannot be opened for another reason (a wrong

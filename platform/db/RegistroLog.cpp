@@ -1,5 +1,6 @@
 // The record of a database file's log; see RegistroLog.h.
 #include "db/RegistroLog.h"
+#include "db/AperturaArchivio.h"
 #include "db/DbError.h"
 #include "db/SqliteFile.h"
 #include "db/Values.h"
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ravo::db {
 
@@ -43,6 +45,7 @@ Testata LeggiTestata(const QString& path) {
     // of the log closed here drops no lock of the process.
     const int fd = ::open(QFile::encodeName(path + QStringLiteral("-wal")).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return t;
+    detail::ContaLettura(&LettureArchivio::testataLog);
     unsigned char b[56];
     const ssize_t n = ::pread(fd, b, sizeof b, 0);
     ::close(fd);
@@ -68,33 +71,26 @@ struct Archivio {
     QByteArray impronta;
 };
 
-Archivio LeggiArchivio(const QString& path) {
+// From the first page (header and the rest of the page, as read) and the file's size.
+Archivio ArchivioDa(const QByteArray& pagina, qint64 dimensione) {
     Archivio a;
-    try {
-        LetturaFile f(path);
-        QByteArray testa(100, Qt::Uninitialized);
-        testa.resize(f.read(testa.data(), testa.size()));
-        QByteArray pagina = testa;
-        if (testa.size() == 100) {
-            const auto* p = reinterpret_cast<const unsigned char*>(testa.constData());
-            a.id = be32(p + 68);
-            a.generazione = be32(p + 60);
-            const int misura = (p[16] << 8 | p[17]) == 1 ? 65536 : (p[16] << 8 | p[17]);
-            if (misura > 100 && misura <= 65536) {
-                QByteArray resto(misura - 100, Qt::Uninitialized);
-                resto.resize(f.read(resto.data(), resto.size()));
-                pagina += resto;
-            }
-        }
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(pagina);
-        h.addData(QByteArray::number(QFileInfo(path).size()));
-        a.impronta = h.result().left(8).toHex();
-        a.letto = true;
-    } catch (const RuntimeError&) {
-        a = Archivio();
+    if (pagina.size() >= 100) {
+        const auto* p = reinterpret_cast<const unsigned char*>(pagina.constData());
+        a.id = be32(p + 68);
+        a.generazione = be32(p + 60);
     }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(pagina);
+    h.addData(QByteArray::number(dimensione));
+    a.impronta = h.result().left(8).toHex();
+    a.letto = true;
     return a;
+}
+
+Archivio LeggiArchivio(const QString& path) {
+    QByteArray pagina;
+    if (!PrimaPagina(path, &pagina)) return Archivio();
+    return ArchivioDa(pagina, QFileInfo(path).size());
 }
 
 // The previous version's imprint of the file: size, modification time and inode.
@@ -241,6 +237,7 @@ public:
     Chiave& operator=(const Chiave&) = delete;
     bool ok() const { return m_fd >= 0 && m_nato; }
     Record Leggi() const {
+        if (m_fd >= 0) detail::ContaLettura(&LettureArchivio::registro);
         char b[256];
         const ssize_t n = m_fd >= 0 ? ::pread(m_fd, b, sizeof b, 0) : -1;
         return n > 0 ? Analizza(QByteArray(b, int(n))) : Record();
@@ -276,9 +273,11 @@ namespace {
 // started on; a log new to the record starts on the file as it is (the engine
 // starts a log again only once every frame of the last one is in the file).
 // `alto`: the generation a checkpoint about to run may bring into the file.
-bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& token, quint32 alto = 0) {
-    Testata t = LeggiTestata(path);
-    const Record r = k.Leggi();
+// `letti`: the log's header and the record as just read under the same lock.
+bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& token, quint32 alto = 0,
+            const std::pair<Testata, Record>* letti = nullptr) {
+    Testata t = letti ? letti->first : LeggiTestata(path);
+    const Record r = letti ? letti->second : k.Leggi();
     if (!t.presente && r.ok) t = r.t;
     const Archivio a = LeggiArchivio(path);
     quint32 base = a.generazione, massimo = a.generazione;
@@ -308,7 +307,8 @@ QByteArray NuovoToken() {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
-Esito Giudica(const QString& path, const Testata& t, const Record& r) {
+// `letto`: the file's first page and size as the opening read them (read here when null).
+Esito Giudica(const QString& path, const Testata& t, const Record& r, const Archivio* letto) {
     if (!r.ok) return Esito::Incerto;
     const bool stesso = StessoLog(t, r), ripartito = LogRipartito(t, r);
     if (r.versione == 1) {
@@ -317,7 +317,7 @@ Esito Giudica(const QString& path, const Testata& t, const Record& r) {
         if (r.stato == 'N') return stesso ? Esito::Suo : Esito::Incerto;
         return (r.stato != 'X' && (stesso || ripartito)) ? Esito::Suo : Esito::Incerto;
     }
-    const Archivio a = LeggiArchivio(path);
+    const Archivio a = letto ? *letto : LeggiArchivio(path);
     if (!a.letto) return Esito::Incerto;
     // Both ids read from the files on disk: a record of id 0 proves no file its own.
     if (r.id != a.id) return r.id != 0 && a.id != 0 ? Esito::Estraneo : Esito::Incerto;
@@ -363,7 +363,10 @@ quint32 NuovoId() {
 
 bool LogConFrame(const QString& path) { return LeggiTestata(path).frame; }
 
-Esito Esame(const QString& path) {
+namespace {
+
+// `pagina`: where the file's first page goes when the judgement reads it.
+Esito Esamina(const QString& path, PaginaLetta* pagina) {
     if (!LeggiTestata(path).frame) return Esito::NessunLog;
     for (int giro = 0; giro < 5; ++giro) {
         const Chiave k(path, false);
@@ -376,10 +379,46 @@ Esito Esame(const QString& path) {
         }
         const Testata t = LeggiTestata(path);
         if (!t.frame) return Esito::NessunLog;
-        return Giudica(path, t, k.Leggi());
+        if (!pagina) return Giudica(path, t, k.Leggi(), nullptr);
+        // The file's first page read under the record's lock, as the record was: no note
+        // (nor the checkpoint it announces) comes between the two.
+        pagina->tentata = true;
+        pagina->letta = PrimaPagina(path, &pagina->byte);
+        const Archivio a = pagina->letta ? ArchivioDa(pagina->byte, QFileInfo(path).size()) : Archivio();
+        return Giudica(path, t, k.Leggi(), &a);
     }
     return Esito::Incerto;
 }
+
+} // namespace
+
+bool PrimaPagina(const QString& path, QByteArray* pagina) {
+    pagina->clear();
+    try {
+        LetturaFile f(path);
+        detail::ContaLettura(&LettureArchivio::primaPagina);
+        QByteArray testa(100, Qt::Uninitialized);
+        testa.resize(f.read(testa.data(), testa.size()));
+        *pagina = testa;
+        if (testa.size() == 100) {
+            const auto* p = reinterpret_cast<const unsigned char*>(testa.constData());
+            const int misura = (p[16] << 8 | p[17]) == 1 ? 65536 : (p[16] << 8 | p[17]);
+            if (misura > 100 && misura <= 65536) {
+                QByteArray resto(misura - 100, Qt::Uninitialized);
+                resto.resize(f.read(resto.data(), resto.size()));
+                *pagina += resto;
+            }
+        }
+        return true;
+    } catch (const RuntimeError&) {
+        pagina->clear();
+        return false;
+    }
+}
+
+Esito Esame(const QString& path) { return Esamina(path, nullptr); }
+
+Esito Esame(const QString& path, PaginaLetta* pagina) { return Esamina(path, pagina); }
 
 bool ApertoAltrove(const QString& path) {
     sqlite3* db = nullptr;
@@ -402,32 +441,43 @@ bool ApertoAltrove(const QString& path) {
     return altrove;
 }
 
-void Verifica(const QString& path) {
-    const Esito e = Esame(path);
-    if (e == Esito::NessunLog || e == Esito::Suo) return;
+RifiutoLog Rifiuto(const QString& path, Esito e) {
+    RifiutoLog r;
+    if (e == Esito::NessunLog || e == Esito::Suo) return r;
     const QString log = path + QStringLiteral("-wal");
-    if (ApertoAltrove(path))
-        values::raise(dberr::LogIncerto,
-                      QStringLiteral("L'archivio %2 è aperto su un'altra postazione e non è possibile stabilire se il file "
-                                     "%1 accanto ad esso sia il suo registro delle modifiche: chiudere l'azienda sulle "
-                                     "altre postazioni e riaprirla. Nessun file è stato spostato o modificato.")
-                          .arg(log, path));
-    if (e == Esito::Estraneo)
-        values::raise(dberr::ForeignLog,
-                      QStringLiteral("Il file %1 accanto all'archivio %2 non è il registro delle modifiche di questo "
-                                     "archivio (è di un altro archivio, o di questo prima che il file fosse sostituito): "
-                                     "l'archivio non è stato aperto per non scrivervi modifiche che non sono sue. "
-                                     "Spostare il file %1 in un'altra cartella (senza eliminarlo) e riaprire l'azienda; "
-                                     "le registrazioni dell'archivio %2 non sono toccate.")
-                          .arg(log, path));
-    values::raise(dberr::LogIncerto,
-                  QStringLiteral("Non è possibile stabilire se il file %1 accanto all'archivio %2 sia il registro delle "
+    r.altrove = ApertoAltrove(path);
+    if (r.altrove) {
+        r.numero = dberr::LogIncerto;
+        r.testo = QStringLiteral("L'archivio %2 è aperto su un'altra postazione e non è possibile stabilire se il file "
+                                 "%1 accanto ad esso sia il suo registro delle modifiche: chiudere l'azienda sulle "
+                                 "altre postazioni e riaprirla. Nessun file è stato spostato o modificato.")
+                      .arg(log, path);
+    } else if (e == Esito::Estraneo) {
+        r.numero = dberr::ForeignLog;
+        r.testo = QStringLiteral("Il file %1 accanto all'archivio %2 non è il registro delle modifiche di questo "
+                                 "archivio (è di un altro archivio, o di questo prima che il file fosse sostituito): "
+                                 "l'archivio non è stato aperto per non scrivervi modifiche che non sono sue. "
+                                 "Spostare il file %1 in un'altra cartella (senza eliminarlo) e riaprire l'azienda; "
+                                 "le registrazioni dell'archivio %2 non sono toccate.")
+                      .arg(log, path);
+    } else {
+        r.numero = dberr::LogIncerto;
+        r.testo = QStringLiteral("Non è possibile stabilire se il file %1 accanto all'archivio %2 sia il registro delle "
                                  "modifiche di questo archivio (la sua annotazione manca o non si legge): l'archivio non "
                                  "è stato aperto e nessun file è stato modificato. Aprire l'azienda dalla scelta "
                                  "dell'azienda: il programma mostra che cosa contiene l'archivio con il registro e senza, "
                                  "e chiede se applicarlo.")
-                      .arg(log, path));
+                      .arg(log, path);
+    }
+    return r;
 }
+
+void Verifica(const QString& path, Esito e) {
+    const RifiutoLog r = Rifiuto(path, e);
+    if (r.numero != 0) values::raise(r.numero, r.testo);
+}
+
+void Verifica(const QString& path) { Verifica(path, Esame(path)); }
 
 Sessione::Sessione() = default;
 Sessione::~Sessione() = default;
@@ -444,16 +494,17 @@ void Sessione::Aperta(const QString& path) {
     m_ultimo.clear();
     const Chiave k(m_path, true);
     if (!k.ok()) return;
-    const Testata t = LeggiTestata(m_path);
-    const Record r = k.Leggi();
+    const std::pair<Testata, Record> letti{LeggiTestata(m_path), k.Leggi()};
+    const Testata& t = letti.first;
+    const Record& r = letti.second;
     if (!t.frame) {
         // No log written yet: it will start on the file as it is now.
-        if (!r.ok || r.stato != 'C') Annota(k, m_path, 'N', m_token);
+        if (!r.ok || r.stato != 'C') Annota(k, m_path, 'N', m_token, 0, &letti);
         return;
     }
     // A log found valid at the opening: noted when the record does not name it.
     const bool nominato = r.ok && r.versione >= 2 && StessoLog(t, r);
-    if (!nominato && !Annota(k, m_path, 'A', m_token)) return;
+    if (!nominato && !Annota(k, m_path, 'A', m_token, 0, &letti)) return;
     m_ultimo = SaltiDi(t);
 }
 

@@ -43,11 +43,31 @@ bool LogConFrame(const QString& path);
 
 // What lies beside `path`, read under the record's lock.
 Esito Esame(const QString& path);
+// The same, handing over the file's first page when the judgement read it (under the
+// record's lock, beside a log), so the opening reads it once.
+struct PaginaLetta {
+    bool tentata = false;   // the judgement read it
+    bool letta = false;     // and it could be read
+    QByteArray byte;
+};
+Esito Esame(const QString& path, PaginaLetta* pagina);
+// The file's first page (its header and the rest of the page; fewer bytes for a
+// shorter file), read through the engine. False when it cannot be read.
+bool PrimaPagina(const QString& path, QByteArray* pagina);
 
-// Before the engine opens `path`: raises dberr::ForeignLog for another file's log,
-// dberr::LogIncerto for one that cannot be told (also when another workstation has
-// the file open), naming both files.
+// Why a log judged so keeps the engine from opening `path` (number 0 for none):
+// dberr::ForeignLog for another file's log, dberr::LogIncerto for one that cannot
+// be told (also when another workstation has the file open), naming both files.
+struct RifiutoLog {
+    long numero = 0;
+    QString testo;
+    bool altrove = false;   // the file is open on another workstation
+};
+RifiutoLog Rifiuto(const QString& path, Esito esito);
+
+// Before the engine opens `path`: raises the refusal above, judged now or as given.
 void Verifica(const QString& path);
+void Verifica(const QString& path, Esito esito);
 
 // Whether a process (another workstation, or another connection of this one) has
 // the file open: asked through the engine's own lock of the file.

@@ -1,6 +1,7 @@
 // The embedded file kind over the SQLite C API: set-up of each connection, the
 // exact sum() and total(), the date helpers, cached statements, typed reading and
 // the mapping of engine failures to the callers' numbers.
+#include "db/AperturaArchivio.h"
 #include "db/ArchiviAperti.h"
 #include "db/Catalog.h"
 #include "db/CausaSqlite.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -442,7 +444,7 @@ public:
         if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1) {
             if (!wal) simple("PRAGMA journal_mode=WAL");
             m_registro.Aperta(m_path);
-            m_chiusura.Aperta(m_path);
+            m_chiusura.Aperta(m_path, m_prima ? &*m_prima : nullptr);
             // Replaces the engine's automatic checkpoint, which the record must see.
             sqlite3_wal_hook(m_db, walHook, this);
             sqlite3_commit_hook(m_db, commitHook, this);
@@ -465,6 +467,12 @@ public:
     void SenzaLog() { m_senzaLog = true; }
     // A file opened for its recovery page by page (see RecuperoPagine.h).
     void PerRecupero() { m_recupero = true; }
+    // Opened by the opening's pass, which read the file before: the note's session tells
+    // why the whole file must be checked.
+    void LettoPrima(const chiusura::PrimaDiAprire& prima) { m_prima = prima; }
+    const QString& MotivoControllo() const { return m_chiusura.Motivo(); }
+    void ControlloPassato() { m_chiusura.ControlloPassato(); }
+    void SegnaDanno() { m_chiusura.Danno(); }
 
 private:
     static constexpr int kShortText = 24;
@@ -1199,6 +1207,7 @@ private:
     bool m_recupero = false;
     registrolog::Sessione m_registro;
     chiusura::Sessione m_chiusura;
+    std::optional<chiusura::PrimaDiAprire> m_prima;
     archiviaperti::Identita m_aperto; // in the registry of the files this process holds
 };
 
@@ -1228,14 +1237,19 @@ void indiceScrivibile(const QString& path) {
 // A file with bytes and no database header, or shorter than its first page: the
 // engine would take a file shorter than a page for a new database and write one
 // into it. Refused before the engine opens it (read through the engine, read-only).
-void testataPrimaDiAprire(const QString& path, bool recupero) {
-    qint64 size = QFileInfo(path).size();
+void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchivio* letta) {
+    qint64 size = letta ? letta->impronta.size : QFileInfo(path).size();
     if (size <= 0) return;
     QByteArray h;
-    try {
-        h = SqliteFileBytes(path, 0, 100);
-    } catch (const RuntimeError&) {
-        return;   // cannot be read: the opening says why
+    if (letta) {
+        if (!letta->paginaLetta) return;   // cannot be read: the opening says why
+        h = letta->primaPagina.left(100);
+    } else {
+        try {
+            h = SqliteFileBytes(path, 0, 100);
+        } catch (const RuntimeError&) {
+            return;   // cannot be read: the opening says why
+        }
     }
     // A recovery reads the whole pages of a file cut inside one.
     if (recupero && h.size() >= 18) {
@@ -1247,12 +1261,15 @@ void testataPrimaDiAprire(const QString& path, bool recupero) {
         raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(path, d));
 }
 
+// `letta`: the file as the opening's pass read it, so nothing is read again.
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
-                                             bool senzaLog = false, bool recupero = false) {
-    testataPrimaDiAprire(path, recupero);
+                                             bool senzaLog = false, bool recupero = false,
+                                             const LetturaArchivio* letta = nullptr) {
+    testataPrimaDiAprire(path, recupero, letta);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
-        registrolog::Verifica(path);
+        if (letta) registrolog::Verifica(path, letta->log);
+        else registrolog::Verifica(path);
         indiceScrivibile(path);
     }
     sqlite3* db = nullptr;
@@ -1270,6 +1287,7 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
               CausaSqlite(nullptr, rc));
     }
     auto cn = std::make_shared<SqliteConnection>(db, path);
+    if (letta) cn->LettoPrima({letta->impronta, letta->dimensioneLog});
     if (senzaLog) cn->SenzaLog();
     if (recupero) cn->PerRecupero();
     // An opening that fails leaves the file and its log as they were.
@@ -1291,6 +1309,14 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
 ConnectionPtr Connection::OpenFile(const QString& path, const QString& password) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     return openSqlite(path, SQLITE_OPEN_READWRITE, &password);
+}
+
+void TestataPrimaDiAprire(const LetturaArchivio& letta) { testataPrimaDiAprire(letta.path, false, &letta); }
+
+ConnectionPtr ApriDopoLettura(const LetturaArchivio& letta, const QString& password) {
+    if (letta.impronta.size < 0)
+        raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(letta.path));
+    return openSqlite(letta.path, SQLITE_OPEN_READWRITE, &password, false, false, &letta);
 }
 
 ConnectionPtr ApriPerRecupero(const QString& path, const QString& password) {
@@ -1321,6 +1347,9 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
 
 sqlite3* sqliteHandle(Connection& cn) { return static_cast<SqliteConnection&>(cn).handle(); }
 void sqliteChiudiSenzaRiportare(Connection& cn) { static_cast<SqliteConnection&>(cn).ChiudiSenzaRiportare(); }
+QString sqliteMotivoControllo(Connection& cn) { return static_cast<SqliteConnection&>(cn).MotivoControllo(); }
+void sqliteControlloPassato(Connection& cn) { static_cast<SqliteConnection&>(cn).ControlloPassato(); }
+void sqliteSegnaDanno(Connection& cn) { static_cast<SqliteConnection&>(cn).SegnaDanno(); }
 
 void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
 void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }

@@ -9,12 +9,14 @@
 #include "FileProva.h"
 #include "PermessiDiUnUtente.h"
 #include "SecondaPostazione.h"
+#include "db/AperturaArchivio.h"
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCryptographicHash>
+#include <array>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
@@ -439,6 +441,50 @@ TEST_F(ArchivioAperto, SondaDiScritturaNonAspetta) {
     altra->CommitTrans();
     altra->Close();
     EXPECT_EQ(Righe(f), 5);
+}
+
+// What one opening reads. Before the engine opens the file, the pass reads the file's
+// first page once (the header check and the log's judgement share it) and, only when
+// a log with frames lies beside it, the log's header (before the record's lock, so no
+// lock is taken without a log, and under it) and the record once. The note of the last
+// close is read twice in the whole pass: by the check's session, which tells from it
+// why the file must be read whole as it marks the file open, and at its close. After a
+// clean close, and after a crash whose log the pass finds the file's own.
+TEST_F(ArchivioAperto, UnaLetturaPerOgniCosa) {
+    const QString f = Database("letture.db", 50);
+    ASSERT_EQ(ProblemaArchivio(f, QString()), QString());   // its first whole check makes the note
+    const auto Differenza = [](const LettureArchivio& a, const LettureArchivio& b) {
+        return std::array<int, 4>{b.primaPagina - a.primaPagina, b.testataLog - a.testataLog, b.registro - a.registro,
+                                  b.nota - a.nota};
+    };
+    struct Caso {
+        const char* cosa;
+        bool crash;
+        std::array<int, 4> lettura;   // first page, log's header, record, note: before the engine
+    };
+    const Caso casi[] = {
+        {"after a clean close", false, {1, 0, 0, 0}},
+        {"after a crash", true, {1, 2, 1, 0}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        if (c.crash) Crash(f, 5);
+        LettureArchivio prima = LettureFatte();
+        const LetturaArchivio letta = LeggiPerApertura(f);
+        EXPECT_EQ(Differenza(prima, LettureFatte()), c.lettura) << "first page, log's header, record, note";
+        EXPECT_EQ(letta.log, c.crash ? registrolog::Esito::Suo : registrolog::Esito::NessunLog);
+        prima = LettureFatte();
+        ScriptedUserInterface ui;
+        ASSERT_EQ(ProblemaArchivio(f, QString()), QString());
+        const std::array<int, 4> pass = Differenza(prima, LettureFatte());
+        EXPECT_EQ(pass[0], 2) << "once before the engine, once by the session's note of the log";
+        EXPECT_EQ(pass[2], c.crash ? 3 : 1) << "the judgement's (with a log), then the session's notes";
+        EXPECT_EQ(pass[3], 2) << "the note: at the session's opening and at its close";
+        // The crash's whole check told by the note read at the opening.
+        EXPECT_EQ(ui.statusTexts.filter(QStringLiteral("Controllo completo dell'archivio letture.db")).isEmpty(), !c.crash)
+            << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(Righe(f), 55);
 }
 
 } // namespace archivio_aperto

@@ -7,6 +7,7 @@
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "db/RegistroLog.h"
 #include <QCryptographicHash>
@@ -60,6 +61,26 @@ RAVO_SECONDA_POSTAZIONE(ApreScriveChiude) {
             if (e.Number() != dberr::ForeignLog && e.Number() != dberr::LogIncerto) throw;
             if (rifiuti++ == 0) primo = e.Description();
         }
+    }
+    return QString::number(rifiuti) + QLatin1Char(' ') + primo;
+}
+
+// The same rounds as the program opens a company: the opening's pass (the check of
+// the file and what lies beside it) before each connection; the outcome is the count
+// of refusals and the first one's text.
+RAVO_SECONDA_POSTAZIONE(ControllaApreScriveChiude) {
+    const QString file = argomenti.value(0);
+    const int giri = argomenti.value(1).toInt();
+    int rifiuti = 0;
+    QString primo;
+    for (int i = 0; i < giri; ++i) {
+        if (const QString problema = ProblemaArchivio(file, QString()); !problema.isEmpty()) {
+            if (rifiuti++ == 0) primo = problema;
+            continue;
+        }
+        const ConnectionPtr c = Connection::OpenFile(file);
+        Inserisci(*c, QStringLiteral("giro"));
+        c->Close();
     }
     return QString::number(rifiuti) + QLatin1Char(' ') + primo;
 }
@@ -127,6 +148,19 @@ TEST_F(RegistroLog, DuePostazioniApronoEChiudonoSenzaRifiuti) {
     constexpr int kGiri = 400;
     SecondaPostazione a(QString(), "ApreScriveChiude", {f, QString::number(kGiri)});
     SecondaPostazione b(QString(), "ApreScriveChiude", {f, QString::number(kGiri)});
+    EXPECT_EQ(a.Esito().toStdString(), "0 ");
+    EXPECT_EQ(b.Esito().toStdString(), "0 ");
+    EXPECT_EQ(Righe(f), 10 + 2 * kGiri);
+}
+
+// Two workstations each checking the file as the opening of a company does, then
+// opening, writing and closing it, while the other closes (and checkpoints) or opens:
+// never refused, every row kept.
+TEST_F(RegistroLog, DuePostazioniControllanoEApronoSenzaRifiuti) {
+    const QString f = Database(file(QStringLiteral("controllato.db")), 10);
+    constexpr int kGiri = 300;
+    SecondaPostazione a(QString(), "ControllaApreScriveChiude", {f, QString::number(kGiri)});
+    SecondaPostazione b(QString(), "ControllaApreScriveChiude", {f, QString::number(kGiri)});
     EXPECT_EQ(a.Esito().toStdString(), "0 ");
     EXPECT_EQ(b.Esito().toStdString(), "0 ");
     EXPECT_EQ(Righe(f), 10 + 2 * kGiri);

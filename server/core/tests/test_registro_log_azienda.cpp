@@ -3,7 +3,9 @@
 // file is kept, or kept aside under a name of its own, or nothing is touched. While
 // another workstation has the company open nothing is offered that moves the log.
 #include "SecondaPostazione.h"
+#include "core/AperturaAzienda.h"
 #include "core/RegistroLogAzienda.h"
+#include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/RegistroLog.h"
 #include "ui/ScriptedUserInterface.h"
@@ -330,6 +332,61 @@ TEST_F(RegistroLogAzienda, ApertaAltroveNienteSiSposta) {
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.close();
     altra.Esito();
+}
+
+// The company's whole opening as the program makes it, one pass and one message: the log
+// that cannot be told is asked about; Annulla leaves everything as it was, No sets the
+// log aside and the pass made again reads the file whole (a crash left it) and opens,
+// noting the check; Sì applies it after a copy. Then a page zeroed by a write outside
+// the program: refused as damaged with one message and a beep, no question, the file
+// left as it is.
+TEST_F(RegistroLogAzienda, AperturaInUnPasso) {
+    struct Caso {
+        MsgBoxResult risposta;
+        bool apre;
+        std::size_t messaggi;   // the question, then what was done
+        long registrazioni;
+    };
+    const Caso casi[] = {{vbCancel, false, 1, 3}, {vbNo, true, 2, 3}, {vbYes, true, 2, 6}};
+    int n = 20;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.risposta));
+        Prepara(n++);
+        ScriptedUserInterface qui;
+        qui.answer(c.risposta);
+        EXPECT_EQ(ControllaArchivioAzienda(f, QStringLiteral("  "), QStringLiteral("Ravo")), c.apre);
+        ASSERT_EQ(qui.messages.size(), c.messaggi);
+        EXPECT_TRUE(qui.message(0).prompt.startsWith(QStringLiteral("Non è possibile stabilire se il file ") + f))
+            << qui.message(0).prompt.toStdString();
+        EXPECT_EQ(qui.message(0).style & 7, vbYesNoCancel);
+        if (!c.apre) {
+            EXPECT_EQ(Leggi(f + QStringLiteral("-wal")), log) << "nothing moved";
+            EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+            continue;
+        }
+        EXPECT_EQ(qui.beeps, 0);
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::NessunLog);
+        EXPECT_EQ(chiusura::MotivoControlloCompleto(f), QString()) << "checked whole, closed cleanly";
+        EXPECT_EQ(Registrazioni(Connection::OpenFile(f)), c.registrazioni);
+    }
+    Prepara(n++);
+    ScriptedUserInterface qui;
+    qui.answer(vbNo);
+    ASSERT_TRUE(ControllaArchivioAzienda(f, QString(), QStringLiteral("Ravo")));
+    QByteArray file = Leggi(f);
+    file.replace(4096, 4096, QByteArray(4096, '\0'));
+    {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(file), file.size());
+    }
+    qui.messages.clear();
+    EXPECT_FALSE(ControllaArchivioAzienda(f, QString(), QStringLiteral("Ravo")));
+    ASSERT_EQ(qui.messages.size(), 1u);
+    EXPECT_TRUE(qui.message(0).prompt.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato")))
+        << qui.message(0).prompt.toStdString();
+    EXPECT_EQ(qui.beeps, 1);
+    EXPECT_EQ(Leggi(f), file) << "left as it is";
 }
 
 } // namespace registro_log_azienda

@@ -1,0 +1,134 @@
+// The opening of a company's database file in one pass; see AperturaArchivio.h.
+#include "db/AperturaArchivio.h"
+#include "db/CausaSqlite.h"
+#include "db/ChiusuraArchivio.h"
+#include "db/Connection.h"
+#include "db/ControlloArchivio.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include <QFileInfo>
+#include <atomic>
+#include <utility>
+
+namespace ravo::db {
+
+ConnectionPtr ApriDopoLettura(const LetturaArchivio& letta, const QString& password);
+void TestataPrimaDiAprire(const LetturaArchivio& letta);
+void sqliteChiudiSenzaRiportare(Connection& cn);
+QString sqliteMotivoControllo(Connection& cn);
+void sqliteControlloPassato(Connection& cn);
+
+namespace {
+
+std::atomic<int> g_primaPagina{0}, g_testataLog{0}, g_registro{0}, g_nota{0};
+
+} // namespace
+
+void detail::ContaLettura(int LettureArchivio::*quale) {
+    if (quale == &LettureArchivio::primaPagina)
+        ++g_primaPagina;
+    else if (quale == &LettureArchivio::testataLog)
+        ++g_testataLog;
+    else if (quale == &LettureArchivio::registro)
+        ++g_registro;
+    else if (quale == &LettureArchivio::nota)
+        ++g_nota;
+}
+
+LettureArchivio LettureFatte() {
+    return {g_primaPagina.load(), g_testataLog.load(), g_registro.load(), g_nota.load()};
+}
+
+LetturaArchivio LeggiPerApertura(const QString& path) {
+    LetturaArchivio l;
+    l.path = path;
+    l.impronta = ImprontaDi(path);
+    if (l.impronta.size < 0) return l;
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    l.dimensioneLog = log.exists() ? log.size() : -1;
+    registrolog::PaginaLetta pagina;
+    l.log = registrolog::Esame(path, &pagina);
+    // Without a log the judgement needs no page: read for the header's check alone.
+    if (!pagina.tentata) pagina.letta = registrolog::PrimaPagina(path, &pagina.byte);
+    l.paginaLetta = pagina.letta;
+    l.primaPagina = std::move(pagina.byte);
+    return l;
+}
+
+AperturaArchivio::AperturaArchivio(const QString& path, const QString& password)
+    // A password of blanks only is none, as the company's opening takes it.
+    : m_path(path), m_password(password.trimmed().isEmpty() ? QString() : password) {}
+
+AperturaArchivio::Verdetto AperturaArchivio::Rifiuto(const QString& messaggio) {
+    m_messaggio = messaggio;
+    return messaggio.isEmpty() ? Verdetto::Apri : Verdetto::Rifiuta;
+}
+
+AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
+    m_messaggio.clear();
+    // Read: whether the file and its folder let the program read and write them, then
+    // the file and what lies beside it, once.
+    if (const QString m = ProblemaLettura(m_path); !m.isEmpty()) return Rifiuto(m);
+    // Before the engine opens it: an opening that the engine makes read-only leaves its
+    // log beside the file, with the file's mode, and the next opening read-only too.
+    if (const QString m = ProblemaScrittura(m_path); !m.isEmpty()) return Rifiuto(m);
+    m_lettura = LeggiPerApertura(m_path);
+    // Identify: a file with bytes and no database header, or shorter than its first
+    // page, is no database (the engine would write a new one into it).
+    try {
+        TestataPrimaDiAprire(m_lettura);
+    } catch (const RuntimeError& e) {
+        chiusura::DaControllare(m_path);
+        return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+    }
+    // Decide about the log: another file's log refused, one that cannot be told
+    // asked about (refused while another workstation has the file open).
+    if (const registrolog::RifiutoLog r = registrolog::Rifiuto(m_path, m_lettura.log); r.numero != 0) {
+        m_messaggio = r.testo;
+        return r.numero == dberr::LogIncerto && !r.altrove ? Verdetto::Chiedi : Verdetto::Rifiuta;
+    }
+    // Check, on the one connection of the pass.
+    ConnectionPtr cn;
+    try {
+        cn = ApriDopoLettura(m_lettura, m_password);
+        const QString motivo = completo.isEmpty() ? sqliteMotivoControllo(*cn) : completo;
+        ControllaArchivioAperto(*cn, m_path, motivo.isEmpty() ? TipoControllo::Rapido : TipoControllo::Completo,
+                                motivo);
+        // Its close notes the whole check passed.
+        if (!motivo.isEmpty()) sqliteControlloPassato(*cn);
+        cn->Close();
+        return Verdetto::Apri;
+    } catch (const RuntimeError& e) {
+        // Refused: the file and its log are left as they are.
+        if (cn) sqliteChiudiSenzaRiportare(*cn);
+        switch (e.Number()) {
+        case dberr::ReadOnly:
+        case dberr::Damaged:
+        case dberr::ForeignLog:
+        case dberr::LogIncerto: return Rifiuto(e.Description());
+        case values::NotADatabase:
+            chiusura::DaControllare(m_path);
+            return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+        case dberr::WrongPassword:
+        case dberr::FileLocked:
+        case dberr::FileNotFound: return Verdetto::Apri; // the connection that follows says it
+        default: break;
+        }
+        // Whatever the engine's code for it, a damaged file is refused as one.
+        if (CausaDi(e) == CausaErrore::Danneggiato) {
+            chiusura::DaControllare(m_path);
+            return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+        }
+        // Not opened at all: a folder or file that refuses the writing is the likely cause.
+        const QString causa = CausaSolaLettura(m_path);
+        return causa.isEmpty() ? Verdetto::Apri : Rifiuto(MessaggioSolaLettura(m_path, causa));
+    }
+}
+
+QString ProblemaArchivio(const QString& path, const QString& password, const QString& completo) {
+    AperturaArchivio a(path, password);
+    a.Esegui(completo);
+    return a.Messaggio();
+}
+
+} // namespace ravo::db
