@@ -14,6 +14,13 @@ Variant Connection::Scalar(const QString& sql, const std::vector<Variant>& param
     return rs.at(0, 0);
 }
 
+void Connection::AccodaLettura(const QString& sql, const std::vector<Variant>& params,
+                               std::function<void(const ResultSet&)> righe) {
+    ResultSet rs;
+    Query(sql, params, rs);
+    if (righe) righe(rs);
+}
+
 void Connection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                         bool soloAvviso) {
     (void)soloAvviso;

@@ -83,6 +83,13 @@ public:
     // it runs at once, as Execute.
     virtual void Accoda(const QString& sql, const std::vector<Variant>& params = {},
                         std::function<void(long righe)> righe = {}, bool soloAvviso = false);
+    // A read whose rows the caller does not need before its next statement (data read
+    // once in a transaction and kept): the server kind sends it as Accoda does and hands
+    // its rows to `righe` when its answer comes (not at all when the pipeline failed);
+    // the file kind, and outside a transaction, reads at once. righe neither raises nor
+    // uses the connection. A read that fails fails the transaction as a kept write does.
+    virtual void AccodaLettura(const QString& sql, const std::vector<Variant>& params,
+                               std::function<void(const ResultSet& righe)> righe);
     // Sends what Accoda keeps and takes its answers (righe called, errors raised).
     virtual void Sincronizza() {}
     // Server kind: the round trips this connection has made to the server (a statement,

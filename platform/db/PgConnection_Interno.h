@@ -119,6 +119,8 @@ public:
     void SetStatementTimeLimit(int ms);
     void Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                 bool soloAvviso) override;
+    void AccodaLettura(const QString& sql, const std::vector<Variant>& params,
+                       std::function<void(const ResultSet&)> righe) override;
     void Sincronizza() override;
     quint64 GiriServer() const override { return m_giri; }
 
@@ -207,6 +209,7 @@ private:
         bool soloAvviso = false;
         bool scrittura = false;   // an INSERT, UPDATE or DELETE (else a SELECT)
         int livello = 0;          // the transaction level it was kept at
+        std::function<void(const ResultSet&)> valori;   // a read whose rows are handed over
     };
     // What one result of a pipeline answers: a command, a preparation, a statement kept
     // (its index), the question of the transaction's number.

@@ -41,7 +41,28 @@ void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params
     }
     // A value that cannot be sent is refused now, by the call that gave it.
     Params p = encode(params, sql);
-    m_accodate.push_back(Accodata{text, std::move(p), std::move(righe), soloAvviso, scrittura, m_level});
+    m_accodate.push_back(Accodata{text, std::move(p), std::move(righe), soloAvviso, scrittura, m_level, {}});
+    m_pending.push_back(kSegnoAccodata);
+}
+
+void PgConnection::AccodaLettura(const QString& sql, const std::vector<Variant>& params,
+                                 std::function<void(const ResultSet&)> righe) {
+    if (m_level == 0) {
+        Connection::AccodaLettura(sql, params, std::move(righe));
+        return;
+    }
+    requireOpen();
+    spoolStreams();
+    pronta();
+    verificaTemporanee(sql);
+    const QByteArray text = serverText(sql, params);
+    if (!singleStatement(text) || primaParola(text) != "SELECT") {
+        Connection::AccodaLettura(sql, params, std::move(righe));
+        return;
+    }
+    Params p = encode(params, sql);
+    // Its rows only fill what the caller keeps: it may go with the COMMIT.
+    m_accodate.push_back(Accodata{text, std::move(p), {}, true, false, m_level, std::move(righe)});
     m_pending.push_back(kSegnoAccodata);
 }
 
@@ -152,6 +173,7 @@ void PgConnection::esitiAttese(std::deque<Accodata>& accodate, const std::vector
         int livello;
     };
     std::vector<Richiamo> richiami;
+    std::vector<std::pair<std::function<void(const ResultSet&)>*, ResultSet>> letture;
     bool prima = true;   // every result so far came and was ok
     for (size_t i = 0; i < posti.size(); ++i) {
         PGresult* r = i < results.size() ? results[i].get() : nullptr;
@@ -161,6 +183,14 @@ void PgConnection::esitiAttese(std::deque<Accodata>& accodate, const std::vector
         if (!p.preparata.isEmpty() && !buono) m_prepared.remove(p.preparata);
         if (p.numero && buono) notaNumero(numeroDi(r));
         prima = prima && buono;
+        if (p.accodata >= 0 && prima && !fallito && accodate[size_t(p.accodata)].valori) {
+            ResultSet rs;
+            std::vector<Oid> oids;
+            describe(r, rs, nullptr, oids);
+            Lettura lettura;
+            appendRows(r, rs, oids, lettura);
+            letture.emplace_back(&accodate[size_t(p.accodata)].valori, std::move(rs));
+        }
         if (p.accodata >= 0 && prima && accodate[size_t(p.accodata)].righe) {
             const char* n = PQcmdTuples(r);
             richiami.push_back({&accodate[size_t(p.accodata)].righe, n && *n ? std::atol(n) : 0,
@@ -172,6 +202,7 @@ void PgConnection::esitiAttese(std::deque<Accodata>& accodate, const std::vector
     const auto rifiuto = [this](int livello) {
         if (m_livelloRifiuto == 0 || livello < m_livelloRifiuto) m_livelloRifiuto = livello;
     };
+    for (auto& [valori, rs] : letture) (*valori)(rs);
     for (const Richiamo& c : richiami) {
         if (!fallito) {
             try {

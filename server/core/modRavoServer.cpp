@@ -1,5 +1,6 @@
 // Ownership stamp, table probe and drop, unknown-code warning, currency decimals.
 #include "core/modRavoServer.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
@@ -266,6 +267,13 @@ std::mutex g_mutexDecimali;
 std::vector<DecimaliLetti> g_decimali;
 } // namespace
 
+const QString kSqlDecimali = QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?");
+
+void PrecaricaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
+    const db::ConnectionPtr& c = cn ? cn : cnGlobale;
+    if (c) letture::Precarica(c, kSqlDecimali, {Variant(vb::AsText(codiceValuta))});
+}
+
 qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
     const db::ConnectionPtr& c = cn ? cn : cnGlobale;
     if (!c) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
@@ -278,12 +286,9 @@ qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& c
             if (stessa(d) && d.transazione == transazione)
                 if (const auto it = d.valute.constFind(codice); it != d.valute.constEnd()) return *it;
     }
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?"), c,
-            db::LockType::ReadOnly, {Variant(vb::AsText(codiceValuta))});
-    qint16 n = modFWRavo::Decimali_importi;
-    if (!rs.Eof()) n = qint16(ConvertiInLong(GetValoreCampo(rs.Fields(0), Variant("2"))));
-    rs.Close();
+    bool trovata = false;
+    const Variant v = letture::Valore(letture::Leggi(c, kSqlDecimali, {Variant(codice)}), 0, Variant("2"), &trovata);
+    const qint16 n = trovata ? qint16(ConvertiInLong(v)) : modFWRavo::Decimali_importi;
     if (transazione == 0) return n;
     std::lock_guard<std::mutex> lock(g_mutexDecimali);
     g_decimali.erase(std::remove_if(g_decimali.begin(), g_decimali.end(), [](const DecimaliLetti& d) { return d.cn.expired(); }),

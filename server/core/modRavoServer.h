@@ -150,6 +150,9 @@ void CentraForm(Finestra& f);
 // Decimals of a currency of `Valute` (read on cn, else on cnGlobale); Decimali_importi
 // when the code has no row, 2 when the column is Null.
 qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn = nullptr);
+// Announces that read for this transaction (server kind: sent with the next statement
+// that waits for an answer).
+void PrecaricaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn = nullptr);
 
 // ---- Showing a file to the user ----
 // Opens a document (a text log, a print) in the desktop's default application. The

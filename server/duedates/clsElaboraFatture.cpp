@@ -107,6 +107,22 @@ bool clsElaboraFatture::aggiornaFlag(const QString& assegnazione, const Variant&
     return cn->Execute(QStringLiteral("UPDATE [Fatture] SET ") + assegnazione + k.Where(), params) > 0;
 }
 
+bool clsElaboraFatture::PrenotaFattura(const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                       const QDate& DataDocumento) {
+    const QString libera = QStringLiteral("coalesce([Elaborata], 0) = 0");
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0)
+        return aggiornaFlag(QStringLiteral("[Elaborata] = ?"), Variant(qint16(1)), NumeroDocumento, SerieDocumento,
+                            Variant(DataDocumento), libera);
+    registry::Chiave k = PerFattura(NumeroDocumento, SerieDocumento, Variant(DataDocumento));
+    k.Sql(libera);
+    std::vector<Variant> params{Variant(qint16(1))};
+    params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
+    cn->Accoda(QStringLiteral("UPDATE [Fatture] SET [Elaborata] = ?") + k.Where(), params, [](long righe) {
+        if (righe == 0) throw FatturaGiaContabilizzata{};
+    });
+    return true;
+}
+
 bool clsElaboraFatture::Aggiorna_Campo_Generato_Scadenze(const QString&, const Variant& NumeroDocumento,
                                                          const Variant& SerieDocumento, bool Stato,
                                                          const Variant& DataDocumento) {

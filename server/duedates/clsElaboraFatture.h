@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
+#include <QDate>
 #include <QString>
 #include <array>
 #include <functional>
@@ -286,6 +287,19 @@ private:
     // while the condition holds).
     bool aggiornaFlag(const QString& assegnazione, const Variant& valore, const Variant& NumeroDocumento,
                       const Variant& SerieDocumento, const Variant& DataDocumento, const QString& condizione = QString());
+    // Claims an invoice for its posting inside the caller's transaction ([Elaborata]
+    // from 0 to 1, the row held to its end). The file kind answers at once (False:
+    // posted already). The server kind keeps the claim for the next statement that
+    // waits for an answer and answers True: a claim that changes nothing then raises
+    // FatturaGiaContabilizzata from that statement, and the transaction cannot commit.
+    struct FatturaGiaContabilizzata {};
+    bool PrenotaFattura(const Variant& NumeroDocumento, const Variant& SerieDocumento, const QDate& DataDocumento);
+    // UpdateDatiRegistrazioneInScadenza whose answer nobody waits for: on the server
+    // kind sent with the next statement that waits for one, or with the COMMIT.
+    void AccodaDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
+                                           const Variant& DataDocumento, const Variant& Serie,
+                                           const Variant& NumeroDocumento, const Variant& numeroRegistrazione,
+                                           const Variant& DataRegistrazione);
 };
 
 } // namespace ravo

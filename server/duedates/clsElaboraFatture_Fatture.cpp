@@ -111,6 +111,25 @@ void RiempiTabellaIva(const QString& tabella, TabellaIvaDocumento& t) {
 }
 
 
+// The base codes of the document's VAT slots, as the stamp duty's look-up asks them;
+// none when the slots do not read (the posting then tells why).
+QStringList CodiciTabellaIva(clsCodiciIva& codici, const QString& tabella) {
+    QStringList out;
+    if (tabella.isEmpty()) return out;
+    TabellaIvaDocumento t{};
+    try {
+        RiempiTabellaIva(tabella, t);
+    } catch (const RuntimeError&) {
+        return out;
+    }
+    for (int i = 1; i <= 5; ++i)
+        if (t[size_t(i)][1] != 0) {
+            const QString puro = codici.GetCodiceIVAPuro(Variant(FormattaCodice3Bis(Variant(t[size_t(i)][1]))));
+            if (!out.contains(puro)) out << puro;
+        }
+    return out;
+}
+
 } // namespace
 
 void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
@@ -158,20 +177,36 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
         AvvisiDifferiti avvisi;
         qint32 registrazioniDocumento = 0;
+        const auto giaContabilizzata = [&] {
+            return QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è stata "
+                                  "contabilizzata di nuovo.")
+                .arg(numeroTesto);
+        };
 
         // Everything of one document; false when it is refused (nothing kept).
         auto posta = [&]() -> bool {
             registrazioniDocumento = 0;
+            // What the document reads of the tables a posting never writes, announced
+            // at once: the server kind sends it with the customer's account read.
+            objPrimaNota.PrecaricaCausale(!f.causale.isEmpty() ? f.causale
+                                                               : conto(notaCredito ? rif.avar_CausaleNoteCredito
+                                                                                   : rif.avar_CausaleFatture));
+            modRavoServer::PrecaricaDecimaliValuta(Variant(f.valuta), cn);
+            objTabRiferimenti.PrecaricaTabellaAzienda();
+            for (const QString& codice : CodiciTabellaIva(objCodiciIVA, f.tabellaIva)) objCodiciIVA.PrecaricaCodice(Variant(codice));
+
             // Customer account.
             QString cliente = conto(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(f.codiceCliente)));
             if (cliente.isEmpty()) {
                 cliente = conto(rif.avar_ClientiStandard);
-            } else if (!objPrimaNota.ExistSottoconto(Variant(cliente.mid(0, 2)), Variant(cliente.mid(2, 2)),
-                                                     Variant(cliente.mid(4, 3)))) {
-                avvisi.Aggiungi(QStringLiteral("Attenzione per il cliente con codice %1 (utilizzato nella fattura numero "
-                                               "%2) è stato impostato il sottoconto %3 non esistente nel piano dei conti.")
-                                    .arg(f.codiceCliente, numeroTesto, cliente),
-                                QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+            } else {
+                objPrimaNota.SeSottocontoManca(cliente, [&avvisi, codice = f.codiceCliente, numeroTesto, cliente] {
+                    avvisi.Aggiungi(QStringLiteral("Attenzione per il cliente con codice %1 (utilizzato nella fattura "
+                                                   "numero %2) è stato impostato il sottoconto %3 non esistente nel "
+                                                   "piano dei conti.")
+                                        .arg(codice, numeroTesto, cliente),
+                                    QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+                });
             }
 
             // The causal and the VAT account.
@@ -227,12 +262,8 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
             // Only the invoice of this date (the same number and series return every
             // year), claimed first inside the document's transaction: the row's lock
             // keeps a second workstation waiting, which then finds it posted.
-            if (!aggiornaFlag(QStringLiteral("[Elaborata] = ?"), Variant(qint16(1)), Variant(f.numero), Variant(f.serie),
-                              Variant(dataDocumento), QStringLiteral("coalesce([Elaborata], 0) = 0"))) {
-                avvisi.Aggiungi(QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è "
-                                               "stata contabilizzata di nuovo.")
-                                    .arg(numeroTesto),
-                                kTitolo);
+            if (!PrenotaFattura(Variant(f.numero), Variant(f.serie), dataDocumento)) {
+                avvisi.Aggiungi(giaContabilizzata(), kTitolo);
                 return false;
             }
             const Variant dataRegistrazione(rif.bool_ContabilizzaDataFattura
@@ -271,6 +302,12 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
             };
 
+            // The VAT codes of the company table (read with the customer's account) go
+            // with the number's read.
+            for (const Variant& codice : {objTabRiferimenti.GetCodiceIvaSpeseIncasso(),
+                                          objTabRiferimenti.GetCodiceIvaEsclusoArt15()})
+                if (!conto(codice).isEmpty()) objCodiciIVA.PrecaricaCodice(Variant(conto(codice)));
+
             // ---- The main entry ----
             const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
             ++registrazioniDocumento;
@@ -302,8 +339,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                            "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
                                            "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
                                            "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1"),
-                            cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-                            {Variant(f.numero), Variant(f.serie)});
+                            cn, db::LockType::ReadOnly, {Variant(f.numero), Variant(f.serie)});
                 struct Gruppo {
                     QString conto;
                     ExactAmount lordo, somma;
@@ -340,12 +376,14 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                     QString sottoconto = g.conto;
                     if (sottoconto.isEmpty()) {
                         sottoconto = conto(rif.avar_RicaviStandard);
-                    } else if (!objPrimaNota.ExistSottoconto(Variant(sottoconto.mid(0, 2)), Variant(sottoconto.mid(2, 2)),
-                                                             Variant(sottoconto.mid(4, 3)))) {
-                        avvisi.Aggiungi(QStringLiteral("Attenzione per la registrazione n. %1 è stato impostato il "
-                                                       "sottoconto %2 non esistente nel piano dei conti.")
-                                            .arg(numero).arg(sottoconto),
-                                        QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+                    } else {
+                        objPrimaNota.SeSottocontoManca(sottoconto, [&avvisi, numero, sottoconto] {
+                            avvisi.Aggiungi(QStringLiteral("Attenzione per la registrazione n. %1 è stato impostato il "
+                                                           "sottoconto %2 non esistente nel piano dei conti.")
+                                                .arg(numero)
+                                                .arg(sottoconto),
+                                            QStringLiteral("ElaborazioneFatture"), true, AvvisiDifferiti::Informazione);
+                        });
                     }
                     ricavo(sottoconto, g.somma);
                 }
@@ -420,7 +458,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
             objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant(ultimoTipo),
                                                      Variant(ultimoRegistro), Variant(f.serie), Variant(f.numero),
                                                      Variant(dataDocumento), Variant(0), clientID, hWnd);
-            UpdateDatiRegistrazioneInScadenza(tipoScadenza, Variant(f.codiceCliente), Variant(dataDocumento),
+            AccodaDatiRegistrazioneInScadenza(tipoScadenza, Variant(f.codiceCliente), Variant(dataDocumento),
                                               Variant(f.serie), Variant(f.numero), Variant(numero), dataRegistrazione);
 
             // ---- Settlement entries: customer against the counter account(s), with
@@ -531,6 +569,13 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 postata = posta();
                 if (postata) cn->CommitTrans();
                 else cn->RollbackTrans();
+                break;
+            } catch (const FatturaGiaContabilizzata&) {
+                // Another workstation posted it first: what this one wrote goes with the rollback.
+                cn->RollbackTrans();
+                postata = false;
+                avvisi.clear();
+                avvisi.Aggiungi(giaContabilizzata(), kTitolo);
                 break;
             } catch (const db::DbError& e) {
                 cn->RollbackTrans();

@@ -304,19 +304,43 @@ bool clsElaboraFatture::Aggiorna_Campo_Distinta_Contabilizzata(const Variant& Nu
                         NumeroChiave(Numero_Distinta)}) > 0;
 }
 
+namespace {
+
+// Every due date of the document: the later readers find them all by registration.
+std::pair<QString, std::vector<Variant>> DatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
+                                                                     const Variant& DataDocumento, const Variant& Serie,
+                                                                     const Variant& NumeroDocumento,
+                                                                     const Variant& numeroRegistrazione,
+                                                                     const Variant& DataRegistrazione) {
+    const Condizioni c = Documento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    std::vector<Variant> valori{Variant(vb::Format(Variant(Numero(numeroRegistrazione)), QStringLiteral("00000"))),
+                                Data(DataRegistrazione)};
+    valori.insert(valori.end(), c.valori.begin(), c.valori.end());
+    return {QStringLiteral("UPDATE [Scadenziario] SET [NumeroRegistrazione] = ?, [DataRegistrazione] = ? WHERE ") +
+                c.Where(),
+            std::move(valori)};
+}
+
+} // namespace
+
 bool clsElaboraFatture::UpdateDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
                                                           const Variant& DataDocumento, const Variant& Serie,
                                                           const Variant& NumeroDocumento,
                                                           const Variant& numeroRegistrazione,
                                                           const Variant& DataRegistrazione) {
-    // Every due date of the document: the later readers find them all by registration.
-    const Condizioni c = Documento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
-    std::vector<Variant> valori{Variant(vb::Format(Variant(Numero(numeroRegistrazione)), QStringLiteral("00000"))),
-                                Data(DataRegistrazione)};
-    valori.insert(valori.end(), c.valori.begin(), c.valori.end());
-    return cn->Execute(QStringLiteral("UPDATE [Scadenziario] SET [NumeroRegistrazione] = ?, [DataRegistrazione] = ? "
-                                      "WHERE ") + c.Where(),
-                       valori) > 0;
+    const auto [sql, valori] = DatiRegistrazioneInScadenza(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento,
+                                                           numeroRegistrazione, DataRegistrazione);
+    return cn->Execute(sql, valori) > 0;
+}
+
+void clsElaboraFatture::AccodaDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,
+                                                          const Variant& DataDocumento, const Variant& Serie,
+                                                          const Variant& NumeroDocumento,
+                                                          const Variant& numeroRegistrazione,
+                                                          const Variant& DataRegistrazione) {
+    const auto [sql, valori] = DatiRegistrazioneInScadenza(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento,
+                                                           numeroRegistrazione, DataRegistrazione);
+    cn->Accoda(sql, valori);
 }
 
 qint32 clsElaboraFatture::GetNumeroScadenzaAcconto(const Variant& tipo, const Variant& Codice_Cliente,

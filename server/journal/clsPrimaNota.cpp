@@ -5,6 +5,7 @@
 #include "clsCausaliContabili.h"
 #include "clsPianoConti.h"
 #include "core/modComuniRavo.h"
+#include "core/LettureTransazione.h"
 #include "core/modRavoServer.h"
 #include "db/TransactionId.h"
 #include "runtime/RuntimeError.h"
@@ -178,6 +179,9 @@ bool Stessa(const std::weak_ptr<db::Connection>& a, const db::ConnectionPtr& b) 
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+const QString kSqlCausale =
+    QStringLiteral("SELECT [OperativitaContabile] FROM [Causali Contabili] WHERE [CodiceCausale] = ?");
+
 Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
     const quint64 transazione = db::TransactionId(*cn);
     if (transazione != 0) {
@@ -191,14 +195,9 @@ Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
             }
     }
     Causale letta;
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [OperativitaContabile] FROM [Causali Contabili] WHERE [CodiceCausale] = ?"), cn,
-            db::LockType::ReadOnly, {Variant(codice)});
-    if (!rs.Eof()) {
-        letta.esiste = true;
-        letta.operativita = vb::AsText(mcs::GetValoreCampo(rs.Fields(0), Variant(QStringLiteral("0"))));
-    }
-    rs.Close();
+    const Variant v = letture::Valore(letture::Leggi(cn, kSqlCausale, {Variant(codice)}), 0,
+                                      Variant(QStringLiteral("0")), &letta.esiste);
+    if (letta.esiste) letta.operativita = vb::AsText(v);
     if (transazione == 0) return letta;
     std::lock_guard<std::mutex> lock(g_mutexCache);
     g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(), [](const CacheCausali& c) { return c.cn.expired(); }),
@@ -455,9 +454,30 @@ void clsPrimaNota::AvvisaSeSottocontoManca(const QString& conto) {
                true);
 }
 
+void clsPrimaNota::SeSottocontoManca(const QString& conto, std::function<void()> seManca) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) {
+        if (!ExistSottoconto(Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3)))) seManca();
+        return;
+    }
+    Condizione k;
+    pianoconti::CondizioneCodice(k.where, k.params, QStringLiteral("[Gruppo]"), QStringLiteral("[Conto]"),
+                                 QStringLiteral("[Sottoconto]"), Variant(conto.mid(0, 2)), Variant(conto.mid(2, 2)),
+                                 Variant(conto.mid(4, 3)));
+    cn->Accoda(QStringLiteral("SELECT 1 FROM [Piano Dei Conti] WHERE") + k.where + QStringLiteral(" LIMIT 1"), k.params,
+               [seManca = std::move(seManca)](long righe) {
+                   if (righe == 0) seManca();
+               },
+               true);
+}
+
 void clsPrimaNota::MostraAvvisi() { Avvisi.Mostra(); }
 
+void clsPrimaNota::PrecaricaCausale(const QString& codice) {
+    letture::Precarica(cn, kSqlCausale, {Variant(vb::Trim(Variant(codice)))});
+}
+
 void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
+    letture::Dimentica(cn);
     std::lock_guard<std::mutex> lock(g_mutexCache);
     g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(),
                                  [&](const CacheCausali& c) { return c.cn.expired() || Stessa(c.cn, cn); }),

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,11 @@ public:
                                         const Variant& codiceCliFor, const Variant& DareAvere,
                                         const Variant& ImportoMovimento, const Variant& OperativitaContabile);
     bool ExistSottoconto(const Variant& CodiceGruppo, const Variant& CodiceConto, const Variant& CodiceSottoconto);
+    // Calls seManca when the 7-character sub-account is not in the chart: a check whose
+    // answer only warns, so on the server kind inside a transaction it goes with the next
+    // statement that waits for an answer (or the COMMIT), and seManca is called then;
+    // never when the transaction fails first. Elsewhere it is checked at once.
+    void SeSottocontoManca(const QString& conto, std::function<void()> seManca);
     bool GetParametriCausaleMovimentazione(const Variant& codiceCausale, Variant& TipoRegistroIva,
                                            Variant& TipoCausale, Variant& OperativitaPartite,
                                            Variant& OperativitaContabile, Variant& OperativitaIntra,
@@ -206,6 +212,9 @@ public:
     // The causals' operativity is read once per transaction of the connection; the
     // causal window calls this after it saves, for a change inside one transaction.
     static void AggiornaCacheCausali(const db::ConnectionPtr& cn);
+    // Announces the causal's read of the next line saved in this transaction (server
+    // kind: sent with the next statement that waits for an answer).
+    void PrecaricaCausale(const QString& codice);
 
 private:
     // Sub-accounts already looked up by a bulk reversal (null outside one).

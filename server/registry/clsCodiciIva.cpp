@@ -1,6 +1,7 @@
 // VAT codes: the master-data pattern over [Codici Iva], the fiscal look-ups of a
 // code and the e-invoice answers of its base code.
 #include "registry/clsCodiciIva.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
@@ -76,9 +77,18 @@ const ColonnaDi<DatiCodiceIva> kColonne[] = {
 static_assert(std::size(kColonne) == 23);
 
 // One column of the code's row through GetValoreCampo; trovata tells whether a row came back.
+// The code's row, read whole once in a transaction (a posting asks a code's rate and
+// flags for every document): another workstation's change is seen by the next one.
+letture::Righe RigaCodice(const db::ConnectionPtr& cn, const QString& codice) {
+    const Chiave k = PerCodice(Variant(codice));
+    return letture::Leggi(cn, QStringLiteral("SELECT [Codici Iva].* FROM [Codici Iva]") + k.Where() +
+                                  QStringLiteral(" LIMIT 1"),
+                          k.Parametri());
+}
+
 Variant ColonnaCodice(const db::ConnectionPtr& cn, const QString& codice, const QString& colonna,
                       const Variant& predefinito, bool* trovata = nullptr) {
-    return registry::Colonna(cn, kTabella, colonna, PerCodice(Variant(codice)), predefinito, trovata);
+    return letture::Valore(RigaCodice(cn, codice), colonna, predefinito, trovata);
 }
 
 } // namespace
@@ -104,11 +114,13 @@ bool clsCodiciIva::SalvaRecord(const DatiCodiceIva& valori, const Variant& clien
     for (auto& a : colonne)
         if (a.colonna == kFlagEsenti && a.valore.get<bool>())
             a.valore = Variant(*a.valore.get<bool>() ? QStringLiteral("1") : QStringLiteral("0"));
+    letture::Dimentica(cn);
     return registry::SalvaRecord(cn, kTabella, PerCodice(valori.CodiceIva), colonne, clientID, hWnd, Cancel,
                                  NoPrompt);
 }
 
 bool clsCodiciIva::CancellaRecord(const Variant& CodiceIva) {
+    letture::Dimentica(cn);
     return registry::Cancella(cn, kTabella, PerCodice(CodiceIva)) > 0;
 }
 
@@ -146,7 +158,16 @@ bool clsCodiciIva::ExistCodiceIva(const Variant& CodiceIva, Variant* Descrizione
     return registry::Esiste(cn, kTabella, PerCodice(CodiceIva), QStringLiteral("Descrizione IVA"), Descrizione_Iva);
 }
 
-bool clsCodiciIva::AzzeraCodiciIva() { return registry::Azzera(cn, kTabella); }
+bool clsCodiciIva::AzzeraCodiciIva() {
+    letture::Dimentica(cn);
+    return registry::Azzera(cn, kTabella);
+}
+
+void clsCodiciIva::PrecaricaCodice(const Variant& CodiceIva) {
+    const Chiave k = PerCodice(Variant(vb::AsText(CodiceIva)));
+    letture::Precarica(cn, QStringLiteral("SELECT [Codici Iva].* FROM [Codici Iva]") + k.Where() + QStringLiteral(" LIMIT 1"),
+                       k.Parametri());
+}
 
 bool clsCodiciIva::GetDatiIVA(const Variant& CodiceIva, Variant& aliquota, Variant& Percentuale_indetraibilità,
                               Variant& Flag_Articolo_8, Variant& Flag_Fatture_Esenti, Variant& Flag_Altre_Esenzioni,

@@ -66,6 +66,10 @@ public:
     bool RecordPrecedente(Variant& CodiceIva);
     // The rate as Currency (0 when Null), or the whole number 0 when no row exists.
     Variant GetAliquotaIva(const Variant& CodiceIva);
+    // A code's rate and flags are read from its row, read whole once per transaction;
+    // this announces that read (server kind: sent with the next statement that waits
+    // for an answer).
+    void PrecaricaCodice(const Variant& CodiceIva);
     // The non-deductible percentage, by the same rule.
     Variant GetPercentualeIndetraibile(const Variant& CodiceIva);
     Variant GetDescrizioneIva(const Variant& CodiceIva, bool* Cancel = nullptr,

@@ -1,6 +1,7 @@
 // clsTabRiferimenti: default accounts, causals and VAT codes of the automatic postings.
 #include "clsTabRiferimenti.h"
 #include "SetupUtil.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
@@ -229,8 +230,17 @@ Variant UnaColonna(const db::ConnectionPtr& cn, const QString& tabella, const QS
     return setup::Campo(rs, colonna, Variant(QString()));
 }
 
+// A column of the company table's row, read whole once in a transaction: a posting asks
+// its VAT codes for every document. "" without a row, as UnaColonna.
+const QString kSqlAzienda = QStringLiteral("SELECT [Tabella Azienda].* FROM [Tabella Azienda]");
+
+Variant ColonnaAzienda(const db::ConnectionPtr& cn, const QString& colonna) {
+    return letture::Valore(letture::Leggi(cn, kSqlAzienda), colonna, Variant(QString()));
+}
+
 bool Salva(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<setup::Assegnazione>& valori,
            const Variant& clientID, qint32 hWnd, bool& Cancel) {
+    letture::Dimentica(cn);
     db::Recordset rs;
     setup::ApriTabella(rs, cn, tabella, true);
     return setup::SalvaRiga(rs, valori, clientID, hWnd, Cancel, true);
@@ -397,12 +407,14 @@ bool clsTabRiferimenti::GetRiferimentiElaborazioneScontrini(RiferimentiElaborazi
 }
 
 Variant clsTabRiferimenti::GetCodiceIvaEsclusoArt15() {
-    return UnaColonna(cn, kTabellaAzienda, QStringLiteral("Codice Iva Art 15"));
+    return ColonnaAzienda(cn, QStringLiteral("Codice Iva Art 15"));
 }
 
 Variant clsTabRiferimenti::GetCodiceIvaSpeseIncasso() {
-    return UnaColonna(cn, kTabellaAzienda, QStringLiteral("Codice Iva Spese Incasso"));
+    return ColonnaAzienda(cn, QStringLiteral("Codice Iva Spese Incasso"));
 }
+
+void clsTabRiferimenti::PrecaricaTabellaAzienda() { letture::Precarica(cn, kSqlAzienda); }
 
 bool clsTabRiferimenti::GetRiferimentiEstrattoConto(RiferimentiEstrattoConto& out) {
     return LeggiFascio(cn, out, kRiferimentiEstrattoConto);

@@ -148,6 +148,9 @@ public:
     bool GetRiferimentiElaborazioneScontrini(RiferimentiElaborazioneScontrini& out);
     Variant GetCodiceIvaEsclusoArt15();
     Variant GetCodiceIvaSpeseIncasso();
+    // Those two read the company table's row once per transaction; this announces that
+    // read (server kind: sent with the next statement that waits for an answer).
+    void PrecaricaTabellaAzienda();
     bool GetRiferimentiEstrattoConto(RiferimentiEstrattoConto& out);
     bool GetRiferimentiElaborazioneBonifici(RiferimentiElaborazioneBonifici& out);
     bool GetRiferimentiAmmortamenti(RiferimentiAmmortamenti& out);

@@ -181,4 +181,66 @@ TEST_P(DbAccodate, ARefusedCheckStopsTheTransactionBeforeItsCommit) {
     EXPECT_EQ(memorizzate(), QStringLiteral("30"));
 }
 
+// A read kept with AccodaLettura: its rows come with the next statement that waits for
+// an answer (one round trip for both on the server kind), at once on the file kind and
+// outside a transaction; as a refused check or a failed pipeline leaves the transaction
+// nowhere, its rows are not handed over then.
+TEST_P(DbAccodate, AKeptReadHandsItsRowsOverWithTheNextStatement) {
+    cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'uno'), (2, 'due')"));
+    const auto testi = [](const ResultSet& rs) {
+        QStringList t;
+        for (size_t i = 0; i < rs.rows; ++i) t << rs.at(i, 0).toString();
+        return t.join(QLatin1Char(','));
+    };
+    QString letti = QStringLiteral("-");
+    // The table's layout known, as a program that has read it before.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Testo] FROM [Righe] WHERE [Id] = 1")).toString(), QStringLiteral("uno"));
+    cn->BeginTrans();
+    const quint64 inizio = cn->GiriServer();
+    cn->AccodaLettura(QStringLiteral("SELECT [Testo] FROM [Righe] WHERE [Id] <= ? ORDER BY [Id]"), {Variant(2)},
+                      [&](const ResultSet& rs) { letti = testi(rs); });
+    if (server()) {
+        EXPECT_EQ(letti, QStringLiteral("-"));
+        EXPECT_EQ(cn->GiriServer(), inizio);
+    } else {
+        EXPECT_EQ(letti, QStringLiteral("uno,due"));
+    }
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 2);
+    EXPECT_EQ(letti, QStringLiteral("uno,due"));
+    if (server()) {
+        EXPECT_EQ(cn->GiriServer(), inizio + 1);
+    }
+    // Typed as a query's: a number column reads as a number.
+    long id = -1;
+    cn->AccodaLettura(QStringLiteral("SELECT [Id] FROM [Righe] WHERE [Testo] = ?"), {Variant(QStringLiteral("due"))},
+                      [&](const ResultSet& rs) { id = rs.rows == 1 && rs.at(0, 0).isNumber() ? rs.at(0, 0).toLong() : 0; });
+    cn->Sincronizza();
+    EXPECT_EQ(id, 2);
+    cn->CommitTrans();
+
+    // A failing statement in the same pipeline: the read's rows never come.
+    bool chiamata = false;
+    cn->BeginTrans();
+    try {
+        cn->AccodaLettura(QStringLiteral("SELECT [Testo] FROM [Righe]"), {}, [&](const ResultSet&) { chiamata = true; });
+        accodaRiga(1);   // already stored
+        cn->Sincronizza();
+        cn->CommitTrans();
+        ADD_FAILURE() << "the duplicate key was not raised";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Number(), dberr::DuplicateKey);
+        cn->RollbackTrans();
+    }
+    if (server()) {
+        EXPECT_FALSE(chiamata);
+    }
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+
+    // Outside a transaction it reads at once.
+    letti.clear();
+    cn->AccodaLettura(QStringLiteral("SELECT [Testo] FROM [Righe] WHERE [Id] = 1"), {},
+                      [&](const ResultSet& rs) { letti = testi(rs); });
+    EXPECT_EQ(letti, QStringLiteral("uno"));
+}
+
 } // namespace test_accodate

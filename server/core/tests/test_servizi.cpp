@@ -4,6 +4,7 @@
 #include "RifiutaScrittura.h"
 #include "SecondaPostazione.h"
 #include "QtPrinters.h"
+#include "core/LettureTransazione.h"
 #include "core/PasswordHash.h"
 #include "core/clsLookup.h"
 #include "core/clsRiferimentiStandard.h"
@@ -603,6 +604,55 @@ TEST_P(Servizi, CurrencyDecimalsFromValute) {
     }
     altra->Close();
     modFWRavo::Decimali_importi = saved;
+}
+
+// A read kept for the transaction: read once in it (an announced one with the next
+// statement that waits for an answer, no round trip of its own on the server kind),
+// read again by the next transaction, by any read outside one, and after Dimentica.
+TEST_P(Servizi, ReadsKeptForTheTransaction) {
+    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
+        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
+        cn->InvalidateCatalog();
+    }
+    cn->Execute("DELETE FROM [Valute]");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    const QString sql = "SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?";
+    const auto decimali = [&] { return letture::Valore(letture::Leggi(cn, sql, {Variant("JPY")}), 0, Variant(-1)).toLong(); };
+    EXPECT_EQ(decimali(), 0);   // the table's layout known, as a program that has read it before
+    db::ConnectionPtr altra = openAgain();
+    for (const int n : {1, 4}) {
+        SCOPED_TRACE(n);
+        altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = ? WHERE [Codice Valuta] = 'JPY'", {Variant(n)});
+        cn->BeginTrans();
+        letture::Precarica(cn, sql, {Variant("JPY")});
+        const quint64 giri = cn->GiriServer();
+        EXPECT_EQ(cn->Scalar("SELECT count(*) FROM [Valute]").toLong(), 1);
+        EXPECT_EQ(decimali(), n);
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer(), giri + 1) << "the announced read went with the count";
+        }
+        // Kept: the transaction's own write is not seen until it forgets.
+        cn->Execute("UPDATE [Valute] SET [Numero decimali valuta] = 7 WHERE [Codice Valuta] = 'JPY'");
+        EXPECT_EQ(decimali(), n);
+        letture::Dimentica(cn);
+        EXPECT_EQ(decimali(), 7);
+        cn->RollbackTrans();
+    }
+    // Announced and never asked: the next transaction reads again.
+    cn->BeginTrans();
+    letture::Precarica(cn, sql, {Variant("JPY")});
+    cn->CommitTrans();
+    altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = 2 WHERE [Codice Valuta] = 'JPY'");
+    cn->BeginTrans();
+    EXPECT_EQ(decimali(), 2);
+    cn->CommitTrans();
+    // Outside a transaction every read is made.
+    altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = 3 WHERE [Codice Valuta] = 'JPY'");
+    EXPECT_EQ(decimali(), 3);
+    bool trovata = true;
+    EXPECT_EQ(letture::Valore(letture::Leggi(cn, sql, {Variant("USD")}), 0, Variant(-1), &trovata).toLong(), -1);
+    EXPECT_FALSE(trovata);
+    altra->Close();
 }
 
 TEST(ServerUi, UnknownCodeAndControlColours) {

@@ -582,6 +582,43 @@ TEST_P(Fatture, DuePostazioniNonContabilizzanoDueVolte) {
     EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuna fattura da elaborare."));
 }
 
+// On the server kind an invoice is posted in a handful of round trips: the reads of
+// the tables a posting never writes go with the customer's account, the claim and the
+// counters' lock with the number, the lines, balances, due dates and warnings' checks
+// with the revenues' read and the COMMIT. The warnings of accounts not in the chart
+// still come, on both kinds.
+TEST_P(Fatture, PocheAndateAlServerPerFattura) {
+    const QString slot = Slot(22, 100, 22);
+    for (int n : {1, 2, 3, 4}) {
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(slot)},
+                        {"Codice Cliente", Variant(n == 4 ? "000125" : "000123")}});
+        Linea(n, "", n == 3 ? "0301777" : "0301001", "100");
+        Scadenza(10 + n, n, "", "RB", "122", "", n == 4 ? "000125" : "000123");
+    }
+    rif.avar_DaData = rif.avar_AData = Variant(QDate(2024, 3, 15));
+    // The first one reads the tables' layouts too.
+    cn->Execute("UPDATE [Fatture] SET [Stampata] = ' ' WHERE [Numero] > 1");
+    elabora();
+    cn->Execute("UPDATE [Fatture] SET [Stampata] = '1'");
+    ui.messages.clear();
+    const quint64 giri = cn->GiriServer();
+    elabora();
+    if (isPostgres()) {
+        // Three invoices, the selection and the run's end included.
+        EXPECT_LE(cn->GiriServer() - giri, 3u * 6u);
+    }
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 4);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 4);
+    const QStringList m = messaggi();
+    EXPECT_TRUE(m.contains(QStringLiteral("Attenzione per la registrazione n. 3 è stato impostato il sottoconto 0301777 "
+                                          "non esistente nel piano dei conti.")))
+        << Unite(m).toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Attenzione per il cliente con codice 000125 (utilizzato nella fattura numero "
+                                          "4) è stato impostato il sottoconto 0105777 non esistente nel piano dei conti.")))
+        << Unite(m).toStdString();
+    EXPECT_EQ(m.last(), QStringLiteral("Create 3 registrazioni di prima nota."));
+}
+
 RAVO_BOTH_KINDS(Fatture);
 
 } // namespace

@@ -1,0 +1,41 @@
+// Reads of rows a posting transaction never writes (a causal, a VAT code, the company
+// table, a currency, a customer's account): made once in a transaction of a connection
+// and kept against it, so the next transaction reads them again and sees what another
+// workstation changed meanwhile. A posting that knows at its start what it will ask
+// announces the reads (Precarica): on the server kind they travel with the next
+// statement that waits for an answer instead of one round trip each.
+//
+// Only for a read whose rows the transaction itself does not change: a service that
+// writes a row never reads it through here.
+#pragma once
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+#include "runtime/Variant.h"
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ravo::letture {
+
+using Righe = std::shared_ptr<const db::ResultSet>;
+
+// The rows of the read: those kept for this transaction, or read now (and kept while a
+// transaction is open). An announced read not answered yet is sent first.
+Righe Leggi(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params = {});
+
+// Announces the read: on the server kind inside a transaction it is kept for the next
+// statement that waits for an answer, its rows kept when they come. Nothing on the file
+// kind nor outside a transaction, where Leggi reads as before.
+void Precarica(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params = {});
+
+// The first row's value of a column as GetValoreCampo gives a field's (Null: def; a
+// text trimmed); def when there is no row (trovata false).
+Variant Valore(const Righe& righe, size_t colonna, const Variant& def, bool* trovata = nullptr);
+// The same by the column's name (the case ignored); def without that column.
+Variant Valore(const Righe& righe, const QString& colonna, const Variant& def, bool* trovata = nullptr);
+
+// Forgets what the connection's transaction keeps: a service that writes the rows it
+// reads through here calls it, so the transaction reads them again.
+void Dimentica(const db::ConnectionPtr& cn);
+
+} // namespace ravo::letture
