@@ -108,6 +108,12 @@ void BloccaLavoro(const db::ConnectionPtr& cn, const QString& lavoro, const QStr
                {Variant(lavoro), Variant(chiave)});
 }
 
+void AccodaBloccoLavoro(const db::ConnectionPtr& cn, const QString& lavoro, const QString& chiave) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
+    cn->Accoda(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))) x"),
+               {Variant(lavoro), Variant(chiave)});
+}
+
 bool EsisteTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
     if (!cn || !cn->IsOpen() || nomeTabella.trimmed().isEmpty()) return false;
     try {

@@ -40,6 +40,10 @@ void EseguiProtetto(const db::ConnectionPtr& cn, const std::function<void()>& fn
 // transaction already holds the whole database. Outside a transaction, nothing.
 void BloccaLavoro(const db::ConnectionPtr& cn, const QString& lavoro, qint32 chiave);
 void BloccaLavoro(const db::ConnectionPtr& cn, const QString& lavoro, const QString& chiave);
+// The same lock taken by the next statement sent, in the same round trip (kept with
+// Connection::Accoda): for a caller whose next statement is the read the lock guards;
+// a wait for the lock then happens in that statement.
+void AccodaBloccoLavoro(const db::ConnectionPtr& cn, const QString& lavoro, const QString& chiave);
 
 // ---- Tables ----
 // Drops the table; False without a message when it does not exist, False with a

@@ -89,9 +89,11 @@ std::vector<Iva> PerCodice(db::Recordset& rs, int decimali) {
 
 } // namespace
 
-bool clsElaboraFatture::Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Variant& DataRegistrazione,
-                                                                     const Variant& causale_magazzino_corrispettivi,
-                                                                     const Variant& CodiceValuta, const Variant& Cambio) {
+namespace {
+
+std::pair<QString, std::vector<Variant>> FlagScontrini(const Variant& DataRegistrazione,
+                                                       const Variant& causale_magazzino_corrispettivi,
+                                                       const Variant& CodiceValuta, const Variant& Cambio) {
     const QDate giorno = vb::DateValue(DataRegistrazione).date();
     QString sql = QStringLiteral("UPDATE [Movimenti Magazzino] SET [Flag Elaborato Scontrini] = 1 WHERE "
                                  "[Data Registrazione] >= ? AND [Data Registrazione] < ? AND [Causale Magazzino] = ? "
@@ -103,6 +105,15 @@ bool clsElaboraFatture::Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Varia
         valori.push_back(Variant(testo(CodiceValuta).trimmed()));
         valori.emplace_back(Cambio.isNull() || Cambio.isEmpty() ? 1.0 : ConvertiInDouble(Cambio));
     }
+    return {sql, std::move(valori)};
+}
+
+} // namespace
+
+bool clsElaboraFatture::Aggiorna_Campo_Movimento_Elaborato_Scontrino(const Variant& DataRegistrazione,
+                                                                     const Variant& causale_magazzino_corrispettivi,
+                                                                     const Variant& CodiceValuta, const Variant& Cambio) {
+    const auto [sql, valori] = FlagScontrini(DataRegistrazione, causale_magazzino_corrispettivi, CodiceValuta, Cambio);
     return cn->Execute(sql, valori) > 0;
 }
 
@@ -167,8 +178,12 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     // The day's lines are read under the day's lock (the file kind's write
                     // lock is already taken): a second workstation that posted them
                     // meanwhile has flagged them, and they are not posted twice.
-                    modRavoServer::BloccaLavoro(cn, QStringLiteral("Elaborazione scontrini"),
-                                                causaleMagazzino + QLatin1Char(' ') + g.giorno.toString(Qt::ISODate));
+                    // The lock and the reads of the tables a posting never writes go with
+                    // the day's sums on the server kind.
+                    modRavoServer::AccodaBloccoLavoro(cn, QStringLiteral("Elaborazione scontrini"),
+                                                      causaleMagazzino + QLatin1Char(' ') + g.giorno.toString(Qt::ISODate));
+                    objPrimaNota.PrecaricaCausale(testo(causale));
+                    modRavoServer::PrecaricaDecimaliValuta(Variant(g.valuta), cn);
                     // The VAT of the same day, causal, currency and rate, by code; the
                     // lines without a code count in the revenue only.
                     std::vector<Iva> codici;
@@ -178,7 +193,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                                     QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
                                                    "AND %1 = ? AND %2 = ? GROUP BY ").arg(kValuta, kCambio) +
                                     kGruppiRighe + QStringLiteral(" ORDER BY 1"),
-                                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                cn, db::LockType::ReadOnly,
                                 {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
                                  Variant(g.cambio)});
                         codici = PerCodice(rs, decimali);
@@ -192,9 +207,12 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                         ricaviGiorno += c.imponibile;
                         lordo += c.imponibile + c.imposta;
                     }
+                    // The registration's number first: it takes the journal counters' lock,
+                    // under which the register's series is read too, so that two
+                    // workstations posting different days never take one document number.
+                    const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
                     const qint32 documento =
                         vb::CLng(objProgrNumerazione.GetNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro), Variant(QString())));
-                    const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
                     auto riga = [&](const char* tipo, int n, const char* lato, const QString& conto, const Currency& importo) {
                         RigaAutomaticaPrimaNota r;
                         r.NumeroRegistrazioneTmp = Variant(numero);
@@ -245,8 +263,10 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                         Variant(numero), giorno, Variant(nIva > 0 ? tipoRegistro : QStringLiteral("0")),
                         Variant(nIva > 0 ? registro : QStringLiteral("00")), Variant(QString()), Variant(documento), giorno,
                         Variant(0), clientID, hWnd);
-                    Aggiorna_Campo_Movimento_Elaborato_Scontrino(giorno, Variant(causaleMagazzino), Variant(g.valuta),
-                                                                 Variant(g.cambio));
+                    // Under the day's lock: nobody else flags these lines meanwhile.
+                    const auto [flag, valoriFlag] =
+                        FlagScontrini(giorno, Variant(causaleMagazzino), Variant(g.valuta), Variant(g.cambio));
+                    cn->Accoda(flag, valoriFlag);
                     cn->CommitTrans();
                     ++registrazioni;
                     break;

@@ -16,12 +16,14 @@ using namespace ravo::test;
 
 namespace {
 
-void ElaboraScontriniDaPostazione(const db::ConnectionPtr& cn, clsPrimaNota& pn, const Variant& postazione) {
+void ElaboraScontriniDaPostazione(const db::ConnectionPtr& cn, clsPrimaNota& pn, const Variant& postazione,
+                                  int dalGiorno = 1, int alGiorno = 31) {
     clsElaboraFatture ef;
     clsCausaliContabili causali;
     clsProgrNumerazione numerazione;
     ef.cn = causali.cn = numerazione.cn = cn;
-    ef.ElaboraScontrini(nullptr, numerazione, pn, causali, Variant(QDate(2024, 3, 1)), Variant(QDate(2024, 3, 31)),
+    ef.ElaboraScontrini(nullptr, numerazione, pn, causali, Variant(QDate(2024, 3, dalGiorno)),
+                        Variant(QDate(2024, 3, alGiorno)),
                         Variant("VC"), Variant("0106001"), Variant("0201001"), Variant("CO"), Variant("0110002"),
                         postazione, 9);
 }
@@ -31,6 +33,14 @@ RAVO_SECONDA_POSTAZIONE(ElaboraScontrini) {
     clsPrimaNota pn;
     pn.cn = cn;
     ElaboraScontriniDaPostazione(cn, pn, Variant("PC2"));
+    return QStringLiteral("fatto");
+}
+
+RAVO_SECONDA_POSTAZIONE(ElaboraScontriniDal2Marzo) {
+    modFWRavo::Decimali_importi = 2;
+    clsPrimaNota pn;
+    pn.cn = cn;
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC2"), 2, 31);
     return QStringLiteral("fatto");
 }
 
@@ -228,6 +238,26 @@ TEST_P(Scontrini, DuePostazioniNonRegistranoDueVolte) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), righe);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4);
     EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuno scontrino elaborabile.")) << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
+}
+
+// Two workstations posting different days: the second waits for the first's numbers
+// and takes the register's next document numbers, never one the first took.
+TEST_P(Scontrini, DuePostazioniGiorniDiversiNumeriDiversi) {
+    // The second's first entry one with VAT, so that it takes a document number.
+    cn->Execute("DELETE FROM [Movimenti Magazzino] WHERE [Numero] = 7");
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 1, 1);
+    ASSERT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+    SecondaPostazione b(*this, "ElaboraScontriniDal2Marzo", {}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first's numbers";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "fatto");
+    QStringList documenti;
+    AccodaRighe(documenti, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDocumento] FROM [Prima Nota] "
+                           "WHERE [TipoRigaIvaNormale] = 'I' ORDER BY 1");
+    EXPECT_EQ(documenti, QStringList({"00001|41", "00002|42", "00003|43"}));
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
 }
 
