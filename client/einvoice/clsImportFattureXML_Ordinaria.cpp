@@ -577,6 +577,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         QStringList righeData;
         cn->BeginTrans();
         try {
+            // The causal the lines read, announced: the server kind sends it with the check.
+            s.objPrimaNota->PrecaricaCausale(causale);
             // The journal's lock first, then the check again.
             const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
             if (esame == Ricontrollo::Annulla) return false;

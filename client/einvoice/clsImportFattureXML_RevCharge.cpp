@@ -349,6 +349,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         QStringList righeData;
         cn->BeginTrans();
         try {
+            // The causals the lines read, announced: the server kind sends them with the check.
+            for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
             // The journal's lock first, then the check again.
             const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
             if (esame == Ricontrollo::Annulla) return false;
