@@ -27,10 +27,16 @@ enum class EsitoSalvataggio { Salvato, NonSalvato, Incerto };
 struct EsitoCommit {
     EsitoSalvataggio esito = EsitoSalvataggio::Salvato;
     // Its answer did not come (the user cancelled the wait, the connection was lost): the
-    // outcome was asked of a new connection, by the transaction's number on the server.
+    // outcome was asked of a new connection, by the transaction's number on the server
+    // or by the mark it left.
     bool interrotto = false;
     QByteArray transazione;   // the server's number of the transaction ("" when it wrote nothing)
     int processo = 0;         // the server process that ran it
+    // A write outside a transaction sent with its COMMIT in one round trip leaves a mark
+    // of the program's choosing in the same transaction, by which it is asked instead:
+    // the mark, the table it is in, and when the server process started (a process of
+    // the same number started later is another's).
+    QByteArray gettone, registro, avvio;
 };
 
 class Recordset;

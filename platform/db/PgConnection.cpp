@@ -235,6 +235,7 @@ void PgConnection::Close() {
     m_pending.clear();
     m_accodate.clear();
     m_livelloRifiuto = 0;
+    m_statoGettoni = StatoGettoni::DaProvare;
     forgetPrepared();
     m_temporanee.clear();
     m_temporaneePerse.clear();

@@ -96,9 +96,12 @@ std::shared_ptr<CatalogTable> PgConnection::loadTable(const QString& name, unsig
 
 QStringList PgConnection::listTables() {
     ResultSet rs = catalogQuery(
-        QStringLiteral("SELECT c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "WHERE c.relkind IN ('r','p') AND n.nspname = current_schema() AND c.relname <> ? ORDER BY 1"),
-        {Variant(QString::fromLatin1(kFilePasswordTable))}, {LogicalType::Memo});
+        QStringLiteral(
+            "SELECT c.relname::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind IN ('r','p') AND n.nspname = current_schema() AND c.relname <> ? AND c.relname <> ? "
+            "ORDER BY 1"),
+        {Variant(QString::fromLatin1(kFilePasswordTable)), Variant(QString::fromLatin1(kTabellaGettoni))},
+        {LogicalType::Memo});
     QStringList names;
     for (size_t r = 0; r < rs.rows; ++r) names << rs.at(r, 0).toString();
     return names;

@@ -20,12 +20,84 @@ struct Verifica {
     std::mutex m;
     bool finita = false;
     EsitoSalvataggio esito = EsitoSalvataggio::Incerto;
+    long righe = -1; // of a write asked by its mark, when stored
 };
-std::shared_ptr<Verifica> avviaVerifica(ServerParams params, const QByteArray& transazione, int processo) {
+
+namespace {
+
+QByteArray risposta(PGconn* c, const char* sql, std::initializer_list<const QByteArray*> valori,
+                    QByteArray* stato = nullptr) {
+    std::vector<const char*> v;
+    for (const QByteArray* x : valori) v.push_back(x->constData());
+    PGresult* r = PQexecParams(c, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    QByteArray testo;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+        testo = PQgetvalue(r, 0, 0);
+    else if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 0)
+        testo = "-";
+    if (stato) {
+        const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const bool buono = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        *stato = buono ? QByteArray("00000") : QByteArray(s);
+    }
+    PQclear(r);
+    return testo;
+}
+
+// By the number: the server keeps every transaction's status.
+EsitoSalvataggio perNumero(PGconn* c, const DomandaEsito& d) {
+    const QByteArray pid = QByteArray::number(d.processo);
+    QByteArray stato = risposta(c, "SELECT pg_xact_status($1::xid8)", {&d.transazione});
+    if (stato == "in progress" && d.processo > 0) {
+        risposta(c, "SELECT pg_terminate_backend($1::int, 500)", {&pid});
+        stato = risposta(c, "SELECT pg_xact_status($1::xid8)", {&d.transazione});
+    }
+    if (stato == "committed") return EsitoSalvataggio::Salvato;
+    if (stato == "aborted") return EsitoSalvataggio::NonSalvato;
+    return EsitoSalvataggio::Incerto;
+}
+
+// By the mark. The process that sent it is ended first, if it is still there: what it
+// has not run yet (the write held on its way) then never runs. The same mark inserted
+// again, in a transaction rolled back, meets the stored one (saved), or goes in (not
+// saved); it waits while the first transaction is still open, for a bounded time.
+EsitoSalvataggio perGettone(PGconn* c, const DomandaEsito& d, long& righe) {
+    if (d.processo > 0) {
+        const QByteArray pid = QByteArray::number(d.processo);
+        const QByteArray finito =
+            risposta(c,
+                     "SELECT pg_terminate_backend(pid, 500) FROM pg_stat_activity WHERE pid = $1::int AND "
+                     "backend_start = $2::timestamptz",
+                     {&pid, &d.avvio});
+        // No row: gone, or the number is now another process's.
+        if (finito != "-" && finito != "t") return EsitoSalvataggio::Incerto;
+    }
+    const QByteArray inserisci = "INSERT INTO " + d.registro + " (gettone, righe) VALUES ($1::uuid, 0)";
+    PGresult* b = PQexec(c, "BEGIN; SELECT set_config('lock_timeout', '300', true)");
+    const bool aperta = PQresultStatus(b) == PGRES_TUPLES_OK;
+    PQclear(b);
+    if (!aperta) return EsitoSalvataggio::Incerto;
+    QByteArray stato;
+    risposta(c, inserisci.constData(), {&d.gettone}, &stato);
+    PQclear(PQexec(c, "ROLLBACK"));
+    if (stato == "00000") return EsitoSalvataggio::NonSalvato;
+    if (stato != "23505") return EsitoSalvataggio::Incerto;
+    // Stored: the count of the write went with its mark.
+    const QByteArray leggi = "SELECT righe::text FROM " + d.registro + " WHERE gettone = $1::uuid";
+    const QByteArray n = risposta(c, leggi.constData(), {&d.gettone});
+    bool ok = false;
+    righe = n.toLong(&ok);
+    return ok ? EsitoSalvataggio::Salvato : EsitoSalvataggio::Incerto;
+}
+
+} // namespace
+
+std::shared_ptr<Verifica> avviaVerifica(ServerParams params, DomandaEsito domanda) {
     auto v = std::make_shared<Verifica>();
     params.connectTimeoutSeconds = 2; // libpq's least
-    std::thread([v, params, transazione, processo] {
+    std::thread([v, params, domanda] {
         EsitoSalvataggio esito = EsitoSalvataggio::Incerto;
+        long righe = -1;
         PGconn* c = nullptr;
         try {
             c = connettiServer(params);
@@ -35,40 +107,40 @@ std::shared_ptr<Verifica> avviaVerifica(ServerParams params, const QByteArray& t
         if (c) {
             PQsetNoticeProcessor(
                 c, [](void*, const char*) {}, nullptr); // its warnings are no one's business
-            const QByteArray pid = QByteArray::number(processo);
-            const auto chiedi = [c](const char* sql, const QByteArray& valore) {
-                const char* valori[] = {valore.constData()};
-                PGresult* r = PQexecParams(c, sql, 1, nullptr, valori, nullptr, nullptr, 0);
-                QByteArray risposta;
-                if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
-                    risposta = PQgetvalue(r, 0, 0);
-                PQclear(r);
-                return risposta;
-            };
-            QByteArray stato = chiedi("SELECT pg_xact_status($1::xid8)", transazione);
-            if (stato == "in progress" && processo > 0) {
-                chiedi("SELECT pg_terminate_backend($1::int, 500)", pid);
-                stato = chiedi("SELECT pg_xact_status($1::xid8)", transazione);
-            }
-            if (stato == "committed")
-                esito = EsitoSalvataggio::Salvato;
-            else if (stato == "aborted")
-                esito = EsitoSalvataggio::NonSalvato;
+            esito = domanda.gettone.isEmpty() ? perNumero(c, domanda) : perGettone(c, domanda, righe);
             PQfinish(c);
         }
         std::lock_guard<std::mutex> l(v->m);
         v->esito = esito;
+        v->righe = righe;
         v->finita = true;
     }).detach();
     return v;
 }
 
+DomandaEsito PgConnection::domandaDi(const EsitoCommit& e) {
+    return DomandaEsito{e.transazione, e.processo, e.gettone, e.registro, e.avvio};
+}
+
 EsitoCommit PgConnection::VerificaEsito(const EsitoCommit& esito) {
-    if (esito.esito != EsitoSalvataggio::Incerto || esito.transazione.isEmpty()) return esito;
+    if (esito.esito != EsitoSalvataggio::Incerto || (esito.transazione.isEmpty() && esito.gettone.isEmpty()))
+        return esito;
     EsitoCommit e = esito;
-    e.esito = attendiVerifica(avviaVerifica(m_params, esito.transazione, esito.processo));
-    if (m_ultimoCommit.transazione == e.transazione) m_ultimoCommit = e;
+    e.esito = attendiVerifica(avviaVerifica(m_params, domandaDi(esito)));
+    if (m_ultimoCommit.transazione == e.transazione && m_ultimoCommit.gettone == e.gettone) m_ultimoCommit = e;
     return e;
+}
+
+PgConnection::AttesaCommit::AttesaCommit(PgConnection& c) : cn(c) {
+    cn.m_tieniAvviso = true;
+}
+
+PgConnection::AttesaCommit::~AttesaCommit() {
+    cn.m_tieniAvviso = false;
+    if (cn.m_avvisoAperto) {
+        cn.m_avvisoAperto = false;
+        ui().AttesaServerFinita();
+    }
 }
 
 // The COMMIT of the outermost transaction. An error the server sent stands (nothing
@@ -76,17 +148,7 @@ EsitoCommit PgConnection::VerificaEsito(const EsitoCommit& esito) {
 // up, or lost) leaves the outcome to the server: a new connection asks it, and only
 // a transaction the server says it stored returns as done.
 ResultPtr PgConnection::commitSegnato() {
-    struct Avviso {
-        PgConnection& cn;
-        explicit Avviso(PgConnection& c) : cn(c) { cn.m_tieniAvviso = true; }
-        ~Avviso() {
-            cn.m_tieniAvviso = false;
-            if (cn.m_avvisoAperto) {
-                cn.m_avvisoAperto = false;
-                ui().AttesaServerFinita();
-            }
-        }
-    } avviso(*this);
+    AttesaCommit avviso(*this);
     ResultPtr r;
     if (m_accodate.empty()) {
         r = ResultPtr(exec("COMMIT"));
@@ -108,7 +170,7 @@ ResultPtr PgConnection::commitSegnato() {
         m_ultimoCommit.esito =
             m_ultimoCommit.transazione.isEmpty()
                 ? EsitoSalvataggio::Salvato // nothing written, nothing lost
-                : attendiVerifica(avviaVerifica(m_params, m_ultimoCommit.transazione, m_ultimoCommit.processo));
+                : attendiVerifica(avviaVerifica(m_params, domandaDi(m_ultimoCommit)));
         if (m_ultimoCommit.esito == EsitoSalvataggio::NonSalvato) throw;
         if (m_ultimoCommit.esito == EsitoSalvataggio::Incerto)
             raise(dberr::ServerUnreachable, e.TestoMotore(), e.SqlState(), CausaErrore::EsitoIncerto);
@@ -131,13 +193,16 @@ QByteArray PgConnection::numeroTransazione() {
 }
 
 // Waits for a verification its bounded time, the notice (when shown) repainting.
-EsitoSalvataggio PgConnection::attendiVerifica(const std::shared_ptr<Verifica>& v) {
+EsitoSalvataggio PgConnection::attendiVerifica(const std::shared_ptr<Verifica>& v, long* righe) {
     QElapsedTimer t;
     t.start();
     for (;;) {
         {
             std::lock_guard<std::mutex> l(v->m);
-            if (v->finita) return v->esito;
+            if (v->finita) {
+                if (righe) *righe = v->righe;
+                return v->esito;
+            }
         }
         if (t.elapsed() >= kVerificaEsitoMs) return EsitoSalvataggio::Incerto;
         if (m_avvisoAperto)
@@ -147,9 +212,18 @@ EsitoSalvataggio PgConnection::attendiVerifica(const std::shared_ptr<Verifica>& 
     }
 }
 
-// A write outside a transaction, in a transaction of its own: the BEGIN, the write
-// and the question of its number in one round trip, the COMMIT in a second.
+// A write outside a transaction, in a transaction of its own: in one round trip with
+// its mark (PgConnection_Gettone.cpp); else the BEGIN, the write and the question of
+// its number in one round trip, the COMMIT in a second.
 long PgConnection::scritturaConfermata(const QString& sql, const std::vector<Variant>& params) {
+    const QByteArray text = serverText(sql, params);
+    if (isWrite(text) && !m_senzaGettone.contains(text) && gettoniPronti()) {
+        const QByteArray testo = testoConGettone(text, params.size());
+        if (!testo.isEmpty()) {
+            if (const std::optional<long> n = scritturaConGettone(testo, sql, params)) return *n;
+            m_senzaGettone.insert(text);
+        }
+    }
     for (int volta = 0;; ++volta) {
         BeginTrans();
         try {

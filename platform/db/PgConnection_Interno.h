@@ -3,7 +3,9 @@
 // prepared), _Transazioni (BEGIN, savepoints, COMMIT and ROLLBACK), _Esito (the
 // outcome of a COMMIT whose answer did not come), _Attesa (the wait for the
 // server and the cancel), _Riconnessione (a connection lost between statements),
-// _Temporanee (work tables lost with it), _Lettura (results and streamed reads),
+// _Temporanee (work tables lost with it), _Gettone (a write outside a transaction
+// sent with its COMMIT, marked so that its outcome can be asked), _Lettura (results
+// and streamed reads),
 // _Catalogo (tables from pg_attribute). Internal to platform/db.
 #pragma once
 #include "db/Catalog.h"
@@ -82,6 +84,14 @@ PGconn* connettiServer(const ServerParams& params);
 std::shared_ptr<std::atomic<bool>> annullaSenzaAttendere(PGconn* c);
 
 struct Verifica;
+// What a new connection asks about a COMMIT whose answer did not come: the
+// transaction's number, or the mark it left (see PgConnection_Gettone.cpp).
+struct DomandaEsito {
+    QByteArray transazione;
+    int processo = 0;
+    QByteArray gettone, registro, avvio;
+};
+std::shared_ptr<Verifica> avviaVerifica(ServerParams params, DomandaEsito domanda);
 
 class PgConnection final : public Connection {
 public:
@@ -154,8 +164,29 @@ private:
     void attendi();
     ResultPtr commitSegnato();
     QByteArray numeroTransazione();
-    EsitoSalvataggio attendiVerifica(const std::shared_ptr<Verifica>& v);
+    EsitoSalvataggio attendiVerifica(const std::shared_ptr<Verifica>& v, long* righe = nullptr);
+    static DomandaEsito domandaDi(const EsitoCommit& e);
+    // While a COMMIT waits: a notice shown says the outcome will be asked, and stays
+    // while it is.
+    struct AttesaCommit {
+        PgConnection& cn;
+        explicit AttesaCommit(PgConnection& c);
+        ~AttesaCommit();
+    };
     long scritturaConfermata(const QString& sql, const std::vector<Variant>& params);
+
+    // The write outside a transaction marked by a token of its own: the write, the mark
+    // and the COMMIT in one round trip (PgConnection_Gettone.cpp).
+    enum class StatoGettoni { DaProvare, Pronti, NonUsabili };
+    bool gettoniPronti();
+    QByteArray testoConGettone(const QByteArray& text, size_t valori);
+    // The write's count; none when the server refused the statement in that form.
+    std::optional<long> scritturaConGettone(const QByteArray& testo, const QString& sql,
+                                            const std::vector<Variant>& params);
+    static QByteArray nuovoGettone();
+    static constexpr const char* kTabellaGettoni = "ravo_esiti_commit";
+    // Marks whose answer came are deleted together, with a later write, once this many.
+    static constexpr size_t kGettoniPerPulizia = 100;
     void annullaScrittura() noexcept;
     PGresult* getResult();
     PGresult* exec(const char* sql);
@@ -196,6 +227,7 @@ private:
     std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded, int prepareAt = -1,
                                  bool* prepared = nullptr);
     ResultPtr runSimple(const QByteArray& text, bool guarded, bool numero = false);
+    ResultPtr righeUnite(ResultPtr prima);
 
     // A statement kept by Accoda: an entry kSegnoAccodata of m_pending stands for the
     // next of m_accodate, so that it goes to the server in its place among the BEGIN
@@ -352,6 +384,16 @@ private:
     bool m_scrittoSenzaNumero = false;
     int m_livelloRifiuto = 0;
     quint64 m_giri = 0;   // round trips to the server
+    // The marks of writes outside a transaction: whether this session can leave them,
+    // the table (qualified) and when the server process started; the statements' texts
+    // with their mark (empty: sent without); marks whose answer came, still stored;
+    // texts the server refused in that form.
+    StatoGettoni m_statoGettoni = StatoGettoni::DaProvare;
+    QByteArray m_tabellaGettoni, m_avvioProcesso;
+    int m_processoServer = 0;
+    QHash<QByteArray, QByteArray> m_testiConGettone;
+    std::vector<QByteArray> m_gettoniLetti;
+    QSet<QByteArray> m_senzaGettone;
 };
 
 } // namespace ravo::db::pg

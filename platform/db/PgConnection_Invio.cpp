@@ -189,11 +189,21 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
     if (sent) {
         for (size_t i = 0; i < expected; ++i) {
             ResultPtr first(getResult());
+            // libpq keeps the single-row mode of a stream read before for the first
+            // statement of a pipeline: its rows come one by one.
+            if (first.get() && PQresultStatus(first.get()) == PGRES_SINGLE_TUPLE) first = righeUnite(std::move(first));
             if (!first.get()) break;
             while (PGresult* more = getResult()) PQclear(more);
             results.push_back(std::move(first));
         }
         ResultPtr sync(getResult()); // PGRES_PIPELINE_SYNC
+        // Before it, an error of the commit of a pipeline that ran outside a transaction
+        // (a deferred check): the statements' answers were good, and nothing is stored.
+        if (sync.get() && PQresultStatus(sync.get()) == PGRES_FATAL_ERROR) {
+            while (PGresult* more = getResult()) PQclear(more);
+            ResultPtr fine(getResult());
+            results.push_back(std::move(sync));
+        }
     }
     PQexitPipelineMode(m_conn);
     if (prepared) {
@@ -215,6 +225,34 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
     }
     results.erase(results.begin(), results.begin() + qsizetype(posti.size()));
     return results;
+}
+
+// The rows of a statement that came one by one, and the end of its result, as one
+// result; an error among them as it came; nothing when the connection was lost.
+ResultPtr PgConnection::righeUnite(ResultPtr prima) {
+    std::vector<ResultPtr> righe;
+    righe.push_back(std::move(prima));
+    ResultPtr fine;
+    while (PGresult* r = getResult()) {
+        if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+            fine = ResultPtr(r);
+            break;
+        }
+        righe.emplace_back(r);
+    }
+    if (!fine.get() || PQresultStatus(fine.get()) != PGRES_TUPLES_OK) return fine;
+    ResultPtr unito(PQcopyResult(fine.get(), PG_COPYRES_ATTRS | PG_COPYRES_EVENTS | PG_COPYRES_NOTICEHOOKS));
+    if (!unito.get()) return ResultPtr();
+    int n = 0;
+    for (const ResultPtr& r : righe)
+        for (int i = 0; i < PQntuples(r.get()); ++i, ++n)
+            for (int k = 0; k < PQnfields(r.get()); ++k) {
+                const bool nullo = PQgetisnull(r.get(), i, k);
+                if (!PQsetvalue(unito.get(), n, k, nullo ? nullptr : PQgetvalue(r.get(), i, k),
+                                nullo ? -1 : PQgetlength(r.get(), i, k)))
+                    return ResultPtr();
+            }
+    return unito;
 }
 
 // A statement without values; it may be several separated by ";".

@@ -38,7 +38,7 @@ void PgConnection::CommitTrans() {
         // The server never stored the transaction: never report it as done.
         const CausaErrore causa = m_persa;
         if (m_level == 1) {
-            m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, {}, 0};
+            m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, {}, 0, {}, {}, {}};
             m_level = 0;
             m_persa = CausaErrore::Nessuna;
             m_commitFallito = true;
@@ -72,7 +72,8 @@ void PgConnection::CommitTrans() {
                                           : m_scrittoSenzaNumero ? numeroTransazione()
                                                                  : QByteArray();
                 m_numeroNoto.reset();
-                m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, numero, PQbackendPID(m_conn)};
+                m_ultimoCommit =
+                    EsitoCommit{EsitoSalvataggio::NonSalvato, false, numero, PQbackendPID(m_conn), {}, {}, {}};
                 ResultPtr r = commitSegnato();
                 if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
                 m_ultimoCommit.esito = EsitoSalvataggio::Salvato;

@@ -98,6 +98,11 @@ void Staffetta::Rilascia() {
     }
 }
 
+void Staffetta::Taglia() {
+    std::lock_guard<std::mutex> l(m_m);
+    m_taglia = true;
+}
+
 void Staffetta::ciclo() {
     QElapsedTimer vita;
     vita.start();
@@ -107,6 +112,14 @@ void Staffetta::ciclo() {
         std::vector<std::pair<Coppia*, bool>> chi;   // the pair and whether the client side
         {
             std::lock_guard<std::mutex> l(m_m);
+            if (m_taglia) {   // here, where no pair is in use
+                m_taglia = false;
+                for (auto& c : m_coppie) {
+                    ::close(c->client);
+                    ::close(c->server);
+                }
+                m_coppie.clear();
+            }
             fds.push_back({m_ascolto, POLLIN, 0});
             chi.emplace_back(nullptr, false);
             for (auto& c : m_coppie) {

@@ -36,6 +36,9 @@ public:
     void Muta();
     // Everything held goes on, and forwarding goes on.
     void Rilascia();
+    // The connections open now are cut both ways, as a network that drops them: what
+    // they held is lost. New ones are forwarded.
+    void Taglia();
     // Whether the text was seen on its way to the server.
     bool Visto() const { return m_visto; }
 
@@ -53,6 +56,7 @@ private:
     Azione m_azione = Azione::Trattieni;
     std::function<void()> m_callback;
     bool m_muta = false;
+    bool m_taglia = false;
     std::atomic<bool> m_visto{false};
     std::atomic<bool> m_fine{false};
     int m_vitaMs;

@@ -389,7 +389,8 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
                 long p;
                 ~Riprendi() { ::kill(pid_t(p), SIGCONT); }
             } riprendi{processo};
-            v.staffetta->Al("COMMIT", c.azione, [&] {
+            // A single INSERT commits as one statement with its mark: held by its own text.
+            v.staffetta->Al(forma == Forma::Insert ? QByteArray("VALUES ($1, 'x')") : QByteArray("COMMIT"), c.azione, [&] {
                 if (c.fermo) ::kill(pid_t(processo), SIGSTOP);
             });
             QElapsedTimer t;
@@ -504,6 +505,226 @@ TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite)
         EXPECT_FALSE(vivo(v.processo, 5000));
         EXPECT_EQ(righe(), atteso == EsitoSalvataggio::Salvato ? 2 : 0);
     }
+}
+
+// A write outside a transaction goes with its mark, as one statement that commits, in
+// one round trip. Its answer held (the user cancels, or the connection is cut), the write
+// held on its way (the same), the backend terminated before it arrives: the outcome is
+// asked by the mark, said as the server holds it, with the write's own count when it
+// was stored, and what the relay held never lands after a "not saved".
+TEST_P(DbServerGuasti, ASingleWriteInOneRoundTripIsKnownByItsMark) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    using A = ravo::test::Staffetta::Azione;
+    enum class Guasto { Annulla, Taglia, Termina };
+    struct Caso {
+        const char* nome;
+        A azione;
+        Guasto guasto;
+        EsitoSalvataggio atteso;
+        CausaErrore causa; // when not saved
+    };
+    const Caso casi[] = {
+        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
+        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
+        {"scrittura trattenuta, annullata", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
+         CausaErrore::AttesaAnnullata},
+        {"scrittura trattenuta, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+    };
+    const QString scrivi =
+        QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) SELECT [Id] + ?, 'copia' FROM [Righe] WHERE [Id] <= 2");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+        admin->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'a'), (2, 'b')"));
+        ViaStaffetta v = viaStaffetta(schema);
+        ASSERT_TRUE(v.cn);
+        // The first write of a session finds the table of the marks; the next ones make
+        // one round trip each, and count their rows.
+        EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'x' WHERE [Id] = 3")), 0);
+        const quint64 inizio = v.cn->GiriServer();
+        EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = [Testo] WHERE [Id] <= ?"), {Variant(2)}), 2);
+        EXPECT_EQ(v.cn->GiriServer(), inizio + 1);
+        EXPECT_TRUE(v.cn->UltimoCommit().transazione.isEmpty());
+        EXPECT_FALSE(v.cn->UltimoCommit().gettone.isEmpty());
+
+        v.staffetta->Al("'copia'", c.azione, [&] {
+            if (c.guasto != Guasto::Termina) return;
+            admin->Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {Variant(qint32(v.processo))});
+            vivo(v.processo, 5000);
+        });
+        ui.annullaAttesa = c.guasto == Guasto::Annulla;
+        ui.attese.clear();
+        ui.duranteAttesa = [&] {
+            if (c.guasto == Guasto::Taglia) v.staffetta->Taglia();
+        };
+        QElapsedTimer t;
+        t.start();
+        long contate = -1;
+        EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
+        CausaErrore causa = CausaErrore::Nessuna;
+        try {
+            contate = v.cn->Execute(scrivi, {Variant(10)});
+        } catch (const DbError& e) {
+            causa = e.Causa();
+            riportato = causa == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
+        }
+        EXPECT_LT(t.elapsed(), 4000);
+        EXPECT_TRUE(v.staffetta->Visto());
+        EXPECT_EQ(v.cn->TransactionLevel(), 0);
+        EXPECT_FALSE(ui.attesaInCorso);
+        EXPECT_EQ(riportato, c.atteso);
+        const EsitoCommit esito = v.cn->UltimoCommit();
+        EXPECT_TRUE(esito.interrotto);
+        EXPECT_EQ(esito.esito, riportato);
+        if (riportato == EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(contate, 2);
+        } else {
+            EXPECT_EQ(causa, c.causa);
+        }
+        // The path free: what it held arrives, and the server holds what was said.
+        v.staffetta->Rilascia();
+        EXPECT_FALSE(vivo(v.processo, 5000));
+        EXPECT_EQ(righe(), riportato == EsitoSalvataggio::Salvato ? 4 : 2);
+        // The session goes on, on a new connection, a round trip a write.
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'y' WHERE [Id] <= ?"), {Variant(2)}), 2);
+        const quint64 dopo = v.cn->GiriServer();
+        EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'z' WHERE [Id] <= ?"), {Variant(2)}), 2);
+        EXPECT_EQ(v.cn->GiriServer(), dopo + 1);
+    }
+}
+
+// The marks do not pile up: those whose answer came go with a later write, a hundred at
+// a time, and those a lost session left go when a day old, at the next session's first
+// write. A duplicate key is the write's own error, and leaves no mark.
+TEST_P(DbServerGuasti, TheMarksOfSingleWritesStaySmall) {
+    const QString marchi = QStringLiteral("SELECT count(*) FROM ravo_esiti_commit");
+    for (int i = 1; i <= 350; ++i) inserisci(i);
+    EXPECT_EQ(righe(), 350);
+    const long dopoScritture = admin->Scalar(marchi).toLong();
+    EXPECT_GE(dopoScritture, 1);
+    EXPECT_LE(dopoScritture, 101);
+    long errore = 0;
+    try {
+        inserisci(1);
+    } catch (const DbError& e) {
+        errore = e.Number();
+    }
+    EXPECT_EQ(errore, dberr::DuplicateKey);
+    EXPECT_EQ(admin->Scalar(marchi).toLong(), dopoScritture);
+    EXPECT_EQ(righe(), 350);
+    // The table is the layer's own: no caller lists it among the company's tables.
+    cn->InvalidateCatalog();
+    EXPECT_FALSE(cn->catalog().tableNames().contains(QStringLiteral("ravo_esiti_commit"), Qt::CaseInsensitive));
+
+    admin->Execute(QStringLiteral("INSERT INTO ravo_esiti_commit (gettone, righe, creato) VALUES "
+                                  "('00000000-0000-0000-0000-000000000001', 1, now() - interval '25 hours'), "
+                                  "('00000000-0000-0000-0000-000000000002', 1, now() - interval '1 hour')"));
+    auto altra = openSecond();
+    altra->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1000, 'x')"));
+    EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM ravo_esiti_commit WHERE gettone IN "
+                                           "('00000000-0000-0000-0000-000000000001', "
+                                           "'00000000-0000-0000-0000-000000000002')"))
+                  .toLong(),
+              1);
+    altra->Close();
+}
+
+// Two workstations whose first writes meet a company without the table of the marks:
+// one makes it, the other finds it made, and every write of both is stored once, in
+// one round trip each after the first.
+TEST_P(DbServerGuasti, TwoWorkstationsMakeTheTableOfTheMarksOnce) {
+    std::atomic<int> pronte{0};
+    std::vector<std::string> errori(2);
+    std::vector<quint64> giri(2, 0);
+    const auto postazione = [&](int n) {
+        try {
+            auto c = openSecond();
+            ++pronte;
+            QElapsedTimer t;
+            t.start();
+            while (pronte < 2 && t.elapsed() < 5000) std::this_thread::yield();
+            c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'prima')"), {Variant(n * 1000)});
+            const quint64 prima = c->GiriServer();
+            for (int i = 1; i <= 50; ++i)
+                c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(n * 1000 + i)});
+            giri[size_t(n)] = c->GiriServer() - prima;
+            c->Close();
+        } catch (const DbError& e) {
+            errori[size_t(n)] = e.Description().toStdString();
+        }
+    };
+    std::thread a(postazione, 0), b(postazione, 1);
+    a.join();
+    b.join();
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(errori[size_t(n)], "");
+        EXPECT_EQ(giri[size_t(n)], 50u);
+    }
+    EXPECT_EQ(righe(), 102);
+    EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'ravo_esiti_commit' AND "
+                                           "relnamespace = to_regnamespace(current_schema())"))
+                  .toLong(),
+              1);
+}
+
+// After a streamed read (rows taken one by one), the next write outside a transaction
+// still reads its count whole, and so does a read sent in a pipeline.
+TEST_P(DbServerGuasti, ASingleWriteAfterAStreamedReadCountsItsRows) {
+    for (int i = 1; i <= 3; ++i) inserisci(i);
+    const QString aggiorna = QStringLiteral("UPDATE [Righe] SET [Testo] = ? WHERE [Id] <= ?");
+    EXPECT_EQ(cn->Execute(aggiorna, {Variant(QStringLiteral("a")), Variant(3)}), 3);
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        {
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT [Id] FROM [Righe] ORDER BY [Id]"), cn, CursorType::ForwardOnly);
+            int lette = 0;
+            for (; !rs.Eof(); rs.MoveNext()) ++lette;
+            EXPECT_EQ(lette, 3);
+        }
+        EXPECT_EQ(cn->Execute(aggiorna, {Variant(QStringLiteral("b")), Variant(2)}), 2);
+    }
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Id] FROM [Righe] ORDER BY [Id]"), cn, CursorType::ForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {}
+    }
+    cn->BeginTrans();
+    long lette = -1;
+    cn->Accoda(QStringLiteral("SELECT [Id] FROM [Righe] WHERE [Id] >= ?"), {Variant(1)}, [&](long n) { lette = n; });
+    cn->Sincronizza();
+    cn->CommitTrans();
+    EXPECT_EQ(lette, 3);
+}
+
+// A single write commits as it ends: a check the server makes at the commit (a key
+// checked at the end of the transaction) fails it, and it is never reported done.
+TEST_P(DbServerGuasti, ASingleWriteWhoseCommitFailsIsNotSaved) {
+    cn->Execute(QStringLiteral("CREATE TABLE \"Differite\" (\"Id\" integer, CONSTRAINT \"DifferiteId\" UNIQUE (\"Id\") "
+                               "DEFERRABLE INITIALLY DEFERRED)"));
+    const QString scrivi = QStringLiteral("INSERT INTO \"Differite\" (\"Id\") VALUES (?)");
+    EXPECT_EQ(cn->Execute(scrivi, {Variant(1)}), 1);
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        long errore = 0;
+        try {
+            cn->Execute(scrivi, {Variant(1)});
+        } catch (const DbError& e) {
+            errore = e.Number();
+        }
+        EXPECT_EQ(errore, dberr::DuplicateKey);
+        EXPECT_EQ(cn->UltimoCommit().esito, EsitoSalvataggio::NonSalvato);
+        EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM \"Differite\"")).toLong(), 1);
+    }
+    // The connection goes on as before.
+    EXPECT_EQ(cn->Execute(scrivi, {Variant(2)}), 1);
+    EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM \"Differite\"")).toLong(), 2);
 }
 
 // A server that accepts and never answers (the path stopped): the cancel itself

@@ -1,0 +1,182 @@
+// The server kind: a write outside a transaction sent with its BEGIN and its COMMIT in
+// one round trip. The transaction's number cannot tell its outcome then (its answer is
+// lost with the COMMIT's), so the write leaves in the same transaction a mark the
+// program draws at random, with its count: a new connection asks for the mark after a
+// lost answer (PgConnection_Esito.cpp). The marks are a small table of the data layer,
+// made in the company's schema by the first session that needs it; marks whose answer
+// came are deleted together with a later write, those of answers lost after a day. A
+// session that cannot make or use the table writes in two round trips, as before.
+#include "db/PgConnection_Interno.h"
+#include <QRandomGenerator>
+#include <cctype>
+
+namespace ravo::db::pg {
+
+namespace {
+
+bool connessioneBuona(PGconn* c) {
+    return c && PQstatus(c) == CONNECTION_OK;
+}
+
+} // namespace
+
+QByteArray PgConnection::nuovoGettone() {
+    quint64 bit[2];
+    QRandomGenerator::system()->fillRange(bit);
+    const QByteArray h = QByteArray(reinterpret_cast<const char*>(bit), sizeof bit).toHex();
+    return h.left(8) + '-' + h.mid(8, 4) + '-' + h.mid(12, 4) + '-' + h.mid(16, 4) + '-' + h.mid(20);
+}
+
+// Once per session (and after it is opened again): the table of the marks, made when
+// missing; the marks left over a day ago by sessions whose answer was lost go.
+bool PgConnection::gettoniPronti() {
+    if (m_statoGettoni != StatoGettoni::DaProvare) return m_statoGettoni == StatoGettoni::Pronti;
+    m_statoGettoni = StatoGettoni::NonUsabili;
+    const QByteArray tabella = QByteArray(kTabellaGettoni);
+    const QByteArray domanda = "SELECT s.t, pg_backend_pid(), a.backend_start::text, "
+                               "has_table_privilege(to_regclass(s.t), 'SELECT, INSERT, DELETE') "
+                               "FROM (SELECT quote_ident(current_schema()) || '." +
+                               tabella + "' AS t) s, pg_stat_activity a WHERE a.pid = pg_backend_pid()";
+    ResultPtr r(exec(domanda.constData()));
+    if (!connessioneBuona(m_conn)) return false;
+    if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 ||
+        PQgetisnull(r.get(), 0, 0) || PQgetisnull(r.get(), 0, 2))
+        return false;
+    const QByteArray qualificata = PQgetvalue(r.get(), 0, 0);
+    const bool esiste = !PQgetisnull(r.get(), 0, 3);
+    if (esiste && qstrcmp(PQgetvalue(r.get(), 0, 3), "t") != 0) return false;
+    if (qualificata != m_tabellaGettoni) {
+        m_gettoniLetti.clear();
+        m_testiConGettone.clear();
+        m_senzaGettone.clear();
+    }
+    m_tabellaGettoni = qualificata;
+    m_processoServer = std::atoi(PQgetvalue(r.get(), 0, 1));
+    m_avvioProcesso = PQgetvalue(r.get(), 0, 2);
+    if (!esiste) {
+        const QByteArray crea = "CREATE TABLE " + qualificata +
+                                " (gettone uuid PRIMARY KEY, righe bigint NOT NULL, "
+                                "creato timestamptz NOT NULL DEFAULT now())";
+        ResultPtr c(exec(crea.constData()));
+        if (!connessioneBuona(m_conn)) return false;
+        // Made meanwhile by another session: there all the same.
+        const char* stato = c.get() ? PQresultErrorField(c.get(), PG_DIAG_SQLSTATE) : nullptr;
+        if (!c.get() || (!ok(c.get()) && qstrcmp(stato, "42P07") != 0 && qstrcmp(stato, "23505") != 0)) return false;
+    } else {
+        // Never waited for: another session's clean-up of the same rows does it.
+        const QByteArray pulisci = "SELECT set_config('lock_timeout', '100', true); DELETE FROM " + qualificata +
+                                   " WHERE creato < now() - interval '1 day'";
+        ResultPtr c(exec(pulisci.constData()));
+        if (!connessioneBuona(m_conn)) return false;
+    }
+    m_statoGettoni = StatoGettoni::Pronti;
+    return true;
+}
+
+// The write and its mark in one statement: the write's rows counted into the mark.
+// Only a single INSERT, UPDATE or DELETE with no RETURNING or comment of its own.
+QByteArray PgConnection::testoConGettone(const QByteArray& text, size_t valori) {
+    const auto it = m_testiConGettone.constFind(text);
+    if (it != m_testiConGettone.constEnd()) return *it;
+    QByteArray t = text;
+    while (!t.isEmpty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.chop(1);
+    QByteArray con;
+    if (!t.toUpper().contains("RETURNING") && !t.contains("--") && !t.contains("/*"))
+        con = "WITH rv_scrittura AS (" + t + " RETURNING 1) INSERT INTO " + m_tabellaGettoni +
+              " (gettone, righe) SELECT $" + QByteArray::number(qulonglong(valori + 1)) +
+              "::uuid, count(*) FROM rv_scrittura RETURNING righe";
+    if (m_testiConGettone.size() >= kTranslatedKept) m_testiConGettone.clear();
+    m_testiConGettone.insert(text, con);
+    return con;
+}
+
+// BEGIN, the write with its mark, the marks to delete and the COMMIT in one pipeline.
+// An error of the server's stands (nothing saved); an answer that did not come leaves
+// the outcome to the mark, asked of a new connection, which also gives the count.
+std::optional<long> PgConnection::scritturaConGettone(const QByteArray& testo, const QString& sql,
+                                                      const std::vector<Variant>& params) {
+    const QByteArray gettone = nuovoGettone();
+    std::vector<Variant> valori = params;
+    valori.emplace_back(QString::fromLatin1(gettone));
+    const Params p = encode(valori, sql);
+    const int n = int(valori.size());
+    const QByteArray cancella = "DELETE FROM " + m_tabellaGettoni + " WHERE gettone = ANY($1::uuid[])";
+    for (int volta = 0;; ++volta) {
+        const size_t daCancellare = m_gettoniLetti.size() >= kGettoniPerPulizia ? m_gettoniLetti.size() : 0;
+        QByteArray elenco = "{";
+        for (size_t i = 0; i < daCancellare; ++i) elenco += (i ? "," : "") + m_gettoniLetti[i];
+        elenco += '}';
+        const auto letto = [&] {
+            m_gettoniLetti.erase(m_gettoniLetti.begin(), m_gettoniLetti.begin() + qsizetype(daCancellare));
+            m_gettoniLetti.push_back(gettone);
+        };
+        m_ultimoCommit = EsitoCommit{
+            EsitoSalvataggio::NonSalvato, false, {}, m_processoServer, gettone, m_tabellaGettoni, m_avvioProcesso};
+        releaseRetired();
+        const Prepared s = preparedFor(testo, p);
+        bool prepared = false;
+        AttesaCommit avviso(*this);
+        try {
+            std::vector<ResultPtr> results;
+            try {
+                results = piped(
+                    [&] {
+                        // Known before the run: a run that fails after the server prepared the
+                        // statement leaves it to be used again.
+                        if (s.prepare) m_prepared.insert(s.key, Kept{s.name, 0});
+                        int asked = 0;
+                        if (s.prepare) {
+                            if (!PQsendPrepare(m_conn, s.name.constData(), testo.constData(), n, p.types.data()))
+                                return -1;
+                            ++asked;
+                        }
+                        if (!PQsendQueryPrepared(m_conn, s.name.constData(), n, p.values.data(), nullptr, nullptr, 0))
+                            return -1;
+                        ++asked;
+                        if (daCancellare) {
+                            const char* v[] = {elenco.constData()};
+                            if (!PQsendQueryParams(m_conn, cancella.constData(), 1, nullptr, v, nullptr, nullptr, 0))
+                                return -1;
+                            ++asked;
+                        }
+                        return asked;
+                    },
+                    false, 0, &prepared);
+            } catch (...) {
+                if (s.prepare && !prepared) m_prepared.remove(s.key);
+                throw;
+            }
+            PGresult* scrittura = results[s.prepare ? 1 : 0].get();
+            if (PQntuples(scrittura) != 1) raiseFailedTransaction();
+            m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
+            letto();
+            return std::atol(PQgetvalue(scrittura, 0, 0));
+        } catch (const DbError& e) {
+            if (m_chiusaDalServer) {
+                m_ultimoCommit.interrotto = true;
+                long righe = -1;
+                m_ultimoCommit.esito = attendiVerifica(avviaVerifica(m_params, domandaDi(m_ultimoCommit)), &righe);
+                if (m_ultimoCommit.esito == EsitoSalvataggio::NonSalvato) throw;
+                if (m_ultimoCommit.esito == EsitoSalvataggio::Incerto)
+                    raise(dberr::ServerUnreachable, e.TestoMotore(), e.SqlState(), CausaErrore::EsitoIncerto);
+                letto();
+                return righe;
+            }
+            // The server's answer: the transaction failed, and nothing of it is stored.
+            if (connessioneBuona(m_conn) && PQtransactionStatus(m_conn) != PQTRANS_IDLE) simpleNoThrow("ROLLBACK");
+            // A plan another connection made stale: once more, prepared again.
+            if (volta == 0 && isStalePlan(e)) {
+                forgetSchema();
+                continue;
+            }
+            // Refused in this form (not for the marks, or a form the server does not take
+            // with a count): sent as it is, which says what is wrong with the write itself.
+            if (e.SqlState() == QLatin1String("42501")) m_statoGettoni = StatoGettoni::NonUsabili;
+            if (e.SqlState().startsWith(QLatin1String("0A")) || e.SqlState().startsWith(QLatin1String("42")))
+                return std::nullopt;
+            throw;
+        }
+    }
+}
+
+} // namespace ravo::db::pg
