@@ -617,7 +617,8 @@ struct SommeTabella {
 
 // The rows of one balance table: those missing made with their key (as a line's
 // posting makes them), then each moved column added in one statement per block:
-// round(coalesce(col, 0) + sum, 4), what the lines one by one give.
+// round(coalesce(col, 0) + sum, 4), what the lines one by one give. No count is
+// needed: the statements go with the next one that waits for an answer (Accoda).
 // vuotoComeNull: an empty key part finds an empty or Null column.
 void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStringList& chiavi, bool vuotoComeNull,
                  const QStringList& altreColonne, const QStringList& colonne, const SommeTabella& s) {
@@ -678,10 +679,10 @@ void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStr
             const size_t n = RigheBlocco(righe->size() - da);
             std::vector<Variant> p;
             for (size_t i = da; i < da + n; ++i) p.insert(p.end(), (*righe)[i]->chiave.begin(), (*righe)[i]->chiave.end());
-            cn->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 T WHERE %5)")
-                            .arg(tabella, nuove.join(QStringLiteral(", ")), valoriNuove.join(QStringLiteral(", ")),
-                                 sorgente(n, false), dove),
-                        p);
+            cn->Accoda(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE NOT EXISTS (SELECT 1 FROM %1 T WHERE %5)")
+                           .arg(tabella, nuove.join(QStringLiteral(", ")), valoriNuove.join(QStringLiteral(", ")),
+                                sorgente(n, false), dove),
+                       p);
             da += n;
         }
 
@@ -699,9 +700,9 @@ void ScriviSomme(const db::ConnectionPtr& cn, const QString& tabella, const QStr
                     p.emplace_back(qint32(r.mossa[j] ? 1 : 0));
                 }
             }
-            cn->Execute(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 WHERE %4")
-                            .arg(tabella, set.join(QStringLiteral(", ")), sorgente(n, true), dove),
-                        p);
+            cn->Accoda(QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 WHERE %4")
+                           .arg(tabella, set.join(QStringLiteral(", ")), sorgente(n, true), dove),
+                       p);
             da += n;
         }
     }
@@ -763,8 +764,8 @@ bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, con
         for (size_t da = 0; da < totale;) {
             const size_t n = RigheBlocco(totale - da);
             const auto inizio = valori.begin() + qsizetype(da) * colonneRiga;
-            cn->Execute(inserimento + Segnaposto(colonneRiga, n),
-                        std::vector<Variant>(inizio, inizio + qsizetype(n) * colonneRiga));
+            cn->Accoda(inserimento + Segnaposto(colonneRiga, n),
+                       std::vector<Variant>(inizio, inizio + qsizetype(n) * colonneRiga));
             da += n;
         }
 

@@ -357,10 +357,10 @@ Variant clsExportRavo::ImportPrimaNota(modRavoServer::BarraStato& formAttiva, cl
                     bool Cancel = false;
                     objPrimaNota.SalvaRecordNuovi(righe, clientID, hWnd, Cancel);
                     // The journal's last number follows the registrations imported,
-                    // as it follows those saved.
-                    cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ? "
-                                               "WHERE coalesce([UltimaRegistrazionePN], 0) < ?"),
-                                {Variant(vb::CLng(Variant(numero))), Variant(vb::CLng(Variant(numero)))});
+                    // as it follows those saved: sent with the COMMIT, its count unused.
+                    cn->Accoda(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = ? "
+                                              "WHERE coalesce([UltimaRegistrazionePN], 0) < ?"),
+                               {Variant(vb::CLng(Variant(numero))), Variant(vb::CLng(Variant(numero)))});
                     break;
                 } catch (const RuntimeError& e) {
                     // A line stored under the number meanwhile (by a writer that took no
