@@ -218,9 +218,9 @@ EsitoSalvataggio PgConnection::attendiVerifica(const std::shared_ptr<Verifica>& 
 long PgConnection::scritturaConfermata(const QString& sql, const std::vector<Variant>& params) {
     const QByteArray text = serverText(sql, params);
     if (isWrite(text) && !m_senzaGettone.contains(text) && gettoniPronti()) {
-        const QByteArray testo = testoConGettone(text, params.size());
-        if (!testo.isEmpty()) {
-            if (const std::optional<long> n = scritturaConGettone(testo, sql, params)) return *n;
+        const ConGettone forma = testoConGettone(text, params.size());
+        if (!forma.testo.isEmpty()) {
+            if (const std::optional<long> n = scritturaConGettone(forma, sql, params)) return *n;
             m_senzaGettone.insert(text);
         }
     }

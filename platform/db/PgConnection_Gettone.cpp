@@ -73,33 +73,81 @@ bool PgConnection::gettoniPronti() {
     return true;
 }
 
-// The write and its mark in one statement: the write's rows counted into the mark.
-// Only a single INSERT, UPDATE or DELETE with no RETURNING or comment of its own.
-QByteArray PgConnection::testoConGettone(const QByteArray& text, size_t valori) {
+// A single INSERT, UPDATE or DELETE with no RETURNING or comment of its own. An INSERT
+// of one row of VALUES goes as it is, the mark after it in the same pipeline (one
+// transaction up to its sync): it stores one row or fails, no trigger or rule of the
+// layer's tables says otherwise. Any other counts its rows into the mark.
+PgConnection::ConGettone PgConnection::testoConGettone(const QByteArray& text, size_t valori) {
     const auto it = m_testiConGettone.constFind(text);
     if (it != m_testiConGettone.constEnd()) return *it;
     QByteArray t = text;
     while (!t.isEmpty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.chop(1);
-    QByteArray con;
-    if (!t.toUpper().contains("RETURNING") && !t.contains("--") && !t.contains("/*"))
-        con = "WITH rv_scrittura AS (" + t + " RETURNING 1) INSERT INTO " + m_tabellaGettoni +
-              " (gettone, righe) SELECT $" + QByteArray::number(qulonglong(valori + 1)) +
-              "::uuid, count(*) FROM rv_scrittura RETURNING righe";
+    ConGettone con;
+    if (!t.toUpper().contains("RETURNING") && !t.contains("--") && !t.contains("/*")) {
+        if (inserisceUnaRiga(t))
+            con = ConGettone{text, true};
+        else
+            con.testo = "WITH rv_scrittura AS (" + t + " RETURNING 1) INSERT INTO " + m_tabellaGettoni +
+                        " (gettone, righe) SELECT $" + QByteArray::number(qulonglong(valori + 1)) +
+                        "::uuid, count(*) FROM rv_scrittura RETURNING righe";
+    }
     if (m_testiConGettone.size() >= kTranslatedKept) m_testiConGettone.clear();
     m_testiConGettone.insert(text, con);
     return con;
 }
 
-// BEGIN, the write with its mark, the marks to delete and the COMMIT in one pipeline.
-// An error of the server's stands (nothing saved); an answer that did not come leaves
-// the outcome to the mark, asked of a new connection, which also gives the count.
-std::optional<long> PgConnection::scritturaConGettone(const QByteArray& testo, const QString& sql,
+// INSERT ... VALUES (...) with one row and nothing after it, read outside quotes.
+bool PgConnection::inserisceUnaRiga(const QByteArray& t) {
+    if (!t.trimmed().toUpper().startsWith("INSERT")) return false;
+    int livello = 0;
+    qsizetype valori = -1; // where the last VALUES at the outer level ends
+    qsizetype gruppi = 0, fineGruppo = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\'' || c == '"') {
+            const qsizetype chiusa = t.indexOf(c, i + 1);
+            if (chiusa < 0) return false;
+            i = chiusa; // a doubled quote is read as two quoted parts
+            continue;
+        }
+        if (c == '(') {
+            ++livello;
+        } else if (c == ')') {
+            if (--livello == 0 && valori >= 0) {
+                ++gruppi;
+                fineGruppo = i;
+            }
+        } else if (livello == 0 && std::isalpha(static_cast<unsigned char>(c))) {
+            qsizetype j = i;
+            while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '_')) ++j;
+            const QByteArray parola = t.mid(i, j - i).toUpper();
+            if (parola == "VALUES") {
+                valori = j;
+                gruppi = 0;
+                fineGruppo = -1;
+            } else if (valori >= 0) {
+                return false; // ON CONFLICT, or anything else after the values
+            }
+            i = j - 1;
+        } else if (livello == 0 && valori >= 0 && c == ',') {
+            return false; // a second row
+        }
+    }
+    return valori >= 0 && gruppi == 1 && livello == 0 && fineGruppo >= 0 && t.mid(fineGruppo + 1).trimmed().isEmpty();
+}
+
+// The write with its mark and the marks to delete in one pipeline, a transaction of
+// its own up to the sync. An error of the server's stands (nothing saved); an answer
+// that did not come leaves the outcome to the mark, asked of a new connection, which
+// also gives the count.
+std::optional<long> PgConnection::scritturaConGettone(const ConGettone& forma, const QString& sql,
                                                       const std::vector<Variant>& params) {
     const QByteArray gettone = nuovoGettone();
     std::vector<Variant> valori = params;
-    valori.emplace_back(QString::fromLatin1(gettone));
+    if (!forma.unaRiga) valori.emplace_back(QString::fromLatin1(gettone));
     const Params p = encode(valori, sql);
-    const int n = int(valori.size());
+    const Params pm = encode({Variant(QString::fromLatin1(gettone))}, {});
+    const QByteArray marca = "INSERT INTO " + m_tabellaGettoni + " (gettone, righe) VALUES ($1::uuid, 1)";
     const QByteArray cancella = "DELETE FROM " + m_tabellaGettoni + " WHERE gettone = ANY($1::uuid[])";
     for (int volta = 0;; ++volta) {
         const size_t daCancellare = m_gettoniLetti.size() >= kGettoniPerPulizia ? m_gettoniLetti.size() : 0;
@@ -113,26 +161,38 @@ std::optional<long> PgConnection::scritturaConGettone(const QByteArray& testo, c
         m_ultimoCommit = EsitoCommit{
             EsitoSalvataggio::NonSalvato, false, {}, m_processoServer, gettone, m_tabellaGettoni, m_avvioProcesso};
         releaseRetired();
-        const Prepared s = preparedFor(testo, p);
-        bool prepared = false;
+        const Prepared s = preparedFor(forma.testo, p);
+        std::optional<Prepared> sm;
+        if (forma.unaRiga) sm = preparedFor(marca, pm);
+        bool prepared = false, preparedMarca = false;
+        // Where the preparations' answers are among those of the pipeline.
+        const int primaPreparazione = 0, secondaPreparazione = s.prepare ? 2 : 1;
         AttesaCommit avviso(*this);
         try {
             std::vector<ResultPtr> results;
             try {
                 results = piped(
                     [&] {
-                        // Known before the run: a run that fails after the server prepared the
+                        // Known before the run: a run that fails after the server prepared a
                         // statement leaves it to be used again.
                         if (s.prepare) m_prepared.insert(s.key, Kept{s.name, 0});
+                        if (sm && sm->prepare) m_prepared.insert(sm->key, Kept{sm->name, 0});
                         int asked = 0;
-                        if (s.prepare) {
-                            if (!PQsendPrepare(m_conn, s.name.constData(), testo.constData(), n, p.types.data()))
-                                return -1;
+                        const auto esegui = [&](const Prepared& x, const QByteArray& testo, const Params& v) {
+                            const int k = int(v.values.size());
+                            if (x.prepare) {
+                                if (!PQsendPrepare(m_conn, x.name.constData(), testo.constData(), k, v.types.data()))
+                                    return false;
+                                ++asked;
+                            }
+                            if (!PQsendQueryPrepared(m_conn, x.name.constData(), k, v.values.data(), nullptr, nullptr,
+                                                     0))
+                                return false;
                             ++asked;
-                        }
-                        if (!PQsendQueryPrepared(m_conn, s.name.constData(), n, p.values.data(), nullptr, nullptr, 0))
-                            return -1;
-                        ++asked;
+                            return true;
+                        };
+                        if (!esegui(s, forma.testo, p)) return -1;
+                        if (sm && !esegui(*sm, marca, pm)) return -1;
                         if (daCancellare) {
                             const char* v[] = {elenco.constData()};
                             if (!PQsendQueryParams(m_conn, cancella.constData(), 1, nullptr, v, nullptr, nullptr, 0))
@@ -141,16 +201,25 @@ std::optional<long> PgConnection::scritturaConGettone(const QByteArray& testo, c
                         }
                         return asked;
                     },
-                    false, 0, &prepared);
+                    false, s.prepare ? primaPreparazione : -1, &prepared, sm && sm->prepare ? secondaPreparazione : -1,
+                    &preparedMarca);
             } catch (...) {
                 if (s.prepare && !prepared) m_prepared.remove(s.key);
+                if (sm && sm->prepare && !preparedMarca) m_prepared.remove(sm->key);
                 throw;
             }
             PGresult* scrittura = results[s.prepare ? 1 : 0].get();
-            if (PQntuples(scrittura) != 1) raiseFailedTransaction();
+            long righe = 0;
+            if (forma.unaRiga) {
+                const char* c = PQcmdTuples(scrittura);
+                righe = c && *c ? std::atol(c) : 0;
+            } else {
+                if (PQntuples(scrittura) != 1) raiseFailedTransaction();
+                righe = std::atol(PQgetvalue(scrittura, 0, 0));
+            }
             m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
             letto();
-            return std::atol(PQgetvalue(scrittura, 0, 0));
+            return righe;
         } catch (const DbError& e) {
             if (m_chiusaDalServer) {
                 m_ultimoCommit.interrotto = true;

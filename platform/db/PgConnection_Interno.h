@@ -179,9 +179,16 @@ private:
     // and the COMMIT in one round trip (PgConnection_Gettone.cpp).
     enum class StatoGettoni { DaProvare, Pronti, NonUsabili };
     bool gettoniPronti();
-    QByteArray testoConGettone(const QByteArray& text, size_t valori);
+    // The write as sent with its mark: in one statement that counts its rows, or (a
+    // single-row INSERT ... VALUES, whose count is 1) as it is, followed by the mark.
+    struct ConGettone {
+        QByteArray testo;
+        bool unaRiga = false;
+    };
+    ConGettone testoConGettone(const QByteArray& text, size_t valori);
+    static bool inserisceUnaRiga(const QByteArray& text);
     // The write's count; none when the server refused the statement in that form.
-    std::optional<long> scritturaConGettone(const QByteArray& testo, const QString& sql,
+    std::optional<long> scritturaConGettone(const ConGettone& forma, const QString& sql,
                                             const std::vector<Variant>& params);
     static QByteArray nuovoGettone();
     static constexpr const char* kTabellaGettoni = "ravo_esiti_commit";
@@ -225,7 +232,7 @@ private:
     static bool isWrite(const QByteArray& text);
     static bool singleStatement(const QByteArray& text);
     std::vector<ResultPtr> piped(const std::function<int()>& send, bool guarded, int prepareAt = -1,
-                                 bool* prepared = nullptr);
+                                 bool* prepared = nullptr, int prepareAt2 = -1, bool* prepared2 = nullptr);
     ResultPtr runSimple(const QByteArray& text, bool guarded, bool numero = false);
     ResultPtr righeUnite(ResultPtr prima);
 
@@ -391,7 +398,7 @@ private:
     StatoGettoni m_statoGettoni = StatoGettoni::DaProvare;
     QByteArray m_tabellaGettoni, m_avvioProcesso;
     int m_processoServer = 0;
-    QHash<QByteArray, QByteArray> m_testiConGettone;
+    QHash<QByteArray, ConGettone> m_testiConGettone;
     std::vector<QByteArray> m_gettoniLetti;
     QSet<QByteArray> m_senzaGettone;
 };

@@ -171,9 +171,10 @@ bool PgConnection::singleStatement(const QByteArray& text) {
 // answers the results of `send`'s part. On a failure the error is raised, after
 // the statement's own savepoint is rolled back when `guarded`.
 // prepareAt, when send's part prepares a statement, is the index of that among its
-// results: prepared tells whether the server has it, also when the run failed.
+// results: prepared tells whether the server has it, also when the run failed (and
+// prepareAt2, prepared2 of a second one).
 std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, bool guarded, int prepareAt,
-                                           bool* prepared) {
+                                           bool* prepared, int prepareAt2, bool* prepared2) {
     const std::vector<QByteArray> pending = std::move(m_pending);
     m_pending.clear();
     std::deque<Accodata> accodate = std::move(m_accodate);
@@ -206,9 +207,10 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
         }
     }
     PQexitPipelineMode(m_conn);
-    if (prepared) {
-        const size_t at = posti.size() + size_t(prepareAt);
-        *prepared = prepareAt >= 0 && at < results.size() && ok(results[at].get());
+    for (const auto& [indice, esito] : {std::pair{prepareAt, prepared}, std::pair{prepareAt2, prepared2}}) {
+        if (!esito) continue;
+        const size_t at = posti.size() + size_t(indice);
+        *esito = indice >= 0 && at < results.size() && ok(results[at].get());
     }
     PGresult* error = nullptr;
     for (const ResultPtr& r : results)

@@ -599,6 +599,44 @@ TEST_P(DbServerGuasti, ASingleWriteInOneRoundTripIsKnownByItsMark) {
     }
 }
 
+// The count a stored write whose answer was lost returns is the server's, whatever the
+// form of the write: a row that conflicts and is not inserted, rows of VALUES, texts
+// whose quotes look like more rows or like none.
+TEST_P(DbServerGuasti, TheCountOfAWriteWhoseAnswerWasLostIsTheServers) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    ui.annullaAttesa = true;
+    struct Forma {
+        const char* testo;
+        long righe;
+    };
+    const Forma forme[] = {
+        {"INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'uno') ON CONFLICT DO NOTHING", 0},
+        {"INSERT INTO [Righe] ([Id], [Testo]) VALUES (11, 'a''), (b'), (12, 'c')", 2},
+        {"INSERT INTO [Righe] ([Id], [Testo]) VALUES (13, 'VALUES (1), (2)')", 1},
+        {"INSERT INTO [Righe] ([Id], [Testo]) SELECT [Id] + 20, 'x' FROM [Righe] WHERE [Id] <= 2", 2},
+        {"DELETE FROM [Righe] WHERE [Id] > 2", 0},
+    };
+    for (const Forma& f : forme) {
+        SCOPED_TRACE(f.testo);
+        admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+        admin->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'a'), (2, 'b')"));
+        ViaStaffetta v = viaStaffetta(schema);
+        ASSERT_TRUE(v.cn);
+        EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = [Testo] WHERE [Id] = 0")), 0);
+        const long prima = righe();
+        v.staffetta->Al("\"righe\"", ravo::test::Staffetta::Azione::TrattieniRisposta);
+        long contate = -1;
+        EXPECT_NO_THROW(contate = v.cn->Execute(QString::fromUtf8(f.testo)));
+        EXPECT_TRUE(v.staffetta->Visto());
+        EXPECT_TRUE(v.cn->UltimoCommit().interrotto);
+        EXPECT_EQ(contate, f.righe);
+        v.staffetta->Rilascia();
+        EXPECT_FALSE(vivo(v.processo, 5000));
+        EXPECT_EQ(std::abs(righe() - prima), f.righe);
+    }
+}
+
 // The marks do not pile up: those whose answer came go with a later write, a hundred at
 // a time, and those a lost session left go when a day old, at the next session's first
 // write. A duplicate key is the write's own error, and leaves no mark.
