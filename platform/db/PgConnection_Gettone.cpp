@@ -1,11 +1,12 @@
-// The server kind: a write outside a transaction sent with its BEGIN and its COMMIT in
-// one round trip. The transaction's number cannot tell its outcome then (its answer is
-// lost with the COMMIT's), so the write leaves in the same transaction a mark the
-// program draws at random, with its count: a new connection asks for the mark after a
-// lost answer (PgConnection_Esito.cpp). The marks are a small table of the data layer,
-// made in the company's schema by the first session that needs it; marks whose answer
-// came are deleted together with a later write, those of answers lost after a day. A
-// session that cannot make or use the table writes in two round trips, as before.
+// The server kind: a write outside a transaction sent with a mark of its outcome in one
+// pipeline, which the server runs as one transaction committed at its end: one round
+// trip. The transaction's number cannot tell the outcome then (its answer is lost with
+// the commit's), so the mark is one the program draws at random, stored with the
+// write's count: a new connection asks for it after a lost answer
+// (PgConnection_Esito.cpp). The marks are a small table of the data layer, made in the
+// company's schema by the first session that needs it; marks whose answer came are
+// deleted together with a later write, those of answers lost after a day. A session
+// that cannot make or use the table writes in two round trips, as before.
 #include "db/PgConnection_Interno.h"
 #include <QRandomGenerator>
 #include <cctype>
@@ -37,7 +38,14 @@ bool PgConnection::gettoniPronti() {
                                "has_table_privilege(to_regclass(s.t), 'SELECT, INSERT, DELETE') "
                                "FROM (SELECT quote_ident(current_schema()) || '." +
                                tabella + "' AS t) s, pg_stat_activity a WHERE a.pid = pg_backend_pid()";
+    // The user who cancels the wait cancels the write: it is not sent.
+    const auto annullato = [this](ResultPtr& r) {
+        if (!m_annullato || (r.get() && ok(r.get()))) return;
+        m_statoGettoni = StatoGettoni::DaProvare;
+        failWith(r.get());
+    };
     ResultPtr r(exec(domanda.constData()));
+    annullato(r);
     if (!connessioneBuona(m_conn)) return false;
     if (!r.get() || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 ||
         PQgetisnull(r.get(), 0, 0) || PQgetisnull(r.get(), 0, 2))
@@ -58,6 +66,7 @@ bool PgConnection::gettoniPronti() {
                                 " (gettone uuid PRIMARY KEY, righe bigint NOT NULL, "
                                 "creato timestamptz NOT NULL DEFAULT now())";
         ResultPtr c(exec(crea.constData()));
+        annullato(c);
         if (!connessioneBuona(m_conn)) return false;
         // Made meanwhile by another session: there all the same.
         const char* stato = c.get() ? PQresultErrorField(c.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -67,6 +76,7 @@ bool PgConnection::gettoniPronti() {
         const QByteArray pulisci = "SELECT set_config('lock_timeout', '100', true); DELETE FROM " + qualificata +
                                    " WHERE creato < now() - interval '1 day'";
         ResultPtr c(exec(pulisci.constData()));
+        annullato(c);
         if (!connessioneBuona(m_conn)) return false;
     }
     m_statoGettoni = StatoGettoni::Pronti;
