@@ -566,9 +566,12 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         for (int tentativo = 0;; ++tentativo) {
             cn->BeginTrans();
             try {
-                postata = posta();
-                if (postata) cn->CommitTrans();
+                // Counted only once its COMMIT held: a statement kept for the COMMIT
+                // may still refuse the document there.
+                const bool scritta = posta();
+                if (scritta) cn->CommitTrans();
                 else cn->RollbackTrans();
+                postata = scritta;
                 break;
             } catch (const FatturaGiaContabilizzata&) {
                 // Another workstation posted it first: what this one wrote goes with the rollback.
