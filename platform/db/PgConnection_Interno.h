@@ -143,6 +143,7 @@ private:
     [[noreturn]] void raisePersa(CausaErrore causa);
     [[noreturn]] void raisePersa() { raisePersa(m_persa); }
     void pronta();
+    QByteArray testoDaAccodare(const QString& sql, const std::vector<Variant>& params);
     void attendiAnnullo();
     void ascoltaAvvisi();
     static void avviso(void* arg, const PGresult* r);

@@ -21,17 +21,22 @@ QByteArray primaParola(const QByteArray& text) {
 
 } // namespace
 
+// The connection made ready for a statement kept for later, and its text for the server.
+QByteArray PgConnection::testoDaAccodare(const QString& sql, const std::vector<Variant>& params) {
+    requireOpen();
+    spoolStreams();
+    pronta();
+    verificaTemporanee(sql);
+    return serverText(sql, params);
+}
+
 void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                           bool soloAvviso) {
     if (m_level == 0 || sqltext::isSchemaChange(sql)) {
         Connection::Accoda(sql, params, std::move(righe), soloAvviso);
         return;
     }
-    requireOpen();
-    spoolStreams();
-    pronta();
-    verificaTemporanee(sql);
-    const QByteArray text = serverText(sql, params);
+    const QByteArray text = testoDaAccodare(sql, params);
     // A statement made of a WITH may write (WITH ... UPDATE ... INSERT): kept as a write.
     const bool scrittura = isWrite(text) || (singleStatement(text) && primaParola(text) == "WITH");
     const bool lettura = !scrittura && singleStatement(text) && primaParola(text) == "SELECT";
@@ -51,11 +56,7 @@ void PgConnection::AccodaLettura(const QString& sql, const std::vector<Variant>&
         Connection::AccodaLettura(sql, params, std::move(righe));
         return;
     }
-    requireOpen();
-    spoolStreams();
-    pronta();
-    verificaTemporanee(sql);
-    const QByteArray text = serverText(sql, params);
+    const QByteArray text = testoDaAccodare(sql, params);
     if (!singleStatement(text) || primaParola(text) != "SELECT") {
         Connection::AccodaLettura(sql, params, std::move(righe));
         return;

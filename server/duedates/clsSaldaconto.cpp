@@ -95,6 +95,24 @@ QString clsSaldaconto::PerAggiornare() const {
     return cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+namespace {
+
+// The payment's own part: a due date paid in whole by a registration, on its day.
+PagamentoDati PagamentoDellaRegistrazione(qint32 Numero_progressivo, const Currency& Importo_Pagato,
+                                          const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
+                                          const Variant& Descrizione_Pagamento) {
+    PagamentoDati p;
+    p.Numero_progressivo = Variant(Numero_progressivo);
+    p.Importo_Pagato = Variant(Importo_Pagato);
+    p.Data_pagamento = DataRegistrazione;
+    p.Descrizione_Pagamento = Descrizione_Pagamento;
+    p.numeroRegistrazione = numeroRegistrazione;
+    p.DataRegistrazione = DataRegistrazione;
+    return p;
+}
+
+} // namespace
+
 bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Importo_Pagato,
                                    const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
                                    const Variant& Descrizione_Pagamento, bool IncrementaPagato,
@@ -134,13 +152,8 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
             return false;
         }
     }
-    PagamentoDati p;
-    p.Numero_progressivo = Variant(Numero_progressivo);
-    p.Importo_Pagato = Variant(Importo_Pagato);
-    p.Data_pagamento = DataRegistrazione;
-    p.Descrizione_Pagamento = Descrizione_Pagamento;
-    p.numeroRegistrazione = numeroRegistrazione;
-    p.DataRegistrazione = DataRegistrazione;
+    PagamentoDati p = PagamentoDellaRegistrazione(Numero_progressivo, Importo_Pagato, numeroRegistrazione,
+                                                  DataRegistrazione, Descrizione_Pagamento);
     p.tipo = Variant(testo(rs[QStringLiteral("Tipo")]));
     p.Codice_Cliente = Variant(testo(rs[QStringLiteral("Codice Cliente")]));
     p.Numero_Documento = rs[QStringLiteral("Numero Documento")].isNull() ? Variant(0) : rs[QStringLiteral("Numero Documento")];
@@ -171,13 +184,8 @@ void clsSaldaconto::ChiudiScadenzaPresa(qint32 Numero_progressivo, const Currenc
                                         const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
                                         const Variant& Descrizione_Pagamento, clsScadenze& objScadenze,
                                         const Variant& clientID, qint32 hWnd, long& pagamenti) {
-    PagamentoDati p;
-    p.Numero_progressivo = Variant(Numero_progressivo);
-    p.Importo_Pagato = Variant(Importo_Pagato);
-    p.Data_pagamento = DataRegistrazione;
-    p.Descrizione_Pagamento = Descrizione_Pagamento;
-    p.numeroRegistrazione = numeroRegistrazione;
-    p.DataRegistrazione = DataRegistrazione;
+    const PagamentoDati p = PagamentoDellaRegistrazione(Numero_progressivo, Importo_Pagato, numeroRegistrazione,
+                                                        DataRegistrazione, Descrizione_Pagamento);
     objScadenze.AccodaPagamentoDallaScadenza(p, clientID, hWnd, pagamenti);
     cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = ? WHERE [Numero Progressivo] = ?"),
                {Variant(Importo_Pagato), Variant(Numero_progressivo)});
