@@ -2,6 +2,7 @@
 // funds spread year by year, the limit and deductible share, the sale with the
 // state), a failure half-way that leaves nothing, and the window: computed rows,
 // checks, the outcome, the check in the asset window and the clearing.
+#include "AzioniUtente.h"
 #include "client/assets/SaldiInizialiCespite.h"
 #include "common/modComuniRavo.h"
 #include "assets/clsCespiti.h"
@@ -16,6 +17,7 @@
 #include "QtPrinters.h"
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace ravo::test {
 namespace {
@@ -235,6 +237,26 @@ TEST_P(SaldiIniziali, AFailureAtTheThirdMovementLeavesNothing) {
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiRighe]"))), 0);
     EXPECT_EQ(stato(), 1);
     EXPECT_TRUE(righe.isEmpty());
+}
+
+// Amounts keyed into the balances come back as they were typed, with their
+// thousands points, once the box is left.
+TEST_P(SaldiIniziali, ImportiDigitatiTornanoComeDigitati) {
+    apri();
+    attiva();
+    struct Caso {
+        client::ValutaBox* campo;
+        const char *digitato, *atteso;
+    };
+    const Caso casi[] = {{w->txtImportoMovimentoFisc[0], "1234567,89", "1.234.567,89"},
+                         {w->txtImportoMovimentoCiv[1], "0,05", "0,05"},
+                         {w->txtImportoVendita, "650", "650,00"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        test::DigitaTesto(c.campo->txtValuta(), QString::fromLatin1(c.digitato));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Std(c.campo->Text()), c.atteso);
+    }
 }
 
 TEST_P(SaldiIniziali, ComputedRowsAndChecks) {
