@@ -1,8 +1,10 @@
 // The user's choice about a log the record cannot prove the file's own: what the
 // company holds with it and without it, read from a scratch copy; the log applied
 // after the file is kept, or set aside under a name of its own. See RegistroLog.h.
+#include "db/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ImprontaFile.h"
 #include "db/RegistroLog.h"
 #include "db/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
@@ -116,8 +118,18 @@ QStringList CopieSenzaRegistro(const QString& path) {
 }
 
 QByteArray ImprontaLog(const QString& path) {
+    const QString log = path + QStringLiteral("-wal");
+    // A company a connection of this process holds: its log told by the system alone,
+    // no descriptor of it opened beside the engine's.
+    if (archiviaperti::Trova(path) != archiviaperti::Tenuto::Nessuno ||
+        archiviaperti::Trova(log) != archiviaperti::Tenuto::Nessuno) {
+        const ImprontaFile i = ImprontaDi(log);
+        if (i.size < 0) return {};
+        return QByteArrayLiteral("stat ") + QByteArray::number(i.size) + ' ' + QByteArray::number(i.mtime) + ' ' +
+               QByteArray::number(i.ino) + ' ' + QByteArray::number(i.ctime);
+    }
     // The log is no database file: the engine holds no lock of it.
-    QFile f(path + QStringLiteral("-wal"));
+    QFile f(log);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!h.addData(&f)) return {};
