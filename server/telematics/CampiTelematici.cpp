@@ -139,6 +139,11 @@ QString ErroreCodiceNumerico(const QString& codice) {
 
 QString CodicePulito(const QString& codice) { return SenzaSpazi(codice).toUpper(); }
 
+QString NumeroPulito(const Variant& memorizzato) {
+    if (memorizzato.isNull() || memorizzato.isEmpty()) return QString();
+    return CodicePulito(vb::AsText(memorizzato));
+}
+
 namespace {
 // The check character of a person's code: the odd places (first, third ...) by the
 // rule's own table, the even ones by their value; a digit and its letter weigh alike.

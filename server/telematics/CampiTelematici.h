@@ -37,6 +37,9 @@ QString SenzaSpazi(const QString& codice);
 QString ErroreCodiceNumerico(const QString& codice);
 // A number or a code as every file writes it: without blanks, in capitals.
 QString CodicePulito(const QString& codice);
+// A stored VAT number or tax code as a file keys it, looks it up and writes it: its
+// raw text (never a trimmed reading) cleaned as CodicePulito does; "" for Null.
+QString NumeroPulito(const Variant& memorizzato);
 // Why a tax code of any subject cannot be sent, "" when it can (or is empty): a
 // character no code holds is named (a TAB, a line break, an accented letter); a code
 // of digits only follows the numeric rule; one of 16 characters is a person's code,

@@ -186,9 +186,11 @@ QString GeneratoreFileSpesometro::SoggettoCorrente() const {
                               "FROM [Spesometro2013Totali] t "
                               "LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = t.[CodiceCliFor] "
                               "LEFT JOIN [Anagrafica Fornitori] f ON f.[Codice Cliente] = t.[CodiceCliFor] "
-                              "WHERE t.[Anno] = ? AND t.[%1] = ? AND t.[Identificativo] >= ? AND t.[Identificativo] < ? "
+                              "WHERE t.[Anno] = ? AND t.[%1] = ? AND t.[Identificativo] >= ? AND t.[Identificativo] < ?%2 "
                               "GROUP BY t.[IndicatoreCliFor], t.[CodiceCliFor] ORDER BY 1, 2")
-                   .arg(m_chiavePerPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale")),
+                   .arg(m_chiavePerPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"),
+                        // The tax code's slot holds the subjects without a VAT number only.
+                        m_chiavePerPartitaIVA ? QString() : QStringLiteral(" AND coalesce(trim(t.[PartitaIVA]), '') = ''")),
                m_s.cn, db::LockType::ReadOnly,
                {Variant(vb::CLng(m_p.AnnoRiferimento)), Variant(m_valoreChiave), Variant(da), Variant(a)});
         QStringList soggetti;

@@ -17,6 +17,7 @@
 namespace ravo {
 
 class clsSpesometro2013;
+struct RigaQuadroAggregato;
 namespace db { class Recordset; }
 
 // The writer's arguments in the order the screen passes them.
@@ -145,9 +146,9 @@ private:
     // from the column given on.
     void Documento(db::Recordset& T, const std::function<QString(int)>& codice, int colonna, bool noleggio);
     // One row of FA or SA for a VAT number or tax code from the quadro's totals: the
-    // subjects that hold the number (as stored, `chiavi`: a branch, a customer keyed
-    // twice, one typed with a blank) are one slot, each field summed before rounding.
-    void RigaAggregata(Quadro q, const QString& chiave, const std::vector<QString>& chiavi, bool perPartitaIVA);
+    // subjects that hold the number (a branch, a customer keyed twice, one typed with
+    // a blank) are one slot, each field summed before rounding.
+    void RigaAggregata(Quadro q, const RigaQuadroAggregato& riga);
     void AvvisoDocumento(Quadro q, db::Recordset& T, const QString& fine);
     void AvvisoScartati(Quadro q);
     void Scrivi(const std::vector<FileTelematico::Campo>& campi, const QString& soggetto = QString());

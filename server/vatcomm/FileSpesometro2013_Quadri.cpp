@@ -94,69 +94,27 @@ void GeneratoreFileSpesometro::Documento(db::Recordset& T, const std::function<Q
 
 // ---- FA and SA ----
 
-void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const QString& chiave, const std::vector<QString>& chiavi,
-                                             bool perPartitaIVA) {
-    const Variant& anno = m_p.AnnoRiferimento;
-    const Variant sigla(Sigla(q));
+void GeneratoreFileSpesometro::RigaAggregata(Quadro q, const RigaQuadroAggregato& r) {
     const QString rrr = Zeri(quadri[q].contatoreRiga, 3);
     const QString testa = Sigla(q) + rrr;
-    const Variant k(chiave);
-    m_chiave = (perPartitaIVA ? QStringLiteral("partita IVA ") : QStringLiteral("codice fiscale ")) + chiave;
-    m_valoreChiave = chiavi.empty() ? chiave : chiavi.front();
-    m_chiavePerPartitaIVA = perPartitaIVA;
+    const Variant k(r.numero);
+    m_chiave = (r.perPartitaIVA ? QStringLiteral("partita IVA ") : QStringLiteral("codice fiscale ")) + r.numero;
+    m_valoreChiave = r.numero;
+    m_chiavePerPartitaIVA = r.perPartitaIVA;
     ++operazioni[q == FA ? cFA : cSA];
-    // Counts and amounts of every stored spelling of the number, the amounts summed
-    // exactly per field and rounded once when written.
-    qint32 attive = 0, passive = 0, sa = 0;
-    std::map<QString, Currency> importi;
-    for (const QString& c : chiavi) {
-        const Variant v(c);
-        if (q == FA) {
-            attive += perPartitaIVA ? m_s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(anno, v, sigla)
-                                    : m_s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(anno, v, sigla);
-            passive += perPartitaIVA ? m_s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(anno, v, sigla)
-                                     : m_s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(anno, v, sigla);
-        } else {
-            sa += m_s.GetNumeroOperazioniQuadroSA(anno, v);
-        }
-        db::Recordset R;
-        const bool trovati = perPartitaIVA ? m_s.LocalizzaRecordQuadroAggregatoByPartitaIVA(R, anno, v, sigla)
-                                           : m_s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(R, anno, v, sigla);
-        if (trovati)
-            for (; !R.Eof(); R.MoveNext()) importi[Testo(R, "Identificativo")] += Importo(R, "Valore");
-    }
     if (q == FA) {
-        Accoda(testa + (perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, perPartitaIVA ? PI : CF);
-        Accoda(testa + QStringLiteral("004"), Variant(attive), NP);
-        Accoda(testa + QStringLiteral("005"), Variant(passive), NP);
+        Accoda(testa + (r.perPartitaIVA ? QStringLiteral("001") : QStringLiteral("002")), k, r.perPartitaIVA ? PI : CF);
+        Accoda(testa + QStringLiteral("004"), Variant(r.attive), NP);
+        Accoda(testa + QStringLiteral("005"), Variant(r.passive), NP);
     } else {
         Accoda(testa + QStringLiteral("001"), k, CF);
-        Accoda(testa + QStringLiteral("002"), Variant(sa), NP);
+        Accoda(testa + QStringLiteral("002"), Variant(r.attive), NP);
     }
-    for (const auto& [identificativo, valore] : importi)
+    // The amounts summed exactly per field, rounded once when written.
+    for (const auto& [identificativo, valore] : r.importi)
         Accoda(QString(identificativo).replace(QStringLiteral("XXX"), rrr), Variant(valore), NP);
     ChiudiRiga(q);
 }
-
-namespace {
-// The list of a pass, read whole before the rows' own lookups open.
-std::vector<QString> Elenco(db::Recordset& T, const char* colonna) {
-    std::vector<QString> out;
-    for (; !T.Eof(); T.MoveNext()) out.push_back(Testo(T, colonna));
-    T.Close();
-    return out;
-}
-// The numbers of a pass as the file writes them (without blanks, in capitals), each
-// with the spellings stored for it: two that differ by a blank are one number.
-std::map<QString, std::vector<QString>> PerNumero(const std::vector<QString>& elenco) {
-    std::map<QString, std::vector<QString>> out;
-    for (const QString& c : elenco) {
-        const QString n = campi_telematici::CodicePulito(c);
-        if (!n.isEmpty()) out[n].push_back(c);
-    }
-    return out;
-}
-} // namespace
 
 // The aggregated subjects that neither list of the quadro holds (no VAT number nor
 // tax code in FA, no tax code or a VAT number in SA): not in the file, so named.
@@ -199,13 +157,8 @@ void GeneratoreFileSpesometro::SezioneFA() {
     // Rebuilt and committed under the year's lock; the reads and the warning follow.
     m_s.AggregaAnno(m_p.AnnoRiferimento, true, false);
     IniziaQuadro(FA, true);
-    const Variant fa(QStringLiteral("FA"));
-    db::Recordset T;
-    if (m_s.GetElencoPartiteIVAAggregate(T, m_p.AnnoRiferimento, fa))
-        for (const auto& [pi, chiavi] : PerNumero(Elenco(T, "PartitaIVA"))) RigaAggregata(FA, pi, chiavi, true);
-    if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, fa))
-        for (const auto& [cf, chiavi] : PerNumero(Elenco(T, "CodiceFiscale"))) RigaAggregata(FA, cf, chiavi, false);
-    T.Close();
+    const QString fa = QStringLiteral("FA");
+    for (const RigaQuadroAggregato& r : m_s.RigheAggregate(m_p.AnnoRiferimento, fa)) RigaAggregata(FA, r);
     ChiudiQuadro(FA);
     AvvisoScartati(FA);
     if (operazioni[cFA] == 0) QuadroVuoto(FA);
@@ -214,10 +167,8 @@ void GeneratoreFileSpesometro::SezioneFA() {
 void GeneratoreFileSpesometro::SezioneSA() {
     m_s.AggregaAnno(m_p.AnnoRiferimento, false, true);
     IniziaQuadro(SA, true);
-    db::Recordset T;
-    if (m_s.GetElencoCodiciFiscaliAggregati(T, m_p.AnnoRiferimento, Variant(QStringLiteral("SA"))))
-        for (const auto& [cf, chiavi] : PerNumero(Elenco(T, "CodiceFiscale"))) RigaAggregata(SA, cf, chiavi, false);
-    T.Close();
+    for (const RigaQuadroAggregato& r : m_s.RigheAggregate(m_p.AnnoRiferimento, QStringLiteral("SA")))
+        RigaAggregata(SA, r);
     ChiudiQuadro(SA);
     AvvisoScartati(SA);
     if (operazioni[cSA] == 0) QuadroVuoto(SA);

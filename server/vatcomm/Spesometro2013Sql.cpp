@@ -436,11 +436,20 @@ QString QuadroBL(const QString& tipoBL) {
              QLatin1String(kGiunzioniNazioni), condizioni, Posizioni(int(c.size())));
 }
 
+namespace {
+// The tax-code pass takes only the rows without a VAT number.
+const char* const kSenzaPartitaIVA = " AND coalesce(trim([PartitaIVA]), '') = ''";
+} // namespace
+
 QString Aggregato(const QString& chiave) {
-    if (chiave == QLatin1String("PI") || chiave == QLatin1String("CF"))
+    if (chiave == QLatin1String("PI") || chiave == QLatin1String("CF")) {
+        const bool pi = chiave == QLatin1String("PI");
         return QStringLiteral("SELECT [%1], [Identificativo], [Valore] FROM [Spesometro2013Totali] WHERE [Anno] = ? "
-                              "AND [%1] = ? AND [Identificativo] >= ? AND [Identificativo] < ? ORDER BY [Identificativo]")
-            .arg(chiave == QLatin1String("PI") ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"));
+                              "AND [%1] = ? AND [Identificativo] >= ? AND [Identificativo] < ?%2 "
+                              "ORDER BY [Identificativo]")
+            .arg(pi ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"),
+                 pi ? QLatin1String("") : QLatin1String(kSenzaPartitaIVA));
+    }
     return QStringLiteral("SELECT [CodiceFiscale], [Identificativo], [Valore] FROM [Spesometro2013Totali] "
                           "WHERE [Anno] = ? AND [Identificativo] >= ? AND [Identificativo] < ? "
                           "AND trim([PartitaIVA]) = '' AND trim([CodiceFiscale]) = '' ORDER BY [Identificativo]");
@@ -451,17 +460,23 @@ QString ContaOperazioni(bool perPartitaIVA, bool attive) {
     return QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) + "
                           "coalesce(max(CASE WHEN [NumeroRegistrazione] IS NULL THEN 1 ELSE 0 END), 0) "
                           "FROM [Spesometro2013Preaggregazione] WHERE [Anno] = ? AND [%1] = ? "
-                          "AND [Identificativo] >= ? AND [Identificativo] < ? AND [IndicatoreCliFor] = '%2'")
+                          "AND [Identificativo] >= ? AND [Identificativo] < ? AND [IndicatoreCliFor] = '%2'%3")
         .arg(perPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale"),
-             attive ? QStringLiteral("C") : QStringLiteral("F"));
+             attive ? QStringLiteral("C") : QStringLiteral("F"),
+             perPartitaIVA ? QLatin1String("") : QLatin1String(kSenzaPartitaIVA));
 }
 
 QString ContaQuadroSA() {
-    // From the customers of the tax code to their operations: read as a join, the
+    // From the customers of the tax code to their operations: those whose registry
+    // holds it as written, and those the year's totals key by it (stored with a
+    // blank or in small letters, cleaned as the file writes it). Read as a join, the
     // year's operations would be walked once per tax code.
     return QStringLiteral("SELECT count(*) FROM [Spesometro2013NoFattura] n "
-                          "WHERE n.[Anno] = ? AND %1 AND n.[CodiceCliFor] IN "
-                          "(SELECT c.[Codice Cliente] FROM [Anagrafica Clienti] c WHERE c.[Codice Fiscale] = ?)")
+                          "WHERE n.[Anno] = ? AND %1 AND (n.[CodiceCliFor] IN "
+                          "(SELECT c.[Codice Cliente] FROM [Anagrafica Clienti] c WHERE c.[Codice Fiscale] = ?) "
+                          "OR n.[CodiceCliFor] IN (SELECT t.[CodiceCliFor] FROM [Spesometro2013Totali] t "
+                          "WHERE t.[Anno] = n.[Anno] AND t.[Identificativo] = 'SAXXX003' AND t.[IndicatoreCliFor] = 'C' "
+                          "AND t.[CodiceFiscale] = ?))")
         .arg(PresaSenzaFattura());
 }
 
@@ -501,6 +516,18 @@ QString SommaTotali() {
                           "[PartitaIVA], [Identificativo], sum([Valore]) FROM [Spesometro2013Preaggregazione] "
                           "WHERE [Anno] = ? AND [Identificativo] >= ? AND [Identificativo] < ? "
                           "GROUP BY 1, 2, 3, 4, 5, 6, 7");
+}
+
+QString NumeriMemorizzati(const char* tabella, const char* colonna) {
+    return QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE [Anno] = ? AND [Identificativo] >= ? "
+                          "AND [Identificativo] < ? AND [%2] IS NOT NULL")
+        .arg(QLatin1String(tabella), QLatin1String(colonna));
+}
+
+QString RiscriviNumero(const char* tabella, const char* colonna) {
+    return QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [Anno] = ? AND [Identificativo] >= ? "
+                          "AND [Identificativo] < ? AND [%2] = ?")
+        .arg(QLatin1String(tabella), QLatin1String(colonna));
 }
 
 QString AppendiSA() {

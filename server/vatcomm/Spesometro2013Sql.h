@@ -48,13 +48,15 @@ QString QuadroSE(bool conPeriodo, bool soloRSM);
 QString QuadroDF();
 // Quadro BL: "002" kind, year, period; "003" and "004" the year.
 QString QuadroBL(const QString& tipoBL);
-// The totals of a quadro: by VAT number ("PI") or tax code ("CF") the year, the
-// key and the range of field codes [from, to); without both ("") the year and the
-// range.
+// The totals of a quadro: by VAT number ("PI") or tax code ("CF", the rows without
+// a VAT number only: a subject with one is in the VAT-number pass) the year, the key
+// and the range of field codes [from, to); without both ("") the year and the range.
 QString Aggregato(const QString& chiave);
-// The registrations behind a counterpart's totals: year, VAT number or tax code, range.
+// The registrations behind a counterpart's totals, the tax code's as its totals
+// (without a VAT number): year, VAT number or tax code, range.
 QString ContaOperazioni(bool perPartitaIVA, bool attive);
-// The operations without invoice of a tax code: year, tax code.
+// The operations without invoice of the customers of a tax code (as the registry
+// holds it, or as the SA totals key it): year, tax code, tax code.
 QString ContaQuadroSA();
 
 // ---- Aggregation ----
@@ -65,6 +67,10 @@ QString CancellaQuadro(const char* tabella);
 QString AppendiFA(int appender);
 // The sum of the pre-aggregation into the totals: year, range.
 QString SommaTotali();
+// The stored spellings of a number column ("PartitaIVA", "CodiceFiscale") of a
+// quadro's rows: year, range; and the rewrite of one: new, year, range, old.
+QString NumeriMemorizzati(const char* tabella, const char* colonna);
+QString RiscriviNumero(const char* tabella, const char* colonna);
 // Quadro SA from the operations without invoice: the year.
 QString AppendiSA();
 // The lists of a quadro's VAT numbers and tax codes: year, range.

@@ -23,10 +23,24 @@
 #include "vatcomm/FileSpesometro2013.h"
 #include "vatcomm/SegnalazioniSpesometro.h"
 #include "registry/clsCodiciIva.h"
+#include "runtime/Currency.h"
 #include <QString>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace ravo {
+
+// One row of an aggregated quadro (FA, SA) as the file writes it and the draft
+// prints it: the number cleaned as the totals key it, whether it is a VAT number
+// (FA's first pass) or a tax code, the counts of operations (SA's in `attive`) and
+// the exact sum of each field code ("FAXXX007" ...), rounded only when written.
+struct RigaQuadroAggregato {
+    QString numero;
+    bool perPartitaIVA = false;
+    qint32 attive = 0, passive = 0;
+    std::map<QString, Currency> importi;
+};
 
 // The columns of an operation that SalvaRecord writes, in the order they are written.
 struct OperazioneSpesometro {
@@ -214,6 +228,10 @@ public:
     bool GetElencoPartiteIVAAggregate(db::Recordset& T, const Variant& anno, const Variant& tipo);
     // The quadro's tax codes of totals without a VAT number, once each, in order.
     bool GetElencoCodiciFiscaliAggregati(db::Recordset& T, const Variant& anno, const Variant& tipo);
+    // The rows of an aggregated quadro ("FA": the VAT numbers, then the tax codes of
+    // the subjects without one; "SA": the tax codes) from the year's totals, in the
+    // order the file writes them; each number once, however it was stored.
+    std::vector<RigaQuadroAggregato> RigheAggregate(const Variant& anno, const QString& quadro);
     // The year's aggregation of quadro FA (deletes, the ten appenders, the sum) and
     // of quadro SA, in one transaction under the year's lock: committed before the
     // caller reads it, never mixed with another workstation's.

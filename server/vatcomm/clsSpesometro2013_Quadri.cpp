@@ -3,8 +3,10 @@
 #include "vatcomm/clsSpesometro2013.h"
 #include "vatcomm/BloccoSpesometro.h"
 #include "vatcomm/Spesometro2013Sql.h"
+#include "telematics/CampiTelematici.h"
 #include "telematics/clsAllagatiCliFor.h"
 #include "runtime/VbRuntime.h"
+#include <set>
 
 namespace ravo {
 
@@ -17,15 +19,34 @@ Variant Anno(const Variant& anno) {
     return a ? Variant(*a) : Variant::null();
 }
 
-// A VAT number or tax code to look up: nothing for an empty, blank or Null one,
-// which belongs to no list. `vuotaAmmessa`: the empty (or blank) text is looked up
-// as itself, for the subjects without a tax code; Null still finds nothing.
+// A VAT number or tax code to look up, cleaned as the totals key it: nothing for an
+// empty, blank or Null one, which belongs to no list. `vuotaAmmessa`: the empty (or
+// blank) text is looked up as itself, for the subjects without a tax code; Null
+// still finds nothing.
 std::optional<QString> Chiave(const Variant& v, bool vuotaAmmessa = false) {
     if (v.isNull()) return std::nullopt;
-    if (v.isEmpty()) return vuotaAmmessa ? std::optional<QString>(QString()) : std::nullopt;
-    const QString t = vb::Trim(v);
+    const QString t = campi_telematici::NumeroPulito(v);
     if (t.isEmpty() && !vuotaAmmessa) return std::nullopt;
     return t;
+}
+
+// The numbers of a quadro's rows rewritten from their stored spelling to the one
+// the file keys, looks up and writes: two spellings of one number sum into one
+// slot, and a number stored with a blank at one end is found by its lookups.
+void PulisciNumeri(const db::ConnectionPtr& cn, const char* tabella, const std::vector<Variant>& p) {
+    for (const char* colonna : {"PartitaIVA", "CodiceFiscale"}) {
+        std::vector<std::pair<Variant, QString>> cambi;
+        db::Recordset T;
+        T.Open(sql::NumeriMemorizzati(tabella, colonna), cn, db::LockType::ReadOnly, p);
+        for (; !T.Eof(); T.MoveNext()) {
+            const Variant v = T.Fields(0).Value();
+            const QString n = campi_telematici::NumeroPulito(v);
+            if (n != vb::AsText(v)) cambi.emplace_back(v, n);
+        }
+        T.Close();
+        for (const auto& [v, n] : cambi)
+            cn->Execute(sql::RiscriviNumero(tabella, colonna), {Variant(n), p[0], p[1], p[2], v});
+    }
 }
 
 // Year and field-code range of a quadro, or nothing for a code that is none.
@@ -162,7 +183,7 @@ qint32 clsSpesometro2013::GetNumeroOperazioniQuadroSA(const Variant& anno, const
     const auto cf = Chiave(CodiceFiscale);
     const Variant a = Anno(anno);
     if (!cf || a.isNull()) return 0;
-    return vb::CLng(cn->Scalar(sql::ContaQuadroSA(), {a, Variant(*cf)}));
+    return vb::CLng(cn->Scalar(sql::ContaQuadroSA(), {a, Variant(*cf), Variant(*cf)}));
 }
 
 // ---- Aggregation ----
@@ -186,15 +207,21 @@ qint32 clsSpesometro2013::CancellaRecordPreaggregazione(const Variant& anno, con
 qint32 clsSpesometro2013::AccodaPreaggregazioneATotali(const Variant& anno, const QString& quadro) {
     const auto p = AnnoQuadro(anno, Variant(quadro));
     if (!p) return 0;
-    return InTransazioneAnnoSpesometro(cn, vb::CLng((*p)[0]),
-                                       [&] { return qint32(cn->Execute(sql::SommaTotali(), *p)); });
+    return InTransazioneAnnoSpesometro(cn, vb::CLng((*p)[0]), [&] {
+        PulisciNumeri(cn, "Spesometro2013Preaggregazione", *p);
+        return qint32(cn->Execute(sql::SommaTotali(), *p));
+    });
 }
 
 qint32 clsSpesometro2013::Accoda(const Variant& anno, int appender) {
     const auto a = clsAllagatiCliFor::Anno(anno);
     if (!a) return 0;
     return InTransazioneAnnoSpesometro(cn, *a, [&] {
-        return qint32(cn->Execute(appender < 0 ? sql::AppendiSA() : sql::AppendiFA(appender), {Variant(*a)}));
+        const qint32 n = qint32(cn->Execute(appender < 0 ? sql::AppendiSA() : sql::AppendiFA(appender), {Variant(*a)}));
+        // SA's totals come straight from the operations: keyed here.
+        if (appender < 0)
+            PulisciNumeri(cn, "Spesometro2013Totali", *AnnoQuadro(Variant(*a), Variant(QStringLiteral("SA"))));
+        return n;
     });
 }
 
@@ -228,6 +255,47 @@ bool clsSpesometro2013::GetElencoCodiciFiscaliAggregati(db::Recordset& T, const 
     const auto p = AnnoQuadro(anno, tipo);
     return Quadro(T, sql::ElencoCodiciFiscali(),
                   p ? *p : std::vector<Variant>{Variant::null(), Variant::null(), Variant::null()});
+}
+
+std::vector<RigaQuadroAggregato> clsSpesometro2013::RigheAggregate(const Variant& anno, const QString& quadro) {
+    const bool fa = quadro == QLatin1String("FA");
+    const Variant sigla(quadro);
+    // The numbers of a list as stored, cleaned as they are keyed; read whole before
+    // the rows' own lookups open.
+    const auto numeri = [&](bool partiteIVA) {
+        std::set<QString> out;
+        db::Recordset T;
+        if (partiteIVA ? GetElencoPartiteIVAAggregate(T, anno, sigla) : GetElencoCodiciFiscaliAggregati(T, anno, sigla))
+            for (; !T.Eof(); T.MoveNext())
+                if (const QString n = campi_telematici::NumeroPulito(T.Fields(0).Value()); !n.isEmpty()) out.insert(n);
+        T.Close();
+        return out;
+    };
+    std::vector<RigaQuadroAggregato> righe;
+    const std::vector<bool> passi = fa ? std::vector<bool>{true, false} : std::vector<bool>{false};
+    for (const bool pi : passi) {
+        for (const QString& n : numeri(pi)) {
+            RigaQuadroAggregato r;
+            r.numero = n;
+            r.perPartitaIVA = pi;
+            const Variant v(n);
+            if (fa) {
+                r.attive = Conta(anno, v, sigla, pi, true);
+                r.passive = Conta(anno, v, sigla, pi, false);
+            } else {
+                r.attive = GetNumeroOperazioniQuadroSA(anno, v);
+            }
+            db::Recordset R;
+            if (pi ? LocalizzaRecordQuadroAggregatoByPartitaIVA(R, anno, v, sigla)
+                   : LocalizzaRecordQuadroAggregatoByCodiceFiscale(R, anno, v, sigla))
+                for (; !R.Eof(); R.MoveNext())
+                    if (const Variant x = R.Fields(2).Value(); !x.isNull())
+                        r.importi[vb::AsText(R.Fields(1).Value())] += vb::CCur(x);
+            R.Close();
+            righe.push_back(std::move(r));
+        }
+    }
+    return righe;
 }
 
 void clsSpesometro2013::AggregaAnno(const Variant& anno, bool quadroFA, bool quadroSA) {

@@ -7,6 +7,7 @@
 #include "core/modComuniRavo.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
 #include "vatcomm/clsSpesometro2013.h"
 #include <array>
 #include <cmath>
@@ -84,6 +85,13 @@ double Arrotondato(const Variant& v) {
     return mcs::ArrotondaAMultiplo(Variant(vb::CDbl(v)), Variant(1), 2).toDouble();
 }
 
+// A field of an aggregated row as the file writes it: the exact sum rounded once,
+// halves away from zero.
+double ImportoScritto(const Currency& c) {
+    const auto n = campi_telematici::NumeroIntero(Variant(c));
+    return n ? double(*n) : 0;
+}
+
 double Importo(db::Recordset& rs, const char* nome) {
     return Arrotondato(mcs::GetValoreCampo(rs.Fields(QString::fromUtf8(nome)), Variant(0)));
 }
@@ -140,20 +148,11 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
         intestazione("RECORD FA : OPERAZIONI DOCUMENTATE DA FATTURE ESPOSTE IN FORMA AGGREGATA", regola,
                      {"Partita IVA     |Codice Fiscale  |Oper.att|Oper.pas|Le|Tipo   |Imp/N.Imp/Es.|Imposta      |IVA "
                       "non esp. |Impon.note va|Impos.note v"});
+        static const QStringList kCodici = {"FAXXX007", "FAXXX008", "FAXXX009", "FAXXX010", "FAXXX011",
+                                            "FAXXX012", "FAXXX013", "FAXXX014", "FAXXX015", "FAXXX016"};
+        // A row's fields as the file writes them (each summed exactly, rounded once);
+        // the totals add them and the rows without any number, printed apart.
         std::array<double, 10> totali{}, righe{};
-        const auto leggi = [&](bool trovati) {
-            righe.fill(0);
-            if (!trovati) return;
-            for (; !T2.Eof(); T2.MoveNext()) {
-                static const QStringList kCodici = {"FAXXX007", "FAXXX008", "FAXXX009", "FAXXX010", "FAXXX011",
-                                                    "FAXXX012", "FAXXX013", "FAXXX014", "FAXXX015", "FAXXX016"};
-                const int k = kCodici.indexOf(Testo(T2, "Identificativo"));
-                if (k < 0) continue;
-                const double v = Importo(T2, "Valore");
-                righe[k] += v;
-                totali[k] += v;
-            }
-        };
         const auto coppia = [&](Riga attiva) {
             attiva.B(2).L(QStringLiteral("ATTIVO "), 7);
             for (int k = 0; k < 5; ++k) attiva.Importo(righe[k], k == 4 ? 12 : 13);
@@ -164,30 +163,26 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
             out << passiva.Testo();
         };
         const QString fa = QStringLiteral("FA");
-        if (GetElencoPartiteIVAAggregate(T, anno, fa)) {
-            for (; !T.Eof(); T.MoveNext()) {
-                const QString piva = Testo(T, "PartitaIVA");
-                leggi(LocalizzaRecordQuadroAggregatoByPartitaIVA(T2, anno, piva, fa));
-                coppia(std::move(Riga()
-                                     .L(piva, 16)
-                                     .B(16)
-                                     .Conteggio(GetNumeroOperazioniAttiveAggregateByPartitaIVA(anno, piva, fa), 8)
-                                     .Conteggio(GetNumeroOperazioniPassiveAggregateByPartitaIVA(anno, piva, fa), 8)));
+        for (const RigaQuadroAggregato& r : RigheAggregate(anno, fa)) {
+            for (int k = 0; k < 10; ++k) {
+                const auto i = r.importi.find(kCodici[k]);
+                righe[k] = i == r.importi.end() ? 0 : ImportoScritto(i->second);
+                totali[k] += righe[k];
             }
-        }
-        if (GetElencoCodiciFiscaliAggregati(T, anno, fa)) {
-            for (; !T.Eof(); T.MoveNext()) {
-                const QString cf = Testo(T, "CodiceFiscale");
-                leggi(LocalizzaRecordQuadroAggregatoByCodiceFiscale(T2, anno, cf, fa));
-                coppia(std::move(Riga()
-                                     .B(16)
-                                     .L(cf, 16)
-                                     .Conteggio(GetNumeroOperazioniAttiveAggregateByCodiceFiscale(anno, cf, fa), 8)
-                                     .Conteggio(GetNumeroOperazioniPassiveAggregateByCodiceFiscale(anno, cf, fa), 8)));
-            }
+            Riga riga;
+            if (r.perPartitaIVA) riga.L(r.numero, 16).B(16);
+            else riga.B(16).L(r.numero, 16);
+            coppia(std::move(riga.Conteggio(r.attive, 8).Conteggio(r.passive, 8)));
         }
         if (LocalizzaRecordQuadroAggregatoNoCodiceFiscaleNoPartitaIVA(T2, anno, fa)) {
-            leggi(true);
+            righe.fill(0);
+            for (; !T2.Eof(); T2.MoveNext()) {
+                const int k = kCodici.indexOf(Testo(T2, "Identificativo"));
+                if (k < 0) continue;
+                const double v = Importo(T2, "Valore");
+                righe[k] += v;
+                totali[k] += v;
+            }
             out << QStringLiteral("***********    OPERAZIONI CHE SARANNO SCARTATE PERCHE I SOGGETTI RISULTANO PRIVI DI "
                                   "CODICE FISCALE E DI PARTITA IVA      **********");
             coppia(std::move(Riga().B(16).B(16).B(8).B(8)));
@@ -207,26 +202,18 @@ bool clsSpesometro2013::MakeStampaBrogliaccioSpesometro(
         intestazione("RECORD SA : OPERAZIONI SENZA FATTURA ESPOSTE IN FORMA AGGREGATA", regola,
                      {"Codice Fiscale  |Operazioni      |Importo compless."});
         double totale = 0;
-        const auto somma = [&]() {
-            double soggetto = 0;
-            for (; !T2.Eof(); T2.MoveNext()) {
-                if (Testo(T2, "Identificativo") != QLatin1String("SAXXX003")) continue;
-                const double v = Importo(T2, "Valore");
-                soggetto += v;
-                totale += v;
-            }
-            return soggetto;
-        };
         const QString sa = QStringLiteral("SA");
-        if (GetElencoCodiciFiscaliAggregati(T, anno, sa)) {
-            for (; !T.Eof(); T.MoveNext()) {
-                const QString cf = Testo(T, "CodiceFiscale");
-                const double soggetto = LocalizzaRecordQuadroAggregatoByCodiceFiscale(T2, anno, cf, sa) ? somma() : 0;
-                out << Riga().L(cf, 16).Conteggio(GetNumeroOperazioniQuadroSA(anno, cf), 16).Importo(soggetto, 17).Testo();
-            }
+        for (const RigaQuadroAggregato& r : RigheAggregate(anno, sa)) {
+            const auto i = r.importi.find(QStringLiteral("SAXXX003"));
+            const double soggetto = i == r.importi.end() ? 0 : ImportoScritto(i->second);
+            totale += soggetto;
+            out << Riga().L(r.numero, 16).Conteggio(r.attive, 16).Importo(soggetto, 17).Testo();
         }
         if (LocalizzaRecordQuadroAggregatoByCodiceFiscale(T2, anno, QString(), sa)) {
-            const double soggetto = somma();
+            double soggetto = 0;
+            for (; !T2.Eof(); T2.MoveNext())
+                if (Testo(T2, "Identificativo") == QLatin1String("SAXXX003")) soggetto += Importo(T2, "Valore");
+            totale += soggetto;
             out << QStringLiteral("OPERAZIONI SCARTATE PERCHE I SOGGETTI RISULTANO PRIVI DI CODICE FISCALE");
             out << Riga().B(16).B(16).Importo(soggetto, 17).Testo();
         }

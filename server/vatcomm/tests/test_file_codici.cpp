@@ -57,6 +57,97 @@ TEST_P(FileCodici, UnaPartitaIvaUnSoloRigoSommato) {
     }
 }
 
+// A number stored with an ordinary space at one end (the registry window trims on
+// save; the archive transfer, the SQL window or an older company do not), alone and
+// beside its clean spelling held by a second subject, on either side and in either
+// pass: one slot keyed by the cleaned number, with its count and every amount, and
+// no line in the warnings. Figures by hand: the first subject's two documents are
+// 100.50 + 50.25 = 150.75 (151) and 22.30 + 11.10 = 33.40 (33); with the second's
+// 200.25 and 44.05 they make 351.00 (351) and 77.45 (77).
+TEST_P(FileCodici, NumeroConUnoSpazioInUnSoloRigo) {
+    ASSERT_TRUE(dir.isValid());
+    const struct Caso {
+        const char* nome;
+        const char* ind;          // "C" or "F": the side of both subjects
+        bool perPartitaIVA;       // else the tax code of subjects without a VAT number
+        const char* memorizzato;  // the first subject's spelling
+        bool gemello;             // a second subject with the clean spelling
+    } casi[] = {
+        {"cliente, spazio in coda", "C", true, "00010000081 ", false},
+        {"cliente, spazio in testa", "C", true, " 00010000081", false},
+        {"cliente, spazio in coda e gemello pulito", "C", true, "00010000081 ", true},
+        {"fornitore, spazio in coda", "F", true, "00010000081 ", false},
+        {"fornitore, spazio in testa e gemello pulito", "F", true, " 00010000081", true},
+        {"codice fiscale, spazio in coda", "C", false, "00010000081 ", false},
+        {"codice fiscale, spazio in testa e gemello pulito", "C", false, " 00010000081", true},
+        {"codice fiscale del fornitore, spazio in coda e gemello pulito", "F", false, "00010000081 ", true},
+    };
+    for (const bool anteriore : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + c.nome);
+            const bool fornitore = QByteArray(c.ind) == "F";
+            const QString tabella = fornitore ? "Anagrafica Fornitori" : "Anagrafica Clienti";
+            const QString colonna = c.perPartitaIVA ? "Partita Iva" : "Codice Fiscale";
+            cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
+            cn->Execute("DELETE FROM [" + tabella + "] WHERE [Codice Cliente] IN ('X00071', 'X00072')");
+            cn->Execute("INSERT INTO [" + tabella + "] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                        "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                        "('X00071', 'Primo', '', '', 'IT', 0), ('X00072', 'Secondo', '', '', 'IT', 0)");
+            cn->Execute("UPDATE [" + tabella + "] SET [" + colonna + "] = ? WHERE [Codice Cliente] = 'X00071'",
+                        {Variant(c.memorizzato)});
+            cn->Execute("UPDATE [" + tabella + "] SET [" + colonna + "] = '00010000081' WHERE [Codice Cliente] = 'X00072'");
+            Documento(c.ind, "X00071", 1, "10/01/2013", 100.50, 22.30);
+            Documento(c.ind, "X00071", 2, "11/01/2013", 50.25, 11.10);
+            if (c.gemello) Documento(c.ind, "X00072", 3, "12/01/2013", 200.25, 44.05);
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.quadroFA = Variant(1);
+            ASSERT_EQ(Errore(p, anteriore), "(nessun errore)");
+            const QString n = c.gemello ? "3" : "2", imponibile = c.gemello ? "351" : "151",
+                          imposta = c.gemello ? "77" : "33";
+            QStringList attesi{F(c.perPartitaIVA ? "FA001001" : "FA001002", "00010000081", false)};
+            attesi << (fornitore ? F("FA001005", n, true) : F("FA001004", n, true));
+            attesi << F(fornitore ? "FA001012" : "FA001007", imponibile, true)
+                   << F(fornitore ? "FA001013" : "FA001008", imposta, true);
+            EXPECT_EQ(CampiQuadro(Records(p.nomeFile), "FA"), attesi);
+            if (!anteriore) {
+                EXPECT_EQ(SegnalazioniScritte(p.nomeFileSegnalazioni), QStringList());
+            }
+        }
+}
+
+// A firm whose tax code a subject without a VAT number also holds, and a sole trader
+// whose VAT number goes with a person's tax code the same person holds as a private
+// customer: the firm's operations are in its VAT number's slot only, the other's in
+// the tax code's, each once. By hand: the firm 1000 + 220, the other 100 + 22; the
+// file's sales are 1100, not 2100.
+TEST_P(FileCodici, DittaEPersonaSulloStessoCodiceUnaVoltaSola) {
+    ASSERT_TRUE(dir.isValid());
+    const struct Caso {
+        const char* nome;
+        const char* codice;   // the firm's tax code, the other subject's too
+    } casi[] = {{"ditta", "00010000081"}, {"ditta individuale", "RSSNNA70A41Z133Y"}};
+    for (const bool anteriore : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + c.nome);
+            cn->Execute("DELETE FROM [Spesometro2013Riepilogato]");
+            cn->Execute("DELETE FROM [Anagrafica Clienti] WHERE [Codice Cliente] IN ('X00081', 'X00082')");
+            cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                        "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                        "('X00081', 'Ditta', '00010000081', ?, 'IT', 0), ('X00082', 'Privato', '', ?, 'IT', 1)",
+                        {Variant(c.codice), Variant(c.codice)});
+            Documento("C", "X00081", 1, "10/01/2013", 1000, 220);
+            Documento("C", "X00082", 2, "11/01/2013", 100, 22);
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.quadroFA = Variant(1);
+            ASSERT_EQ(Errore(p, anteriore), "(nessun errore)");
+            EXPECT_EQ(CampiQuadro(Records(p.nomeFile), "FA"),
+                      (QStringList{F("FA001001", "00010000081", false), F("FA001004", "1", true),
+                                   F("FA001007", "1000", true), F("FA001008", "220", true),
+                                   F("FA002002", c.codice, false), F("FA002004", "1", true),
+                                   F("FA002007", "100", true), F("FA002008", "22", true)}));
+        }
+}
+
 // A person's tax code in a quadro and in the frontispiece: its letters and digits in
 // their places (a namesake's letters for digits), its check character, 16 long; a
 // code of digits only by the numeric rule. A wrong one refuses the file naming field

@@ -248,9 +248,10 @@ TEST_P(FileQuadri, AggregatiEOperazioniSenzaFattura) {
     EXPECT_TRUE(interfaccia.messages.empty());
 }
 
-// Kept as the queries give them: the tax-code pass reads every total with the
-// code (those of a counterpart with a VAT number too); two subjects under one VAT
-// number (or one code) are one slot, each field written once with their sum.
+// The tax-code pass takes only the subjects without a VAT number: a firm whose
+// tax code a person without one also holds is in its VAT-number slot alone, so each
+// operation is written once; two subjects under one VAT number are one slot, each
+// field written once with their sum.
 TEST_P(FileQuadri, FATotaliPerCodice) {
     ASSERT_TRUE(dir.isValid());
     Scrivi(Op{0, "1", "C", "C00001", "00001", "10/01/2013", Variant(1), "A", 0, 100, 22});
@@ -263,8 +264,8 @@ TEST_P(FileQuadri, FATotaliPerCodice) {
     // In the record's order: one field per column.
     const QStringList campi = Campi(fa[0]), attesi{F("FA001001", "01234567897", false), F("FA001004", "2", true),
                                         F("FA001007", "107", true), F("FA001008", "23", true),
-                                        F("FA002002", "01234567897", false), F("FA002004", "2", true),
-                                        F("FA002007", "105", true), F("FA002008", "23", true)};
+                                        F("FA002002", "01234567897", false), F("FA002004", "1", true),
+                                        F("FA002007", "5", true), F("FA002008", "1", true)};
     EXPECT_EQ(campi, attesi);
 }
 

@@ -328,7 +328,10 @@ TEST_P(SpesometroQuadri, AggregazioneFAESA) {
     // Counts: registrations, a Null one counting once, by side.
     EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 4);
     EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByPartitaIVA(2013, "01234567897", "FA"), 3);
-    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "01234567897", "FA"), 4);
+    // The tax-code pass reads only the rows without a VAT number: C00001's code
+    // finds nothing there, its operations are in its VAT number's slot.
+    EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "01234567897", "FA"), 0);
+    EXPECT_FALSE(s.LocalizzaRecordQuadroAggregatoByCodiceFiscale(T, 2013, "01234567897", "FA"));
     EXPECT_EQ(s.GetNumeroOperazioniAttiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133Y", "FA"), 2);
     EXPECT_EQ(s.GetNumeroOperazioniPassiveAggregateByCodiceFiscale(2013, "RSSNNA70A41Z133Y", "FA"), 0);
 

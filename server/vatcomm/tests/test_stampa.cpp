@@ -227,6 +227,33 @@ TEST_P(SpesometroStampa, TuttiIQuadriComeIlGolden) {
                       {"RECORD TU : OPERAZIONI LEGATE AL TURISMO - ART. 3 COMMA 1 D.L. 16/2012", 131, {124}}});
 }
 
+// Three customers on one VAT number, two of them stored with a space at one end:
+// the draft prints the file's one slot (3 documents, every field summed exactly and
+// rounded once), and its totals are that slot's. By hand: 29300.25 + 29300.25 + 100
+// = 58700.50 (58701) and 6446.25 + 6446.25 + 22 = 12914.50 (12915); rounded one by
+// one they would print 58700 and 12914.
+TEST_P(SpesometroStampa, UnSoggettoPerNumeroComeNelFile) {
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
+                "('C00091', 'Primo', '00010000081 ', '', 'IT', 0), ('C00092', 'Secondo', '00010000081', '', 'IT', 0), "
+                "('C00093', 'Terzo', ' 00010000081', '', 'IT', 0)");
+    Scrivi({0, "1", "C", "C00091", "00001", "10/01/2013", Variant(1), "", 0, 29300.25, 6446.25});
+    Scrivi({0, "1", "C", "C00092", "00002", "11/01/2013", Variant(2), "", 0, 29300.25, 6446.25});
+    Scrivi({0, "1", "C", "C00093", "00003", "12/01/2013", Variant(3), "", 0, 100, 22});
+    Interruttori q;
+    q.SA = q.BL = q.FE = q.FR = q.NE = q.NR = q.DF = q.FN = q.SE = q.TU = 0;
+    ASSERT_TRUE(Stampa(0, "", q));
+    const QStringList l = Stampate();
+    const auto cella = [](qint64 v, int n) { return QString::number(v).rightJustified(n); };
+    const QString attiva = QStringLiteral("00010000081     |                |       3|       0|  |ATTIVO |") +
+                           cella(58701, 13) + '|' + cella(12915, 13) + '|' + cella(0, 13) + '|' + cella(0, 13) + '|' +
+                           cella(0, 12);
+    const QString totale = QString(43, ' ') + QStringLiteral("TOTALE ATTIVO  :    ") + cella(58701, 13) + ' ' +
+                           cella(12915, 13) + ' ' + cella(0, 13) + ' ' + cella(0, 13) + ' ' + cella(0, 12);
+    EXPECT_EQ(l.filter(QStringLiteral("00010000081")), QStringList{attiva});
+    EXPECT_EQ(l.filter(QStringLiteral("TOTALE ATTIVO")), QStringList{totale});
+}
+
 // Single cells of the fixture: rounding once per amount, totals of rounded amounts,
 // dates, marks, cut texts and "*" for an amount wider than its cell.
 TEST_P(SpesometroStampa, CelleDelleSezioni) {
