@@ -164,6 +164,9 @@ namespace murvex {
 // its indexes do not know ("[Prima Nota]: 1.432 righe recuperate, 68 perdute
 // (NumeroRegistrazione: 00012, 00013)"), then one for the tables read whole.
 QString DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle);
+// Whether a recovery kept every row in its own table: none lost (nor of an unknown
+// count), none set aside.
+bool RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle);
 } // namespace murvex
 
 } // namespace ravo

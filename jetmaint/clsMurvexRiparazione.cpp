@@ -76,6 +76,12 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
     return testo;
 }
 
+bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle) {
+    for (const db::TabellaRecuperata& t : tabelle)
+        if (t.perdute != 0 || t.messeDaParte > 0) return false;
+    return true;
+}
+
 bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
                                   std::vector<db::TabellaRecuperata>* Recuperate) {
     if (Recuperate) Recuperate->clear();

@@ -157,8 +157,12 @@ void frmManutenzioneArchivi::compatta() {
         mrc::objDB.reset();
         try {
             // The check first: a log that is not the file's is named as such, not as a file in use.
-            const bool lavorabile = controllaORipara(archivio);
-            if (lavorabile && !murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
+            bool completo = true;
+            const bool lavorabile = controllaORipara(archivio, &completo);
+            if (lavorabile && !completo) {
+                // The recovered file lacks rows the last good copy holds: neither copied over
+                // it nor compacted (it was just written anew); the recovery's text said so.
+            } else if (lavorabile && !murvex::FileLibero(archivio, mrc::PasswordDatabase)) {
                 ui().SetHourglass(false);
                 Beep();
                 MsgBox(murvex::TestoErroreInUso() + QStringLiteral(": ") + archivio, vbExclamation, windowTitle());
@@ -192,7 +196,8 @@ void frmManutenzioneArchivi::compatta() {
     accept();
 }
 
-bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
+bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* completo) {
+    if (completo) *completo = true;
     const QString bak = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral(".BAK");
     QStringList trovato;
     try {
@@ -234,10 +239,25 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio) {
                vbExclamation, windowTitle());
         return false;
     }
+    const bool intero = murvex::RecuperoCompleto(recuperate);
+    if (completo) *completo = intero;
+    const QString danneggiato = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO.BAK");
+    // Rows lost or set aside: the copies that still hold them are named, and none is replaced.
+    const QString copie =
+        intero ? QString()
+               : kCr + kCr +
+                     (QFileInfo::exists(bak)
+                          ? QStringLiteral("La copia di sicurezza ") + bak +
+                                QStringLiteral(" non viene sostituita con l'archivio recuperato: è l'ultima copia "
+                                               "completa dell'archivio. Il file danneggiato resta come ") +
+                                danneggiato + QLatin1Char('.')
+                          : QStringLiteral("Dall'archivio recuperato non viene creata la copia di sicurezza ") + bak +
+                                QStringLiteral(": il file danneggiato, com'era, resta come ") + danneggiato +
+                                QLatin1Char('.'));
     MsgBox(QStringLiteral("Recupero di ") + archivio +
                QStringLiteral(" completato: l'archivio è stato ricostruito e il controllo non trova più errori.") + kCr +
                kCr + murvex::DescrizioneRecupero(recuperate) + kCr + kCr +
-               QStringLiteral("Verificare gli ultimi dati registrati."),
+               QStringLiteral("Verificare gli ultimi dati registrati.") + copie,
            vbExclamation, QStringLiteral("Compattamento e recupero archivi"));
     ui().SetHourglass(true);
     return true;

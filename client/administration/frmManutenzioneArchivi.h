@@ -48,7 +48,9 @@ private:
     bool riapri();
     // The integrity check of the closed file; a damaged one is offered the recovery.
     // True when the file may be worked on (sound, or recovered); False after a message.
-    bool controllaORipara(const QString& archivio);
+    // `completo` False after a recovery that lost or set aside a row: then the last
+    // good safety copy must stay as it is.
+    bool controllaORipara(const QString& archivio, bool* completo = nullptr);
     void erroreNonGestito(const RuntimeError& e);
 };
 

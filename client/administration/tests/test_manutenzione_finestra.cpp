@@ -557,56 +557,86 @@ TEST_F(Manutenzione, ArchivioDanneggiato) {
 
 // A leaf page of the journal zeroed: Yes to the recovery keeps every line the other
 // pages hold and says how many were lost and of which registrations; the company is
-// opened again with them.
+// opened again with them. The rows lost are in no file but the last good safety copy
+// and the damaged file kept beside it: with a copy there, it stays byte for byte as it
+// was, and the text names it; with none, none is made from the recovered file. No
+// compaction follows.
 TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
-    cn()->BeginTrans();
-    for (int i = 0; i < 1500; ++i)
-        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
-                                     "VALUES (?, '', ?, ?, '0601001', ?, 'Fattura')"),
-                      {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))), Variant(QStringLiteral("001")),
-                       Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
-    cn()->CommitTrans();
-    db::ResultSet rs;
-    cn()->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' "
-                               "ORDER BY pageno LIMIT 1 OFFSET 5"),
-                {}, rs);
-    ASSERT_EQ(rs.rows, 1u);
-    const qint64 foglia = rs.at(0, 0).toLong(), nellaFoglia = rs.at(0, 1).toLong();
-    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
-    ASSERT_GT(nellaFoglia, 5);
-    mrc::objDB->DisconnettiDatabase();
-    {
-        QFile f(archivio);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((foglia - 1) * pagina));
-        f.write(QByteArray(int(pagina), '\0'));
+    for (const bool conCopia : {true, false}) {
+        SCOPED_TRACE(conCopia ? "a safety copy beside" : "no safety copy");
+        const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+        usa(home.filePath(QStringLiteral("ARCHIVI")));
+        QFile::remove(bak);
+        QFile::remove(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK")));
+        cn()->BeginTrans();
+        for (int i = 0; i < 1500; ++i)
+            cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                         "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
+                                         "VALUES (?, '', ?, ?, '0601001', ?, 'Fattura')"),
+                          {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))), Variant(QStringLiteral("001")),
+                           Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
+        cn()->CommitTrans();
+        db::ResultSet rs;
+        cn()->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' "
+                                   "ORDER BY pageno LIMIT 1 OFFSET 5"),
+                    {}, rs);
+        ASSERT_EQ(rs.rows, 1u);
+        const qint64 foglia = rs.at(0, 0).toLong(), nellaFoglia = rs.at(0, 1).toLong();
+        const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+        ASSERT_GT(nellaFoglia, 5);
+        mrc::objDB->DisconnettiDatabase();
+        if (conCopia) ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+        const QByteArray buonaCopia = Contenuto(bak);
+        ASSERT_EQ(buonaCopia.isEmpty(), !conCopia);
+        {
+            QFile f(archivio);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek((foglia - 1) * pagina));
+            f.write(QByteArray(int(pagina), '\0'));
+        }
+        ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+        ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const QString esito = ui.messages[2].prompt;
+        EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
+        const QString danneggiato = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK"));
+        EXPECT_TRUE(esito.endsWith(
+            conCopia ? QStringLiteral("\r\rLa copia di sicurezza ") + bak +
+                           QStringLiteral(" non viene sostituita con l'archivio recuperato: è l'ultima copia completa "
+                                          "dell'archivio. Il file danneggiato resta come ") + danneggiato + QLatin1Char('.')
+                     : QStringLiteral("\r\rDall'archivio recuperato non viene creata la copia di sicurezza ") + bak +
+                           QStringLiteral(": il file danneggiato, com'era, resta come ") + danneggiato + QLatin1Char('.')))
+            << esito.toStdString();
+        EXPECT_EQ(Contenuto(bak), buonaCopia) << "the last good copy as it was";
+        EXPECT_EQ(QFileInfo::exists(bak), conCopia);
+        EXPECT_TRUE(QFileInfo::exists(danneggiato));
+        ASSERT_TRUE(cn() && cn()->IsOpen());
+        const long restano = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
+        EXPECT_EQ(restano, 1500 - nellaFoglia);
+        QStringList perdute;
+        for (int i = 0; i < 1500; i += 2) {
+            const QString n = QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'));
+            if (vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"), {Variant(n)})) < 2)
+                perdute << n;
+        }
+        ASSERT_FALSE(perdute.isEmpty());
+        EXPECT_TRUE(esito.contains(QStringLiteral("[Prima Nota]: ") + vb::Format(Variant(double(restano)), QStringLiteral("#,##0")) +
+                                   QStringLiteral(" righe recuperate, %1 perdute (NumeroRegistrazione: ").arg(nellaFoglia) +
+                                   perdute.mid(0, 20).join(QStringLiteral(", "))))
+            << esito.toStdString();
+        EXPECT_TRUE(esito.contains(QStringLiteral("Tutte le righe delle altre "))) << esito.toStdString();
+        EXPECT_EQ(vb::AsText(cn()->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
+        if (conCopia) {
+            // The copy still holds every line, the lost ones too.
+            const db::ConnectionPtr c = db::Connection::OpenFileWithoutLog(bak, QStringLiteral("pw"));
+            EXPECT_EQ(vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 1500);
+            c->Close();
+        }
     }
-    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
-    ui.messages.clear();
-    frmManutenzioneArchivi w;
-    ui.answer(vbYes);
-    ui.answer(vbYes);
-    w.Elabora();
-    ASSERT_EQ(ui.messages.size(), 5u) << messaggi().join(QLatin1Char('\n')).toStdString();
-    const QString esito = ui.messages[2].prompt;
-    EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
-    ASSERT_TRUE(cn() && cn()->IsOpen());
-    const long restano = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
-    EXPECT_EQ(restano, 1500 - nellaFoglia);
-    QStringList perdute;
-    for (int i = 0; i < 1500; i += 2) {
-        const QString n = QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'));
-        if (vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?"), {Variant(n)})) < 2)
-            perdute << n;
-    }
-    ASSERT_FALSE(perdute.isEmpty());
-    EXPECT_TRUE(esito.contains(QStringLiteral("[Prima Nota]: ") + vb::Format(Variant(double(restano)), QStringLiteral("#,##0")) +
-                               QStringLiteral(" righe recuperate, %1 perdute (NumeroRegistrazione: ").arg(nellaFoglia) +
-                               perdute.mid(0, 20).join(QStringLiteral(", "))))
-        << esito.toStdString();
-    EXPECT_TRUE(esito.contains(QStringLiteral("Tutte le righe delle altre "))) << esito.toStdString();
-    EXPECT_EQ(vb::AsText(cn()->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
 }
 
 // Writes rows into another company file and dies with its log beside it.
