@@ -3,6 +3,7 @@
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ImprontaValori.h"
 #include "db/ResultSet.h"
 #include "db/SqliteFile.h"
 #include "db/Values.h"
@@ -13,9 +14,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ravo::db {
 
@@ -98,6 +101,167 @@ QByteArray Citato(const QString& nome) {
     return (QStringLiteral("\"") + n + QStringLiteral("\"")).toUtf8();
 }
 
+// The indexes a check can hold against their table: of table columns only (no
+// expression), whole (not partial), of a table with row ids; each with its table and
+// the names of its columns in the index's order.
+struct IndiceSemplice {
+    QString nome, tabella;
+    QStringList colonne;
+};
+
+std::vector<IndiceSemplice> IndiciSemplici(sqlite3* db) {
+    const auto testo = [](sqlite3_stmt* st, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    };
+    const auto righe = [db](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& riga) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) riga(st);
+        sqlite3_finalize(st);
+    };
+    std::vector<IndiceSemplice> indici;
+    QStringList tabelle;
+    righe("SELECT name FROM main.sqlite_master WHERE type = 'table' AND rootpage > 0 AND name NOT LIKE 'sqlite\\_%' "
+          "ESCAPE '\\' AND sql NOT LIKE '%WITHOUT ROWID%'",
+          [&](sqlite3_stmt* st) { tabelle << testo(st, 0); });
+    for (const QString& t : std::as_const(tabelle)) {
+        QStringList colonne;
+        righe("PRAGMA main.table_info(" + Citato(t) + ")", [&](sqlite3_stmt* st) { colonne << testo(st, 1); });
+        QStringList nomi;
+        righe("PRAGMA main.index_list(" + Citato(t) + ")", [&](sqlite3_stmt* st) {
+            if (sqlite3_column_int(st, 4) == 0) nomi << testo(st, 1);
+        });
+        for (const QString& i : std::as_const(nomi)) {
+            IndiceSemplice indice{i, t, {}};
+            bool semplice = true;
+            righe("PRAGMA main.index_info(" + Citato(i) + ")", [&](sqlite3_stmt* st) {
+                const int cid = sqlite3_column_int(st, 1);
+                if (cid < 0 || cid >= colonne.size()) semplice = false;
+                else indice.colonne << colonne[cid];
+            });
+            if (semplice && !indice.colonne.isEmpty()) indici.push_back(std::move(indice));
+        }
+    }
+    return indici;
+}
+
+QByteArray ColonneDi(const IndiceSemplice& indice) {
+    QByteArray sql = "rowid";
+    for (const QString& c : indice.colonne) sql += ", " + Citato(c);
+    return sql;
+}
+
+// The first entry of every index is a row of its table with the same values: an index's
+// root or first leaf written over by another index's page reads as sound otherwise.
+QString PrimaVoceEstranea(sqlite3* db) {
+    for (const IndiceSemplice& indice : IndiciSemplici(db)) {
+        const QByteArray colonne = ColonneDi(indice);
+        const QByteArray voce = "SELECT " + colonne + " FROM main." + Citato(indice.tabella) + " INDEXED BY " +
+                                Citato(indice.nome) + " LIMIT 1";
+        const QByteArray riga = "SELECT " + colonne + " FROM main." + Citato(indice.tabella) + " NOT INDEXED WHERE rowid = ?";
+        sqlite3_stmt* a = nullptr;
+        sqlite3_stmt* b = nullptr;
+        QString esito;
+        if (sqlite3_prepare_v2(db, voce.constData(), int(voce.size()), &a, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, riga.constData(), int(riga.size()), &b, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(a);
+            if (rc == SQLITE_ROW) {
+                sqlite3_bind_int64(b, 1, sqlite3_column_int64(a, 0));
+                ImprontaValori x, y;
+                for (int i = 0; i < sqlite3_column_count(a); ++i) x.Colonna(a, i);
+                const int rb = sqlite3_step(b);
+                if (rb == SQLITE_ROW)
+                    for (int i = 0; i < sqlite3_column_count(b); ++i) y.Colonna(b, i);
+                if (rb != SQLITE_ROW && rb != SQLITE_DONE)
+                    esito = indice.tabella + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+                else if (rb == SQLITE_DONE || x.Valore() != y.Valore())
+                    esito = QStringLiteral("l'indice %1 non corrisponde alla tabella %2").arg(indice.nome, indice.tabella);
+            } else if (rc != SQLITE_DONE) {
+                esito = indice.nome + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+            }
+        }
+        sqlite3_finalize(a);
+        sqlite3_finalize(b);
+        if (!esito.isEmpty()) return esito;
+    }
+    return {};
+}
+
+// Every index holds the rows of its table, with their values: the engine's quick check
+// reads every page but never holds an index against its table, so a leaf of another
+// index written over one of an index reads as sound, and a read through it later fails.
+// One scan of each index and one of its table, each in the order of its own pages, an
+// order-free sum of the entries' imprints on each side: no row looked up, no memory
+// that grows with the file.
+QStringList IndiciDiscordi(sqlite3* db) {
+    // The rows of a statement: for each group of its columns (after the row id in the
+    // first), the sum of the imprints of the row id with those columns.
+    const auto somme = [db](const QByteArray& sql, const std::vector<std::vector<int>>& gruppi,
+                            std::vector<quint64>& totali, qint64& quante) -> QString {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        totali.assign(gruppi.size(), 0);
+        quante = 0;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (size_t g = 0; g < gruppi.size(); ++g) {
+                    ImprontaValori imp;
+                    imp.Colonna(st, 0);
+                    for (int i : gruppi[g]) imp.Colonna(st, i);
+                    totali[g] += imp.Valore();
+                }
+                ++quante;
+            }
+        }
+        const QString errore = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return errore;
+    };
+    const std::vector<IndiceSemplice> indici = IndiciSemplici(db);
+    for (size_t primo = 0; primo < indici.size();) {
+        // The indexes of one table, held against one scan of it.
+        size_t dopo = primo;
+        while (dopo < indici.size() && indici[dopo].tabella == indici[primo].tabella) ++dopo;
+        const QString& tabella = indici[primo].tabella;
+        QStringList colonne;
+        std::vector<std::vector<int>> gruppi;
+        for (size_t k = primo; k < dopo; ++k) {
+            std::vector<int> g;
+            for (const QString& c : indici[k].colonne) {
+                if (!colonne.contains(c)) colonne << c;
+                g.push_back(int(colonne.indexOf(c)) + 1);
+            }
+            gruppi.push_back(std::move(g));
+        }
+        QByteArray elenco = "rowid";
+        for (const QString& c : std::as_const(colonne)) elenco += ", " + Citato(c);
+        std::vector<quint64> daTabella;
+        qint64 righe = 0;
+        if (const QString e = somme("SELECT " + elenco + " FROM main." + Citato(tabella) + " NOT INDEXED", gruppi,
+                                    daTabella, righe);
+            !e.isEmpty())
+            return {tabella + QStringLiteral(": ") + e};
+        for (size_t k = primo; k < dopo; ++k) {
+            std::vector<int> tutte(indici[k].colonne.size());
+            for (size_t i = 0; i < tutte.size(); ++i) tutte[i] = int(i) + 1;
+            std::vector<quint64> daIndice;
+            qint64 voci = 0;
+            const QString e = somme("SELECT " + ColonneDi(indici[k]) + " FROM main." + Citato(tabella) + " INDEXED BY " +
+                                        Citato(indici[k].nome),
+                                    {tutte}, daIndice, voci);
+            if (e.startsWith(QLatin1String("no query solution"))) continue;
+            if (!e.isEmpty()) return {indici[k].nome + QStringLiteral(": ") + e};
+            if (voci != righe || daIndice[0] != daTabella[k - primo])
+                return {QStringLiteral("l'indice %1 non corrisponde alla tabella %2 (%3 voci, %4 righe)")
+                            .arg(indici[k].nome, tabella)
+                            .arg(voci)
+                            .arg(righe)};
+        }
+        primo = dopo;
+    }
+    return {};
+}
+
 constexpr int kPassiAvanzamento = 20000;        // engine steps between two looks at the clock
 constexpr qint64 kIntervalloAvanzamentoMs = 100;
 
@@ -158,8 +322,12 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             return 0;
         },
         &a);
-    const QStringList trovato = ControlloPagine(cn);
+    QStringList trovato = ControlloPagine(cn);
     sqlite3_progress_handler(a.db, 0, nullptr, nullptr);
+    if (trovato.isEmpty()) {
+        ui().SetStatusText(testo + QStringLiteral(": verifica degli indici"));
+        trovato = IndiciDiscordi(a.db);
+    }
     ui().SetStatusText(QString());
     return trovato;
 }
@@ -214,6 +382,7 @@ QStringList ControlloRapido(Connection& cn) {
             if (const QString e = PrimaRiga(db, sql); !e.isEmpty() && !e.startsWith(QLatin1String("no query solution")))
                 return {nome + QStringLiteral(": ") + e};
         }
+        if (const QString e = PrimaVoceEstranea(db); !e.isEmpty()) return {e};
     } catch (const RuntimeError& e) {
         return {e.Description()};
     }

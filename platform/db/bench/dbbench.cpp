@@ -15,7 +15,8 @@
 // temporary folder): after a clean close, after a crash (a session killed after a
 // write), and the engine's quick check alone, as every opening ran it before; warm
 // (the file read once before) and, with --cold as root, with the system's caches
-// dropped before each run.
+// dropped before each run. "--file F" (repeatable): the check of an existing file,
+// after a clean close only (a company of many tables and indexes).
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
@@ -524,6 +525,7 @@ void runOpening(const QStringList& args) {
     QList<int> sizes{170, 1000};
     QString dir = QDir::tempPath();
     bool cold = false;
+    QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--mb") && i + 1 < args.size()) {
             sizes.clear();
@@ -532,6 +534,8 @@ void runOpening(const QStringList& args) {
             dir = args[++i];
         } else if (args[i] == QLatin1String("--cold")) {
             cold = true;
+        } else if (args[i] == QLatin1String("--file") && i + 1 < args.size()) {
+            files << args[++i];
         }
     }
     if (cold && !dropCaches()) {
@@ -547,6 +551,18 @@ void runOpening(const QStringList& args) {
         if (!ControlloPagine(*cn).isEmpty()) std::printf("(the quick check found damage)\n");
         cn->Close();
     };
+    for (const QString& path : std::as_const(files)) {
+        // A file of the user's (a company of many tables and indexes): after a clean close only.
+        check(path);
+        check(path);
+        constexpr int kVolte = 20;
+        const double s = seconds([&] {
+            for (int i = 0; i < kVolte; ++i) check(path);
+        });
+        std::printf("%-10s opening %s (%.1f MB) clean close: warm %.4f s\n", "SQLite", path.toUtf8().constData(),
+                    double(QFileInfo(path).size()) / 1e6, s / kVolte);
+    }
+    if (!files.isEmpty() && !args.contains(QStringLiteral("--mb"))) return;
     for (const int mb : sizes) {
         const QString path = openingFile(dir, mb);
         check(path);   // the note of its close, checked whole once

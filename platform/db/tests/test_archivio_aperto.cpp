@@ -14,6 +14,7 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
+#include "db/ResultSet.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCryptographicHash>
 #include <array>
@@ -247,6 +248,82 @@ TEST_F(ArchivioAperto, SolaLetturaNominata) {
         cn->Close();
     }
     EXPECT_EQ(Righe(f), 8);
+}
+
+// The pages of a table or index of a kind ("leaf", "internal"), in the order of its tree.
+std::vector<qint64> PagineDi(const QString& f, const char* nome, const char* tipo) {
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    ResultSet rs;
+    cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path"),
+              {Variant(QString::fromLatin1(nome)), Variant(QString::fromLatin1(tipo))}, rs);
+    std::vector<qint64> v;
+    for (size_t r = 0; r < rs.rows; ++r) v.push_back(rs.at(r, 0).toLong());
+    cn->Close();
+    return v;
+}
+
+// A page of an index written over by a page of another table's index (a page written at
+// the wrong place): every page reads as an index's, the engine's quick check passes the
+// file, and a read through the index fails later. A leaf in the middle: the opening's
+// whole check refuses the file, naming the index. The index's root: the check of
+// milliseconds finds it too. And a table's root page zeroed: the
+// check of milliseconds reads the table through its own tree, not through an index.
+TEST_F(ArchivioAperto, PaginaDiUnAltroIndiceTrovata) {
+    const QString buono = Database("indici.db", 0);
+    {
+        const ConnectionPtr cn = Connection::OpenFile(buono);
+        cn->Execute(QStringLiteral("CREATE TABLE u (a INTEGER PRIMARY KEY, c TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX uc ON u (c)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                   "INSERT INTO t (b) SELECT printf('riga %05d', i) FROM n"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                   "INSERT INTO u (c) SELECT printf('altra %05d', i) FROM n"));
+        cn->Close();
+    }
+    const QByteArray bytes = LeggiFileProva(buono);
+    const auto pagina = [&bytes](qint64 n) { return bytes.mid((n - 1) * 4096, 4096); };
+    const std::vector<qint64> foglieTb = PagineDi(buono, "tb", "leaf"), foglieUc = PagineDi(buono, "uc", "leaf");
+    const std::vector<qint64> radiceTb = PagineDi(buono, "tb", "internal"), radiceUc = PagineDi(buono, "uc", "internal");
+    const std::vector<qint64> radiceT = PagineDi(buono, "t", "internal");
+    ASSERT_GT(foglieTb.size(), 6u);
+    ASSERT_GT(foglieUc.size(), 6u);
+    ASSERT_EQ(radiceTb.size(), 1u);
+    ASSERT_EQ(radiceUc.size(), 1u);
+    ASSERT_EQ(radiceT.size(), 1u);
+    struct Caso {
+        const char* cosa;
+        qint64 dove;
+        QByteArray pagina;
+        bool quickCheckLoPassa;
+        bool rapido; // found by the check of milliseconds too
+    };
+    for (const Caso& c : {Caso{"a leaf of the index", foglieTb[foglieTb.size() / 2], pagina(foglieUc[3]), true, false},
+                          Caso{"the index's root", radiceTb[0], pagina(foglieUc[0]), false, true},
+                          Caso{"the table's root zeroed", radiceT[0], QByteArray(4096, '\0'), false, true}}) {
+        SCOPED_TRACE(c.cosa);
+        QByteArray guasti = bytes;
+        guasti.replace((c.dove - 1) * 4096, 4096, c.pagina);
+        const QString f = file("altroindice.db");
+        QFile::remove(f);
+        QFile::remove(chiusura::FileNota(f));
+        ScriviFileProva(dir.path(), QStringLiteral("altroindice.db"), guasti);
+        {
+            const ConnectionPtr cn = Connection::OpenFile(f);
+            if (c.quickCheckLoPassa) {
+                EXPECT_EQ(ControlloPagine(*cn), QStringList()) << "the fault the engine's quick check misses";
+                EXPECT_GT(cn->Scalar(QStringLiteral("SELECT count(*) FROM t INDEXED BY tb WHERE substr(b, 1, 5) = 'altra'")).toLong(), 0)
+                    << "a read through the index gives another table's values";
+            }
+            const QStringList rapido = ControlloRapido(*cn);
+            EXPECT_EQ(rapido.isEmpty(), !c.rapido) << rapido.join(QStringLiteral("; ")).toStdString();
+            cn->Close();
+        }
+        QFile::remove(chiusura::FileNota(f));
+        ScriviFileProva(dir.path(), QStringLiteral("altroindice.db"), guasti);
+        const QString testo = ProblemaArchivio(f, QString());
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato"))) << testo.toStdString();
+    }
+    EXPECT_EQ(ProblemaArchivio(buono, QString()), QString()) << "the sound file opens";
 }
 
 // Which check an opening ran, as its status texts show it.
