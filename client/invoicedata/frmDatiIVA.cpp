@@ -343,8 +343,9 @@ void frmDatiIVA::CaricaDatiContribuente() {
     QString rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, email, web;
     double capitale = 0;
     a.GetDatiAzienda(rs, pi, ind, citta, prov, cap, nazione, trib, cciaa, cf, tel, fax, capitale, email, web);
-    txtCodiceFiscaleSoggetto->setText(cf.trimmed());
-    txtPartitaIVASoggetto->setText(pi.trimmed());
+    // As stored (blanks around trimmed): a TAB reaches the writer, which names it.
+    txtCodiceFiscaleSoggetto->setText(cf);
+    txtPartitaIVASoggetto->setText(pi);
 }
 
 void frmDatiIVA::SalvaRiferimenti() {

@@ -245,7 +245,8 @@ bool frmAllegatiCliForStampa::Verifica_campi_obbligatori() {
 }
 
 DatiFileTelematico frmAllegatiCliForStampa::Dati() const {
-    auto t = [](const QLineEdit* e) { return Variant(e->text().trimmed()); };
+    // Blanks only are trimmed: a TAB or a line break reaches the writer, which names it.
+    auto t = [](const QLineEdit* e) { return Variant(vb::Trim(Variant(e->text()))); };
     const Variant vuoto{QString()};
     DatiFileTelematico d;
     d.CodiceFiscaleContrib = t(txtCF);

@@ -222,7 +222,9 @@ bool clsAnagraficaAzienda::GetDatiAzienda(QString& Ragione_Sociale, QString& Par
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Tabella Azienda] LIMIT 1"), cn);
     const bool c = !rs.Eof();
-    auto f = [&](const char* col) { return c ? TestoFormattato(rs, QString::fromUtf8(col)).trimmed() : QString(); };
+    // Blanks around are the registry's padding; a TAB or a line break is kept, for a
+    // file writer to judge the company's fields as it judges a counterpart's.
+    auto f = [&](const char* col) { return c ? vb::Trim(Variant(TestoFormattato(rs, QString::fromUtf8(col)))) : QString(); };
     Ragione_Sociale = f("Ragione Sociale");
     Partita_IVA = f("Partita Iva");
     Indirizzo = f("Indirizzo");

@@ -395,6 +395,46 @@ TEST_P(FinestraDatiIVA, GrigliaEditor) {
     EXPECT_EQ(w->vsIVA->TextMatrix(2, 0), "6");
 }
 
+// The company's own numbers as stored: a TAB after the VAT number or the tax code
+// reaches the writer through the window, which refuses the file naming it.
+TEST_P(FinestraDatiIVA, NumeriDellAziendaComeMemorizzati) {
+    Modalita(0, false);
+    Modulo(1, 1, "100");
+    for (const char* colonna : {"Partita Iva", "Codice Fiscale"}) {
+        SCOPED_TRACE(colonna);
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897', "
+                                   "[Codice Fiscale] = '01234567897'"));
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [%1] = ?").arg(QLatin1String(colonna)),
+                    {Variant(QStringLiteral("01234567897\t"))});
+        // Nothing stored by an earlier run: the window proposes the company's numbers.
+        SetRif("codice fiscale soggetto", "");
+        SetRif("partita IVA soggetto", "");
+        auto w = Apri<frmDatiIVA>();
+        EXPECT_EQ((QByteArray(colonna) == "Partita Iva" ? w->txtPartitaIVASoggetto : w->txtCodiceFiscaleSoggetto)->text(),
+                  "01234567897\t");
+        Anno(*w, "2018");
+        w->cmbPeriodo->setCurrentIndex(0);
+        QString scelto;
+        w->ScegliNomeFile = [&](const QString& cartella, const QString& nome) { return scelto = cartella + "/" + nome; };
+        ui.messages.clear();
+        w->Elabora();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith("Alcuni dati non possono essere trasmessi così come sono"))
+            << ui.messages[0].prompt.toStdString();
+        QFile report(dir->path() + "/Temp/SegnalazioniGenerazioneFileTelematico.txt");
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        const QString righe = QString::fromUtf8(report.readAll());
+        EXPECT_TRUE(righe.contains("TAB (U+0009)")) << righe.toStdString();
+        if (!scelto.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(scelto));
+        }
+        // The report the program's viewer shows is closed with the window.
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmVisualizzaTesto*>(t); v && v->isVisible()) v->close();
+        w->close();
+    }
+}
+
 // A file kept with anomalies (two modules of a monthly filer in one quarter): the
 // message names the report written in Temp and the program's own viewer shows it,
 // nothing being handed to the desktop.

@@ -329,6 +329,39 @@ TEST_P(StampaAllegati, RifiutiDelloScrittoreComeMessaggioDellaFinestra) {
     }
 }
 
+// The company's own numbers as stored reach the writer through the window: a TAB
+// or a line break after them is named, as after a counterpart's, never trimmed
+// into a file reported as written.
+TEST_P(StampaAllegati, NumeriDellAziendaComeMemorizzati) {
+    const QString nome = dir->filePath("ECF12001.txt");
+    const struct Caso {
+        const char* colonna;
+        const char* valore;
+        const char* parole;
+    } casi[] = {
+        {"Partita Iva", "01234567897\t", "Il campo Partita IVA del contribuente vale '01234567897[U+0009]' ma contiene il "
+                                         "carattere TAB (U+0009), che non è una cifra"},
+        {"Partita Iva", "01234567897\n", "Il campo Partita IVA del contribuente vale '01234567897[U+000A]' ma contiene il "
+                                         "carattere LF (U+000A), che non è una cifra"},
+        {"Codice Fiscale", "RSSMRA70A01H501S\t", "Il campo Codice fiscale del contribuente vale "
+                                                "'RSSMRA70A01H501S[U+0009]' ma contiene il carattere TAB (U+0009)"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.valore);
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [%1] = ?").arg(QLatin1String(c.colonna)),
+                    {Variant(QString::fromUtf8(c.valore))});
+        auto w = Valida();
+        w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+        ui.messages.clear();
+        w->Elabora(1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, kTitoloElenchi);
+        EXPECT_TRUE(ui.messages[0].prompt.contains(QString::fromUtf8(c.parole))) << ui.messages[0].prompt.toStdString();
+        EXPECT_FALSE(QFile::exists(nome));
+        cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897', [Codice Fiscale] = 'RSSMRA70A01H501S'");
+    }
+}
+
 // The draft: fewer than 12 rows per page refused before any file; otherwise a file
 // of its own in Temp with the natural person's lines goes to the print-out and is
 // removed afterwards.

@@ -108,6 +108,19 @@ TEST_P(FileDatiFattureRifiuti, UnRifiutoPerCaso) {
          QString(alfa) + ", il campo 'Cap' vale 'AB123' ma deve contenere 5 cifre per un soggetto italiano"},
         {"cap con la O", 1, "UPDATE [Anagrafica Fornitori] SET [Cap] = '2O121' WHERE [Codice Cliente] = 'F00003'",
          QString(italiano) + ", il campo 'Cap' vale '2O121' ma deve contenere 5 cifre per un soggetto italiano"},
+        // The company's own numbers as stored, judged as a counterpart's: blanks
+        // cleaned, a TAB or a line break named.
+        {"azienda, partita IVA con uno spazio in coda", 0, "UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897 '",
+         ""},
+        {"azienda, partita IVA con un TAB", 0, "UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897\t'",
+         "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Partita Iva' contiene il carattere TAB (U+0009), che il file "
+         "non ammette"},
+        {"azienda DTR, partita IVA con un LF", 1, "UPDATE [Tabella Azienda] SET [Partita Iva] = '01234567897\n'",
+         "DTR - Azienda: Ditta Prova S.r.l. , il campo 'Partita Iva' contiene il carattere LF (U+000A), che il file "
+         "non ammette"},
+        {"azienda, codice fiscale con un TAB", 0, "UPDATE [Tabella Azienda] SET [Codice Fiscale] = '01234567897\t'",
+         "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Codice Fiscale' contiene il carattere TAB (U+0009), che il "
+         "file non ammette"},
         {"cap dell'azienda di 4 cifre", 0, "UPDATE [Tabella Azienda] SET [Cap] = '2012'",
          "DTE - Azienda: Ditta Prova S.r.l. , il campo 'Cap' vale '2012' ma deve contenere 5 cifre per un soggetto "
          "italiano"},
