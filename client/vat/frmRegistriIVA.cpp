@@ -443,11 +443,9 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
                                    .clientID = mrc::clientID,
                                    .hWnd = hWnd};
     if (tipo == QLatin1String("1")) {
-        r.RegistroIvaVendite(par);
-        esito = r.RegistroIvaDifferitaVendite(par);
+        esito = r.RegistroIvaVenditeConDifferita(par);
     } else if (tipo == QLatin1String("2")) {
-        r.RegistroIvaAcquisti(par);
-        esito = r.RegistroIvaDifferitaAcquisti(par);
+        esito = r.RegistroIvaAcquistiConDifferita(par);
     } else if (tipo == QLatin1String("3")) {
         esito = r.RegistroIvaCorrispettivi(par);
     } else if (tipo == QLatin1String("4")) {
@@ -459,7 +457,9 @@ bool frmRegistriIVA::EseguiRegistro(const QString& tipo, const QString& modo, co
 }
 
 // The final settlement reads the progressives the final register prints keep: lines
-// printed final after their period was settled count in the next settlement.
+// printed final after their period was settled count in the next settlement (the
+// collections or payments printed with a sales or purchases register too; a
+// register the settlement does not read is not asked about).
 bool frmRegistriIVA::PeriodoLiquidatoConfermato(const QString& tipo) {
     const int mese = int(Numero(txtMese->text())), anno = int(Numero(txtAnno->text()));
     const QDate da(anno, mese, 1);
@@ -468,8 +468,10 @@ bool frmRegistriIVA::PeriodoLiquidatoConfermato(const QString& tipo) {
     const db::ConnectionPtr cn = m_registri->cn;
     const QDate ultima = registriDaStampare::UltimaLiquidazioneDefinitiva(cn);
     if (!ultima.isValid() || a > ultima) return true;
-    const auto registri = registriDaStampare::ConRigheNonStampate(cn, da, a, m_parametri.IndIVAAutotrasportatori, tipo,
-                                                                  txtNumeroRegistro->text().trimmed());
+    const auto registri =
+        registriDaStampare::ConRigheNonStampate(cn, da, a, m_parametri.IndIVAAutotrasportatori,
+                                                registriDaStampare::Limiti::Di(m_parametri), tipo,
+                                                txtNumeroRegistro->text().trimmed());
     if (registri.empty()) return true;
     Beep();
     return MsgBox(QStringLiteral("Il periodo ") + da.toString(QStringLiteral("MM/yyyy")) +

@@ -196,7 +196,8 @@ public:
                                      const Variant& DataRegistrazione_Finale, const Variant& Causale,
                                      const Variant& Tipo_Manipolazione, const Variant& Valore_Indicatori,
                                      const QString& IndIVAAutotrasportatori = QString());
-    // Marks "R" on the VAT lines of one register printed over the period.
+    // Marks "R" on the VAT lines of one register printed over the period, chosen by
+    // the date its print picks them by (journal/DataRegistroIva.h).
     Variant MarcaIndicatoriStampatoRegistriIva(const QDate& daData, const QDate& aData,
                                                const Variant& avar_TipoRegistroIva,
                                                const Variant& avar_NumRegistroIva,

@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/TransactionId.h"
+#include "journal/DataRegistroIva.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "setup/SetupUtil.h"
@@ -137,14 +138,13 @@ Variant clsPrimaNota::MarcaIndicatoriStampatoRegistriIva(const QDate& daData, co
                                                          const Variant& avar_NumRegistroIva,
                                                          const QString& str_IndIVAAutotrasportatori) {
     const QString tipo = Tr(avar_TipoRegistroIva);
-    const bool perIva = str_IndIVAAutotrasportatori.trimmed() == QLatin1String("1") || tipo == QLatin1String("1") ||
-                        tipo == QLatin1String("6");
     Condizione k;
     k.where = QStringLiteral(" [TipoRigaIvaNormale] = 'I' AND [TipoRegistroIva] = ? AND [NumRegistroIva] = ? "
                              "AND substr(coalesce([Stringa10indicatori], ''), 1, 1) <> 'R'");
     k.params = {Variant(tipo), Variant(Tr(avar_NumRegistroIva))};
-    CondizioneIntervallo(k, perIva ? QStringLiteral("[DataCompetenzaIVA]") : QStringLiteral("[DataCompetenza]"), daData,
-                         aData);
+    // The lines its print picked: by the date that print picks them by.
+    CondizioneIntervallo(k, QLatin1Char('[') + registroIva::ColonnaData(tipo, str_IndIVAAutotrasportatori) + QLatin1Char(']'),
+                         daData, aData);
     Marca(cn, 1, QStringLiteral("R"), k);
     return Variant(true);
 }

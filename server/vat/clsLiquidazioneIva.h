@@ -8,6 +8,7 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include "vat/LiquidazioneServizi.h"
+#include "vat/RegistriDaStampare.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -146,6 +147,8 @@ public:
     // (receipts with apportionment excepted), and those with receipts to apportion
     // of the period (of the year when annuale), ordered by type and number as text.
     std::vector<Registro> ElencoRegistriIvaBollata(bool annuale);
+    // The numbers of registers of each kind the run settles, as the caller passed them.
+    static registriDaStampare::Limiti LimitiRegistri(const ParametriLiquidazioneSimulazione& p);
 
     // Totals of the running trial settlement, 0 at its start, raised by the register
     // sections and read by the computation.
@@ -217,7 +220,6 @@ private:
     bool Esegui(ParametriLiquidazioneSimulazione& p);
     // The final run: what it read, to be found unchanged when it stores.
     std::vector<Registro> m_esclusi;   // left out by their limit: their period amounts stay
-    bool m_escluso = false;
     QString m_impronta, m_improntaLibro;
     qint32 m_contatore = 0;
     bool Bollato() const;
@@ -248,7 +250,6 @@ private:
     void EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva, const QString& prefisso);
     // One register of the list to its section; the limit check first.
     void SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p);
-    bool OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso);
     // The sections, the summary by VAT code and the settlement computation.
     void SezioneRegistroFatture(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void SezioneCorrispettivi(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);

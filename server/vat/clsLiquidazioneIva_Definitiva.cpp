@@ -98,7 +98,7 @@ bool clsLiquidazioneIva::PeriodoGiaLiquidato() {
 // keep: a register of the period not yet printed would be left out of it.
 bool clsLiquidazioneIva::RegistriNonStampati(const ParametriLiquidazioneSimulazione& p) {
     const auto elenco = registriDaStampare::ConRigheNonStampate(cn, m_primoGiorno, m_ultimoGiorno,
-                                                                p.str_IndIVAAutotrasportatori);
+                                                                p.str_IndIVAAutotrasportatori, LimitiRegistri(p));
     if (elenco.empty()) return false;
     QString nomi;
     for (const auto& r : elenco) nomi += QStringLiteral("\r- ") + registriDaStampare::Nome(r);
@@ -154,7 +154,8 @@ bool clsLiquidazioneIva::FaseFinale(ParametriLiquidazioneBollata& p) {
     // while this run printed: what it would store no longer follows from what it read.
     if (ImprontaProgressivi(true) != m_impronta) return false;
     // ... or posted a line of the period that no final register print holds yet.
-    if (!registriDaStampare::ConRigheNonStampate(cn, m_primoGiorno, m_ultimoGiorno, p.str_IndIVAAutotrasportatori)
+    if (!registriDaStampare::ConRigheNonStampate(cn, m_primoGiorno, m_ultimoGiorno, p.str_IndIVAAutotrasportatori,
+                                                 LimitiRegistri(p))
              .empty())
         return false;
     if (numerata && ImprontaLibro(p.TipoRegLiquidazione, p.NumRegLiquidazione, p.avar_Anno, true) != m_improntaLibro)

@@ -256,45 +256,32 @@ void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::Bar
         modRavoServer::EliminaTabella(cn, prefisso + QString::fromUtf8(nome));
 }
 
-bool clsLiquidazioneIva::OltreIlLimite(const QString& numero, const Variant& limite, const QString& avviso) {
-    if (!(mcs::ConvertiInSingle(limite) < mcs::ConvertiInSingle(Variant(numero)))) return false;
-    m_escluso = true;
-    Avviso(avviso + numero + kOltreIlLimite, m_titoloAvvisi);
-    return true;
+void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p) {
+    const int tipo = TipoRegistro(r.tipo);
+    // The rule the refusal of a final settlement judges the registers by, too.
+    switch (registriDaStampare::ComeLetto(r.tipo, r.numero, LimitiRegistri(p))) {
+    case registriDaStampare::Lettura::NonLetto: return;
+    case registriDaStampare::Lettura::OltreIlLimite: {
+        const char* genere = tipo == 1   ? "vendite"
+                             : tipo == 2 ? "acquisti"
+                             : tipo == 3 ? "corrispettivi"
+                                         : "corrispettivi in ventilazione";
+        Avviso(QStringLiteral("Attenzione il registro IVA ") + QString::fromUtf8(genere) + QStringLiteral(" n. ") +
+                   r.numero + kOltreIlLimite,
+               m_titoloAvvisi);
+        m_esclusi.push_back(r);
+        return;
+    }
+    case registriDaStampare::Lettura::Liquidato: break;
+    }
+    if (tipo == 3 || tipo == 4)
+        m_bollata ? SezioneCorrispettiviBollata(tipo, r.numero, p) : SezioneCorrispettivi(tipo, r.numero, p);
+    else
+        m_bollata ? SezioneRegistroFattureBollata(tipo, r.numero, p) : SezioneRegistroFatture(tipo, r.numero, p);
 }
 
-void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazioneSimulazione& p) {
-    m_escluso = false;
-    const auto fatture = [&](int tipo) {
-        m_bollata ? SezioneRegistroFattureBollata(tipo, r.numero, p) : SezioneRegistroFatture(tipo, r.numero, p);
-    };
-    const auto corrispettivi = [&](int tipo) {
-        m_bollata ? SezioneCorrispettiviBollata(tipo, r.numero, p) : SezioneCorrispettivi(tipo, r.numero, p);
-    };
-    switch (TipoRegistro(r.tipo)) {
-    case 1:
-        if (!OltreIlLimite(r.numero, p.NumRegIVAVenditeLiq, QStringLiteral("Attenzione il registro IVA vendite n. ")))
-            fatture(1);
-        break;
-    case 6: fatture(6); break;
-    case 2:
-        if (!OltreIlLimite(r.numero, p.NumRegIVAAcquistiLiq, QStringLiteral("Attenzione il registro IVA acquisti n. ")))
-            fatture(2);
-        break;
-    case 8: fatture(8); break;
-    case 3:
-        if (!OltreIlLimite(r.numero, p.NumRegIVACorrispScorpLiq,
-                           QStringLiteral("Attenzione il registro IVA corrispettivi n. ")))
-            corrispettivi(3);
-        break;
-    case 4:
-        if (!OltreIlLimite(r.numero, p.NumRegIVACorrispVentilLiq,
-                           QStringLiteral("Attenzione il registro IVA corrispettivi in ventilazione n. ")))
-            corrispettivi(4);
-        break;
-    default: break;   // suspended VAT (5), deferred-VAT invoices (7, 9), no number: no section
-    }
-    if (m_escluso) m_esclusi.push_back(r);
+registriDaStampare::Limiti clsLiquidazioneIva::LimitiRegistri(const ParametriLiquidazioneSimulazione& p) {
+    return {p.NumRegIVAVenditeLiq, p.NumRegIVAAcquistiLiq, p.NumRegIVACorrispScorpLiq, p.NumRegIVACorrispVentilLiq};
 }
 
 } // namespace ravo

@@ -203,6 +203,13 @@ public:
     bool RegistroIvaDifferitaVendite(const ParametriRegistroIva& p);
     bool RegistroIvaDifferitaAcquisti(const ParametriRegistroIva& p);
 
+    // The sales (purchases) register and, in the same run and mode, the collections
+    // (payments) of its deferred-VAT invoices, as the register window prints them: a
+    // month whose collections or payments a final run marks never says "Nessun dato
+    // da stampare.". The result is the deferred run's.
+    bool RegistroIvaVenditeConDifferita(const ParametriRegistroIva& p);
+    bool RegistroIvaAcquistiConDifferita(const ParametriRegistroIva& p);
+
     // ---- Apportionment totals for the settlement ----
     // The receipts of the apportionment body table (0 when it has no row).
     Currency GetCorrispettiviPeriodo(const db::ConnectionPtr& cnLiq, const QString& avar_PrefissoTabelleTmp);
@@ -293,6 +300,8 @@ private:
     void MuoviProgressiviMese(Corsa& c, const QString& sql);
     bool RegistroDifferita(Corsa& c, const QString& tipo, const QString& corpo, const std::function<void()>& costruisci,
                            const std::function<void()>& elimina, const QString& gruppi, const QString& messaggio);
+    bool ConDifferita(const ParametriRegistroIva& p, bool vendite);
+    long m_righeDifferita = 0;   // the lines of the month the last deferred run found
     // The totals section of the sales-like registers (sales, receipts with VAT
     // separation, suspended VAT): the year progressives of the types given
     // appended, one line per code and rate, the totals line; in final mode the month

@@ -83,7 +83,9 @@ bool clsRegistriIva::RegistroDifferita(Corsa& c, const QString& tipo, const QStr
         }
     } pulizia{elimina};
     elimina();
+    m_righeDifferita = 0;
     costruisci();
+    m_righeDifferita = modComuniRavo::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(corpo)));
     if (modComuniRavo::ConvertiInLong(cn->Scalar(QStringLiteral("SELECT count(*) FROM (%1) g").arg(gruppi))) == 0)
         return true;
     if (!c.bollato) return true;
@@ -141,5 +143,26 @@ bool clsRegistriIva::RegistroIvaDifferitaAcquisti(const ParametriRegistroIva& p)
         QStringLiteral("Problema in fase di variazione indicatori stampato su registri IVA tipo '8' pagamento fatture "
                        "acquisto IVA esigibilità differita."));
 }
+
+bool clsRegistriIva::ConDifferita(const ParametriRegistroIva& p, bool vendite) {
+    const size_t prima = Avvisi.size();
+    vendite ? RegistroIvaVendite(p) : RegistroIvaAcquisti(p);
+    m_righeDifferita = 0;
+    const bool esito = vendite ? RegistroIvaDifferitaVendite(p) : RegistroIvaDifferitaAcquisti(p);
+    // The register's own lines were none, but the month's collections or payments
+    // are there to be moved and marked: the month is not empty.
+    if (m_righeDifferita > 0) {
+        const auto elenco = Avvisi.Elenco();
+        Avvisi.clear();
+        for (size_t i = 0; i < elenco.size(); ++i)
+            if (i < prima || elenco[i].testo != QLatin1String("Nessun dato da stampare."))
+                Avvisi.Aggiungi(elenco[i].testo, elenco[i].titolo, elenco[i].beep, elenco[i].icona);
+    }
+    return esito;
+}
+
+bool clsRegistriIva::RegistroIvaVenditeConDifferita(const ParametriRegistroIva& p) { return ConDifferita(p, true); }
+
+bool clsRegistriIva::RegistroIvaAcquistiConDifferita(const ParametriRegistroIva& p) { return ConDifferita(p, false); }
 
 } // namespace ravo

@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
+#include "journal/DataRegistroIva.h"
 #include "runtime/VbRuntime.h"
 #include "schema/DdlGenerator.h"
 #include <QStringList>
@@ -46,7 +47,7 @@ struct clsRegistriIva::Genere {
     const QString* totaliTmp;         // the purchases layout's auxiliary table
     Tracciato tracciato;
     bool filtroLiquidazione;          // deferred invoices (types 7, 8) left out of a settlement
-    bool periodoCommutato;            // the haulier switch chooses the period column too
+    bool periodoCommutato;            // the date shown is the period's (journal/DataRegistroIva.h)
     bool registrazioneCommutata;      // the haulier switch chooses the date shown
 };
 
@@ -142,7 +143,7 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
 
     const bool perDataIva = vb::Trim(autotrasportatori) == QLatin1String("1");
     const QString periodo =
-        g.periodoCommutato && !perDataIva ? QStringLiteral("P.[DataCompetenza]") : QStringLiteral("P.[DataCompetenzaIVA]");
+        QStringLiteral("P.[") + registroIva::ColonnaData(QLatin1String(g.tipo), vb::Trim(autotrasportatori)) + QLatin1Char(']');
     const QString dataRegistrazione = g.registrazioneCommutata && perDataIva
                                           ? QStringLiteral("P.[DataCompetenzaIVA]")
                                           : (g.periodoCommutato ? periodo : QStringLiteral("P.[DataCompetenza]"));

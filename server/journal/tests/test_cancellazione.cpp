@@ -140,9 +140,9 @@ TEST_P(CancellazioneIndicatori, VatRegisterPrintedMarks) {
     Linea("00003", "I", "001", "FA", "2", "01/03/2024", "01/03/2024", "01/04/2024", Variant::null());
     Linea("00004", "I", "001", "FV", "1", "01/03/2024", "01/03/2024", "01/04/2024", Variant("  0       "));
     const QString prima = Indicatori();
-    EXPECT_TRUE(pn.MarcaIndicatoriStampatoRegistriIva(QDate(2024, 4, 1), QDate(2024, 4, 30), Variant("2"), Variant("01")).toBool());
-    EXPECT_EQ(Indicatori(), prima) << "a purchase register goes by competence date";
-    const Variant esito = pn.MarcaIndicatoriStampatoRegistriIva(QDate(2024, 3, 1), QDate(2024, 3, 31), Variant("2"), Variant("01"));
+    EXPECT_TRUE(pn.MarcaIndicatoriStampatoRegistriIva(QDate(2024, 3, 1), QDate(2024, 3, 31), Variant("2"), Variant("01")).toBool());
+    EXPECT_EQ(Indicatori(), prima) << "a purchase register goes by its VAT date, as its print picks its lines";
+    const Variant esito = pn.MarcaIndicatoriStampatoRegistriIva(QDate(2024, 4, 1), QDate(2024, 4, 30), Variant("2"), Variant("01"));
     EXPECT_TRUE(esito.type() == Variant::Type::Boolean && esito.toBool());
     EXPECT_EQ(Indicatori(), "00001001='  0       ' 00001I001='RG0       ' 00002I001='RGxyz     ' 00003I001='R' "
                             "00004I001='  0       '");
@@ -153,6 +153,30 @@ TEST_P(CancellazioneIndicatori, VatRegisterPrintedMarks) {
     cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = '          '");
     pn.MarcaIndicatoriStampatoRegistriIva(QDate(2024, 4, 1), QDate(2024, 4, 30), Variant("2"), Variant("01"), "1");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [Stringa10indicatori] = 'R         '"), 3) << "road haulage";
+
+    // Each register type marked by the date its print picks its lines by: the VAT
+    // date, the competence date for the receipts unless the haulier switch is on.
+    struct Caso {
+        const char* tipo;
+        const char* autotrasporto;
+        bool aprile;   // marked by the April of its VAT date, else by the March of its competence
+    };
+    for (const Caso& c : {Caso{"1", "", true}, Caso{"2", "", true}, Caso{"3", "", false}, Caso{"4", "", false},
+                          Caso{"5", "", true}, Caso{"6", "", true}, Caso{"8", "", true}, Caso{"3", "1", true},
+                          Caso{"4", "1", true}, Caso{"8", "1", true}}) {
+        SCOPED_TRACE(std::string(c.tipo) + "/" + c.autotrasporto);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        Linea("00001", "I", "001", "FA", c.tipo, "01/03/2024", "01/03/2024", "01/04/2024", Variant("          "));
+        const auto marcata = [&](int mese) {
+            cn->Execute("UPDATE [Prima Nota] SET [Stringa10indicatori] = '          '");
+            const QDate da(2024, mese, 1);
+            pn.MarcaIndicatoriStampatoRegistriIva(da, da.addMonths(1).addDays(-1), Variant(c.tipo), Variant("01"),
+                                                  c.autotrasporto);
+            return Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [Stringa10indicatori] = 'R         '") == 1;
+        };
+        EXPECT_EQ(marcata(4), c.aprile);
+        EXPECT_EQ(marcata(3), !c.aprile);
+    }
 }
 
 TEST_P(CancellazioneIndicatori, DeletionTakesBalancesBack) {

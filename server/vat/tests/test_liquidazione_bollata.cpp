@@ -131,7 +131,8 @@ TEST_P(LiquidazioneBollata, RegistriDaStampareDelPeriodo) {
     const auto nomi = [&](const QString& autotrasportatori, const QString& tipo, const QString& numero) {
         QStringList r;
         for (const auto& x : registriDaStampare::ConRigheNonStampate(cn, QDate(2024, 6, 1), QDate(2024, 6, 30),
-                                                                     autotrasportatori, tipo, numero))
+                                                                     autotrasportatori, clsLiquidazioneIva::LimitiRegistri(p),
+                                                                     tipo, numero))
             r << registriDaStampare::Nome(x);
         return r;
     };

@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include "journal/clsPrimaNota.h"
+#include "setup/clsAnagraficaAzienda.h"
 #include "setup/clsNumerazioneFogli.h"
+#include "setup/clsProgrNumerazione.h"
 #include "telematics/clsDatiIVA.h"
+#include "vat/clsRegistriIva.h"
 
 namespace ravo::test {
 namespace {
@@ -146,6 +150,146 @@ TEST_P(LiquidazioneDefinitiva, RifiutataConRegistriNonStampatiSuBollato) {
     EXPECT_EQ(Azienda("CodIvaPerPrec"), 220);
     EXPECT_EQ(cn->Scalar("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]").toDate().date(),
               QDate(2024, 6, 30));
+}
+
+// The registers the refusal names are those the settlement reads, each line judged
+// by the date its print picks it by: the collections (6) and payments (8) by their
+// VAT date, named as the sales or purchases register they are printed with, without
+// a limit; a register above its limit, a suspended-VAT register and the VAT lines of
+// an apportionment register never block; the period is the month's or the quarter's.
+TEST_P(LiquidazioneDefinitiva, RegistriGiudicatiComeLiLeggeLaLiquidazione) {
+    struct Linea {
+        const char* tipoRiga;
+        const char* tipo;
+        const char* numero;
+        QDate competenza, competenzaIva;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Linea> righe;
+        const char* regime;
+        int limiteVendite, limiteAcquisti;
+        QStringList nomi;   // none: the settlement is stored
+    };
+    const QDate giugno(2024, 6, 10);
+    const Caso casi[] = {
+        {"collection of June", {{"I", "6", "1", giugno, giugno}}, "M", 99, 99, {"Registro IVA vendite n. 1"}},
+        {"payment of May for VAT in June", {{"I", "8", "1", QDate(2024, 5, 28), QDate(2024, 6, 3)}}, "M", 99, 99,
+         {"Registro IVA acquisti n. 1"}},
+        {"payment of June for VAT in July", {{"I", "8", "1", QDate(2024, 6, 5), QDate(2024, 7, 1)}}, "M", 99, 99, {}},
+        {"collection of a sales register above the limit", {{"I", "6", "3", giugno, giugno}}, "M", 1, 99,
+         {"Registro IVA vendite n. 3"}},
+        {"sales register above the limit", {{"I", "1", "3", giugno, giugno}}, "M", 1, 99, {}},
+        {"purchases register above the limit", {{"I", "2", "2", giugno, giugno}}, "M", 99, 1, {}},
+        {"suspended VAT", {{"I", "5", "1", giugno, giugno}}, "M", 99, 99, {}},
+        {"VAT line of an apportionment register", {{"I", "4", "1", giugno, giugno}}, "M", 99, 99, {}},
+        {"receipt of an apportionment register", {{"", "4", "1", giugno, giugno}}, "M", 99, 99,
+         {"Registro IVA corrispettivi in ventilazione n. 1"}},
+        {"day before the month", {{"I", "8", "1", QDate(2024, 5, 31), QDate(2024, 5, 31)}}, "M", 99, 99, {}},
+        {"last day of the month", {{"I", "8", "1", QDate(2024, 6, 30), QDate(2024, 6, 30)}}, "M", 99, 99,
+         {"Registro IVA acquisti n. 1"}},
+        {"day before the quarter", {{"I", "6", "1", QDate(2024, 3, 31), QDate(2024, 3, 31)}}, "T", 99, 99, {}},
+        {"first day of the quarter", {{"I", "6", "1", QDate(2024, 4, 1), QDate(2024, 4, 1)}}, "T", 99, 99,
+         {"Registro IVA vendite n. 1"}},
+        {"sales and collections of one register, payments of another",
+         {{"I", "1", "1", giugno, giugno}, {"I", "6", "01", giugno, giugno}, {"I", "8", "2", giugno, giugno}}, "M", 99,
+         99, {"Registro IVA vendite n. 1", "Registro IVA acquisti n. 2"}},
+    };
+    b.avar_Anno = Variant("2024");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Liquidazioni Periodiche]");
+        cn->Execute("DELETE FROM [DatiIVA]");
+        Azienda(0, 0, 0, 0, 25.82);
+        Periodo(330, 110);
+        for (const Linea& l : c.righe) Riga(l.tipoRiga, l.tipo, Variant(l.numero), l.competenza, l.competenzaIva);
+        b.avar_RegimeIva = Variant(c.regime);
+        b.NumRegIVAVenditeLiq = Variant(c.limiteVendite);
+        b.NumRegIVAAcquistiLiq = Variant(c.limiteAcquisti);
+        ui.messages.clear();
+        const bool esito = Esegui();
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        if (c.nomi.isEmpty()) {
+            EXPECT_TRUE(esito) << Avvisi().join('|').toStdString();
+            EXPECT_EQ(cn->Scalar("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]").toDate().date(),
+                      QDate(2024, 6, 30));
+            for (const QString& a : Avvisi()) EXPECT_FALSE(a.contains("non sono ancora tutte stampate")) << a.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(esito);
+        ASSERT_EQ(ui.messages.size(), 1u) << Avvisi().join('|').toStdString();
+        EXPECT_EQ(ui.message(0).prompt.toStdString(),
+                  ("Le righe IVA del periodo non sono ancora tutte stampate su bollato nei registri:\r- " +
+                   c.nomi.join("\r- ") +
+                   "\r\rStampare su bollato questi registri prima della liquidazione IVA su bollato: la stampa su "
+                   "bollato non viene eseguita.")
+                      .toStdString());
+        EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+        EXPECT_TRUE(cn->Scalar("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]").isNull());
+    }
+}
+
+// June's collection and payment printed final by the deferred-VAT runs the register
+// window makes (the payment dated for VAT in June, in May by competence): their lines
+// marked, and the settlement stores the hand figure, sales 220 + 22 less purchases
+// 110 + 11 = 121 to pay.
+TEST_P(LiquidazioneDefinitiva, IncassoEPagamentoStampatiNellaLiquidazione) {
+    b.avar_Anno = Variant("2024");
+    cn->Execute("DELETE FROM [Causali Contabili] WHERE [CodiceCausale] IN ('IN', 'PA')");
+    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale]) VALUES ('IN', '4'), ('PA', ':')");
+    const auto riga = [&](const char* numero, const char* tipo, const char* causale, double imponibile, double imposta,
+                          const QDate& competenza, const QDate& competenzaIva) {
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                    "[DataCompetenza], [DataCompetenzaIVA], [NumeroDocumento]) "
+                    "VALUES (?, 'I', '001', 'A', ?, '1', ?, '22', ?, ?, ?, ?, 1)",
+                    {Variant(numero), Variant(tipo), Variant(causale), Variant(imponibile), Variant(imposta),
+                     Variant(competenza), Variant(competenzaIva)});
+    };
+    riga("00001", "6", "IN", 100, 22, QDate(2024, 6, 10), QDate(2024, 6, 10));
+    riga("00002", "8", "PA", 50, 11, QDate(2024, 5, 28), QDate(2024, 6, 3));
+    Periodo(220, 110);
+
+    ASSERT_FALSE(Esegui());
+    ASSERT_EQ(Avvisi().size(), 1);
+    EXPECT_TRUE(Avvisi()[0].contains("- Registro IVA vendite n. 1\r- Registro IVA acquisti n. 1\r")) << Avvisi()[0].toStdString();
+
+    clsRegistriIva registriIva;
+    clsAnagraficaAzienda anagrafica;
+    clsPrimaNota primaNota;
+    clsProgrNumerazione numerazione;
+    registriIva.cn = anagrafica.cn = primaNota.cn = numerazione.cn = cn;
+    const ParametriRegistroIva par{.formAttiva = finestra,
+                                   .objAnagraficaAzienda = anagrafica,
+                                   .objProgressiviIVA = progIva,
+                                   .objPrimaNota = primaNota,
+                                   .objProgrNumerazione = numerazione,
+                                   .objNumerazioneFogli = fogli,
+                                   .avar_NumeroRegistro = Variant("1"),
+                                   .avar_Mese = Variant("6"),
+                                   .avar_Anno = Variant("2024"),
+                                   .avar_ProvaBollato = Variant("B"),
+                                   .avar_PrefissoTabelleTmp = "_",
+                                   .avar_RighePagina = Variant(110),
+                                   .avar_NumerazionePagine = false,
+                                   .IndOrdinamRegistriIVA = Variant("0"),
+                                   .acur_CreditoIva = Variant(0),
+                                   .clientID = Variant("t"),
+                                   .hWnd = 7};
+    cn->BeginTrans();
+    ASSERT_TRUE(registriIva.RegistroIvaDifferitaVendite(par));
+    ASSERT_TRUE(registriIva.RegistroIvaDifferitaAcquisti(par));
+    cn->CommitTrans();
+    EXPECT_EQ(Valore("SELECT count(*) FROM [Prima Nota] WHERE substr([Stringa10indicatori], 1, 1) = 'R'"), 2);
+
+    ui.messages.clear();
+    ASSERT_TRUE(Esegui()) << Avvisi().join('|').toStdString();
+    EXPECT_EQ(Mese("06", "TotaleIVADebito"), 242);
+    EXPECT_EQ(Mese("06", "TotaleIVACredito"), 121);
+    EXPECT_EQ(Mese("06", "Importo_versato"), 121);
+    EXPECT_EQ(Valore("SELECT [IVADovuta] FROM [DatiIVA] WHERE [Anno] = 2024 AND [Mese] = 6"), 121);
+    EXPECT_EQ(Valore("SELECT sum([IVA]) FROM [Progressivi Registri Iva] WHERE [IndTipoRecord] = 'D'"), 0);
 }
 
 // The periodic carry-overs by the balance: a credit forward as a positive amount, a
@@ -648,29 +792,44 @@ RAVO_SECONDA_POSTAZIONE(RigaIvaNonStampata) {
     return QStringLiteral("fatto");
 }
 
-// A purchase posted by another workstation while the final settlement prints: the
-// check under the storing transaction finds its register not printed final, and
-// nothing is stored.
+// Another workstation posting a payment of a deferred-VAT purchase, of May by
+// competence and of June for VAT, not printed final.
+RAVO_SECONDA_POSTAZIONE(PagamentoDifferitoNonStampato) {
+    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
+                "VALUES ('09998', 'I', '001', 'D', '8', '1', ?, ?)",
+                {Variant(QDate(2024, 5, 30)), Variant(QDate(2024, 6, 2))});
+    return QStringLiteral("fatto");
+}
+
+// A purchase, or a payment of a deferred-VAT purchase, posted by another workstation
+// while the final settlement prints: the check under the storing transaction finds
+// its register not printed final, and nothing is stored.
 TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa) {
-    Periodo(800, 200);
-    std::unique_ptr<SecondaPostazione> altra;
-    QString esitoAltra;
-    registri.aOgniChiamata = [&](const QString&) {
-        if (altra) return;
-        altra = std::make_unique<SecondaPostazione>(*this, "RigaIvaNonStampata");
-        esitoAltra = altra->Esito();
-    };
-    const bool esito = liq.LiquidazioneIvaBollata(b);
-    registri.aOgniChiamata = nullptr;
-    ASSERT_TRUE(altra);
-    EXPECT_EQ(esitoAltra, "fatto");
-    EXPECT_FALSE(esito);
-    if (esito) cn->CommitTrans();
-    EXPECT_EQ(cn->TransactionLevel(), 0);
-    ASSERT_EQ(Avvisi().size(), 1);
-    EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
-    EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
-    EXPECT_EQ(Azienda("CodIvaPerPrec"), 0);
+    for (const char* corpo : {"RigaIvaNonStampata", "PagamentoDifferitoNonStampato"}) {
+        SCOPED_TRACE(corpo);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        ui.messages.clear();
+        Periodo(800, 200);
+        std::unique_ptr<SecondaPostazione> altra;
+        QString esitoAltra;
+        registri.aOgniChiamata = [&](const QString&) {
+            if (altra) return;
+            altra = std::make_unique<SecondaPostazione>(*this, corpo);
+            esitoAltra = altra->Esito();
+        };
+        const bool esito = liq.LiquidazioneIvaBollata(b);
+        registri.aOgniChiamata = nullptr;
+        ASSERT_TRUE(altra);
+        EXPECT_EQ(esitoAltra, "fatto");
+        EXPECT_FALSE(esito);
+        if (esito) cn->CommitTrans();
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        ASSERT_EQ(Avvisi().size(), 1);
+        EXPECT_TRUE(Avvisi()[0].contains("modificati da un'altra postazione")) << Avvisi()[0].toStdString();
+        EXPECT_EQ(Valore("SELECT count(*) FROM [Liquidazioni Periodiche]"), 0);
+        EXPECT_EQ(Azienda("CodIvaPerPrec"), 0);
+    }
 }
 
 } // namespace
