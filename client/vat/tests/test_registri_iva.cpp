@@ -146,6 +146,32 @@ public:
         return -1;
     }
 
+    // The question of a final print of sales register 1 for May, settled final.
+    static QString DomandaMaggioLiquidato() {
+        return QStringLiteral(
+            "Il periodo 05/2024 è già stato liquidato su bollato (ultima liquidazione al 31/05/2024): le righe del "
+            "Registro IVA vendite n. 1 non ancora stampate su bollato saranno comprese nella prossima liquidazione "
+            "IVA.\r\rContinuo con la stampa su bollato?");
+    }
+
+    // The final print of sales register 1 for May, settled final, answered No: one
+    // question, outside any transaction, Sì/No with No the default.
+    void BollatoDiMaggioRispostoNo() {
+        apri();
+        bollato();
+        w->txtMese->setText("05");
+        w->txtAnno->setText("2024");
+        ui.messages.clear();
+        ui.answer(vbNo);
+        w->Elabora();
+        ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('|').toStdString();
+        EXPECT_EQ(ui.message(0).prompt, DomandaMaggioLiquidato());
+        EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
+        EXPECT_EQ(ui.message(0).style & 0xF, int(vbYesNo));
+        EXPECT_EQ(ui.message(0).style & 0x300, int(vbDefaultButton2)) << "No is the default";
+        EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    }
+
     qint16 m_decimali = 2;
 };
 
@@ -394,21 +420,8 @@ TEST_P(RegistriIva, BollatoSenzaTransazioneDuranteLaScelta) {
 TEST_P(RegistriIva, BollatoDiUnPeriodoGiaLiquidatoDettoPrima) {
     Fattura("00001", QDate(2024, 5, 3), 100);
     cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
-    const QString domanda = QStringLiteral(
-        "Il periodo 05/2024 è già stato liquidato su bollato (ultima liquidazione al 31/05/2024): le righe del Registro "
-        "IVA vendite n. 1 non ancora stampate su bollato saranno comprese nella prossima liquidazione IVA.\r\r"
-        "Continuo con la stampa su bollato?");
-    apri();
-    bollato();
-    w->txtMese->setText("05");
-    w->txtAnno->setText("2024");
-    ui.messages.clear();
-    ui.answer(vbNo);
-    w->Elabora();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.message(0).prompt, domanda);
-    EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
-    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    const QString domanda = DomandaMaggioLiquidato();
+    BollatoDiMaggioRispostoNo();
     EXPECT_EQ(Marcate(), 0);
     EXPECT_EQ(LettaDataUltimaStampa("1", "01"), QString());
 
@@ -446,28 +459,13 @@ TEST_P(RegistriIva, IncassoDiUnMeseGiaLiquidatoDettoPrima) {
                 "VALUES ('00001', 'I', '001', 'A', '6', '01', 'IN', '22', 100, 22, ?, ?, 1, '          ')",
                 {Variant(QDate(2024, 5, 10)), Variant(QDate(2024, 5, 10))});
     cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
-    const QString domanda = QStringLiteral(
-        "Il periodo 05/2024 è già stato liquidato su bollato (ultima liquidazione al 31/05/2024): le righe del Registro "
-        "IVA vendite n. 1 non ancora stampate su bollato saranno comprese nella prossima liquidazione IVA.\r\r"
-        "Continuo con la stampa su bollato?");
+    const QString domanda = DomandaMaggioLiquidato();
     const auto ivaDelPeriodo = [&] {
         return cn->Scalar("SELECT coalesce(sum([IVA]), 0) FROM [Progressivi Registri Iva] WHERE [IndicatoreFisso] = 'PI' "
                           "AND [IndTipoRecord] = 'D' AND [TipoRegistroIva] = '6'")
             .toDouble();
     };
-    apri();
-    bollato();
-    w->txtMese->setText("05");
-    w->txtAnno->setText("2024");
-    ui.messages.clear();
-    ui.answer(vbNo);
-    w->Elabora();
-    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('|').toStdString();
-    EXPECT_EQ(ui.message(0).prompt, domanda);
-    EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
-    EXPECT_EQ(ui.message(0).style & 0xF, int(vbYesNo));
-    EXPECT_EQ(ui.message(0).style & 0x300, int(vbDefaultButton2)) << "No is the default";
-    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    BollatoDiMaggioRispostoNo();
     EXPECT_EQ(Marcate(), 0);
     EXPECT_EQ(ivaDelPeriodo(), 0);
 

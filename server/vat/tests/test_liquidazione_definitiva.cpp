@@ -783,22 +783,15 @@ TEST_P(LiquidazioneDefinitiva, LibroSpostatoDuranteLaLettura) {
     }
 }
 
-// Another workstation posting a purchase VAT line of June, not printed final.
+// Another workstation posting a VAT line of register 1, not printed final: its
+// number, register type, competence and VAT dates (ISO) as the arguments.
 RAVO_SECONDA_POSTAZIONE(RigaIvaNonStampata) {
     cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
                 "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
-                "VALUES ('09999', 'I', '001', 'D', '2', '1', ?, ?)",
-                {Variant(QDate(2024, 6, 20)), Variant(QDate(2024, 6, 20))});
-    return QStringLiteral("fatto");
-}
-
-// Another workstation posting a payment of a deferred-VAT purchase, of May by
-// competence and of June for VAT, not printed final.
-RAVO_SECONDA_POSTAZIONE(PagamentoDifferitoNonStampato) {
-    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
-                "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
-                "VALUES ('09998', 'I', '001', 'D', '8', '1', ?, ?)",
-                {Variant(QDate(2024, 5, 30)), Variant(QDate(2024, 6, 2))});
+                "VALUES (?, 'I', '001', 'D', ?, '1', ?, ?)",
+                {Variant(argomenti.value(0)), Variant(argomenti.value(1)),
+                 Variant(QDate::fromString(argomenti.value(2), Qt::ISODate)),
+                 Variant(QDate::fromString(argomenti.value(3), Qt::ISODate))});
     return QStringLiteral("fatto");
 }
 
@@ -806,8 +799,10 @@ RAVO_SECONDA_POSTAZIONE(PagamentoDifferitoNonStampato) {
 // while the final settlement prints: the check under the storing transaction finds
 // its register not printed final, and nothing is stored.
 TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa) {
-    for (const char* corpo : {"RigaIvaNonStampata", "PagamentoDifferitoNonStampato"}) {
-        SCOPED_TRACE(corpo);
+    // A purchase of June; a payment of May by competence and of June for VAT.
+    for (const QStringList& riga : {QStringList{"09999", "2", "2024-06-20", "2024-06-20"},
+                                    QStringList{"09998", "8", "2024-05-30", "2024-06-02"}}) {
+        SCOPED_TRACE(riga.join(' ').toStdString());
         cn->Execute("DELETE FROM [Prima Nota]");
         ui.messages.clear();
         Periodo(800, 200);
@@ -815,7 +810,7 @@ TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa
         QString esitoAltra;
         registri.aOgniChiamata = [&](const QString&) {
             if (altra) return;
-            altra = std::make_unique<SecondaPostazione>(*this, corpo);
+            altra = std::make_unique<SecondaPostazione>(*this, "RigaIvaNonStampata", riga);
             esitoAltra = altra->Esito();
         };
         const bool esito = liq.LiquidazioneIvaBollata(b);
