@@ -795,13 +795,31 @@ RAVO_SECONDA_POSTAZIONE(RigaIvaNonStampata) {
     return QStringLiteral("fatto");
 }
 
+// Another workstation printing final a collection of June of sales register 1: the
+// line marked printed and its VAT added to the period's type-6 progressives, as the
+// deferred-VAT print does.
+RAVO_SECONDA_POSTAZIONE(IncassoStampatoSuBollato) {
+    cn->BeginTrans();
+    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                "[TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA], [Stringa10indicatori]) "
+                "VALUES ('09997', 'I', '001', 'A', '6', '1', ?, ?, 'R         ')",
+                {Variant(QDate(2024, 6, 12)), Variant(QDate(2024, 6, 12))});
+    cn->Execute("INSERT INTO [Progressivi Registri Iva] ([IndicatoreFisso], [IndTipoRecord], [TipoRegistroIva], "
+                "[NumRegistroIva], [CodiceIva], [Imponibile], [IVA]) VALUES ('PI', 'D', '6', '1', '22', 100, 22)");
+    cn->CommitTrans();
+    return QStringLiteral("fatto");
+}
+
 // A purchase, or a payment of a deferred-VAT purchase, posted by another workstation
 // while the final settlement prints: the check under the storing transaction finds
-// its register not printed final, and nothing is stored.
+// its register not printed final, and nothing is stored. A collection another
+// workstation posts and prints final meanwhile changes what the run read: nothing
+// stored either.
 TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa) {
-    // A purchase of June; a payment of May by competence and of June for VAT.
+    // A purchase of June; a payment of May by competence and of June for VAT; (none)
+    // a collection printed final.
     for (const QStringList& riga : {QStringList{"09999", "2", "2024-06-20", "2024-06-20"},
-                                    QStringList{"09998", "8", "2024-05-30", "2024-06-02"}}) {
+                                    QStringList{"09998", "8", "2024-05-30", "2024-06-02"}, QStringList{}}) {
         SCOPED_TRACE(riga.join(' ').toStdString());
         cn->Execute("DELETE FROM [Prima Nota]");
         ui.messages.clear();
@@ -810,7 +828,8 @@ TEST_P(LiquidazioneDefinitiva, RigaNonStampataDiUnAltraPostazioneDuranteLaStampa
         QString esitoAltra;
         registri.aOgniChiamata = [&](const QString&) {
             if (altra) return;
-            altra = std::make_unique<SecondaPostazione>(*this, "RigaIvaNonStampata", riga);
+            altra = std::make_unique<SecondaPostazione>(
+                *this, riga.isEmpty() ? "IncassoStampatoSuBollato" : "RigaIvaNonStampata", riga);
             esitoAltra = altra->Esito();
         };
         const bool esito = liq.LiquidazioneIvaBollata(b);
