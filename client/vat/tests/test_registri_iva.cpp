@@ -483,6 +483,53 @@ TEST_P(RegistriIva, IncassoDiUnMeseGiaLiquidatoDettoPrima) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A register the final settlement does not read (suspended VAT, purchases above the
+// number settled) is printed final in a month already settled without the question:
+// its lines never count in a settlement.
+TEST_P(RegistriIva, RegistriNonLiquidatiSenzaDomanda) {
+    struct Caso {
+        int opzione;
+        const char* tipo;
+        const char* numero;
+    };
+    cn->Execute("UPDATE [Parametri Ravo] SET [NumRegIVAAcquistiLiq] = '1'");
+    for (const Caso& c : {Caso{4, "5", "01"}, Caso{1, "2", "02"}}) {
+        SCOPED_TRACE(c.tipo);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        Conteggi("1", "2", "0", "0", "1");
+        cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                    "[TotaleDocumento], [DataCompetenza], [DataCompetenzaIVA], [DataDocumento], [NumeroDocumento], "
+                    "[SerieDocumento], [NumeroDiProtocollo], [Stringa10indicatori]) "
+                    "VALUES ('00001', 'I', '001', 'D', ?, ?, 'FV', '22', 100, 22, 122, ?, ?, ?, 1, 'A', 1, '          ')",
+                    {Variant(c.tipo), Variant(c.numero), Variant(QDate(2024, 5, 10)), Variant(QDate(2024, 5, 10)),
+                     Variant(QDate(2024, 5, 10))});
+        apri();
+        w->optTipoRegistro[size_t(c.opzione)]->click();
+        bollato();
+        w->txtNumeroRegistro->setText(c.numero);
+        w->txtMese->setText("05");
+        w->txtAnno->setText("2024");
+        ui.messages.clear();
+        ui.answer(vbNo);
+        // The suspended-VAT register ends the cycle: the settlement window follows.
+        bool liquidazione = false;
+        if (c.opzione == 4)
+            rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) {
+                liquidazione = true;
+                f->close();
+            });
+        EXPECT_EQ(stampa(stampante()), 1u) << messaggi().join('|').toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(liquidazione, c.opzione == 4);
+        QApplication::processEvents();
+        for (const QString& m : messaggi()) EXPECT_FALSE(m.contains("già stato liquidato")) << m.toStdString();
+        EXPECT_EQ(Marcate(), 1);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
 // The final print on a full disk, the PDF's (nothing or a cut file) or Temp's (the
 // register's work files): no line marked, no last-print date, the old PDF kept, the
 // cause told after the rollback.
