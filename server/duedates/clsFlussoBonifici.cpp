@@ -131,6 +131,13 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     // Numbers checked and written without blanks of any kind.
     const QString pivaAzienda = codice(piva), cfAzienda = codice(cf);
     const QString pivaOCf = pivaAzienda.isEmpty() ? fisso(Variant(cfAzienda), 16) : fisso(Variant(pivaAzienda), 11);
+    // A TAB or a line break named first, as the lists do: it is no part of a code too long.
+    if (pivaAzienda.isEmpty())
+        if (const QString e = campi_telematici::ErroreCarattereCodice(cfAzienda.toUpper()); !e.isEmpty()) {
+            Errore = QStringLiteral("Il campo codice fiscale dell'azienda ") + e +
+                     QStringLiteral(": impossibile generare il flusso.");
+            return false;
+        }
     if (pivaAzienda.isEmpty() && cfAzienda.size() > 16) {
         Errore = QStringLiteral("Il codice fiscale dell'azienda \"%1\" supera le 16 posizioni del campo: impossibile "
                                 "generare il flusso.")
@@ -208,6 +215,11 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             soggetto = soggettoFornitore;
             // A tax code cut to its field would be another person's.
             const QString cfFornitore = codice(valore(cFiscale));
+            if (const QString e = campi_telematici::ErroreCarattereCodice(cfFornitore.toUpper()); !e.isEmpty()) {
+                Errore = QStringLiteral("Il campo codice fiscale fornitore ") + e + QStringLiteral(" (") +
+                         caratteri_fiscali::Leggibile(soggetto) + QStringLiteral("): impossibile generare il flusso.");
+                return false;
+            }
             if (cfFornitore.size() > 16) {
                 Errore = QStringLiteral("Il codice fiscale \"%1\" supera le 16 posizioni del campo (%2): impossibile "
                                         "generare il flusso.")

@@ -115,7 +115,11 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     const QString pivaAzienda = campi_telematici::CodicePulito(vb::AsText(piva)),
                   cfAzienda = campi_telematici::CodicePulito(vb::AsText(cf));
     const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cfAzienda, 16) : taglio(pivaAzienda, 11);
-    if (personaFisica && cfAzienda.size() > 16)
+    // A TAB or a line break named first, as the lists do: it is no part of a code too long.
+    const QString carattere = personaFisica ? campi_telematici::ErroreCarattereCodice(cfAzienda.toUpper()) : QString();
+    if (!carattere.isEmpty())
+        errore(QStringLiteral(") Campo errato: il campo codice fiscale dell'azienda ") + carattere);
+    else if (personaFisica && cfAzienda.size() > 16)
         errore(QStringLiteral(") Campo errato: il codice fiscale dell'azienda '") + caratteri_fiscali::Leggibile(cfAzienda) +
                QStringLiteral("' supera le 16 posizioni del campo"));
     else if (personaFisica)

@@ -137,7 +137,9 @@ QString ErroreCodiceNumerico(const QString& codice) {
     return QString();
 }
 
-QString CodicePulito(const QString& codice) { return SenzaSpazi(codice).toUpper(); }
+// Capitals as the tax files make them: a letter whose capital Windows-1252 lacks (ł)
+// stays as typed, so that a refusal names the character stored.
+QString CodicePulito(const QString& codice) { return caratteri_fiscali::Maiuscolo(SenzaSpazi(codice)); }
 
 QString NumeroPulito(const Variant& memorizzato) {
     if (memorizzato.isNull() || memorizzato.isEmpty()) return QString();

@@ -35,7 +35,8 @@ QString SenzaSpazi(const QString& codice);
 // their check digit; "" for it, for an empty one and for any other (a person's code
 // follows its field's own rule). Worded to follow the field ("vale '...' ma ...").
 QString ErroreCodiceNumerico(const QString& codice);
-// A number or a code as every file writes it: without blanks, in capitals.
+// A number or a code as every file writes it: without blanks, in capitals (a letter
+// whose capital Windows-1252 lacks kept as stored, for its refusal to name it).
 QString CodicePulito(const QString& codice);
 // A stored VAT number or tax code as a file keys it, looks it up and writes it: its
 // raw text (never a trimmed reading) cleaned as CodicePulito does; "" for Null.

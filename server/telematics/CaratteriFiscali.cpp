@@ -24,12 +24,11 @@ bool Ammesso(char32_t c, Alfabeto a) {
 }
 
 bool Controllo(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-// Seen as nothing, or turning the text around it: zero-width and format characters,
-// the soft hyphen and the bidirectional controls (an override reverses the rest of
-// the line).
+// Seen as nothing, or turning the text around it: the format characters of Unicode
+// (the soft hyphen, zero-width ones, the bidirectional controls, whose override
+// reverses the rest of the line, U+180E, U+206A-U+206F ...) and the zero-width space.
 bool Invisibile(char32_t c) {
-    return c == 0xAD || c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    return c == 0x200B || QChar::category(c) == QChar::Other_Format;
 }
 bool Surrogato(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // What a message cannot show as itself: it would break the line, be seen as
@@ -83,10 +82,13 @@ QString Descrivi(QStringView testo, qsizetype i) {
 }
 
 QString Leggibile(const QString& testo) {
-    // A pair stands for one character outside the first plane: shown as itself.
+    // A pair stands for one character outside the first plane: shown as itself, or by
+    // its code point when that is invisible (a tag character); half a pair by its code.
     const auto nascosto = [&](qsizetype i) {
         const QChar c = testo[i];
-        if (c.isHighSurrogate()) return !(i + 1 < testo.size() && testo[i + 1].isLowSurrogate());
+        if (c.isHighSurrogate())
+            return !(i + 1 < testo.size() && testo[i + 1].isLowSurrogate()) ||
+                   Invisibile(QChar::surrogateToUcs4(c, testo[i + 1]));
         if (c.isLowSurrogate()) return !(i > 0 && testo[i - 1].isHighSurrogate());
         return Nascosto(c.unicode());
     };
@@ -94,8 +96,16 @@ QString Leggibile(const QString& testo) {
     while (i < testo.size() && !nascosto(i)) ++i;
     if (i == testo.size()) return testo;
     QString out = testo.left(i);
-    for (; i < testo.size(); ++i)
-        out += nascosto(i) ? QLatin1Char('[') + Codice(testo[i].unicode()) + QLatin1Char(']') : QString(testo[i]);
+    for (; i < testo.size(); ++i) {
+        if (!nascosto(i)) {
+            out += testo[i];
+            continue;
+        }
+        const bool coppia = testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate();
+        out += QLatin1Char('[') + Codice(coppia ? QChar::surrogateToUcs4(testo[i], testo[i + 1]) : testo[i].unicode()) +
+               QLatin1Char(']');
+        if (coppia) ++i;
+    }
     return out;
 }
 

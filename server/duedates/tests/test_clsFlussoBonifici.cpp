@@ -348,6 +348,31 @@ TEST_P(FlussoCbi, Rifiuti) {
          },
          "Il campo codice fiscale fornitore vale '01234567897[U+0009]' ma contiene il carattere TAB (U+0009), che un "
          "codice fiscale non può contenere"},
+        // A TAB after a code of 16 characters is named, not taken for a code too long.
+        {"TAB dopo un codice fiscale del fornitore di 16 caratteri",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = ?",
+                         {Variant(QStringLiteral("RSSMRA80A01F205X\t"))});
+         },
+         "Il campo codice fiscale fornitore vale 'RSSMRA80A01F205X[U+0009]' ma contiene il carattere TAB (U+0009), che "
+         "un codice fiscale non può contenere (fornitore 000200 Fornitura Àlfa di Bianchi Giovanni e figli s.n.c., riga "
+         "1 della distinta): impossibile generare il flusso."},
+        {"TAB dopo il codice fiscale di 16 caratteri dell'azienda senza partita IVA",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '', [Codice Fiscale] = ?",
+                         {Variant(QStringLiteral("RSSMRA80A01F205X\t"))});
+         },
+         "Il campo codice fiscale dell'azienda vale 'RSSMRA80A01F205X[U+0009]' ma contiene il carattere TAB (U+0009), "
+         "che un codice fiscale non può contenere: impossibile generare il flusso."},
+        {"TAB dopo la partita IVA dell'azienda",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = ?", {Variant(QStringLiteral("01234567897\t"))});
+         },
+         "Il campo partita IVA dell'azienda vale '01234567897[U+0009]' ma contiene il carattere TAB (U+0009), che non è "
+         "una cifra: una partita IVA italiana è di 11 cifre: impossibile generare il flusso."},
         {"trattino morbido nel nome del fornitore",
          [this] {
              scadenza(1, "-100", 1);
@@ -685,6 +710,11 @@ TEST_P(FlussoSepa, CodiceFiscaleDellaPersonaFisica) {
                              "carattere di controllo (l'ultimo) del codice fiscale è errato"},
         {"RSSMRA80A01H", "1) Campo errato: il campo codice fiscale dell'azienda vale 'RSSMRA80A01H' ma un codice "
                          "fiscale è di 11 cifre o di 16 caratteri"},
+        // A TAB after the 16 characters is named, not taken for a code too long.
+        {"RSSMRA80A01H50MM\t", "1) Campo errato: il campo codice fiscale dell'azienda vale 'RSSMRA80A01H50MM[U+0009]' "
+                               "ma contiene il carattere TAB (U+0009), che un codice fiscale non può contenere"},
+        {"RSSMRA80A01H50MM\n", "1) Campo errato: il campo codice fiscale dell'azienda vale 'RSSMRA80A01H50MM[U+000A]' "
+                               "ma contiene il carattere LF (U+000A), che un codice fiscale non può contenere"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);

@@ -64,6 +64,12 @@ TEST(CaratteriFiscali, InvisibiliEFuoriDalPiano) {
         {u"x\uFEFFy", "x[U+FEFF]y", "il carattere invisibile U+FEFF"},
         // The soft hyphen is in Windows-1252, yet seen as nothing: refused as the others.
         {u"co\u00ADdice", "co[U+00AD]dice", "il carattere invisibile U+00AD"},
+        // Any format character of Unicode, not only those of a list: a Mongolian vowel
+        // separator, the deprecated shaping controls, a tag character beyond the plane.
+        {u"Ros\u180Esi", "Ros[U+180E]si", "il carattere invisibile U+180E"},
+        {u"a\u206Ab\u206Bc\u206Cd\u206De\u206Ef\u206F", "a[U+206A]b[U+206B]c[U+206C]d[U+206D]e[U+206E]f[U+206F]",
+         "il carattere invisibile U+206A"},
+        {u"x\U000E0041y", "x[U+E0041]y", "il carattere invisibile U+E0041"},
         {u"ok \U0001F600", "ok \U0001F600", "il carattere «\U0001F600» (U+1F600)"},
         {u"a\xD83D" u"b", "a[U+D83D]b", "il carattere non valido U+D83D"},
         {u"a\xDE00" u"b", "a[U+DE00]b", "il carattere non valido U+DE00"},

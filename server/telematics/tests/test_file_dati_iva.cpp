@@ -271,6 +271,13 @@ TEST_P(FileDatiIVATest, DatiNonTrasmissibili) {
         {[](auto& f, auto&) { f.codFiscIntermediario = QString::fromUtf8("ŁSSMRA80A01F205X"); },
          QString::fromUtf8("Frontespizio, intermediario: il campo 'Codice fiscale dell'intermediario' contiene il "
                            "carattere «Ł» (U+0141), che il file non ammette.")},
+        // The character named is the one stored, not the capital the cleaning would make.
+        {[](auto& f, auto&) { f.partitaIVA = QString::fromUtf8("0123456789ł"); },
+         QString::fromUtf8("Frontespizio, contribuente: il campo 'Partita IVA' contiene il carattere «ł» (U+0142), che "
+                           "il file non ammette.")},
+        {[](auto& f, auto&) { f.codiceFiscaleSoggetto = QString::fromUtf8("rssmra80a01h50łx"); },
+         QString::fromUtf8("Frontespizio, contribuente: il campo 'Codice fiscale' contiene il carattere «ł» (U+0142), "
+                           "che il file non ammette.")},
         {[](auto& f, auto&) { f.codiceFiscaleSocieta = QString::fromUtf8("01234567897\u2028"); },
          QString::fromUtf8("Frontespizio, società dichiarante: il campo 'Codice fiscale della società dichiarante' "
                            "contiene il carattere separatore di riga (U+2028), che il file non ammette.")},

@@ -531,6 +531,20 @@ TEST_P(FileRifiuti, RifiutiConNomiInvisibili) {
         EXPECT_EQ(Errore(p, anteriore).toStdString(),
                   "Il carattere «\U0001F600» (U+1F600) del campo nome firmatario del record 2 non è ammesso nel file "
                   "(frontespizio).");
+        // A format character of any range, in the name and as the one refused.
+        p.nomeSTC = Variant(QString::fromUtf16(u"Mario\u180ELuigi"));
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il carattere invisibile U+180E del campo nome firmatario del record 2 non è ammesso nel file "
+                  "(frontespizio).");
+        p.nomeSTC = Variant("Mario Luigi");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00005'",
+                    {Variant(QString::fromUtf16(u"Rossi\u206AAnna\u206F"))});
+        p.quadroFE = Variant(1);
+        EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                  "Il valore \"RSSNNA70A41Z133YY\" del campo FE001002 supera le 16 posizioni del campo (quadro FE, "
+                  "cliente C00005 Rossi[U+206A]Anna[U+206F]).");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Ragione Sociale] = ? WHERE [Codice Cliente] = 'C00005'",
+                    {Variant(QString::fromUtf16(u"Rossi\tAnna\u2028Nord"))});
     }
 }
 
