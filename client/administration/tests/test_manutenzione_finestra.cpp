@@ -585,7 +585,9 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
         const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
         ASSERT_GT(nellaFoglia, 5);
         mrc::objDB->DisconnettiDatabase();
-        if (conCopia) ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+        if (conCopia) {
+            ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+        }
         const QByteArray buonaCopia = Contenuto(bak);
         ASSERT_EQ(buonaCopia.isEmpty(), !conCopia);
         {
