@@ -184,8 +184,11 @@ void frmDistinteBonificiFlusso::Elabora() {
     // the first ones in the box and all of them in the report it names.
     if (const QStringList& tagli = objFlusso->Avvisi; !tagli.isEmpty()) {
         constexpr qsizetype kPrimi = 10;
-        QString testo = QStringLiteral("Il flusso è stato generato con %1 testi troncati alla larghezza del loro campo:\n")
-                            .arg(tagli.size()) +
+        QString testo = (tagli.size() == 1 ? QStringLiteral("Il flusso è stato generato con 1 testo troncato alla "
+                                                            "larghezza del suo campo:\n")
+                                           : QStringLiteral("Il flusso è stato generato con %1 testi troncati alla "
+                                                            "larghezza del loro campo:\n")
+                                                 .arg(tagli.size())) +
                         tagli.mid(0, kPrimi).join(QLatin1Char('\n'));
         QString scritto;
         if (tagli.size() > kPrimi) {

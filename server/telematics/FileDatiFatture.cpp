@@ -738,10 +738,11 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         restituisci();
         salvaLog();
         errore = rifiuti > 0
-                     ? QStringLiteral("Alcuni dati non possono essere trasmessi così come sono (%1 segnalazioni): il "
+                     ? QStringLiteral("Alcuni dati non possono essere trasmessi così come sono (%1): il "
                                       "file non è stato salvato. Correggere i dati indicati nel file %2 e ripetere la "
                                       "generazione.")
-                           .arg(rifiuti)
+                           .arg(rifiuti == 1 ? QStringLiteral("1 segnalazione")
+                                             : QStringLiteral("%1 segnalazioni").arg(rifiuti))
                            .arg(r.nomeFileLog)
                      : QStringLiteral("Il file generato non rispetta lo schema ufficiale della comunicazione dati "
                                       "fatture: il file non è stato salvato. Le segnalazioni sono riportate nel file ") +

@@ -1,6 +1,7 @@
 // The invoice-data tables: period calendar, extraction from the journal, documents
 // and rows, the file generator's walk and the duplicate checks.
 #include "telematics/clsDatiFatture.h"
+#include "telematics/CampiTelematici.h"
 #include "telematics/BloccoLavoro.h"
 #include "telematics/DatiFattureSql.h"
 #include "telematics/clsAllagatiCliFor.h"
@@ -438,7 +439,7 @@ void clsDatiFatture::MakeElaborazioneCliForDoppi(const Variant& clientName, cons
                                            {"PartitaIVA", LT::Text, 28},
                                            {"CodiceFiscale", LT::Text, 16}});
         modRavoServer::SvuotaTemporanea(cn, w, nodo);
-        // Values stored trimmed, so that blanks around a code never make or hide a duplicate.
+        // Values stored trimmed, then cleaned below: blanks never make or hide a duplicate.
         const auto cf = [](const char* colonna) {
             return QStringLiteral("trim(CASE WHEN t.[IndicatoreCliFor] = 'F' THEN f.[%1] ELSE c.[%1] END)")
                 .arg(QLatin1String(colonna));
@@ -452,6 +453,24 @@ void clsDatiFatture::MakeElaborazioneCliForDoppi(const Variant& clientName, cons
                                    "WHERE t.[Tipo] = ? AND t.[Anno] = ? AND t.[Periodo] = ?")
                         .arg(w, cf("Ragione Sociale"), cf("Partita Iva"), cf("Codice Fiscale")),
                     {Variant(nodo), Bind(Intero(tipo)), Bind(Intero(anno)), Bind(Intero(periodo))});
+        // Each number as the file writes it (a blank of any kind cleaned, capitals), so
+        // that every spelling of one number is one duplicate, quoted alike on both kinds.
+        for (const char* colonna : {"PartitaIVA", "CodiceFiscale"}) {
+            std::vector<std::pair<Variant, QString>> cambi;
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE [ClientName] = ? AND [%2] IS NOT NULL")
+                        .arg(w, QLatin1String(colonna)),
+                    cn, db::LockType::ReadOnly, {Variant(nodo)});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const Variant v = rs.Fields(0).Value();
+                if (const QString n = campi_telematici::NumeroPulito(v); n != vb::AsText(v)) cambi.emplace_back(v, n);
+            }
+            rs.Close();
+            for (const auto& [v, n] : cambi)
+                cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [ClientName] = ? AND [%2] = ?")
+                                .arg(w, QLatin1String(colonna)),
+                            {Variant(n), Variant(nodo), v});
+        }
         cn->CommitTrans();
     } catch (...) {
         try {

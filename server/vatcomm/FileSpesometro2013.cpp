@@ -300,7 +300,8 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
             Vuoto(14),
             C("codice fornitura", QStringLiteral("NSP00"), 5),
             C("tipo fornitore", impegno == 0 ? QStringLiteral("01") : QStringLiteral("10"), 2),
-            C("codice fiscale fornitore", CodiceIntero(m_s, cf, chi), 16, true),
+            // Named for whose code it is, as its other refusals name it.
+            FileTelematico::Campo{chi, CodiceIntero(m_s, cf, chi), 16, true},
             Vuoto(483),
             C("zeri", QStringLiteral("0000"), 4),
             C("zeri", QStringLiteral("0000"), 4),

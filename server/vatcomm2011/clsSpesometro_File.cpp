@@ -103,7 +103,8 @@ public:
     QString Documento(const char* numero, const char* serie, const QString& nome, QStringList& avvisi,
                       const std::function<QString()>& soggetto) {
         const QString n = vb::AsText(Valore(numero)), s = vb::AsText(Valore(serie));
-        if (n.size() + s.size() >= 15) {
+        // Measured as written: upper case may lengthen a letter outside basic Latin ("ß").
+        if (n.size() + s.size() >= 15 || std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
             const bool conSerie = std::any_of(s.begin(), s.end(), [](QChar c) { return c != QLatin1Char(' '); });
             const QString intero = (n + (conSerie ? QStringLiteral("/") : QString()) + s).trimmed();
             if (const QString taglio = campi_telematici::TaglioMaiuscolo(nome, intero, 15); !taglio.isEmpty())
@@ -445,8 +446,11 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
         // As many as the box shows within the screen's height: a long name takes several lines.
         qsizetype mostrati = 0;
         const QStringList primi = mcs::RighePerAltezza(Avvisi, kRigheBox, mostrati);
-        QString testo = QStringLiteral("Il file è stato creato con %1 testi troncati alla larghezza del loro campo:\n")
-                            .arg(Avvisi.size()) +
+        QString testo = (Avvisi.size() == 1 ? QStringLiteral("Il file è stato creato con 1 testo troncato alla "
+                                                             "larghezza del suo campo:\n")
+                                            : QStringLiteral("Il file è stato creato con %1 testi troncati alla "
+                                                             "larghezza del loro campo:\n")
+                                                  .arg(Avvisi.size())) +
                         primi.join(QStringLiteral("\n"));
         if (Avvisi.size() > mostrati) testo += QStringLiteral("\n... e altri %1.").arg(Avvisi.size() - mostrati);
         testo += QStringLiteral("\nL'elenco completo è nel file ") + elencoTagli + QLatin1Char('.');

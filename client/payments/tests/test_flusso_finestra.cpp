@@ -286,7 +286,7 @@ TEST_P(FinestraFlusso, NomiTagliatiDettiDopoLEmissione) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const int n = formato ? 70 : 90;
         EXPECT_EQ(ui.messages[0].prompt.toStdString(),
-                  (QStringLiteral("Il flusso è stato generato con 1 testi troncati alla larghezza del loro campo:\n") +
+                  (QStringLiteral("Il flusso è stato generato con 1 testo troncato alla larghezza del suo campo:\n") +
                    QStringLiteral("fornitore 000200 %1").arg(lungo) + (formato ? QString() : QStringLiteral(", riga 1 della distinta")) +
                    QStringLiteral(": il campo 'ragione sociale fornitore' ha %1 caratteri: nel file ne sono scritti %2, la "
                                   "parte esclusa è '%3'")

@@ -35,7 +35,10 @@ protected:
         e.righe = Anomalie(r.nomeFileLog);
         return e;
     }
-    static QString Segnalazioni(int n) { return QStringLiteral("(%1 segnalazioni)").arg(n); }
+    // Said in the singular for one.
+    static QString Segnalazioni(int n) {
+        return n == 1 ? QStringLiteral("(1 segnalazione)") : QStringLiteral("(%1 segnalazioni)").arg(n);
+    }
     // What the run counts: the anomaly lines and, after them, each error of the schema.
     static qsizetype Segnalate(const QStringList& righe) {
         const qsizetype schema = righe.indexOf(QRegularExpression(".* - ERRORI RISCONTRATI .*"));
@@ -376,6 +379,38 @@ TEST_P(FileDatiFattureRifiuti, OgniTaglioConIlSuoAvviso) {
 
 // The declarant's and the company's numeric codes by the one rule of every writer;
 // the lines of duplicate VAT numbers show their names' TAB and separator by code.
+// Two subjects on one number however it is stored (a blank at one end, a no-break
+// space, small letters): one duplicate line, quoting the number as the file writes
+// it, the same on both kinds.
+TEST_P(FileDatiFattureRifiuti, DoppiDiOgniGrafia) {
+    Trimestre();
+    const struct {
+        const char* colonna;
+        const char16_t* primo;
+        const char16_t* secondo;
+        const char* riga;
+    } casi[] = {
+        {"Partita Iva", u"07777777777 ", u"07777777777", "Cliente con 'Partita IVA' duplicata: 07777777777 - C00002 "},
+        {"Partita Iva", u"07777777777\u00A0", u" 07777777777", "Cliente con 'Partita IVA' duplicata: 07777777777 - C00002 "},
+        {"Codice Fiscale", u"rssmra80a01h501u", u"RSSMRA80A01H501U",
+         "Cliente con 'Codice Fiscale' duplicato: RSSMRA80A01H501U - C00002 "},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga);
+        cn->BeginTrans();
+        const QString sql = QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = ?")
+                                .arg(QLatin1String(c.colonna));
+        cn->Execute(sql, {Variant(QString::fromUtf16(c.primo)), Variant("000001")});
+        cn->Execute(sql, {Variant(QString::fromUtf16(c.secondo)), Variant("C00002")});
+        auto r = Richiesta(0, "doppi.xml");
+        const Esito e = Genera(r);
+        const QStringList doppi = e.righe.filter(QStringLiteral("duplicat"));
+        ASSERT_EQ(doppi.size(), 1) << e.righe.join("\n").toStdString();
+        EXPECT_TRUE(doppi[0].startsWith(QString::fromUtf8(c.riga))) << doppi[0].toStdString();
+        cn->RollbackTrans();
+    }
+}
+
 TEST_P(FileDatiFattureRifiuti, CodiciNumericiENomiDeiDoppi) {
     Trimestre();
     const struct {

@@ -72,6 +72,11 @@ TEST_P(FilePartitaIva, CodiciNumericiDelFrontespizio) {
         {"intermediario di 12 cifre",
          [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("012345678970"); },
          "Il campo codice fiscale dell'intermediario vale '012345678970' ma un codice fiscale è di 11 cifre o di 16 caratteri."},
+        // Named for whose code it is, whatever the length.
+        {"intermediario di 17 caratteri",
+         [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("NTRMDR80A01H501TX"); },
+         "Il valore \"NTRMDR80A01H501TX\" del campo codice fiscale dell'intermediario del record 1 supera le 16 "
+         "posizioni del campo (fornitore del file)."},
         {"intermediario con la cifra di controllo errata",
          [](ParametriFileSpesometro& p) { p.codiceFiscaleIntermediario = Variant("01234567890"); },
          "Il campo codice fiscale dell'intermediario vale '01234567890' ma la cifra di controllo del codice fiscale "

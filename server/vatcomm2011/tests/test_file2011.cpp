@@ -145,7 +145,9 @@ TEST_P(File2011, NumeroDellaFattura) {
     const Caso casi[] = {{1, "b", "1/B"},       {28, "  ", "28"},   {-5, "A", "-5/A"},
                          {123456789, "ABCDEFGHIJ", "123456789/ABCDE"}, {7, "è", "7/È"},
                          {8, " x ", "8/X"},     {9, nullptr, "9"},  {0, "", "0"},
-                         {2147483647, "Z", "2147483647/Z"}};
+                         {2147483647, "Z", "2147483647/Z"},
+                         // Measured after upper case: "ß" is written "SS", 16 characters.
+                         {2147483646, "ABC\u00DF", "2147483646/ABCS"}};
     for (const Caso& c : casi) {
         Salva("", 2011, 0, "C", "C00001", 4000, 880, 1, 0, c.numero, "10/03/2011", c.serie ? c.serie : "");
         if (!c.serie) cn->Execute("UPDATE [Spesometro riepilogato] SET [SerieDocumento] = NULL WHERE [NumeroDocumento] = 9");
@@ -159,9 +161,12 @@ TEST_P(File2011, NumeroDellaFattura) {
     for (const Caso& c : casi) attesi << QString::fromUtf8(c.atteso).leftJustified(15);
     EXPECT_EQ(numeri, attesi);
     // The one number longer than its field: its first 15 characters, and a line that says so.
-    EXPECT_EQ(s.Avvisi, QStringList{QString::fromUtf8("record 2, cliente Alfa S.p.A., documento 123456789/ABCDE: il campo "
-                                                      "'Numero della fattura' ha 20 caratteri: nel file ne sono scritti 15, "
-                                                      "la parte esclusa è 'FGHIJ'")});
+    EXPECT_EQ(s.Avvisi, (QStringList{QString::fromUtf8("record 2, cliente Alfa S.p.A., documento 123456789/ABCDE: il campo "
+                                                       "'Numero della fattura' ha 20 caratteri: nel file ne sono scritti 15, "
+                                                       "la parte esclusa è 'FGHIJ'"),
+                                     QString::fromUtf8("record 2, cliente Alfa S.p.A., documento 2147483646/ABCS: il campo "
+                                                       "'Numero della fattura' ha 16 caratteri: nel file ne sono scritti 15, "
+                                                       "la parte esclusa è 'S'")}));
 }
 
 // Header cases: kind of send, natural person, names cut, empty selections.
@@ -375,6 +380,45 @@ TEST_P(File2011, OperazioniCheNessunRecordAccoglie) {
         for (const Caso& c : casi) EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.atteso))) << e.what();
     }
     EXPECT_EQ(LeggiFile(nome), QByteArray("vecchio"));
+}
+
+// Many operations no record takes: the refusal names the first ones, as high as a
+// box holds, then how many more; none is named twice and the file is not written.
+TEST_P(File2011, OperazioniSenzaRecordInUnBoxLimitato) {
+    const int n = 30;
+    for (int i = 0; i < n; ++i) {
+        const QString codice = QStringLiteral("C%1").arg(201 + i, 5, 10, QLatin1Char('0'));
+        cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                    "[Codice Nazione], [Tipo soggetto allegati]) VALUES (?, ?, '77777777777', NULL, 0)",
+                    {Variant(codice), Variant(QStringLiteral("Senza paese %1").arg(i, 2, 10, QLatin1Char('0')))});
+        const QByteArray c = codice.toLatin1(), r = QByteArray::number(10 + i).rightJustified(5, '0');
+        Giornale({r.constData(), "001", "C", c.constData(), "12/01/2011", "1", "QFT", "Q22", 4000, 880});
+    }
+    ASSERT_EQ(s.EstraiDatiSpesometroDaPrimaNota(2011), n);
+    const QString nome = dir.filePath("art21.txt");
+    QString testo;
+    try {
+        Scrivi(nome);
+        ADD_FAILURE() << "the file was written";
+    } catch (const RuntimeError& e) {
+        testo = e.Description();
+    }
+    ASSERT_TRUE(testo.startsWith("Operazioni che nessun record del file accoglie (")) << testo.toStdString();
+    const QRegularExpression altre(QStringLiteral("; \\.\\.\\. e altre (\\d+)\\): occorre correggere l'anagrafica o "
+                                                  "le operazioni\\.$"));
+    const QRegularExpressionMatch m = altre.match(testo);
+    ASSERT_TRUE(m.hasMatch()) << testo.toStdString();
+    const int nascoste = m.captured(1).toInt();
+    int mostrate = 0;
+    for (int i = 0; i < n; ++i)
+        if (testo.contains(QStringLiteral("cliente C%1 ").arg(201 + i, 5, 10, QLatin1Char('0')))) ++mostrate;
+    EXPECT_GE(mostrate, 1);
+    EXPECT_EQ(mostrate + nascoste, n);
+    // The first ones are those shown.
+    for (int i = 0; i < mostrate; ++i)
+        EXPECT_TRUE(testo.contains(QStringLiteral("cliente C%1 ").arg(201 + i, 5, 10, QLatin1Char('0')))) << i;
+    EXPECT_LE(testo.size(), 20 * 70 + 200);
+    EXPECT_FALSE(QFile::exists(nome));
 }
 
 // Notes whose kind is not set stay out of the file, as the rule says, but the run
