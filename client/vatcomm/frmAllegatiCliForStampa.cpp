@@ -318,10 +318,14 @@ void frmAllegatiCliForStampa::EseguiFile(const QString& nomeFile) {
     mcr::MousePointerDefault();
     Beep();
     // A name cut to its field is told with the outcome.
+    // So is a VAT number that two subjects of one list hold.
     const QStringList& tagli = m_allegati->Avvisi;
+    const QStringList& doppi = m_allegati->Doppi;
     MsgBox(QStringLiteral("Il file ") + nomeFile + QStringLiteral(" é stato generato correttamente.") +
                (tagli.isEmpty() ? QString()
-                                : QStringLiteral("\nTesti troncati alla larghezza del campo:\n") + tagli.join(QLatin1Char('\n'))),
+                                : QStringLiteral("\nTesti troncati alla larghezza del campo:\n") + tagli.join(QLatin1Char('\n'))) +
+               (doppi.isEmpty() ? QString()
+                                : QStringLiteral("\nPartite IVA di più soggetti:\n") + doppi.join(QLatin1Char('\n'))),
            vbExclamation, QStringLiteral("Generazione del file telematico allegati clienti/fornitori"));
 }
 

@@ -37,6 +37,9 @@ public:
     db::ConnectionPtr cn;
     // The names the last file cut to their fields: field and the part left out.
     QStringList Avvisi;
+    // The subjects of the last file whose VAT number another subject of the same
+    // list holds: each is a record of its own, told so that the registry is checked.
+    QStringList Doppi;
 
     // ---- Year resets: the rows deleted ----
     qint32 AzzeraDatiAllegatiAnno(const Variant& anno);

@@ -11,6 +11,8 @@
 #include "telematics/clsAllagatiCliFor.h"
 #include <algorithm>
 
+#include <map>
+
 namespace ravo {
 
 namespace mcs = modComuniRavo;
@@ -80,6 +82,7 @@ private:
 Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const DatiFileTelematico& d) {
     FileTelematico file(kLunghezzaRecord);
     Avvisi.clear();
+    Doppi.clear();
     const auto an = [&](const Variant& v, int n) { return vb::AsText(FormatAN(v, Variant(n))); };
     // A name cut to its field is written as the record says, and told.
     const auto anTesta = [&](const char* nome, const Variant& v, int n) {
@@ -146,6 +149,8 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
         qint32 soggetti = 0;
         QString precedente, soggetto;
         bool primo = true;
+        // The first subject of each VAT number (cleaned as written) in the list.
+        std::map<QString, QString> numeri;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString codice =
                 vb::AsText(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceCliFor")), Variant(QString())));
@@ -186,6 +191,13 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                                            caratteri_fiscali::Leggibile(pi), campi_telematici::PartitaIvaEstera(paese)));
                 }
                 lista.Accoda(prefisso + QStringLiteral("003001"), pi, 11, soggetto);
+                if (!pi.isEmpty()) {
+                    const auto [it, nuovo] = numeri.emplace(pi, soggetto);
+                    if (!nuovo)
+                        Doppi << caratteri_fiscali::Leggibile(QStringLiteral("Il %1 ha la partita IVA %2 anche del %3: "
+                                                                             "nel file sono due righi %4 distinti.")
+                                                                  .arg(soggetto, pi, it->second, prefisso));
+                }
             }
             const Variant valore = mcs::GetValoreCampo(rs.Fields(QStringLiteral("Valore")), Variant(0));
             const QString identificativo =

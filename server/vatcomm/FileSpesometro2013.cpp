@@ -168,6 +168,26 @@ void GeneratoreFileSpesometro::RifiutaPartitaIva(const QString& codice, const QS
 
 QString GeneratoreFileSpesometro::PaeseEstero(const QString& partitaIva) const {
     const bool riga = m_riga && !m_riga->Eof();
+    if (!riga && !m_valoreChiave.isEmpty() && m_quadro >= 0) {
+        // An aggregated row has no row of its own: its subjects' registries say it.
+        QString da, a;
+        spesometro_sql::IntervalloQuadro(Sigla(Quadro(m_quadro)), da, a);
+        std::vector<std::pair<bool, QString>> soggetti;
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT DISTINCT [IndicatoreCliFor], [CodiceCliFor] FROM [Spesometro2013Totali] "
+                              "WHERE [Anno] = ? AND [%1] = ? AND [Identificativo] >= ? AND [Identificativo] < ? "
+                              "ORDER BY 1, 2")
+                   .arg(m_chiavePerPartitaIVA ? QStringLiteral("PartitaIVA") : QStringLiteral("CodiceFiscale")),
+               m_s.cn, db::LockType::ReadOnly,
+               {Variant(vb::CLng(m_p.AnnoRiferimento)), Variant(m_valoreChiave), Variant(da), Variant(a)});
+        for (; !T.Eof(); T.MoveNext())
+            soggetti.emplace_back(Colonna(T, "IndicatoreCliFor") == QLatin1String("F"), Colonna(T, "CodiceCliFor"));
+        T.Close();
+        for (const auto& [fornitore, codice] : soggetti)
+            if (const QString p = campi_telematici::PaeseEstero(m_s.cn, fornitore, codice, partitaIva); !p.isEmpty())
+                return p;
+        return QString();
+    }
     return campi_telematici::PaeseEstero(m_s.cn, riga && Colonna(*m_riga, "IndicatoreCliFor") == QLatin1String("F"),
                                          riga ? Colonna(*m_riga, "CodiceCliFor") : QString(), partitaIva);
 }

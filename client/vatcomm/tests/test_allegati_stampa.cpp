@@ -329,6 +329,25 @@ TEST_P(StampaAllegati, RifiutiDelloScrittoreComeMessaggioDellaFinestra) {
     }
 }
 
+// Two customers on one VAT number: the file is written, each of them a record, and
+// the box that reports it tells which subjects share the number.
+TEST_P(StampaAllegati, PartitaIvaDiDueClientiNelMessaggio) {
+    cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '01234567897' WHERE [Codice Cliente] = 'C00002'");
+    const QString nome = dir->filePath("ECF12001.txt");
+    auto w = Valida();
+    w->ScegliNomeFile = [&nome](const QString&, const QString&) { return nome; };
+    w->Elabora(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const QString atteso = "Il file " + nome + " é stato generato correttamente.\nPartite IVA di più soggetti:\nIl cliente "
+                           "C00002 ";
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(atteso)) << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(ui.messages[0].prompt.contains(" ha la partita IVA 01234567897 anche del cliente C00001 "))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(ui.messages[0].prompt.endsWith(": nel file sono due righi CL distinti."))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(QFile::exists(nome));
+}
+
 // The company's own numbers as stored reach the writer through the window: a TAB
 // or a line break after them is named, as after a counterpart's, never trimmed
 // into a file reported as written.

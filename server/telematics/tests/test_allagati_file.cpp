@@ -165,6 +165,26 @@ TEST_P(FileAllegati, NumeriEsteriSpaziENomiTagliati) {
                                                       "sono scritti 70, la parte esclusa è ' SRL'.")});
 }
 
+// Two customers holding one VAT number (one stored with a blank at its end), and
+// two suppliers on another: each a record of its own, as the lists keep them, and
+// each second subject told with the first; a single subject tells nothing.
+TEST_P(FileAllegati, PartitaIvaDiDueSoggettiSegnalata) {
+    Coppia(2010, 1, "C", "000001", "Alfa", "", "01234567897", "CL004001", 100);
+    Coppia(2010, 2, "C", "000002", "Alfa filiale", "", "01234567897 ", "CL004001", 200);
+    Coppia(2010, 3, "C", "000003", "Beta", "", "09876543217", "CL004001", 300);
+    Coppia(2010, 4, "F", "F00001", "Gamma", "", "22222222220", "FR004001", 400);
+    Coppia(2010, 5, "F", "F00002", "Gamma bis", "", "22222222220", "FR004001", 500);
+    const QByteArray scritto = test::LeggiFile(Scrivi(Societa()));
+    EXPECT_EQ(QString::fromLatin1(scritto).count("CL003001" + QString("01234567897").leftJustified(16)), 2);
+    EXPECT_EQ(a.Doppi, (QStringList{QString::fromUtf8("Il cliente 000002 Alfa filiale ha la partita IVA 01234567897 anche "
+                                                      "del cliente 000001 Alfa: nel file sono due righi CL distinti."),
+                                    QString::fromUtf8("Il fornitore F00002 Gamma bis ha la partita IVA 22222222220 anche "
+                                                      "del fornitore F00001 Gamma: nel file sono due righi FR distinti.")}));
+    cn->Execute("DELETE FROM [Allegati CliFor Totali] WHERE [CodiceCliFor] IN ('000002', 'F00002')");
+    Scrivi(Societa());
+    EXPECT_EQ(a.Doppi, QStringList());
+}
+
 TEST_P(FileAllegati, UnaListaDi71Campi) {
     SeiClienti(9);
     const QString file = Scrivi(Societa());

@@ -1,6 +1,7 @@
 // The periodic VAT settlement file: formatters, the element tree per settlement
 // mode, the period filter, the module-count lines, the schema check before a file
 // is kept and the reservation of the progressive.
+#include <QRegularExpression>
 #include "FileDatiFattureFixture.h"
 #include "runtime/ScritturaFile.h"
 #include "telematics/FileDatiIVA.h"
@@ -249,6 +250,25 @@ TEST_P(FileDatiIVATest, FileNonValidoNonSalvato) {
         EXPECT_EQ(Memorizzato(cn), "") << c.nome;
     }
     EXPECT_TRUE(aperti.isEmpty());
+}
+
+// The schema's own message quotes the refused value: an invisible character in it
+// is shown by its code on the report's line, never written raw.
+TEST_P(FileDatiIVATest, RigheDelloSchemaLeggibili) {
+    FrontespizioDatiIVA f = Frontespizio(1, 0);
+    f.codiceFiscaleDichiarante = "RSSMRA80A01F205X";
+    f.codiceCarica = QString::fromUtf16(u"1\u200B0");
+    const QString path = dir->filePath("x.xml"), rep = dir->filePath("rep.txt");
+    qint16 anomalie = 0;
+    QString errore;
+    EXPECT_FALSE(iva.MakeFornitura(path, f, {Modulo(3, 1, {"1,00"})}, 1, anomalie, rep, errore));
+    EXPECT_FALSE(QFile::exists(path));
+    const QString report = QString::fromUtf8(Leggi(rep));
+    const QStringList messaggi = report.split("\r\n").filter(QRegularExpression("^Messaggio: "));
+    ASSERT_FALSE(messaggi.isEmpty()) << report.toStdString();
+    EXPECT_TRUE(messaggi.join('\n').contains("1[U+200B]0")) << report.toStdString();
+    EXPECT_FALSE(report.contains(QChar(0x200B))) << report.toStdString();
+    EXPECT_EQ(Memorizzato(cn), "");
 }
 
 // What the file cannot carry in the codes it holds: a control character, a

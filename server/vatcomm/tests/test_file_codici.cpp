@@ -229,6 +229,8 @@ TEST_P(FileCodici, TaglioMisuratoSulTestoScritto) {
 // An EU customer of a resident's kind whose number has no country prefix: the
 // registry's country says it is foreign, and the refusal says what the change of
 // kind leads to (its operations out of the file, told), not another refusal.
+// The aggregated quadro the same: its row has no registry row of its own, the
+// slot's subjects say where it is.
 TEST_P(FileCodici, ClienteUESenzaPrefissoConTipoResidente) {
     ASSERT_TRUE(dir.isValid());
     cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO], [Area Nazione]) "
@@ -236,18 +238,27 @@ TEST_P(FileCodici, ClienteUESenzaPrefissoConTipoResidente) {
     cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], [Codice Nazione], "
                 "[Tipo soggetto allegati]) VALUES ('C00061', 'Dupont Sud', '12345678901', 'XF', 0)");
     Documento("C", "C00061", 1, "10/01/2013", 100, 22);
-    for (const bool anteriore : {false, true}) {
-        SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
-        ParametriFileSpesometro p = Parametri(dir.path());
-        p.quadroFE = Variant(1);
-        EXPECT_EQ(Errore(p, anteriore).toStdString(),
-                  "Il campo FE001001 (partita IVA) vale '12345678901' (quadro FE, cliente C00061 Dupont Sud): il "
-                  "soggetto è del paese FR con una partita IVA estera, che il campo, riservato a una partita IVA "
-                  "italiana, non può contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve essere quello di "
-                  "un non residente; dopo la modifica le sue operazioni, di un soggetto dell'Unione europea, restano "
-                  "fuori da questa comunicazione e sono segnalate nel file delle segnalazioni.");
-        EXPECT_FALSE(QFile::exists(p.nomeFile));
-    }
+    const struct {
+        Variant ParametriFileSpesometro::*quadro;
+        const char* campo;
+        const char* soggetto;
+    } quadri[] = {{&ParametriFileSpesometro::quadroFE, "FE001001", "quadro FE, cliente C00061 Dupont Sud"},
+                  {&ParametriFileSpesometro::quadroFA, "FA001001",
+                   "quadro FA, partita IVA 12345678901, cliente C00061 Dupont Sud"}};
+    for (const bool anteriore : {false, true})
+        for (const auto& q : quadri) {
+            SCOPED_TRACE(std::string(anteriore ? "anteriore, " : "corrente, ") + q.campo);
+            ParametriFileSpesometro p = Parametri(dir.path());
+            p.*q.quadro = Variant(1);
+            EXPECT_EQ(Errore(p, anteriore).toStdString(),
+                      std::string("Il campo ") + q.campo + " (partita IVA) vale '12345678901' (" + q.soggetto +
+                          "): il soggetto è del paese FR con una partita IVA estera, che il campo, riservato a una "
+                          "partita IVA italiana, non può contenere: nell'anagrafica il suo 'Tipo soggetto allegati' deve "
+                          "essere quello di un non residente; dopo la modifica le sue operazioni, di un soggetto "
+                          "dell'Unione europea, restano fuori da questa comunicazione e sono segnalate nel file delle "
+                          "segnalazioni.");
+            EXPECT_FALSE(QFile::exists(p.nomeFile));
+        }
 }
 
 RAVO_BOTH_KINDS(FileCodici);
