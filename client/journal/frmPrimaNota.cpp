@@ -177,6 +177,10 @@ frmPrimaNota::frmPrimaNota(QWidget* parent) : QWidget(parent) {
     collegaDocumento();
     collegaRighe();
     collegaIva();
+    // The fields' own enabled states, which the data mode restores, are taken here,
+    // before the window shows: the focus it gets on showing puts it in key entry,
+    // which disables every field but the key's, and may come before the load.
+    mfc::InizializzaControlliForm(this, 300, Variant(qint32(mrc::Decimali_importi)));
 }
 
 frmPrimaNota::~frmPrimaNota() = default;
@@ -448,7 +452,6 @@ void frmPrimaNota::Form_Load() {
     }
     disponiRighe();
     bool_DatiModificati = false;
-    mfc::InizializzaControlliForm(this, 300, Variant(qint32(mrc::Decimali_importi)));
     Init_Griglie();
     AzzeraIndSpesometro();
     bool ok = false;

@@ -11,6 +11,7 @@
 #include "controls/cWaitForMDI.h"
 #include "controls/modRavoClientFinestre.h"
 #include "fields/BarraRecord.h"
+#include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "frmPrimaNota.h"
 #include "inputs/CambioBox.h"
@@ -191,7 +192,9 @@ bool frmPrimaNota::ApreChiudeScadenze() {
             // Typed again by the user, in the read-only colour.
             if (QWidget* totale = controllo(f, "txtTotaleDocValuta")) {
                 totale->setEnabled(true);
-                mfc::ImpostaFocus(totale);
+                // An amount box: ImpostaFocus moves only to text fields and lists.
+                if (FormEvents* fe = FormEvents::of(totale)) fe->FocusDaCodice(totale);
+                else totale->setFocus(Qt::OtherFocusReason);
             }
             setEnabled(false);
             cWaitForMDI attesa;
