@@ -99,7 +99,13 @@ QString Posizioni(int n) {
 
 // The pieces of what a quadro takes, each a condition on r.
 const QString kResidenti = QStringLiteral("r.[AreaNazione] IN (0, 1) AND r.[IndSoggettoSpesometro] IN (0, 1)");
-const QString kNonResidenti = QStringLiteral("r.[AreaNazione] = 2 AND r.[IndSoggettoSpesometro] IN (2, 3, 4)");
+// Non-residents: abroad outside the EU, or in the EU without a VAT number (a person,
+// a number removed), whom the intra-EU lists do not take.
+const QString kNonResidenti = QStringLiteral(
+    "(r.[AreaNazione] = 2 OR (r.[AreaNazione] = 1 AND coalesce(trim(CASE WHEN r.[IndicatoreCliFor] = 'F' THEN "
+    "(SELECT pr.[Partita Iva] FROM [Anagrafica Fornitori] pr WHERE pr.[Codice Cliente] = r.[CodiceCliFor]) ELSE "
+    "(SELECT pr.[Partita Iva] FROM [Anagrafica Clienti] pr WHERE pr.[Codice Cliente] = r.[CodiceCliFor]) END), '') = '')) "
+    "AND r.[IndSoggettoSpesometro] IN (2, 3, 4)");
 QString No(const char* flag) { return QStringLiteral("coalesce(r.[%1], 0) = 0").arg(QLatin1String(flag)); }
 QString Si(const char* flag) { return QStringLiteral("r.[%1] <> 0").arg(QLatin1String(flag)); }
 QString DalLato(char lato) { return QStringLiteral("r.[IndicatoreCliFor] = '%1'").arg(QLatin1Char(lato)); }

@@ -521,10 +521,11 @@ qint32 clsSpesometro2013::VerificaOperazioniSenzaQuadro(const Variant& tipo, con
                 altri << sigla;
         }
         QString motivo;
-        // An EU counterpart abroad is no resident's nor a non-resident's of this
-        // communication: its exchanges are in the intra-EU lists. Told as such, never
-        // as a registry to correct (the resident's kind is refused in the file).
-        if (a == 1 && (t >= 2 && t <= 4))
+        // An EU counterpart abroad with a VAT number is no resident's nor a
+        // non-resident's of this communication: its exchanges are in the intra-EU
+        // lists. Told as such, never as a registry to correct (the resident's kind is
+        // refused in the file). One without a number is a non-resident's quadro's.
+        if (a == 1 && (t >= 2 && t <= 4) && altri.isEmpty())
             motivo = QStringLiteral("operazione con un soggetto dell'Unione europea (area 1, tipo soggetto %1, non "
                                     "residente): non fa parte di questa comunicazione, è comunicata negli elenchi "
                                     "riepilogativi delle operazioni intracomunitarie.")

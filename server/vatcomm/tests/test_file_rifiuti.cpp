@@ -146,12 +146,16 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
     cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
                 "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES "
                 "('C00031', 'Italiana estera', '', '', 'IT', 2), ('C00032', 'Privato senza codice', '', '', 'IT', 1), "
-                "('C00033', 'Comunitaria', '', '', 'ZE', 2)");
+                "('C00033', 'Comunitaria', 'FR12345678901', '', 'ZE', 2), "
+                "('C00034', 'Comunitario senza partita', '', '', 'ZE', 3)");
     Op italiana{0, "", "C", "C00031", "08001", "10/03/2013", Variant(81), "A", 0, 1826, 401.72, 0, 2};
     Scrivi(italiana);
     // An EU country counts as resident: a non-resident kind there fits no quadro.
     Op comunitaria{0, "", "C", "C00033", "08003", "13/03/2013", Variant(84), "A", 0, 900, 0, 1, 2};
     Scrivi(comunitaria);
+    // Without a VAT number the intra-EU lists do not take it: a non-resident's quadro does.
+    Op senzaPartita{0, "", "C", "C00034", "08004", "14/03/2013", Variant(85), "A", 0, 300, 0, 1, 3};
+    Scrivi(senzaPartita);
     Op offshore{0, "", "C", "C00002", "08002", "11/03/2013", Variant(82), "A", 0, 700, 0, 2, 2};
     offshore.blackList = true;
     Scrivi(offshore);
@@ -195,7 +199,13 @@ TEST_P(FileRifiuti, OperazioniCheNessunQuadroPrende) {
               1)
         << avvisi.join('\n').toStdString();
     EXPECT_EQ(una(QStringLiteral("C00005")), 0) << "SA takes it";
+    EXPECT_EQ(una(QStringLiteral("C00034")), 0) << "FN takes it";
     EXPECT_EQ(p.numeroSegnalazioni, avvisi.size());
+    const QStringList r = Records(p.nomeFile);
+    QString fn;
+    for (const QString& l : r)
+        if ((l.startsWith('C') || l.startsWith('D')) && l.mid(89, 2) == "FN") fn += l.mid(89, 1800);
+    EXPECT_TRUE(fn.contains(F("FN001013", "85 A", false) + F("FN001015", "300", true))) << fn.toStdString();
 }
 
 // A black-list quarter: a line of a VAT code without black-list kind would go in
