@@ -370,7 +370,12 @@ void frmPianoContiConto::descrizioneGotFocus(Livello l) {
             return;
         }
         mfc::ImpostaModoDati(h.codice->objectName(), h.descrizione->objectName(), this);
-        Carica_Record();
+        if (!Carica_Record()) {
+            for (const Intestazione& o : m_livelli) mfc::AbilitaControllo(o.codice);
+            modoChiaveLivello(l);
+            mfc::ImpostaFocus(h.codice);
+            return;
+        }
         for (const Intestazione& o : m_livelli) {
             mfc::DisabilitaControllo(o.codice);
             mfc::DisabilitaControllo(o.etichettaCodice);
@@ -460,12 +465,19 @@ void frmPianoContiConto::ricercaF4(Livello l) {
 
 // ---- Loading ----
 
-void frmPianoContiConto::Carica_Record() {
-    Localizza_Record();
+bool frmPianoContiConto::Carica_Record() {
+    QStringList codici;
+    for (const Intestazione& h : m_livelli) codici << h.codice->text();
+    if (!Localizza_Record()) {
+        // Told why: the codes as keyed, to try again.
+        for (int i = 0; i < int(codici.size()); ++i) m_livelli[i].codice->setText(codici[i]);
+        return false;
+    }
     m_caricato = true;
     Strumento(QStringLiteral("mnuOk"))->setEnabled(true);
     Strumento(QStringLiteral("mnuAnnulla"))->setEnabled(true);
     DatiModificati = false;
+    return true;
 }
 
 bool frmPianoContiConto::CaricaRecord(const QString&) {

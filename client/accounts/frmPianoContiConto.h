@@ -116,7 +116,8 @@ private:
     void descrizioneGotFocus(Livello l);
     void ricercaF4(Livello l);
     void modoChiaveLivello(Livello l);
-    void Carica_Record();
+    // False when the row could not be read (told why, nothing loaded).
+    bool Carica_Record();
     void Carica_Record_Saldi();
     // The six stored amounts of the code's balance row (none when there is no row).
     std::optional<std::array<Variant, 6>> LeggiSaldi();

@@ -190,6 +190,23 @@ bool frmCaricaTabelleStandard::passo(const QString& stato, const std::function<Q
     return true;
 }
 
+QString frmCaricaTabelleStandard::DomandaCausaliProprie(
+    const std::vector<clsCaricaTabelleStandard::CausaleFuoriStandard>& proprie) {
+    // A long list is cut: the count of the others says what is left out.
+    constexpr std::size_t kMostrate = 20;
+    QString testo = QStringLiteral("Le seguenti causali contabili dell'azienda non sono tra le causali standard:");
+    for (std::size_t i = 0; i < proprie.size() && i < kMostrate; ++i) {
+        const auto& p = proprie[i];
+        testo += QLatin1Char('\r') + p.codice.trimmed() + QStringLiteral(" - ") + p.descrizione + QStringLiteral(": ") +
+                 (p.registrazioni == 0   ? QStringLiteral("non usata")
+                  : p.registrazioni == 1 ? QStringLiteral("usata in 1 registrazione")
+                                         : QStringLiteral("usata in %1 registrazioni").arg(p.registrazioni));
+    }
+    if (proprie.size() > kMostrate) testo += QStringLiteral("\re altre %1.").arg(proprie.size() - kMostrate);
+    return testo + QLatin1Char('\r') +
+           QStringLiteral("Eliminarle con il caricamento delle causali standard? (No: vengono mantenute)");
+}
+
 void frmCaricaTabelleStandard::Elabora() {
     const auto spuntata = [this](int i) { return chkElaborazione[size_t(i)]->isChecked(); };
     bool almenoUna = false;
@@ -206,6 +223,23 @@ void frmCaricaTabelleStandard::Elabora() {
 
     clsCaricaTabelleStandard& c = *objCaricaTabelleStandard;
     const bool semplificati = spuntata(8);
+    // The company's own causals the load would remove, asked about before any
+    // transaction; the load checks again under its lock that they are still these.
+    std::vector<clsCaricaTabelleStandard::CausaleFuoriStandard> proprie;
+    bool rimuoviProprie = false;
+    if (spuntata(1)) {
+        try {
+            proprie = c.CausaliFuoriStandard(semplificati);
+        } catch (const RuntimeError& e) {
+            Beep();
+            MsgBox(TestoErrore(e), vbCritical, kCaption);
+            return;
+        }
+        if (!proprie.empty()) {
+            Beep();
+            rimuoviProprie = MsgBox(DomandaCausaliProprie(proprie), vbYesNo + vbQuestion + vbDefaultButton2, kCaption) == vbYes;
+        }
+    }
     mcr::MousePointerClessidra();
     bool errori = false;
     auto se = [](bool esito, const char* messaggio) {
@@ -247,8 +281,13 @@ void frmCaricaTabelleStandard::Elabora() {
          }},
         {1, "Caricamento causali contabili standard.",
          [&] {
-             return se(c.CaricaCausaliContabiliStandard(this, semplificati),
-                       "Riscontrato errori in fase di caricamento delle causali contabili standard.");
+             bool cambiate = false;
+             if (c.CaricaCausaliContabiliStandard(semplificati, proprie, rimuoviProprie, cambiate)) return QStringList();
+             if (cambiate)
+                 return QStringList{QStringLiteral("Le causali contabili dell'azienda o le registrazioni che le usano "
+                                                   "sono cambiate dopo la domanda: le causali standard non sono state "
+                                                   "caricate. Ripetere il caricamento.")};
+             return QStringList{QStringLiteral("Riscontrato errori in fase di caricamento delle causali contabili standard.")};
          }},
         {3, "Caricamento parametri contabili standard.",
          [&] {

@@ -6,18 +6,16 @@
 // transaction; its messages show after it has ended.
 #pragma once
 #include "fields/FinestraElaborazione.h"
+#include "standardtables/clsCaricaTabelleStandard.h"
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-
-namespace ravo {
-class clsCaricaTabelleStandard;
-}
 
 namespace ravo::client {
 
@@ -54,6 +52,9 @@ private:
     // One ticked load in a transaction of its own: the failure messages it returns
     // show after the commit. False after an unexpected error (rolled back, told).
     bool passo(const QString& stato, const std::function<QStringList()>& lavoro, bool& errori);
+    // The question before a load of the causals that would remove the company's own:
+    // each named with the registrations that use it.
+    static QString DomandaCausaliProprie(const std::vector<clsCaricaTabelleStandard::CausaleFuoriStandard>& proprie);
 
     bool m_caricato = false;
 };

@@ -437,11 +437,8 @@ frmAnagraficaAzienda::frmAnagraficaAzienda(QWidget* parent)
     // A choice in a list replaces a stored value that none of its entries showed.
     for (ValoreLista& l : m_liste) connect(l.lista, &QComboBox::activated, this, [&l] { l.fuoriLista = false; });
 
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
 }
 
 frmAnagraficaAzienda::~frmAnagraficaAzienda() { mwb::SbloccaRotellina(cmbTipoSoggettoFE); }

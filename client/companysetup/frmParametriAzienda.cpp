@@ -396,11 +396,8 @@ frmParametriAzienda::frmParametriAzienda(QWidget* parent)
     dati(txtLiberoN[0], "Campo libero 05");
     dati(txtLiberoN[1], "Campo libero 06");
 
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
 }
 
 frmParametriAzienda::~frmParametriAzienda() = default;

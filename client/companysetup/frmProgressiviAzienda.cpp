@@ -216,12 +216,8 @@ frmProgressiviAzienda::frmProgressiviAzienda(QWidget* parent)
 
     InizializzaSenzaChiave(txtUltimaRegPN);
     mfc::DisabilitaControllo(txtProgRandomizeMagazzino);
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        // The row could not be read: the window opens empty.
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
     DatiModificati = false;
 }
 

@@ -297,11 +297,8 @@ frmTabellaRiferimenti::frmTabellaRiferimenti(QWidget* parent)
     }
     CampoDati(chkRicaviAccessoriSeparati, QString(), false);
 
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
 }
 
 frmTabellaRiferimenti::~frmTabellaRiferimenti() = default;

@@ -2,6 +2,7 @@
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "controls/StatusBar.h"
+#include "core/TestoErrore.h"
 #include "core/clsDB.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
@@ -66,16 +67,19 @@ bool InTransazione(const std::function<bool()>& scrivi) {
 bool SalvaConAvviso(QWidget* finestra, const std::function<bool(bool& Cancel)>& salva, const QString& messaggio) {
     bool Cancel = false;
     bool scritto = false;
+    QString causa;
     try {
         scritto = salva(Cancel);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         scritto = false;
         Cancel = false;
+        // A cause the user can act on (a full disk...) goes on the next line.
+        if (CausaPerUtente(e)) causa = TestoErrore(e);
     }
     ui().SetHourglass(false);
     if (scritto || Cancel) return scritto;
     Beep();
-    MsgBox(messaggio, vbExclamation, finestra->windowTitle());
+    MsgBox(causa.isEmpty() ? messaggio : messaggio + QLatin1Char('\r') + causa, vbExclamation, finestra->windowTitle());
     return false;
 }
 

@@ -43,7 +43,8 @@ bool InTransazione(const std::function<bool()>& scrivi);
 
 // A window's save with its failure said: runs salva (Cancel set when the user
 // refused to overwrite), an error counting as a failure; a failure not refused
-// beeps and shows messaggio titled with the window's caption. True when stored.
+// beeps and shows messaggio titled with the window's caption, with on its next line
+// the cause of an error the user can act on (a full disk...). True when stored.
 bool SalvaConAvviso(QWidget* finestra, const std::function<bool(bool& Cancel)>& salva,
                     const QString& messaggio = QStringLiteral("Errore durante la scrittura del record."));
 

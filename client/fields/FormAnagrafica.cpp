@@ -335,36 +335,75 @@ void FormAnagrafica::descrizioneGotFocus() {
         }
         modoDati();
         attivaStrumenti(true, true, true);
-        try {
-            Localizza_Record();
-        } catch (const std::exception&) {
-            // The load failed: the window stays in data entry with empty fields.
-        }
+        if (!Localizza_Record()) return;
     }
     mrc::EvidenziaCampo(m_descrizione);
     MsgBar(m_hintDescrizione);
     DescrizioneAttivata();
 }
 
-void FormAnagrafica::Localizza_Record() {
+bool FormAnagrafica::Localizza_Record() {
     if (m_senzaChiave) {
-        {
+        try {
             Clessidra c;
             CaricaRecord(QString());
+        } catch (const std::exception& e) {
+            letturaFallita(e);
+            return false;
         }
         DatiModificati = false;
-        return;
+        return true;
     }
     if (m_chiave1) mfc::DisabilitaControllo(m_chiave1);
     mfc::DisabilitaControllo(m_chiave);
-    {
+    bool trovato = false;
+    try {
         Clessidra c;
-        const bool trovato = CaricaRecord(m_chiave->text());
-        m_recordNuovo = !trovato;
-        attivaStrumenti(trovato, true, true);
-        if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(true);
+        trovato = CaricaRecord(m_chiave->text());
+    } catch (const std::exception& e) {
+        letturaFallita(e);
+        return false;
     }
+    m_recordNuovo = !trovato;
+    attivaStrumenti(trovato, true, true);
+    if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(true);
     DatiModificati = false;
+    return true;
+}
+
+// Nothing of a row that could not be read stays on screen, and no save may follow
+// from it: with a key the window goes back to key entry, the code kept to try again;
+// without one, nothing can be saved until the window is opened again.
+void FormAnagrafica::letturaFallita(const std::exception& e) {
+    ui().SetHourglass(false);
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    const QString causa = errore ? errore->Description() : QString::fromUtf8(e.what());
+    // The key as keyed survives the clearing of the fields.
+    auto* primaParte = qobject_cast<QComboBox*>(m_chiave1);
+    auto* primaTesto = qobject_cast<QLineEdit*>(m_chiave1);
+    const int indice = primaParte ? primaParte->currentIndex() : -1;
+    const QString prima = primaTesto ? primaTesto->text() : QString();
+    const QString codice = m_chiave ? m_chiave->text() : QString();
+    Azzera_Campi();
+    if (primaParte) primaParte->setCurrentIndex(indice);
+    if (primaTesto) primaTesto->setText(prima);
+    if (m_chiave) m_chiave->setText(codice);
+    DatiModificati = false;
+    m_recordNuovo = false;
+    if (m_senzaChiave) {
+        m_superficie->setEnabled(false);
+        if (ActiveBarTool* salva = Strumento(QStringLiteral("mnuSalva"))) salva->setEnabled(false);
+        invioSalva = false;
+    } else {
+        if (m_chiave1) mfc::AbilitaControllo(m_chiave1);
+        mfc::AbilitaControllo(m_chiave);
+        modoChiave();
+        if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(false);
+    }
+    Beep();
+    MsgBox(QStringLiteral("Errore durante la lettura del record.") + QLatin1Char('\r') + causa, vbExclamation,
+           windowTitle());
+    if (!m_senzaChiave) mfc::ImpostaFocus(m_chiave);
 }
 
 // Empty fields and the key ready for the next code.

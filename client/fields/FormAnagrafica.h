@@ -47,6 +47,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <exception>
 #include <initializer_list>
 #include <vector>
 
@@ -155,7 +156,10 @@ protected:
 
     // Loads the row of the key: the key disabled, the service's load (which stamps
     // the row), the tools, DatiModificati False. Keyless: CaricaRecord("") and the flag.
-    void Localizza_Record();
+    // A load that fails is told with its cause ("Errore durante la lettura del
+    // record."), nothing of it stays on screen and False comes back: with a key the
+    // window is in key entry again, the code kept; keyless, nothing can be saved.
+    bool Localizza_Record();
 
     // ---- Saving several rows (keyless set-up windows) ----
     // A stored row that a save overwrites: its table and the condition that finds it.
@@ -320,6 +324,7 @@ private:
     void descrizioneGotFocus();
     void eseguiF4();
     void sposta(bool successivo);
+    void letturaFallita(const std::exception& e);
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
     bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false,
                                  bool annullaProsegue = false);

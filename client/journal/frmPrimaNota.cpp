@@ -645,17 +645,7 @@ void frmPrimaNota::closeEvent(QCloseEvent* e) {
         if (r == vbYes) {
             // A refused field, failed checks or a save that did not happen keep
             // the window open with its entry.
-            if (!m_eventi->ValidateActiveControl() || !Verifica_campi_obbligatori()) {
-                e->ignore();
-                return;
-            }
-            CheckEstremiDocumentoScadenzeColl();
-            bool Cancel = false;
-            if (!Salva_Record(Cancel)) {
-                if (!Cancel) {
-                    Beep();
-                    MsgBox(MessaggioErroreScrittura(), vbExclamation, windowTitle());
-                }
+            if (!m_eventi->ValidateActiveControl() || !SalvaRegistrazione(false)) {
                 e->ignore();
                 return;
             }

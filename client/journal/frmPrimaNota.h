@@ -313,6 +313,13 @@ public:
     bool Salva_Record(bool& Cancel);
     // The changed entry saved as save-and-new saves it; a failure said, a refusal silent.
     bool SalvaModifiche();
+    // The one save of the keyed entry for every command that stores it (Nuovo, the
+    // closing question's Sì, a move's Sì): the checks, the integration a purchase
+    // lacks asked about (Sì saves the purchase with it), the save with its failure
+    // said, then, with collegate, the due-date and asset windows of the saved entry.
+    // True when the entry is stored; m_numeroSalvato then holds its number.
+    bool SalvaRegistrazione(bool collegate);
+    QString m_numeroSalvato;
     // "Errore durante la scrittura del record." and, on the next line, why (the cause
     // the user can act on first, then the engine's text), after a failed save.
     QString MessaggioErroreScrittura() const;

@@ -155,7 +155,10 @@ bool frmPrimaNota::Salva_Record(bool& Cancel) {
     // The competence dates filled by the save stay on screen.
     if (txtDataComp->Text() != r.dataComp) txtDataComp->SetText(r.dataComp);
     if (txtCompetenzaIva->Text() != r.competenzaIva) txtCompetenzaIva->SetText(r.competenzaIva);
-    if (salvata) txtNumeroReg->setText(r.numeroReg);
+    if (salvata) {
+        txtNumeroReg->setText(r.numeroReg);
+        m_numeroSalvato = r.numeroReg;
+    }
     return salvata;
 }
 
@@ -191,18 +194,28 @@ bool frmPrimaNota::IntegrazioneChiesta() {
     return true;
 }
 
-void frmPrimaNota::Nuovo() {
-    if (!Verifica_campi_obbligatori()) return;
-    if (IntegrazioneChiesta()) return;
+bool frmPrimaNota::SalvaRegistrazione(bool collegate) {
+    m_numeroSalvato.clear();
+    if (!Verifica_campi_obbligatori()) return false;
+    // Sì saves the purchase with its integration and clears the window; a refusal
+    // on the way keeps the entry changed on screen.
+    if (IntegrazioneChiesta()) return !bool_DatiModificati && !m_numeroSalvato.isEmpty();
     mcr::MousePointerClessidra();
-    if (bool_DatiModificati) {
-        if (!SalvaModifiche()) return;
+    if (!SalvaModifiche()) return false;
+    mcr::MousePointerDefault();
+    if (collegate) {
         mfc::ImpostaFocus(txtCodValuta);
-        mcr::MousePointerDefault();
         // After the commit: the windows that go with the saved entry.
         ApreChiudeScadenze();
         MovimentaCespiti();
     }
+    return true;
+}
+
+void frmPrimaNota::Nuovo() {
+    if (bool_DatiModificati) {
+        if (!SalvaRegistrazione(true)) return;
+    } else if (!Verifica_campi_obbligatori()) return;
     tornaAChiave();
 }
 

@@ -59,28 +59,21 @@ void frmPrimaNota::Precedente() { apriRegistrazione(false); }
 void frmPrimaNota::Successivo() { apriRegistrazione(true); }
 
 void frmPrimaNota::apriRegistrazione(bool successiva) {
+    bool salvata = false;
     if (mfc::CampoValorizzato(Variant(txtNumeroReg->text())) && bool_DatiModificati) {
         Beep();
         const MsgBoxResult r = MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,
                                       windowTitle() + QStringLiteral(" - Dati modificati"));
         if (r == vbCancel) return;
         if (r == vbYes) {
-            if (!Verifica_campi_obbligatori()) return;
-            // A document number changed here would leave its due dates on the old one.
-            CheckEstremiDocumentoScadenzeColl();
-            bool Cancel = false;
-            if (!Salva_Record(Cancel)) {
-                if (Cancel) return;
-                Beep();
-                mcr::MousePointerDefault();
-                MsgBox(MessaggioErroreScrittura(), vbExclamation, windowTitle());
-                return;
-            }
-            ApreChiudeScadenze();
-            MovimentaCespiti();
+            if (!SalvaRegistrazione(true)) return;
+            bool_DatiModificati = false;
+            salvata = true;
         }
     }
-    Variant numero(txtNumeroReg->text());
+    // The integration's save clears the window: the move starts from the saved entry.
+    const bool daSalvata = salvata && txtNumeroReg->text().trimmed().isEmpty();
+    Variant numero(daSalvata ? m_numeroSalvato : txtNumeroReg->text());
     const bool trovato =
         successiva ? objPrimaNota->RecordSuccessivo(numero) : objPrimaNota->RecordPrecedente(numero);
     if (!trovato) {

@@ -136,12 +136,8 @@ frmImportiFissi::frmImportiFissi(QWidget* parent)
         eventi()->onValidate(p, [this, i](bool& Cancel) { ValidaPercentuale(i, Cancel); });
     }
 
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        // The row could not be read: the window opens empty.
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
     Imposta_Layout_Importi_Fissi();
     DatiModificati = false;
 }

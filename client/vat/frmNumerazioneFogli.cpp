@@ -101,11 +101,8 @@ frmNumerazioneFogli::frmNumerazioneFogli(QWidget* parent)
 
     InitControlli();
     // The default key until the opener sets its own: "R" and empty texts.
-    try {
-        Localizza_Record();
-    } catch (const std::exception&) {
-        ui().SetHourglass(false);
-    }
+    // A row that cannot be read is told; nothing can be saved from it.
+    Localizza_Record();
     // Not a child of the main window: its own size, centred on the screen.
     resize((8640 + 100) / 15, (3480 + 1080) / 15);
     mfc::CentraForm(this);

@@ -19,7 +19,9 @@
 #include "db/TransactionId.h"
 #include "db/Values.h"
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QHash>
 #include <QSet>
 #include <cerrno>
@@ -127,6 +129,24 @@ void dayF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[
 
 // ---- errors ----------------------------------------------------------------
 
+// Where a full disk may be: the database's folder, and the folder of the engine's
+// temporary files (sorts, large statements), as the engine picks it.
+QString cartelleDiscoPieno(sqlite3* db) {
+    QStringList cartelle;
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (file && *file)
+        cartelle << QStringLiteral("cartella dell'archivio ") + QFileInfo(QString::fromUtf8(file)).absolutePath();
+    QString temporanei;
+    for (const QString& c : {qEnvironmentVariable("SQLITE_TMPDIR"), qEnvironmentVariable("TMPDIR"),
+                             QStringLiteral("/var/tmp"), QStringLiteral("/usr/tmp"), QStringLiteral("/tmp")})
+        if (!c.isEmpty() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) {
+            temporanei = c;
+            break;
+        }
+    if (!temporanei.isEmpty()) cartelle << QStringLiteral("cartella dei file temporanei ") + temporanei;
+    return cartelle.isEmpty() ? QString() : QStringLiteral("; ") + cartelle.join(QStringLiteral(", "));
+}
+
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& context = {}) {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const int primary = ext & 0xff;
@@ -144,7 +164,11 @@ void dayF(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[
         if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
             raise(dberr::DuplicateKey, msg, state);
         raise(dberr::Generic, msg, state);
-    default: raise(dberr::Generic, msg, state, CausaSqlite(db, ext));
+    default: {
+        const CausaErrore causa = CausaSqlite(db, ext);
+        if (causa == CausaErrore::DiscoPieno) msg += cartelleDiscoPieno(db);
+        raise(dberr::Generic, msg, state, causa);
+    }
     }
 }
 

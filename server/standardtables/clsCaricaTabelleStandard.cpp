@@ -141,8 +141,20 @@ void ScriviRigaUnica(const db::ConnectionPtr& cn, const QString& tabella, const 
 // A keyed table: the company's rows become the prototype's, whole. A value the
 // prototype leaves Null is Null in the company too: the load gives back the standard
 // rows, not a mixture of them and the user's changes.
-void SostituisciRighe(const db::ConnectionPtr& cn, const QString& tabella, const RigheStandard& s) {
-    cn->Execute(QStringLiteral("DELETE FROM [") + tabella + QLatin1Char(']'));
+// tieni: the codes of the key column chiave that stay as the company has them.
+void SostituisciRighe(const db::ConnectionPtr& cn, const QString& tabella, const RigheStandard& s,
+                      const QString& chiave = QString(), const QStringList& tieni = {}) {
+    QString sql = QStringLiteral("DELETE FROM [") + tabella + QLatin1Char(']');
+    std::vector<Variant> parametri;
+    if (!tieni.isEmpty()) {
+        QStringList segnaposto;
+        for (const QString& c : tieni) {
+            segnaposto << QStringLiteral("?");
+            parametri.push_back(Variant(c));
+        }
+        sql += QStringLiteral(" WHERE [") + chiave + QStringLiteral("] NOT IN (") + segnaposto.join(u',') + u')';
+    }
+    cn->Execute(sql, parametri);
     InserimentoABlocchi blocchi(cn, tabella, s.colonne);
     for (std::vector<Variant> r : s.righe) blocchi.Riga(std::move(r));
     blocchi.Scrivi();
@@ -236,6 +248,69 @@ bool clsCaricaTabelleStandard::CaricaCausaliContabiliStandard(modRavoServer::Bar
                         QStringLiteral("Causali Contabili"), {QStringLiteral("CodiceCausale")}, {},
                         QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."),
                         QStringLiteral("Carica causali contabili standard"));
+}
+
+namespace {
+const QString kCausali = QStringLiteral("Causali Contabili");
+QString SorgenteCausali(bool semplificati) {
+    return semplificati ? QStringLiteral("Causali Contabili Mod Semplificati") : kCausali;
+}
+} // namespace
+
+std::vector<clsCaricaTabelleStandard::CausaleFuoriStandard> clsCaricaTabelleStandard::CausaliFuoriStandard(
+    bool semplificati) {
+    QSet<QString> standard;
+    for (const std::vector<Variant>& r : Leggi(cnDbPrototipo, SorgenteCausali(semplificati), {QStringLiteral("CodiceCausale")}))
+        standard.insert(vb::AsText(r[0]).trimmed().toUpper());
+    std::vector<CausaleFuoriStandard> proprie;
+    // An empty standard set is not loaded: it removes nothing.
+    if (standard.isEmpty()) return proprie;
+    {
+        db::Recordset T;
+        T.Open(QStringLiteral("SELECT [CodiceCausale], [DescrizioneCausale] FROM [Causali Contabili] "
+                              "ORDER BY [CodiceCausale]"),
+               cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+        for (; !T.Eof(); T.MoveNext()) {
+            const QString codice = vb::AsText(T.Fields(0).Value());
+            if (standard.contains(codice.trimmed().toUpper())) continue;
+            proprie.push_back({codice, vb::AsText(T.Fields(1).Value()).trimmed(), 0});
+        }
+    }
+    for (CausaleFuoriStandard& c : proprie)
+        c.registrazioni = vb::CLng(cn->Scalar(QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) FROM "
+                                                             "[Prima Nota] WHERE [CodiceCausale] = ?"),
+                                              {Variant(c.codice)}));
+    return proprie;
+}
+
+bool clsCaricaTabelleStandard::CaricaCausaliContabiliStandard(bool semplificati,
+                                                             const std::vector<CausaleFuoriStandard>& mostrate,
+                                                             bool rimuovi, bool& cambiate) {
+    cambiate = false;
+    const RigheStandard s = LeggiStandard(cnDbPrototipo, SorgenteCausali(semplificati), cn, kCausali, {});
+    if (s.righe.empty()) {
+        SorgenteVuota(avvisi, QStringLiteral("Tabella 'Causali Contabili' dal DB origine vuota."),
+                      QStringLiteral("Carica causali contabili standard"));
+        return false;
+    }
+    bool caricate = false;
+    InTransazione(cn, [&] {
+        // No causal added, nor registration saved, between the count and the delete.
+        if (cn->kind() == db::Kind::PostgreSQL) {
+            cn->Execute(QStringLiteral("LOCK TABLE [Causali Contabili] IN SHARE ROW EXCLUSIVE MODE"));
+            cn->Execute(QStringLiteral("LOCK TABLE [Prima Nota] IN SHARE MODE"));
+        }
+        if (CausaliFuoriStandard(semplificati) != mostrate) {
+            cambiate = true;
+            return;
+        }
+        QStringList tieni;
+        if (!rimuovi)
+            for (const CausaleFuoriStandard& c : mostrate) tieni << c.codice;
+        SostituisciRighe(cn, kCausali, s, QStringLiteral("CodiceCausale"), tieni);
+        caricate = true;
+    });
+    return caricate;
 }
 
 bool clsCaricaTabelleStandard::CaricaParametriContabiliStandard(modRavoServer::BarraStato*) {

@@ -19,6 +19,7 @@
 #include "runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ravo {
 
@@ -44,6 +45,23 @@ public:
     // prototype's table is empty; objFormAttiva is not used) ----
     bool CaricaPianoDeiContiStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
     bool CaricaCausaliContabiliStandard(modRavoServer::BarraStato* objFormAttiva, bool semplificati);
+    // A causal of the company that the standard set lacks, and how many
+    // registrations use it.
+    struct CausaleFuoriStandard {
+        QString codice, descrizione;
+        long registrazioni = 0;
+        bool operator==(const CausaleFuoriStandard&) const = default;
+    };
+    // The company's causals whose code the standard set (ordinary or simplified)
+    // lacks, in code order: what a load would remove.
+    std::vector<CausaleFuoriStandard> CausaliFuoriStandard(bool semplificati);
+    // The load as the user chose it once shown mostrate (CausaliFuoriStandard, read
+    // with no transaction open): rimuovi removes them with the load, otherwise they
+    // stay. Under the write lock (the caller's transaction on the file kind; the two
+    // tables locked on the server kind) the list is read again: when it changed
+    // meanwhile nothing is written and False comes back with cambiate True.
+    bool CaricaCausaliContabiliStandard(bool semplificati, const std::vector<CausaleFuoriStandard>& mostrate,
+                                        bool rimuovi, bool& cambiate);
     bool CaricaParametriContabiliStandard(modRavoServer::BarraStato* objFormAttiva);
     // The prototype's price lists whose number the company lacks are added; the
     // company's own lists are never touched. True also when none was missing.

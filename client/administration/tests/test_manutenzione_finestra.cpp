@@ -3,6 +3,7 @@
 // company is opened again on every way out. The console runs the text as a trial
 // rolled back at once and, after Yes, once more in a transaction it commits: no
 // question ever waits with a transaction open.
+#include "InterfacciaConAzione.h"
 #include "db/ChiusuraArchivio.h"
 #include "db/ResultSet.h"
 #include "client/administration/frmGestioneAziende.h"
@@ -286,14 +287,7 @@ TEST_F(Manutenzione, RistrutturaConLogSuDiscoPienoNonSegna) {
 }
 
 // A box that lets a test act while a question is shown.
-class InterfacciaConAzione : public ScriptedUserInterface {
-public:
-    std::function<void(const QString& prompt)> azione;
-    MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-        if (azione) azione(prompt);
-        return ScriptedUserInterface::MsgBox(prompt, style, title);
-    }
-};
+using test::InterfacciaConAzione;
 
 class ConsoleSql : public ravo::test::DbTest {
 protected:

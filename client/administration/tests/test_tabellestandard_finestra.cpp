@@ -2,6 +2,8 @@
 // transaction of its own, the regime set after the accounting loads, and the
 // messages told after each load has ended.
 #include "AzioniUtente.h"
+#include "InterfacciaConAzione.h"
+#include "SecondaPostazione.h"
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "client/administration/frmCaricaTabelleStandard.h"
@@ -335,6 +337,88 @@ TEST_P(FinestraTabelleStandard, PrototipoMancanteOSenzaAzienda) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     if (!isPostgres()) {
         EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("frmCaricaTabelleStandard.png"))));
+    }
+}
+
+// Another workstation saves a registration under the company's own causal 99.
+RAVO_SECONDA_POSTAZIONE(RegistrazioneConCausalePropria) {
+    cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                               "[DareAvere], [CodiceCausale], [ContoPrimaNota], [ImportoMovimento]) "
+                               "VALUES ('00009', '', '001', 'D', '99', '0601001', 5)"));
+    return QStringLiteral("registrata");
+}
+
+// The company's own causals (99, used by two registrations, and 98, unused) are
+// named with their use before the causals load, outside any transaction, No the
+// default: No keeps them, Sì removes them, and the standard causals are loaded
+// either way. A registration saved by another workstation under 99 after the
+// question is found by the load's own check under its lock: nothing is loaded, the
+// user is told.
+TEST_P(FinestraTabelleStandard, CausaliProprieNominateEChieste) {
+    const auto causale = [&](const char* codice, const char* descrizione) {
+        cn->Execute(QStringLiteral("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale]) VALUES (?, ?)"),
+                    {Variant(QString::fromLatin1(codice)), Variant(QString::fromLatin1(descrizione))});
+    };
+    const auto riga = [&](const char* numero, const char* riga) {
+        cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], "
+                                   "[NumRigaAVideo], [DareAvere], [CodiceCausale], [ContoPrimaNota], "
+                                   "[ImportoMovimento]) VALUES (?, '', ?, 'D', '99', '0601001', 10)"),
+                    {Variant(QString::fromLatin1(numero)), Variant(QString::fromLatin1(riga))});
+    };
+    const QString domanda = QStringLiteral("Le seguenti causali contabili dell'azienda non sono tra le causali standard:"
+                                           "\r98 - ALTRA: non usata\r99 - MIA CAUSALE: usata in 2 registrazioni\r"
+                                           "Eliminarle con il caricamento delle causali standard? (No: vengono mantenute)");
+    const QString cambiate = QStringLiteral("Le causali contabili dell'azienda o le registrazioni che le usano sono "
+                                            "cambiate dopo la domanda: le causali standard non sono state caricate. "
+                                            "Ripetere il caricamento.");
+    const QString proprie = QStringLiteral("SELECT count(*) FROM [Causali Contabili] WHERE [CodiceCausale] IN ('98', '99')");
+    const QString causale01 = QStringLiteral("SELECT [DescrizioneCausale] FROM [Causali Contabili] WHERE [CodiceCausale] = '01'");
+    struct Caso {
+        const char* nome;
+        MsgBoxResult risposta;
+        bool altraPostazione;
+        QStringList attesi;
+        const char* proprieDopo;
+        bool caricate;
+    };
+    const Caso casi[] = {
+        {"no le mantiene", vbNo, false, {kDomanda, domanda, kOrdinario, kFatto}, "2", true},
+        {"registrazione altrui dopo la domanda", vbYes, true, {kDomanda, domanda, cambiate, kOrdinario}, "2", false},
+        {"si le rimuove", vbYes, false, {kDomanda, domanda, kOrdinario, kFatto}, "0", true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+        cn->Execute(QStringLiteral("DELETE FROM [Causali Contabili] WHERE [CodiceCausale] IN ('98', '99')"));
+        cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [DescrizioneCausale] = 'MIA' WHERE [CodiceCausale] = '01'"));
+        causale("98", "ALTRA");
+        causale("99", "MIA CAUSALE");
+        riga("00001", "001");
+        riga("00001", "002");
+        riga("00002", "001");
+        test::InterfacciaConAzione iu;
+        std::unique_ptr<test::SecondaPostazione> altra;
+        if (k.altraPostazione)
+            iu.azione = [&](const QString& prompt) {
+                if (prompt != domanda || altra) return;
+                altra = std::make_unique<test::SecondaPostazione>(*this, "RegistrazioneConCausalePropria");
+                EXPECT_EQ(altra->Esito(), QStringLiteral("registrata"));
+            };
+        frmCaricaTabelleStandard w;
+        ASSERT_TRUE(w.Caricato());
+        w.chkElaborazione[1]->setChecked(true);
+        iu.answer(vbYes);
+        iu.answer(k.risposta);
+        w.Elabora();
+        QStringList testi;
+        for (const auto& m : iu.messages) testi << m.prompt;
+        EXPECT_EQ(testi, k.attesi);
+        ASSERT_GE(iu.messages.size(), 2u);
+        EXPECT_EQ(iu.messages[1].transactionLevel, 0);
+        EXPECT_EQ(iu.messages[1].style & 0x300, int(vbDefaultButton2));
+        EXPECT_EQ(valore(proprie), QString::fromLatin1(k.proprieDopo));
+        EXPECT_EQ(valore(causale01) != QStringLiteral("MIA"), k.caricate) << valore(causale01).toStdString();
+        EXPECT_EQ(cn->TransactionLevel(), 0);
     }
 }
 

@@ -23,6 +23,9 @@ using namespace ravo::test;
 
 namespace {
 
+// The command that saves the keyed entry.
+enum class ComandoSalvataggio { Nuovo, Chiusura, Precedente };
+
 class IntegrazioneIva : public PrimaNotaTest {
 public:
     QTemporaryDir prototipo;
@@ -85,7 +88,6 @@ public:
     }
     // The intra-EU purchase of 1,000.00 under causal 27 and code 322, keyed whole and
     // squared with the integrated VAT credited to the supplier, not yet saved.
-    void SalvataSenzaAltI(MsgBoxResult risposta);
     void acquistoIntraQuadrato(const QString& documento = QStringLiteral("77")) {
         campoBox(w->txtDataReg, QStringLiteral("15112026"));
         campo(w->txtCodCausale, QStringLiteral("27"));
@@ -108,6 +110,7 @@ public:
     }
     // A purchase of the causal with one VAT row of the code, keyed and integrated: the
     // integration stored under the annotation causal, of that description.
+    void SalvataSenzaAltI(ComandoSalvataggio comando, MsgBoxResult risposta);
     void AnnotataCon(const char* acquisto, const char* codiceIva, const char* annotazione, const char* descrizione);
     QStringList linee(const QString& numero) {
         QStringList out;
@@ -307,10 +310,12 @@ void IntegrazioneIva::AnnotataCon(const char* acquisto, const char* codiceIva, c
               QLatin1String(descrizione));
 }
 
-// The same purchase saved by Ctrl+N without Alt+I: the save asks, outside any
-// transaction, whether to generate the integration. Sì generates it as Alt+I does;
-// No saves the purchase alone, as the user chose.
-void IntegrazioneIva::SalvataSenzaAltI(MsgBoxResult risposta) {
+// The same purchase saved without Alt+I, by each command that stores it: Ctrl+N,
+// closing the window and a move to the previous entry, the last two after their
+// "Vuoi mantenere le modifiche?" Sì. Each asks, outside any transaction, whether to
+// generate the integration; Sì generates it as Alt+I does, No saves the purchase
+// alone, as the user chose.
+void IntegrazioneIva::SalvataSenzaAltI(ComandoSalvataggio comando, MsgBoxResult risposta) {
     const auto conta = [&](const char* registro) {
         return vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [TipoRegistroIva] = ? AND "
                                                   "[TipoRigaIvaNormale] = 'I'"),
@@ -319,25 +324,48 @@ void IntegrazioneIva::SalvataSenzaAltI(MsgBoxResult risposta) {
     acquistoIntraQuadrato();
     if (HasFatalFailure()) return;
     ui.messages.clear();
-    ui.answer(risposta);
-    attiva();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000)) << "no question at the save";
-    EXPECT_EQ(ui.message(0).prompt,
+    std::size_t indice = 0;
+    if (comando == ComandoSalvataggio::Nuovo) {
+        ui.answer(risposta);
+        attiva();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000)) << "no question at the save";
+    } else {
+        ui.answer(vbYes);
+        ui.answer(risposta);
+        if (comando == ComandoSalvataggio::Chiusura) {
+            EXPECT_TRUE(w->close()) << messaggi().join('|').toStdString();
+        } else {
+            w->Strumento(QStringLiteral("mnuPrecedente"))->action()->trigger();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(ui.message(0).prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+        indice = 1;
+    }
+    EXPECT_EQ(ui.message(indice).prompt,
               QStringLiteral("La causale e i righi IVA richiedono l'integrazione dell'IVA nel registro IVA vendite, "
                              "che non è stata generata.\rGenerare ora l'integrazione (Alt+I)?"));
-    EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
-    EXPECT_EQ(ui.message(0).transactionLevel, 0);
+    EXPECT_EQ(ui.message(indice).style & 0x70, int(vbQuestion));
+    EXPECT_EQ(ui.message(indice).transactionLevel, 0);
     EXPECT_EQ(conta("2"), 1) << "the purchase saved " << messaggi().join('|').toStdString();
     EXPECT_EQ(conta("1"), risposta == vbYes ? 1 : 0) << messaggi().join('|').toStdString();
     if (risposta == vbYes) {
         EXPECT_EQ(ui.lastMessage().prompt.left(26), QStringLiteral("Generata la registrazione "));
     }
-    EXPECT_TRUE(w->txtNumeroReg->text().isEmpty()) << "the window is ready for the next entry";
+    if (comando == ComandoSalvataggio::Nuovo) {
+        EXPECT_TRUE(w->txtNumeroReg->text().isEmpty()) << "the window is ready for the next entry";
+    } else if (comando == ComandoSalvataggio::Precedente) {
+        // The move went on from the saved purchase: nothing left to save on screen.
+        EXPECT_FALSE(w->bool_DatiModificati);
+    }
 }
 
-TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltIGeneraAlSalvataggio) { SalvataSenzaAltI(vbYes); }
-TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltISalvatoSoloSeRifiutata) { SalvataSenzaAltI(vbNo); }
+TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltIGeneraAlSalvataggio) { SalvataSenzaAltI(ComandoSalvataggio::Nuovo, vbYes); }
+TEST_P(IntegrazioneIva, AcquistoIntraSenzaAltISalvatoSoloSeRifiutata) { SalvataSenzaAltI(ComandoSalvataggio::Nuovo, vbNo); }
+TEST_P(IntegrazioneIva, AcquistoIntraChiusoGeneraAlSalvataggio) { SalvataSenzaAltI(ComandoSalvataggio::Chiusura, vbYes); }
+TEST_P(IntegrazioneIva, AcquistoIntraChiusoSalvatoSoloSeRifiutata) { SalvataSenzaAltI(ComandoSalvataggio::Chiusura, vbNo); }
+TEST_P(IntegrazioneIva, AcquistoIntraLasciatoGeneraAlSalvataggio) { SalvataSenzaAltI(ComandoSalvataggio::Precedente, vbYes); }
+TEST_P(IntegrazioneIva, AcquistoIntraLasciatoSalvatoSoloSeRifiutata) { SalvataSenzaAltI(ComandoSalvataggio::Precedente, vbNo); }
 
 TEST_P(IntegrazioneIva, ReverseChargeInternoAnnotatoConLaSuaCausale) {
     AnnotataCon("31", "222", "32", "ANNOT.VEND.REV.CH.");

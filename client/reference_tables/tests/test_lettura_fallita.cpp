@@ -1,0 +1,168 @@
+// A record window on a company that cannot be written (the disk full): a code whose
+// row cannot be read or stamped is told with its cause and leaves the window in key
+// entry with nothing filled, no later save asks the ownership question or stores
+// the empty fields, a move to the next code does the same, and a save that fails
+// names its cause. Once room is made the same code loads and saves as usual. The
+// file kind fills a small file system under the company's file; the server kind
+// refuses the writes of the table with the server's own full-disk state.
+#include "DiscoPiccolo.h"
+#include "ReferenceTest.h"
+#include "db/DbError.h"
+#include "reference_tables/frmCodiciIva.h"
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+using namespace ravo;
+using namespace ravo::client;
+using namespace ravo::test;
+
+namespace {
+
+class LetturaFallita : public FinestraTest<frmCodiciIva> {
+public:
+    void SetUp() override {
+        FinestraTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        esegui(QStringLiteral("DELETE FROM [Codici Iva]"));
+        for (const auto& [codice, descrizione, aliquota] :
+             {std::tuple{"010", "Dieci", 10}, std::tuple{"022", "Ventidue", 22}})
+            esegui(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota]) "
+                                  "VALUES (?, ?, ?)"),
+                   {Variant(QString::fromLatin1(codice)), Variant(QString::fromLatin1(descrizione)),
+                    Variant(double(aliquota))});
+        if (!isPostgres()) {
+            disco = std::make_unique<DiscoPiccolo>(16 << 20);
+            if (!disco->Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
+            cn->Close();
+            const QString file = disco->Percorso(QStringLiteral("Ravo.mdb"));
+            ASSERT_TRUE(QFile::copy(databaseName(), file));
+            cn = db::Connection::OpenFile(file);
+            mrc::objDB->cn = cn;
+        }
+        apri();
+    }
+    void TearDown() override {
+        w.reset();
+        if (cn && cn->IsOpen() && !isPostgres()) cn->Close();
+        FinestraTest::TearDown();
+        disco.reset();
+    }
+    void riempi() {
+        if (isPostgres()) {
+            esegui(QStringLiteral("CREATE FUNCTION disco_pieno() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                  "'could not extend file' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql"));
+            esegui(QStringLiteral("CREATE TRIGGER disco_pieno BEFORE INSERT OR UPDATE ON \"codici iva\" "
+                                  "FOR EACH ROW EXECUTE FUNCTION disco_pieno()"));
+        } else {
+            ASSERT_GT(disco->Riempi(), 0);
+        }
+    }
+    void faiSpazio() {
+        if (isPostgres()) {
+            esegui(QStringLiteral("DROP TRIGGER disco_pieno ON \"codici iva\""));
+            esegui(QStringLiteral("DROP FUNCTION disco_pieno()"));
+        } else {
+            disco->FaiSpazio();
+        }
+    }
+    void carica(const QString& codice) {
+        digita(w->txtCodiceIVA, codice);
+        QTest::keyClick(w->txtCodiceIVA, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QString descrizioneSalvata(const QString& codice) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice IVA] = ?"),
+                                     {Variant(codice)}));
+    }
+    double aliquotaSalvata(const QString& codice) {
+        return mcr::ConvertiInDouble(
+            cn->Scalar(QStringLiteral("SELECT [Aliquota] FROM [Codici Iva] WHERE [Codice IVA] = ?"), {Variant(codice)}));
+    }
+    QString timbro(const QString& codice) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [clientName] FROM [Codici Iva] WHERE [Codice IVA] = ?"),
+                                     {Variant(codice)}));
+    }
+    QStringList messaggi() const {
+        QStringList out;
+        for (const auto& m : ui.messages) out << m.prompt;
+        return out;
+    }
+    // Told once, with the full disk's sentence, in key entry with nothing filled.
+    void attesaLetturaFallita(const QString& codice) {
+        ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
+        EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Errore durante la lettura del record.\r") +
+                                                       db::FraseCausa(db::CausaErrore::DiscoPieno)))
+            << ui.lastMessage().prompt.toStdString();
+        // The file kind names the folder that filled up.
+        if (disco)
+            EXPECT_TRUE(ui.lastMessage().prompt.contains(
+                QStringLiteral("cartella dell'archivio ") + QFileInfo(disco->Percorso(QStringLiteral("Ravo.mdb"))).absolutePath()))
+                << ui.lastMessage().prompt.toStdString();
+        EXPECT_EQ(ui.lastMessage().transactionLevel, 0);
+        // Key entry: the key and the description open, nothing to save, delete or restore.
+        EXPECT_EQ(stato(), (Stato{QString(), true, true, false, false, false}));
+        EXPECT_EQ(w->txtCodiceIVA->text(), codice) << "the code kept to try again";
+        EXPECT_EQ(QApplication::focusWidget(), w->txtCodiceIVA);
+        for (QLineEdit* e : {w->txtDescrizioneIVA, w->txtAliquota}) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        EXPECT_FALSE(w->DatiModificati);
+        EXPECT_NE(timbro(codice), QStringLiteral("NODO1")) << "the row was not taken";
+    }
+    std::unique_ptr<DiscoPiccolo> disco;
+};
+
+TEST_P(LetturaFallita, DiscoPienoLetturaSpostamentoESalvataggio) {
+    // 010 read while there was room: the move to 022 meets the full disk.
+    carica(QStringLiteral("010"));
+    ASSERT_EQ(w->txtDescrizioneIVA->text(), QStringLiteral("Dieci"));
+    riempi();
+    if (HasFatalFailure()) return;
+    ui.messages.clear();
+    strumento(QStringLiteral("mnuSuccessivo"));
+    attesaLetturaFallita(QStringLiteral("022"));
+
+    // The code typed again with the disk still full.
+    ui.messages.clear();
+    carica(QStringLiteral("022"));
+    attesaLetturaFallita(QStringLiteral("022"));
+    // Enter in key entry stores nothing either.
+    QTest::keyClick(w->txtCodiceIVA, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
+    EXPECT_EQ(aliquotaSalvata(QStringLiteral("022")), 22.0);
+
+    // Room made: Tab loads the code as stored; the save asks nothing and keeps the rate.
+    faiSpazio();
+    ui.messages.clear();
+    QTest::keyClick(w->txtCodiceIVA, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
+    ASSERT_EQ(w->property("Tag").toString(), QStringLiteral("DATI"));
+    EXPECT_EQ(w->txtDescrizioneIVA->text(), QStringLiteral("Ventidue"));
+    EXPECT_EQ(w->txtAliquota->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(timbro(QStringLiteral("022")), QStringLiteral("NODO1"));
+
+    // A change saved on the full disk: the write's cause is named, the change kept.
+    DigitaTesto(w->txtDescrizioneIVA, QStringLiteral("Ventidue ordinaria"));
+    riempi();
+    if (HasFatalFailure()) return;
+    strumento(QStringLiteral("mnuNuovo"));
+    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Errore durante la scrittura del record.\r") +
+                                                   db::FraseCausa(db::CausaErrore::DiscoPieno)))
+        << ui.lastMessage().prompt.toStdString();
+    EXPECT_EQ(w->txtDescrizioneIVA->text(), QStringLiteral("Ventidue ordinaria"));
+    EXPECT_EQ(descrizioneSalvata(QStringLiteral("022")), QStringLiteral("Ventidue"));
+
+    // Room made again: the same Nuovo stores the change, with no ownership question.
+    faiSpazio();
+    ui.messages.clear();
+    strumento(QStringLiteral("mnuNuovo"));
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
+    EXPECT_EQ(descrizioneSalvata(QStringLiteral("022")), QStringLiteral("Ventidue ordinaria"));
+    EXPECT_EQ(aliquotaSalvata(QStringLiteral("022")), 22.0);
+}
+
+RAVO_BOTH_KINDS(LetturaFallita);
+
+} // namespace
