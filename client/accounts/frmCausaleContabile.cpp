@@ -708,17 +708,9 @@ void frmCausaleContabile::grigliaRiapriModifica(int riga, const QString& testo) 
 
 // ---- Load ----
 
-bool frmCausaleContabile::CaricaRecord(const QString& codiceCausale) {
-    try {
-        return caricaCausale(codiceCausale);
-    } catch (const std::exception&) {
-        // The window stays, with nothing to confirm: a half-loaded causal is never saved.
-        ui().SetHourglass(false);
-        Beep();
-        MsgBox(QStringLiteral("Errore durante la lettura del record."), vbExclamation, windowTitle());
-        throw;
-    }
-}
+// A load that fails is told by the record window's one read path, which leaves
+// nothing of it on screen.
+bool frmCausaleContabile::CaricaRecord(const QString& codiceCausale) { return caricaCausale(codiceCausale); }
 
 bool frmCausaleContabile::caricaCausale(const QString& codiceCausale) {
     db::Recordset rs;

@@ -1,12 +1,14 @@
 // The maximum length of the text fields: see the header. Typed characters, the
-// paste shortcut, the selection paste of the middle button, the context menu's
-// paste and drops go through one check that inserts what fits.
+// text an input method commits, the paste shortcut, the selection paste of the
+// middle button, the context menu's paste and drops go through one check that
+// inserts what fits.
 #include "LunghezzaMassima.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +109,16 @@ public:
                 return false;
             }
             QApplication::beep();
+            return true;
+        }
+        case QEvent::InputMethod: {
+            // Text an input method commits (a desktop's keyboard service types so):
+            // what fits goes in, as with keys.
+            auto* ie = static_cast<QInputMethodEvent*>(e);
+            if (ie->commitString().isEmpty() || !ie->preeditString().isEmpty() || ie->replacementLength() != 0)
+                return false;
+            m_intatto = false;
+            inserisci(m_le, ie->commitString());
             return true;
         }
         case QEvent::MouseButtonRelease: {

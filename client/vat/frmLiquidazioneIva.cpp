@@ -614,6 +614,17 @@ void frmLiquidazioneIva::Elabora() {
         QDate fine;
         if (optTipoRegistro[0]->isChecked() ? !ControlliLiquidazione(regime, fine) : !ControlliAcconto(fine)) return;
 
+        // A final print refused for registers not printed final is told before the
+        // payment details, the destination and the file are asked.
+        if (optTipoRegistro[0]->isChecked() && optTipoStampa[2]->isChecked()) {
+            ParametriLiquidazioneSimulazione periodo;
+            periodo.avar_Mese = Variant(txtMese->text());
+            periodo.avar_Anno = Variant(txtAnno->text());
+            periodo.avar_RegimeIva = Variant(regime);
+            periodo.str_IndIVAAutotrasportatori = Compensazione(25);
+            if (m_liquidazione->RegistriDaStamparePrima(periodo)) return;
+        }
+
         clsDatiVersamento dv;
         dv.RegimeIva = Variant(regime);
         dv.PercMaggiorazione = Valore(Compensazione(16)).toDouble();

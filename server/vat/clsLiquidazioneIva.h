@@ -111,6 +111,10 @@ public:
     // null, for any other month, regime or year.
     static bool PeriodoLiquidazione(const Variant& avar_Mese, const Variant& avar_Anno, const Variant& avar_RegimeIva,
                                     QDate& primoGiorno, QDate& ultimoGiorno);
+    // The final run's refusal for registers of the period not printed final, told as
+    // the run tells it (True), for a window to ask before it asks anything else; the
+    // run checks again itself. p: the period (month, year, regime) and the haulier flag.
+    bool RegistriDaStamparePrima(const ParametriLiquidazioneSimulazione& p);
 
     struct Registro {
         QString tipo, numero;   // TipoRegistroIva, NumRegistroIva ("" when Null)

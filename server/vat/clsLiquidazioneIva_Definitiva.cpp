@@ -94,6 +94,12 @@ bool clsLiquidazioneIva::PeriodoGiaLiquidato() {
     return true;
 }
 
+bool clsLiquidazioneIva::RegistriDaStamparePrima(const ParametriLiquidazioneSimulazione& p) {
+    m_titoloErrore = QStringLiteral("Liquidazione IVA");
+    if (!PeriodoLiquidazione(p.avar_Mese, p.avar_Anno, p.avar_RegimeIva, m_primoGiorno, m_ultimoGiorno)) return false;
+    return RegistriNonStampati(p);
+}
+
 // The progressives a final settlement reads are those the final register prints
 // keep: a register of the period not yet printed would be left out of it.
 bool clsLiquidazioneIva::RegistriNonStampati(const ParametriLiquidazioneSimulazione& p) {

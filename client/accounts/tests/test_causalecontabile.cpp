@@ -13,9 +13,11 @@
 #include "reference_tables/tests/ReferenceTest.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
 #include <map>
 
 namespace ravo::test {
@@ -445,25 +447,64 @@ TEST_P(CausaleContabileTest, CaricamentoFallito) {
     esegui(QStringLiteral("ALTER TABLE [Causali Contabili] RENAME TO [Causali Spostate]"));
     QTest::keyClick(w->txtCodiceCausale, Qt::Key_Tab);
     esegui(QStringLiteral("ALTER TABLE [Causali Spostate] RENAME TO [Causali Contabili]"));
+    // Told once, with the engine's text; back to the code, nothing loaded, nothing to confirm.
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].prompt, QStringLiteral("Errore durante la lettura del record."));
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Errore durante la lettura del record.\r")))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_GT(ui.messages[0].prompt.size(), 40);
     EXPECT_FALSE(abilitato(QStringLiteral("mnuOk")));
-    digita(w->txtDescrizioneCausale, QStringLiteral("ALTRA"));
-    QTest::keyClick(w->txtDescrizioneCausale, Qt::Key_Return);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->premutoOk);
-    EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
-    // Nor through the closing question.
+    EXPECT_EQ(w->property("Tag").toString(), QString());
+    EXPECT_TRUE(w->txtCodiceCausale->isEnabled());
+    EXPECT_EQ(w->txtCodiceCausale->text(), QStringLiteral("K1"));
+    EXPECT_TRUE(w->txtDescrizioneCausale->text().isEmpty());
+    // Closing asks nothing and writes nothing.
     ui.messages.clear();
-    ui.answer(vbYes);
-    w->close();
-    EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].prompt, QStringLiteral("Errore durante la scrittura del record."));
-    EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
-    ui.answer(vbNo);
     w->close();
     EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(w->premutoOk);
+    EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), QStringLiteral("K1")), QStringLiteral("PROVA"));
+    // Opened again, the code loads as stored.
+    apri();
+    digita(w->txtCodiceCausale, QStringLiteral("K1"));
+    QTest::keyClick(w->txtCodiceCausale, Qt::Key_Tab);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(w->txtDescrizioneCausale->text(), QStringLiteral("PROVA"));
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuOk")));
+}
+
+// The description takes its 20 characters and no more, whether keyed or committed by
+// a desktop's input method: what is keyed past them never enters the field, and what
+// the field shows is what the save stores, never cut there.
+TEST_P(CausaleContabileTest, DescrizioneLungaNonTagliataAlSalvataggio) {
+    QString digitato;
+    for (int i = 0; i < 30; ++i) digitato += QChar(u'A' + i % 26);
+    const std::function<void(QLineEdit*)> modi[] = {
+        [&](QLineEdit* e) { QTest::keyClicks(e, digitato); },
+        [&](QLineEdit* e) {
+            for (const QChar c : digitato) {
+                QInputMethodEvent ie;
+                ie.setCommitString(QString(c));
+                QApplication::sendEvent(e, &ie);
+            }
+        },
+    };
+    int n = 0;
+    for (const auto& modo : modi) {
+        SCOPED_TRACE(n);
+        const QString codice = QStringLiteral("K%1").arg(++n);
+        causale(codice);
+        apriSu(codice);
+        attiva();
+        w->txtDescrizioneCausale->setFocus();
+        w->txtDescrizioneCausale->selectAll();
+        QTest::keyClick(w->txtDescrizioneCausale, Qt::Key_Delete);
+        modo(w->txtDescrizioneCausale);
+        EXPECT_EQ(w->txtDescrizioneCausale->text(), digitato.left(20));
+        conferma();
+        EXPECT_TRUE(w->premutoOk) << (ui.messages.empty() ? std::string() : ui.lastMessage().prompt.toStdString());
+        EXPECT_EQ(colonna(QStringLiteral("DescrizioneCausale"), codice), digitato.left(20));
+    }
 }
 
 // An opener's empty code, and a lookup closed without a choice: a beep, key entry.

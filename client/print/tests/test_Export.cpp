@@ -184,6 +184,25 @@ TEST_P(ExportKelmo, NessunFileOppureNessunProgramma)
     }
 }
 
+// The open company's own file chosen as the Excel target: the writer refuses it and
+// the message says why, naming the file, before what was not done; the file is
+// untouched.
+TEST_P(ExportKelmo, ExcelSulFileDellAziendaAperta)
+{
+    if (isPostgres()) GTEST_SKIP() << "the server kind's company has no file here";
+    const QString archivio = QFileInfo(databaseName()).absoluteFilePath();
+    const qint64 prima = QFileInfo(archivio).size();
+    ui->messages.clear();
+    esporta(8, archivio);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const QString testo = ui->messages[0].prompt;
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("\rImpossibile generare il file XLS"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(archivio))) << testo.toStdString();
+    EXPECT_GT(testo.size(), QStringLiteral("\rImpossibile generare il file XLS").size() + archivio.size());
+    EXPECT_EQ(QFileInfo(archivio).size(), prima);
+    EXPECT_TRUE(aperti.isEmpty());
+}
+
 TEST_P(ExportKelmo, ExcelDiUnReportSalvato)
 {
     // A saved report has pages and no rows: each printed line becomes a row, by X.

@@ -18,6 +18,7 @@
 #include "runtime/ScritturaFile.h"
 #include "client/vat/ServiziLiquidazioneIva.h"
 #include "client/vat/clsDatiVersamento.h"
+#include "vat/RegistriDaStampare.h"
 #include "vat/clsLiquidazioneIva.h"
 #include "client/vat/frmDatiVersamento.h"
 #include "client/vat/frmLiquidazioneIva.h"
@@ -232,6 +233,23 @@ TEST_P(ElaboraLiquidazione, ControlliPrimaDelVersamento) {
              f.txtImportoAcconto->SetText("103,28");
          },
          0, {"Acconto IVA inferiore all'importo minimo."}, {"Liquidazione IVA - Imp.Acconto"}, "txtImportoCalcolo"},
+        // Known from the period alone: refused before the payment data, the destination and the file.
+        {"bollato con un registro non stampato", "0", nullptr,
+         [this](frmLiquidazioneIva& f) {
+             cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                         "[DareAvere], [TipoRegistroIva], [NumRegistroIva], [DataCompetenza], [DataCompetenzaIVA]) "
+                         "VALUES ('00001', 'I', '001', 'D', '1', '01', ?, ?)",
+                         {Variant(QDate(2024, 1, 15)), Variant(QDate(2024, 1, 15))});
+             f.txtMese->setText("01");
+             f.txtMese_LostFocus();
+             f.optTipoStampa[2]->setChecked(true);
+         },
+         0,
+         {"Le righe IVA del periodo non sono ancora tutte stampate su bollato nei registri:\r- " +
+          registriDaStampare::Nome({"1", "01"}) +
+          "\r\rStampare su bollato questi registri prima della liquidazione IVA su bollato: la stampa su bollato "
+          "non viene eseguita."},
+         {"Liquidazione IVA"}, "txtMese"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
