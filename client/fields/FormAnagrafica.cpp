@@ -376,8 +376,6 @@ bool FormAnagrafica::Localizza_Record() {
 // without one, nothing can be saved until the window is opened again.
 void FormAnagrafica::letturaFallita(const std::exception& e) {
     ui().SetHourglass(false);
-    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
-    const QString causa = errore ? errore->Description() : QString::fromUtf8(e.what());
     // The key as keyed survives the clearing of the fields.
     auto* primaParte = qobject_cast<QComboBox*>(m_chiave1);
     auto* primaTesto = qobject_cast<QLineEdit*>(m_chiave1);
@@ -400,10 +398,17 @@ void FormAnagrafica::letturaFallita(const std::exception& e) {
         modoChiave();
         if (m_okAnnulla) Strumento(QStringLiteral("mnuOk"))->setEnabled(false);
     }
+    avvisaLetturaFallita(e);
+    if (!m_senzaChiave) mfc::ImpostaFocus(m_chiave);
+}
+
+void FormAnagrafica::avvisaLetturaFallita(const std::exception& e) {
+    ui().SetHourglass(false);
+    const auto* errore = dynamic_cast<const RuntimeError*>(&e);
+    const QString causa = errore ? errore->Description() : QString::fromUtf8(e.what());
     Beep();
     MsgBox(QStringLiteral("Errore durante la lettura del record.") + QLatin1Char('\r') + causa, vbExclamation,
            windowTitle());
-    if (!m_senzaChiave) mfc::ImpostaFocus(m_chiave);
 }
 
 // Empty fields and the key ready for the next code.
@@ -572,7 +577,15 @@ void FormAnagrafica::sposta(bool successivo) {
     if (!chiediMantieniModifiche(QStringLiteral("Vuoi mantenere le modifiche?"), false, false, annullaSpostaProsegue))
         return;
     QString codice = m_chiave->text();
-    if (!RecordVicino(codice, successivo)) {
+    bool trovato = false;
+    try {
+        trovato = RecordVicino(codice, successivo);
+    } catch (const std::exception& e) {
+        // The record on screen stays as it was read.
+        avvisaLetturaFallita(e);
+        return;
+    }
+    if (!trovato) {
         Beep();
         return;
     }

@@ -325,6 +325,8 @@ private:
     void eseguiF4();
     void sposta(bool successivo);
     void letturaFallita(const std::exception& e);
+    // "Errore durante la lettura del record." and, on the next line, why.
+    void avvisaLetturaFallita(const std::exception& e);
     // "Vuoi mantenere le modifiche?" before leaving a changed row: True to go on.
     bool chiediMantieniModifiche(const QString& domanda, bool validaCampo, bool titoloSemplice = false,
                                  bool annullaProsegue = false);

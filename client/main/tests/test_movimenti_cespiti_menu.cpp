@@ -156,6 +156,10 @@ TEST_P(MovimentiCespitiNelProgramma, MovimentoDaTastiera) {
     for (int i = 0; i < 5 && QApplication::focusWidget() != f->cmdIns; ++i) tasto(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), f->cmdIns);
 
+    // The other windows low in the work area: the row dialog, cascaded below them,
+    // still opens whole and inside the area.
+    for (QMdiSubWindow* s : m.mdiArea()->subWindowList()) s->move(s->x(), m.mdiArea()->viewport()->height() / 2);
+    bool dentro = false;
     // The row dialog, driven while the movement window waits for it.
     bool vista = false, barre = true, intera = false, attiva = false;
     QElapsedTimer tempo;
@@ -179,6 +183,7 @@ TEST_P(MovimentiCespitiNelProgramma, MovimentoDaTastiera) {
         auto* sfondo = d->findChild<QScrollArea*>(QStringLiteral("vsSfondo"));
         intera = sfondo && sfondo->widget() && sfondo->viewport()->width() >= sfondo->widget()->width() &&
                  sfondo->viewport()->height() >= sfondo->widget()->height();
+        dentro = QRect(QPoint(0, 0), m.mdiArea()->viewport()->size()).contains(d->parentWidget()->geometry());
         QDir().mkpath(QStringLiteral("finestre"));
         d->parentWidget()->grab().save(QStringLiteral("finestre/frmCespitiMovimentiRiga-apertura.png"));
         attiva = m.mdiArea()->activeSubWindow() && m.mdiArea()->activeSubWindow()->widget() == d;
@@ -196,6 +201,7 @@ TEST_P(MovimentiCespitiNelProgramma, MovimentoDaTastiera) {
     EXPECT_TRUE(attiva);
     EXPECT_FALSE(barre) << "scroll bars at the opening size";
     EXPECT_TRUE(intera) << "the surface shows whole";
+    EXPECT_TRUE(dentro) << "inside the work area";
     ASSERT_EQ(f->vsRighe->Rows(), 2) << "the row stored from the dialog";
     EXPECT_EQ(f->vsRighe->TextMatrix(1, 0).trimmed(), QStringLiteral("A"));
     // Back onto the movement window, which answers the keyboard.

@@ -9,6 +9,9 @@
 #include "ReferenceTest.h"
 #include "db/DbError.h"
 #include "reference_tables/frmCodiciIva.h"
+#include "reference_tables/frmImportiFissi.h"
+#include <functional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -19,52 +22,91 @@ using namespace ravo::test;
 
 namespace {
 
-class LetturaFallita : public FinestraTest<frmCodiciIva> {
+// A record window of type W on a company whose disk fills up at riempi(): the file
+// kind's company on a small file system, the server kind's table refusing writes
+// with the server's full-disk state.
+template <class W> class SuDiscoPieno : public FinestraTest<W> {
 public:
-    void SetUp() override {
-        FinestraTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        esegui(QStringLiteral("DELETE FROM [Codici Iva]"));
-        for (const auto& [codice, descrizione, aliquota] :
-             {std::tuple{"010", "Dieci", 10}, std::tuple{"022", "Ventidue", 22}})
-            esegui(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota]) "
-                                  "VALUES (?, ?, ?)"),
-                   {Variant(QString::fromLatin1(codice)), Variant(QString::fromLatin1(descrizione)),
-                    Variant(double(aliquota))});
-        if (!isPostgres()) {
+    explicit SuDiscoPieno(QString tabella) : m_tabella(std::move(tabella)) {}
+    // The rows of the test, then the company moved to the small disk and the window opened.
+    void Prepara(const std::function<void()>& righe) {
+        righe();
+        if (!this->isPostgres()) {
             disco = std::make_unique<DiscoPiccolo>(16 << 20);
             if (!disco->Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
-            cn->Close();
+            this->cn->Close();
             const QString file = disco->Percorso(QStringLiteral("Ravo.mdb"));
-            ASSERT_TRUE(QFile::copy(databaseName(), file));
-            cn = db::Connection::OpenFile(file);
-            mrc::objDB->cn = cn;
+            ASSERT_TRUE(QFile::copy(this->databaseName(), file));
+            this->cn = db::Connection::OpenFile(file);
+            mrc::objDB->cn = this->cn;
         }
-        apri();
     }
     void TearDown() override {
-        w.reset();
-        if (cn && cn->IsOpen() && !isPostgres()) cn->Close();
-        FinestraTest::TearDown();
+        this->w.reset();
+        if (this->cn && this->cn->IsOpen() && !this->isPostgres()) this->cn->Close();
+        FinestraTest<W>::TearDown();
         disco.reset();
     }
     void riempi() {
-        if (isPostgres()) {
-            esegui(QStringLiteral("CREATE FUNCTION disco_pieno() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                  "'could not extend file' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql"));
-            esegui(QStringLiteral("CREATE TRIGGER disco_pieno BEFORE INSERT OR UPDATE ON \"codici iva\" "
-                                  "FOR EACH ROW EXECUTE FUNCTION disco_pieno()"));
+        if (this->isPostgres()) {
+            this->esegui(QStringLiteral("CREATE FUNCTION disco_pieno() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                        "'could not extend file' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql"));
+            this->esegui(QStringLiteral("CREATE TRIGGER disco_pieno BEFORE INSERT OR UPDATE ON \"%1\" "
+                                        "FOR EACH ROW EXECUTE FUNCTION disco_pieno()")
+                             .arg(m_tabella.toLower()));
         } else {
             ASSERT_GT(disco->Riempi(), 0);
         }
     }
     void faiSpazio() {
-        if (isPostgres()) {
-            esegui(QStringLiteral("DROP TRIGGER disco_pieno ON \"codici iva\""));
-            esegui(QStringLiteral("DROP FUNCTION disco_pieno()"));
+        if (this->isPostgres()) {
+            this->esegui(QStringLiteral("DROP TRIGGER disco_pieno ON \"%1\"").arg(m_tabella.toLower()));
+            this->esegui(QStringLiteral("DROP FUNCTION disco_pieno()"));
         } else {
             disco->FaiSpazio();
         }
+    }
+    QStringList messaggi() const {
+        QStringList out;
+        for (const auto& m : this->ui.messages) out << m.prompt;
+        return out;
+    }
+    // The read's message: the full disk's sentence and, on the file kind, the folder.
+    void attesoMessaggioLettura() {
+        ASSERT_EQ(this->ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
+        const QString testo = this->ui.lastMessage().prompt;
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("Errore durante la lettura del record.\r") +
+                                     db::FraseCausa(db::CausaErrore::DiscoPieno)))
+            << testo.toStdString();
+        if (disco)
+            EXPECT_TRUE(testo.contains(QStringLiteral("cartella dell'archivio ") +
+                                       QFileInfo(disco->Percorso(QStringLiteral("Ravo.mdb"))).absolutePath()))
+                << testo.toStdString();
+        EXPECT_EQ(this->ui.lastMessage().transactionLevel, 0);
+    }
+    std::unique_ptr<DiscoPiccolo> disco;
+
+private:
+    QString m_tabella;
+};
+
+class LetturaFallita : public SuDiscoPieno<frmCodiciIva> {
+public:
+    LetturaFallita() : SuDiscoPieno(QStringLiteral("Codici Iva")) {}
+    void SetUp() override {
+        SuDiscoPieno::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Prepara([this] {
+            esegui(QStringLiteral("DELETE FROM [Codici Iva]"));
+            for (const auto& [codice, descrizione, aliquota] :
+                 {std::tuple{"010", "Dieci", 10}, std::tuple{"022", "Ventidue", 22}})
+                esegui(QStringLiteral("INSERT INTO [Codici Iva] ([Codice IVA], [Descrizione Iva], [Aliquota]) "
+                                      "VALUES (?, ?, ?)"),
+                       {Variant(QString::fromLatin1(codice)), Variant(QString::fromLatin1(descrizione)),
+                        Variant(double(aliquota))});
+        });
+        if (IsSkipped() || HasFatalFailure()) return;
+        apri();
     }
     void carica(const QString& codice) {
         digita(w->txtCodiceIVA, codice);
@@ -83,23 +125,9 @@ public:
         return vb::AsText(cn->Scalar(QStringLiteral("SELECT [clientName] FROM [Codici Iva] WHERE [Codice IVA] = ?"),
                                      {Variant(codice)}));
     }
-    QStringList messaggi() const {
-        QStringList out;
-        for (const auto& m : ui.messages) out << m.prompt;
-        return out;
-    }
     // Told once, with the full disk's sentence, in key entry with nothing filled.
     void attesaLetturaFallita(const QString& codice) {
-        ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
-        EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QStringLiteral("Errore durante la lettura del record.\r") +
-                                                       db::FraseCausa(db::CausaErrore::DiscoPieno)))
-            << ui.lastMessage().prompt.toStdString();
-        // The file kind names the folder that filled up.
-        if (disco)
-            EXPECT_TRUE(ui.lastMessage().prompt.contains(
-                QStringLiteral("cartella dell'archivio ") + QFileInfo(disco->Percorso(QStringLiteral("Ravo.mdb"))).absolutePath()))
-                << ui.lastMessage().prompt.toStdString();
-        EXPECT_EQ(ui.lastMessage().transactionLevel, 0);
+        attesoMessaggioLettura();
         // Key entry: the key and the description open, nothing to save, delete or restore.
         EXPECT_EQ(stato(), (Stato{QString(), true, true, false, false, false}));
         EXPECT_EQ(w->txtCodiceIVA->text(), codice) << "the code kept to try again";
@@ -108,7 +136,6 @@ public:
         EXPECT_FALSE(w->DatiModificati);
         EXPECT_NE(timbro(codice), QStringLiteral("NODO1")) << "the row was not taken";
     }
-    std::unique_ptr<DiscoPiccolo> disco;
 };
 
 TEST_P(LetturaFallita, DiscoPienoLetturaSpostamentoESalvataggio) {
@@ -120,6 +147,9 @@ TEST_P(LetturaFallita, DiscoPienoLetturaSpostamentoESalvataggio) {
     ui.messages.clear();
     strumento(QStringLiteral("mnuSuccessivo"));
     attesaLetturaFallita(QStringLiteral("022"));
+    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmCodiciIva-lettura-fallita.png")));
 
     // The code typed again with the disk still full.
     ui.messages.clear();
@@ -163,6 +193,43 @@ TEST_P(LetturaFallita, DiscoPienoLetturaSpostamentoESalvataggio) {
     EXPECT_EQ(aliquotaSalvata(QStringLiteral("022")), 22.0);
 }
 
+// The keyless window of the fixed amounts: a row that cannot be read is told and
+// leaves the window with nothing to save, the stored row untouched; opened again
+// once room is made, it reads the row.
+class ImportiFissiLetturaFallita : public SuDiscoPieno<frmImportiFissi> {
+public:
+    ImportiFissiLetturaFallita() : SuDiscoPieno(QStringLiteral("Importi Fissi")) {}
+    void SetUp() override {
+        SuDiscoPieno::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Prepara([this] {
+            esegui(QStringLiteral("DELETE FROM [Importi Fissi]"));
+            esegui(QStringLiteral("INSERT INTO [Importi Fissi] ([Fino a 1], [PercCalcoloAcconto]) VALUES (100, 88)"));
+        });
+    }
+};
+
+TEST_P(ImportiFissiLetturaFallita, NienteDaSalvare) {
+    riempi();
+    if (HasFatalFailure()) return;
+    apri();
+    attesoMessaggioLettura();
+    for (QLineEdit* e : w->txtPercentuale) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_FALSE(w->txtPercentuale[0]->isEnabled());
+    EXPECT_FALSE(abilitato(QStringLiteral("mnuSalva")));
+    EXPECT_FALSE(w->DatiModificati);
+    ui.messages.clear();
+    EXPECT_TRUE(w->close()) << "nothing to keep, nothing asked";
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
+    faiSpazio();
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [PercCalcoloAcconto] FROM [Importi Fissi]")).toDouble(), 88.0);
+    apri();
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
+    EXPECT_FALSE(w->txtPercentuale[0]->text().isEmpty());
+    EXPECT_TRUE(abilitato(QStringLiteral("mnuSalva")));
+}
+
 RAVO_BOTH_KINDS(LetturaFallita);
+RAVO_BOTH_KINDS(ImportiFissiLetturaFallita);
 
 } // namespace
