@@ -78,10 +78,11 @@ public:
         EXPECT_TRUE(testo.startsWith(QStringLiteral("Errore durante la lettura del record.\r") +
                                      db::FraseCausa(db::CausaErrore::DiscoPieno)))
             << testo.toStdString();
-        if (disco)
+        if (disco) {
             EXPECT_TRUE(testo.contains(QStringLiteral("cartella dell'archivio ") +
                                        QFileInfo(disco->Percorso(QStringLiteral("Ravo.mdb"))).absolutePath()))
                 << testo.toStdString();
+        }
         EXPECT_EQ(this->ui.lastMessage().transactionLevel, 0);
     }
     std::unique_ptr<DiscoPiccolo> disco;
