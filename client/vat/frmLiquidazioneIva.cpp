@@ -622,6 +622,11 @@ void frmLiquidazioneIva::Elabora() {
             periodo.avar_Anno = Variant(txtAnno->text());
             periodo.avar_RegimeIva = Variant(regime);
             periodo.str_IndIVAAutotrasportatori = Compensazione(25);
+            // The registers the settlement reads, as the run is given them.
+            periodo.NumRegIVAVenditeLiq = m_parametri.NumRegIVAVenditeLiq;
+            periodo.NumRegIVAAcquistiLiq = m_parametri.NumRegIVAAcquistiLiq;
+            periodo.NumRegIVACorrispScorpLiq = m_parametri.NumRegIVACorrispScorpLiq;
+            periodo.NumRegIVACorrispVentilLiq = m_parametri.NumRegIVACorrispVentilLiq;
             if (m_liquidazione->RegistriDaStamparePrima(periodo)) return;
         }
 

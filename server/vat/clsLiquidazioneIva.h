@@ -113,7 +113,8 @@ public:
                                     QDate& primoGiorno, QDate& ultimoGiorno);
     // The final run's refusal for registers of the period not printed final, told as
     // the run tells it (True), for a window to ask before it asks anything else; the
-    // run checks again itself. p: the period (month, year, regime) and the haulier flag.
+    // run checks again itself. p: the period (month, year, regime), the haulier flag
+    // and the last register numbers the settlement reads.
     bool RegistriDaStamparePrima(const ParametriLiquidazioneSimulazione& p);
 
     struct Registro {
