@@ -146,6 +146,27 @@ QString NumeroPulito(const Variant& memorizzato) {
     return CodicePulito(vb::AsText(memorizzato));
 }
 
+void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const char* colonna, const QString& condizione,
+                   const std::vector<Variant>& parametri) {
+    const QString c = QLatin1String(colonna);
+    // Read whole before the first rewrite: the spellings that change, usually none.
+    std::vector<std::pair<Variant, QString>> cambi;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE %3 AND [%2] IS NOT NULL").arg(tabella, c, condizione), cn,
+            db::LockType::ReadOnly, parametri);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Variant v = rs.Fields(0).Value();
+        if (const QString n = NumeroPulito(v); n != vb::AsText(v)) cambi.emplace_back(v, n);
+    }
+    rs.Close();
+    for (const auto& [v, n] : cambi) {
+        std::vector<Variant> p{Variant(n)};
+        p.insert(p.end(), parametri.begin(), parametri.end());
+        p.push_back(v);
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE %3 AND [%2] = ?").arg(tabella, c, condizione), p);
+    }
+}
+
 namespace {
 // The check character of a person's code: the odd places (first, third ...) by the
 // rule's own table, the even ones by their value; a digit and its letter weigh alike.

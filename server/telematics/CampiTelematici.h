@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "runtime/Variant.h"
 #include <optional>
+#include <vector>
 
 namespace ravo::campi_telematici {
 
@@ -41,6 +42,12 @@ QString CodicePulito(const QString& codice);
 // A stored VAT number or tax code as a file keys it, looks it up and writes it: its
 // raw text (never a trimmed reading) cleaned as CodicePulito does; "" for Null.
 QString NumeroPulito(const Variant& memorizzato);
+// The numbers of a work table's column rewritten from their stored spelling to
+// NumeroPulito's, in the rows of `condizione` (its parameters `parametri`): two
+// spellings of one number then group as one, and a lookup by the cleaned number
+// finds them. Inside the caller's transaction.
+void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const char* colonna, const QString& condizione,
+                   const std::vector<Variant>& parametri);
 // Why a tax code of any subject cannot be sent, "" when it can (or is empty): a
 // character no code holds is named (a TAB, a line break, an accented letter); a code
 // of digits only follows the numeric rule; one of 16 characters is a person's code,

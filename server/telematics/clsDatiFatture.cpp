@@ -455,22 +455,8 @@ void clsDatiFatture::MakeElaborazioneCliForDoppi(const Variant& clientName, cons
                     {Variant(nodo), Bind(Intero(tipo)), Bind(Intero(anno)), Bind(Intero(periodo))});
         // Each number as the file writes it (a blank of any kind cleaned, capitals), so
         // that every spelling of one number is one duplicate, quoted alike on both kinds.
-        for (const char* colonna : {"PartitaIVA", "CodiceFiscale"}) {
-            std::vector<std::pair<Variant, QString>> cambi;
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE [ClientName] = ? AND [%2] IS NOT NULL")
-                        .arg(w, QLatin1String(colonna)),
-                    cn, db::LockType::ReadOnly, {Variant(nodo)});
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const Variant v = rs.Fields(0).Value();
-                if (const QString n = campi_telematici::NumeroPulito(v); n != vb::AsText(v)) cambi.emplace_back(v, n);
-            }
-            rs.Close();
-            for (const auto& [v, n] : cambi)
-                cn->Execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [ClientName] = ? AND [%2] = ?")
-                                .arg(w, QLatin1String(colonna)),
-                            {Variant(n), Variant(nodo), v});
-        }
+        for (const char* colonna : {"PartitaIVA", "CodiceFiscale"})
+            campi_telematici::PulisciNumeri(cn, w, colonna, QStringLiteral("[ClientName] = ?"), {Variant(nodo)});
         cn->CommitTrans();
     } catch (...) {
         try {

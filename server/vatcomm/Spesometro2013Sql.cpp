@@ -524,18 +524,6 @@ QString SommaTotali() {
                           "GROUP BY 1, 2, 3, 4, 5, 6, 7");
 }
 
-QString NumeriMemorizzati(const char* tabella, const char* colonna) {
-    return QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE [Anno] = ? AND [Identificativo] >= ? "
-                          "AND [Identificativo] < ? AND [%2] IS NOT NULL")
-        .arg(QLatin1String(tabella), QLatin1String(colonna));
-}
-
-QString RiscriviNumero(const char* tabella, const char* colonna) {
-    return QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [Anno] = ? AND [Identificativo] >= ? "
-                          "AND [Identificativo] < ? AND [%2] = ?")
-        .arg(QLatin1String(tabella), QLatin1String(colonna));
-}
-
 QString AppendiSA() {
     return QStringLiteral("INSERT INTO [Spesometro2013Totali] ([Anno], [IndicatoreCliFor], [CodiceCliFor], "
                           "[CodiceFiscale], [Identificativo], [Valore]) "

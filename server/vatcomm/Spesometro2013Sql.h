@@ -67,10 +67,6 @@ QString CancellaQuadro(const char* tabella);
 QString AppendiFA(int appender);
 // The sum of the pre-aggregation into the totals: year, range.
 QString SommaTotali();
-// The stored spellings of a number column ("PartitaIVA", "CodiceFiscale") of a
-// quadro's rows: year, range; and the rewrite of one: new, year, range, old.
-QString NumeriMemorizzati(const char* tabella, const char* colonna);
-QString RiscriviNumero(const char* tabella, const char* colonna);
 // Quadro SA from the operations without invoice: the year.
 QString AppendiSA();
 // The lists of a quadro's VAT numbers and tax codes: year, range.

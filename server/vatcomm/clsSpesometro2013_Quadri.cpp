@@ -34,19 +34,9 @@ std::optional<QString> Chiave(const Variant& v, bool vuotaAmmessa = false) {
 // the file keys, looks up and writes: two spellings of one number sum into one
 // slot, and a number stored with a blank at one end is found by its lookups.
 void PulisciNumeri(const db::ConnectionPtr& cn, const char* tabella, const std::vector<Variant>& p) {
-    for (const char* colonna : {"PartitaIVA", "CodiceFiscale"}) {
-        std::vector<std::pair<Variant, QString>> cambi;
-        db::Recordset T;
-        T.Open(sql::NumeriMemorizzati(tabella, colonna), cn, db::LockType::ReadOnly, p);
-        for (; !T.Eof(); T.MoveNext()) {
-            const Variant v = T.Fields(0).Value();
-            const QString n = campi_telematici::NumeroPulito(v);
-            if (n != vb::AsText(v)) cambi.emplace_back(v, n);
-        }
-        T.Close();
-        for (const auto& [v, n] : cambi)
-            cn->Execute(sql::RiscriviNumero(tabella, colonna), {Variant(n), p[0], p[1], p[2], v});
-    }
+    for (const char* colonna : {"PartitaIVA", "CodiceFiscale"})
+        campi_telematici::PulisciNumeri(cn, QLatin1String(tabella), colonna,
+                                        QStringLiteral("[Anno] = ? AND [Identificativo] >= ? AND [Identificativo] < ?"), p);
 }
 
 // Year and field-code range of a quadro, or nothing for a code that is none.
