@@ -40,16 +40,17 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
     };
     for (const db::TabellaRecuperata& t : tabelle) {
         // Whole only when every page read and no index of it disagrees with its rows.
-        if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0) {
+        if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0 && t.indiciRicostruiti.isEmpty()) {
             ++intere;
             continue;
         }
         QString riga = QStringLiteral("[") + t.nome + QStringLiteral("]: ") + Numero(t.recuperate) +
                        (t.recuperate == 1 ? QStringLiteral(" riga recuperata") : QStringLiteral(" righe recuperate"));
         if (t.messeDaParte > 0) {
+            // Kept in the recovered company, with why each row is there.
             riga += QStringLiteral(", ") + Numero(t.messeDaParte) +
-                    (t.messeDaParte == 1 ? QStringLiteral(" messa da parte perché gli indici della tabella non la conoscono")
-                                         : QStringLiteral(" messe da parte perché gli indici della tabella non le conoscono"));
+                    (t.messeDaParte == 1 ? QStringLiteral(" messa da parte") : QStringLiteral(" messe da parte")) +
+                    QStringLiteral(" nella tabella [") + t.tabellaMesseDaParte + QLatin1Char(']');
             if (!t.chiaviMesseDaParte.isEmpty()) riga += elenco(t.colonnaChiave, t.chiaviMesseDaParte);
         }
         if (t.perdute > 0) {
@@ -62,6 +63,12 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
         } else {
             riga += QStringLiteral(", nessuna perduta");
         }
+        if (!t.indiciRicostruiti.isEmpty())
+            riga += (t.indiciRicostruiti.size() == 1 ? QStringLiteral("; ricostruito l'indice ")
+                                                     : QStringLiteral("; ricostruiti gli indici ")) +
+                    t.indiciRicostruiti.join(QStringLiteral(", ")) +
+                    (t.indiciRicostruiti.size() == 1 ? QStringLiteral(", illeggibile o discorde dalla tabella")
+                                                     : QStringLiteral(", illeggibili o discordi dalla tabella"));
         guaste << riga;
     }
     QString testo = guaste.join(QStringLiteral("\r"));

@@ -207,12 +207,20 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
         QString attesa = QStringLiteral("[Copia A]: ") + Numero(1000 - n) + QStringLiteral(" righe recuperate, ");
         if (c.messeDaParte)
             attesa += Numero(altrui.size()) +
-                      QStringLiteral(" messe da parte perché gli indici della tabella non le "
-                                     "conoscono (Codice: ") +
+                      QStringLiteral(" messe da parte nella tabella [Copia A (righe messe da parte)] (Codice: ") +
                       altrui.mid(0, 20).join(QStringLiteral(", ")) + QStringLiteral(", ...), ");
         attesa += Numero(n) + QStringLiteral(" perdute (Codice: ") + proprie.mid(0, 20).join(QStringLiteral(", ")) +
                   QStringLiteral(", ...)\rTutte le righe delle altre 2 tabelle sono state recuperate.");
         EXPECT_EQ(descrizione.toStdString(), attesa.toStdString());
+        // The rows set aside stay in the recovered company, each with why.
+        if (c.messeDaParte) {
+            EXPECT_EQ(a->tabellaMesseDaParte, QStringLiteral("Copia A (righe messe da parte)"));
+            EXPECT_EQ(Testi(f, QStringLiteral("SELECT Codice FROM \"Copia A (righe messe da parte)\" ORDER BY Codice LIMIT 20")),
+                      altrui.mid(0, 20));
+            EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM \"Copia A (righe messe da parte)\" WHERE "
+                                              "\"Motivo della messa da parte\" <> '' AND Descrizione LIKE 'voce numero %'")),
+                      QStringList{QString::number(altrui.size())});
+        }
     }
 }
 
@@ -221,7 +229,7 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
 // says of each table what it kept and, through the index that still reads, what it
 // lost and of which rows.
 TEST_F(RecuperoPagine, FileTroncatoAMeta) {
-    for (const int oltre : {0, 1234}) {
+    for (const int oltre : {0, 120, 1234}) {
         SCOPED_TRACE(oltre ? "cut inside a page" : "cut after a whole page");
         const QString f = dir.filePath(QStringLiteral("TRONCO.MDB"));
         murvex::RimuoviArchivioEAccessori(f);
@@ -434,6 +442,298 @@ TEST_F(RecuperoPagine, RigheCancellateNonTornano) {
     EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE codice = printf('R%05d', id) AND "
                                       "testo = printf('riga %05d %0200d', id, id)")),
               QStringList{QStringLiteral("1999")});
+}
+
+// One leaf of an index written over by a leaf of another table's index (with other
+// keys, whose order breaks the index's; with the same keys, in order, and the other
+// table's row ids), alone and with a leaf of the table zeroed too; on a table of places
+// and on a journal-like one (a key of several columns, a date that grows with the row
+// ids, a column most rows hold 0 in). The index disagrees with the table's pages: it is
+// judged damaged and rebuilt, no row of the table is set aside and no key of the other
+// table counted lost; the rows of the zeroed leaf are lost and named by the key.
+TEST_F(RecuperoPagine, FogliaDiUnIndiceSovrascritta) {
+    struct Caso {
+        const char* cosa;
+        bool giornale;      // the journal-like table, else the places
+        bool stesseChiavi;  // the other index holds the same keys
+        bool fogliaAzzerata;
+    };
+    const std::vector<Caso> casi{{"places, another index's keys", false, false, false},
+                                 {"places, the same keys of another table", false, true, false},
+                                 {"places, and a leaf of the table zeroed", false, true, true},
+                                 {"journal, another index's keys", true, false, false},
+                                 {"journal, and a leaf of the table zeroed", true, false, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = dir.filePath(QStringLiteral("INDICE.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("INDICE-DANNEGGIATO.BAK")));
+        Vuoto("INDICE.MDB");
+        const int n = c.giornale ? 6000 : 8000;
+        const char* tabella = c.giornale ? "Giornale" : "Localita";
+        const char* indice = c.giornale ? "Giornale_Data" : "Localita_Localita";
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("CREATE TABLE Localita (Codice TEXT(6) COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                                       "Localita TEXT(60) COLLATE NOCASE, Provincia TEXT(2) COLLATE NOCASE, CAP TEXT(5))"));
+            cn->Execute(QStringLiteral("CREATE INDEX Localita_Localita ON Localita (Localita)"));
+            cn->Execute(QStringLiteral("CREATE TABLE Giornale (NumeroRegistrazione TEXT(6) COLLATE NOCASE NOT NULL, "
+                                       "Riga SMALLINT NOT NULL, Data DATETIME, Conto TEXT(7) COLLATE NOCASE, Importo "
+                                       "CURRENCY, KeyScadenze INTEGER DEFAULT 0, PRIMARY KEY (NumeroRegistrazione, Riga))"));
+            cn->Execute(QStringLiteral("CREATE INDEX Giornale_Data ON Giornale (Data)"));
+            cn->Execute(QStringLiteral("CREATE INDEX Giornale_KeyScadenze ON Giornale (KeyScadenze)"));
+            cn->Execute(QStringLiteral("CREATE INDEX Giornale_Conto ON Giornale (Conto, Data)"));
+            cn->Execute(QStringLiteral("CREATE TABLE Altre (Codice TEXT PRIMARY KEY, Nome TEXT COLLATE NOCASE)"));
+            cn->Execute(QStringLiteral("CREATE INDEX Altre_Nome ON Altre (Nome)"));
+            cn->BeginTrans();
+            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+                                       "INSERT INTO Localita SELECT printf('L%05d', i), printf('Comune %05d', (i * 7919) % 8000), "
+                                       "'PR', printf('%05d', i) FROM n"));
+            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999) "
+                                       "INSERT INTO Giornale SELECT printf('%05d', i / 4 + 1), i % 4 + 1, "
+                                       "date('2024-01-01', '+' || (i / 20) || ' days'), printf('06%05d', i % 37), "
+                                       "(i % 1000) + 0.5, CASE WHEN i % 97 = 0 THEN i ELSE 0 END FROM n"));
+            // Another table: the same names as the places in another order, or names of its own.
+            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+                                       "INSERT INTO Altre SELECT printf('A%05d', i), %1 FROM n ORDER BY i DESC")
+                            .arg(c.stesseChiavi ? QStringLiteral("printf('Comune %05d', (i * 7919) % 8000)")
+                                                : QStringLiteral("printf('Ditta %05d', i)")));
+            cn->CommitTrans();
+            cn->Close();
+        }
+        const std::vector<qint64> proprie = Pagine(f, QString::fromLatin1(indice), "leaf");
+        const std::vector<qint64> altrui = Pagine(f, QStringLiteral("Altre_Nome"), "leaf");
+        ASSERT_GT(proprie.size(), 6u);
+        ASSERT_GT(altrui.size(), 6u);
+        if (c.stesseChiavi) {
+            ASSERT_EQ(proprie.size(), altrui.size());
+        }
+        // The same place in both indexes: with the same keys, in the index's order.
+        const QByteArray bytes = test::contenuto(f);
+        const qint64 dove = proprie[proprie.size() / 2];
+        Scrivi(f, (dove - 1) * 4096, bytes.mid((altrui[altrui.size() / 2] - 1) * 4096, 4096));
+        QStringList perdute;
+        if (c.fogliaAzzerata) {
+            const auto foglie = Foglie(f, QString::fromLatin1(tabella));
+            const qint64 azzerata = foglie[foglie.size() / 3].first;
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            db::ResultSet rs;
+            // The keys of the zeroed leaf's rows, in the key's order.
+            cn->Query(QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE rowid IN (SELECT rowid FROM %2 NOT INDEXED "
+                                     "LIMIT %3 OFFSET %4) ORDER BY 1")
+                          .arg(c.giornale ? QStringLiteral("DISTINCT NumeroRegistrazione") : QStringLiteral("Codice"),
+                               QString::fromLatin1(tabella))
+                          .arg(foglie[foglie.size() / 3].second)
+                          .arg([&] {
+                              qint64 prima = 0;
+                              for (size_t i = 0; i < foglie.size() / 3; ++i) prima += foglie[i].second;
+                              return prima;
+                          }()),
+                      {}, rs);
+            for (size_t r = 0; r < rs.rows && r < 20; ++r) perdute << rs.at(r, 0).toString();
+            cn->Close();
+            Scrivi(f, (azzerata - 1) * 4096, QByteArray(4096, '\0'));
+            ASSERT_FALSE(perdute.isEmpty());
+        }
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* t = Tabella(recuperate, tabella);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->messeDaParte, 0) << "no row of the table set aside";
+        EXPECT_TRUE(t->indiciRicostruiti.contains(QString::fromLatin1(indice)))
+            << t->indiciRicostruiti.join(u',').toStdString();
+        EXPECT_EQ(t->recuperate + t->perdute, n);
+        if (c.fogliaAzzerata) {
+            EXPECT_GT(t->perdute, 0);
+            EXPECT_EQ(t->chiaviPerdute, perdute);
+        } else {
+            EXPECT_EQ(t->perdute, 0) << t->chiaviPerdute.join(u',').toStdString();
+        }
+        const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+        EXPECT_FALSE(descrizione.contains(QStringLiteral("messe da parte"))) << descrizione.toStdString();
+        EXPECT_FALSE(descrizione.contains(QStringLiteral("Ditta"))) << descrizione.toStdString();
+        // Every row kept as it was, and read back through the rebuilt index.
+        const QString intere =
+            c.giornale ? QStringLiteral("SELECT count(*) FROM Giornale INDEXED BY Giornale_Data WHERE Data >= '2024' AND "
+                                        "Data = date('2024-01-01', '+' || (((CAST(NumeroRegistrazione AS INTEGER) - 1) * 4 "
+                                        "+ Riga - 1) / 20) || ' days')")
+                       : QStringLiteral("SELECT count(*) FROM Localita INDEXED BY Localita_Localita WHERE Localita >= 'C' "
+                                        "AND Localita = printf('Comune %05d', (CAST(substr(Codice, 2) AS INTEGER) * 7919) % 8000)");
+        EXPECT_EQ(Testi(f, intere), QStringList{QString::number(t->recuperate)});
+    }
+}
+
+// The offset of a leaf cell of the given row id in a page of 4096 bytes, and the first
+// overflow page of its record (0 without).
+std::pair<int, qint64> CellaDi(const QByteArray& pagina, qint64 rowid) {
+    const auto b = [&pagina](int i) { return uchar(pagina[i]); };
+    const auto varint = [&](int& i) {
+        quint64 v = 0;
+        for (int k = 0; k < 9; ++k) {
+            const uchar c = b(i++);
+            if (k == 8) return v << 8 | c;
+            v = v << 7 | (c & 0x7f);
+            if (!(c & 0x80)) break;
+        }
+        return v;
+    };
+    const int celle = b(3) << 8 | b(4);
+    for (int k = 0; k < celle; ++k) {
+        const int inizio = b(8 + 2 * k) << 8 | b(9 + 2 * k);
+        int i = inizio;
+        const qint64 totale = qint64(varint(i));
+        if (qint64(varint(i)) != rowid) continue;
+        const qint64 u = 4096, x = u - 35, m = (u - 12) * 32 / 255 - 23;
+        qint64 locale = totale;
+        if (totale > x) {
+            const qint64 kk = m + (totale - m) % (u - 4);
+            locale = kk <= x ? kk : m;
+        }
+        if (locale == totale) return {inizio, 0};
+        const int p = i + int(locale);
+        return {inizio, qint64(b(p)) << 24 | b(p + 1) << 16 | b(p + 2) << 8 | b(p + 3)};
+    }
+    return {-1, 0};
+}
+
+// A long text's overflow chain that runs, from its second page on, into the chain of
+// another row's text (a pointer overwritten), the other row read before or after it:
+// that row keeps its whole text, the row whose chain was broken is lost and named,
+// and no row's text continues on another's pages.
+TEST_F(RecuperoPagine, CatenaNellePagineDiUnAltraRiga) {
+    const auto testo = [](int i) { return QStringLiteral("%1|").arg(i, 4, 10, QLatin1Char('0')).repeated(2000 + 37 * i); };
+    for (const bool primaLAltra : {false, true}) {
+        SCOPED_TRACE(primaLAltra ? "the other row first" : "the broken row first");
+        const QString f = dir.filePath(QStringLiteral("CATENE.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("CATENE-DANNEGGIATO.BAK")));
+        Vuoto("CATENE.MDB");
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("CREATE TABLE lunghe (id INTEGER PRIMARY KEY, nome TEXT, testo TEXT)"));
+            cn->Execute(QStringLiteral("CREATE UNIQUE INDEX lunghe_nome ON lunghe (nome)"));
+            cn->BeginTrans();
+            for (int i = 1; i <= 40; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO lunghe VALUES (?, printf('N%03d', ?), ?)"),
+                            {Variant(i), Variant(i), Variant(testo(i))});
+            cn->CommitTrans();
+            cn->Close();
+        }
+        const qint64 rotta = primaLAltra ? 30 : 10, altra = primaLAltra ? 10 : 30;
+        QByteArray bytes = test::contenuto(f);
+        const auto pagina = [&bytes](qint64 n) { return bytes.mid((n - 1) * 4096, 4096); };
+        const auto primaDi = [&](qint64 rowid) {
+            for (const auto& [foglia, righe] : Foglie(f, QStringLiteral("lunghe"))) {
+                const auto [cella, trabocco] = CellaDi(pagina(foglia), rowid);
+                if (cella >= 0) return trabocco;
+            }
+            return qint64(0);
+        };
+        const qint64 primaRotta = primaDi(rotta), primaAltra = primaDi(altra);
+        ASSERT_GT(primaRotta, 0);
+        ASSERT_GT(primaAltra, 0);
+        const QByteArray seconda = pagina(primaAltra).left(4);
+        ASSERT_NE(seconda, QByteArray(4, '\0'));
+        Scrivi(f, (primaRotta - 1) * 4096, seconda);
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* t = Tabella(recuperate, "lunghe");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->recuperate, 39);
+        EXPECT_EQ(t->perdute, 1);
+        EXPECT_EQ(t->chiaviPerdute, QStringList{QStringLiteral("N%1").arg(rotta, 3, 10, QLatin1Char('0'))});
+        EXPECT_EQ(t->messeDaParte, 0);
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT id, testo FROM lunghe ORDER BY id"), {}, rs);
+        int intere = 0;
+        for (size_t r = 0; r < rs.rows; ++r)
+            if (rs.at(r, 1).toString() == testo(int(rs.at(r, 0).toLong()))) ++intere;
+        cn->Close();
+        EXPECT_EQ(intere, 39) << "every text kept is its row's own, whole";
+        EXPECT_FALSE(murvex::DescrizioneRecupero(recuperate).contains(QStringLiteral("Tutte le righe della tabella")));
+    }
+}
+
+// An older copy of one of the table's leaves written back in its place, after some of
+// its rows changed their indexed code: the rows that did not change are kept, the
+// changed ones are set aside in their old form and counted lost in their new one,
+// named by their codes; the old codes are never taken as the table's.
+TEST_F(RecuperoPagine, FogliaVecchiaDellaStessaTabella) {
+    const QString f = Vuoto("VECCHIA.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, importo REAL, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE UNIQUE INDEX righe_codice ON righe (codice)"));
+        cn->Execute(QStringLiteral("CREATE INDEX righe_importo ON righe (importo)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO righe SELECT i, printf('R%05d', i), i * 1.0, printf('%080d', i) FROM n"));
+        cn->Close();
+    }
+    const auto foglie = Foglie(f, QStringLiteral("righe"));
+    ASSERT_GT(foglie.size(), 10u);
+    const qint64 foglia = foglie[5].first;
+    qint64 primo = 1;
+    for (size_t i = 0; i < 5; ++i) primo += foglie[i].second;
+    const QByteArray vecchia = test::contenuto(f).mid((foglia - 1) * 4096, 4096);
+    QStringList vecchi, nuovi;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        for (qint64 id = primo + 2; id < primo + 7; ++id) {
+            cn->Execute(QStringLiteral("UPDATE righe SET codice = printf('Z%05d', id) WHERE id = ?"), {Variant(double(id))});
+            vecchi << QStringLiteral("R%1").arg(id, 5, 10, QLatin1Char('0'));
+            nuovi << QStringLiteral("Z%1").arg(id, 5, 10, QLatin1Char('0'));
+        }
+        ASSERT_EQ(Pagine(f, QStringLiteral("righe"), "leaf"), Pagine(f, QStringLiteral("righe"), "leaf"));
+        cn->Close();
+    }
+    ASSERT_EQ(Foglie(f, QStringLiteral("righe"))[5].first, foglia) << "the leaf changed in its place";
+    Scrivi(f, (foglia - 1) * 4096, vecchia);
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* t = Tabella(recuperate, "righe");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->recuperate, 2995);
+    EXPECT_EQ(t->messeDaParte, 5);
+    EXPECT_EQ(t->chiaviMesseDaParte, vecchi);
+    EXPECT_EQ(t->perdute, 5);
+    EXPECT_EQ(t->chiaviPerdute, nuovi);
+    EXPECT_EQ(t->indiciRicostruiti, QStringList());
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE codice = printf('R%05d', id) AND testo = printf('%080d', id)")),
+              QStringList{QStringLiteral("2995")});
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT codice FROM \"righe (righe messe da parte)\" ORDER BY codice")), vecchi);
+}
+
+// The lost rows named by the index that tells them apart: with the key's index gone
+// (its root zeroed) and a leaf of the table zeroed, the one index left holds 0 for
+// every row: the count is told, with no name that would fit every row.
+TEST_F(RecuperoPagine, PerduteNominateDaUnaChiaveCheLeDistingue) {
+    const QString f = Vuoto("NOMI.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("CREATE TABLE scadenze (numero TEXT NOT NULL, riga INTEGER NOT NULL, chiave INTEGER "
+                                   "DEFAULT 0, testo TEXT, PRIMARY KEY (numero, riga))"));
+        cn->Execute(QStringLiteral("CREATE INDEX scadenze_chiave ON scadenze (chiave)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO scadenze SELECT printf('%05d', i / 3), i % 3, 0, printf('%060d', i) FROM n"));
+        cn->Close();
+    }
+    const auto foglie = Foglie(f, QStringLiteral("scadenze"));
+    const std::vector<qint64> radice = Pagine(f, QStringLiteral("sqlite_autoindex_scadenze_1"), "internal");
+    ASSERT_FALSE(radice.empty());
+    Scrivi(f, (foglie[4].first - 1) * 4096, QByteArray(4096, '\0'));
+    Scrivi(f, (radice.front() - 1) * 4096, QByteArray(4096, '\0'));
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* t = Tabella(recuperate, "scadenze");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->perdute, foglie[4].second);
+    EXPECT_EQ(t->chiaviPerdute, QStringList());
+    EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+              (QStringLiteral("[scadenze]: ") + Numero(3000 - foglie[4].second) + QStringLiteral(" righe recuperate, ") +
+               Numero(foglie[4].second) +
+               QStringLiteral(" perdute; ricostruito l'indice sqlite_autoindex_scadenze_1, illeggibile o discorde dalla tabella"))
+                  .toStdString());
 }
 
 } // namespace recupero_pagine

@@ -1,17 +1,19 @@
 // The rows of a damaged table read page by page; see RecuperoPagine.h. The pages
 // are those of the engine's file format: a table is a tree of interior pages (child
-// page numbers) over leaf pages (cells of a row id and a record), a record's end
-// spilling into a chain of overflow pages.
+// page numbers, each with the largest row id below it) over leaf pages (cells of a
+// row id and a record), a record's end spilling into a chain of overflow pages.
 #include "db/RecuperoPagine.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ImprontaValori.h"
 #include "db/SqliteFile.h"
 #include "db/Values.h"
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -52,11 +54,28 @@ QString Citato(const QString& nome) {
     return QStringLiteral("\"") + n + QStringLiteral("\"");
 }
 
-// The file's pages, and those a walk has reached (a page is read for one table only).
+QString Testo(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+}
+
+// A row of a table, by the table's place in the recovery and its row id.
+struct Riga {
+    int tavola = -1;
+    qint64 rowid = 0;
+};
+
+// Who holds a page of the file: each page belongs to one tree or to one overflow chain.
+enum Stato : quint8 { Libera = 0, DiUnAlbero = 1, DiUnaCatena = 2, Contesa = 3 };
+
+// The file's pages and who holds each (one byte a page, the rows of the overflow
+// chains by their pages): what the recovery keeps grows with the pages, never with
+// the rows.
 struct File {
     Connection& cn;
     qint64 pagina = 0, utile = 0, pagine = 0, tagliata = 0;
-    QSet<qint64> viste;
+    std::vector<quint8> stato;
+    QHash<qint64, Riga> catene;  // a page of an overflow chain: the row whose chain it is
+    std::vector<Riga> contese;   // rows whose chain runs through a page another chain or a tree holds
 
     File(Connection& c, qint64 dimensione) : cn(c) {
         const QByteArray h = SqliteFileBytes(cn, 0, 100);
@@ -64,25 +83,36 @@ struct File {
         const Byte* t = reinterpret_cast<const Byte*>(h.constData());
         pagina = Be(t + 16, 2) == 1 ? 65536 : Be(t + 16, 2);
         utile = pagina - t[20];
-        pagine = SqliteFileSize(cn) / pagina;
         if (pagina < 512 || utile < 480 || Be(t + 56, 4) > 1)
             values::raise(dberr::Damaged, QStringLiteral("la testata del file non si legge"));
+        pagine = SqliteFileSize(cn) / pagina;
         if (dimensione > 0 && dimensione % pagina != 0) tagliata = dimensione / pagina + 1;
+        stato.assign(size_t(pagine + 1), Libera);
     }
     QByteArray Leggi(qint64 n) const {
         if (n < 1 || n > pagine || n == tagliata) return {};
         const QByteArray b = SqliteFileBytes(cn, (n - 1) * pagina, pagina);
         return b.size() == pagina ? b : QByteArray();
     }
+    // A page a tree reaches: false when a tree reached it already. A chain that ran
+    // through it was a row's that cannot be trusted.
+    bool DiAlbero(qint64 n) {
+        if (n < 1 || n > pagine) return true; // it reads as nothing
+        if (stato[size_t(n)] == DiUnAlbero) return false;
+        if (stato[size_t(n)] == DiUnaCatena) contese.push_back(catene.take(n));
+        stato[size_t(n)] = DiUnAlbero;
+        return true;
+    }
     // The pages of a tree no table's rows are read from (the schema, an index, the
-    // engine's own tables): none of them is taken for a lost leaf of a table.
+    // engine's own tables): none of them is taken for a lost leaf or an overflow page.
     void Segna(qint64 n, int profondita = 0) {
-        if (profondita > 64 || viste.contains(n)) return;
+        if (profondita > 64 || n < 1 || n > pagine || stato[size_t(n)] == DiUnAlbero) return;
         const QByteArray b = Leggi(n);
         if (b.isEmpty()) return;
-        viste.insert(n);
         const Byte* p = reinterpret_cast<const Byte*>(b.constData());
         const int h = n == 1 ? 100 : 0;
+        if (p[h] != 0x02 && p[h] != 0x05 && p[h] != 0x0A && p[h] != 0x0D) return;
+        DiAlbero(n);
         if (p[h] != 0x02 && p[h] != 0x05) return;
         const int testata = h + 12;
         const int celle = int(Be(p + h + 3, 2));
@@ -94,68 +124,24 @@ struct File {
         Segna(Be(p + h + 8, 4), profondita + 1);
     }
     // The pages on the list of free ones (as far as it can be read): never a table's.
-    QSet<qint64> Libere() const {
-        QSet<qint64> libere;
+    std::vector<bool> Libere() const {
+        std::vector<bool> libere(size_t(pagine + 1), false);
         const QByteArray h = SqliteFileBytes(cn, 0, 100);
         qint64 tronco = Be(reinterpret_cast<const Byte*>(h.constData()) + 32, 4);
-        while (tronco > 0 && !libere.contains(tronco)) {
-            libere.insert(tronco);
+        while (tronco > 0 && tronco <= pagine && !libere[size_t(tronco)]) {
+            libere[size_t(tronco)] = true;
             const QByteArray b = Leggi(tronco);
             if (b.isEmpty()) break;
             const Byte* p = reinterpret_cast<const Byte*>(b.constData());
             const qint64 foglie = std::min<qint64>(Be(p + 4, 4), (utile - 8) / 4);
-            for (qint64 i = 0; i < foglie; ++i) libere.insert(Be(p + 8 + 4 * i, 4));
+            for (qint64 i = 0; i < foglie; ++i) {
+                const qint64 f = Be(p + 8 + 4 * i, 4);
+                if (f > 0 && f <= pagine) libere[size_t(f)] = true;
+            }
             tronco = Be(p, 4);
         }
         return libere;
     }
-};
-
-// A stored value as an index compares it: a real with a whole value is the integer
-// (the file keeps it so in a record), a text or a blob its bytes.
-class Impronta {
-public:
-    void Nullo() { Mescola(0, nullptr, 0); }
-    void Intero(qint64 v) { Mescola(1, &v, sizeof v); }
-    void Reale(double d) {
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d)
-            return Intero(qint64(d));
-        Mescola(2, &d, sizeof d);
-    }
-    void Testo(const void* p, qint64 n) { Mescola(3, p, n); }
-    void Blob(const void* p, qint64 n) { Mescola(4, p, n); }
-    // A column of a statement's row.
-    void Colonna(sqlite3_stmt* st, int i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Intero(sqlite3_column_int64(st, i));
-        case SQLITE_FLOAT: return Reale(sqlite3_column_double(st, i));
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            return Testo(t, sqlite3_column_bytes(st, i));
-        }
-        case SQLITE_BLOB: {
-            const void* b = sqlite3_column_blob(st, i);
-            return Blob(b, sqlite3_column_bytes(st, i));
-        }
-        default: return Nullo();
-        }
-    }
-    quint64 Valore() const {
-        quint64 h = m_h;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return h;
-    }
-
-private:
-    void Mescola(int segno, const void* p, qint64 n) {
-        Byte(quint8(segno));
-        for (int i = 0; i < 8; ++i) Byte(quint8(quint64(n) >> (8 * i)));
-        for (qint64 i = 0; i < n; ++i) Byte(static_cast<const unsigned char*>(p)[i]);
-    }
-    void Byte(quint8 b) { m_h = (m_h ^ b) * 0x100000001b3ULL; }
-    quint64 m_h = 0xcbf29ce484222325ULL;
 };
 
 // A value of a record: its serial type and bytes (in the record).
@@ -182,7 +168,9 @@ double RealeDi(const Valore& v) {
     return d;
 }
 
-void Aggiungi(Impronta& i, const Valore& v) {
+bool Numerico(const Valore& v) { return v.tipo >= 1 && v.tipo <= 9 && v.tipo != 0; }
+
+void Aggiungi(ImprontaValori& i, const Valore& v) {
     if (v.tipo == 0)
         i.Nullo();
     else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9)
@@ -215,7 +203,8 @@ bool Valori(const QByteArray& record, std::vector<Valore>& valori) {
         v += x.n;
         valori.push_back(x);
     }
-    return !valori.empty();
+    // Every byte of the record is one of its values: a record cut, or padded, is not one.
+    return !valori.empty() && v == fine;
 }
 
 // A key of a row as the report names it, in the order of the engine's sort.
@@ -235,209 +224,355 @@ Chiave ChiaveDi(sqlite3_stmt* st, int i) {
     const int tipo = sqlite3_column_type(st, i);
     k.numero = tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
     if (k.numero) k.valore = sqlite3_column_double(st, i);
-    k.testo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))).trimmed();
+    k.testo = Testo(st, i).trimmed();
     return k;
 }
 
-// An index of a table, as it reads: the row id and the values of each of its entries.
+// A value of an index entry kept to compare it with the next one.
+struct Tenuto {
+    int tipo = SQLITE_NULL;
+    qint64 intero = 0;
+    double reale = 0;
+    QByteArray byte;
+    static Tenuto Di(sqlite3_stmt* st, int i) {
+        Tenuto t;
+        t.tipo = sqlite3_column_type(st, i);
+        if (t.tipo == SQLITE_INTEGER) t.intero = sqlite3_column_int64(st, i);
+        else if (t.tipo == SQLITE_FLOAT) t.reale = sqlite3_column_double(st, i);
+        else if (t.tipo != SQLITE_NULL) {
+            const void* p = t.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
+            t.byte = QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i));
+        }
+        return t;
+    }
+};
+
+// The order of two values as an index of the collation given sorts them (<0, 0, >0):
+// Null, then numbers, then texts, then blobs.
+int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
+    const auto classe = [](int tipo) {
+        return tipo == SQLITE_NULL ? 0 : tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ? 1 : tipo == SQLITE_TEXT ? 2 : 3;
+    };
+    if (classe(a.tipo) != classe(b.tipo)) return classe(a.tipo) < classe(b.tipo) ? -1 : 1;
+    switch (classe(a.tipo)) {
+    case 0: return 0;
+    case 1: {
+        if (a.tipo == SQLITE_INTEGER && b.tipo == SQLITE_INTEGER) return a.intero < b.intero ? -1 : a.intero > b.intero;
+        const long double x = a.tipo == SQLITE_INTEGER ? (long double)a.intero : (long double)a.reale;
+        const long double y = b.tipo == SQLITE_INTEGER ? (long double)b.intero : (long double)b.reale;
+        return x < y ? -1 : x > y;
+    }
+    case 2: {
+        QByteArray x = a.byte, y = b.byte;
+        if (collazione.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) {
+            while (x.endsWith(' ')) x.chop(1);
+            while (y.endsWith(' ')) y.chop(1);
+        }
+        const int n = int(std::min(x.size(), y.size()));
+        const int c = collazione.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
+                          ? sqlite3_strnicmp(x.constData(), y.constData(), n)
+                          : std::memcmp(x.constData(), y.constData(), size_t(n));
+        if (c != 0) return c;
+        return x.size() < y.size() ? -1 : x.size() > y.size();
+    }
+    default: {
+        const int n = int(std::min(a.byte.size(), b.byte.size()));
+        const int c = std::memcmp(a.byte.constData(), b.byte.constData(), size_t(n));
+        if (c != 0) return c;
+        return a.byte.size() < b.byte.size() ? -1 : a.byte.size() > b.byte.size();
+    }
+    }
+}
+
+// An index of a table: its entries (row id, imprint of the values, order, first
+// value) kept in a work table of the connection's temporary schema, on disk, read
+// alongside the walk of the table in the order of the row ids.
 struct Indice {
-    QString nome;
-    std::vector<int> colonne;                     // of the table, in the index's order
-    std::vector<std::pair<qint64, quint64>> voci; // row id, imprint of the values; sorted
-    bool Conosce(qint64 rowid, quint64 impronta) const {
-        auto i = std::lower_bound(voci.begin(), voci.end(), std::make_pair(rowid, quint64(0)));
-        for (; i != voci.end() && i->first == rowid; ++i)
-            if (i->second == impronta) return true;
+    QString nome, tabella;                 // the work table
+    std::vector<int> colonne;              // of the table, in the index's order
+    int genere = 2;                        // 0 primary key, 1 unique, 2 other
+    bool guasto = false;                   // disagrees with its table: rebuilt, believed in nothing
+    sqlite3_stmt* scorri = nullptr;        // its entries in the order of the row ids
+    sqlite3_stmt* cerca = nullptr;         // one entry by its row id
+    sqlite3_stmt* discorde = nullptr;      // notes an entry no row read matches
+    bool finito = false;
+    qint64 id = 0, ordine = 0;
+    quint64 impronta = 0;
+    // Whether the index names the row with these values (the walk's row ids only grow);
+    // the entries passed over match no row.
+    bool Conosce(qint64 rowid, quint64 imp) {
+        while (!finito && id < rowid) Discorde();
+        if (finito || id != rowid) return false;
+        if (impronta == imp) {
+            Avanza();
+            return true;
+        }
+        Discorde();
         return false;
+    }
+    // The entries after the walk's last row.
+    void Finisci() {
+        while (!finito) Discorde();
+    }
+    bool ConosceDove(qint64 rowid, quint64 imp) {
+        sqlite3_reset(cerca);
+        sqlite3_bind_int64(cerca, 1, rowid);
+        return sqlite3_step(cerca) == SQLITE_ROW && quint64(sqlite3_column_int64(cerca, 0)) == imp;
+    }
+    void Avanza() {
+        if (sqlite3_step(scorri) == SQLITE_ROW) {
+            id = sqlite3_column_int64(scorri, 0);
+            impronta = quint64(sqlite3_column_int64(scorri, 1));
+            ordine = sqlite3_column_int64(scorri, 2);
+        } else {
+            finito = true;
+            sqlite3_reset(scorri);
+        }
+    }
+    void Discorde() {
+        sqlite3_reset(discorde);
+        sqlite3_bind_int64(discorde, 1, id);
+        sqlite3_bind_int64(discorde, 2, ordine);
+        sqlite3_step(discorde);
+        sqlite3_reset(discorde);
+        Avanza();
     }
 };
 
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 
+// The bounds of a subtree's row ids, as its parent page gives them: above `minimo`,
+// up to `massimo`.
+struct Limiti {
+    qint64 minimo = std::numeric_limits<qint64>::min();
+    bool conMinimo = false;
+    qint64 massimo = std::numeric_limits<qint64>::max();
+    bool Tiene(qint64 r) const { return (!conMinimo || r > minimo) && r <= massimo; }
+};
+
+// A leaf with a row some index does not know: its span, and for each index how many of
+// its rows it does not know.
+struct Foglia {
+    Limiti limiti;
+    std::vector<qint32> ignote;
+};
+
+const QString kColonnaMotivo = QStringLiteral("Motivo della messa da parte");
+const QString kColonnaRiga = QStringLiteral("Riga originale");
+
 class Tavola {
 public:
-    Tavola(File& file, const QString& tabella, const QString& schema)
-        : m_file(file), m_db(sqliteHandle(file.cn)), m_tabella(tabella), m_schema(schema) {
+    Tavola(File& file, int numero, const QString& tabella, const QString& schema)
+        : m_file(file), m_numero(numero), m_db(sqliteHandle(file.cn)), m_tabella(tabella), m_schema(schema) {
         m_esito.nome = tabella;
         Colonne();
     }
     ~Tavola() {
         for (sqlite3_stmt* st : std::as_const(m_inserimenti)) sqlite3_finalize(st);
+        for (Indice& i : m_indici) {
+            sqlite3_finalize(i.scorri);
+            sqlite3_finalize(i.cerca);
+            sqlite3_finalize(i.discorde);
+            Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella)));
+            Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_discordi"))));
+        }
+        sqlite3_finalize(m_aParte);
+        sqlite3_finalize(m_dubbia);
+        sqlite3_finalize(m_tenuta);
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
     }
     Tavola(const Tavola&) = delete;
     Tavola& operator=(const Tavola&) = delete;
 
-    void Albero() {
-        const qint64 radice = Intero(
-            QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"), m_tabella);
-        Pagina(radice, 0);
-    }
-    bool Guasta() const { return m_illeggibili > 0; }
-
-    // Every index of the table that reads whole, through the engine (the index only,
-    // never the table's pages): the primary key first, then the unique ones.
+    // Every index of the table that reads whole through the engine (the index only,
+    // never the table's pages), in its order and with each row id once, copied to a work
+    // table; an index that does not is judged damaged at once.
     void LeggiIndici() {
         sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
         std::multimap<int, QString> ordinati;
         while (sqlite3_step(lista) == SQLITE_ROW) {
             if (sqlite3_column_int(lista, 4) != 0) continue; // partial: it does not name every row
             const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
-            ordinati.emplace(chiave                         ? 0
-                             : sqlite3_column_int(lista, 2) ? 1
-                                                            : 2,
-                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lista, 1))));
+            ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2, Testo(lista, 1));
         }
         sqlite3_finalize(lista);
-        for (const auto& [ordine, nome] : ordinati) {
+        Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, foglia INTEGER, maschera INTEGER)")
+                   .arg(Citato(Dubbie())));
+        m_dubbia = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?)").arg(Citato(Dubbie())));
+        m_tenuta = Prepara(QStringLiteral("SELECT 1 FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+        for (const auto& [genere, nome] : ordinati) {
+            if (m_indici.size() >= 63) break; // a mask of the indexes a row is unknown to
             Indice indice;
             indice.nome = nome;
-            sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_info(%1)").arg(Citato(nome)));
+            indice.genere = genere;
+            std::vector<QString> collazioni;
+            std::vector<bool> discendenti;
+            sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(Citato(nome)));
             bool semplice = true;
             while (sqlite3_step(info) == SQLITE_ROW) {
+                if (sqlite3_column_int(info, 5) == 0) continue; // the row id after the key
                 const int cid = sqlite3_column_int(info, 1);
-                if (cid < 0 || cid >= m_colonne.size())
-                    semplice = false;
-                else
+                if (cid < 0 || cid >= m_colonne.size()) semplice = false;
+                else {
                     indice.colonne.push_back(cid);
+                    discendenti.push_back(sqlite3_column_int(info, 3) != 0);
+                    collazioni.push_back(Testo(info, 4));
+                }
             }
             sqlite3_finalize(info);
             if (!semplice || indice.colonne.empty()) continue;
+            if (m_esito.colonnaChiave.isEmpty()) m_esito.colonnaChiave = m_colonne[indice.colonne.front()];
             QStringList nomi{QStringLiteral("rowid")};
             for (int cid : indice.colonne) nomi << Citato(m_colonne[cid]);
             const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
                                     .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
             if (!Coprente(sql)) continue;
+            indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
+            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave)")
+                       .arg(Citato(indice.tabella)));
+            sqlite3_stmt* metti = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?)").arg(Citato(indice.tabella)));
             sqlite3_stmt* st = Prepara(sql);
+            std::vector<Tenuto> prima;
+            qint64 primaId = 0, ordine = 0;
+            bool ordinato = true;
             int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                Impronta i;
-                for (int c = 1; c <= int(indice.colonne.size()); ++c) i.Colonna(st, c);
-                indice.voci.emplace_back(sqlite3_column_int64(st, 0), i.Valore());
+            while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                // In the index's order, a row id once: else the index is not whole.
+                std::vector<Tenuto> ora;
+                for (size_t k = 0; k < indice.colonne.size(); ++k) ora.push_back(Tenuto::Di(st, int(k) + 1));
+                const qint64 id = sqlite3_column_int64(st, 0);
+                if (!prima.empty()) {
+                    int c = 0;
+                    for (size_t k = 0; c == 0 && k < ora.size(); ++k)
+                        c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
+                    if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
+                }
+                ImprontaValori imp;
+                imp.Intero(id);
+                for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
+                sqlite3_reset(metti);
+                sqlite3_bind_int64(metti, 1, id);
+                sqlite3_bind_int64(metti, 2, qint64(imp.Valore()));
+                sqlite3_bind_int64(metti, 3, ++ordine);
+                sqlite3_bind_value(metti, 4, sqlite3_column_value(st, 1));
+                if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
+                prima.swap(ora);
+                primaId = id;
             }
+            const bool intero = ordinato && rc == SQLITE_DONE;
             sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) continue; // damaged too: it tells nothing
-            std::sort(indice.voci.begin(), indice.voci.end());
-            if (m_indici.empty()) m_esito.colonnaChiave = m_colonne[indice.colonne.front()];
+            sqlite3_finalize(metti);
+            if (!intero) {
+                Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(indice.tabella)));
+                m_esito.indiciRicostruiti << nome;
+                continue;
+            }
+            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER, ordine INTEGER)").arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
+            indice.scorri = Prepara(QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
+            indice.cerca = Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
+            indice.discorde = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?)").arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
+            indice.Avanza();
             m_indici.push_back(std::move(indice));
         }
+        m_noteTutte.assign(m_indici.size(), 0);
     }
 
-    // The cells of a leaf no tree reaches, when it can be placed in this table: every
-    // index of the table that reads names each row of it, with its values.
+    void Albero() {
+        const qint64 radice = Intero(
+            QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"), m_tabella);
+        Pagina(radice, 0, Limiti());
+    }
+    bool Guasta() const { return m_illeggibili > 0; }
+
+    // The cells of a leaf no tree reaches, when it can be placed in this table: its row
+    // ids inside the bounds of a part of the tree that could not be read and held by no
+    // row already, its values of the table's shape, every index of the table that reads
+    // naming each row of it with its values.
     bool Riconosce(const Byte* p, Celle& celle) {
         celle.clear();
-        if (m_indici.empty() || p[0] != 0x0D) return false;
+        if (m_indici.empty() || m_buchi.empty() || p[0] != 0x0D) return false;
         const int testata = 8;
         const int n = int(Be(p + 3, 2));
         if (n == 0 || testata + 2 * n > m_file.utile) return false;
         std::vector<Valore> valori;
+        const Limiti* buco = nullptr;
         for (int i = 0; i < n; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
             qint64 rowid = 0;
             QByteArray record;
-            if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record))
+            if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false))
                 return false;
-            if (!Valori(record, valori) || !Adatti(valori)) return false;
-            for (const Indice& indice : m_indici) {
-                Impronta imp;
-                for (int cid : indice.colonne) {
-                    if (cid == m_alias)
-                        imp.Intero(rowid);
-                    else if (size_t(cid) < valori.size())
-                        Aggiungi(imp, valori[size_t(cid)]);
-                    else
-                        return false; // a column the row does not hold: its default cannot be told here
-                }
-                if (!indice.Conosce(rowid, imp.Valore())) return false;
-            }
+            if (!buco)
+                for (const Limiti& l : m_buchi)
+                    if (l.Tiene(rowid)) buco = &l;
+            if (!buco || !buco->Tiene(rowid) || Tenuta(rowid)) return false;
+            if (!Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty()) return false;
+            for (Indice& indice : m_indici)
+                if (!indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) return false;
             celle.emplace_back(rowid, std::move(record));
         }
         return true;
     }
-    void Prendi(qint64 n, const Celle& celle) {
-        m_file.viste.insert(n);
-        for (const auto& [rowid, record] : celle) Copia(rowid, record);
+    void Prendi(qint64 n, Celle& celle) {
+        m_file.DiAlbero(n);
+        for (auto& [rowid, record] : celle) Copia(rowid, record);
+        // Every index read knows each of them.
+        for (qint64& k : m_noteTutte) k += qint64(celle.size());
     }
 
-    // The copied rows held against the indexes that read: those an index does not
-    // know taken out again, those an index names and no page held counted lost.
+    // The rows of the table held against its indexes that read. The damage is on one
+    // side: an index whose entries that match no row name row ids outside every part of
+    // the table in doubt (a leaf with a row an index does not know or a row set aside, a
+    // part that could not be read), or whose unknown rows lie on more leaves than those
+    // entries make runs in its order (one page of the index lost, its rows all over the
+    // table), or that knows no row at all, disagrees with its table: it is judged damaged,
+    // rebuilt and believed in nothing. A row an index still believed does not know is set
+    // aside; a row such an index names that no page held is lost.
     void Confronta() {
-        if (m_indici.empty()) return;
-        std::vector<qint64> tenute, fuori;
-        std::vector<Chiave> chiaviFuori;
-        const int chiave = m_indici.front().colonne.front();
-        sqlite3_stmt* st =
-            Prepara(QStringLiteral("SELECT rowid, * FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)));
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(st, 0);
-            bool nota = true;
-            for (const Indice& indice : m_indici) {
-                Impronta imp;
-                for (int cid : indice.colonne) imp.Colonna(st, cid + 1);
-                if (!indice.Conosce(rowid, imp.Valore())) {
-                    nota = false;
-                    break;
-                }
+        std::vector<Limiti> dubbi = m_buchi;
+        for (const Foglia& f : m_foglie) dubbi.push_back(f.limiti);
+        dubbi.insert(dubbi.end(), m_messeDaParte.begin(), m_messeDaParte.end());
+        for (size_t k = 0; k < m_indici.size(); ++k) {
+            Indice& indice = m_indici[k];
+            indice.Finisci();
+            const QString discordi = Citato(indice.tabella + QStringLiteral("_discordi"));
+            qint64 foglie = 0;
+            for (const Foglia& f : m_foglie)
+                if (f.ignote[k] > 0) ++foglie;
+            const qint64 tratti =
+                Intero(QStringLiteral("SELECT count(*) FROM temp.%1 WHERE ordine - 1 NOT IN (SELECT ordine FROM temp.%1)")
+                           .arg(discordi),
+                       QString());
+            bool fuori = false;
+            sqlite3_stmt* st = Prepara(QStringLiteral("SELECT id FROM temp.%1").arg(discordi));
+            while (!fuori && sqlite3_step(st) == SQLITE_ROW) {
+                const qint64 id = sqlite3_column_int64(st, 0);
+                fuori = std::none_of(dubbi.begin(), dubbi.end(), [id](const Limiti& l) { return l.Tiene(id); });
             }
-            if (nota) {
-                tenute.push_back(rowid);
-            } else {
-                fuori.push_back(rowid);
-                chiaviFuori.push_back(ChiaveDi(st, chiave + 1));
+            sqlite3_finalize(st);
+            if (fuori || (foglie >= 2 && tratti < foglie) || (m_noteTutte[k] == 0 && m_copiate > 0)) {
+                indice.guasto = true;
+                m_esito.indiciRicostruiti << indice.nome;
             }
         }
-        const QString errore = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(st);
-        if (!errore.isEmpty()) values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, errore));
-        if (!fuori.empty()) {
-            sqlite3_stmt* via =
-                Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
-            for (qint64 rowid : fuori) {
-                sqlite3_bind_int64(via, 1, rowid);
-                const int esito = sqlite3_step(via);
-                sqlite3_reset(via);
-                if (esito != SQLITE_DONE) {
-                    sqlite3_finalize(via);
-                    values::raise(dberr::Generic,
-                                  QStringLiteral("%1: %2").arg(m_tabella, QString::fromUtf8(sqlite3_errmsg(m_db))));
-                }
-            }
-            sqlite3_finalize(via);
-            m_copiate -= qint64(fuori.size());
-            m_esito.messeDaParte = qint64(fuori.size());
-            std::sort(chiaviFuori.begin(), chiaviFuori.end());
-            chiaviFuori.erase(std::unique(chiaviFuori.begin(), chiaviFuori.end()), chiaviFuori.end());
-            for (size_t i = 0; i < chiaviFuori.size() && i < 20; ++i)
-                m_esito.chiaviMesseDaParte << chiaviFuori[i].testo;
-        }
-        std::sort(tenute.begin(), tenute.end());
-        std::vector<qint64> perdute;
-        for (const Indice& indice : m_indici)
-            for (const auto& [rowid, impronta] : indice.voci)
-                if (!std::binary_search(tenute.begin(), tenute.end(), rowid)) perdute.push_back(rowid);
-        std::sort(perdute.begin(), perdute.end());
-        perdute.erase(std::unique(perdute.begin(), perdute.end()), perdute.end());
-        m_esito.perdute = qint64(perdute.size());
-        if (!perdute.empty()) {
-            // Named by the first index, in its order: it read whole a moment ago.
-            const Indice& primo = m_indici.front();
-            sqlite3_stmt* nomi = Prepara(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
-                                             .arg(Citato(m_colonne[chiave]), Citato(m_tabella), Citato(primo.nome)));
-            std::vector<Chiave> chiavi;
-            while (chiavi.size() < 20 && sqlite3_step(nomi) == SQLITE_ROW)
-                if (std::binary_search(perdute.begin(), perdute.end(), sqlite3_column_int64(nomi, 0))) {
-                    const Chiave k = ChiaveDi(nomi, 1);
-                    if (chiavi.empty() || !(chiavi.back() == k)) chiavi.push_back(k);
-                }
-            sqlite3_finalize(nomi);
-            for (const Chiave& k : chiavi) m_esito.chiaviPerdute << k.testo;
+        quint64 creduti = 0;
+        for (size_t k = 0; k < m_indici.size(); ++k)
+            if (!m_indici[k].guasto) creduti |= quint64(1) << k;
+        if (creduti != 0) {
+            sqlite3_stmt* st = Prepara(QStringLiteral("SELECT id FROM temp.%1 WHERE maschera & ? != 0 ORDER BY id").arg(Citato(Dubbie())));
+            sqlite3_bind_int64(st, 1, qint64(creduti));
+            std::vector<qint64> fuori;
+            while (sqlite3_step(st) == SQLITE_ROW) fuori.push_back(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            for (qint64 rowid : fuori) Sposta(rowid, QStringLiteral("gli indici della tabella non la conoscono"));
         }
     }
+    // A row whose text ran through pages another row's chain or a tree holds.
+    void RigaContesa(qint64 rowid) { Sposta(rowid, QStringLiteral("il suo testo continua su pagine di un'altra riga")); }
 
     TabellaRecuperata Esito() {
-        m_esito.recuperate = m_copiate;
         m_esito.pagineIllegibili = m_illeggibili;
+        m_esito.indiciRicostruiti.removeDuplicates();
         if (m_illeggibili == 0) {
             // Every page read: the walk must have read as many rows as the engine's scan
             // of the table's own tree (a count would read the smallest index instead).
@@ -449,24 +584,105 @@ public:
                                   .arg(m_tabella)
                                   .arg(m_lette)
                                   .arg(contate));
-            if (m_indici.empty()) m_esito.perdute = 0;
+        }
+        m_esito.recuperate =
+            Intero(QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)), QString());
+        Perdute();
+        // Every page read and no index believed: nothing says a row is missing.
+        if (m_illeggibili == 0 && m_esito.perdute < 0) m_esito.perdute = 0;
+        if (!m_esito.tabellaMesseDaParte.isEmpty()) {
+            m_esito.messeDaParte = Intero(
+                QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
+                QString());
+            if (!m_esito.colonnaChiave.isEmpty()) {
+                sqlite3_stmt* st = Prepara(QStringLiteral("SELECT %1 FROM %2.%3")
+                                               .arg(Citato(m_esito.colonnaChiave), Citato(m_schema),
+                                                    Citato(m_esito.tabellaMesseDaParte)));
+                std::vector<Chiave> chiavi;
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    chiavi.push_back(ChiaveDi(st, 0));
+                    if (chiavi.size() > 4096) Riduci(chiavi);
+                }
+                sqlite3_finalize(st);
+                Riduci(chiavi);
+                for (const Chiave& k : chiavi) m_esito.chiaviMesseDaParte << k.testo;
+            }
         }
         return m_esito;
     }
 
 private:
+    // The first 20 keys, in order, each once.
+    static void Riduci(std::vector<Chiave>& chiavi) {
+        std::sort(chiavi.begin(), chiavi.end());
+        chiavi.erase(std::unique(chiavi.begin(), chiavi.end()), chiavi.end());
+        if (chiavi.size() > 20) chiavi.resize(20);
+    }
+
+    QString Dubbie() const { return QStringLiteral("ravo_recupero_%1_dubbie").arg(m_numero); }
+
+    // The rows the indexes still believed name and no page held: counted, and named by
+    // the index whose first value tells them apart best (the primary key when it reads).
+    void Perdute() {
+        QStringList unione;
+        for (const Indice& i : m_indici)
+            if (!i.guasto) unione << QStringLiteral("SELECT id FROM temp.%1").arg(Citato(i.tabella));
+        if (unione.isEmpty()) return;
+        const QString tenute = QStringLiteral("(SELECT rowid FROM %1.%2)").arg(Citato(m_schema), Citato(m_tabella));
+        m_esito.perdute = Intero(QStringLiteral("SELECT count(*) FROM (%1) WHERE id NOT IN %2")
+                                     .arg(unione.join(QStringLiteral(" UNION ")), tenute),
+                                 QString());
+        if (m_esito.perdute == 0) return;
+        const Indice* scelto = nullptr;
+        qint64 distinti = 0;
+        for (const Indice& i : m_indici) {
+            if (i.guasto) continue;
+            const qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1 WHERE id NOT IN %2")
+                                        .arg(Citato(i.tabella), tenute),
+                                    QString());
+            // The table's key first, when it tells them apart; else the index that tells most.
+            const bool chiave = i.genere < 2 && (d > 1 || m_esito.perdute == 1);
+            const bool sceltaChiave = scelto && scelto->genere < 2 && (distinti > 1 || m_esito.perdute == 1);
+            if (!scelto || (chiave && !sceltaChiave) || (!sceltaChiave && d > distinti)) {
+                scelto = &i;
+                distinti = d;
+            }
+        }
+        // A value that all the lost rows share does not name them.
+        if (!scelto || (distinti < 2 && m_esito.perdute > 1 && scelto->genere == 2)) return;
+        m_esito.colonnaChiave = m_colonne[scelto->colonne.front()];
+        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT chiave FROM temp.%1 WHERE id NOT IN %2 ORDER BY ordine")
+                                       .arg(Citato(scelto->tabella), tenute));
+        std::vector<Chiave> chiavi;
+        while (chiavi.size() < 20 && sqlite3_step(st) == SQLITE_ROW) {
+            const Chiave k = ChiaveDi(st, 0);
+            if (chiavi.empty() || !(chiavi.back() == k)) chiavi.push_back(k);
+        }
+        sqlite3_finalize(st);
+        for (const Chiave& k : chiavi) m_esito.chiaviPerdute << k.testo;
+    }
+
     void Colonne() {
         if (!m_colonne.isEmpty()) return;
         sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA main.table_info(%1)").arg(Citato(m_tabella)));
         int chiavi = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            const QString nome = Testo(st, 1);
+            const QString tipo = Testo(st, 2).toUpper();
             if (sqlite3_column_int(st, 5) > 0) {
                 ++chiavi;
-                if (tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) m_alias = int(m_colonne.size());
+                if (tipo == QLatin1String("INTEGER")) m_alias = int(m_colonne.size());
             }
             m_colonne << nome;
+            m_tipi << Testo(st, 2);
+            // The column's affinity, by the engine's rules on its declared type.
+            m_affinita.push_back(tipo.contains(QLatin1String("INT"))                                  ? 'I'
+                                 : tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
+                                         tipo.contains(QLatin1String("TEXT"))                         ? 'T'
+                                 : tipo.contains(QLatin1String("BLOB")) || tipo.isEmpty()             ? 'B'
+                                 : tipo.contains(QLatin1String("REAL")) || tipo.contains(QLatin1String("FLOA")) ||
+                                         tipo.contains(QLatin1String("DOUB"))                         ? 'R'
+                                                                                                      : 'N');
         }
         sqlite3_finalize(st);
         if (chiavi != 1) m_alias = -1;
@@ -484,15 +700,22 @@ private:
         }
         return st;
     }
+    void Esegui(const QString& sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    void Passo(sqlite3_stmt* st) {
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_reset(st);
+            values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
+        }
+        sqlite3_reset(st);
+    }
 
     // Whether the engine answers the statement from the index alone.
     bool Coprente(const QString& sql) {
         sqlite3_stmt* st = Prepara(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         bool coprente = false;
         while (sqlite3_step(st) == SQLITE_ROW)
-            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))
-                    .contains(QLatin1String("COVERING INDEX")))
-                coprente = true;
+            if (Testo(st, 3).contains(QLatin1String("COVERING INDEX"))) coprente = true;
         sqlite3_finalize(st);
         return coprente;
     }
@@ -509,67 +732,139 @@ private:
         return n;
     }
 
-    // A page of the tree and the pages below it; a page that is none of the table's
-    // kinds, or that points outside itself, is passed over (the cells of it that
-    // can be read are kept). A page reached twice (a tree that points back into
-    // itself) is read once.
-    void Pagina(qint64 n, int profondita) {
-        if (profondita > 64 || m_file.viste.contains(n)) {
-            ++m_illeggibili;
-            return;
-        }
-        m_file.viste.insert(n);
-        const QByteArray b = m_file.Leggi(n);
+    bool Tenuta(qint64 rowid) {
+        sqlite3_reset(m_tenuta);
+        sqlite3_bind_int64(m_tenuta, 1, rowid);
+        return sqlite3_step(m_tenuta) == SQLITE_ROW;
+    }
+
+    // A page of the tree and the pages below it, the row ids of each inside the bounds
+    // its parent gives; a page that is none of the table's kinds, or that points outside
+    // itself, is passed over (the cells of it that can be read are kept), and the bounds
+    // of what it held noted. A page reached twice (a tree that points back into itself)
+    // is read once.
+    void Pagina(qint64 n, int profondita, const Limiti& limiti) {
+        const QByteArray b = profondita <= 64 && m_file.DiAlbero(n) ? m_file.Leggi(n) : QByteArray();
         if (b.isEmpty()) {
             ++m_illeggibili;
+            m_buchi.push_back(limiti);
             return;
         }
         const Byte* p = reinterpret_cast<const Byte*>(b.constData());
         const int h = n == 1 ? 100 : 0;
         if (p[h] == 0x0D) {
-            if (!Foglia(p, h)) ++m_illeggibili;
+            if (!LeggiFoglia(p, h, limiti)) {
+                ++m_illeggibili;
+                m_buchi.push_back(limiti);
+            }
             return;
         }
         if (p[h] != 0x05) {
             ++m_illeggibili;
+            m_buchi.push_back(limiti);
             return;
         }
         const int testata = h + 12;
         const int celle = int(Be(p + h + 3, 2));
         bool guasta = testata + 2 * celle > m_file.utile;
+        Limiti figlio = limiti;
         for (int i = 0; !guasta && i < celle; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
-            if (inizio < testata + 2 * celle || inizio + 4 > m_file.utile)
+            const Byte* q = p + inizio + 4;
+            quint64 chiave = 0;
+            if (inizio < testata + 2 * celle || inizio + 5 > m_file.utile ||
+                !Varint(q, p + m_file.utile, chiave) || !limiti.Tiene(qint64(chiave)) ||
+                (figlio.conMinimo && qint64(chiave) <= figlio.minimo)) {
                 guasta = true;
-            else
-                Pagina(Be(p + inizio, 4), profondita + 1);
+                break;
+            }
+            figlio.massimo = qint64(chiave);
+            Pagina(Be(p + inizio, 4), profondita + 1, figlio);
+            figlio.minimo = qint64(chiave);
+            figlio.conMinimo = true;
         }
-        Pagina(Be(p + h + 8, 4), profondita + 1);
-        if (guasta) ++m_illeggibili;
+        if (guasta) {
+            // The rest of this page's span: not read from here.
+            ++m_illeggibili;
+            m_buchi.push_back(Limiti{figlio.minimo, figlio.conMinimo, limiti.massimo});
+            return;
+        }
+        figlio.massimo = limiti.massimo;
+        Pagina(Be(p + h + 8, 4), profondita + 1, figlio);
     }
 
-    // The cells of a leaf; false when one of them cannot be read whole (the others kept).
-    bool Foglia(const Byte* p, int h) {
-        if (p[h] != 0x0D) return false;
+    // The cells of a leaf, each row id inside the bounds and after the one before; false
+    // when one of them cannot be read whole (the others kept). A row outside them, or of
+    // another shape than the table's, is set aside; the others are held against the
+    // indexes.
+    bool LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
         const int testata = h + 8;
         const int celle = int(Be(p + h + 3, 2));
         if (testata + 2 * celle > m_file.utile) return false;
         bool intera = true;
+        Foglia foglia;
+        foglia.limiti = limiti;
+        foglia.ignote.assign(m_indici.size(), 0);
+        std::vector<qint32> note(m_indici.size(), 0);
+        bool dubbi = false, aParte = false;
+        qint64 ultimo = 0;
+        bool conUltimo = false;
+        std::vector<Valore> valori;
         for (int i = 0; i < celle; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
             qint64 rowid = 0;
             QByteArray record;
-            if (inizio < testata + 2 * celle || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record) ||
-                !Copia(rowid, record))
+            if (inizio < testata + 2 * celle || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, true) ||
+                !Valori(record, valori) || valori.size() > size_t(m_colonne.size())) {
                 intera = false;
-            else
-                ++m_lette;
+                continue;
+            }
+            ++m_lette;
+            if (!limiti.Tiene(rowid) || (conUltimo && rowid <= ultimo)) {
+                MettiDaParte(rowid, valori, QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
+                aParte = true;
+                continue;
+            }
+            ultimo = rowid;
+            conUltimo = true;
+            if (const QString f = Forma(valori); !f.isEmpty()) {
+                MettiDaParte(rowid, valori, f);
+                aParte = true;
+                continue;
+            }
+            if (!Inserisci(rowid, valori)) {
+                MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+                aParte = true;
+                continue;
+            }
+            quint64 ignota = 0;
+            for (size_t k = 0; k < m_indici.size(); ++k) {
+                if (m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) {
+                    ++note[k];
+                } else {
+                    ++foglia.ignote[k];
+                    ignota |= quint64(1) << k;
+                }
+            }
+            if (ignota) {
+                dubbi = true;
+                sqlite3_bind_int64(m_dubbia, 1, rowid);
+                sqlite3_bind_int64(m_dubbia, 2, qint64(m_foglie.size()));
+                sqlite3_bind_int64(m_dubbia, 3, qint64(ignota));
+                Passo(m_dubbia);
+            }
         }
+        for (size_t k = 0; k < m_indici.size(); ++k) m_noteTutte[k] += note[k];
+        // Only the leaves in doubt are kept for the judgement of the indexes.
+        if (dubbi) m_foglie.push_back(std::move(foglia));
+        if (aParte || !intera) m_messeDaParte.push_back(limiti);
         return intera;
     }
 
-    // A leaf cell: its row id and whole record (its end from the overflow pages).
-    bool LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& record) {
+    // A leaf cell: its row id and whole record, its end from the overflow pages: a
+    // chain only through pages nobody else holds, of the exact length the record needs,
+    // ending there. `prendi`: the chain's pages become this row's.
+    bool LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& record, bool prendi) {
         const Byte* q = p + inizio;
         const Byte* fine = p + m_file.utile;
         quint64 lunghezza = 0, id = 0;
@@ -586,19 +881,64 @@ private:
         }
         if (locale > fine - q) return false;
         record = QByteArray(reinterpret_cast<const char*>(q), int(locale));
-        if (locale < totale) {
-            if (locale + 4 > fine - q) return false;
-            qint64 seguente = Be(q + locale, 4);
-            for (qint64 giri = 0; record.size() < totale; ++giri) {
-                const QByteArray o = giri < m_file.pagine ? m_file.Leggi(seguente) : QByteArray();
-                if (o.isEmpty()) return false;
-                const Byte* op = reinterpret_cast<const Byte*>(o.constData());
-                const qint64 quanti = std::min<qint64>(u - 4, totale - record.size());
-                record.append(o.constData() + 4, int(quanti));
-                seguente = Be(op, 4);
+        if (locale == totale) return true;
+        if (locale + 4 > fine - q) return false;
+        const Riga mia{m_numero, rowid};
+        std::vector<qint64> catena;
+        const auto lascia = [&] {
+            if (!prendi) return false;
+            for (qint64 c : catena)
+                if (m_file.stato[size_t(c)] == DiUnaCatena) {
+                    m_file.stato[size_t(c)] = Libera;
+                    m_file.catene.remove(c);
+                }
+            return false;
+        };
+        qint64 seguente = Be(q + locale, 4);
+        while (record.size() < totale) {
+            if (seguente < 2 || seguente > m_file.pagine) return lascia();
+            quint8& s = m_file.stato[size_t(seguente)];
+            if (s == DiUnAlbero || s == Contesa) return lascia();
+            if (s == DiUnaCatena) {
+                // Another chain's page, or this one's again. When this chain would end
+                // there with the record, neither can be trusted; when not, it is this one
+                // that is broken.
+                const Riga altra = m_file.catene.value(seguente);
+                if (prendi && !(altra.tavola == mia.tavola && altra.rowid == mia.rowid) &&
+                    Finirebbe(seguente, totale - record.size())) {
+                    m_file.contese.push_back(altra);
+                    lascia();
+                    s = Contesa;
+                    return false;
+                }
+                return lascia();
             }
+            const QByteArray o = m_file.Leggi(seguente);
+            if (o.isEmpty()) return lascia();
+            if (prendi) {
+                s = DiUnaCatena;
+                m_file.catene.insert(seguente, mia);
+            }
+            catena.push_back(seguente);
+            const qint64 quanti = std::min<qint64>(u - 4, totale - record.size());
+            record.append(o.constData() + 4, int(quanti));
+            seguente = Be(reinterpret_cast<const Byte*>(o.constData()), 4);
         }
+        // The chain ends with the record.
+        if (seguente != 0) return lascia();
         return true;
+    }
+
+    // Whether a chain from page `n` holds `resta` bytes exactly: as many pages as they
+    // take, none a tree's, the last one ending the chain.
+    bool Finirebbe(qint64 n, qint64 resta) const {
+        for (qint64 pagine = (resta + m_file.utile - 5) / (m_file.utile - 4); pagine > 0; --pagine) {
+            if (n < 2 || n > m_file.pagine || m_file.stato[size_t(n)] == DiUnAlbero) return false;
+            const QByteArray o = m_file.Leggi(n);
+            if (o.isEmpty()) return false;
+            n = Be(reinterpret_cast<const Byte*>(o.constData()), 4);
+        }
+        return n == 0;
     }
 
     // Values that fit the table: no more than its columns, the row id's column empty.
@@ -608,15 +948,44 @@ private:
         return m_alias < 0 || (size_t(m_alias) < valori.size() && valori[size_t(m_alias)].tipo == 0);
     }
 
-    // The record's values bound to the insert of a row with as many columns.
-    bool Copia(qint64 rowid, const QByteArray& record) {
-        std::vector<Valore> valori;
-        if (!Valori(record, valori) || !Adatti(valori)) return false;
-        sqlite3_stmt* st = Inserimento(int(valori.size()));
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        const int primo = m_alias < 0 ? 2 : 1;
-        if (m_alias < 0) sqlite3_bind_int64(st, 1, rowid);
+    // Why the values are not of the table's shape ("" when they are): a column that is
+    // the row id holds Null in a record; the engine turns a number written into a text
+    // column into text, and a text that reads as a number written into a numeric one
+    // into the number, so neither is ever stored so.
+    QString Forma(const std::vector<Valore>& valori) const {
+        if (m_alias >= 0 && (size_t(m_alias) >= valori.size() || valori[size_t(m_alias)].tipo != 0))
+            return QStringLiteral("i suoi valori non hanno la forma della tabella");
+        static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+        for (size_t i = 0; i < valori.size(); ++i) {
+            const char a = m_affinita[i];
+            const Valore& v = valori[i];
+            if (a == 'T' && Numerico(v)) return QStringLiteral("i suoi valori non hanno la forma della tabella");
+            if ((a == 'I' || a == 'R' || a == 'N') && v.tipo >= 13 && v.tipo % 2 == 1 && v.n < 32) {
+                // A text of more digits than a real keeps stays text.
+                const QString t = QString::fromLatin1(reinterpret_cast<const char*>(v.dati), int(v.n));
+                if (numero.match(t).hasMatch() && std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) <= 15)
+                    return QStringLiteral("i suoi valori non hanno la forma della tabella");
+            }
+        }
+        return {};
+    }
+
+    quint64 Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const {
+        ImprontaValori imp;
+        imp.Intero(rowid);
+        for (int cid : indice.colonne) {
+            if (cid == m_alias)
+                imp.Intero(rowid);
+            else if (size_t(cid) < valori.size())
+                Aggiungi(imp, valori[size_t(cid)]);
+            else
+                imp.Nullo(); // a column added after the row was written: its default, unknown here
+        }
+        return imp.Valore();
+    }
+
+    // The record's values bound to a statement from its parameter `primo` on.
+    void Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const {
         for (size_t i = 0; i < valori.size(); ++i) {
             const Valore& v = valori[i];
             const int k = primo + int(i);
@@ -633,13 +1002,74 @@ private:
             else
                 sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
         }
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_reset(st);
-            values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
-        }
-        m_copiate += sqlite3_changes(m_db);
+    }
+
+    // The row into the table, its row id kept; false when the table holds its row id or
+    // a unique value of it already.
+    bool Inserisci(qint64 rowid, const std::vector<Valore>& valori) {
+        sqlite3_stmt* st = Inserimento(int(valori.size()));
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (m_alias < 0) sqlite3_bind_int64(st, 1, rowid);
+        Lega(st, m_alias < 0 ? 2 : 1, rowid, valori);
+        Passo(st);
+        if (sqlite3_changes(m_db) == 0) return false;
+        ++m_copiate;
         return true;
+    }
+
+    // A row of a leaf no tree reached, placed in this table.
+    void Copia(qint64 rowid, QByteArray& record) {
+        std::vector<Valore> valori;
+        if (!Valori(record, valori)) return;
+        ++m_lette;
+        if (!Inserisci(rowid, valori))
+            MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+    }
+
+    // The table of the rows set aside, beside the table in the recovered file: its
+    // columns without keys, why each row is there and the row id it had.
+    void TabellaAParte() {
+        if (m_aParte) return;
+        m_esito.tabellaMesseDaParte = m_tabella + QStringLiteral(" (righe messe da parte)");
+        QStringList colonne{Citato(kColonnaMotivo) + QStringLiteral(" TEXT"), Citato(kColonnaRiga) + QStringLiteral(" INTEGER")};
+        QStringList segni{QStringLiteral("?"), QStringLiteral("?")};
+        for (int i = 0; i < m_colonne.size(); ++i) {
+            colonne << Citato(m_colonne[i]) + QLatin1Char(' ') + m_tipi[i];
+            segni << QStringLiteral("?");
+        }
+        sqlite3_stmt* crea = Prepara(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                                         .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte),
+                                              colonne.join(QStringLiteral(", "))));
+        Passo(crea);
+        sqlite3_finalize(crea);
+        m_aParte = Prepara(QStringLiteral("INSERT INTO %1.%2 VALUES (%3)")
+                               .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), segni.join(QStringLiteral(", "))));
+    }
+    void MettiDaParte(qint64 rowid, const std::vector<Valore>& valori, const QString& motivo) {
+        TabellaAParte();
+        sqlite3_clear_bindings(m_aParte);
+        const QByteArray m = motivo.toUtf8();
+        sqlite3_bind_text(m_aParte, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(m_aParte, 2, rowid);
+        Lega(m_aParte, 3, rowid, valori);
+        Passo(m_aParte);
+    }
+    // A row copied into the table moved to the table of the rows set aside.
+    void Sposta(qint64 rowid, const QString& motivo) {
+        TabellaAParte();
+        sqlite3_stmt* sposta = Prepara(QStringLiteral("INSERT INTO %1.%2 SELECT ?, rowid, * FROM %1.%3 WHERE rowid = ?")
+                                           .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), Citato(m_tabella)));
+        const QByteArray m = motivo.toUtf8();
+        sqlite3_bind_text(sposta, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(sposta, 2, rowid);
+        Passo(sposta);
+        sqlite3_finalize(sposta);
+        sqlite3_stmt* via = Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+        sqlite3_bind_int64(via, 1, rowid);
+        Passo(via);
+        m_copiate -= sqlite3_changes(m_db);
+        sqlite3_finalize(via);
     }
 
     // A row of the first `valori` columns (those a row written before later columns
@@ -663,13 +1093,22 @@ private:
     }
 
     File& m_file;
+    int m_numero;
     sqlite3* m_db;
     QString m_tabella, m_schema;
-    QStringList m_colonne;
+    QStringList m_colonne, m_tipi;
+    std::vector<char> m_affinita;
     int m_alias = -1; // the column that is the row id, if any
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     std::vector<Indice> m_indici;
+    std::vector<Foglia> m_foglie;      // the leaves with a row some index does not know
+    std::vector<qint64> m_noteTutte;   // for each index, the rows it knows
+    std::vector<Limiti> m_buchi;       // the spans of row ids of the parts of the tree that could not be read
+    std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
     QHash<int, sqlite3_stmt*> m_inserimenti;
+    sqlite3_stmt* m_aParte = nullptr;
+    sqlite3_stmt* m_dubbia = nullptr;
+    sqlite3_stmt* m_tenuta = nullptr;
     TabellaRecuperata m_esito;
 };
 
@@ -677,22 +1116,14 @@ private:
 
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione) {
-    File file(cn, dimensione);
-    std::vector<std::unique_ptr<Tavola>> tavole;
-    for (const QString& t : tabelle) {
-        tavole.push_back(std::make_unique<Tavola>(file, t, schema));
-        tavole.back()->Albero();
-    }
-    for (const auto& t : tavole) t->LeggiIndici();
-    // Leaves that no tree reached: of the table that lost pages whose indexes name
-    // every row of the leaf, when exactly one does. A leaf of deleted rows (free,
-    // its list lost) or of a table not asked for is named by no index of these.
-    std::vector<Tavola*> guaste;
-    for (const auto& t : tavole)
-        if (t->Guasta()) guaste.push_back(t.get());
-    if (!guaste.empty()) {
+    sqlite3* db = sqliteHandle(cn);
+    // The work tables on disk: the recovery's memory does not grow with the file.
+    sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
+    std::vector<TabellaRecuperata> esito;
+    {
+        File file(cn, dimensione);
+        // The pages of the trees that are not the tables', first: never taken for a row's.
         file.Segna(1);
-        sqlite3* db = sqliteHandle(cn);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM main.sqlite_master WHERE rootpage > 0", -1, &st,
                                nullptr) == SQLITE_OK)
@@ -700,28 +1131,44 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 if (!tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))))
                     file.Segna(sqlite3_column_int64(st, 1));
         sqlite3_finalize(st);
-        const QSet<qint64> libere = file.Libere();
-        Celle celle, trovate;
-        for (qint64 n = 2; n <= file.pagine; ++n) {
-            if (file.viste.contains(n) || libere.contains(n)) continue;
-            const QByteArray b = file.Leggi(n);
-            if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
-            Tavola* a = nullptr;
-            int quante = 0;
-            for (Tavola* t : guaste)
-                if (t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
-                    a = t;
-                    ++quante;
-                    trovate.swap(celle);
-                }
-            if (quante == 1) a->Prendi(n, trovate);
+        // Page 1 holds the schema's tree, which the walk of a table never takes.
+        std::vector<std::unique_ptr<Tavola>> tavole;
+        for (const QString& t : tabelle) {
+            tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
+            tavole.back()->LeggiIndici();
+            tavole.back()->Albero();
         }
+        // Leaves that no tree reached: of the table that lost pages whose indexes name
+        // every row of the leaf, inside the span it lost, when exactly one does. A leaf of
+        // deleted rows (free, its list lost) or of a table not asked for is named by no
+        // index of these.
+        std::vector<Tavola*> guaste;
+        for (const auto& t : tavole)
+            if (t->Guasta()) guaste.push_back(t.get());
+        if (!guaste.empty()) {
+            const std::vector<bool> libere = file.Libere();
+            Celle celle, trovate;
+            for (qint64 n = 2; n <= file.pagine; ++n) {
+                if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
+                const QByteArray b = file.Leggi(n);
+                if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
+                Tavola* a = nullptr;
+                int quante = 0;
+                for (Tavola* t : guaste)
+                    if (t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
+                        a = t;
+                        ++quante;
+                        trovate.swap(celle);
+                    }
+                if (quante == 1) a->Prendi(n, trovate);
+            }
+        }
+        for (const auto& t : tavole) t->Confronta();
+        for (const Riga& r : file.contese)
+            if (r.tavola >= 0 && size_t(r.tavola) < tavole.size()) tavole[size_t(r.tavola)]->RigaContesa(r.rowid);
+        for (const auto& t : tavole) esito.push_back(t->Esito());
     }
-    std::vector<TabellaRecuperata> esito;
-    for (const auto& t : tavole) {
-        t->Confronta();
-        esito.push_back(t->Esito());
-    }
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return esito;
 }
 

@@ -681,41 +681,59 @@ TEST_F(Manutenzione, LogDiUnAltroArchivio) {
 // maintenance being run); Yes rebuilds the file from the pages it still has and tells
 // of each table that lost pages how many rows it kept.
 TEST_F(Manutenzione, FileTroncatoOffreIlRecupero) {
-    cn()->BeginTrans();
-    for (int i = 0; i < 15000; ++i)
-        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
-                                     "VALUES (?, '', '001', 'D', '0601001', ?, 'Fattura')"),
-                      {Variant(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))), Variant(100.0 + i)});
-    cn()->CommitTrans();
-    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
-    mrc::objDB->DisconnettiDatabase();
-    const qint64 dimensione = QFileInfo(archivio).size();
-    ASSERT_TRUE(QFile::resize(archivio, dimensione / 2 / pagina * pagina));
-    ui.messages.clear();
-    frmManutenzioneArchivi w;
-    ui.answer(vbYes);
-    ui.answer(vbYes);
-    w.Elabora();
-    ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
-    const QString domanda = ui.messages[1].prompt;
-    EXPECT_TRUE(domanda.startsWith(QStringLiteral("L'archivio ") + archivio +
-                                   QStringLiteral(" è danneggiato (il controllo ha trovato: il file contiene ")))
-        << domanda.toStdString();
-    EXPECT_TRUE(domanda.contains(QStringLiteral(" pagine: è stato troncato"))) << domanda.toStdString();
-    EXPECT_TRUE(domanda.contains(QStringLiteral("Si desidera tentare il recupero dell'archivio?"))) << domanda.toStdString();
-    EXPECT_FALSE(domanda.contains(QStringLiteral("eseguire la manutenzione"))) << domanda.toStdString();
-    const QString esito = ui.messages[2].prompt;
-    EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
-    const db::ConnectionPtr c = db::Connection::OpenFile(archivio, QStringLiteral("pw"));
-    const long righe = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
-    EXPECT_EQ(vb::AsText(c->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
-    c->Close();
-    EXPECT_LT(righe, 15000);
-    EXPECT_GT(righe, 0);
-    EXPECT_TRUE(esito.contains(QStringLiteral("[Prima Nota]: ") + vb::Format(Variant(double(righe)), QStringLiteral("#,##0")) +
-                               QStringLiteral(" righe recuperate, ")))
-        << esito.toStdString();
+    // Cut to half after a whole page, and 120 bytes into one; its last page cut to 120
+    // bytes (the cut cell is lost, never padded).
+    for (const int taglio : {0, 1, 2}) {
+        SCOPED_TRACE(taglio == 0 ? "cut after a whole page" : taglio == 1 ? "cut inside a page" : "the last page cut");
+        const qint64 oltre = taglio == 0 ? 0 : 120;
+        usa(home.filePath(QStringLiteral("ARCHIVI")));
+        QFile::remove(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK")));
+        cn()->BeginTrans();
+        for (int i = 0; i < 15000; ++i)
+            cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                         "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem], [NumeroDiProtocollo]) "
+                                         "VALUES (?, '', '001', 'D', '0601001', ?, 'Fattura', ?)"),
+                          {Variant(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))), Variant(100.0 + i), Variant(i + 1)});
+        cn()->CommitTrans();
+        const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+        mrc::objDB->DisconnettiDatabase();
+        const qint64 dimensione = QFileInfo(archivio).size();
+        ASSERT_TRUE(QFile::resize(archivio, (taglio == 2 ? dimensione - pagina : dimensione / 2 / pagina * pagina) + oltre));
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+        ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const QString domanda = ui.messages[1].prompt;
+        EXPECT_TRUE(domanda.startsWith(QStringLiteral("L'archivio ") + archivio + QStringLiteral(" è danneggiato (il controllo ha trovato: ")))
+            << domanda.toStdString();
+        if (oltre == 0) {
+            EXPECT_TRUE(domanda.contains(QStringLiteral(" pagine: è stato troncato"))) << domanda.toStdString();
+        }
+        EXPECT_TRUE(domanda.contains(QStringLiteral("Si desidera tentare il recupero dell'archivio?"))) << domanda.toStdString();
+        EXPECT_FALSE(domanda.contains(QStringLiteral("eseguire la manutenzione"))) << domanda.toStdString();
+        const QString esito = ui.messages[2].prompt;
+        EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
+        const db::ConnectionPtr c = db::Connection::OpenFile(archivio, QStringLiteral("pw"));
+        const long righe = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
+        // Every row kept holds its own values.
+        EXPECT_EQ(vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [ImportoMovimento] = "
+                                                    "99 + CAST([NumeroRegistrazione] AS INTEGER) AND [NumeroDiProtocollo] = "
+                                                    "CAST([NumeroRegistrazione] AS INTEGER) AND [DescrizioneSupplem] = 'Fattura' "
+                                                    "AND [KeyScadenze] = 0"))),
+                  righe);
+        EXPECT_EQ(vb::AsText(c->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
+        c->Close();
+        EXPECT_LT(righe, 15000);
+        EXPECT_GT(righe, taglio == 2 ? 14000 : 0);
+        EXPECT_TRUE(esito.contains(QStringLiteral("[Prima Nota]: ") + vb::Format(Variant(double(righe)), QStringLiteral("#,##0")) +
+                                   QStringLiteral(" righe recuperate, ")))
+            << esito.toStdString();
+        // The lost rows named by the registrations' numbers, never by a value they all share.
+        EXPECT_FALSE(esito.contains(QStringLiteral("(KeyScadenze: 0")) || esito.contains(QStringLiteral("(DataRegistrazione: )")))
+            << esito.toStdString();
+    }
 }
 
 } // namespace manutenzione_danneggiato
