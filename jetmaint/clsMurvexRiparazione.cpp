@@ -56,6 +56,9 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
         if (t.perdute > 0) {
             riga += QStringLiteral(", ") + Numero(t.perdute) + (t.perdute == 1 ? QStringLiteral(" perduta") : QStringLiteral(" perdute"));
             if (!t.chiaviPerdute.isEmpty()) riga += elenco(t.colonnaChiave, t.chiaviPerdute);
+        } else if (t.perdute < 0 && t.pagineIllegibili == 0) {
+            riga += QStringLiteral(", perdute forse altre (quante non si può dire: le pagine della tabella non si leggono "
+                                   "nel loro ordine)");
         } else if (t.perdute < 0) {
             riga += QStringLiteral(", perdute le righe di ") + Numero(t.pagineIllegibili) +
                     (t.pagineIllegibili == 1 ? QStringLiteral(" pagina illeggibile") : QStringLiteral(" pagine illeggibili")) +
@@ -150,16 +153,9 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         std::vector<db::TabellaRecuperata> righe =
             db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione);
         // A table without row ids (none of the program's) is a tree of another kind:
-        // read by a scan, whole or not at all.
-        for (const murvex::Oggetto& t : tabelle) {
-            if (nomi.contains(t.nome)) continue;
-            db::TabellaRecuperata r;
-            r.nome = t.nome;
-            r.recuperate = blocco->Execute(QStringLiteral("INSERT INTO nuovo.") + murvex::NomeSql(t.nome) +
-                                           QStringLiteral(" SELECT * FROM main.") + murvex::NomeSql(t.nome));
-            r.perdute = 0;
-            righe.push_back(r);
-        }
+        // read by a scan, whole only when it reads in its key's order.
+        for (const murvex::Oggetto& t : tabelle)
+            if (!nomi.contains(t.nome)) righe.push_back(db::RecuperaSenzaRowid(*blocco, t.nome, QStringLiteral("nuovo")));
         if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
             blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
             blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));

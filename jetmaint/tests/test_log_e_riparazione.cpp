@@ -224,7 +224,11 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
                 EXPECT_TRUE(descrizione.startsWith(QStringLiteral("[righe]: 3.000 righe recuperate, nessuna perduta\r")))
                     << descrizione.toStdString();
             } else {
-                EXPECT_TRUE(descrizione.startsWith(QStringLiteral("Tutte le righe delle "))) << descrizione.toStdString();
+                // Every row kept; the index that did not read named, rebuilt.
+                EXPECT_TRUE(descrizione.startsWith(QStringLiteral("[righe]: 3.000 righe recuperate, nessuna perduta; ricostruito "
+                                                                  "l'indice righe_testo, illeggibile o discorde dalla tabella\r")))
+                    << descrizione.toStdString();
+                EXPECT_TRUE(murvex::RecuperoCompleto(recuperate));
             }
             // Kept as it was, but for the header's journal mode set as it was let go.
             EXPECT_EQ(test::contenuto(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK"))).mid(100), guasto.mid(100));

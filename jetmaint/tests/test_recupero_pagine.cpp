@@ -736,4 +736,51 @@ TEST_F(RecuperoPagine, PerduteNominateDaUnaChiaveCheLeDistingue) {
                   .toStdString());
 }
 
+// A table without row ids (a tree of its key) with a leaf of another such table written
+// in its place, in a file damaged elsewhere too: its pages no longer read in its key's
+// order, so it is not reported whole with the other table's rows in it; every row it
+// still holds is kept, set aside in its table of their own. A sound one beside it is
+// whole.
+TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
+    const QString f = Vuoto("SENZAID.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        for (const char* t : {"codici", "altri", "sani"})
+            cn->Execute(QStringLiteral("CREATE TABLE %1 (codice TEXT PRIMARY KEY, descrizione TEXT) WITHOUT ROWID")
+                            .arg(QString::fromLatin1(t)));
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO codici SELECT printf('C%05d', i), printf('codice %0100d', i) FROM n"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO altri SELECT printf('A%05d', i), printf('altro %0100d', i) FROM n"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                   "INSERT INTO sani SELECT printf('S%05d', i), 'sano' FROM n"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO righe SELECT i, printf('%0100d', i) FROM n"));
+        cn->Close();
+    }
+    const std::vector<qint64> proprie = Pagine(f, QStringLiteral("codici"), "leaf"), altrui = Pagine(f, QStringLiteral("altri"), "leaf");
+    ASSERT_GT(proprie.size(), 6u);
+    ASSERT_GT(altrui.size(), 6u);
+    Scrivi(f, (proprie[proprie.size() / 2] - 1) * 4096, test::contenuto(f).mid((altrui[3] - 1) * 4096, 4096));
+    Scrivi(f, (Foglie(f, QStringLiteral("righe"))[4].first - 1) * 4096, QByteArray(4096, '\0'));
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* codici = Tabella(recuperate, "codici");
+    const db::TabellaRecuperata* sani = Tabella(recuperate, "sani");
+    ASSERT_TRUE(codici && sani);
+    EXPECT_EQ(sani->recuperate, 500);
+    EXPECT_EQ(sani->perdute, 0);
+    EXPECT_EQ(codici->recuperate, 0);
+    EXPECT_NE(codici->perdute, 0) << "never reported whole";
+    EXPECT_GT(codici->messeDaParte, 2900);
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM codici")), QStringList{QStringLiteral("0")});
+    EXPECT_GT(Testi(f, QStringLiteral("SELECT count(*) FROM \"codici (righe messe da parte)\" WHERE codice LIKE 'A%'")).value(0).toInt(), 0);
+    EXPECT_GT(Testi(f, QStringLiteral("SELECT count(*) FROM \"codici (righe messe da parte)\" WHERE codice LIKE 'C%'")).value(0).toInt(), 2800);
+    const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+    EXPECT_TRUE(descrizione.contains(QStringLiteral("[codici]: 0 righe recuperate, ") + Numero(codici->messeDaParte) +
+                                     QStringLiteral(" messe da parte nella tabella [codici (righe messe da parte)]")))
+        << descrizione.toStdString();
+}
+
 } // namespace recupero_pagine

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace ravo::db {
 
@@ -74,8 +76,8 @@ struct File {
     Connection& cn;
     qint64 pagina = 0, utile = 0, pagine = 0, tagliata = 0;
     std::vector<quint8> stato;
-    QHash<qint64, Riga> catene;  // a page of an overflow chain: the row whose chain it is
-    std::vector<Riga> contese;   // rows whose chain runs through a page another chain or a tree holds
+    QHash<qint64, Riga> catene; // a page of an overflow chain: the row whose chain it is
+    std::vector<Riga> contese;  // rows whose chain runs through a page another chain or a tree holds
 
     File(Connection& c, qint64 dimensione) : cn(c) {
         const QByteArray h = SqliteFileBytes(cn, 0, 100);
@@ -168,7 +170,9 @@ double RealeDi(const Valore& v) {
     return d;
 }
 
-bool Numerico(const Valore& v) { return v.tipo >= 1 && v.tipo <= 9 && v.tipo != 0; }
+bool Numerico(const Valore& v) {
+    return v.tipo >= 1 && v.tipo <= 9 && v.tipo != 0;
+}
 
 void Aggiungi(ImprontaValori& i, const Valore& v) {
     if (v.tipo == 0)
@@ -228,22 +232,24 @@ Chiave ChiaveDi(sqlite3_stmt* st, int i) {
     return k;
 }
 
-// A value of an index entry kept to compare it with the next one.
+// A value of an index entry kept to compare it with the next one (its bytes' room
+// reused from entry to entry).
 struct Tenuto {
     int tipo = SQLITE_NULL;
     qint64 intero = 0;
     double reale = 0;
-    QByteArray byte;
-    static Tenuto Di(sqlite3_stmt* st, int i) {
-        Tenuto t;
-        t.tipo = sqlite3_column_type(st, i);
-        if (t.tipo == SQLITE_INTEGER) t.intero = sqlite3_column_int64(st, i);
-        else if (t.tipo == SQLITE_FLOAT) t.reale = sqlite3_column_double(st, i);
-        else if (t.tipo != SQLITE_NULL) {
-            const void* p = t.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
-            t.byte = QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i));
+    std::string byte;
+    void Da(sqlite3_stmt* st, int i) {
+        tipo = sqlite3_column_type(st, i);
+        if (tipo == SQLITE_INTEGER)
+            intero = sqlite3_column_int64(st, i);
+        else if (tipo == SQLITE_FLOAT)
+            reale = sqlite3_column_double(st, i);
+        else if (tipo != SQLITE_NULL) {
+            const void* p =
+                tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
+            byte.assign(static_cast<const char*>(p), size_t(sqlite3_column_bytes(st, i)));
         }
-        return t;
     }
 };
 
@@ -251,7 +257,10 @@ struct Tenuto {
 // Null, then numbers, then texts, then blobs.
 int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
     const auto classe = [](int tipo) {
-        return tipo == SQLITE_NULL ? 0 : tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ? 1 : tipo == SQLITE_TEXT ? 2 : 3;
+        return tipo == SQLITE_NULL                              ? 0
+               : tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ? 1
+               : tipo == SQLITE_TEXT                            ? 2
+                                                                : 3;
     };
     if (classe(a.tipo) != classe(b.tipo)) return classe(a.tipo) < classe(b.tipo) ? -1 : 1;
     switch (classe(a.tipo)) {
@@ -263,21 +272,21 @@ int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
         return x < y ? -1 : x > y;
     }
     case 2: {
-        QByteArray x = a.byte, y = b.byte;
+        std::string_view x = a.byte, y = b.byte;
         if (collazione.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) {
-            while (x.endsWith(' ')) x.chop(1);
-            while (y.endsWith(' ')) y.chop(1);
+            while (!x.empty() && x.back() == ' ') x.remove_suffix(1);
+            while (!y.empty() && y.back() == ' ') y.remove_suffix(1);
         }
-        const int n = int(std::min(x.size(), y.size()));
+        const size_t n = std::min(x.size(), y.size());
         const int c = collazione.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
-                          ? sqlite3_strnicmp(x.constData(), y.constData(), n)
-                          : std::memcmp(x.constData(), y.constData(), size_t(n));
+                          ? sqlite3_strnicmp(x.data(), y.data(), int(n))
+                          : std::memcmp(x.data(), y.data(), n);
         if (c != 0) return c;
         return x.size() < y.size() ? -1 : x.size() > y.size();
     }
     default: {
-        const int n = int(std::min(a.byte.size(), b.byte.size()));
-        const int c = std::memcmp(a.byte.constData(), b.byte.constData(), size_t(n));
+        const size_t n = std::min(a.byte.size(), b.byte.size());
+        const int c = std::memcmp(a.byte.data(), b.byte.data(), n);
         if (c != 0) return c;
         return a.byte.size() < b.byte.size() ? -1 : a.byte.size() > b.byte.size();
     }
@@ -288,13 +297,13 @@ int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
 // value) kept in a work table of the connection's temporary schema, on disk, read
 // alongside the walk of the table in the order of the row ids.
 struct Indice {
-    QString nome, tabella;                 // the work table
-    std::vector<int> colonne;              // of the table, in the index's order
-    int genere = 2;                        // 0 primary key, 1 unique, 2 other
-    bool guasto = false;                   // disagrees with its table: rebuilt, believed in nothing
-    sqlite3_stmt* scorri = nullptr;        // its entries in the order of the row ids
-    sqlite3_stmt* cerca = nullptr;         // one entry by its row id
-    sqlite3_stmt* discorde = nullptr;      // notes an entry no row read matches
+    QString nome, tabella;            // the work table
+    std::vector<int> colonne;         // of the table, in the index's order
+    int genere = 2;                   // 0 primary key, 1 unique, 2 other
+    bool guasto = false;              // disagrees with its table: rebuilt, believed in nothing
+    sqlite3_stmt* scorri = nullptr;   // its entries in the order of the row ids
+    sqlite3_stmt* cerca = nullptr;    // one entry by its row id
+    sqlite3_stmt* discorde = nullptr; // notes an entry no row read matches
     bool finito = false;
     qint64 id = 0, ordine = 0;
     quint64 impronta = 0;
@@ -399,7 +408,8 @@ public:
         Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, foglia INTEGER, maschera INTEGER)")
                    .arg(Citato(Dubbie())));
         m_dubbia = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?)").arg(Citato(Dubbie())));
-        m_tenuta = Prepara(QStringLiteral("SELECT 1 FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+        m_tenuta =
+            Prepara(QStringLiteral("SELECT 1 FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
         for (const auto& [genere, nome] : ordinati) {
             if (m_indici.size() >= 63) break; // a mask of the indexes a row is unknown to
             Indice indice;
@@ -412,7 +422,8 @@ public:
             while (sqlite3_step(info) == SQLITE_ROW) {
                 if (sqlite3_column_int(info, 5) == 0) continue; // the row id after the key
                 const int cid = sqlite3_column_int(info, 1);
-                if (cid < 0 || cid >= m_colonne.size()) semplice = false;
+                if (cid < 0 || cid >= m_colonne.size())
+                    semplice = false;
                 else {
                     indice.colonne.push_back(cid);
                     discendenti.push_back(sqlite3_column_int(info, 3) != 0);
@@ -428,20 +439,57 @@ public:
                                     .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
             if (!Coprente(sql)) continue;
             indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
-            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave)")
+            Esegui(QStringLiteral(
+                       "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave)")
                        .arg(Citato(indice.tabella)));
-            sqlite3_stmt* metti = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?)").arg(Citato(indice.tabella)));
+            sqlite3_stmt* metti =
+                Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?)").arg(Citato(indice.tabella)));
             sqlite3_stmt* st = Prepara(sql);
-            std::vector<Tenuto> prima;
+            std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
             qint64 primaId = 0, ordine = 0;
-            bool ordinato = true;
+            bool ordinato = true, primoLetto = false;
             int rc;
+            // Written a batch at a time, each in a transaction of its own that no read of
+            // the damaged file falls in (a damaged page found inside a transaction makes
+            // the engine refuse its writes).
+            struct Voce {
+                qint64 id;
+                quint64 impronta;
+                Tenuto chiave;
+            };
+            std::vector<Voce> lotto;
+            const auto scrivi = [&] {
+                sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+                for (const Voce& v : lotto) {
+                    sqlite3_reset(metti);
+                    sqlite3_bind_int64(metti, 1, v.id);
+                    sqlite3_bind_int64(metti, 2, qint64(v.impronta));
+                    sqlite3_bind_int64(metti, 3, ++ordine);
+                    const Tenuto& k = v.chiave;
+                    if (k.tipo == SQLITE_INTEGER)
+                        sqlite3_bind_int64(metti, 4, k.intero);
+                    else if (k.tipo == SQLITE_FLOAT)
+                        sqlite3_bind_double(metti, 4, k.reale);
+                    else if (k.tipo == SQLITE_TEXT)
+                        sqlite3_bind_text(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                    else if (k.tipo == SQLITE_BLOB)
+                        sqlite3_bind_blob(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(metti, 4);
+                    if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
+                }
+                sqlite3_reset(metti);
+                if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    ordinato = false;
+                    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+                lotto.clear();
+            };
             while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
                 // In the index's order, a row id once: else the index is not whole.
-                std::vector<Tenuto> ora;
-                for (size_t k = 0; k < indice.colonne.size(); ++k) ora.push_back(Tenuto::Di(st, int(k) + 1));
+                for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k) + 1);
                 const qint64 id = sqlite3_column_int64(st, 0);
-                if (!prima.empty()) {
+                if (primoLetto) {
                     int c = 0;
                     for (size_t k = 0; c == 0 && k < ora.size(); ++k)
                         c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
@@ -450,15 +498,13 @@ public:
                 ImprontaValori imp;
                 imp.Intero(id);
                 for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
-                sqlite3_reset(metti);
-                sqlite3_bind_int64(metti, 1, id);
-                sqlite3_bind_int64(metti, 2, qint64(imp.Valore()));
-                sqlite3_bind_int64(metti, 3, ++ordine);
-                sqlite3_bind_value(metti, 4, sqlite3_column_value(st, 1));
-                if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
+                lotto.push_back(Voce{id, imp.Valore(), ora.front()});
+                if (lotto.size() >= 20000) scrivi();
                 prima.swap(ora);
                 primaId = id;
+                primoLetto = true;
             }
+            if (!lotto.empty()) scrivi();
             const bool intero = ordinato && rc == SQLITE_DONE;
             sqlite3_finalize(st);
             sqlite3_finalize(metti);
@@ -467,10 +513,14 @@ public:
                 m_esito.indiciRicostruiti << nome;
                 continue;
             }
-            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER, ordine INTEGER)").arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
-            indice.scorri = Prepara(QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
-            indice.cerca = Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
-            indice.discorde = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?)").arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
+            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER, ordine INTEGER)")
+                       .arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
+            indice.scorri = Prepara(
+                QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
+            indice.cerca =
+                Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
+            indice.discorde = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?)")
+                                          .arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
             indice.Avanza();
             m_indici.push_back(std::move(indice));
         }
@@ -539,10 +589,10 @@ public:
             qint64 foglie = 0;
             for (const Foglia& f : m_foglie)
                 if (f.ignote[k] > 0) ++foglie;
-            const qint64 tratti =
-                Intero(QStringLiteral("SELECT count(*) FROM temp.%1 WHERE ordine - 1 NOT IN (SELECT ordine FROM temp.%1)")
-                           .arg(discordi),
-                       QString());
+            const qint64 tratti = Intero(
+                QStringLiteral("SELECT count(*) FROM temp.%1 WHERE ordine - 1 NOT IN (SELECT ordine FROM temp.%1)")
+                    .arg(discordi),
+                QString());
             bool fuori = false;
             sqlite3_stmt* st = Prepara(QStringLiteral("SELECT id FROM temp.%1").arg(discordi));
             while (!fuori && sqlite3_step(st) == SQLITE_ROW) {
@@ -559,7 +609,8 @@ public:
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].guasto) creduti |= quint64(1) << k;
         if (creduti != 0) {
-            sqlite3_stmt* st = Prepara(QStringLiteral("SELECT id FROM temp.%1 WHERE maschera & ? != 0 ORDER BY id").arg(Citato(Dubbie())));
+            sqlite3_stmt* st = Prepara(
+                QStringLiteral("SELECT id FROM temp.%1 WHERE maschera & ? != 0 ORDER BY id").arg(Citato(Dubbie())));
             sqlite3_bind_int64(st, 1, qint64(creduti));
             std::vector<qint64> fuori;
             while (sqlite3_step(st) == SQLITE_ROW) fuori.push_back(sqlite3_column_int64(st, 0));
@@ -568,7 +619,9 @@ public:
         }
     }
     // A row whose text ran through pages another row's chain or a tree holds.
-    void RigaContesa(qint64 rowid) { Sposta(rowid, QStringLiteral("il suo testo continua su pagine di un'altra riga")); }
+    void RigaContesa(qint64 rowid) {
+        Sposta(rowid, QStringLiteral("il suo testo continua su pagine di un'altra riga"));
+    }
 
     TabellaRecuperata Esito() {
         m_esito.pagineIllegibili = m_illeggibili;
@@ -595,9 +648,9 @@ public:
                 QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
                 QString());
             if (!m_esito.colonnaChiave.isEmpty()) {
-                sqlite3_stmt* st = Prepara(QStringLiteral("SELECT %1 FROM %2.%3")
-                                               .arg(Citato(m_esito.colonnaChiave), Citato(m_schema),
-                                                    Citato(m_esito.tabellaMesseDaParte)));
+                sqlite3_stmt* st = Prepara(
+                    QStringLiteral("SELECT %1 FROM %2.%3")
+                        .arg(Citato(m_esito.colonnaChiave), Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)));
                 std::vector<Chiave> chiavi;
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     chiavi.push_back(ChiaveDi(st, 0));
@@ -676,13 +729,15 @@ private:
             m_colonne << nome;
             m_tipi << Testo(st, 2);
             // The column's affinity, by the engine's rules on its declared type.
-            m_affinita.push_back(tipo.contains(QLatin1String("INT"))                                  ? 'I'
+            m_affinita.push_back(tipo.contains(QLatin1String("INT")) ? 'I'
                                  : tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
-                                         tipo.contains(QLatin1String("TEXT"))                         ? 'T'
-                                 : tipo.contains(QLatin1String("BLOB")) || tipo.isEmpty()             ? 'B'
+                                         tipo.contains(QLatin1String("TEXT"))
+                                     ? 'T'
+                                 : tipo.contains(QLatin1String("BLOB")) || tipo.isEmpty() ? 'B'
                                  : tipo.contains(QLatin1String("REAL")) || tipo.contains(QLatin1String("FLOA")) ||
-                                         tipo.contains(QLatin1String("DOUB"))                         ? 'R'
-                                                                                                      : 'N');
+                                         tipo.contains(QLatin1String("DOUB"))
+                                     ? 'R'
+                                     : 'N');
         }
         sqlite3_finalize(st);
         if (chiavi != 1) m_alias = -1;
@@ -772,9 +827,8 @@ private:
             const int inizio = int(Be(p + testata + 2 * i, 2));
             const Byte* q = p + inizio + 4;
             quint64 chiave = 0;
-            if (inizio < testata + 2 * celle || inizio + 5 > m_file.utile ||
-                !Varint(q, p + m_file.utile, chiave) || !limiti.Tiene(qint64(chiave)) ||
-                (figlio.conMinimo && qint64(chiave) <= figlio.minimo)) {
+            if (inizio < testata + 2 * celle || inizio + 5 > m_file.utile || !Varint(q, p + m_file.utile, chiave) ||
+                !limiti.Tiene(qint64(chiave)) || (figlio.conMinimo && qint64(chiave) <= figlio.minimo)) {
                 guasta = true;
                 break;
             }
@@ -821,7 +875,8 @@ private:
             }
             ++m_lette;
             if (!limiti.Tiene(rowid) || (conUltimo && rowid <= ultimo)) {
-                MettiDaParte(rowid, valori, QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
+                MettiDaParte(rowid, valori,
+                             QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
                 aParte = true;
                 continue;
             }
@@ -963,7 +1018,8 @@ private:
             if ((a == 'I' || a == 'R' || a == 'N') && v.tipo >= 13 && v.tipo % 2 == 1 && v.n < 32) {
                 // A text of more digits than a real keeps stays text.
                 const QString t = QString::fromLatin1(reinterpret_cast<const char*>(v.dati), int(v.n));
-                if (numero.match(t).hasMatch() && std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) <= 15)
+                if (numero.match(t).hasMatch() &&
+                    std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) <= 15)
                     return QStringLiteral("i suoi valori non hanno la forma della tabella");
             }
         }
@@ -1032,19 +1088,21 @@ private:
     void TabellaAParte() {
         if (m_aParte) return;
         m_esito.tabellaMesseDaParte = m_tabella + QStringLiteral(" (righe messe da parte)");
-        QStringList colonne{Citato(kColonnaMotivo) + QStringLiteral(" TEXT"), Citato(kColonnaRiga) + QStringLiteral(" INTEGER")};
+        QStringList colonne{Citato(kColonnaMotivo) + QStringLiteral(" TEXT"),
+                            Citato(kColonnaRiga) + QStringLiteral(" INTEGER")};
         QStringList segni{QStringLiteral("?"), QStringLiteral("?")};
         for (int i = 0; i < m_colonne.size(); ++i) {
             colonne << Citato(m_colonne[i]) + QLatin1Char(' ') + m_tipi[i];
             segni << QStringLiteral("?");
         }
-        sqlite3_stmt* crea = Prepara(QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                                         .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte),
-                                              colonne.join(QStringLiteral(", "))));
+        sqlite3_stmt* crea = Prepara(
+            QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), colonne.join(QStringLiteral(", "))));
         Passo(crea);
         sqlite3_finalize(crea);
-        m_aParte = Prepara(QStringLiteral("INSERT INTO %1.%2 VALUES (%3)")
-                               .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), segni.join(QStringLiteral(", "))));
+        m_aParte =
+            Prepara(QStringLiteral("INSERT INTO %1.%2 VALUES (%3)")
+                        .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), segni.join(QStringLiteral(", "))));
     }
     void MettiDaParte(qint64 rowid, const std::vector<Valore>& valori, const QString& motivo) {
         TabellaAParte();
@@ -1058,14 +1116,16 @@ private:
     // A row copied into the table moved to the table of the rows set aside.
     void Sposta(qint64 rowid, const QString& motivo) {
         TabellaAParte();
-        sqlite3_stmt* sposta = Prepara(QStringLiteral("INSERT INTO %1.%2 SELECT ?, rowid, * FROM %1.%3 WHERE rowid = ?")
-                                           .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), Citato(m_tabella)));
+        sqlite3_stmt* sposta =
+            Prepara(QStringLiteral("INSERT INTO %1.%2 SELECT ?, rowid, * FROM %1.%3 WHERE rowid = ?")
+                        .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), Citato(m_tabella)));
         const QByteArray m = motivo.toUtf8();
         sqlite3_bind_text(sposta, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(sposta, 2, rowid);
         Passo(sposta);
         sqlite3_finalize(sposta);
-        sqlite3_stmt* via = Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+        sqlite3_stmt* via =
+            Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
         sqlite3_bind_int64(via, 1, rowid);
         Passo(via);
         m_copiate -= sqlite3_changes(m_db);
@@ -1101,9 +1161,9 @@ private:
     int m_alias = -1; // the column that is the row id, if any
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     std::vector<Indice> m_indici;
-    std::vector<Foglia> m_foglie;      // the leaves with a row some index does not know
-    std::vector<qint64> m_noteTutte;   // for each index, the rows it knows
-    std::vector<Limiti> m_buchi;       // the spans of row ids of the parts of the tree that could not be read
+    std::vector<Foglia> m_foglie;       // the leaves with a row some index does not know
+    std::vector<qint64> m_noteTutte;    // for each index, the rows it knows
+    std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
     std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
     QHash<int, sqlite3_stmt*> m_inserimenti;
     sqlite3_stmt* m_aParte = nullptr;
@@ -1114,13 +1174,103 @@ private:
 
 } // namespace
 
+TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema) {
+    sqlite3* db = sqliteHandle(cn);
+    const auto prepara = [db, &tabella](const QString& sql) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray t = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) {
+            const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(st);
+            values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(tabella, e));
+        }
+        return st;
+    };
+    const auto esegui = [&](const QString& sql) {
+        sqlite3_stmt* st = prepara(sql);
+        const int rc = sqlite3_step(st);
+        const qint64 n = sqlite3_changes64(db);
+        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(tabella, e));
+        return n;
+    };
+    TabellaRecuperata r;
+    r.nome = tabella;
+    // The key's columns, with their order and collation.
+    QString chiave;
+    {
+        sqlite3_stmt* st = prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(tabella)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)), "pk") == 0) chiave = Testo(st, 1);
+        sqlite3_finalize(st);
+    }
+    QStringList colonne;
+    std::vector<QString> collazioni;
+    std::vector<bool> discendenti;
+    {
+        sqlite3_stmt* st = prepara(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(Citato(chiave)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 5) != 0) {
+                colonne << Citato(Testo(st, 2));
+                discendenti.push_back(sqlite3_column_int(st, 3) != 0);
+                collazioni.push_back(Testo(st, 4));
+            }
+        sqlite3_finalize(st);
+    }
+    // Its tree read in its order: a page of another tree in it breaks the order.
+    bool ordinato = !colonne.isEmpty();
+    if (ordinato) {
+        sqlite3_stmt* st =
+            prepara(QStringLiteral("SELECT %1 FROM main.%2").arg(colonne.join(QStringLiteral(", ")), Citato(tabella)));
+        std::vector<Tenuto> prima(size_t(colonne.size())), ora(size_t(colonne.size()));
+        bool primo = true;
+        int rc;
+        while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k));
+            int c = 0;
+            for (size_t k = 0; !primo && c == 0 && k < ora.size(); ++k)
+                c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
+            if (!primo && c >= 0) ordinato = false;
+            prima.swap(ora);
+            primo = false;
+        }
+        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        if (ordinato && rc != SQLITE_DONE) values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(tabella, e));
+    }
+    if (ordinato) {
+        r.recuperate =
+            esegui(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(Citato(schema), Citato(tabella)));
+        r.perdute = 0;
+        return r;
+    }
+    // Which of its rows are its own cannot be told: every one set aside, none lost.
+    r.tabellaMesseDaParte = tabella + QStringLiteral(" (righe messe da parte)");
+    QStringList definizioni{Citato(kColonnaMotivo) + QStringLiteral(" TEXT")};
+    {
+        sqlite3_stmt* st = prepara(QStringLiteral("PRAGMA main.table_info(%1)").arg(Citato(tabella)));
+        while (sqlite3_step(st) == SQLITE_ROW) definizioni << Citato(Testo(st, 1)) + QLatin1Char(' ') + Testo(st, 2);
+        sqlite3_finalize(st);
+    }
+    esegui(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+               .arg(Citato(schema), Citato(r.tabellaMesseDaParte), definizioni.join(QStringLiteral(", "))));
+    r.messeDaParte =
+        esegui(QStringLiteral("INSERT INTO %1.%2 SELECT 'le pagine della tabella non si leggono nel loro ordine', * "
+                              "FROM main.%3")
+                   .arg(Citato(schema), Citato(r.tabellaMesseDaParte), Citato(tabella)));
+    r.perdute = -1;
+    return r;
+}
+
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file.
     sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
+    const bool propria = sqlite3_get_autocommit(db) != 0;
     std::vector<TabellaRecuperata> esito;
-    {
+    try {
         File file(cn, dimensione);
         // The pages of the trees that are not the tables', first: never taken for a row's.
         file.Segna(1);
@@ -1136,8 +1286,11 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         for (const QString& t : tabelle) {
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
             tavole.back()->LeggiIndici();
-            tavole.back()->Albero();
         }
+        // The walk reads the file's pages itself, never through the engine: one
+        // transaction for all its writes (the new file, the work tables), not one a row.
+        if (propria) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const auto& t : tavole) t->Albero();
         // Leaves that no tree reached: of the table that lost pages whose indexes name
         // every row of the leaf, inside the span it lost, when exactly one does. A leaf of
         // deleted rows (free, its list lost) or of a table not asked for is named by no
@@ -1166,7 +1319,14 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         for (const auto& t : tavole) t->Confronta();
         for (const Riga& r : file.contese)
             if (r.tavola >= 0 && size_t(r.tavola) < tavole.size()) tavole[size_t(r.tavola)]->RigaContesa(r.rowid);
+        if (propria && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            values::raise(dberr::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+        // A scan of the damaged file's tables: outside the transaction.
         for (const auto& t : tavole) esito.push_back(t->Esito());
+    } catch (...) {
+        if (propria && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+        throw;
     }
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return esito;

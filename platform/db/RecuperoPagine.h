@@ -51,6 +51,11 @@ struct TabellaRecuperata {
 // wrote its header (a write fills a file cut inside a page up to whole pages): the page
 // cut by the file's end is read as lost. What it keeps in memory grows with the file's
 // pages, not its rows: the indexes' entries go to work tables on disk.
+// A table without row ids (a tree of its key) copied by a scan into `schema`: whole when
+// it reads in its key's order; else none of its rows can be told its own, and every one
+// goes to its table of rows set aside.
+TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema);
+
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione = -1);
 

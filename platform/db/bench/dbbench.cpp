@@ -17,11 +17,17 @@
 // (the file read once before) and, with --cold as root, with the system's caches
 // dropped before each run. "--file F" (repeatable): the check of an existing file,
 // after a clean close only (a company of many tables and indexes).
+// "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
+// about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
+// its peak resident size.
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/MemoriaRisultati.h"
 #include "db/Recordset.h"
+#include "db/RecuperoPagine.h"
+#include "db/SqliteFile.h"
+#include "db/ResultSet.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -596,6 +602,99 @@ void runOpening(const QStringList& args) {
     }
 }
 
+// ---- the page recovery -------------------------------------------------------
+
+[[noreturn]] void recoveryRun(const QString& path) {
+    const QString nuovo = path + QStringLiteral(".nuovo");
+    QFile::remove(nuovo);
+    {
+        QFile vuoto(nuovo);
+        if (!vuoto.open(QIODevice::NewOnly | QIODevice::WriteOnly)) ::_exit(1);
+    }
+    const double s = seconds([&] {
+        auto cn = ApriPerRecupero(path, QString());
+        const qint64 dimensione = SqliteFileSize(*cn);
+        cn->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        cn->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        cn->Execute(QStringLiteral("COMMIT"));
+        cn->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
+        cn->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
+        cn->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+        cn->Execute(QStringLiteral("CREATE TABLE nuovo.[Righe] ([Id] INTEGER PRIMARY KEY, [Numero] TEXT, [Conto] TEXT, "
+                                   "[Data] TEXT, [Importo] NUMERIC, [Chiave] INTEGER, [Testo] TEXT)"));
+        const auto esito = RecuperaTabelle(*cn, {QStringLiteral("Righe")}, QStringLiteral("nuovo"), dimensione);
+        std::printf("(recovered %lld rows, %lld lost, %lld set aside)\n", esito.front().recuperate, esito.front().perdute,
+                    esito.front().messeDaParte);
+        cn->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+        cn->Close();
+    });
+    QFile status(QStringLiteral("/proc/self/status"));
+    QByteArray picco;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : status.readAll().split('\n'))
+            if (riga.startsWith("VmHWM:")) picco = riga.mid(6).trimmed();
+    std::printf("SQLite     recovery %.0f MB: %.1f s, peak resident %s\n", double(QFileInfo(path).size()) / 1e6, s,
+                picco.constData());
+    QFile::remove(nuovo);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+void runRecovery(const QStringList& args) {
+    int mb = 300;
+    QString dir = QDir::tempPath();
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--mb")) mb = args[++i].toInt();
+        else if (args[i] == QLatin1String("--dir")) dir = args[++i];
+    }
+    const QString modello = dir + QStringLiteral("/dbbench-recovery-%1mb.db").arg(mb);
+    if (QFileInfo(modello).size() < qint64(mb) * 1000 * 1000 * 9 / 10) {
+        for (const char* s : {"", "-wal", "-shm"}) QFile::remove(modello + QLatin1String(s));
+        auto cn = Connection::CreateFile(modello);
+        cn->Execute(QStringLiteral("CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Numero] TEXT, [Conto] TEXT, [Data] TEXT, "
+                                   "[Importo] NUMERIC, [Chiave] INTEGER, [Testo] TEXT)"));
+        cn->Execute(QStringLiteral("CREATE UNIQUE INDEX [RigheNumero] ON [Righe] ([Numero])"));
+        cn->Execute(QStringLiteral("CREATE INDEX [RigheConto] ON [Righe] ([Conto], [Data])"));
+        cn->Execute(QStringLiteral("CREATE INDEX [RigheChiave] ON [Righe] ([Chiave])"));
+        const qint64 righe = qint64(mb) * 1000 * 1000 / 330;
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO [Righe] ([Numero], [Conto], [Data], [Importo], [Chiave], [Testo]) SELECT "
+                                   "printf('%09d', i), printf('%07d', i % 5000), date('2024-01-01', '+' || (i % 366) || ' days'), "
+                                   "(i % 100000) / 100.0, 0, printf('%.200c', 'x') FROM n"),
+                    {Variant(double(righe))});
+        cn->CommitTrans();
+        cn->Close();
+    }
+    const QString path = dir + QStringLiteral("/dbbench-recovery-work.db");
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+    if (!QFile::copy(modello, path)) {
+        std::printf("(the work file could not be made)\n");
+        return;
+    }
+    qint64 foglia = 0, pagina = 4096;
+    {
+        auto cn = Connection::OpenFileWithoutLog(path);
+        ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Righe' AND pagetype = 'leaf' ORDER BY pageno"), {}, rs);
+        foglia = rs.rows ? rs.at(rs.rows / 2, 0).toLong() : 0;
+        pagina = cn->Scalar(QStringLiteral("PRAGMA page_size")).toLong();
+        cn->Close();
+    }
+    QFile f(path);
+    if (foglia == 0 || !f.open(QIODevice::ReadWrite) || !f.seek((foglia - 1) * pagina) ||
+        f.write(QByteArray(int(pagina), '\0')) != pagina) {
+        std::printf("(the leaf could not be zeroed)\n");
+        return;
+    }
+    f.close();
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("recovery-run"), path}) != 0)
+        std::printf("(the recovery failed)\n");
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -605,6 +704,13 @@ int main(int argc, char** argv) {
     try {
         const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLower() : QString();
         if (only == QLatin1String("opening-session") && argc > 2) crashedSession(QString::fromLocal8Bit(argv[2]));
+        if (only == QLatin1String("recovery-run") && argc > 2) recoveryRun(QString::fromLocal8Bit(argv[2]));
+        if (only == QLatin1String("recovery")) {
+            QStringList args;
+            for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+            runRecovery(args);
+            return 0;
+        }
         if (only == QLatin1String("opening")) {
             QStringList args;
             for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
