@@ -783,4 +783,36 @@ TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
         << descrizione.toStdString();
 }
 
+// Rows written before a column was added (with its default, and indexed): their records
+// lack it, the index holds the default. With a leaf of the table zeroed, the index is
+// believed (it knows every other row, through the default), counts the lost rows and
+// sets none aside.
+TEST_F(RecuperoPagine, ColonnaAggiuntaDopoLeRighe) {
+    const QString f = Vuoto("AGGIUNTA.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO righe SELECT i, printf('R%05d', i), printf('%060d', i) FROM n"));
+        for (const char* colonna : {"stato SMALLINT DEFAULT 0", "nota TEXT(10) DEFAULT 'n'", "importo CURRENCY DEFAULT 1.5"})
+            cn->Execute(QStringLiteral("ALTER TABLE righe ADD COLUMN ") + QString::fromLatin1(colonna));
+        cn->Execute(QStringLiteral("CREATE INDEX righe_stato ON righe (stato, nota, importo)"));
+        cn->Execute(QStringLiteral("INSERT INTO righe (id, codice, testo, stato) VALUES (3001, 'R03001', 'nuova', 1)"));
+        cn->Close();
+    }
+    const auto foglie = Foglie(f, QStringLiteral("righe"));
+    ASSERT_GT(foglie.size(), 6u);
+    Scrivi(f, (foglie[3].first - 1) * 4096, QByteArray(4096, '\0'));
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* t = Tabella(recuperate, "righe");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->indiciRicostruiti, QStringList());
+    EXPECT_EQ(t->messeDaParte, 0);
+    EXPECT_EQ(t->perdute, foglie[3].second);
+    EXPECT_EQ(t->recuperate, 3001 - foglie[3].second);
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM righe WHERE stato = 0 AND nota = 'n' AND importo = 1.5")),
+              QStringList{QString::number(3000 - foglie[3].second)});
+}
+
 } // namespace recupero_pagine

@@ -728,6 +728,7 @@ private:
             }
             m_colonne << nome;
             m_tipi << Testo(st, 2);
+            m_default << Testo(st, 4);
             // The column's affinity, by the engine's rules on its declared type.
             m_affinita.push_back(tipo.contains(QLatin1String("INT")) ? 'I'
                                  : tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
@@ -743,6 +744,27 @@ private:
         if (chiavi != 1) m_alias = -1;
         if (m_colonne.isEmpty())
             values::raise(dberr::Generic, QStringLiteral("la tabella %1 non ha colonne").arg(m_tabella));
+        // The value a row written before a column was added holds in it, as the engine
+        // stores its default in the column: a work row of the same types and defaults.
+        m_predefiniti.assign(size_t(m_colonne.size()), Tenuto());
+        QStringList colonne;
+        for (int i = 0; i < m_colonne.size(); ++i)
+            colonne << QStringLiteral("c%1 %2").arg(i).arg(m_tipi[i]) +
+                           (m_default[i].isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + m_default[i]);
+        const QString lavoro = Citato(QStringLiteral("ravo_recupero_%1_predefiniti").arg(m_numero));
+        sqlite3_stmt* riga = nullptr;
+        if (sqlite3_exec(m_db,
+                         QStringLiteral("CREATE TEMP TABLE %1 (%2); INSERT INTO temp.%1 DEFAULT VALUES")
+                             .arg(lavoro, colonne.join(QStringLiteral(", ")))
+                             .toUtf8()
+                             .constData(),
+                         nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(m_db, QStringLiteral("SELECT * FROM temp.%1").arg(lavoro).toUtf8().constData(), -1,
+                               &riga, nullptr) == SQLITE_OK &&
+            sqlite3_step(riga) == SQLITE_ROW)
+            for (int i = 0; i < m_colonne.size(); ++i) m_predefiniti[size_t(i)].Da(riga, i);
+        sqlite3_finalize(riga);
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(lavoro));
     }
 
     sqlite3_stmt* Prepara(const QString& sql) {
@@ -1035,9 +1057,19 @@ private:
             else if (size_t(cid) < valori.size())
                 Aggiungi(imp, valori[size_t(cid)]);
             else
-                imp.Nullo(); // a column added after the row was written: its default, unknown here
+                Predefinito(imp, m_predefiniti[size_t(cid)]); // a column added after the row was written
         }
         return imp.Valore();
+    }
+
+    static void Predefinito(ImprontaValori& imp, const Tenuto& t) {
+        switch (t.tipo) {
+        case SQLITE_INTEGER: return imp.Intero(t.intero);
+        case SQLITE_FLOAT: return imp.Reale(t.reale);
+        case SQLITE_TEXT: return imp.Testo(t.byte.data(), qint64(t.byte.size()));
+        case SQLITE_BLOB: return imp.Blob(t.byte.data(), qint64(t.byte.size()));
+        default: return imp.Nullo();
+        }
     }
 
     // The record's values bound to a statement from its parameter `primo` on.
@@ -1156,7 +1188,8 @@ private:
     int m_numero;
     sqlite3* m_db;
     QString m_tabella, m_schema;
-    QStringList m_colonne, m_tipi;
+    QStringList m_colonne, m_tipi, m_default;
+    std::vector<Tenuto> m_predefiniti; // each column's default, as stored
     std::vector<char> m_affinita;
     int m_alias = -1; // the column that is the row id, if any
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
