@@ -109,10 +109,18 @@ int SchedeCampi::paginaDelTasto(const QKeyEvent* k) const {
     const int n = count();
     if (n < 2) return -1;
     const int ora = currentIndex();
-    if (mod == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown)) return (ora + 1) % n;
+    // The next or the previous page that is enabled (none: the key is left alone).
+    const auto accanto = [&](int passo) {
+        for (int i = 1; i < n; ++i) {
+            const int p = (ora + passo * i + n * i) % n;
+            if (isTabEnabled(p)) return p;
+        }
+        return -1;
+    };
+    if (mod == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown)) return accanto(1);
     if ((mod == (Qt::ControlModifier | Qt::ShiftModifier) && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) ||
         (mod == Qt::ControlModifier && k->key() == Qt::Key_PageUp))
-        return (ora + n - 1) % n;
+        return accanto(-1);
     if (mod == Qt::AltModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
         const QChar lettera = QChar(u'a' + (k->key() - Qt::Key_A));
         for (int i = 0; i < n; ++i) {

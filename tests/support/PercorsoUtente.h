@@ -148,8 +148,15 @@ inline void Scrivi(const QString& testo) {
     QApplication::processEvents();
 }
 
+// Tab as the user presses it. The background of a record window ("vsSfondo", the
+// scroll area under its fields) never takes the focus: a Tab that lands there is a
+// Tab the user sees go nowhere.
 inline void Tab(int volte = 1) {
-    for (int i = 0; i < volte; ++i) Tasto(Qt::Key_Tab);
+    for (int i = 0; i < volte; ++i) {
+        Tasto(Qt::Key_Tab);
+        if (QWidget* f = QApplication::focusWidget(); f && f->objectName() == QLatin1String("vsSfondo"))
+            ADD_FAILURE() << "Tab gave the focus to the background of " << f->window()->objectName().toStdString();
+    }
 }
 
 // True when the focus is in the control named so (the control itself or a widget

@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -473,6 +477,71 @@ TEST(Click, EtichettaCliccabile) {
     lbl->setEnabled(false);
     QTest::mouseClick(lbl, Qt::LeftButton);
     EXPECT_EQ(click, 1);
+}
+
+// The focus the code gives while a modal box is up (the window is not active) is
+// where the keyboard is once the box closes and the activation comes back, also in
+// a child window of a work area, which would give its child back the field it had
+// when the box opened. The field's GotFocus runs once, when the code gives it.
+TEST(FuocoDaCodice, DatoAFinestraNonAttivaValeAlRitornoDellAttivazione) {
+    ScriptedUserInterface ui;
+    for (const bool figlia : {false, true}) {
+        SCOPED_TRACE(figlia ? "child window" : "top-level window");
+        QWidget cornice;
+        auto* f = new FinestraEventiProva;
+        std::unique_ptr<FinestraEventiProva> sola;
+        QWidget* attiva = f;
+        if (figlia) {
+            auto* l = new QVBoxLayout(&cornice);
+            auto* area = new QMdiArea(&cornice);
+            l->addWidget(area);
+            area->addSubWindow(f)->show();
+            cornice.resize(700, 500);
+            cornice.show();
+            attiva = &cornice;
+        } else {
+            sola.reset(f);
+            f->show();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(attiva));
+        f->txtA->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->txtA);
+        f->log.clear();
+
+        QDialog box(attiva);
+        auto* campoBox = new QLineEdit(&box);
+        (void)campoBox;
+        bool dato = false;
+        QElapsedTimer tempo;
+        tempo.start();
+        QTimer passo;
+        passo.setInterval(10);
+        QObject::connect(&passo, &QTimer::timeout, [&] {
+            if (!dato && box.isActiveWindow()) {
+                dato = true;
+                EXPECT_FALSE(f->isActiveWindow());
+                EXPECT_TRUE(f->fe->FocusDaCodice(f->txtB));
+                box.accept();
+            } else if (tempo.elapsed() > 5000) {
+                ADD_FAILURE() << "the box never became active";
+                box.reject();
+            }
+        });
+        passo.start();
+        box.exec();
+        passo.stop();
+        ASSERT_TRUE(dato);
+        // The activation comes back when the window system gives it, here late.
+        QTest::qWait(50);
+        attiva->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(attiva));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f->txtB)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(f->log.count(QStringLiteral("GotFocus B")), 1) << f->log.join(u',').toStdString();
+        EXPECT_EQ(f->log.count(QStringLiteral("GotFocus A")), 0) << f->log.join(u',').toStdString();
+    }
 }
 
 } // namespace

@@ -161,4 +161,40 @@ TEST(SchedeCampi, CampoRifiutatoTrattieneIlFuoco) {
     EXPECT_EQ(f.schede->currentIndex(), 1);
 }
 
+// Where a page's key leads: to the page's first field in the window's tab order,
+// counted from the window's start (a field the window placed before the page's
+// others comes first); a disabled page is never reached, neither by its letter nor
+// by Ctrl+Tab or Ctrl+PgDn, which go on to the next enabled one.
+TEST(SchedeCampi, DovePortaIlTastoDellaPagina) {
+    struct Caso {
+        const char* nome;
+        bool primoInOrdine;   // the second field of page 1 put first in the order, after the key
+        int disabilitata;     // a disabled page, or -1
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        int pagina;           // the page shown after the key
+        int campo;            // the field of that page with the focus
+    };
+    const Caso casi[] = {
+        {"Alt+D, campo messo prima nell'ordine", true, -1, Qt::Key_D, Qt::AltModifier, 1, 1},
+        {"Ctrl+Tab, campo messo prima nell'ordine", true, -1, Qt::Key_Tab, Qt::ControlModifier, 1, 1},
+        {"Alt+D sulla pagina disabilitata", false, 1, Qt::Key_D, Qt::AltModifier, 0, 1},
+        {"Ctrl+Tab salta la pagina disabilitata", false, 1, Qt::Key_Tab, Qt::ControlModifier, 2, 0},
+        {"Ctrl+PgDn salta la pagina disabilitata", false, 1, Qt::Key_PageDown, Qt::ControlModifier, 2, 0},
+        {"Ctrl+PgUp salta la pagina disabilitata", false, 2, Qt::Key_PageUp, Qt::ControlModifier, 1, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FinestraSchede f;
+        if (c.primoInOrdine) QWidget::setTabOrder(f.chiave, f.campo[1][1]);
+        if (c.disabilitata >= 0) f.schede->setTabEnabled(c.disabilitata, false);
+        f.campo[0][1]->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f.campo[0][1]);
+        QTest::keyClick(f.campo[0][1], c.tasto, c.mod);
+        EXPECT_EQ(f.schede->currentIndex(), c.pagina);
+        EXPECT_EQ(QApplication::focusWidget(), f.campo[c.pagina][c.campo]);
+    }
+}
+
 } // namespace
