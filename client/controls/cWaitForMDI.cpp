@@ -1,4 +1,5 @@
 #include "cWaitForMDI.h"
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -49,6 +50,21 @@ void cWaitForMDI::setChildForm(QWidget* Frm, QWidget* chiamante) {
             auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget());
             if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) area->setActiveSubWindow(sub);
             else if (c->isWindow()) c->activateWindow();
+            // The work area may have made the opener active while it was still
+            // disabled (it was the only window left): no field took the focus then,
+            // and the activation above changed nothing. The field it had takes it
+            // back, or, when that is lost with the disabling, its first field.
+            QWidget* fuoco = QApplication::focusWidget();
+            if (c->isActiveWindow() && (!fuoco || !c->isAncestorOf(fuoco))) {
+                auto puo = [&](QWidget* w) {
+                    return w && c->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy() &&
+                           (w->focusPolicy() & Qt::TabFocus);
+                };
+                QWidget* dove = puo(c->focusWidget()) ? c->focusWidget() : nullptr;
+                for (QWidget* w = c->nextInFocusChain(); !dove && w && w != c; w = w->nextInFocusChain())
+                    if (puo(w)) dove = w;
+                if (dove) dove->setFocus(Qt::TabFocusReason);
+            }
         }
     } ritorno{c};
     if (!Frm) return;

@@ -110,6 +110,7 @@ inline void Tasto(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier, std::fu
                   int limiteMs = 20000) {
     QWidget* f = FuocoAttuale();
     if (!f) return;
+    QPointer<QWidget> attivaPrima = QApplication::activeWindow();
     QElapsedTimer tempo;
     tempo.start();
     bool fatto = !mentre;
@@ -135,6 +136,24 @@ inline void Tasto(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier, std::fu
             break;
         }
     }
+    // A modal window the key opened has closed: the window system gives the
+    // activation back to the window beneath; the offscreen one does not.
+    if (!QApplication::activeWindow() && attivaPrima && attivaPrima->isVisible()) {
+        attivaPrima->activateWindow();
+        if (!QTest::qWaitForWindowActive(attivaPrima, 3000)) ADD_FAILURE() << "the window beneath never came back";
+    }
+}
+
+// For Tasto's `mentre`: once the modal window named so is up with the focus inside
+// it, `azione` keys it (once).
+inline std::function<bool()> NellaModale(const char* nome, std::function<void(QWidget*)> azione) {
+    return [nome, azione] {
+        QWidget* m = QApplication::activeModalWidget();
+        QWidget* f = QApplication::focusWidget();
+        if (!m || m->objectName() != QLatin1String(nome) || !f || !m->isAncestorOf(f)) return false;
+        azione(m);
+        return true;
+    };
 }
 
 // Text typed a character at a time, each to the focus of that moment (a field that

@@ -149,6 +149,128 @@ TEST_P(AnagraficheDaTastiera, FinestreSenzaChiaveDalPrimoCampoAlSalvataggio) {
     }
 }
 
+// The windows that list their records in a tree (the causals, the chart of
+// accounts): opened by their menu letters, Ctrl+A on the root opens the record
+// window, keyed from its code to Ctrl+O; done twice, the second time after the
+// tree window was closed and opened again from the menu.
+TEST_P(AnagraficheDaTastiera, AlberiDalMenuAlSalvataggio) {
+    struct Albero {
+        const char* nome;
+        VoceMenu menu[2];
+        const char* finestra;
+        const char* record;  // the record window Ctrl+A opens
+        const char* chiave;
+        const char* codici[2];
+        const char* descrizioni[2];
+        const char* lettura;  // SQL giving the description of the code bound to it
+    };
+    const Albero alberi[] = {
+        {"Causali contabili", {{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuCausaliContabili"}},
+         "frmCausaliContabiliAv", "frmCausaleContabile", "txtCodiceCausale", {"97", "98"},
+         {"PROVA UNO", "PROVA DUE"}, "SELECT [DescrizioneCausale] FROM [Causali Contabili] WHERE [CodiceCausale] = ?"},
+        {"Piano dei conti", {{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPianoDeiConti"}}, "frmPianoContiAv",
+         "frmPianoContiConto", "txtCodGruppo", {"95", "96"}, {"GRUPPO UNO", "GRUPPO DUE"},
+         "SELECT [Descrizione] FROM [Piano Dei Conti] WHERE [Gruppo] = ? AND [Conto] = '' AND [Sottoconto] = ''"},
+    };
+    avvia();
+    for (const Albero& a : alberi) {
+        SCOPED_TRACE(a.nome);
+        for (int volta = 0; volta < 2; ++volta) {
+            SCOPED_TRACE(volta);
+            ui.messages.clear();
+            QWidget* w = apriDalMenu({a.menu[0], a.menu[1]});
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(a.finestra));
+            // The tree opens with no node chosen: the arrows choose its root.
+            Tasto(Qt::Key_Down);
+            Tasto(Qt::Key_Home);
+            bool vista = false;
+            Tasto(Qt::Key_A, Qt::ControlModifier, NellaModale(a.record, [&](QWidget* r) {
+                      vista = true;
+                      EXPECT_TRUE(FuocoIn(r, a.chiave)) << NomeFuoco().toStdString();
+                      Scrivi(QString::fromLatin1(a.codici[volta]));
+                      Tab();
+                      EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->isEnabled());
+                      Scrivi(QString::fromUtf8(a.descrizioni[volta]));
+                      if (volta == 0) {
+                          QDir().mkpath(QStringLiteral("finestre"));
+                          r->grab().save(QStringLiteral("finestre/percorso-%1.png").arg(QString::fromLatin1(a.record)));
+                      }
+                      Tasto(Qt::Key_O, Qt::ControlModifier);
+                  }));
+            ASSERT_TRUE(vista) << "no " << a.record << " with the focus after Ctrl+A; focus "
+                               << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+            EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(a.lettura), {Variant(QString::fromLatin1(a.codici[volta]))})),
+                      QString::fromUtf8(a.descrizioni[volta]))
+                << messaggi().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QWidget* f = QApplication::focusWidget();
+                    return finestraAttiva() == w && f && w->isAncestorOf(f);
+                },
+                3000))
+                << "the tree window did not get the keyboard back; focus " << NomeFuoco().toStdString();
+            ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+        }
+    }
+}
+
+// The asset movements from the menu, twice: the number proposed, the date and the
+// causal typed, a row added through "Riga movimento cespite" (Space on the add
+// command, the row typed, Ctrl+O), the movement saved by Ctrl+N.
+TEST_P(AnagraficheDaTastiera, MovimentoCespiteDalMenu) {
+    cn->Execute(QStringLiteral("INSERT INTO [Cespiti] ([CodiceCespite], [DescrizioneCespite], [PercDeducFisc], "
+                               "[LimiteAmmortizzFisc]) VALUES ('A', 'Tornio', 0, 0)"));
+    avvia();
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        ui.messages.clear();
+        QWidget* w = apriDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuMovimentiCespiti"}});
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(FuocoIn(w, "txtNumeroMovimento")) << NomeFuoco().toStdString();
+        Tab();
+        ASSERT_TRUE(FuocoIn(w, "txtDataMovimento")) << NomeFuoco().toStdString();
+        Tab();
+        Scrivi(QStringLiteral("31032025"));
+        QStringList visti;
+        ASSERT_TRUE(TabFino(w, "txtCodCausale", 10, &visti)) << visti.join(u' ').toStdString();
+        Scrivi(QStringLiteral("04"));
+        ASSERT_TRUE(TabFino(w, "cmdIns", 40, &visti)) << visti.join(u' ').toStdString();
+        bool riga = false;
+        Tasto(Qt::Key_Space, Qt::NoModifier, [&] {
+            QWidget* r = finestraAttiva();
+            QWidget* f = QApplication::focusWidget();
+            if (!r || r->objectName() != QLatin1String("frmCespitiMovimentiRiga") || !f || !r->isAncestorOf(f))
+                return false;
+            riga = true;
+            EXPECT_TRUE(FuocoIn(r, "txtCodiceCespite")) << NomeFuoco().toStdString();
+            Scrivi(QStringLiteral("A"));
+            Tab();
+            Scrivi(QStringLiteral("1000"));
+            Tab();
+            Scrivi(QStringLiteral("1000"));
+            Tasto(Qt::Key_O, Qt::ControlModifier);
+            return true;
+        });
+        ASSERT_TRUE(riga) << "no row window with the focus; focus " << NomeFuoco().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* f = QApplication::focusWidget();
+                return finestraAttiva() == w && f && w->isAncestorOf(f);
+            },
+            3000))
+            << "the movement did not get the keyboard back; focus " << NomeFuoco().toStdString();
+        Tasto(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiRighe] WHERE [NumeroMovimento] = ? AND "
+                                       "[CodiceCespite] = 'A' AND [ImportoMovimentoFisc] = 1000"),
+                        {Variant(qint32(volta))}),
+                  1)
+            << messaggi().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FuocoIn(w, "txtNumeroMovimento"); }, 3000)) << NomeFuoco().toStdString();
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+    }
+}
+
 RAVO_BOTH_KINDS(AnagraficheDaTastiera);
 
 } // namespace

@@ -65,6 +65,16 @@ TEST_P(PrimaNotaDalMenu, FatturaAcquistoEDiNuovoDalMenu) {
     avvia();
     QWidget* pn = apriPrimaNota();
     ASSERT_NE(pn, nullptr);
+    // One round of Tab in key entry, the causal left empty, comes back to the number
+    // (and never passes through the background).
+    ASSERT_TRUE(FuocoIn(pn, "txtNumeroReg")) << NomeFuoco().toStdString();
+    Tab();
+    Scrivi(QStringLiteral("20032026"));
+    Tab();
+    {
+        QStringList giro;
+        EXPECT_TRUE(TabFino(pn, "txtNumeroReg", 60, &giro)) << giro.join(u' ').toStdString();
+    }
 
     // The sales invoice: customer row, revenue row, VAT row, its due dates.
     ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("20032026"), QStringLiteral("01")));
