@@ -348,6 +348,19 @@ protected:
         return nuova;
     }
 
+    // True once `finestra` is the front child window with the focus inside it (a
+    // window that waited for another one has the keyboard back).
+    bool conLaTastiera(QWidget* finestra, int limiteMs = 3000) {
+        const bool si = QTest::qWaitFor(
+            [&] {
+                QWidget* f = QApplication::focusWidget();
+                return finestraAttiva() == finestra && f && finestra->isAncestorOf(f);
+            },
+            limiteMs);
+        if (!si) ADD_FAILURE() << "the window did not get the keyboard back; focus " << NomeFuoco().toStdString();
+        return si;
+    }
+
     // Closes the active child window by its key (Ctrl+F4), as the user does; true once gone.
     bool chiudiConTasto(QWidget* finestra) {
         QPointer<QWidget> w(finestra);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QString>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace ravo::test::primanota {
@@ -140,6 +141,47 @@ inline bool SalvaConScadenze(QMdiArea* area, QWidget* pn, const QString& totale,
         return false;
     }
     return true;
+}
+
+// A whole registration with a customer or supplier, keyed from the number in key
+// entry to the due dates saved: header, document, rows, VAT rows, Ctrl+N.
+struct Registrazione {
+    QString data, causale, dataDoc, numeroDoc;
+    std::vector<Riga> righe;
+    std::vector<RigaIva> iva;
+    QString totale;     // typed again in the due-date window
+    QString immagine;   // the due-date window's picture
+    QString immagineDati;  // the journal's picture once in data entry (empty: none)
+};
+
+// The names of the fields a new registration must have enabled, for a check that
+// the window opened its data entry (the document, currency, notes and rows).
+inline const std::vector<const char*>& CampiDellaRegistrazione() {
+    static const std::vector<const char*> campi = {"txtDataDoc",   "txtNumeroDoc", "txtRegistroIva",
+                                                   "txtCompetenzaIva", "txtCodValuta", "txtNoteReg",
+                                                   "txtDare",      "txtAvere",     "txtImporto"};
+    return campi;
+}
+
+inline bool Registra(QMdiArea* area, QWidget* pn, const Registrazione& r) {
+    if (!Testata(pn, r.data, r.causale)) return false;
+    if (!r.immagineDati.isEmpty()) {
+        QDir().mkpath(QStringLiteral("finestre"));
+        pn->parentWidget()->grab().save(QStringLiteral("finestre/") + r.immagineDati + QStringLiteral(".png"));
+    }
+    for (const char* n : CampiDellaRegistrazione()) {
+        QWidget* c = pn->findChild<QWidget*>(QString::fromLatin1(n));
+        if (!c || !c->isEnabled()) {
+            ADD_FAILURE() << n << " is not enabled in data entry";
+            return false;
+        }
+    }
+    if (!Documento(pn, r.dataDoc, r.numeroDoc)) return false;
+    for (const Riga& riga : r.righe)
+        if (!RigaContabile(pn, riga)) return false;
+    for (const RigaIva& riga : r.iva)
+        if (!RigaIvaDigitata(pn, riga)) return false;
+    return SalvaConScadenze(area, pn, r.totale, r.immagine);
 }
 
 } // namespace ravo::test::primanota

@@ -203,13 +203,7 @@ TEST_P(AnagraficheDaTastiera, AlberiDalMenuAlSalvataggio) {
             EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(a.lettura), {Variant(QString::fromLatin1(a.codici[volta]))})),
                       QString::fromUtf8(a.descrizioni[volta]))
                 << messaggi().toStdString();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    QWidget* f = QApplication::focusWidget();
-                    return finestraAttiva() == w && f && w->isAncestorOf(f);
-                },
-                3000))
-                << "the tree window did not get the keyboard back; focus " << NomeFuoco().toStdString();
+            EXPECT_TRUE(conLaTastiera(w));
             ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
         }
     }
@@ -253,13 +247,7 @@ TEST_P(AnagraficheDaTastiera, MovimentoCespiteDalMenu) {
             return true;
         });
         ASSERT_TRUE(riga) << "no row window with the focus; focus " << NomeFuoco().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QWidget* f = QApplication::focusWidget();
-                return finestraAttiva() == w && f && w->isAncestorOf(f);
-            },
-            3000))
-            << "the movement did not get the keyboard back; focus " << NomeFuoco().toStdString();
+        ASSERT_TRUE(conLaTastiera(w));
         Tasto(Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [CespitiMovimentiRighe] WHERE [NumeroMovimento] = ? AND "
                                        "[CodiceCespite] = 'A' AND [ImportoMovimentoFisc] = 1000"),

@@ -29,24 +29,6 @@ public:
     QWidget* apriPrimaNota() {
         return apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
     }
-    // The document fields a new registration opens, each enabled.
-    static void campiDocumentoAbilitati(QWidget* pn) {
-        for (const char* n : {"txtDataDoc", "txtNumeroDoc", "txtRegistroIva", "txtCompetenzaIva", "txtCodValuta",
-                              "txtNoteReg", "txtDare", "txtAvere", "txtImporto"}) {
-            QWidget* c = pn->findChild<QWidget*>(QString::fromLatin1(n));
-            ASSERT_NE(c, nullptr) << n;
-            EXPECT_TRUE(c->isEnabled()) << n << " disabled in data entry";
-        }
-    }
-    void salva(QWidget* pn, const char* totale, const char* immagine) {
-        ASSERT_TRUE(pnt::SalvaConScadenze(m->mdiArea(), pn, QString::fromLatin1(totale), QString::fromLatin1(immagine)))
-            << messaggi().toStdString();
-    }
-    long righe(const char* numero, const char* tipo) {
-        return conta(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
-                                    "[TipoRigaIvaNormale] = ?"),
-                     {Variant(QString::fromLatin1(numero)), Variant(QString::fromLatin1(tipo))});
-    }
     QString importi(const char* numero) {
         QStringList l;
         db::Recordset rs;
@@ -77,16 +59,17 @@ TEST_P(PrimaNotaDalMenu, FatturaAcquistoEDiNuovoDalMenu) {
     }
 
     // The sales invoice: customer row, revenue row, VAT row, its due dates.
-    ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("20032026"), QStringLiteral("01")));
-    campiDocumentoAbilitati(pn);
-    QDir().mkpath(QStringLiteral("finestre"));
-    pn->parentWidget()->grab().save(QStringLiteral("finestre/percorso-primanota-documento.png"));
-    ASSERT_TRUE(pnt::Documento(pn, QStringLiteral("20032026"), QStringLiteral("1")));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {QStringLiteral("0601001"), {}, QStringLiteral("000012"), QStringLiteral("122")}));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {{}, QStringLiteral("2001001"), {}, QStringLiteral("100")}));
-    ASSERT_TRUE(pnt::RigaIvaDigitata(pn, {QStringLiteral("022"), QStringLiteral("100")}));
-    salva(pn, "122", "percorso-vendita-scadenze");
-    if (HasFatalFailure()) return;
+    const pnt::Registrazione vendita{QStringLiteral("20032026"),
+                                     QStringLiteral("01"),
+                                     QStringLiteral("20032026"),
+                                     QStringLiteral("1"),
+                                     {{QStringLiteral("0601001"), {}, QStringLiteral("000012"), QStringLiteral("122")},
+                                      {{}, QStringLiteral("2001001"), {}, QStringLiteral("100")}},
+                                     {{QStringLiteral("022"), QStringLiteral("100")}},
+                                     QStringLiteral("122"),
+                                     QStringLiteral("percorso-vendita-scadenze"),
+                                     QStringLiteral("percorso-primanota-documento")};
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, vendita)) << messaggi().toStdString();
     EXPECT_EQ(importi("00001"), QStringLiteral("D 0601001 122,00/0,00, A 2001001 100,00/0,00, A 1501001 22,00/100,00"))
         << messaggi().toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = '00001' AND "
@@ -95,14 +78,17 @@ TEST_P(PrimaNotaDalMenu, FatturaAcquistoEDiNuovoDalMenu) {
     EXPECT_TRUE(FuocoIn(pn, "txtNumeroReg")) << NomeFuoco().toStdString();
 
     // A purchase after it, in the same window: supplier row, cost row, VAT row.
-    ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("21032026"), QStringLiteral("06")));
-    campiDocumentoAbilitati(pn);
-    ASSERT_TRUE(pnt::Documento(pn, QStringLiteral("18032026"), QStringLiteral("77")));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {{}, QStringLiteral("1401001"), QStringLiteral("000005"), QStringLiteral("244")}));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {QStringLiteral("3001001"), {}, {}, QStringLiteral("200")}));
-    ASSERT_TRUE(pnt::RigaIvaDigitata(pn, {QStringLiteral("022"), QStringLiteral("200")}));
-    salva(pn, "244", "percorso-acquisto-scadenze");
-    if (HasFatalFailure()) return;
+    const pnt::Registrazione acquisto{QStringLiteral("21032026"),
+                                      QStringLiteral("06"),
+                                      QStringLiteral("18032026"),
+                                      QStringLiteral("77"),
+                                      {{{}, QStringLiteral("1401001"), QStringLiteral("000005"), QStringLiteral("244")},
+                                       {QStringLiteral("3001001"), {}, {}, QStringLiteral("200")}},
+                                      {{QStringLiteral("022"), QStringLiteral("200")}},
+                                      QStringLiteral("244"),
+                                      QStringLiteral("percorso-acquisto-scadenze"),
+                                      {}};
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, acquisto)) << messaggi().toStdString();
     EXPECT_EQ(importi("00002"), QStringLiteral("A 1401001 244,00/0,00, D 3001001 200,00/0,00, D 0701002 44,00/200,00"))
         << messaggi().toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = '00002' AND "
@@ -113,14 +99,14 @@ TEST_P(PrimaNotaDalMenu, FatturaAcquistoEDiNuovoDalMenu) {
     ASSERT_TRUE(chiudiConTasto(pn));
     pn = apriPrimaNota();
     ASSERT_NE(pn, nullptr);
-    ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("22032026"), QStringLiteral("01")));
-    campiDocumentoAbilitati(pn);
-    ASSERT_TRUE(pnt::Documento(pn, QStringLiteral("22032026"), QStringLiteral("2")));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {QStringLiteral("0601001"), {}, QStringLiteral("000012"), QStringLiteral("61")}));
-    ASSERT_TRUE(pnt::RigaContabile(pn, {{}, QStringLiteral("2001001"), {}, QStringLiteral("50")}));
-    ASSERT_TRUE(pnt::RigaIvaDigitata(pn, {QStringLiteral("022"), QStringLiteral("50")}));
-    salva(pn, "61", "percorso-vendita2-scadenze");
-    if (HasFatalFailure()) return;
+    pnt::Registrazione seconda = vendita;
+    seconda.data = seconda.dataDoc = QStringLiteral("22032026");
+    seconda.numeroDoc = QStringLiteral("2");
+    seconda.righe[0].importo = seconda.totale = QStringLiteral("61");
+    seconda.righe[1].importo = seconda.iva[0].imponibile = QStringLiteral("50");
+    seconda.immagine = QStringLiteral("percorso-vendita2-scadenze");
+    seconda.immagineDati.clear();
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, seconda)) << messaggi().toStdString();
     EXPECT_EQ(importi("00003"), QStringLiteral("D 0601001 61,00/0,00, A 2001001 50,00/0,00, A 1501001 11,00/50,00"))
         << messaggi().toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota]")), 9);
