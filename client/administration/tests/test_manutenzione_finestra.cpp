@@ -26,6 +26,7 @@
 #include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -632,6 +633,77 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
             EXPECT_EQ(vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]"))), 1500);
             c->Close();
         }
+    }
+}
+
+// A leaf of an index written over by a leaf of another table's index, in the company's
+// own tables (the places and the journal): the recovery judges the index damaged and
+// rebuilds it, sets no row of the table aside and counts none lost; every row comes back,
+// so the last good safety copy is renewed and the file compacted as usual.
+TEST_F(Manutenzione, RecuperoDiUnaFogliaDiIndiceEstranea) {
+    struct Caso {
+        const char* indice;
+        const char* altro;
+        const char* tabella;
+    };
+    for (const Caso& c : {Caso{"Localita_Localita", "Prima Nota_DataRegistrazione", "Localita"},
+                          Caso{"Prima Nota_DataRegistrazione", "Localita_Localita", "Prima Nota"}}) {
+        SCOPED_TRACE(c.indice);
+        usa(home.filePath(QStringLiteral("ARCHIVI")));
+        cn()->BeginTrans();
+        for (int i = 0; i < 3000; ++i)
+            cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                         "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DataRegistrazione]) "
+                                         "VALUES (?, '', '001', ?, '0601001', ?, ?)"),
+                          {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
+                           Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i),
+                           Variant(QDate(2024, 1, 1).addDays(i / 10).toString(Qt::ISODate))});
+        cn()->CommitTrans();
+        const auto foglie = [&](const char* nome) {
+            db::ResultSet rs;
+            cn()->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path"),
+                        {Variant(QString::fromLatin1(nome))}, rs);
+            std::vector<qint64> v;
+            for (size_t r = 0; r < rs.rows; ++r) v.push_back(rs.at(r, 0).toLong());
+            return v;
+        };
+        const std::vector<qint64> proprie = foglie(c.indice), altrui = foglie(c.altro);
+        ASSERT_GT(proprie.size(), 4u);
+        ASSERT_GT(altrui.size(), 4u);
+        const QString conta = QStringLiteral("SELECT count(*) FROM [%1]").arg(QString::fromLatin1(c.tabella));
+        const long righe = vb::CLng(cn()->Scalar(conta));
+        ASSERT_GT(righe, 1000);
+        const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+        mrc::objDB->DisconnettiDatabase();
+        {
+            QFile f(archivio);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek((altrui[altrui.size() / 2] - 1) * pagina));
+            const QByteArray estranea = f.read(pagina);
+            ASSERT_TRUE(f.seek((proprie[proprie.size() / 2] - 1) * pagina));
+            ASSERT_EQ(f.write(estranea), pagina);
+        }
+        ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+        ui.messages.clear();
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+        ASSERT_EQ(ui.messages.size(), 5u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const QString esito = ui.messages[2].prompt;
+        EXPECT_TRUE(esito.contains(QStringLiteral("[%1]: %2 righe recuperate, nessuna perduta; ricostruito l'indice %3, "
+                                                  "illeggibile o discorde dalla tabella")
+                                       .arg(QString::fromLatin1(c.tabella),
+                                            vb::Format(Variant(double(righe)), QStringLiteral("#,##0")),
+                                            QString::fromLatin1(c.indice))))
+            << esito.toStdString();
+        EXPECT_FALSE(esito.contains(QStringLiteral("messe da parte"))) << esito.toStdString();
+        EXPECT_FALSE(esito.contains(QStringLiteral(" perdute"))) << esito.toStdString();
+        EXPECT_EQ(messaggi()[3], QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") +
+                                     home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK")));
+        ASSERT_TRUE(cn() && cn()->IsOpen());
+        EXPECT_EQ(vb::CLng(cn()->Scalar(conta)), righe);
+        EXPECT_EQ(vb::AsText(cn()->Scalar(QStringLiteral("PRAGMA integrity_check"))), QStringLiteral("ok"));
     }
 }
 
