@@ -13,6 +13,7 @@
 // calls DbTest::SetUp() first and returns when IsSkipped() or HasFatalFailure().
 #pragma once
 #include "db/Connection.h"
+#include "QtPrinters.h"
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

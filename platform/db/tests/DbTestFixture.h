@@ -4,6 +4,7 @@
 #include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "QtPrinters.h"
 #include <QTemporaryDir>
 #include <functional>
 #include <ostream>
