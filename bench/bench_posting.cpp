@@ -49,49 +49,59 @@ QString Cliente(int i) { return ClienteGrezzo(i); }
 void PostingServizi(const db::ConnectionPtr& cn, int quante) {
     clsPrimaNota pn;
     pn.cn = cn;
+    pn.NumeroPrevisto = true;
     bool cancel = false;
-    for (int i = 0; i < quante; ++i) {
+    for (int i = 0, tentativo = 0; i < quante;) {
         cn->BeginTrans();
-        const QString numero = vb::Format(pn.GetNumeroNuovaRegistrazionePrimaNota(), QStringLiteral("00000"));
-        const Variant data(QDate(2024, 1, 1).addDays(i % 360));
-        const auto fattura = Fattura(i);
-        for (const Linea& l : fattura) {
-            RigaPrimaNota r;
-            r.DataRegistrazione = data;
-            r.NumeroRegistrazione = Variant(numero);
-            r.TipoRigaIvaNormale = Variant(l.tipo);
-            r.NumRigaAVideo = Variant(l.riga);
-            r.DareAvere = Variant(l.dareAvere);
-            r.ContoPrimaNota = Variant(l.conto);
-            r.IndClienteFornitore = Variant(l.cliente ? "C" : "");
-            r.CodClienteFornitore = Variant(l.cliente ? Cliente(i) : QString());
-            r.DataCompetenza = data;
-            r.TipoRegistroIva = Variant("1");
-            r.NumRegistroIva = Variant("01");
-            r.NumeroDiProtocollo = Variant(0);
-            r.DataDocumento = data;
-            r.SerieDocumento = Variant("");
-            r.NumeroDocumento = Variant(i + 1);
-            r.CodiceCausale = Variant("FV");
-            r.DescrizioneSupplem = Variant(QStringLiteral("Fattura %1").arg(i + 1));
-            r.ImportoMovimento = Variant(l.importo);
-            if (*l.tipo) {
-                r.Imponibile = Variant(fattura[1].importo);
-                r.CodiceIva = Variant("22");
-                r.IndicatoreCliFor = Variant("C");
-                r.CodiceCliFor = Variant(Cliente(i));
-                r.TotaleDocumento = Variant(fattura[0].importo);
+        try {
+            const QString numero = vb::Format(pn.GetNumeroNuovaRegistrazionePrimaNota(), QStringLiteral("00000"));
+            const Variant data(QDate(2024, 1, 1).addDays(i % 360));
+            const auto fattura = Fattura(i);
+            for (const Linea& l : fattura) {
+                RigaPrimaNota r;
+                r.DataRegistrazione = data;
+                r.NumeroRegistrazione = Variant(numero);
+                r.TipoRigaIvaNormale = Variant(l.tipo);
+                r.NumRigaAVideo = Variant(l.riga);
+                r.DareAvere = Variant(l.dareAvere);
+                r.ContoPrimaNota = Variant(l.conto);
+                r.IndClienteFornitore = Variant(l.cliente ? "C" : "");
+                r.CodClienteFornitore = Variant(l.cliente ? Cliente(i) : QString());
+                r.DataCompetenza = data;
+                r.TipoRegistroIva = Variant("1");
+                r.NumRegistroIva = Variant("01");
+                r.NumeroDiProtocollo = Variant(0);
+                r.DataDocumento = data;
+                r.SerieDocumento = Variant("");
+                r.NumeroDocumento = Variant(i + 1);
+                r.CodiceCausale = Variant("FV");
+                r.DescrizioneSupplem = Variant(QStringLiteral("Fattura %1").arg(i + 1));
+                r.ImportoMovimento = Variant(l.importo);
+                if (*l.tipo) {
+                    r.Imponibile = Variant(fattura[1].importo);
+                    r.CodiceIva = Variant("22");
+                    r.IndicatoreCliFor = Variant("C");
+                    r.CodiceCliFor = Variant(Cliente(i));
+                    r.TotaleDocumento = Variant(fattura[0].importo);
+                }
+                r.Stringa10indicatori = Variant("  0       ");
+                r.Valuta = Variant("06");
+                r.ImportoInValuta = Variant(l.importo);
+                r.Cambio = Variant(1.0);
+                r.DataCompetenzaIVA = data;
+                pn.SalvaRecord(r, Variant("BENCH"), 1, cancel, true);
             }
-            r.Stringa10indicatori = Variant("  0       ");
-            r.Valuta = Variant("06");
-            r.ImportoInValuta = Variant(l.importo);
-            r.Cambio = Variant(1.0);
-            r.DataCompetenzaIVA = data;
-            pn.SalvaRecord(r, Variant("BENCH"), 1, cancel, true);
+            pn.AggiornaProgressiviPrimaNota(Variant(numero), data, Variant("1"), Variant("01"), Variant(""), Variant(i + 1), data,
+                                            Variant(0), Variant("BENCH"), 1);
+            cn->CommitTrans();
+        } catch (const db::DbError& e) {
+            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+            // A number taken meanwhile (or foreseen from an earlier run): the save again.
+            if (e.Number() != db::dberr::DuplicateKey || ++tentativo > 5) throw;
+            continue;
         }
-        pn.AggiornaProgressiviPrimaNota(Variant(numero), data, Variant("1"), Variant("01"), Variant(""), Variant(i + 1), data,
-                                        Variant(0), Variant("BENCH"), 1);
-        cn->CommitTrans();
+        ++i;
+        tentativo = 0;
     }
 }
 

@@ -21,6 +21,15 @@ void Connection::AccodaLettura(const QString& sql, const std::vector<Variant>& p
     if (righe) righe(rs);
 }
 
+void Connection::AccodaVerifica(const QString& condizione, const std::vector<Variant>& params,
+                                std::function<void()> rifiutata) {
+    const Variant v = Scalar(condizione, params);
+    if (v.isNull() || !v.toBool()) {
+        rifiutata();
+        throw DbError(dberr::Generic, QStringLiteral("A condition of the transaction does not hold."));
+    }
+}
+
 void Connection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                         bool soloAvviso) {
     (void)soloAvviso;

@@ -96,6 +96,14 @@ public:
     // uses the connection. A read that fails fails the transaction as a kept write does.
     virtual void AccodaLettura(const QString& sql, const std::vector<Variant>& params,
                                std::function<void(const ResultSet& righe)> righe);
+    // A condition the transaction is saved on (a number foreseen still the next one): a
+    // SELECT of one row and one boolean column. The server kind sends it as Accoda does
+    // and the server itself refuses it when it does not hold, so it may go with the
+    // COMMIT: nothing sent after it runs and the transaction fails with what
+    // `rifiutata` raises (it must raise). The file kind, and outside a transaction,
+    // reads it at once and calls rifiutata when it does not hold.
+    virtual void AccodaVerifica(const QString& condizione, const std::vector<Variant>& params,
+                                std::function<void()> rifiutata);
     // Sends what Accoda keeps and takes its answers (righe called, errors raised).
     virtual void Sincronizza() {}
     // Server kind: the round trips this connection has made to the server (a statement,

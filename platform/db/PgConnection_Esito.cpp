@@ -158,6 +158,10 @@ ResultPtr PgConnection::commitSegnato() {
         if (!m_accodate.empty()) {
             // The statements still kept and the COMMIT in one pipeline: a statement that
             // fails leaves the COMMIT unrun, and its error is the server's own answer.
+            struct ConCommit {
+                bool& b;
+                ~ConCommit() { b = false; }
+            } conCommit{m_conCommit = true};
             std::vector<ResultPtr> v = piped(
                 [this] { return PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) ? 1 : -1; },
                 false);
@@ -168,7 +172,7 @@ ResultPtr PgConnection::commitSegnato() {
         if (!m_chiusaDalServer) throw; // the server's own answer
         m_ultimoCommit.interrotto = true;
         m_ultimoCommit.esito =
-            m_ultimoCommit.transazione.isEmpty()
+            m_ultimoCommit.transazione.isEmpty() && m_ultimoCommit.gettone.isEmpty()
                 ? EsitoSalvataggio::Salvato // nothing written, nothing lost
                 : attendiVerifica(avviaVerifica(m_params, domandaDi(m_ultimoCommit)));
         if (m_ultimoCommit.esito == EsitoSalvataggio::NonSalvato) throw;

@@ -30,7 +30,7 @@ QByteArray PgConnection::nuovoGettone() {
 
 // Once per session (and after it is opened again): the table of the marks, made when
 // missing; the marks left over a day ago by sessions whose answer was lost go.
-bool PgConnection::gettoniPronti() {
+bool PgConnection::gettoniPronti(bool creaTabella) {
     if (m_statoGettoni != StatoGettoni::DaProvare) return m_statoGettoni == StatoGettoni::Pronti;
     m_statoGettoni = StatoGettoni::NonUsabili;
     const QByteArray tabella = QByteArray(kTabellaGettoni);
@@ -61,6 +61,10 @@ bool PgConnection::gettoniPronti() {
     m_tabellaGettoni = qualificata;
     m_processoServer = std::atoi(PQgetvalue(r.get(), 0, 1));
     m_avvioProcesso = PQgetvalue(r.get(), 0, 2);
+    if (!esiste && !creaTabella) {
+        m_statoGettoni = StatoGettoni::DaProvare;
+        return false;
+    }
     if (!esiste) {
         const QByteArray crea = "CREATE TABLE " + qualificata +
                                 " (gettone uuid PRIMARY KEY, righe bigint NOT NULL, "

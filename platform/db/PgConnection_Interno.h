@@ -131,6 +131,8 @@ public:
                 bool soloAvviso) override;
     void AccodaLettura(const QString& sql, const std::vector<Variant>& params,
                        std::function<void(const ResultSet&)> righe) override;
+    void AccodaVerifica(const QString& condizione, const std::vector<Variant>& params,
+                        std::function<void()> rifiutata) override;
     void Sincronizza() override;
     quint64 GiriServer() const override { return m_giri; }
 
@@ -179,7 +181,9 @@ private:
     // The write outside a transaction marked by a token of its own: the write, the mark
     // and the COMMIT in one round trip (PgConnection_Gettone.cpp).
     enum class StatoGettoni { DaProvare, Pronti, NonUsabili };
-    bool gettoniPronti();
+    // creaTabella: the table made when missing (by a write outside a transaction); without,
+    // a session whose company has no table yet leaves it to that write.
+    bool gettoniPronti(bool creaTabella = true);
     // The write as sent with its mark: in one statement that counts its rows, or (a
     // single-row INSERT ... VALUES, whose count is 1) as it is, followed by the mark.
     struct ConGettone {
@@ -250,6 +254,7 @@ private:
         bool scrittura = false;   // an INSERT, UPDATE or DELETE (else a SELECT)
         int livello = 0;          // the transaction level it was kept at
         std::function<void(const ResultSet&)> valori;   // a read whose rows are handed over
+        std::function<void()> rifiutata;                // a condition the server refuses (it raises)
     };
     // What one result of a pipeline answers: a command, a preparation, a statement kept
     // (its index), the question of the transaction's number.
@@ -263,8 +268,15 @@ private:
     void esitiAttese(std::deque<Accodata>& accodate, const std::vector<Posto>& posti,
                      const std::vector<ResultPtr>& results, bool fallito);
     // Before the COMMIT: a check that may refuse is waiting, or a write whose
-    // transaction's number is not known yet.
-    bool accodateDaRisolvere() const;
+    // transaction's number is not known yet (unless the COMMIT goes with a mark).
+    bool accodateDaRisolvere(bool conGettone) const;
+    // The transaction has written, or may have, on the server or in what is kept.
+    bool transazioneScrive() const;
+    // A condition kept whose refusal the server answered: its own error raised.
+    static void rifiutoDiVerifica(std::deque<Accodata>& accodate, const std::vector<Posto>& posti,
+                                  const std::vector<ResultPtr>& results);
+    // The mark of the transaction's outcome and the marks to delete, kept for its COMMIT.
+    void accodaGettone(const QByteArray& gettone, size_t daCancellare);
     // A statement kept inside the savepoint of level (or after the last one sent).
     bool accodateDopo(int level) const;
     // m_accodate cut to the entries m_pending still holds.
@@ -392,11 +404,15 @@ private:
     bool m_scrittoSenzaNumero = false;
     int m_livelloRifiuto = 0;
     quint64 m_giri = 0;   // round trips to the server
+    // The COMMIT goes in the pipeline being answered: what its kept reads need of the
+    // connection (the catalogue that types their columns) runs outside the transaction.
+    bool m_conCommit = false;
     // The marks of writes outside a transaction: whether this session can leave them,
     // the table (qualified) and when the server process started; the statements' texts
     // with their mark (empty: sent without); marks whose answer came, still stored;
     // texts the server refused in that form.
     StatoGettoni m_statoGettoni = StatoGettoni::DaProvare;
+    bool m_gettoniSondati = false;   // a transaction's start looked for the table already
     QByteArray m_tabellaGettoni, m_avvioProcesso;
     int m_processoServer = 0;
     QHash<QByteArray, ConGettone> m_testiConGettone;

@@ -223,6 +223,7 @@ std::vector<ResultPtr> PgConnection::piped(const std::function<int()>& send, boo
     if (fallito) {
         if (guarded && PQstatus(m_conn) != CONNECTION_BAD)
             simpleNoThrow("ROLLBACK TO SAVEPOINT rv_stmt; RELEASE SAVEPOINT rv_stmt");
+        if (error && PQstatus(m_conn) != CONNECTION_BAD) rifiutoDiVerifica(accodate, posti, results);
         failWith(error);
     }
     results.erase(results.begin(), results.begin() + qsizetype(posti.size()));

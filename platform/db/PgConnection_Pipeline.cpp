@@ -46,7 +46,7 @@ void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params
     }
     // A value that cannot be sent is refused now, by the call that gave it.
     Params p = encode(params, sql);
-    m_accodate.push_back(Accodata{text, std::move(p), std::move(righe), soloAvviso, scrittura, m_level, {}});
+    m_accodate.push_back(Accodata{text, std::move(p), std::move(righe), soloAvviso, scrittura, m_level, {}, {}});
     m_pending.push_back(kSegnoAccodata);
 }
 
@@ -63,7 +63,51 @@ void PgConnection::AccodaLettura(const QString& sql, const std::vector<Variant>&
     }
     Params p = encode(params, sql);
     // Its rows only fill what the caller keeps: it may go with the COMMIT.
-    m_accodate.push_back(Accodata{text, std::move(p), {}, true, false, m_level, std::move(righe)});
+    m_accodate.push_back(Accodata{text, std::move(p), {}, true, false, m_level, std::move(righe), {}});
+    m_pending.push_back(kSegnoAccodata);
+}
+
+// The condition inside a statement the server fails when it does not hold: a division
+// by zero, told from any other error by its state and its place in the pipeline.
+void PgConnection::AccodaVerifica(const QString& condizione, const std::vector<Variant>& params,
+                                  std::function<void()> rifiutata) {
+    if (m_level == 0) {
+        Connection::AccodaVerifica(condizione, params, std::move(rifiutata));
+        return;
+    }
+    const QString sql = QStringLiteral("SELECT 1 / CASE WHEN (%1) THEN 1 ELSE 0 END").arg(condizione);
+    const QByteArray text = testoDaAccodare(sql, params);
+    Params p = encode(params, sql);
+    Accodata a{text, std::move(p), {}, true, false, m_level, {}, std::move(rifiutata)};
+    m_accodate.push_back(std::move(a));
+    m_pending.push_back(kSegnoAccodata);
+}
+
+void PgConnection::rifiutoDiVerifica(std::deque<Accodata>& accodate, const std::vector<Posto>& posti,
+                                     const std::vector<ResultPtr>& results) {
+    for (size_t i = 0; i < results.size() && i < posti.size(); ++i) {
+        PGresult* r = results[i].get();
+        if (ok(r)) continue;
+        const int k = posti[i].accodata;
+        if (k >= 0 && accodate[size_t(k)].rifiutata && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "22012") == 0)
+            accodate[size_t(k)].rifiutata();
+        return;
+    }
+}
+
+void PgConnection::accodaGettone(const QByteArray& gettone, size_t daCancellare) {
+    if (daCancellare) {
+        QByteArray elenco = "{";
+        for (size_t i = 0; i < daCancellare; ++i) elenco += (i ? "," : "") + m_gettoniLetti[i];
+        elenco += '}';
+        const QByteArray cancella = "DELETE FROM " + m_tabellaGettoni + " WHERE gettone = ANY($1::uuid[])";
+        m_accodate.push_back(Accodata{cancella, encode({Variant(QString::fromLatin1(elenco))}, {}), {}, true, true,
+                                      m_level, {}, {}});
+        m_pending.push_back(kSegnoAccodata);
+    }
+    const QByteArray marca = "INSERT INTO " + m_tabellaGettoni + " (gettone, righe) VALUES ($1::uuid, 1)";
+    m_accodate.push_back(
+        Accodata{marca, encode({Variant(QString::fromLatin1(gettone))}, {}), {}, true, true, m_level, {}, {}});
     m_pending.push_back(kSegnoAccodata);
 }
 
@@ -94,13 +138,18 @@ void PgConnection::notaNumero(const QByteArray& numero) {
     if (!numero.isEmpty()) m_numeroTrans = numero;
 }
 
-bool PgConnection::accodateDaRisolvere() const {
+bool PgConnection::accodateDaRisolvere(bool conGettone) const {
     bool scritture = false;
     for (const Accodata& a : m_accodate) {
         if (a.righe && !a.soloAvviso) return true;
         scritture = scritture || a.scrittura;
     }
-    return !m_numeroTrans && (scritture || m_scrittoSenzaNumero);
+    return !conGettone && !m_numeroTrans && (scritture || m_scrittoSenzaNumero);
+}
+
+bool PgConnection::transazioneScrive() const {
+    if (m_numeroTrans || m_scrittoSenzaNumero) return true;
+    return std::any_of(m_accodate.begin(), m_accodate.end(), [](const Accodata& a) { return a.scrittura; });
 }
 
 bool PgConnection::accodateDopo(int level) const {
@@ -175,6 +224,13 @@ void PgConnection::esitiAttese(std::deque<Accodata>& accodate, const std::vector
     };
     std::vector<Richiamo> richiami;
     std::vector<std::pair<std::function<void(const ResultSet&)>*, ResultSet>> letture;
+    // After a COMMIT that ran, the transaction is over on the server.
+    struct Livello {
+        int& level;
+        int prima;
+        ~Livello() { level = prima; }
+    } livello{m_level, m_level};
+    if (m_conCommit && !fallito) m_level = 0;
     bool prima = true;   // every result so far came and was ok
     for (size_t i = 0; i < posti.size(); ++i) {
         PGresult* r = i < results.size() ? results[i].get() : nullptr;

@@ -83,6 +83,7 @@ void PgConnection::riconnetti() {
     ascoltaAvvisi();
     forgetPrepared();
     m_statoGettoni = StatoGettoni::DaProvare; // another process, perhaps another schema
+    m_gettoniSondati = false;
     for (const auto& [nome, testo] : m_impostazioni) {
         ResultPtr r(exec(testo.constData()));
         if (!r.get() || !ok(r.get())) failWith(r.get());
@@ -105,7 +106,10 @@ void PgConnection::ricordaImpostazione(const QString& sql) {
         primo == QLatin1String("characteristics"))
         return;
     const QByteArray nome = primo.section(QLatin1Char('='), 0, 0).toUtf8();
-    if (nome == "search_path") m_statoGettoni = StatoGettoni::DaProvare; // the marks' table is the schema's
+    if (nome == "search_path") { // the marks' table is the schema's
+        m_statoGettoni = StatoGettoni::DaProvare;
+        m_gettoniSondati = false;
+    }
     m_impostazioni.erase(
         std::remove_if(m_impostazioni.begin(), m_impostazioni.end(), [&](const auto& i) { return i.first == nome; }),
         m_impostazioni.end());

@@ -14,6 +14,18 @@ void PgConnection::BeginTrans() {
     if (m_persa != CausaErrore::Nessuna) raisePersa();
     m_commitFallito = false;
     if (m_level == 0) {
+        // Once a session: whether its COMMITs can leave a mark of their outcome (the
+        // table is made by the first write outside a transaction that needs it). A
+        // failure here is met again by the transaction's first statement, which says it.
+        if (m_statoGettoni == StatoGettoni::DaProvare && !m_gettoniSondati && PQstatus(m_conn) == CONNECTION_OK &&
+            !m_chiusaDalServer) {
+            m_gettoniSondati = true;
+            try {
+                pronta();
+                gettoniPronti(false);
+            } catch (const DbError&) {
+            }
+        }
         m_pending.clear();
         m_accodate.clear();
         m_numeroTrans.reset();
@@ -52,9 +64,13 @@ void PgConnection::CommitTrans() {
         try {
             m_ultimoCommit = EsitoCommit{};
             if (m_livelloRifiuto > 0) raiseFailedTransaction();
+            // A session that can leave marks sends the COMMIT of a transaction that wrote
+            // with a mark of its outcome, in the same round trip as what is still kept:
+            // a lost answer is asked by the mark, as a single write's is.
+            const bool conGettone = m_statoGettoni == StatoGettoni::Pronti;
             // What must be answered before the COMMIT leaves goes first: a check that may
-            // refuse, a write of a transaction whose number is not known yet.
-            if (!m_accodate.empty() && accodateDaRisolvere()) inviaAccodate();
+            // refuse, a write of a transaction whose number is not known yet (and no mark).
+            if (!m_accodate.empty() && accodateDaRisolvere(conGettone)) inviaAccodate();
             // Statements still kept (writes of a transaction whose number is known, reads
             // whose answer only warns) go with the COMMIT, which fails when one of them does.
             const bool begun = !pendingBegin() || !m_accodate.empty();
@@ -63,20 +79,36 @@ void PgConnection::CommitTrans() {
                 // The server turns COMMIT into ROLLBACK after a failed statement: never
                 // report that as done.
                 if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) raiseFailedTransaction();
-                // The number must be known here before the COMMIT leaves: asked with the
-                // transaction's first write, or now, in a round trip of its own, after a
-                // statement that may have written without asking it. A loss until then
-                // leaves the COMMIT unsent. Every statement sent asked, and none wrote:
-                // nothing to lose.
-                const QByteArray numero = m_numeroTrans        ? *m_numeroTrans
-                                          : m_scrittoSenzaNumero ? numeroTransazione()
-                                                                 : QByteArray();
+                size_t daCancellare = 0;
+                QByteArray gettone;
+                if (conGettone && transazioneScrive()) {
+                    gettone = nuovoGettone();
+                    daCancellare = m_gettoniLetti.size() >= kGettoniPerPulizia ? m_gettoniLetti.size() : 0;
+                    accodaGettone(gettone, daCancellare);
+                }
+                // Without a mark the number must be known here before the COMMIT leaves:
+                // asked with the transaction's first write, or now, in a round trip of its
+                // own, after a statement that may have written without asking it. A loss
+                // until then leaves the COMMIT unsent. Every statement sent asked, and none
+                // wrote: nothing to lose.
+                const QByteArray numero = m_numeroTrans                            ? *m_numeroTrans
+                                          : m_scrittoSenzaNumero && gettone.isEmpty() ? numeroTransazione()
+                                                                                      : QByteArray();
                 m_numeroNoto.reset();
-                m_ultimoCommit =
-                    EsitoCommit{EsitoSalvataggio::NonSalvato, false, numero, PQbackendPID(m_conn), {}, {}, {}};
+                m_ultimoCommit = EsitoCommit{EsitoSalvataggio::NonSalvato, false, numero, PQbackendPID(m_conn), {}, {}, {}};
+                if (!gettone.isEmpty()) {
+                    m_ultimoCommit.gettone = gettone;
+                    m_ultimoCommit.registro = m_tabellaGettoni;
+                    m_ultimoCommit.avvio = m_avvioProcesso;
+                    m_ultimoCommit.processo = m_processoServer;
+                }
                 ResultPtr r = commitSegnato();
                 if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) raiseFailedTransaction();
                 m_ultimoCommit.esito = EsitoSalvataggio::Salvato;
+                if (!gettone.isEmpty()) {
+                    m_gettoniLetti.erase(m_gettoniLetti.begin(), m_gettoniLetti.begin() + qsizetype(daCancellare));
+                    m_gettoniLetti.push_back(gettone);
+                }
             }
             m_pending.clear();
             m_accodate.clear();

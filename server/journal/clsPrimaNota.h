@@ -99,7 +99,15 @@ public:
     Variant GetMaxRegistrazionePrimaNota();
     // Highest number + 1 (a Currency). Inside a transaction it first locks the row of
     // [Progressivi Azienda Ravo], so concurrent new registrations take turns.
+    // With NumeroPrevisto, on the server kind, a connection that numbered a registration
+    // in an earlier transaction foresees the next number and sends its check (still the
+    // highest + 1 under the lock) with the save's other statements, instead of waiting
+    // for the read: when another workstation or a rollback made it wrong, the
+    // transaction fails with DuplicateKey, as a number stored meanwhile does, and the
+    // save started again reads it.
     Variant GetNumeroNuovaRegistrazionePrimaNota();
+    // The caller starts the whole save again after a DuplicateKey (its retry loop).
+    bool NumeroPrevisto = false;
     bool ExistRegistrazione(const Variant& numeroRegistrazione);
     Currency GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva, const Variant& AliquotaIva);
     // Applies (Storno false) or takes back the balance effect of the line T stands on.

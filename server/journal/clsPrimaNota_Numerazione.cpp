@@ -60,6 +60,42 @@ bool DataInferiore(const StatoSerie& s, qint32 numero, const Variant& data) {
     return !d.isNull() && !ultima.isNull() && d.toDate().date() < ultima.toDate().date();
 }
 
+// The number a connection's next registration foresees, and the transaction that
+// numbered the last one (its number already handed out there).
+struct NumeroDaPrevedere {
+    qint64 numero = 0;
+    quint64 transazione = 0;
+};
+struct Previsione {
+    std::weak_ptr<db::Connection> cn;
+    NumeroDaPrevedere n;
+};
+std::mutex g_previsioni;
+QHash<const db::Connection*, Previsione>& Previsioni() {
+    static QHash<const db::Connection*, Previsione> p;
+    return p;
+}
+
+NumeroDaPrevedere NumeroPrevistoDi(const db::ConnectionPtr& cn) {
+    std::lock_guard<std::mutex> l(g_previsioni);
+    const auto it = Previsioni().constFind(cn.get());
+    if (it == Previsioni().constEnd() || it->cn.lock() != cn) return {};
+    return it->n;
+}
+
+void RicordaNumeroPrevisto(const db::ConnectionPtr& cn, qint64 numero, quint64 transazione) {
+    std::lock_guard<std::mutex> l(g_previsioni);
+    auto& p = Previsioni();
+    // Connections gone leave their entries: dropped as they are met.
+    for (auto it = p.begin(); it != p.end();) it = it->cn.expired() ? p.erase(it) : std::next(it);
+    p.insert(cn.get(), Previsione{cn, {numero, transazione}});
+}
+
+void DimenticaNumeroPrevisto(const db::ConnectionPtr& cn) {
+    std::lock_guard<std::mutex> l(g_previsioni);
+    Previsioni().remove(cn.get());
+}
+
 } // namespace
 
 bool primanota::AvanzaSerieAccodata(const db::ConnectionPtr& cn, const Contatore& c, bool ConfermaDataInferiore) {
@@ -113,8 +149,28 @@ Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
     // Holds the company counters' row to the end of the save: a second workstation
     // asking meanwhile waits and then sees this registration.
     if (cn->TransactionLevel() > 0) BloccaProgressiviPrimaNota();
+    const quint64 transazione = db::TransactionId(*cn);
+    const bool server = cn->kind() == db::Kind::PostgreSQL && transazione != 0;
+    if (server && NumeroPrevisto) {
+        const NumeroDaPrevedere p = NumeroPrevistoDi(cn);
+        if (p.numero > 1 && p.transazione != transazione) {
+            // Checked under the lock, after it in the same flight: the highest stored is
+            // the one before. Wrong, the save fails and is made again with the number read.
+            cn->AccodaVerifica(QStringLiteral("SELECT coalesce(MAX([NumeroRegistrazione]), '00000') = ? FROM [Prima Nota]"),
+                               {Variant(vb::Format(Variant(p.numero - 1), QStringLiteral("00000")))},
+                               [c = std::weak_ptr<db::Connection>(cn)] {
+                                   if (const auto cn = c.lock()) DimenticaNumeroPrevisto(cn);
+                                   throw db::DbError(db::dberr::DuplicateKey,
+                                                     QStringLiteral("Il numero di registrazione previsto è stato preso "
+                                                                    "nel frattempo da un'altra registrazione."));
+                               });
+            RicordaNumeroPrevisto(cn, p.numero + 1, transazione);
+            return Variant(Currency(p.numero));
+        }
+    }
     const Currency n =
         mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    if (server) RicordaNumeroPrevisto(cn, qint64(n.toDouble()) + 2, transazione);
     return Variant(n + Currency(1));
 }
 

@@ -315,6 +315,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     clsPrimaNota pn;
     pn.cn = cn;
     pn.TitoloFinestra = caption;
+    pn.NumeroPrevisto = true;   // a number taken meanwhile starts the save again (below)
 
     // An earlier save whose outcome the server could not tell is settled first.
     switch (VerificaSalvataggioPrecedente(r)) {
@@ -407,6 +408,15 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         avvisiScadenze.clear();
         avvisoChiuso.clear();
         competenzaMemorizzata = QDate();
+        // The causals the lines name, read with the transaction's first statement that waits.
+        pn.PrecaricaCausale(t.causale);
+        for (const QStringList& m : r.movimenti)
+            if (!cellaTrim(m, 0).isEmpty() || !cellaTrim(m, 1).isEmpty()) pn.PrecaricaCausale(cellaTrim(m, 4));
+        for (const QStringList& v : r.iva)
+            if (!cellaTrim(v, 6).isEmpty()) {
+                pn.PrecaricaCausale(r.causaleStornoIvaInded);
+                break;
+            }
         if (r.nuova) {
             const qint64 n = mcs::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
@@ -542,15 +552,16 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         if (avvisaEsercizioChiuso) {
             clsProgAzienda prog;
             prog.cn = cn;
-            const QDate apertura = prog.AperturaEsercizioAperto();
-            const QDate competenza = vb::IsDate(t.dataComp) ? vb::DateValue(t.dataComp).date() : QDate();
-            // Moved out of a closed year, it changed that year's balances all the same.
-            const QDate chiusa = competenzaMemorizzata.isValid() && apertura.isValid() &&
-                                         competenzaMemorizzata < apertura &&
-                                         (!competenza.isValid() || competenza >= apertura)
-                                     ? competenzaMemorizzata
-                                     : competenza;
-            avvisoChiuso = clsProgAzienda::AvvisoEsercizioChiuso(chiusa, apertura);
+            // Read with the COMMIT: the warning is told after it.
+            prog.AccodaAperturaEsercizioAperto([&, memorizzata = competenzaMemorizzata](const QDate& apertura) {
+                const QDate competenza = vb::IsDate(t.dataComp) ? vb::DateValue(t.dataComp).date() : QDate();
+                // Moved out of a closed year, it changed that year's balances all the same.
+                const QDate chiusa = memorizzata.isValid() && apertura.isValid() && memorizzata < apertura &&
+                                             (!competenza.isValid() || competenza >= apertura)
+                                         ? memorizzata
+                                         : competenza;
+                avvisoChiuso = clsProgAzienda::AvvisoEsercizioChiuso(chiusa, apertura);
+            });
         }
         return Esito::Salvato;
     };

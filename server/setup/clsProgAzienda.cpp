@@ -4,6 +4,7 @@
 #include "clsParametriAzienda.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
+#include "db/ResultSet.h"
 #include "runtime/VbRuntime.h"
 
 namespace ravo {
@@ -280,6 +281,14 @@ Variant clsProgAzienda::GetDataAperturaBilancio() {
 QDate clsProgAzienda::AperturaEsercizioAperto() {
     const Variant d = GetDataAperturaBilancio();
     return vb::IsDate(d) ? vb::DateValue(d).date() : QDate();
+}
+
+void clsProgAzienda::AccodaAperturaEsercizioAperto(std::function<void(const QDate&)> letta) {
+    cn->AccodaLettura(QStringLiteral("SELECT [DataAperturaBilancio] FROM [%1]").arg(kTabella), {},
+                      [letta = std::move(letta)](const db::ResultSet& rs) {
+                          const Variant d = rs.rows > 0 ? rs.at(0, 0) : Variant();
+                          letta(vb::IsDate(d) ? vb::DateValue(d).date() : QDate());
+                      });
 }
 
 QString clsProgAzienda::AvvisoEsercizioChiuso(const QDate& competenza, const QDate& apertura) {

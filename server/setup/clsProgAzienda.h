@@ -8,6 +8,7 @@
 #include "runtime/Variant.h"
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 
 namespace ravo {
 
@@ -101,6 +102,9 @@ public:
     // The opening date the year change wrote last: the days before it belong to
     // years already closed. Null when no year is closed.
     QDate AperturaEsercizioAperto();
+    // The same read kept for the transaction's next statement that waits (or its COMMIT):
+    // `letta` gets the date when the answer comes (at once on the file kind).
+    void AccodaAperturaEsercizioAperto(std::function<void(const QDate&)> letta);
     // What a registration of that competence date in a closed year leaves to do,
     // said after its save; "" when its year is open.
     static QString AvvisoEsercizioChiuso(const QDate& competenza, const QDate& apertura);

@@ -181,6 +181,66 @@ TEST_P(DbAccodate, ARefusedCheckStopsTheTransactionBeforeItsCommit) {
     EXPECT_EQ(memorizzate(), QStringLiteral("30"));
 }
 
+// A condition the transaction is saved on (AccodaVerifica): on the server kind it goes
+// with the writes and the COMMIT in one round trip, the server itself refusing it, so a
+// condition that does not hold stores nothing and raises the caller's own error; the
+// file kind checks it at once. Any other failure of the statement is not taken for it.
+TEST_P(DbAccodate, AConditionTheServerRefusesStoresNothingAndRaisesItsOwnError) {
+    cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'prima')"));
+    const auto preso = [] { throw DbError(dberr::DuplicateKey, QStringLiteral("Numero preso nel frattempo.")); };
+    struct Caso {
+        const char* nome;
+        QString condizione;
+        std::vector<Variant> valori;
+        long numero;   // the error raised (0: none, saved)
+    };
+    const Caso casi[] = {
+        {"vera", QStringLiteral("SELECT count(*) = ? FROM [Righe] WHERE [Id] < 10"), {Variant(1)}, 0},
+        {"falsa", QStringLiteral("SELECT count(*) = ? FROM [Righe] WHERE [Id] < 10"), {Variant(7)}, dberr::DuplicateKey},
+        {"nulla", QStringLiteral("SELECT MAX([Id]) = ? FROM [Righe] WHERE [Id] > 100"), {Variant(1)}, dberr::DuplicateKey},
+        {"errore del server", QStringLiteral("SELECT [Manca] = ? FROM [Righe]"), {Variant(1)}, -1},
+    };
+    int id = 10;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString prima = memorizzate();
+        // The session has found the table of the marks (its first transaction).
+        cn->BeginTrans();
+        cn->CommitTrans();
+        const quint64 inizio = cn->GiriServer();
+        long numero = 0;
+        QString testo;
+        cn->BeginTrans();
+        try {
+            accodaRiga(++id);
+            cn->AccodaVerifica(c.condizione, c.valori, preso);
+            accodaRiga(++id);
+            cn->CommitTrans();
+        } catch (const DbError& e) {
+            numero = e.Number();
+            testo = e.Description();
+            EXPECT_NO_THROW(cn->RollbackTrans());
+        }
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        if (c.numero >= 0) {
+            EXPECT_EQ(numero, c.numero) << testo.toStdString();
+        } else {
+            EXPECT_NE(numero, 0);
+            EXPECT_NE(numero, dberr::DuplicateKey) << testo.toStdString();
+        }
+        EXPECT_EQ(testo.isEmpty(), c.numero == 0);
+        if (c.numero == dberr::DuplicateKey) {
+            EXPECT_EQ(testo, QStringLiteral("Numero preso nel frattempo."));
+        }
+        EXPECT_EQ(memorizzate(), c.numero == 0 ? prima + QStringLiteral(",%1,%2").arg(id - 1).arg(id) : prima);
+        if (server()) {
+            // The writes, the condition, the mark and the COMMIT: one round trip, and the
+            // ROLLBACK of a transaction the server failed.
+            EXPECT_EQ(cn->GiriServer(), inizio + (c.numero == 0 ? 1 : 2));
+        }
+    }
+}
+
 // A read kept with AccodaLettura: its rows come with the next statement that waits for
 // an answer (one round trip for both on the server kind), at once on the file kind and
 // outside a transaction; as a refused check or a failed pipeline leaves the transaction

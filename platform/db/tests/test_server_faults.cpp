@@ -465,9 +465,9 @@ TEST_P(DbServerGuasti, ACancelledCommitIsReportedAsTheServerStoredIt) {
     }
 }
 
-// The transaction's number is asked with its first write, so the COMMIT goes in one
-// round trip, with the statements still kept: its answer held by the relay, or the
-// COMMIT itself held, the outcome is still asked of the server by that number.
+// The transaction's number is asked with its first write, and the COMMIT carries a mark,
+// so it goes in one round trip with the statements still kept: its answer held by the
+// relay, or the COMMIT itself held, the outcome is still asked of the server.
 TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite) {
     Connection::SetServerNoticeMs(200);
     ScriptedUserInterface ui;
@@ -480,8 +480,9 @@ TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite)
         admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
         ViaStaffetta v = viaStaffetta(schema);
         ASSERT_TRUE(v.cn);
-        const quint64 inizio = v.cn->GiriServer();
+        // A session's first transaction begins by finding the table of the marks.
         v.cn->BeginTrans();
+        const quint64 inizio = v.cn->GiriServer();
         v.cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'x')"));
         v.cn->Accoda(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (2, 'y')"));
         EXPECT_EQ(v.cn->GiriServer(), inizio + 1);   // BEGIN, the write and its number
@@ -504,6 +505,117 @@ TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite)
         v.staffetta->Rilascia();
         EXPECT_FALSE(vivo(v.processo, 5000));
         EXPECT_EQ(righe(), atteso == EsitoSalvataggio::Salvato ? 2 : 0);
+    }
+}
+
+// A transaction of statements kept only (a registration saved in one flight: the
+// counters' lock, the writes, a condition the server checks, the mark and the COMMIT)
+// goes in one round trip. Its answer held (the user cancels, or the connection is cut),
+// the whole flight held on its way (the same), the backend terminated before it
+// arrives: the outcome is asked by the mark, said as the server holds it, and what the
+// relay held never lands after a "not saved".
+TEST_P(DbServerGuasti, ATransactionInOneFlightIsKnownByItsMark) {
+    Connection::SetServerNoticeMs(200);
+    ScriptedUserInterface ui;
+    using A = ravo::test::Staffetta::Azione;
+    enum class Guasto { Annulla, Taglia, Termina };
+    struct Caso {
+        const char* nome;
+        A azione;
+        Guasto guasto;
+        EsitoSalvataggio atteso;
+        CausaErrore causa; // when not saved
+    };
+    const Caso casi[] = {
+        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
+        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
+        {"COMMIT trattenuto, annullato", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
+         CausaErrore::AttesaAnnullata},
+        {"COMMIT trattenuto, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+        admin->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'contatori')"));
+        ViaStaffetta v = viaStaffetta(schema);
+        ASSERT_TRUE(v.cn);
+        const auto salva = [&](int id) {
+            v.cn->BeginTrans();
+            try {
+                v.cn->Accoda(QStringLiteral("UPDATE [Righe] SET [Testo] = [Testo] WHERE [Id] = 1"));
+                v.cn->AccodaVerifica(QStringLiteral("SELECT coalesce(MAX([Id]), 0) = ? FROM [Righe] WHERE [Id] < 100"),
+                                     {Variant(id - 1)},
+                                     [] { throw DbError(dberr::DuplicateKey, QStringLiteral("preso")); });
+                for (int riga = 0; riga < 3; ++riga)
+                    v.cn->Accoda(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'riga')"),
+                                 {Variant(id + riga * 100)});
+                v.cn->Accoda(QStringLiteral("UPDATE [Righe] SET [Testo] = 'ultima' WHERE [Id] = 1"));
+                v.cn->CommitTrans();
+            } catch (...) {
+                v.cn->RollbackTrans();
+                throw;
+            }
+        };
+        salva(2);   // the session's first: it finds the table of the marks
+        const quint64 inizio = v.cn->GiriServer();
+        salva(3);
+        EXPECT_EQ(v.cn->GiriServer(), inizio + 1);
+        EXPECT_FALSE(v.cn->UltimoCommit().gettone.isEmpty());
+        EXPECT_FALSE(v.cn->UltimoCommit().interrotto);
+
+        v.staffetta->Al("COMMIT", c.azione, [&] {
+            if (c.guasto != Guasto::Termina) return;
+            admin->Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {Variant(qint32(v.processo))});
+            vivo(v.processo, 5000);
+        });
+        ui.annullaAttesa = c.guasto == Guasto::Annulla;
+        ui.attese.clear();
+        ui.duranteAttesa = [&] {
+            if (c.guasto == Guasto::Taglia) v.staffetta->Taglia();
+        };
+        QElapsedTimer t;
+        t.start();
+        EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
+        CausaErrore causa = CausaErrore::Nessuna;
+        try {
+            salva(4);
+        } catch (const DbError& e) {
+            causa = e.Causa();
+            riportato = causa == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
+        }
+        EXPECT_LT(t.elapsed(), 4000);
+        EXPECT_TRUE(v.staffetta->Visto());
+        EXPECT_EQ(v.cn->TransactionLevel(), 0);
+        EXPECT_FALSE(ui.attesaInCorso);
+        EXPECT_EQ(riportato, c.atteso);
+        const EsitoCommit esito = v.cn->UltimoCommit();
+        EXPECT_TRUE(esito.interrotto);
+        EXPECT_FALSE(esito.gettone.isEmpty());
+        EXPECT_EQ(esito.esito, riportato);
+        if (riportato != EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(causa, c.causa);
+        }
+        // The path free: what it held arrives, and the server holds what was said, once.
+        v.staffetta->Rilascia();
+        EXPECT_FALSE(vivo(v.processo, 5000));
+        const long stored = riportato == EsitoSalvataggio::Salvato ? 10 : 7;
+        EXPECT_EQ(righe(), stored);
+        EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM [Righe] WHERE [Id] % 100 = 4")).toLong(),
+                  riportato == EsitoSalvataggio::Salvato ? 3 : 0);
+        // The session goes on, on a new connection (which finds the table of the marks
+        // again): then a registration in one flight.
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        const int prossima = riportato == EsitoSalvataggio::Salvato ? 5 : 4;
+        salva(prossima);
+        salva(prossima + 1);
+        const quint64 dopo = v.cn->GiriServer();
+        salva(prossima + 2);
+        EXPECT_EQ(v.cn->GiriServer(), dopo + 1);
+        EXPECT_EQ(righe(), stored + 9);
     }
 }
 

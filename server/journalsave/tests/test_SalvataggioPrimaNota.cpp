@@ -13,6 +13,7 @@
 #include <atomic>
 #include <signal.h>
 #include <functional>
+#include <set>
 #include <thread>
 
 using namespace ravo;
@@ -376,6 +377,79 @@ TEST_P(SalvataggioPN, DueConnessioniSalvanoNuoveRegistrazioni) {
     EXPECT_TRUE(salvato.load());
     EXPECT_EQ(numero, "00002");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'"), 1);
+}
+
+// A new registration's number is foreseen from the connection's last one and checked
+// under the counters' lock with the save's statements (server kind: no round trip of its
+// own). Another workstation's save meanwhile, or a deletion of the last registration,
+// makes it wrong: the save starts again with the number read, never takes one twice and
+// leaves no gap; two workstations saving at once each take numbers of their own.
+TEST_P(SalvataggioPN, NumeroPrevistoVerificatoSottoIlBloccoDaDuePostazioni) {
+    db::ConnectionPtr altra = openAgain();
+    altra->SetBusyTimeout(20000);
+    SalvataggioPrimaNota b;
+    b.cn = altra;
+    b.clientID = Variant(QStringLiteral("PC2"));
+    b.hWnd = 3;
+    const auto salva = [this](SalvataggioPrimaNota& x) {
+        RegistrazioneVideo r = Acquisto();
+        bool cancel = false;
+        EXPECT_TRUE(x.Salva(r, cancel));
+        return r.numeroReg;
+    };
+    EXPECT_EQ(salva(s), "00001");
+    EXPECT_EQ(salva(s), "00002");   // foreseen, and right
+    EXPECT_EQ(salva(b), "00003");
+    EXPECT_EQ(salva(s), "00004");   // foreseen 00003, taken by the other: read again
+    EXPECT_EQ(salva(b), "00005");   // the same on the other side
+    ASSERT_TRUE(b.Elimina(QStringLiteral("00005"), {}));
+    EXPECT_EQ(salva(s), "00005");   // foreseen 00005 still free, and the highest + 1
+    ASSERT_TRUE(s.Elimina(QStringLiteral("00005"), {}));
+    ASSERT_TRUE(s.Elimina(QStringLiteral("00004"), {}));
+    EXPECT_EQ(salva(s), "00004");   // foreseen 00006: a gap, refused under the lock
+
+    // At once, from two workstations.
+    constexpr int kOgnuna = 12;
+    std::vector<QString> numeri[2];
+    const auto postazione = [&](SalvataggioPrimaNota& x, std::vector<QString>& presi) {
+        for (int i = 0; i < kOgnuna; ++i) {
+            RegistrazioneVideo r = Acquisto();
+            bool c = false;
+            if (x.Salva(r, c)) presi.push_back(r.numeroReg);
+        }
+    };
+    std::thread t([&] { postazione(b, numeri[1]); });
+    postazione(s, numeri[0]);
+    t.join();
+    std::set<QString> tutti;
+    for (const auto& n : numeri)
+        for (const QString& x : n) tutti.insert(x);
+    EXPECT_EQ(numeri[0].size() + numeri[1].size(), size_t(2 * kOgnuna));
+    EXPECT_EQ(tutti.size(), size_t(2 * kOgnuna)) << "a number taken twice";
+    EXPECT_EQ(Conta("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4 + 2 * kOgnuna);
+    EXPECT_EQ(T(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"))),
+              cinque(QString::number(4 + 2 * kOgnuna)));
+    // Each registration whole: the same lines as the first.
+    const long lineePerUna = Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00001'");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota]"), lineePerUna * (4 + 2 * kOgnuna));
+    altra->Close();
+}
+
+// One save of a new registration, counted on the server: the series read for the
+// question asked before the transaction; then the causals the lines name with the
+// counters' lock and the foreseen number's check; then the lines, the balances, the
+// counters, the closed-year read and the COMMIT with its mark.
+TEST_P(SalvataggioPN, GiriDiUnaRegistrazioneNuova) {
+    RegistrazioneVideo prima = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(prima, cancel)) << s.MotivoErrore.toStdString();
+    const quint64 inizio = cn->GiriServer();
+    RegistrazioneVideo r = Acquisto();
+    ASSERT_TRUE(s.Salva(r, cancel));
+    EXPECT_EQ(r.numeroReg, "00002");
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        EXPECT_EQ(cn->GiriServer() - inizio, 3u);
+    }
 }
 
 // The company held by another workstation beyond the wait: the save and the
