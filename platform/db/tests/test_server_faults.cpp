@@ -58,6 +58,28 @@ protected:
     }
     long righe() { return admin->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(); }
 
+    // The faults met by a write whose outcome its mark tells (outside a transaction, or
+    // a transaction in one flight): its answer held and cancelled or cut, its text held
+    // on its way and cancelled or cut, its backend terminated before it arrives.
+    enum class Guasto { Annulla, Taglia, Termina };
+    struct CasoMarca {
+        const char* nome;
+        ravo::test::Staffetta::Azione azione;
+        Guasto guasto;
+        EsitoSalvataggio atteso;
+        CausaErrore causa; // when not saved
+    };
+    static std::vector<CasoMarca> casiMarca();
+    struct Riportato {
+        EsitoSalvataggio esito = EsitoSalvataggio::Salvato;
+        CausaErrore causa = CausaErrore::Nessuna;
+    };
+    // `scrivi` run with the case's fault on the text `al`: what every case holds checked
+    // (back within 4 s, no transaction left, the outcome as expected and asked by the
+    // mark), and what was reported.
+    Riportato conGuasto(struct ViaStaffetta& v, ScriptedUserInterface& ui, const CasoMarca& c, const QByteArray& al,
+                        const std::function<void()>& scrivi);
+
     ConnectionPtr admin;
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, DbServerGuasti, ::testing::Values(Kind::PostgreSQL), kindName);
@@ -353,6 +375,61 @@ ViaStaffetta viaStaffetta(const QString& schema) {
     return v;
 }
 
+std::vector<DbServerGuasti::CasoMarca> DbServerGuasti::casiMarca() {
+    using A = ravo::test::Staffetta::Azione;
+    return {
+        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
+        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
+        {"invio trattenuto, annullato", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
+         CausaErrore::AttesaAnnullata},
+        {"invio trattenuto, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
+         CausaErrore::ConnessionePersa},
+    };
+}
+
+DbServerGuasti::Riportato DbServerGuasti::conGuasto(ViaStaffetta& v, ScriptedUserInterface& ui, const CasoMarca& c,
+                                                    const QByteArray& al, const std::function<void()>& scrivi) {
+    v.staffetta->Al(al, c.azione, [&] {
+        if (c.guasto != Guasto::Termina) return;
+        admin->Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {Variant(qint32(v.processo))});
+        vivo(v.processo, 5000);
+    });
+    ui.annullaAttesa = c.guasto == Guasto::Annulla;
+    ui.attese.clear();
+    ui.duranteAttesa = [&] {
+        if (c.guasto == Guasto::Taglia) v.staffetta->Taglia();
+    };
+    QElapsedTimer t;
+    t.start();
+    Riportato r;
+    try {
+        scrivi();
+    } catch (const DbError& e) {
+        r.causa = e.Causa();
+        r.esito = r.causa == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
+    }
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(v.staffetta->Visto());
+    EXPECT_EQ(v.cn->TransactionLevel(), 0);
+    EXPECT_FALSE(ui.attesaInCorso);
+    EXPECT_EQ(r.esito, c.atteso);
+    const EsitoCommit esito = v.cn->UltimoCommit();
+    EXPECT_TRUE(esito.interrotto);
+    EXPECT_FALSE(esito.gettone.isEmpty());
+    EXPECT_EQ(esito.esito, r.esito);
+    if (r.esito != EsitoSalvataggio::Salvato) {
+        EXPECT_EQ(r.causa, c.causa);
+    }
+    // The path free: what it held arrives.
+    v.staffetta->Rilascia();
+    EXPECT_FALSE(vivo(v.processo, 5000));
+    ui.annullaAttesa = false;
+    ui.duranteAttesa = nullptr;
+    return r;
+}
+
 // What a save whose COMMIT was sent reported, and what the server holds once the path
 // is free again: a save reported not saved is never stored, one reported saved always
 // is, and an unknown one is never called either until the server says it. Outside a
@@ -517,26 +594,7 @@ TEST_P(DbServerGuasti, ACommitHeldIsStillKnownByTheNumberAskedWithTheFirstWrite)
 TEST_P(DbServerGuasti, ATransactionInOneFlightIsKnownByItsMark) {
     Connection::SetServerNoticeMs(200);
     ScriptedUserInterface ui;
-    using A = ravo::test::Staffetta::Azione;
-    enum class Guasto { Annulla, Taglia, Termina };
-    struct Caso {
-        const char* nome;
-        A azione;
-        Guasto guasto;
-        EsitoSalvataggio atteso;
-        CausaErrore causa; // when not saved
-    };
-    const Caso casi[] = {
-        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
-        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
-        {"COMMIT trattenuto, annullato", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
-         CausaErrore::AttesaAnnullata},
-        {"COMMIT trattenuto, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-    };
-    for (const Caso& c : casi) {
+    for (const CasoMarca& c : casiMarca()) {
         SCOPED_TRACE(c.nome);
         admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
         admin->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'contatori')"));
@@ -566,49 +624,14 @@ TEST_P(DbServerGuasti, ATransactionInOneFlightIsKnownByItsMark) {
         EXPECT_FALSE(v.cn->UltimoCommit().gettone.isEmpty());
         EXPECT_FALSE(v.cn->UltimoCommit().interrotto);
 
-        v.staffetta->Al("COMMIT", c.azione, [&] {
-            if (c.guasto != Guasto::Termina) return;
-            admin->Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {Variant(qint32(v.processo))});
-            vivo(v.processo, 5000);
-        });
-        ui.annullaAttesa = c.guasto == Guasto::Annulla;
-        ui.attese.clear();
-        ui.duranteAttesa = [&] {
-            if (c.guasto == Guasto::Taglia) v.staffetta->Taglia();
-        };
-        QElapsedTimer t;
-        t.start();
-        EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
-        CausaErrore causa = CausaErrore::Nessuna;
-        try {
-            salva(4);
-        } catch (const DbError& e) {
-            causa = e.Causa();
-            riportato = causa == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
-        }
-        EXPECT_LT(t.elapsed(), 4000);
-        EXPECT_TRUE(v.staffetta->Visto());
-        EXPECT_EQ(v.cn->TransactionLevel(), 0);
-        EXPECT_FALSE(ui.attesaInCorso);
-        EXPECT_EQ(riportato, c.atteso);
-        const EsitoCommit esito = v.cn->UltimoCommit();
-        EXPECT_TRUE(esito.interrotto);
-        EXPECT_FALSE(esito.gettone.isEmpty());
-        EXPECT_EQ(esito.esito, riportato);
-        if (riportato != EsitoSalvataggio::Salvato) {
-            EXPECT_EQ(causa, c.causa);
-        }
-        // The path free: what it held arrives, and the server holds what was said, once.
-        v.staffetta->Rilascia();
-        EXPECT_FALSE(vivo(v.processo, 5000));
+        const EsitoSalvataggio riportato = conGuasto(v, ui, c, "COMMIT", [&] { salva(4); }).esito;
+        // The server holds what was said, once.
         const long stored = riportato == EsitoSalvataggio::Salvato ? 10 : 7;
         EXPECT_EQ(righe(), stored);
         EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM [Righe] WHERE [Id] % 100 = 4")).toLong(),
                   riportato == EsitoSalvataggio::Salvato ? 3 : 0);
         // The session goes on, on a new connection (which finds the table of the marks
         // again): then a registration in one flight.
-        ui.annullaAttesa = false;
-        ui.duranteAttesa = nullptr;
         const int prossima = riportato == EsitoSalvataggio::Salvato ? 5 : 4;
         salva(prossima);
         salva(prossima + 1);
@@ -627,28 +650,9 @@ TEST_P(DbServerGuasti, ATransactionInOneFlightIsKnownByItsMark) {
 TEST_P(DbServerGuasti, ASingleWriteInOneRoundTripIsKnownByItsMark) {
     Connection::SetServerNoticeMs(200);
     ScriptedUserInterface ui;
-    using A = ravo::test::Staffetta::Azione;
-    enum class Guasto { Annulla, Taglia, Termina };
-    struct Caso {
-        const char* nome;
-        A azione;
-        Guasto guasto;
-        EsitoSalvataggio atteso;
-        CausaErrore causa; // when not saved
-    };
-    const Caso casi[] = {
-        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
-        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
-        {"scrittura trattenuta, annullata", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
-         CausaErrore::AttesaAnnullata},
-        {"scrittura trattenuta, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-    };
     const QString scrivi =
         QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) SELECT [Id] + ?, 'copia' FROM [Righe] WHERE [Id] <= 2");
-    for (const Caso& c : casi) {
+    for (const CasoMarca& c : casiMarca()) {
         SCOPED_TRACE(c.nome);
         admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
         admin->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'a'), (2, 'b')"));
@@ -663,47 +667,15 @@ TEST_P(DbServerGuasti, ASingleWriteInOneRoundTripIsKnownByItsMark) {
         EXPECT_TRUE(v.cn->UltimoCommit().transazione.isEmpty());
         EXPECT_FALSE(v.cn->UltimoCommit().gettone.isEmpty());
 
-        v.staffetta->Al("'copia'", c.azione, [&] {
-            if (c.guasto != Guasto::Termina) return;
-            admin->Scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {Variant(qint32(v.processo))});
-            vivo(v.processo, 5000);
-        });
-        ui.annullaAttesa = c.guasto == Guasto::Annulla;
-        ui.attese.clear();
-        ui.duranteAttesa = [&] {
-            if (c.guasto == Guasto::Taglia) v.staffetta->Taglia();
-        };
-        QElapsedTimer t;
-        t.start();
         long contate = -1;
-        EsitoSalvataggio riportato = EsitoSalvataggio::Salvato;
-        CausaErrore causa = CausaErrore::Nessuna;
-        try {
-            contate = v.cn->Execute(scrivi, {Variant(10)});
-        } catch (const DbError& e) {
-            causa = e.Causa();
-            riportato = causa == CausaErrore::EsitoIncerto ? EsitoSalvataggio::Incerto : EsitoSalvataggio::NonSalvato;
-        }
-        EXPECT_LT(t.elapsed(), 4000);
-        EXPECT_TRUE(v.staffetta->Visto());
-        EXPECT_EQ(v.cn->TransactionLevel(), 0);
-        EXPECT_FALSE(ui.attesaInCorso);
-        EXPECT_EQ(riportato, c.atteso);
-        const EsitoCommit esito = v.cn->UltimoCommit();
-        EXPECT_TRUE(esito.interrotto);
-        EXPECT_EQ(esito.esito, riportato);
+        const EsitoSalvataggio riportato =
+            conGuasto(v, ui, c, "'copia'", [&] { contate = v.cn->Execute(scrivi, {Variant(10)}); }).esito;
         if (riportato == EsitoSalvataggio::Salvato) {
             EXPECT_EQ(contate, 2);
-        } else {
-            EXPECT_EQ(causa, c.causa);
         }
-        // The path free: what it held arrives, and the server holds what was said.
-        v.staffetta->Rilascia();
-        EXPECT_FALSE(vivo(v.processo, 5000));
+        // The server holds what was said.
         EXPECT_EQ(righe(), riportato == EsitoSalvataggio::Salvato ? 4 : 2);
         // The session goes on, on a new connection, a round trip a write.
-        ui.annullaAttesa = false;
-        ui.duranteAttesa = nullptr;
         EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'y' WHERE [Id] <= ?"), {Variant(2)}), 2);
         const quint64 dopo = v.cn->GiriServer();
         EXPECT_EQ(v.cn->Execute(QStringLiteral("UPDATE [Righe] SET [Testo] = 'z' WHERE [Id] <= ?"), {Variant(2)}), 2);
