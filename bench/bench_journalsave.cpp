@@ -97,6 +97,7 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
     s.clientID = Variant(QStringLiteral("BENCH"));
     s.hWnd = 1;
     s.contoCliFor = [](const QString& conto) { return conto == QLatin1String("0101001"); };
+    const quint64 giri = cn->GiriServer();
     const double servizi = Secondi([&] {
         for (int i = 0; i < quante; ++i) {
             RegistrazioneVideo r = Registrazione(i);
@@ -104,6 +105,7 @@ void Misura(const char* kind, const db::ConnectionPtr& cn, const FabbricaGrezzo&
             if (!s.Salva(r, cancel)) Fallisci(QStringLiteral("registration %1 was not saved").arg(i + 1));
         }
     });
+    RiportaGiri(cn, "journalsave", giri, quante);
     const long righe = long(cn->Scalar(QStringLiteral("SELECT COUNT(*) FROM [Prima Nota]")).toDouble());
     if (righe != 10L * quante) Fallisci(QStringLiteral("the save stored %1 lines").arg(righe));
     SvuotaPrimaNota(cn);
