@@ -13,6 +13,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
+#include <QToolBar>
 #include "controls/FormRegistry.h"
 #include "jetmaint/clsMurvex.h"
 #include "main/Application.h"
@@ -279,6 +280,10 @@ protected:
         ASSERT_TRUE(loginVisto) << "the login window never had the focus";
         ASSERT_FALSE(m_terminato);
         ASSERT_EQ(client::modRavoClient::UtenteCollegato, QStringLiteral("Supervisore"));
+        // Maximized on a screen of 1366x768, the smallest the program is keyed on (the
+        // offscreen screen is smaller: its toolbars would fold their tools away).
+        m->showNormal();
+        m->setGeometry(0, 0, 1366, 768);
         // The window system gives the activation back to the main window when the
         // login closes; the offscreen one may not.
         if (!QTest::qWaitForWindowActive(m.get(), 500)) m->activateWindow();
@@ -329,7 +334,26 @@ protected:
                 return nullptr;
             }
         }
-        // The window opened comes to the front with the focus inside it.
+        return finestraAperta(prima, aperte, "the menu command");
+    }
+
+    // A command opened by a click on its tool in a toolbar of the main window (the
+    // quick-start band, "tlbAvvioVeloce"), as a user does with the mouse.
+    QWidget* apriDalloStrumento(const char* banda, const char* voce) {
+        QWidget* prima = finestraAttiva();
+        const qsizetype aperte = m->mdiArea()->subWindowList().size();
+        ActiveBarTool* t = m->acbControlli()->Tool(QString::fromUtf8(banda), QString::fromUtf8(voce));
+        QWidget* pulsante = t ? t->band()->toolBar()->widgetForAction(t->action()) : nullptr;
+        if (!pulsante || !pulsante->isVisible()) {
+            ADD_FAILURE() << "no tool " << banda << " " << voce << " to click";
+            return nullptr;
+        }
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+        return finestraAperta(prima, aperte, "the tool");
+    }
+
+    // The child window a command opened: at the front, with the focus inside it.
+    QWidget* finestraAperta(QWidget* prima, qsizetype aperte, const char* comando) {
         QWidget* nuova = nullptr;
         const bool vista = QTest::qWaitFor(
             [&] {
@@ -343,8 +367,8 @@ protected:
             },
             5000);
         if (!vista)
-            ADD_FAILURE() << "the menu command opened no window with the focus inside (focus: "
-                          << NomeFuoco().toStdString() << ")";
+            ADD_FAILURE() << comando << " opened no window with the focus inside (focus: " << NomeFuoco().toStdString()
+                          << ")";
         return nuova;
     }
 

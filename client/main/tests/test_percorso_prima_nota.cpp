@@ -112,6 +112,44 @@ TEST_P(PrimaNotaDalMenu, FatturaAcquistoEDiNuovoDalMenu) {
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota]")), 9);
 }
 
+// The journal opened by a click on its tool after another window was opened and
+// closed, keyed; then, while it stays open, opened again from the menu and keyed
+// in the window the menu brings to the front.
+TEST_P(PrimaNotaDalMenu, DalloStrumentoEDalMenuConAltreFinestre) {
+    avvia();
+    QWidget* iva = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuCodiciIva"}});
+    ASSERT_NE(iva, nullptr);
+    ASSERT_TRUE(chiudiConTasto(iva));
+    QWidget* pn = apriDalloStrumento("tlbAvvioVeloce", "mnuPrimaNota");
+    ASSERT_NE(pn, nullptr);
+    ASSERT_EQ(pn->objectName(), QStringLiteral("frmPrimaNota"));
+    const pnt::Registrazione vendita{QStringLiteral("10042026"),
+                                     QStringLiteral("01"),
+                                     QStringLiteral("10042026"),
+                                     QStringLiteral("1"),
+                                     {{QStringLiteral("0601001"), {}, QStringLiteral("000012"), QStringLiteral("244")},
+                                      {{}, QStringLiteral("2001001"), {}, QStringLiteral("200")}},
+                                     {{QStringLiteral("022"), QStringLiteral("200")}},
+                                     QStringLiteral("244"),
+                                     QStringLiteral("percorso-strumento-scadenze"),
+                                     {}};
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, vendita)) << messaggi().toStdString();
+    EXPECT_EQ(importi("00001"), QStringLiteral("D 0601001 244,00/0,00, A 2001001 200,00/0,00, A 1501001 44,00/200,00"))
+        << messaggi().toStdString();
+
+    QWidget* dalMenu = apriPrimaNota();
+    ASSERT_NE(dalMenu, nullptr);
+    ASSERT_EQ(dalMenu->objectName(), QStringLiteral("frmPrimaNota"));
+    pnt::Registrazione seconda = vendita;
+    seconda.numeroDoc = QStringLiteral("2");
+    seconda.immagine = QStringLiteral("percorso-menu-scadenze");
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), dalMenu, seconda)) << messaggi().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002' AND "
+                                   "[NumeroDocumento] = 2")),
+              3)
+        << messaggi().toStdString();
+}
+
 RAVO_BOTH_KINDS(PrimaNotaDalMenu);
 
 } // namespace
