@@ -115,6 +115,8 @@ void InizializzaControlliForm(QWidget* form, int altezzaTwips, const Variant& de
         impostaAltezza(c, t, altezzaTwips);
         impostaDecimali(c, t, decimali);
         if (auto* l = qobject_cast<QLabel*>(c)) etichettaLink(l);
+        // A multi-line note passes Tab on like every other field, or the keyboard is caught in it.
+        if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setTabChangesFocus(true);
         if (t == Tipo::StatusBar) mcr::ImpostaColoreSfondo(c, qint32(ColoreBarraStato));
         if (font) {
             switch (t) {

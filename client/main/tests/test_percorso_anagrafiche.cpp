@@ -39,7 +39,7 @@ struct Anagrafica {
 TEST_P(AnagraficheDaTastiera, OgniFinestraDallaChiaveAlSalvataggio) {
     const std::vector<Anagrafica> finestre = {
         {"Codici IVA", {{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuCodiciIva"}}, "frmCodiciIva", "txtCodiceIVA",
-         "099", {{"txtDescrizioneIVA", "ALIQUOTA DI PROVA"}},
+         "099", {{"txtDescrizioneIVA", "ALIQUOTA DI PROVA"}, {"txtNoteIVA", "NOTA"}, {"txtLibero(0)", "LIBERO"}},
          "SELECT [Descrizione Iva] FROM [Codici Iva] WHERE [Codice IVA] = '099'"},
         {"Clienti", {{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuClienti"}}, "frmClientiFornitori",
          "txtCodiceCliente", "000077", {{"txtRagioneSociale", "VERDI SPA"}, {"txtCodiceNazione", "IT"}, {"txtSottoconto(0)", "0601001"}, {"txtCodicePagamento", "001"}},
