@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cerrno>
@@ -17,7 +18,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace ravo::db {
 
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int kSogliaCheckpoint = 1000;   // the engine's own threshold, in frames
 constexpr int kAttesaChiaveMs = 10000;    // past it a lock that is not let go is not waited for
+constexpr int kCommitSenzaCheckpoint = 15; // after a checkpoint that could write nothing more
 
 quint32 be32(const unsigned char* p) {
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
@@ -290,12 +294,13 @@ bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& 
 
 // The log removed or emptied: the record goes (a session that opened the file
 // meanwhile notes the log it starts at its first commit, before which it has nothing
-// to recover). A log still there is noted as it is.
-void RimuoviSeNessunLog(const Chiave& k, const QString& path, const QByteArray& token) {
+// to recover). A log still there is noted as it is when `annota` (a tool's, which
+// keeps no session); a session's close leaves the note its checkpoint left.
+void RimuoviSeNessunLog(const Chiave& k, const QString& path, const QByteArray& token, bool annota) {
     if (!k.ok()) return;
     const Testata t = LeggiTestata(path);
     if (t.frame) {
-        Annota(k, path, 'A', token);
+        if (annota) Annota(k, path, 'A', token);
         return;
     }
     // A header without frames of its own: another session goes on appending to it.
@@ -305,6 +310,97 @@ void RimuoviSeNessunLog(const Chiave& k, const QString& path, const QByteArray& 
 
 QByteArray NuovoToken() {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// The files this process holds through a session of its own (device and inode, one
+// entry per session): their log is the one the engine of this process follows, live.
+struct Tenuti {
+    QMutex mutex;
+    std::vector<std::pair<quint64, quint64>> file;
+};
+Tenuti& tenuti() {
+    static Tenuti* t = new Tenuti;   // never destroyed: a session closed after main still leaves it
+    return *t;
+}
+bool Identita(const QString& path, std::pair<quint64, quint64>* id) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    *id = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+bool TenutoQui(const QString& path) {
+    std::pair<quint64, quint64> id;
+    if (!Identita(path, &id)) return false;
+    Tenuti& t = tenuti();
+    QMutexLocker l(&t.mutex);
+    return std::find(t.file.begin(), t.file.end(), id) != t.file.end();
+}
+
+// The connection's own descriptor of its main file.
+sqlite3_file* FileDi(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return nullptr;
+    return f;
+}
+
+// The generation the file has on disk (its header as written, without the log),
+// read through the connection's own descriptor.
+bool GenerazioneSuDisco(sqlite3* db, quint32* g) {
+    sqlite3_file* f = FileDi(db);
+    unsigned char b[4];
+    if (!f || f->pMethods->xRead(f, b, 4, 60) != SQLITE_OK) return false;
+    *g = be32(b);
+    return true;
+}
+
+// The newest generation committed (in the log when a stamp is there).
+bool GenerazioneDelLog(sqlite3* db, quint32* g) {
+    sqlite3_stmt* st = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+    if (ok) *g = quint32(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The engine's own checkpoint lock of the file (its second lock of the index), taken
+// without waiting: while it is held no session of any process runs a checkpoint.
+class BloccoCheckpoint {
+public:
+    explicit BloccoCheckpoint(sqlite3* db) : m_file(FileDi(db)) {
+        m_preso = m_file && m_file->pMethods->iVersion >= 2 && m_file->pMethods->xShmLock &&
+                  m_file->pMethods->xShmLock(m_file, kCheckpointer, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
+    }
+    ~BloccoCheckpoint() {
+        if (m_preso) m_file->pMethods->xShmLock(m_file, kCheckpointer, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    }
+    BloccoCheckpoint(const BloccoCheckpoint&) = delete;
+    BloccoCheckpoint& operator=(const BloccoCheckpoint&) = delete;
+    bool Preso() const { return m_preso; }
+
+private:
+    static constexpr int kCheckpointer = 1;   // the index's lock slots: writer, checkpointer, recovery, readers
+    sqlite3_file* m_file;
+    bool m_preso = false;
+};
+
+// Whether the engine's close of this connection will checkpoint the log: only the
+// last connection to the file, of any process, gets the file's exclusive lock, which
+// is then kept to the close (no other connection opens the file meanwhile).
+bool UltimaConnessione(sqlite3* db) {
+    sqlite3_file* f = FileDi(db);
+    if (!f) return false;
+    if (f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK) return true;
+    f->pMethods->xUnlock(f, SQLITE_LOCK_SHARED);
+    return false;
+}
+
+std::function<void()>& DentroIlCheckpoint() {
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& DopoIlCheckpoint() {
+    static std::function<void()> f;
+    return f;
 }
 
 // `letto`: the file's first page and size as the opening read them (read here when null).
@@ -368,6 +464,9 @@ namespace {
 // `pagina`: where the file's first page goes when the judgement reads it.
 Esito Esamina(const QString& path, PaginaLetta* pagina) {
     if (!LeggiTestata(path).frame) return Esito::NessunLog;
+    // A file a session of this process holds: its log is the one this process writes,
+    // which every connection of it follows as it is, whatever the record says of it.
+    if (TenutoQui(path)) return Esito::Suo;
     for (int giro = 0; giro < 5; ++giro) {
         const Chiave k(path, false);
         if (!k.ok()) {
@@ -480,18 +579,56 @@ void Verifica(const QString& path, Esito e) {
 void Verifica(const QString& path) { Verifica(path, Esame(path)); }
 
 Sessione::Sessione() = default;
-Sessione::~Sessione() = default;
+Sessione::~Sessione() { Lascia(); }
+
+void Sessione::Lascia() {
+    if (!m_tenutoQui) return;
+    m_tenutoQui = false;
+    Tenuti& t = tenuti();
+    QMutexLocker l(&t.mutex);
+    const auto it = std::find(t.file.begin(), t.file.end(), std::make_pair(m_id.first, m_id.second));
+    if (it != t.file.end()) t.file.erase(it);
+}
 
 bool Sessione::Nota(char stato, quint32 alto) {
-    if (m_tenuta) return Annota(*m_tenuta, m_path, stato, m_token, alto);
+    const Chiave* k = m_tenuta.get();
+    std::optional<Chiave> propria;
+    if (!k) k = &propria.emplace(m_path, true);
+    return Scritta(Annota(*k, m_path, stato, m_token, alto));
+}
+
+bool Sessione::Scritta(bool ok) {
+    m_nonScritta = !ok;
+    return ok;
+}
+
+bool Sessione::Assicura(char stato, quint32 alto) {
+    const auto fai = [&](const Chiave& k) {
+        const std::pair<Testata, Record> letti{LeggiTestata(m_path), k.Leggi()};
+        const Testata& t = letti.first;
+        const Record& r = letti.second;
+        // Named already: another session's note stands (it may announce its checkpoint).
+        // Not this session's own last note when it could not be written whole.
+        if (!m_nonScritta && k.ok() && r.ok && r.versione == 3 && t.presente && StessoLog(t, r) &&
+            (stato != 'C' || (r.stato == 'C' && r.alto >= alto)))
+            return true;
+        return Scritta(Annota(k, m_path, stato, m_token, alto, &letti));
+    };
+    if (m_tenuta) return fai(*m_tenuta);
     const Chiave k(m_path, true);
-    return Annota(k, m_path, stato, m_token, alto);
+    return fai(k);
 }
 
 void Sessione::Aperta(const QString& path) {
     m_path = QFileInfo(path).absoluteFilePath();
     m_token = NuovoToken();
     m_ultimo.clear();
+    if (Identita(m_path, &m_id)) {
+        Tenuti& h = tenuti();
+        QMutexLocker l(&h.mutex);
+        h.file.push_back(m_id);
+        m_tenutoQui = true;
+    }
     const Chiave k(m_path, true);
     if (!k.ok()) return;
     const std::pair<Testata, Record> letti{LeggiTestata(m_path), k.Leggi()};
@@ -517,6 +654,10 @@ void Sessione::PrimaDelCommit() {
 
 void Sessione::DopoRollback() { m_tenuta.reset(); }
 
+void Sessione::DopoLaTransazione() {
+    if (!m_timbro) m_tenuta.reset();
+}
+
 void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
     if (m_path.isEmpty() || qstrcmp(schema, "main") != 0) {
         // An attached file keeps no record: only the engine's own checkpoint.
@@ -524,14 +665,28 @@ void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
         return;
     }
     const Testata t = LeggiTestata(m_path);
-    // A new or restarted log: noted with the file it starts on (tried again at the
-    // next commit when the note cannot be written).
-    if (t.presente && SaltiDi(t) != m_ultimo && Nota('A')) m_ultimo = SaltiDi(t);
+    // A new or restarted log: noted with the file it starts on, unless the record names
+    // it already (tried again at the next commit when the note cannot be written). The
+    // stamp's own commit notes the checkpoint it is made for, which brings its generation.
+    if (t.presente && SaltiDi(t) != m_ultimo && (m_timbro ? Assicura('C', m_timbrando) : Assicura('A')))
+        m_ultimo = SaltiDi(t);
     m_tenuta.reset();
     // The stamp's own commit runs no checkpoint of its own.
-    if (m_timbro || frames < kSogliaCheckpoint || !PrimaDiCheckpoint(db)) return;
-    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    DopoCheckpoint();
+    if (m_timbro || frames < kSogliaCheckpoint) return;
+    // The last one wrote nothing more (a reader holds the log): tried again a few
+    // commits later, the log growing by their frames meanwhile.
+    if (m_saltati > 0) {
+        --m_saltati;
+        return;
+    }
+    int log = -1, fatti = -1;
+    (void)Checkpoint(db, [&] {
+        return sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &fatti) == SQLITE_OK && log >= 0 &&
+               log == fatti;
+    });
+    const bool fermo = fatti >= 0 && fatti < log && fatti == m_fatti;
+    m_fatti = fatti;
+    if (fermo) m_saltati = kCommitSenzaCheckpoint;
 }
 
 bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
@@ -548,28 +703,37 @@ bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
     qint64 soloLettura = 0;
     (void)intero("PRAGMA query_only", &soloLettura);
     if (soloLettura) sqlite3_exec(db, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    // Not synced on its own: the checkpoint it is made for syncs the log before it writes
+    // the file, and a stamp lost with the log's tail leaves the file at a generation the
+    // record still names.
+    qint64 sincronia = -1;
+    if (intero("PRAGMA synchronous", &sincronia) && sincronia > 1)
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     qint64 g = 0;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK && intero("PRAGMA user_version", &g);
     const quint32 nuova = quint32(g) + 1;
     if (ok) {
+        m_timbrando = nuova;
         const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(nuova));
         ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
              sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sincronia > 1) {
+        const QByteArray sql = "PRAGMA synchronous = " + QByteArray::number(sincronia);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
     if (soloLettura) sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     m_timbro = false;
+    m_timbrando = 0;
     if (ok) *generazione = nuova;
     return ok;
 }
 
 int Sessione::NotaETimbra(sqlite3* db) {
-    qint64 g = 0;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        g = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    const quint32 attesa = quint32(g) + 1;
+    quint32 g = 0;
+    (void)GenerazioneDelLog(db, &g);
+    const quint32 attesa = g + 1;
     const bool notata = Nota('C', attesa);
     quint32 timbrata = 0;
     if (!Timbra(db, &timbrata)) return -1;
@@ -578,38 +742,89 @@ int Sessione::NotaETimbra(sqlite3* db) {
     return notata ? 1 : 0;
 }
 
-bool Sessione::PrimaDiCheckpoint(sqlite3* db) {
-    if (m_path.isEmpty()) return true;
-    // A checkpoint writes the log into the file: first the note of the generation it
-    // brings, then that generation in the log, so the file changed by it is never
-    // taken for the one before.
-    if (!LeggiTestata(m_path).frame) return Nota('C');
-    return NotaETimbra(db) == 1;
+int Sessione::Annuncia(sqlite3* db) {
+    if (!LeggiTestata(m_path).frame) return Nota('C') ? 1 : -1;
+    // A generation the log holds and the file not yet (stamped for a checkpoint that
+    // has not run, as while another session holds a read): the next checkpoint brings
+    // it in, and the record need only announce it. A reader then costs no stamp.
+    quint32 disco = 0, log = 0;
+    if (GenerazioneSuDisco(db, &disco) && GenerazioneDelLog(db, &log) && disco < log) return Assicura('C', log) ? 1 : -1;
+    return 0;
 }
 
-void Sessione::DopoCheckpoint() {
-    if (m_path.isEmpty()) return;
-    Nota('A');
-    const Testata t = LeggiTestata(m_path);
-    if (t.presente) m_ultimo = SaltiDi(t);
+bool Sessione::Checkpoint(sqlite3* db, const std::function<bool()>& esegui) {
+    if (m_path.isEmpty()) {
+        (void)esegui();
+        return true;
+    }
+    // A lock still held here is a commit's that wrote nothing (no log to note).
+    m_tenuta.reset();
+    for (int giro = 0; giro < 3; ++giro) {
+        // Under the record's lock from the announcement to the note after it: every
+        // checkpoint of the program and every note about the file's state wait for it.
+        m_tenuta = std::make_unique<Chiave>(m_path, true);
+        const int annunciato = Annuncia(db);
+        if (annunciato < 0) break;
+        if (annunciato == 0) {
+            // Stamped first, outside the lock: the stamp's commit may wait for a writer
+            // that waits for the lock.
+            m_tenuta.reset();
+            if (NotaETimbra(db) != 1) return false;
+            continue;
+        }
+        if (DentroIlCheckpoint()) {
+            const BloccoCheckpoint b(db);
+            DentroIlCheckpoint()();
+        }
+        const bool completo = esegui();
+        if (DopoIlCheckpoint()) DopoIlCheckpoint()();
+        // Only the checkpoint that wrote the whole log into the file notes it so, while no
+        // other checkpoint can run: one that ran in part, or not at all (another session's
+        // holds the engine's lock), leaves the announcement.
+        if (completo) {
+            const BloccoCheckpoint b(db);
+            if (b.Preso()) Nota('A');
+        }
+        m_tenuta.reset();
+        const Testata t = LeggiTestata(m_path);
+        if (t.presente) m_ultimo = SaltiDi(t);
+        return true;
+    }
+    m_tenuta.reset();
+    return false;
 }
 
 bool Sessione::PrimaDiChiudere(sqlite3* db) {
     if (m_path.isEmpty()) return true;
+    // Another connection to the file, of any process: the close checkpoints nothing (nor
+    // stamps, nor notes), and leaves the log to the last one even if that closes first.
+    m_ultima = UltimaConnessione(db);
+    if (!m_ultima) return false;
     // Not stamped (another workstation writes past the wait): the log stays for the
     // next opening, which the record proves the file's own. A note that cannot be
     // written still lets the close empty the log: a stop half-way leaves a record that
     // no longer matches the file, which asks the user.
-    const bool timbrato = !LeggiTestata(m_path).frame || NotaETimbra(db) >= 0;
+    bool timbrato = true;
+    if (LeggiTestata(m_path).frame) {
+        const int annunciato = Annuncia(db);
+        if (annunciato == 0) timbrato = NotaETimbra(db) >= 0;
+    }
     if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
     return timbrato;
 }
 
 void Sessione::DopoChiusura() {
     if (m_path.isEmpty()) return;
-    if (m_tenuta) RimuoviSeNessunLog(*m_tenuta, m_path, m_token);
+    if (m_tenuta && m_ultima) RimuoviSeNessunLog(*m_tenuta, m_path, m_token, false);
     m_tenuta.reset();
+    m_ultima = false;
+    Lascia();
     m_path.clear();
+}
+
+void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> dopo) {
+    DentroIlCheckpoint() = std::move(dentro);
+    DopoIlCheckpoint() = std::move(dopo);
 }
 
 void PrimaDiUnoStrumento(const QString& path) {
@@ -625,7 +840,7 @@ void DopoUnoStrumento(const QString& path) {
     const QFileInfo f(path);
     if (!f.exists()) return;
     const Chiave k(f.absoluteFilePath(), true);
-    RimuoviSeNessunLog(k, f.absoluteFilePath(), QByteArrayLiteral("strumento"));
+    RimuoviSeNessunLog(k, f.absoluteFilePath(), QByteArrayLiteral("strumento"), true);
 }
 
 } // namespace registrolog

@@ -13,7 +13,10 @@
 // It is written in place under an advisory lock of its own, checked and synced; the
 // commit that may start a new log holds that lock until the log is noted, and the
 // close holds it until the log and the record are gone, so a reader under the lock
-// never sees a log without its note. A record that cannot be read, or none at all
+// never sees a log without its note. Every checkpoint the program runs holds it from
+// the note that announces it to the note after it, and only the session whose
+// checkpoint wrote the whole log into the file writes that second note: no session
+// speaks of a file state another session's checkpoint is changing. A record that cannot be read, or none at all
 // (a version that kept none), proves nothing: such a log is neither applied nor set
 // aside without the user's word (RegistroLog_Scelta.cpp).
 #pragma once
@@ -22,6 +25,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 
@@ -41,7 +45,9 @@ enum class Esito {
 // Whether the log beside `path` holds frames the engine would apply.
 bool LogConFrame(const QString& path);
 
-// What lies beside `path`, read under the record's lock.
+// What lies beside `path`, read under the record's lock. A file a session of this
+// process holds has the log this process writes, which its connections follow as it
+// is: its own, whatever the record says.
 Esito Esame(const QString& path);
 // The same, handing over the file's first page when the judgement read it (under the
 // record's lock, beside a log), so the opening reads it once.
@@ -94,23 +100,36 @@ public:
     // lock until the log is noted.
     void PrimaDelCommit();
     void DopoRollback();
+    // Once a statement or a transaction ended: a commit that wrote nothing to the log
+    // (an empty transaction) runs no log hook, and lets go of the lock here.
+    void DopoLaTransazione();
     // After each commit (the engine's log hook): notes a restarted log and runs the
     // checkpoint the engine would have run (`frames` past the threshold) as a noted one.
     void DopoCommit(sqlite3* db, const char* schema, int frames);
-    // Around a checkpoint asked by a statement: false when the file's generation could
-    // not be stamped or the note before it could not be written (the checkpoint is
-    // then not run).
-    bool PrimaDiCheckpoint(sqlite3* db);
-    void DopoCheckpoint();
+    // A checkpoint the program runs (`esegui`, true when it wrote every frame of the log
+    // into the file): announced first with a generation the file has not yet (stamped
+    // only when the log holds none: one stamp for a checkpoint held back by a reader),
+    // run under the record's lock, which every checkpoint of the program and every note
+    // about the file's state take, and noted as written only when it wrote the whole
+    // log. False, and not run, when the announcement could not be written.
+    bool Checkpoint(sqlite3* db, const std::function<bool()>& esegui);
     // Around the engine's close, whose last connection checkpoints and removes the
     // log: the lock is held from the one to the other. False when the close must
-    // leave the log as it is (its generation could not be stamped).
+    // leave the log as it is (its generation could not be stamped, or another
+    // connection has the file open: the last one checkpoints it).
     bool PrimaDiChiudere(sqlite3* db);
     void DopoChiusura();
     bool Attiva() const { return !m_path.isEmpty(); }
 
 private:
     bool Nota(char stato, quint32 alto = 0);
+    // The note written only when the record does not already name the log so (for 'C':
+    // announcing at least `alto`).
+    bool Assicura(char stato, quint32 alto = 0);
+    // Before a checkpoint: 1 announced, 0 a stamp is needed first, -1 the note failed.
+    int Annuncia(sqlite3* db);
+    bool Scritta(bool ok);   // a note of this session written whole, or not
+    void Lascia();
     // The file's generation (the header's user version) one on, in a commit of its
     // own into the log: what the next checkpoint brings into the file with the rest.
     bool Timbra(sqlite3* db, quint32* generazione);
@@ -118,6 +137,13 @@ private:
     // -1 not stamped.
     int NotaETimbra(sqlite3* db);
     bool m_timbro = false;
+    quint32 m_timbrando = 0;   // the generation the stamp being committed brings
+    bool m_ultima = false;     // the close is the file's last connection's
+    bool m_tenutoQui = false;  // in the process's list of the files it holds
+    bool m_nonScritta = false; // its last note could not be written whole
+    int m_fatti = -1;          // frames the last threshold checkpoint left in the file
+    int m_saltati = 0;         // commits to go before the next one is tried
+    std::pair<quint64, quint64> m_id;
     QString m_path;
     QByteArray m_token;      // this session's mark on what it writes
     QByteArray m_ultimo;     // the salts last seen recorded
@@ -128,6 +154,11 @@ private:
 // cannot be told, so it is accepted while the tool runs; then it is noted again.
 void PrimaDiUnoStrumento(const QString& path);
 void DopoUnoStrumento(const QString& path);
+
+// For the tests: `dentro` runs inside each checkpoint the program runs, with the
+// engine's checkpoint lock held (a checkpoint taking its time), `dopo` once the
+// engine's checkpoint returned and before its note; empty functions for none.
+void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> dopo);
 
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
@@ -213,23 +214,31 @@ public:
         if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
             // A checkpoint changes the file under its log: noted around it, and not run
             // without its note.
-            if (!m_registro.PrimaDiCheckpoint(m_db))
+            long n = 0;
+            std::exception_ptr errore;
+            const bool eseguito = m_registro.Checkpoint(m_db, [&] {
+                try {
+                    n = executeText(sql, params);
+                } catch (...) {
+                    errore = std::current_exception();
+                    return false;
+                }
+                // Whether every frame of the log is now in the file, as the engine tells it.
+                int log = -1, fatti = -1;
+                return sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &fatti) == SQLITE_OK &&
+                       log >= 0 && log == fatti;
+            });
+            if (errore) std::rethrow_exception(errore);
+            if (!eseguito)
                 raise(dberr::Generic, QStringLiteral("Impossibile annotare il registro delle modifiche accanto "
                                                      "all'archivio %1 (file %2): il registro non è stato riportato "
                                                      "nell'archivio.")
                                           .arg(m_path, registrolog::FileRegistro(m_path)));
-            long n = 0;
-            try {
-                n = executeText(sql, params);
-            } catch (...) {
-                // A checkpoint stopped half-way may have moved pages all the same.
-                m_registro.DopoCheckpoint();
-                throw;
-            }
-            m_registro.DopoCheckpoint();
             return n;
         }
-        return executeText(sql, params);
+        const long n = executeText(sql, params);
+        if (sqlite3_get_autocommit(m_db)) m_registro.DopoLaTransazione();
+        return n;
     }
 
     long executeText(const QString& sql, const std::vector<Variant>& params) {
@@ -363,6 +372,7 @@ public:
                 schemaRolledBack();
                 throw;
             }
+            m_registro.DopoLaTransazione();
         } else {
             simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
         }
@@ -1258,12 +1268,13 @@ void indiceScrivibile(const QString& path) {
     }
 }
 
-// A file with bytes and no database header, or shorter than its first page: the
-// engine would take a file shorter than a page for a new database and write one
-// into it. Refused before the engine opens it (read through the engine, read-only).
-void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchivio* letta) {
+// A file with no database header, or shorter than its first page: the engine would
+// take a file shorter than a page (an empty one too) for a new database and write one
+// into it. Refused before the engine opens it (read through the engine, read-only);
+// only a creation opens an empty file.
+void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchivio* letta, bool creazione = false) {
     qint64 size = letta ? letta->impronta.size : QFileInfo(path).size();
-    if (size <= 0) return;
+    if (size < 0 || (size == 0 && creazione)) return;
     QByteArray h;
     if (letta) {
         if (!letta->paginaLetta) return;   // cannot be read: the opening says why
@@ -1288,8 +1299,8 @@ void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchi
 // `letta`: the file as the opening's pass read it, so nothing is read again.
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
                                              bool senzaLog = false, bool recupero = false,
-                                             const LetturaArchivio* letta = nullptr) {
-    testataPrimaDiAprire(path, recupero, letta);
+                                             const LetturaArchivio* letta = nullptr, bool creazione = false) {
+    testataPrimaDiAprire(path, recupero, letta, creazione);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
         if (letta) registrolog::Verifica(path, letta->log);
@@ -1362,7 +1373,7 @@ ConnectionPtr Connection::CreateFile(const QString& path) {
     }
     ::close(fd);
     try {
-        return openSqlite(path, SQLITE_OPEN_READWRITE, nullptr);
+        return openSqlite(path, SQLITE_OPEN_READWRITE, nullptr, false, false, nullptr, true);
     } catch (...) {
         ::unlink(native.constData());
         throw;

@@ -15,6 +15,7 @@
 #include "core/clsUtenti.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
+#include "db/RegistroLog.h"
 #include "inputs/GroupBox.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
@@ -170,6 +171,31 @@ TEST_F(GestioneAziende, FinestraConLAziendaApertaTieneIlLock) {
                                           }),
               "");
     EXPECT_TRUE(test::LockDelProcesso(f));
+}
+
+// The company the program has open, after its writes: listed by its name, with no
+// message, whatever the record of its log says (its log is the one this program
+// writes); the same once the record cannot be read.
+TEST_F(GestioneAziende, AziendaApertaElencataDopoUnaScrittura) {
+    const QString f = database(QStringLiteral("APE"), QStringLiteral("APERTA SRL"));
+    parametri(QStringLiteral("APE"), archivi, QStringLiteral("0"));
+    mrc::CodiceAziendaAttiva = QStringLiteral("APE");
+    mrc::ArchivioAzienda = f;
+    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(f), Variant(QString()), true));
+    for (const bool registroIlleggibile : {false, true}) {
+        SCOPED_TRACE(registroIlleggibile);
+        mrc::objDB->cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?"),
+                                {Variant(QStringLiteral("APERTA E SCRITTA SRL"))});
+        if (registroIlleggibile) {
+            QFile r(db::registrolog::FileRegistro(f));
+            ASSERT_TRUE(r.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            r.write("illeggibile\n");
+        }
+        ui.messages.clear();
+        frmGestioneAziende w;
+        EXPECT_EQ(righe(w), QStringList{QStringLiteral("APE|APERTA E SCRITTA SRL")});
+        EXPECT_EQ(messaggi(), QStringList());
+    }
 }
 
 TEST_F(GestioneAziende, NessunaAziendaEChiusura) {

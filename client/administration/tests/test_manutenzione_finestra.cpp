@@ -15,6 +15,7 @@
 #include "core/clsDB.h"
 #include "db/Connection.h"
 #include "db/FilePassword.h"
+#include "db/RegistroLog.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/RuntimeError.h"
@@ -100,10 +101,14 @@ protected:
     }
     QStringList residui() const {
         QStringList out;
-        // The company's own note of its last close stays beside it.
+        // The company's own note of its last close stays beside it, and the record of its
+        // log while the program's connection has it open.
         const QString nota = QFileInfo(db::chiusura::FileNota(archivio)).fileName();
+        const QString record = cn() && cn()->IsOpen() ? QFileInfo(db::registrolog::FileRegistro(archivio)).fileName() : QString();
         for (const QString& f : QDir(QFileInfo(archivio).absolutePath()).entryList(QDir::Files | QDir::Hidden))
-            if (!f.startsWith(QStringLiteral("DEMARCHI.MDB")) && f != QStringLiteral("DEMARCHI.BAK") && f != nota) out << f;
+            if (!f.startsWith(QStringLiteral("DEMARCHI.MDB")) && f != QStringLiteral("DEMARCHI.BAK") && f != nota &&
+                f != record)
+                out << f;
         return out;
     }
     QString esitoAtteso(qint64 prima, qint64 dopo) const {

@@ -20,6 +20,15 @@
 // "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
 // about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
 // its peak resident size.
+// "dbbench reader [--saves N,N,...] [--dir D]": saves (a registration of three lines
+// and a counter, one commit each; default 300 and 3,000) beside a session holding one
+// read open the whole time, as a long print on another workstation does, and alone;
+// through the layer and through the bare engine (its own checkpoint, no record, no
+// stamp). Printed: the times, the ratio beside the reader to alone, the ratio to the
+// engine, the log's size at the end and the generations stamped.
+// "dbbench close [--rounds N] [--dir D]": the close of a session that saved (20 saves,
+// then the close that writes the log into the file and removes it), through the layer
+// and through the bare engine, median of N rounds (default 200).
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
@@ -28,6 +37,7 @@
 #include "db/RecuperoPagine.h"
 #include "db/SqliteFile.h"
 #include "db/ResultSet.h"
+#include "db/RegistroLog.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -695,6 +705,210 @@ void runRecovery(const QStringList& args) {
     QFile::remove(chiusura::FileNota(path));
 }
 
+// ---- saves beside a long reader ----------------------------------------------
+
+const char* kReaderDdl =
+    "CREATE TABLE [Righe] ([Id] INTEGER PRIMARY KEY, [Conto] TEXT, [Data] TEXT, [Importo] NUMERIC, [Testo] TEXT);"
+    "CREATE INDEX [RigheConto] ON [Righe] ([Conto], [Data]);"
+    "CREATE TABLE [Contatori] ([Nome] TEXT PRIMARY KEY, [Valore] INTEGER);"
+    "INSERT INTO [Contatori] VALUES ('righe', 0)";
+
+QString readerFile(const QString& dir, const QString& name) {
+    const QString path = dir + QLatin1Char('/') + name;
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+    QFile::remove(registrolog::FileRegistro(path));
+    sqlite3* db = nullptr;
+    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr));
+    check(db, sqlite3_exec(db, kReaderDdl, nullptr, nullptr, nullptr));
+    check(db, sqlite3_exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                               "INSERT INTO [Righe] ([Conto], [Data], [Importo], [Testo]) SELECT printf('%07d', i % 5000), "
+                               "date('2024-01-01', '+' || (i % 366) || ' days'), (i % 100000) / 100.0, "
+                               "printf('%.120c', 'x') FROM n",
+                           nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    return path;
+}
+
+struct Salvataggi {
+    double secondi = 0;
+    qint64 log = 0;          // the log's bytes at the end
+    qint64 generazioni = 0;  // stamped during the saves
+};
+
+// One save: three lines and the counter, in one transaction.
+void salvaLayer(Connection& cn, int i) {
+    cn.BeginTrans();
+    for (int r = 0; r < 3; ++r)
+        cn.Execute(QStringLiteral("INSERT INTO [Righe] ([Conto], [Data], [Importo], [Testo]) VALUES (?, ?, ?, ?)"),
+                   {Variant(QStringLiteral("%1").arg((i * 7 + r) % 5000, 7, 10, QLatin1Char('0'))),
+                    Variant(QStringLiteral("2024-%1-10").arg(1 + i % 12, 2, 10, QLatin1Char('0'))), Variant(double(i % 1000) / 10),
+                    Variant(QStringLiteral("registrazione %1 riga %2").arg(i).arg(r))});
+    cn.Execute(QStringLiteral("UPDATE [Contatori] SET [Valore] = [Valore] + 3 WHERE [Nome] = 'righe'"));
+    cn.CommitTrans();
+}
+
+// The same saves straight through the engine: its own checkpoint, no record, no stamp.
+struct SalvaRaw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt *ins = nullptr, *upd = nullptr;
+    explicit SalvaRaw(const QString& path) {
+        check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
+        check(db, sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr));
+        check(db, sqlite3_prepare_v2(db, "INSERT INTO [Righe] ([Conto], [Data], [Importo], [Testo]) VALUES (?, ?, ?, ?)", -1,
+                                     &ins, nullptr));
+        check(db, sqlite3_prepare_v2(db, "UPDATE [Contatori] SET [Valore] = [Valore] + 3 WHERE [Nome] = 'righe'", -1, &upd,
+                                     nullptr));
+    }
+    ~SalvaRaw() { chiudi(); }
+    void salva(int i);
+    void chiudi() {
+        if (!db) return;
+        sqlite3_finalize(ins);
+        sqlite3_finalize(upd);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+};
+
+void SalvaRaw::salva(int i) {
+    check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+    for (int r = 0; r < 3; ++r) {
+        const QByteArray conto = QStringLiteral("%1").arg((i * 7 + r) % 5000, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray data = QStringLiteral("2024-%1-10").arg(1 + i % 12, 2, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray testo = QStringLiteral("registrazione %1 riga %2").arg(i).arg(r).toUtf8();
+        sqlite3_bind_text(ins, 1, conto.constData(), int(conto.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(ins, 3, double(i % 1000) / 10);
+        sqlite3_bind_text(ins, 4, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        check(db, sqlite3_step(ins));
+        sqlite3_reset(ins);
+    }
+    check(db, sqlite3_step(upd));
+    sqlite3_reset(upd);
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+qint64 generazione(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    qint64 g = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        g = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return g;
+}
+
+// `warm` saves first (the log past the engine's threshold), then `n` timed. With a
+// reader, its read begins before the first save and stays open to the end.
+Salvataggi salvataggi(const QString& path, bool layer, bool lettore, int warm, int n) {
+    Salvataggi esito;
+    sqlite3* lett = nullptr;
+    if (lettore) {
+        check(lett, sqlite3_open_v2(QFile::encodeName(path).constData(), &lett, SQLITE_OPEN_READONLY, nullptr));
+        check(lett, sqlite3_exec(lett, "BEGIN", nullptr, nullptr, nullptr));
+        sqlite3_stmt* st = nullptr;
+        check(lett, sqlite3_prepare_v2(lett, "SELECT count(*) FROM [Righe]", -1, &st, nullptr));
+        check(lett, sqlite3_step(st));
+        sqlite3_finalize(st);
+    }
+    const QString log = path + QStringLiteral("-wal");
+    if (layer) {
+        auto cn = Connection::OpenFile(path);
+        for (int i = 0; i < warm; ++i) salvaLayer(*cn, i);
+        const qint64 g0 = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
+        esito.secondi = seconds([&] {
+            for (int i = 0; i < n; ++i) salvaLayer(*cn, warm + i);
+        });
+        esito.generazioni = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong() - g0;
+        esito.log = QFileInfo(log).size();
+        if (lett) sqlite3_close(lett);
+        lett = nullptr;
+        cn->Close();
+    } else {
+        SalvaRaw raw(path);
+        for (int i = 0; i < warm; ++i) raw.salva(i);
+        const qint64 g0 = generazione(raw.db);
+        esito.secondi = seconds([&] {
+            for (int i = 0; i < n; ++i) raw.salva(warm + i);
+        });
+        esito.generazioni = generazione(raw.db) - g0;
+        esito.log = QFileInfo(log).size();
+        if (lett) sqlite3_close(lett);
+        lett = nullptr;
+        raw.chiudi();
+    }
+    return esito;
+}
+
+void runReader(const QStringList& args) {
+    QList<int> counts{300, 3000};
+    QString dir = QDir::tempPath();
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--saves") && i + 1 < args.size()) {
+            counts.clear();
+            for (const QString& n : args[++i].split(u',')) counts << n.toInt();
+        } else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
+            dir = args[++i];
+        }
+    }
+    // About 1,100 frames of saves first: every timed save is past the engine's threshold.
+    constexpr int kWarm = 400;
+    for (const int n : counts) {
+        Salvataggi m[2][2];   // [layer][reader]
+        for (int giro = 0; giro < 3; ++giro)
+            for (const bool layer : {false, true})
+                for (const bool lettore : {false, true}) {
+                    const QString path = readerFile(dir, QStringLiteral("dbbench-reader.db"));
+                    const Salvataggi s = salvataggi(path, layer, lettore, kWarm, n);
+                    Salvataggi& best = m[layer][lettore];
+                    if (giro == 0 || s.secondi < best.secondi) best = s;
+                }
+        for (const bool layer : {false, true})
+            for (const bool lettore : {false, true}) {
+                const Salvataggi& s = m[layer][lettore];
+                std::printf("%-10s %5d saves %-6s %-18s %7.3f s  log %10lld bytes  generations %lld\n", "SQLite", n,
+                            layer ? "layer" : "engine", lettore ? "beside a reader" : "alone", s.secondi,
+                            static_cast<long long>(s.log), static_cast<long long>(s.generazioni));
+            }
+        std::printf("%-10s %5d saves  beside a reader / alone: layer %.2f, engine %.2f; layer / engine: alone %.2f, "
+                    "beside a reader %.2f; log beside a reader layer / engine %.2f\n",
+                    "SQLite", n, m[1][1].secondi / m[1][0].secondi, m[0][1].secondi / m[0][0].secondi,
+                    m[1][0].secondi / m[0][0].secondi, m[1][1].secondi / m[0][1].secondi,
+                    double(m[1][1].log) / double(std::max<qint64>(m[0][1].log, 1)));
+        std::fflush(stdout);
+    }
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(dir + QStringLiteral("/dbbench-reader.db") + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(dir + QStringLiteral("/dbbench-reader.db")));
+}
+
+void runClose(const QStringList& args) {
+    int rounds = 200;
+    QString dir = QDir::tempPath();
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
+        else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) dir = args[++i];
+    }
+    const QString path = readerFile(dir, QStringLiteral("dbbench-close.db"));
+    std::vector<double> layer, raw;
+    for (int r = 0; r < rounds; ++r) {
+        {
+            auto cn = Connection::OpenFile(path);
+            for (int i = 0; i < 20; ++i) salvaLayer(*cn, r * 20 + i);
+            layer.push_back(seconds([&] { cn->Close(); }));
+        }
+        SalvaRaw bare(path);
+        for (int i = 0; i < 20; ++i) bare.salva(r * 20 + i);
+        raw.push_back(seconds([&] { bare.chiudi(); }));
+    }
+    const double l = median(layer), w = median(raw);
+    std::printf("%-10s close after 20 saves (median of %d)   layer %8.2f ms   raw %8.2f ms   ratio %5.2f\n", "SQLite", rounds,
+                l * 1000, w * 1000, l / w);
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+    QFile::remove(registrolog::FileRegistro(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -709,6 +923,18 @@ int main(int argc, char** argv) {
             QStringList args;
             for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
             runRecovery(args);
+            return 0;
+        }
+        if (only == QLatin1String("close")) {
+            QStringList args;
+            for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+            runClose(args);
+            return 0;
+        }
+        if (only == QLatin1String("reader")) {
+            QStringList args;
+            for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+            runReader(args);
             return 0;
         }
         if (only == QLatin1String("opening")) {

@@ -170,6 +170,14 @@ TEST(DbArchiviAperti, CompanionsOfAnOpenCompanyNeitherReadNorWritten) {
             EXPECT_EQ(archiviaperti::Trova(p), archiviaperti::Tenuto::Compagno) << p.toStdString();
         }
     }
+    // Each file the engine and the layer keep beside it, by its name, there now or not
+    // (the rollback journal comes only while the engine writes outside its log).
+    for (const QString& p : {f + QStringLiteral("-wal"), f + QStringLiteral("-shm"), f + QStringLiteral("-journal"),
+                             dir.filePath(QStringLiteral(".DEMARCHI.MDB.registro-log")),
+                             dir.filePath(QStringLiteral(".DEMARCHI.MDB.chiusura"))}) {
+        EXPECT_EQ(archiviaperti::Trova(p), archiviaperti::Tenuto::Compagno) << p.toStdString();
+        EXPECT_TRUE(FileCompagni(f).contains(p)) << p.toStdString();
+    }
     EXPECT_EQ(archiviaperti::Trova(altro), archiviaperti::Tenuto::Nessuno);
     cn->Close();
     cn.reset();

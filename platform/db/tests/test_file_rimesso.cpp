@@ -13,7 +13,9 @@
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "db/RegistroLog.h"
+#include "db/Values.h"
 #include "ui/ScriptedUserInterface.h"
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +28,10 @@ using namespace ravo;
 using namespace ravo::db;
 using ravo::test::LeggiFileProva;
 using ravo::test::SecondaPostazione;
+
+namespace ravo::db {
+sqlite3* sqliteHandle(Connection& cn);
+}
 
 namespace file_rimesso {
 
@@ -50,6 +56,23 @@ RAVO_SECONDA_POSTAZIONE(MuoreNellaChiusura) {
     });
     cn->Close();
     return QStringLiteral("closed whole");
+}
+
+// `argomenti[0]` rows, the record kept at `argomenti[1]`, then rows until the log
+// starts again after a threshold checkpoint, a few more, and a death.
+RAVO_SECONDA_POSTAZIONE(RiparteEMuore) {
+    const QString db = QString::fromUtf8(sqlite3_db_filename(sqliteHandle(*cn), "main"));
+    const auto checkpoint = [&db] {
+        const QByteArray h = LeggiFileProva(db + QStringLiteral("-wal")).left(16);
+        return h.size() < 16 ? -1 : int(uchar(h[12])) << 24 | int(uchar(h[13])) << 16 | int(uchar(h[14])) << 8 | uchar(h[15]);
+    };
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("prima %1").arg(i));
+    if (!QFile::copy(registrolog::FileRegistro(db), argomenti.value(1))) return QStringLiteral("no record to keep");
+    const int ckpt = checkpoint();
+    for (int i = 0; checkpoint() == ckpt && i < 20000; ++i) Inserisci(*cn, QStringLiteral("dopo %1").arg(i));
+    if (checkpoint() != ckpt + 1) return QStringLiteral("the log did not start again");
+    for (int i = 0; i < 5; ++i) Inserisci(*cn, QStringLiteral("ultime %1").arg(i));
+    ::_exit(0);
 }
 
 // Rows, a truncating checkpoint (the log left empty), a death.
@@ -116,6 +139,17 @@ protected:
         s.Esito();
         ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 32) << "the crash leaves its log";
     }
+    // An older copy of `f` (`vecchio`) put back beside the log: asked about, never
+    // applied; the file and the log stay as they were, with `righe` rows without it.
+    static void LogNonApplicato(const QString& f, const QByteArray& vecchio, long righe) {
+        ASSERT_TRUE(Scrivi(f, vecchio));
+        const QByteArray log = LeggiFileProva(f + QStringLiteral("-wal"));
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
+        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
+        EXPECT_EQ(LeggiFileProva(f), vecchio);
+        EXPECT_EQ(LeggiFileProva(f + QStringLiteral("-wal")), log);
+        EXPECT_EQ(RigheSenzaLog(f), righe);
+    }
     QStringList Accanto(const QString& cartella) const {
         return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
@@ -172,6 +206,60 @@ TEST_F(FileRimesso, CopiaPiuVecchiaAccantoAlLogPiuNuovo) {
         long righe = 0;
         EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
         EXPECT_EQ(righe, 340 + commit);
+    }
+}
+
+// The record of the version before the generations (RAVOLOG2), in its checkpoint's and
+// a tool's states, names the file's own crash log: read as it is, it proves the log
+// with the file in place; beside an older copy of the file it proves nothing.
+TEST_F(FileRimesso, RecordDellaVersione2AccantoAUnaCopiaPiuVecchia) {
+    for (const char stato : {'C', 'X'}) {
+        SCOPED_TRACE(stato);
+        const QString cartella = Cartella(QStringLiteral("v2-%1").arg(QLatin1Char(stato)));
+        const QString f = Database(cartella + QStringLiteral("/azienda.db"), 300);
+        const QByteArray vecchio = LeggiFileProva(f);
+        Sessione(f, 40);
+        Crash(f, 20);
+        const QString record = registrolog::FileRegistro(f);
+        const QList<QByteArray> c = LeggiFileProva(record).trimmed().split(' ');
+        ASSERT_EQ(c.size(), 10);
+        ASSERT_EQ(c[0], "RAVOLOG3");
+        // RAVOLOG2 <state> <checkpoint count> <salt 1> <salt 2> <file id> <file imprint> <token>
+        const QByteArray v2 = "RAVOLOG2 " + QByteArray(1, stato) + ' ' + c[2] + ' ' + c[3] + ' ' + c[4] + ' ' + c[5] +
+                              ' ' + c[6] + ' ' + c[9] + '\n';
+        ASSERT_TRUE(Scrivi(record, v2));
+        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo) << "the file in place";
+        LogNonApplicato(f, vecchio, 300);
+    }
+}
+
+// The log started again after a threshold checkpoint and the process died before the
+// restart was noted (the record put back as it was before): with the file in place the
+// log is the file's own, since the checkpoint brought the file one generation on; with
+// an older copy of the file put back, the restarted log proves nothing.
+TEST_F(FileRimesso, LogRipartitoAccantoAUnaCopiaPiuVecchia) {
+    for (const bool rimessa : {false, true}) {
+        SCOPED_TRACE(rimessa);
+        const QString cartella = Cartella(rimessa ? QStringLiteral("ripartito-rimessa") : QStringLiteral("ripartito"));
+        const QString f = Database(cartella + QStringLiteral("/azienda.db"), 300);
+        const QByteArray vecchio = LeggiFileProva(f);
+        Sessione(f, 40);
+        const QString tenuto = dir.filePath(QStringLiteral("record-%1").arg(rimessa));
+        {
+            SecondaPostazione s(f, "RiparteEMuore", {QStringLiteral("10"), tenuto});
+            ASSERT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
+        }
+        const QByteArray prima = LeggiFileProva(tenuto);
+        ASSERT_TRUE(prima.startsWith("RAVOLOG3 A ")) << prima.constData();
+        ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), prima));
+        if (!rimessa) {
+            EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo);
+            long righe = 0;
+            EXPECT_EQ(Errore([&] { righe = Righe(f); }), 0);
+            EXPECT_GT(righe, 300 + 40 + 10 + 5);
+            continue;
+        }
+        LogNonApplicato(f, vecchio, 300);
     }
 }
 
@@ -289,6 +377,7 @@ TEST_F(FileRimesso, FileRimessoODanneggiatoRifiutato) {
              ASSERT_TRUE(Scrivi(f, guasti));
          }},
         {"cut to one byte", [&](const QString& f) { ASSERT_TRUE(Scrivi(f, bytes.left(1))); }},
+        {"emptied", [&](const QString& f) { ASSERT_TRUE(Scrivi(f, QByteArray())); }},
         {"cut to a page less a byte", [&](const QString& f) { ASSERT_TRUE(Scrivi(f, bytes.left(4095))); }},
     };
     int n = 0;
@@ -311,6 +400,22 @@ TEST_F(FileRimesso, FileRimessoODanneggiatoRifiutato) {
         (void)Errore([&] { Righe(f); });
         EXPECT_EQ(LeggiFileProva(f), guasto);
     }
+    // An empty file alone in its folder: refused by the opening and by a plain opening
+    // as the file of one byte is, left empty, nothing made beside it. Only a creation
+    // opens an empty file.
+    const QString qui = Cartella(QStringLiteral("vuoto"));
+    const QString vuoto = qui + QStringLiteral("/azienda.db");
+    ASSERT_TRUE(Scrivi(vuoto, QByteArray()));
+    const QString testo = ProblemaArchivio(vuoto, QString());
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + vuoto + QStringLiteral(" è danneggiato"))) << testo.toStdString();
+    EXPECT_EQ(Errore([&] { Righe(vuoto); }), values::NotADatabase);
+    EXPECT_EQ(QFileInfo(vuoto).size(), 0);
+    EXPECT_EQ(Accanto(qui), QStringList{QStringLiteral("azienda.db")});
+    const QString nuovo = qui + QStringLiteral("/nuovo.db");
+    const ConnectionPtr cn = Connection::CreateFile(nuovo);
+    cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
+    cn->Close();
+    EXPECT_EQ(RigheSenzaLog(nuovo), 0);
 }
 
 // A read-only (immutable) company file is refused, and leaves no log or index beside it.
