@@ -151,9 +151,29 @@ QByteArray ColonneDi(const IndiceSemplice& indice) {
     return sql;
 }
 
+// An index and its table read in one snapshot of the file: another workstation's
+// commit between the two reads is no discord (nothing is held when a transaction is
+// open already).
+class UnaLettura {
+public:
+    explicit UnaLettura(sqlite3* db)
+        : m_db(db),
+          m_aperta(sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {}
+    ~UnaLettura() {
+        if (m_aperta && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    UnaLettura(const UnaLettura&) = delete;
+    UnaLettura& operator=(const UnaLettura&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_aperta;
+};
+
 // The first entry of every index is a row of its table with the same values: an index's
 // root or first leaf written over by another index's page reads as sound otherwise.
 QString PrimaVoceEstranea(sqlite3* db) {
+    const UnaLettura lettura(db);
     for (const IndiceSemplice& indice : IndiciSemplici(db)) {
         const QByteArray colonne = ColonneDi(indice);
         const QByteArray voce = "SELECT " + colonne + " FROM main." + Citato(indice.tabella) + " INDEXED BY " +
@@ -194,6 +214,7 @@ QString PrimaVoceEstranea(sqlite3* db) {
 // order-free sum of the entries' imprints on each side: no row looked up, no memory
 // that grows with the file.
 QStringList IndiciDiscordi(sqlite3* db) {
+    const UnaLettura lettura(db);
     // The rows of a statement: for each group of its columns (after the row id in the
     // first), the sum of the imprints of the row id with those columns.
     const auto somme = [db](const QByteArray& sql, const std::vector<std::vector<int>>& gruppi,
