@@ -287,13 +287,7 @@ TEST_F(FileRimesso, CrashNellaChiusuraPoiCopiaPiuVecchia) {
             EXPECT_EQ(righe, 500 + 60 + 80);
             continue;
         }
-        ASSERT_TRUE(Scrivi(f, vecchio));
-        const QByteArray log = LeggiFileProva(f + QStringLiteral("-wal"));
-        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Incerto);
-        EXPECT_EQ(Errore([&] { Righe(f); }), dberr::LogIncerto);
-        EXPECT_EQ(LeggiFileProva(f), vecchio);
-        EXPECT_EQ(LeggiFileProva(f + QStringLiteral("-wal")), log);
-        EXPECT_EQ(RigheSenzaLog(f), 500);
+        LogNonApplicato(f, vecchio, 500);
     }
 }
 

@@ -96,6 +96,10 @@ RAVO_SECONDA_POSTAZIONE(SalvaContandoEMuore) {
 namespace archivio_aperto {
 long Errore(const std::function<void()>& f, QString* testo);
 }
+// Of test_file_rimesso.cpp: the rows of table t in the file as it is, without its log.
+namespace file_rimesso {
+long RigheSenzaLog(const QString& f);
+}
 
 namespace note_registro {
 
@@ -108,12 +112,7 @@ long Conta(const QString& path, const QString& dove = QStringLiteral("1 = 1")) {
     return n;
 }
 
-long RigheSenzaLog(const QString& f) {
-    const ConnectionPtr cn = Connection::OpenFileWithoutLog(f);
-    const long n = cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong();
-    cn->Close();
-    return n;
-}
+using file_rimesso::RigheSenzaLog;
 
 class NoteRegistro : public ::testing::Test {
 protected:
