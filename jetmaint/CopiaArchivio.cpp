@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/DbError.h"
+#include "db/PortaArchivi.h"
 #include "db/SqliteFile.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
@@ -17,6 +18,10 @@
 #include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+namespace ravo::db {
+sqlite3* sqliteHandle(Connection& cn); // the engine's handle of a file-kind connection
+}
 
 namespace ravo::murvex {
 
@@ -38,18 +43,19 @@ QString FileAccanto(const QString& destinazione) {
 // header keeps the source's journal mode). The backup reads every committed page, those still
 // in the source's log too. The new file needs no journal while it is written: it
 // only takes a name once it is whole and synced, and is removed otherwise.
-// senzaLog: the source is a copy file, read as it is on disk: a log beside it is
-// neither applied nor touched, and nothing is made beside it.
-bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = false, int* numeroErrore = nullptr) {
-    sqlite3* src = nullptr;
+// `src`: the source's connection. The source is read through the connection the
+// layer opened on it (a copy file: one that reads it as it is on disk): a read-only
+// connection of its own would be the last to close and leave an empty log and an
+// index beside the source.
+bool CopiaInFile(sqlite3* src, const QString& temp, int* numeroErrore = nullptr) {
     sqlite3* dst = nullptr;
-    const QByteArray s = senzaLog ? db::UriSenzaLog(sorgente) : QFile::encodeName(sorgente);
-    const QByteArray d = QFile::encodeName(temp);
-    bool ok = sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY | (senzaLog ? SQLITE_OPEN_URI : 0), nullptr) ==
-                  SQLITE_OK &&
-              sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    bool ok = false;
+    try {
+        ok = src && db::porta::ApriMotore(temp, QFile::encodeName(temp), SQLITE_OPEN_READWRITE, &dst) == SQLITE_OK;
+    } catch (const RuntimeError&) {
+        ok = false;
+    }
     if (ok) {
-        sqlite3_busy_timeout(src, 5000);
         ok = sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr) ==
              SQLITE_OK;
     }
@@ -66,7 +72,6 @@ bool CopiaInFile(const QString& sorgente, const QString& temp, bool senzaLog = f
     }
     // What stopped the new file's writing (a full disk), for the message.
     if (!ok && dst && numeroErrore && *numeroErrore == 0) *numeroErrore = sqlite3_system_errno(dst);
-    if (src) sqlite3_close_v2(src);
     if (dst) ok = sqlite3_close(dst) == SQLITE_OK && ok;
     if (ok) {
         QFile f(temp);
@@ -107,13 +112,24 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
                    QString* errore) {
     const QFileInfo target(destinazione);
     if (destinazione.trimmed().isEmpty() || !QFileInfo(sorgente).isFile()) return false;
+    // The copy is only made of a file the program opens with the company's password
+    // (and whose log is its own: another's would be applied to it), and is read through
+    // that connection, closed as the layer closes it.
+    db::ConnectionPtr cn;
+    struct Chiusura {
+        db::ConnectionPtr& cn;
+        ~Chiusura() {
+            if (!cn) return;
+            try {
+                cn->Close();
+            } catch (const RuntimeError&) {
+            }
+        }
+    } chiusura{cn};
     try {
-        // The copy is only made of a file the program opens with the company's password
-        // (and whose log is its own: another's would be applied to it).
-        const db::ConnectionPtr cn = db::Connection::OpenFile(sorgente, password);
+        cn = db::Connection::OpenFile(sorgente, password);
         // A copy that replaces another (the last safety copy) is made of a sound file only.
         const QStringList trovato = sostituisci ? db::ControlloPagine(*cn) : QStringList();
-        cn->Close();
         if (!trovato.isEmpty()) {
             if (errore)
                 *errore = db::DescrizioneDanno(sorgente, trovato) + QStringLiteral(": la copia ") + destinazione +
@@ -121,7 +137,8 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
             return false;
         }
     } catch (const RuntimeError& e) {
-        if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::LogIncerto || db::CausaDi(e) == db::CausaErrore::Danneggiato))
+        if (errore && (e.Number() == db::dberr::ForeignLog || e.Number() == db::dberr::LogIncerto ||
+                       e.Number() == db::dberr::FileTenuto || db::CausaDi(e) == db::CausaErrore::Danneggiato))
             *errore = e.Description();
         return false;
     }
@@ -142,7 +159,7 @@ bool CopiaArchivio(const QString& sorgente, const QString& password, const QStri
     // Held while the copy is written: the next copy's clean-up leaves it alone.
     const int tenuto = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CLOEXEC);
     if (tenuto >= 0) ::flock(tenuto, LOCK_EX);
-    bool ok = CopiaInFile(sorgente, temp, false, &numeroErrore);
+    bool ok = CopiaInFile(db::sqliteHandle(*cn), temp, &numeroErrore);
     // Unless asked, never over a file that exists: another workstation's company
     // made meanwhile stays.
     if (ok)
@@ -221,18 +238,33 @@ QString TestoErroreInUso() { return QStringLiteral("Permesso negato"); }
 
 EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password, const QString& destinazione) {
     if (!QFileInfo(copia).isFile() || !QFileInfo(destinazione).isFile()) return EsitoRipristino::Fallito;
+    // The copy must be one the program opens with the company's password; a copy
+    // file has no log of its own, and whatever log lies beside it stays out. It is
+    // read through this connection.
+    db::ConnectionPtr sorgente;
     try {
-        // The copy must be one the program opens with the company's password; a copy
-        // file has no log of its own, and whatever log lies beside it stays out.
-        db::Connection::OpenFileWithoutLog(copia, password)->Close();
+        sorgente = db::Connection::OpenFileWithoutLog(copia, password);
     } catch (const RuntimeError&) {
         return EsitoRipristino::Fallito;
     }
+    struct Chiusura {
+        db::ConnectionPtr& cn;
+        ~Chiusura() {
+            try {
+                cn->Close();
+            } catch (const RuntimeError&) {
+            }
+        }
+    } chiusura{sorgente};
     const QString azienda = QFileInfo(destinazione).absoluteFilePath();
     sqlite3* dst = nullptr;
     const QByteArray d = QFile::encodeName(azienda);
-    if (sqlite3_open_v2(d.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        if (dst) sqlite3_close_v2(dst);
+    try {
+        if (db::porta::ApriMotore(azienda, d, SQLITE_OPEN_READWRITE, &dst) != SQLITE_OK) {
+            if (dst) sqlite3_close_v2(dst);
+            return EsitoRipristino::Fallito;
+        }
+    } catch (const RuntimeError&) {
         return EsitoRipristino::Fallito;
     }
     sqlite3_busy_timeout(dst, 1000);
@@ -249,7 +281,7 @@ EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password
     // leave neither the old data nor the copy's.
     RimuoviResidui(azienda);
     const QString temp = FileAccanto(azienda);
-    bool ok = !temp.isEmpty() && CopiaInFile(copia, temp, true);
+    bool ok = !temp.isEmpty() && CopiaInFile(db::sqliteHandle(*sorgente), temp);
     const auto scalare = [&](const char* sql) {
         QString v;
         sqlite3_stmt* st = nullptr;

@@ -89,7 +89,7 @@ bool corrisponde(const QString& riga, const QString& key) {
 // a cause the user can act on (a full disk, a read-only folder) is said instead, first.
 void erroreNonGestito(const RuntimeError& e, const char* funzione) {
     Beep();
-    MsgBox(db::CausaDi(e) != db::CausaErrore::Nessuna
+    MsgBox(db::CausaDi(e) != db::CausaErrore::Nessuna || e.Number() == db::dberr::FileTenuto
                ? e.Description()
                : QStringLiteral("Errore non gestito.\r") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
            vbExclamation, QStringLiteral("Funzione ") + QLatin1String(funzione));

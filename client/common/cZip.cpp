@@ -1,5 +1,6 @@
 // Zip archives through libzip; see cZip.h.
 #include "common/cZip.h"
+#include "db/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QDir>
@@ -306,11 +307,10 @@ qint32 cZip::esegui(bool cancella)
             Cancel(v.nome, stop);
         if (stop)
             return abbandona(kAbort);
-        QFile f(v.file);
-        if (!f.open(QIODevice::ReadOnly))
+        // The one reader: an attachment may be a file the program holds.
+        QByteArray dati;
+        if (!db::LeggiFile(v.file, dati))
             return abbandona(kRead);
-        QByteArray dati = f.readAll();
-        f.close();
         if ((m_crlfToLf || m_lfToCrlf) && testo(dati))
             dati = converti(dati, m_crlfToLf, m_lfToCrlf);
         void* copia = std::malloc(size_t(dati.size()) + 1);

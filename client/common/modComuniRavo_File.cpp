@@ -2,6 +2,7 @@
 #include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
+#include "db/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
 #include <QComboBox>
@@ -53,10 +54,12 @@ bool rigaDellaChiave(const QString& riga, const QString& k)
 // work on bytes so that a file's own encoding never matters).
 QList<QByteArray> righeByte(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(53, QStringLiteral("File non trovato: %1").arg(path));
-    QList<QByteArray> righe = f.readAll().split('\n');
+    // The one reader: the path may name a file the program holds.
+    QByteArray dati;
+    QString errore;
+    if (!db::LeggiFile(path, dati, &errore))
+        throw RuntimeError(53, QFileInfo::exists(path) ? errore : QStringLiteral("File non trovato: %1").arg(path));
+    QList<QByteArray> righe = dati.split('\n');
     if (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
     for (QByteArray& r : righe)
@@ -186,11 +189,11 @@ void CopiaFile(const QString& origine, const QString& destinazione)
                vbExclamation, QStringLiteral("Metodo CopiaFile"));
         CancellaFile(destinazione);
     }
-    QFile f(origine);
-    if (!f.copy(destinazione)) {
+    // The source read through the one reader, the copy written whole by the one writer.
+    QString errore;
+    if (!ScritturaFile::Copia(origine, destinazione, &errore)) {
         Beep();
-        MsgBox(QStringLiteral("Errore non gestito: 75%1").arg(f.errorString()), vbExclamation,
-               QStringLiteral("Metodo CopiaFile"));
+        MsgBox(QStringLiteral("Errore non gestito: 75%1").arg(errore), vbExclamation, QStringLiteral("Metodo CopiaFile"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
 #include "controls/modRavoClientFinestre.h"
+#include "db/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <QGuiApplication>
@@ -92,9 +93,10 @@ void clsAvviso::CaricaFileAvviso(const QString& NomeFile) {
     }
     ui().SetHourglass(true);
     QString testo;
-    QFile file(NomeFile);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    // The one reader: the path may name a file the program holds.
+    QByteArray dati;
+    if (db::LeggiFile(NomeFile, dati)) {
+        QTextStream in(dati);
         while (!in.atEnd()) testo += QLatin1Char('\n') + in.readLine();
     }
     finestra()->txtAvviso->setPlainText(testo);

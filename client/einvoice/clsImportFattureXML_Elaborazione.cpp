@@ -3,6 +3,7 @@
 // files with their dates, so they are imported in date order.
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
+#include "db/DbError.h"
 #include "db/FilePassword.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "runtime/VbRuntime.h"
@@ -40,11 +41,11 @@ bool clsImportFattureXML::ApriDatabaseClientSdi(DatabaseClientSdi& d) {
     if (d.cn) return true;
     if (d.rinuncia) return false;
     const QString percorso = d.nomeFileDB.trimmed();
-    const auto inaccessibile = [&] {
+    const auto inaccessibile = [&](const QString& perche = QString()) {
         d.rinuncia = true;
         Beep();
-        MsgBox(QStringLiteral("Impossibile accedere al file '") + percorso + QLatin1Char('\''), vbExclamation,
-               QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
+        MsgBox(perche.isEmpty() ? QStringLiteral("Impossibile accedere al file '") + percorso + QLatin1Char('\'') : perche,
+               vbExclamation, QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
         return false;
     };
     QString password;
@@ -61,8 +62,9 @@ bool clsImportFattureXML::ApriDatabaseClientSdi(DatabaseClientSdi& d) {
             }
         }
         d.cn = db::Connection::OpenFile(percorso, password.trimmed().isEmpty() ? QString() : password);
-    } catch (const RuntimeError&) {
-        return inaccessibile();
+    } catch (const RuntimeError& e) {
+        // A file the program holds beside its company's archive is named as such.
+        return inaccessibile(e.Number() == db::dberr::FileTenuto ? e.Description() : QString());
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "clsViewPicture.h"
+#include "db/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QEventLoop>
 #include <QFileInfo>
@@ -52,7 +53,11 @@ void frmViewLogo::showEvent(QShowEvent* e) {
 void frmViewLogo::Form_Activate() {
     lblVersione->setText(QStringLiteral("Versione ") + VersioneProgramma());
     if (QFileInfo::exists(m_immagine)) {
-        imgLogo->setPixmap(QPixmap(m_immagine));
+        // Read through the one reader: the path may name a file the program holds.
+        QByteArray dati;
+        QPixmap immagine;
+        if (db::LeggiFile(m_immagine, dati)) immagine.loadFromData(dati);
+        imgLogo->setPixmap(immagine);
         imgLogo->show();
         // The dialog's own message loop keeps the window painted and responsive
         // until the time is up (a steady clock: midnight changes nothing).

@@ -660,8 +660,13 @@ private:
                 ? c.immagine
                 : QFileInfo(m_r.m_file).absolutePath() + QLatin1Char('/') + c.immagine;
             auto it = m_immagini.find(file);
-            if (it == m_immagini.end())
-                it = m_immagini.insert(file, QImage(file));
+            if (it == m_immagini.end()) {
+                // Read through the one reader: the path may name a file the program holds.
+                QByteArray dati;
+                QImage immagine;
+                if (db::LeggiFile(file, dati)) immagine.loadFromData(dati);
+                it = m_immagini.insert(file, immagine);
+            }
             if (!it->isNull())
                 doc().AddPicture(*it, x1, y1, x2, y2);
             return;

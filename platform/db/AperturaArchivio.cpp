@@ -1,5 +1,6 @@
 // The opening of a company's database file in one pass; see AperturaArchivio.h.
 #include "db/AperturaArchivio.h"
+#include "db/PortaArchivi.h"
 #include "db/CausaSqlite.h"
 #include "db/ChiusuraArchivio.h"
 #include "db/Connection.h"
@@ -66,6 +67,8 @@ AperturaArchivio::Verdetto AperturaArchivio::Rifiuto(const QString& messaggio) {
 
 AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
     m_messaggio.clear();
+    // A file the process holds beside a database is not looked at at all.
+    if (const QString r = porta::Rifiuto(m_path); !r.isEmpty()) return Rifiuto(r);
     // Read: whether the file and its folder let the program read and write them, then
     // the file and what lies beside it, once.
     if (const QString m = ProblemaLettura(m_path); !m.isEmpty()) return Rifiuto(m);

@@ -1,6 +1,7 @@
 // The registry of the database files this process holds; see ArchiviAperti.h.
 #include "db/ArchiviAperti.h"
 #include "db/FileCompagni.h"
+#include "db/PortaArchivi.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ Identita Registra(const QString& path) {
     }
     // The writer asks here from now on: before the first database, none is held.
     ScritturaFile::ImpostaArchivioAperto(&trovaScrittura);
+    ScritturaFile::ImpostaLettura({&porta::ApriLettura, &porta::ChiudiLettura});
     return id;
 }
 
@@ -64,10 +66,10 @@ void Rilascia(const Identita& id) {
         }
 }
 
-Tenuto Trova(const QString& path, QString* archivio) {
-    quint64 dispositivo = 0, inode = 0;
-    const bool esiste = leggi(path, dispositivo, inode);
-    const QString a = assoluto(path);
+namespace {
+
+// By identity when the file exists, by name (`a`, absolute) for one no longer on the disk.
+Tenuto trova(bool esiste, quint64 dispositivo, quint64 inode, const QString& a, QString* archivio) {
     std::vector<Identita> aperti;
     {
         Registro& r = registro();
@@ -75,8 +77,11 @@ Tenuto Trova(const QString& path, QString* archivio) {
         aperti = r.aperti;
     }
     for (const Identita& id : aperti) {
-        if ((esiste && id.inode != 0 && id.dispositivo == dispositivo && id.inode == inode) || id.percorso == a)
+        if ((esiste && id.inode != 0 && id.dispositivo == dispositivo && id.inode == inode) ||
+            (!a.isEmpty() && id.percorso == a)) {
+            if (archivio) *archivio = id.percorso;
             return Tenuto::Archivio;
+        }
     }
     // The companions come and go with the connection's work (a log made, an index
     // rebuilt): each is looked at now, by name and by identity.
@@ -85,13 +90,27 @@ Tenuto Trova(const QString& path, QString* archivio) {
         if (id.reale != id.percorso) compagni += FileCompagni(id.percorso);
         for (const QString& c : compagni) {
             quint64 d = 0, i = 0;
-            if (c == a || (esiste && leggi(c, d, i) && d == dispositivo && i == inode)) {
+            if ((!a.isEmpty() && c == a) || (esiste && leggi(c, d, i) && d == dispositivo && i == inode)) {
                 if (archivio) *archivio = id.percorso;
                 return Tenuto::Compagno;
             }
         }
     }
     return Tenuto::Nessuno;
+}
+
+} // namespace
+
+Tenuto Trova(const QString& path, QString* archivio) {
+    quint64 dispositivo = 0, inode = 0;
+    const bool esiste = leggi(path, dispositivo, inode);
+    return trova(esiste, dispositivo, inode, assoluto(path), archivio);
+}
+
+Tenuto TrovaDescrittore(int fd, QString* archivio) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Tenuto::Nessuno;
+    return trova(true, quint64(st.st_dev), quint64(st.st_ino), QString(), archivio);
 }
 
 bool Aperto(const QString& path) { return Trova(path) == Tenuto::Archivio; }

@@ -29,6 +29,9 @@ void Rilascia(const Identita& id);
 // database it holds, a companion file of one (the database's path in *archivio), or
 // neither. Asked of the path by stat only: no descriptor is opened.
 Tenuto Trova(const QString& path, QString* archivio = nullptr);
+// The same of the file an open descriptor leads to, by its identity (fstat): whatever
+// path led to it.
+Tenuto TrovaDescrittore(int fd, QString* archivio = nullptr);
 // Whether the file at path is a database this process holds.
 bool Aperto(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "db/FilePassword.h"
 #include "db/CausaSqlite.h"
 #include "db/DbError.h"
+#include "db/PortaArchivi.h"
 #include "db/RegistroLog.h"
 #include "db/Values.h"
 #include <QFileInfo>
@@ -78,7 +79,7 @@ void exec(sqlite3* db, const char* sql) {
 void openClosedFile(const QString& path, Db& d) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     registrolog::Verifica(path);
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(d.db);
+    if (porta::ApriMotore(path, {}, SQLITE_OPEN_READWRITE, &d.db) != SQLITE_OK) fail(d.db);
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
 }

@@ -2,6 +2,7 @@
 #include "db/RegistroLog.h"
 #include "db/AperturaArchivio.h"
 #include "db/DbError.h"
+#include "db/PortaArchivi.h"
 #include "db/SqliteFile.h"
 #include "db/Values.h"
 #include "db/ImprontaFile.h"
@@ -521,10 +522,13 @@ Esito Esame(const QString& path, PaginaLetta* pagina) { return Esamina(path, pag
 
 bool ApertoAltrove(const QString& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return false;
+    try {
+        if (porta::ApriMotore(path, {}, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+    } catch (const DbError&) {
+        return false; // a file the process holds beside a database: never opened here
     }
     bool altrove = false;
     sqlite3_file* f = nullptr;

@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/ControlloArchivio.h"
 #include "db/FilePassword.h"
+#include "db/PortaArchivi.h"
 #include "db/ReadOnlyScope.h"
 #include "db/RecuperoPagine.h"
 #include "db/RegistroLog.h"
@@ -1300,6 +1301,8 @@ void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchi
 std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, const QString* password,
                                              bool senzaLog = false, bool recupero = false,
                                              const LetturaArchivio* letta = nullptr, bool creazione = false) {
+    // Nothing beside the file is looked at for a file the process holds beside a database.
+    if (const QString rifiuto = porta::Rifiuto(path); !rifiuto.isEmpty()) raise(dberr::FileTenuto, rifiuto);
     testataPrimaDiAprire(path, recupero, letta, creazione);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
@@ -1310,9 +1313,8 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
     sqlite3* db = nullptr;
     const QByteArray nome =
         senzaLog ? UriSenzaLog(path) : QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(nome.constData(), &db,
-                                   (senzaLog ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : flags) | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = porta::ApriMotore(path, nome,
+                                     (senzaLog ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : flags) | SQLITE_OPEN_NOMUTEX, &db);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

@@ -3,6 +3,7 @@
 #include "db/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PortaArchivi.h"
 #include "db/Values.h"
 #include <QUrl>
 #include <QCryptographicHash>
@@ -75,8 +76,8 @@ QString causaDiSistema(int numero) {
 // engine absolute: a relative name beginning with "file:" would be taken as a URI.
 void apri(const QString& path, Aperto& a) {
     const QString assoluto = QFileInfo(path).absoluteFilePath();
-    if (sqlite3_open_v2(QFile::encodeName(assoluto).constData(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    if (porta::ApriMotore(path, QFile::encodeName(assoluto), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, &a.db) !=
+        SQLITE_OK)
         raise(dberr::Generic, QStringLiteral("Il file '%1' non si può leggere: %2.")
                                   .arg(path, causaDiSistema(a.db ? sqlite3_system_errno(a.db) : 0)));
 }
@@ -139,9 +140,7 @@ struct LetturaFile::Aperta {
     sqlite3_file* file = nullptr;
     int fd = -1;
     qint64 posizione = 0, fine = 0;   // the file is read up to its size when opened
-    ~Aperta() {
-        if (fd >= 0) ::close(fd);
-    }
+    ~Aperta() { porta::ChiudiLettura(fd); }
 };
 
 LetturaFile::LetturaFile(const QString& path, Origine origine) : d(std::make_unique<Aperta>()) {
@@ -150,10 +149,7 @@ LetturaFile::LetturaFile(const QString& path, Origine origine) : d(std::make_uni
         raise(QFileInfo(path).exists() ? dberr::Generic : dberr::FileNotFound, causa);
     QString archivio;
     switch (archiviaperti::Trova(path, &archivio)) {
-    case archiviaperti::Tenuto::Compagno:
-        raise(dberr::Generic, QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto nel "
-                                             "programma: non si legge, scegliere un altro file.")
-                                  .arg(path, QDir::toNativeSeparators(archivio)));
+    case archiviaperti::Tenuto::Compagno: raise(dberr::FileTenuto, porta::CausaCompagno(path, archivio));
     case archiviaperti::Tenuto::Archivio: break;
     case archiviaperti::Tenuto::Nessuno:
         if (origine == Origine::Utente) {
@@ -168,21 +164,18 @@ LetturaFile::LetturaFile(const QString& path, Origine origine) : d(std::make_uni
 }
 
 void LetturaFile::apriComeFile(const QString& path) {
-    // Not blocking: a path made a FIFO since the look above does not hold the program.
-    d->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    QString rifiuto;
+    int e = 0;
+    d->fd = porta::ApriLettura(path, &rifiuto, &e);
     if (d->fd < 0) {
-        const int e = errno;
+        if (!rifiuto.isEmpty()) raise(dberr::Generic, rifiuto);
+        if (e == EINVAL)
+            if (const QString causa = CausaFileNonLeggibile(path); !causa.isEmpty()) raise(dberr::Generic, causa);
         raise(e == ENOENT ? dberr::FileNotFound : dberr::Generic,
               QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(e)));
     }
     struct stat st {};
-    if (::fstat(d->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = errno;
-        const QString causa = CausaFileNonLeggibile(path);
-        raise(dberr::Generic, causa.isEmpty()
-                                  ? QStringLiteral("Il file '%1' non si può leggere: %2.").arg(path, causaDiSistema(e))
-                                  : causa);
-    }
+    ::fstat(d->fd, &st);
     d->fine = st.st_size;
 }
 

@@ -63,9 +63,26 @@ qint64 prendiLiberi(qint64 n, const QString& percorso) {
 }
 
 std::atomic<ScritturaFile::ArchivioAperto> g_archivioAperto{nullptr};
-std::atomic<ScritturaFile::FileDelProgramma> g_fileDelProgramma{nullptr};
 QMutex g_mutexSincronizza;
 ScritturaFile::SincronizzaCartella g_sincronizza;
+ScritturaFile::SincronizzaDati g_sincronizzaDati;
+std::atomic<int (*)(const QString&, QString*, int*)> g_apriLettura{nullptr};
+std::atomic<void (*)(int)> g_chiudiLettura{nullptr};
+
+// A descriptor to read the file at a path, through the data layer's gate once it holds
+// a database (before, none is held); -1 with the cause or the error number.
+int apriLettura(const QString& percorso, QString* causa, int* numeroErrore) {
+    if (const auto f = g_apriLettura.load()) return f(percorso, causa, numeroErrore);
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && numeroErrore) *numeroErrore = errno;
+    return fd;
+}
+
+void chiudiLettura(int fd) {
+    if (fd < 0) return;
+    if (const auto f = g_chiudiLettura.load()) f(fd);
+    else ::close(fd);
+}
 
 ScritturaFile::Tenuto tenuto(const QString& percorso, QString* archivio = nullptr) {
     const ScritturaFile::ArchivioAperto f = g_archivioAperto.load();
@@ -78,8 +95,9 @@ enum class Esame { Libero, Archivio, Bloccato };
 // engine (by its first bytes), or held locked by another program, with fcntl (which
 // F_OFD_GETLK sees) or with flock (which it does not: a lock of our own tells).
 Esame esamina(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Esame::Libero;
+    QString rifiuto;
+    const int fd = apriLettura(percorso, &rifiuto, nullptr);
+    if (fd < 0) return rifiuto.isEmpty() ? Esame::Libero : Esame::Archivio;
     Esame e = Esame::Libero;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -126,8 +144,14 @@ void ScritturaFile::ImpostaArchivioAperto(ArchivioAperto controllo) {
     g_archivioAperto.store(controllo);
 }
 
-void ScritturaFile::ImpostaFileDelProgramma(FileDelProgramma controllo) {
-    g_fileDelProgramma.store(controllo);
+void ScritturaFile::ImpostaLettura(Lettura lettura) {
+    g_apriLettura.store(lettura.apri);
+    g_chiudiLettura.store(lettura.chiudi);
+}
+
+void ScritturaFile::ImpostaSincronizzaDati(SincronizzaDati sincronizza) {
+    QMutexLocker l(&g_mutexSincronizza);
+    g_sincronizzaDati = std::move(sincronizza);
 }
 
 int ScritturaFile::Sincronizza(const QString& cartella) {
@@ -184,8 +208,7 @@ QString ScritturaFile::FileProtetto(const QString& percorso, Destinazione destin
         if (const QString b = accantoA(nome, QLatin1String(".chiusura")); !b.isEmpty() && QFileInfo::exists(cartella + b))
             return QStringLiteral("è la nota di chiusura dell'archivio %1, scegliere un altro file")
                 .arg(QDir::toNativeSeparators(cartella + b));
-        if (const FileDelProgramma f = g_fileDelProgramma.load())
-            if (const QString causa = f(p); !causa.isEmpty()) return causa;
+        if (const QString causa = fileDelProgramma(p); !causa.isEmpty()) return causa;
     }
     switch (esiste ? esamina(p) : Esame::Libero) {
     case Esame::Archivio:
@@ -309,11 +332,20 @@ bool ScritturaFile::chiudi() {
     // The data on the disk before the name moves to them (a late failure of a network
     // or quota file system shows here).
     // Work files are read back by this run only: they need no sync.
-    errno = 0;
-    if (m_modo == Modo::Sostituisci && ::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        fallisci(errno);
-        annulla();
-        return false;
+    if (m_modo == Modo::Sostituisci) {
+        SincronizzaDati f;
+        {
+            QMutexLocker l(&g_mutexSincronizza);
+            f = g_sincronizzaDati;
+        }
+        errno = 0;
+        const int fd = m_file->handle();
+        const int e = f ? f(m_percorso, fd) : (::fdatasync(fd) == 0 ? 0 : errno);
+        if (e != 0 && e != EINVAL && e != EROFS) {
+            fallisci(e);
+            annulla();
+            return false;
+        }
     }
     if (auto* sf = dynamic_cast<QSaveFile*>(m_file.get())) {
         errno = 0;
@@ -443,27 +475,44 @@ void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& da
 }
 
 bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio, Destinazione uso) {
-    QFile in(sorgente);
-    if (!in.open(QIODevice::ReadOnly)) {
+    const auto illeggibile = [&](const QString& causa) {
         if (messaggio)
-            *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.")
-                             .arg(QDir::toNativeSeparators(sorgente), in.exists() ? in.errorString() : QStringLiteral("il file non esiste"));
+            *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.").arg(QDir::toNativeSeparators(sorgente), causa);
         return false;
+    };
+    // Through the data layer's gate: the source may be a file the program holds.
+    QString rifiuto;
+    int errore = 0;
+    const int fd = apriLettura(sorgente, &rifiuto, &errore);
+    if (fd < 0) {
+        if (!rifiuto.isEmpty()) {
+            if (messaggio) *messaggio = rifiuto;
+            return false;
+        }
+        return illeggibile(errore == ENOENT ? QStringLiteral("il file non esiste")
+                           : errore == EINVAL ? QStringLiteral("non è un file ordinario")
+                                              : CausaErrore(errore));
     }
+    struct Chiusura {
+        int fd;
+        ~Chiusura() { chiudiLettura(fd); }
+    } chiusura{fd};
+    struct stat st {};
+    ::fstat(fd, &st);
     ScritturaFile out(destinazione, Modo::Sostituisci, uso);
     bool ok = out.apri();
     // The copy keeps the source's permissions, as a plain file copy does: a key
     // readable by its owner alone stays so.
-    if (ok && !out.m_file->setPermissions(in.permissions())) out.fallisci(errno);
+    if (ok && ::fchmod(out.handle(), st.st_mode & 07777) != 0) out.fallisci(errno);
     ok = ok && !out.fallita();
-    while (ok && !in.atEnd()) {
-        const QByteArray b = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError) {
-            if (messaggio)
-                *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.").arg(QDir::toNativeSeparators(sorgente), in.errorString());
-            return false;
-        }
-        ok = out.scrivi(b);
+    QByteArray b(1 << 20, Qt::Uninitialized);
+    for (qint64 posizione = 0; ok;) {
+        const ssize_t n = ::pread(fd, b.data(), size_t(b.size()), posizione);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return illeggibile(CausaErrore(errno));
+        if (n == 0) break;
+        posizione += n;
+        ok = out.scrivi(QByteArray(b.constData(), qsizetype(n)));
     }
     if (ok && out.chiudi()) return true;
     if (messaggio) *messaggio = out.messaggio();

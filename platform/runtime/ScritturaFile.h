@@ -28,8 +28,9 @@
 // (`Destinazione::FileAzienda`: a parameter file, a key, a work copy of a database
 // and its log), any other database file or its log, a company's parameter file or
 // key ("D_AZI/<code>PARAM.INI", "D_AZI/<code>CHIAVE.KEY"), its lock file or
-// clean-close note, or a file the program keeps for itself (ImpostaFileDelProgramma).
-// The refusal names the file and why.
+// clean-close note, or a file the program keeps for itself (its settings in the
+// program folder, the workstation's key: known to the writer itself, whatever the
+// program links). The refusal names the file and why.
 //
 // A full disk cannot be made in every test run: `ProvaDiscoPieno(n, folder)`, or the
 // environment variable RAVO_PROVA_DISCO_PIENO=n (or n:folder) read at the first
@@ -119,11 +120,28 @@ public:
     enum class Tenuto { Nessuno, Archivio, Compagno };
     using ArchivioAperto = Tenuto (*)(const QString& percorso, QString* archivio);
     static void ImpostaArchivioAperto(ArchivioAperto controllo);
-    // Set by the services: why the file at a path is one the program keeps for itself
-    // (its settings, the workstation's key), empty when it is not. Such a file is
-    // written only by its own writer (`Destinazione::FileAzienda`).
-    using FileDelProgramma = QString (*)(const QString& percorso);
-    static void ImpostaFileDelProgramma(FileDelProgramma controllo);
+    // Set by the data layer with it: the one opening of a file to read its bytes (a
+    // copy's source, the look at a file before it is written over), which asks the
+    // registry of held files before and on the descriptor it got, and its close. The
+    // opening gives -1 with the Italian cause in *causa when it refuses the file, with
+    // the system's error number in *numeroErrore when the file cannot be opened.
+    struct Lettura {
+        int (*apri)(const QString& percorso, QString* causa, int* numeroErrore) = nullptr;
+        void (*chiudi)(int fd) = nullptr;
+    };
+    static void ImpostaLettura(Lettura lettura);
+
+    // The program folder ($RAVO_HOME, by default $XDG_DATA_HOME/ravo) and the
+    // workstation's key file ($RAVO_KEY_FILE, by default $XDG_CONFIG_HOME/ravo/key):
+    // the files the program keeps for itself there are written only by their own
+    // writer (`Destinazione::FileAzienda`).
+    static QString CartellaProgramma();
+    static QString ChiavePostazione();
+
+    // Syncs a written file's data to the disk before it takes its name: 0, or the
+    // system's error number. Tests replace it to see that it is called and when.
+    using SincronizzaDati = std::function<int(const QString& percorso, int fd)>;
+    static void ImpostaSincronizzaDati(SincronizzaDati sincronizza);
 
     // Syncs a folder's entries to the disk (after a rename into it): 0, or the
     // system's error number. Tests replace it to see that it is called and when.
@@ -148,6 +166,8 @@ private:
     bool scriviSulFile(const char* dati, qint64 n);
     void fallisci(int numeroErrore, const QString& causa = {});
     int errnoApertura() const;
+    // Why the file at `percorso` (its real path) is one the program keeps for itself, "" when not.
+    static QString fileDelProgramma(const QString& percorso);
 
     QString m_percorso;
     Modo m_modo;

@@ -7,6 +7,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PortaArchivi.h"
 #include "db/RegistroLog.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
@@ -229,6 +230,11 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
         const QString modello = dati.modello.trimmed();
         const bool daModello = !modello.isEmpty() && mcs::EsisteFile(modello);
         const QString sorgente = daModello ? modello : prototipo;
+        // A file the program holds beside an open company is never opened as a model.
+        if (const QString rifiuto = db::porta::Rifiuto(sorgente); !rifiuto.isEmpty()) {
+            avvisa(rifiuto);
+            return false;
+        }
         QString passwordModello;
         if (daModello && murvex.PresentePasswordInDB(sorgente) &&
             !murvex.RichiediPasswordDB(sorgente, passwordModello)) {

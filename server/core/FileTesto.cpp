@@ -1,5 +1,7 @@
 // Small text files of the program folder; see FileTesto.h.
 #include "core/FileTesto.h"
+#include "db/SqliteFile.h"
+#include <QFileInfo>
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
@@ -14,10 +16,12 @@ const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QByteArray leggiTutto(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(53, QStringLiteral("File non trovato: %1").arg(path));
-    return f.readAll();
+    // The one reader: the path may name a file the program holds.
+    QByteArray dati;
+    QString errore;
+    if (!db::LeggiFile(path, dati, &errore))
+        throw RuntimeError(53, QFileInfo::exists(path) ? errore : QStringLiteral("File non trovato: %1").arg(path));
+    return dati;
 }
 
 void scriviTutto(const QString& path, const QByteArray& bytes)

@@ -3,6 +3,7 @@
 #include "core/SecretStore.h"
 #include "core/Segreti.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 
 namespace ravo {
@@ -11,15 +12,10 @@ namespace {
 const QString kPrefix = QStringLiteral("RAVO1:");
 } // namespace
 
+// The writer knows it too (it refuses the key as an output): one spelling of it.
 QString SecretStore::PercorsoChiave()
 {
-    QString p = qEnvironmentVariable("RAVO_KEY_FILE");
-    if (!p.isEmpty())
-        return p;
-    QString cfg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (cfg.isEmpty())
-        cfg = QDir::homePath() + QStringLiteral("/.config");
-    return cfg + QStringLiteral("/ravo/key");
+    return ScritturaFile::ChiavePostazione();
 }
 
 QByteArray SecretStore::chiave()

@@ -2,7 +2,9 @@
 // breaks and repeated group headers, page numbers from a first number, the style
 // rule of the balance sheet, and rows drawn while they are read.
 #include "QtPrinters.h"
+#include "AltroProgramma.h"
 #include "ReportTestEnv.h"
+#include "db/Connection.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QFileInfo>
@@ -415,6 +417,41 @@ TEST_F(ReportMotore, LayoutInstallatiAggiornanoLaCartellaDelProgramma)
     EXPECT_EQ(leggi(programma + QStringLiteral("/Altro.xml")), "(missing)");
     EXPECT_EQ(leggi(azienda), "company's own");
     EXPECT_EQ(client::print::AggiornaLayout(installati, programma), 0) << "the copies keep the installed time";
+}
+
+// A layout whose picture names the index or the log of a company the program holds
+// (by name or by a link): the picture is not read, the report is made without it,
+// and the process keeps its locks on the company while another program writes it.
+TEST_F(ReportMotore, ImmagineSulFileDiUnAziendaApertaNonLetta)
+{
+    const QString azienda = m_dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
+    cn->Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    const QString link = m_dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(QFile::link(azienda + QStringLiteral("-shm"), link));
+    EXPECT_EQ(ScrittureVisteDaAltri(cn, azienda,
+                                    [&] {
+                                        for (const QString& immagine :
+                                             {azienda + QStringLiteral("-shm"), azienda + QStringLiteral("-wal"), link}) {
+                                            SCOPED_TRACE(immagine.toStdString());
+                                            const QByteArray xml =
+                                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RavoReport version=\"1\">\n"
+                                                "  <Page width=\"11906\" height=\"16838\"/>\n"
+                                                "  <PageHeader name=\"Testata\" height=\"600\">\n"
+                                                "    <Image name=\"imgLogo\" left=\"0\" top=\"0\" width=\"600\" height=\"300\" picture=\"" +
+                                                immagine.toUtf8() +
+                                                "\"/>\n  </PageHeader>\n  <Detail name=\"Corpo\" height=\"250\"/>\n</RavoReport>\n";
+                                            arKelmoReport r;
+                                            carica(r, xml);
+                                            RigheInMemoria righe = righeConti();
+                                            r.Run(righe);
+                                            EXPECT_GE(r.Documento().PageCount(), 1);
+                                            EXPECT_EQ(r.Documento().PictureCount(), 0);
+                                        }
+                                    }),
+              "");
+    EXPECT_TRUE(LockDelProcesso(azienda + QStringLiteral("-shm")));
+    cn->Close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // there registered as it is, the duplication, and two workstations creating the
 // same company at once.
 #include "administration/clsAziendeFile.h"
+#include "AltroProgramma.h"
 #include "CartellaAziende.h"
 #include "FineDiscoPieno.h"
 #include "SecondaPostazione.h"
@@ -151,6 +152,39 @@ TEST_F(AziendeFile, CreazioneDaModello) {
     // An id of its own, not the model's: a log of the model would never pass for its own.
     EXPECT_NE(idArchivio(f, QStringLiteral("nuova")), 0);
     EXPECT_NE(idArchivio(f, QStringLiteral("nuova")), idArchivio(modello, QStringLiteral("pm")));
+}
+
+// The open company's index, log or record given as the model, by its name or a
+// link to it: refused once, in Italian, before anything is asked or made; the
+// process keeps its locks on the company, whose writes another program still sees.
+TEST_F(AziendeFile, FileDellAziendaApertaNonEUnModello) {
+    const QString aperta = database(QStringLiteral("APE"), QStringLiteral("APERTA SPA"));
+    const db::ConnectionPtr cn = db::Connection::OpenFile(aperta);
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'APERTA SRL'"));
+    const QString link = home.filePath(QStringLiteral("modello.mdb"));
+    ASSERT_TRUE(QFile::link(aperta + QStringLiteral("-shm"), link));
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(
+                  cn, aperta,
+                  [&] {
+                      for (const QString& modello :
+                           {aperta + QStringLiteral("-shm"), aperta + QStringLiteral("-wal"), link}) {
+                          SCOPED_TRACE(modello.toStdString());
+                          ui.messages.clear();
+                          clsAziendeFile s = servizio(QStringLiteral("capo"));
+                          auto d = dati(QStringLiteral("NUO"), modello, QString());
+                          EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+                          EXPECT_EQ(messaggi().join(u'\n').toStdString(),
+                                    QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto "
+                                                   "nel programma: non si legge, scegliere un altro file.")
+                                        .arg(modello, aperta)
+                                        .toStdString());
+                          EXPECT_TRUE(ui.passwordPrompts.empty());
+                          EXPECT_FALSE(QFile::exists(archivio(QStringLiteral("NUO"))));
+                      }
+                  }),
+              "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(aperta + QStringLiteral("-shm")));
+    cn->Close();
 }
 
 // A creation from a model whose alignment fails (a program folder too full for its
