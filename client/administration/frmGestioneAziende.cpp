@@ -13,6 +13,7 @@
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
 #include "db/Connection.h"
+#include "db/ControlloArchivio.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -311,7 +312,12 @@ void frmGestioneAziende::Init_Controlli() {
                     descrizione = QStringLiteral("Azienda non installata");
                     // A connection of the scan's own: the program's stays open on
                     // the active company for the whole time the window is up.
-                    try {
+                    // A file the program cannot write is refused before the engine opens
+                    // it: a read-only connection would leave its log and index beside it.
+                    if (const QString causa = db::CausaSolaLettura(archivio); !causa.isEmpty()) {
+                        avvisa(QStringLiteral("Impossibile aprire il database ") + archivio + QStringLiteral(": ") +
+                               db::MessaggioSolaLettura(archivio, causa));
+                    } else try {
                         objAnagraficaAzienda->cn = db::Connection::OpenFile(archivio, p.password);
                         const QString r = vb::AsText(objAnagraficaAzienda->GetRagioneSocialeAzienda()).trimmed();
                         if (!r.isEmpty()) descrizione = r;

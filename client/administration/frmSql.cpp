@@ -125,6 +125,31 @@ QString frmSql::IstruzioneTransazione(const QString& testo) {
     return QString();
 }
 
+QString frmSql::IstruzioneConnessione(const QString& testo) {
+    // Looks only: at the schema, at the file's pages, at what the engine offers.
+    static const QStringList kLetture{
+        QStringLiteral("table_info"),      QStringLiteral("table_xinfo"),     QStringLiteral("table_list"),
+        QStringLiteral("index_list"),      QStringLiteral("index_info"),      QStringLiteral("index_xinfo"),
+        QStringLiteral("foreign_key_list"), QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"),
+        QStringLiteral("quick_check"),     QStringLiteral("database_list"),   QStringLiteral("collation_list"),
+        QStringLiteral("function_list"),   QStringLiteral("module_list"),     QStringLiteral("pragma_list"),
+        QStringLiteral("compile_options"), QStringLiteral("page_count"),      QStringLiteral("freelist_count")};
+    static const QRegularExpression pragma(QStringLiteral("^\\s*PRAGMA\\b\\s*(?:\\w+\\s*\\.\\s*)?(\\w*)\\s*(\\S?)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sessione(QStringLiteral("^\\s*(SET|RESET|DISCARD)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const QString& istruzione : SoloIstruzioni(testo).split(QLatin1Char(';'))) {
+        if (const QRegularExpressionMatch m = pragma.match(istruzione); m.hasMatch()) {
+            const QString nome = m.captured(1).toLower();
+            // A look takes at most a table's name: never a value given to it.
+            if (!kLetture.contains(nome) || m.captured(2) == QLatin1String("="))
+                return QStringLiteral("PRAGMA ") + (nome.isEmpty() ? QStringLiteral("…") : nome);
+        }
+        if (const QRegularExpressionMatch m = sessione.match(istruzione); m.hasMatch()) return m.captured(1).toUpper();
+    }
+    return QString();
+}
+
 void frmSql::errore(long numero, const QString& descrizione) {
     ui().SetHourglass(false);
     Beep();
@@ -145,6 +170,15 @@ void frmSql::Esegui() {
         Beep();
         MsgBox(QStringLiteral("L'istruzione ") + vietata +
                    QStringLiteral(" non è ammessa: i comandi sono eseguiti in una transazione della finestra."),
+               vbExclamation, windowTitle());
+        txtSql->setFocus();
+        return;
+    }
+    if (const QString impostazione = IstruzioneConnessione(testo); !impostazione.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("L'istruzione ") + impostazione +
+                   QStringLiteral(" non è ammessa: cambia le impostazioni della connessione all'archivio dell'azienda, "
+                                  "che il programma tiene da sé."),
                vbExclamation, windowTitle());
         txtSql->setFocus();
         return;

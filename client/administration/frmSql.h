@@ -29,6 +29,11 @@ public:
     // The transaction statements that would end the window's own transaction part way;
     // "" when the text has none (comments and quoted text are not looked at).
     static QString IstruzioneTransazione(const QString& testo);
+    // A statement that changes the company connection's own settings, which the program
+    // keeps itself (a PRAGMA other than a look at the schema or a check: the log's
+    // checkpoints, the file's generation and id, the journal; a server session's SET,
+    // RESET or DISCARD), as "PRAGMA user_version"; "" when the text has none.
+    static QString IstruzioneConnessione(const QString& testo);
 
     ActiveBar* acbControlli = nullptr;
     StatusBar* stbStato = nullptr;

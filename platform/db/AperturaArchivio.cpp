@@ -60,6 +60,14 @@ AperturaArchivio::AperturaArchivio(const QString& path, const QString& password)
     // A password of blanks only is none, as the company's opening takes it.
     : m_path(path), m_password(password.trimmed().isEmpty() ? QString() : password) {}
 
+namespace {
+// What the check found, without the cause's sentence that a message of its own repeats.
+QString TestoDelDanno(const RuntimeError& e) {
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    return d ? d->TestoMotore() : e.Description();
+}
+} // namespace
+
 AperturaArchivio::Verdetto AperturaArchivio::Rifiuto(const QString& messaggio) {
     m_messaggio = messaggio;
     return messaggio.isEmpty() ? Verdetto::Apri : Verdetto::Rifiuta;
@@ -82,7 +90,7 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
         TestataPrimaDiAprire(m_lettura);
     } catch (const RuntimeError& e) {
         chiusura::DaControllare(m_path);
-        return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+        return Rifiuto(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
     }
     // Decide about the log: another file's log refused, one that cannot be told
     // asked about (refused while another workstation has the file open).
@@ -111,7 +119,7 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
         case dberr::LogIncerto: return Rifiuto(e.Description());
         case values::NotADatabase:
             chiusura::DaControllare(m_path);
-            return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+            return Rifiuto(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
         case dberr::WrongPassword:
         case dberr::FileLocked:
         case dberr::FileNotFound: return Verdetto::Apri; // the connection that follows says it

@@ -293,6 +293,30 @@ int PaginaDi(Connection& cn) {
     return p == 1 ? 65536 : (p >= 512 ? p : 4096);
 }
 
+// The full check's second phase: its pages read from the file, and what the status text shows.
+struct Avanzamento {
+    sqlite3* db = nullptr;
+    QString testo;
+    qint64 pagine = 1, lette = 0;
+    int mostrata = -1;
+    QElapsedTimer ultimo;
+    const sqlite3_io_methods* originali = nullptr;
+    // Each new percent is shown; the window is painted at least every interval.
+    void mostra() {
+        const int percento = int(std::min<qint64>(99, lette * 100 / pagine));
+        const bool nuovo = percento != mostrata;
+        if (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs) return;
+        ultimo.restart();
+        if (nuovo) {
+            mostrata = percento;
+            ui().SetStatusText(testo + QStringLiteral(": verifica delle pagine %1%").arg(percento));
+        }
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+};
+// The check under way (one at a time, on the thread that runs it).
+thread_local Avanzamento* g_avanzamento = nullptr;
+
 // Every page read, the file from start to end first (a sequential read costs a
 // fraction of the check's scattered one on a cold disk), with its progress.
 QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo) {
@@ -313,38 +337,56 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         letti += n;
     }
     ui().SetStatusText(testo + QStringLiteral(": verifica delle pagine"));
-    // The check reads every page into the connection's cache, from cold: its misses
-    // tell how far it went. The window is painted meanwhile (no input taken).
-    struct Avanzamento {
-        sqlite3* db;
-        QString testo;
-        qint64 pagine, inizio = 0;
-        int mostrata = -1;
-        QElapsedTimer ultimo;
-    } a{sqliteHandle(cn), testo, std::max<qint64>(1, dimensione / std::max(1, PaginaDi(cn))), 0, -1, QElapsedTimer()};
-    int alto = 0, letti = 0;
-    sqlite3_db_status(a.db, SQLITE_DBSTATUS_CACHE_MISS, &letti, &alto, 0);
-    a.inizio = letti;
+    // The engine checks the trees' pages inside one of its steps, where no progress
+    // handler is called: the pages it reads from the file tell how far it went, seen
+    // at each read (the window painted meanwhile, no input taken), then the checks of
+    // the rows at the engine's steps.
+    Avanzamento a;
+    a.db = sqliteHandle(cn);
+    a.testo = testo;
+    a.pagine = std::max<qint64>(1, dimensione / std::max(1, PaginaDi(cn)));
     a.ultimo.start();
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(a.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        file = nullptr;
+    const sqlite3_io_methods* originali = file ? file->pMethods : nullptr;
+    sqlite3_io_methods contati {};
+    if (file) {
+        contati = *originali;
+        contati.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
+            Avanzamento& a = *g_avanzamento;
+            const int rc = a.originali->xRead(f, dove, quanti, da);
+            ++a.lette;
+            a.mostra();
+            return rc;
+        };
+        a.originali = originali;
+        g_avanzamento = &a;
+        file->pMethods = &contati;
+    }
     sqlite3_progress_handler(
         a.db, kPassiAvanzamento,
         [](void* p) {
-            auto& a = *static_cast<Avanzamento*>(p);
-            if (a.mostrata >= 0 && a.ultimo.elapsed() < kIntervalloAvanzamentoMs) return 0;
-            a.ultimo.restart();
-            int letti = 0, alto = 0;
-            sqlite3_db_status(a.db, SQLITE_DBSTATUS_CACHE_MISS, &letti, &alto, 0);
-            const int percento = int(std::min<qint64>(99, (letti - a.inizio) * 100 / a.pagine));
-            if (percento != a.mostrata) {
-                a.mostrata = percento;
-                ui().SetStatusText(a.testo + QStringLiteral(": verifica delle pagine %1%").arg(percento));
-            }
-            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            static_cast<Avanzamento*>(p)->mostra();
             return 0;
         },
         &a);
-    QStringList trovato = ControlloPagine(cn);
-    sqlite3_progress_handler(a.db, 0, nullptr, nullptr);
+    // The file's own methods back, whatever the check ends with.
+    struct Ripristino {
+        sqlite3* db;
+        sqlite3_file* file;
+        const sqlite3_io_methods* originali;
+        ~Ripristino() {
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            if (file) file->pMethods = originali;
+            g_avanzamento = nullptr;
+        }
+    };
+    QStringList trovato;
+    {
+        const Ripristino ripristino{a.db, file, originali};
+        trovato = ControlloPagine(cn);
+    }
     if (trovato.isEmpty()) {
         ui().SetStatusText(testo + QStringLiteral(": verifica degli indici"));
         trovato = IndiciDiscordi(a.db);
@@ -359,12 +401,13 @@ QStringList ControlloPagine(Connection& cn) { return Controllo(cn, "PRAGMA quick
 QStringList ControlloIntegrita(Connection& cn) { return Controllo(cn, "PRAGMA integrity_check"); }
 
 QString DifettoTestata(const QByteArray& h, qint64 dimensione) {
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return QStringLiteral("testata");
+    const QString testata = QStringLiteral("l'inizio del file non è quello di un archivio di dati");
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return testata;
     const auto byte = [&h](int i) { return unsigned(static_cast<unsigned char>(h[i])); };
     const unsigned pagina = (byte(16) << 8 | byte(17)) == 1 ? 65536u : (byte(16) << 8 | byte(17));
     if (pagina < 512 || (pagina & (pagina - 1)) || byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 ||
         byte(21) != 64 || byte(22) != 32 || byte(23) != 32)
-        return QStringLiteral("testata");
+        return testata;
     if (dimensione % pagina != 0) return QStringLiteral("il file non è fatto di pagine intere");
     return {};
 }
@@ -432,6 +475,16 @@ QString ProblemaLettura(const QString& path) {
 QString DescrizioneDanno(const QString& path, const QStringList& trovato) {
     return QStringLiteral("L'archivio ") + path + QStringLiteral(" è danneggiato (il controllo ha trovato: ") +
            trovato.join(QStringLiteral("; ")) + QStringLiteral(")");
+}
+
+QString MessaggioDanneggiatoDa(const QString& path, const QString& descrizione) {
+    // A description that is this file's damage already: one sentence, not one inside another.
+    const QString inizio = DescrizioneDanno(path, {}).chopped(1);
+    if (descrizione.startsWith(inizio) && descrizione.endsWith(QStringLiteral(")."))) {
+        const QString coda = MessaggioDanneggiato(path, {}).mid(DescrizioneDanno(path, {}).size());
+        return descrizione.chopped(1) + coda;
+    }
+    return MessaggioDanneggiato(path, {descrizione});
 }
 
 QString MessaggioDanneggiato(const QString& path, const QStringList& trovato) {

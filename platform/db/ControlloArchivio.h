@@ -64,6 +64,9 @@ QString ProblemaArchivio(const QString& path, const QString& password, const QSt
 // "L'archivio … è danneggiato (il controllo ha trovato: …)".
 QString DescrizioneDanno(const QString& path, const QStringList& trovato);
 // The message of a damaged file at an opening: the above and what to do.
+// The same from an error's description: one that already names this file's damage
+// (the opening's own refusal of a cut or foreign file) is not put inside another.
+QString MessaggioDanneggiatoDa(const QString& path, const QString& descrizione);
 QString MessaggioDanneggiato(const QString& path, const QStringList& trovato);
 
 } // namespace ravo::db

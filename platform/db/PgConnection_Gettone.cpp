@@ -72,9 +72,21 @@ bool PgConnection::gettoniPronti(bool creaTabella) {
         ResultPtr c(exec(crea.constData()));
         annullato(c);
         if (!connessioneBuona(m_conn)) return false;
-        // Made meanwhile by another session: there all the same.
+        // Made meanwhile by another session (the name taken as a table, a catalogue key or
+        // the table's row type, as the two sessions met): used once it is seen there.
         const char* stato = c.get() ? PQresultErrorField(c.get(), PG_DIAG_SQLSTATE) : nullptr;
-        if (!c.get() || (!ok(c.get()) && qstrcmp(stato, "42P07") != 0 && qstrcmp(stato, "23505") != 0)) return false;
+        if (!c.get()) return false;
+        if (!ok(c.get())) {
+            if (qstrcmp(stato, "42P07") != 0 && qstrcmp(stato, "23505") != 0 && qstrcmp(stato, "42710") != 0)
+                return false;
+            const QByteArray fatta = "SELECT has_table_privilege(to_regclass('" + QByteArray(qualificata).replace("'", "''") +
+                                     "'), 'SELECT, INSERT, DELETE')";
+            ResultPtr v(exec(fatta.constData()));
+            annullato(v);
+            if (!connessioneBuona(m_conn) || !v.get() || PQresultStatus(v.get()) != PGRES_TUPLES_OK ||
+                PQntuples(v.get()) != 1 || qstrcmp(PQgetvalue(v.get(), 0, 0), "t") != 0)
+                return false;
+        }
     } else {
         // Never waited for: another session's clean-up of the same rows does it.
         const QByteArray pulisci = "SELECT set_config('lock_timeout', '100', true); DELETE FROM " + qualificata +

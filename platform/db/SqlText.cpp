@@ -51,6 +51,35 @@ int skipOpaque(const QString& s, int i) {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
+// The server's escape string E'...' at i (a backslash escapes the next character, a
+// doubled quote is one): its length, 0 when none starts there.
+int escapeString(const QString& s, int i) {
+    const int n = s.size();
+    if (!(s[i] == u'E' || s[i] == u'e') || i + 1 >= n || s[i + 1] != u'\'' || (i > 0 && isWordChar(s[i - 1]))) return 0;
+    for (int j = i + 2; j < n; ++j) {
+        if (s[j] == u'\\') { ++j; continue; }
+        if (s[j] == u'\'') {
+            if (j + 1 < n && s[j + 1] == u'\'') { ++j; continue; }
+            return j + 1 - i;
+        }
+    }
+    return n - i;
+}
+
+// The server's dollar-quoted text $tag$...$tag$ at i (the tag empty or a name): its
+// length, 0 when none starts there ($1, a parameter, is none).
+int dollarQuote(const QString& s, int i) {
+    const int n = s.size();
+    if (s[i] != u'$' || (i > 0 && isWordChar(s[i - 1]))) return 0;
+    int j = i + 1;
+    if (j < n && (s[j].isLetter() || s[j] == u'_'))
+        while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_')) ++j;
+    if (j >= n || s[j] != u'$') return 0;
+    const QStringView tag = QStringView(s).mid(i, j + 1 - i);
+    const int fine = int(s.indexOf(tag, j + 1));
+    return fine < 0 ? n - i : fine + int(tag.size()) - i;
+}
+
 std::vector<Token> tokenize(const QString& s) {
     std::vector<Token> out;
     const int n = s.size();
@@ -60,6 +89,13 @@ std::vector<Token> tokenize(const QString& s) {
         if (c.isSpace()) { ++i; continue; }
         if (c == u'-' || c == u'/') {
             if (int k = skipOpaque(s, i); k > 0) { i += k; continue; }
+        }
+        int citato = escapeString(s, i);
+        if (citato == 0) citato = dollarQuote(s, i);
+        if (citato > 0) {
+            out.push_back({Tok::Literal, i, citato, depth});
+            i += citato;
+            continue;
         }
         if (c == u'\'') {
             const int k = skipOpaque(s, i);
@@ -285,20 +321,46 @@ bool writesRows(const QString& sql) {
         return isWord(sql, t, "INSERT") || isWord(sql, t, "UPDATE") || isWord(sql, t, "DELETE") ||
                isWord(sql, t, "MERGE");
     };
-    bool scrive = false, inizio = true, conWith = false;
+    bool scrive = false, inizio = true, conWith = false, ignora = false;
     for (size_t i = 0; i < toks.size(); ++i) {
         const Token& t = toks[i];
         if (t.depth == 0 && isPunct(sql, t, ';')) {
             inizio = true;
             conWith = false;
+            ignora = false;
             continue;
         }
+        if (ignora) continue;
         if (inizio) {
             inizio = false;
             static const char* const transazione[] = {"BEGIN", "START",     "COMMIT",  "END",    "ROLLBACK",
                                                       "ABORT", "SAVEPOINT", "RELEASE", "PREPARE"};
             for (const char* w : transazione)
                 if (isWord(sql, t, w)) return false;
+            // An anonymous block may write anything.
+            if (isWord(sql, t, "DO")) scrive = true;
+            // EXPLAIN runs the statement it explains only with ANALYZE (not set false):
+            // the statement after the options is then looked at as any other.
+            if (isWord(sql, t, "EXPLAIN")) {
+                bool analizza = false;
+                size_t k = i + 1;
+                for (; k < toks.size(); ++k) {
+                    const Token& o = toks[k];
+                    if (isWord(sql, o, "ANALYZE") || isWord(sql, o, "ANALYSE")) {
+                        const bool spento = k + 1 < toks.size() &&
+                                            (isWord(sql, toks[k + 1], "FALSE") || isWord(sql, toks[k + 1], "OFF") ||
+                                             QStringView(sql).mid(toks[k + 1].pos, toks[k + 1].len) == u"0");
+                        analizza = analizza || !spento;
+                    } else if (o.depth == 0 && !isPunct(sql, o, '(') && !isPunct(sql, o, ')') &&
+                               !isWord(sql, o, "VERBOSE") && !isWord(sql, o, "QUERY") && !isWord(sql, o, "PLAN")) {
+                        break;
+                    }
+                }
+                i = k - 1;
+                inizio = analizza;
+                ignora = !analizza;
+                continue;
+            }
             if (scrittura(t)) scrive = true;
             conWith = isWord(sql, t, "WITH");
             continue;

@@ -525,14 +525,14 @@ private:
     // The header as the engine writes it and the engine's quick check of every page.
     void checkBeforeWal() {
         const auto damaged = [this](const QString& why) {
-            raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(m_path, why));
+            raise(NotADatabase, DescrizioneDanno(m_path, {why}) + QLatin1Char('.'));
         };
         // Through the engine's own descriptor: another connection of this process may
         // hold a lock on the file, which closing a descriptor of our own would drop.
         const qint64 size = SqliteFileSize(*this);
         const QByteArray h = SqliteFileBytes(*this, 0, 100);
         if (h.isEmpty() && size == 0) return;   // a new file: nothing written yet
-        if (!DifettoTestata(h, size).isEmpty()) damaged(QStringLiteral("header"));
+        if (const QString d = DifettoTestata(h, size); !d.isEmpty()) damaged(d);
         ResultSet rs;
         try {
             Query(QStringLiteral("PRAGMA quick_check"), {}, rs);
@@ -540,7 +540,7 @@ private:
             damaged(e.Description());
         }
         if (rs.rows != 1 || rs.at(0, 0).toString() != QLatin1String("ok"))
-            damaged(rs.rows ? rs.at(0, 0).toString() : QStringLiteral("quick check"));
+            damaged(rs.rows ? rs.at(0, 0).toString() : QStringLiteral("il controllo delle pagine non ha dato esito"));
     }
 
     struct StmtGuard {
@@ -1294,7 +1294,7 @@ void testataPrimaDiAprire(const QString& path, bool recupero, const LetturaArchi
         if (pagina >= 512 && size >= pagina) size -= size % pagina;
     }
     if (const QString d = DifettoTestata(h, size); !d.isEmpty())
-        raise(NotADatabase, QStringLiteral("Unrecognized database format: the file '%1' is damaged (%2).").arg(path, d));
+        raise(NotADatabase, DescrizioneDanno(path, {d}) + QLatin1Char('.'));
 }
 
 // `letta`: the file as the opening's pass read it, so nothing is read again.

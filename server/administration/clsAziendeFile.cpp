@@ -15,6 +15,7 @@
 #include "standardtables/clsCaricaTabelleStandard.h"
 #include "ui/UserInterface.h"
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -71,6 +72,16 @@ namespace {
 
 bool StessoFile(const QString& a, const QString& b) {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// Why the name an archive just took is not sure to last on the disk (its folder's
+// entries not synced), "" when it is.
+QString NomeNonSulDisco(const QString& archivio) {
+    const QString cartella = QFileInfo(archivio).absolutePath();
+    const int e = ScritturaFile::Sincronizza(cartella);
+    if (e == 0 || e == EINVAL || e == EROFS) return {};
+    return QStringLiteral("il nome dell'archivio nella cartella %1 non è stato registrato sul disco (%2).")
+        .arg(QDir::toNativeSeparators(cartella), ScritturaFile::CausaErrore(e));
 }
 
 QString InLavorazione(const QString& target) {
@@ -296,6 +307,13 @@ bool clsAziendeFile::CreaNuovaAziendaJet(NuovaAzienda& dati) {
                    QStringLiteral(" non riuscita: impossibile dargli il suo nome."));
             return false;
         }
+        // The name on the disk before the company is registered on it.
+        if (const QString causa = NomeNonSulDisco(target); !causa.isEmpty()) {
+            if (!murvex::RinominaSenzaSostituire(target, lavoro)) murvex::RimuoviArchivioEAccessori(target);
+            murvex::RimuoviArchivioEAccessori(lavoro);
+            avvisa(QStringLiteral("Creazione dell'archivio ") + target + QStringLiteral(" non riuscita: ") + causa);
+            return false;
+        }
         // What the alignment recorded of the working name belongs to the company's file.
         if (!allineamento.isEmpty()) murvex::RegistraAllineamento(target, allineamento);
         murvex::RimuoviArchivioEAccessori(lavoro);
@@ -441,6 +459,11 @@ bool clsAziendeFile::DuplicaAziendaJet(const QString& sorgente, const QString& n
     }
     if (!murvex::RinominaSenzaSostituire(lavoro, target))
         return rinuncia(QStringLiteral("Impossibile dare all'archivio il nome ") + target + QLatin1Char('.'));
+    // The name on the disk before the duplicate is reported made.
+    if (const QString c = NomeNonSulDisco(target); !c.isEmpty()) {
+        if (!murvex::RinominaSenzaSostituire(target, lavoro)) murvex::RimuoviArchivioEAccessori(target);
+        return rinuncia(c);
+    }
     murvex::RimuoviArchivioEAccessori(lavoro);
     clsMurvex murvex;
     murvex.AggiornaInfoUltimoAllineamento(MsgBar, Prototipo(), target);

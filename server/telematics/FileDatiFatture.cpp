@@ -768,10 +768,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         QString causa = ScritturaFile::FileProtetto(percorsi[int(i)]);
         if (causa.isEmpty()) {
             ScritturaFile f(lavoro);
-            if (f.apri() && f.scrivi(documenti[i]) && f.chiudi())
+            if (f.apri() && f.scrivi(documenti[i]) && f.chiudi()) {
                 lavori << lavoro;
-            else
+            } else {
                 causa = f.causa();
+                // One whose folder could not be synced has its name already: it goes too.
+                QFile::remove(lavoro);
+            }
         }
         if (!causa.isEmpty()) {
             // Their numbers go back: none of the files is sent.

@@ -8,6 +8,7 @@
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "CartellaAziende.h"
+#include "PermessiDiUnUtente.h"
 #include "controls/ActiveBar.h"
 #include "controls/FlexGrid.h"
 #include "controls/MainFrame.h"
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -196,6 +198,29 @@ TEST_F(GestioneAziende, AziendaApertaElencataDopoUnaScrittura) {
         EXPECT_EQ(righe(w), QStringList{QStringLiteral("APE|APERTA E SCRITTA SRL")});
         EXPECT_EQ(messaggi(), QStringList());
     }
+}
+
+// A company file the program cannot write (mode 444, as a user meets it): the list
+// refuses it, naming why, before the engine opens it, and leaves nothing beside it
+// (a read-only connection would leave its log and index there).
+TEST_F(GestioneAziende, ElencoConUnArchivioInSolaLettura) {
+    const QString f = database(QStringLiteral("AAA"), QStringLiteral("ALFA SRL"));
+    parametri(QStringLiteral("AAA"), archivi, QStringLiteral("0"));
+    const auto accanto = [&] { return QDir(archivi).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(); };
+    const std::string prima = accanto();
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0444), 0);
+    {
+        test::PermessiDiUnUtente utente;
+        frmGestioneAziende w;
+        EXPECT_EQ(righe(w), QStringList{QStringLiteral("AAA|Azienda non installata")});
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0600), 0);
+    EXPECT_EQ(accanto(), prima);
+    ASSERT_EQ(messaggi().size(), 1);
+    EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Impossibile aprire il database ") + f +
+                                         QStringLiteral(": L'archivio ") + f + QStringLiteral(" è in sola lettura: il file ") +
+                                         f + QStringLiteral(" non consente la scrittura")))
+        << messaggi()[0].toStdString();
 }
 
 TEST_F(GestioneAziende, NessunaAziendaEChiusura) {

@@ -387,6 +387,48 @@ TEST_P(ConsoleSql, IstruzioniDiTransazioneRifiutate) {
     EXPECT_EQ(conta(), 3);
 }
 
+// The company connection's own settings are the program's: a PRAGMA that sets or
+// asks them (the log's checkpoints, the file's generation and id, its journal) and a
+// server session's SET are refused before anything runs; a look at the schema runs.
+TEST_P(ConsoleSql, ImpostazioniDellaConnessioneRifiutate) {
+    struct Caso {
+        const char* testo;
+        const char* istruzione;
+    } casi[] = {
+        {"PRAGMA wal_autocheckpoint = 1000", "PRAGMA wal_autocheckpoint"},
+        {"pragma user_version=7", "PRAGMA user_version"},
+        {"PRAGMA user_version", "PRAGMA user_version"},
+        {"PRAGMA main.journal_mode = DELETE", "PRAGMA journal_mode"},
+        {"UPDATE [Prova] SET [b] = 'x';\n  PRAGMA application_id = 1", "PRAGMA application_id"},
+        {"PRAGMA \"user_version\" = 3", "PRAGMA …"},
+        {"PRAGMA table_info([Prova])", ""},
+        {"PRAGMA integrity_check", ""},
+        {"UPDATE [Prova] SET [b] = 'pragma user_version = 1; set x = 1'", ""},
+        {"SET lock_timeout = 0", "SET"},
+        {"reset all", "RESET"},
+        {"DELETE FROM [Prova] WHERE [a] = 9; discard all", "DISCARD"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.testo);
+        EXPECT_EQ(frmSql::IstruzioneConnessione(QString::fromUtf8(k.testo)).toStdString(), k.istruzione);
+    }
+    const bool sulFile = cn->kind() == db::Kind::SQLite;
+    const QString domanda = sulFile ? QStringLiteral("PRAGMA wal_autocheckpoint") : QStringLiteral("SHOW lock_timeout");
+    const QString prima = vb::AsText(cn->Scalar(domanda));
+    frmSql w;
+    w.txtSql->setPlainText(sulFile ? QStringLiteral("UPDATE [Prova] SET [b] = 'y'; PRAGMA wal_autocheckpoint = 1000")
+                                : QStringLiteral("UPDATE [Prova] SET [b] = 'y'; SET lock_timeout = 0"));
+    w.Esegui();
+    EXPECT_EQ(messaggi().join(u'\n').toStdString(),
+              QStringLiteral("L'istruzione %1 non è ammessa: cambia le impostazioni della connessione all'archivio "
+                             "dell'azienda, che il programma tiene da sé.")
+                  .arg(sulFile ? QStringLiteral("PRAGMA wal_autocheckpoint") : QStringLiteral("SET"))
+                  .toStdString());
+    EXPECT_EQ(vb::AsText(cn->Scalar(domanda)), prima);
+    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ConsoleSql, NoLasciaIDatiSiConfermaUnaVolta) {
     frmSql w;
     w.show();

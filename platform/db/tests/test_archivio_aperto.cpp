@@ -16,6 +16,7 @@
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 #include "ui/ScriptedUserInterface.h"
+#include <algorithm>
 #include <QCryptographicHash>
 #include <array>
 #include <QDateTime>
@@ -366,8 +367,15 @@ TEST_F(ArchivioAperto, ControlloCompletoSoloSeServe) {
                                                            "non si è chiusa regolarmente): lettura 0%")))
             << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_GT(ui.statusTexts.filter(QStringLiteral(": lettura ")).size(), 3) << "its progress";
-        EXPECT_FALSE(ui.statusTexts.filter(QStringLiteral(": verifica delle pagine ")).isEmpty())
-            << "the verification's progress moves: " << ui.statusTexts.join(QStringLiteral(" | ")).toStdString();
+        // The verification's progress moves from low to high, never back.
+        QList<int> percentuali;
+        for (const QString& t : ui.statusTexts.filter(QStringLiteral(": verifica delle pagine ")))
+            percentuali << t.section(QLatin1Char(' '), -1).chopped(1).toInt();
+        const std::string visti = ui.statusTexts.filter(QStringLiteral(": verifica")).join(QStringLiteral(" | ")).toStdString();
+        ASSERT_GE(percentuali.size(), 3) << visti;
+        EXPECT_LT(percentuali.first(), 50) << visti;
+        EXPECT_GE(percentuali.last(), 80) << visti;
+        EXPECT_TRUE(std::is_sorted(percentuali.begin(), percentuali.end())) << visti;
         EXPECT_EQ(ui.statusTexts.last(), QString());
     }
     EXPECT_FALSE(ControlloCompleto(f));
@@ -428,6 +436,43 @@ TEST_F(ArchivioAperto, FileTroncatoRifiutato) {
     const ConnectionPtr cn = Connection::OpenFile(file("azzerato.db"));
     EXPECT_FALSE(ControlloRapido(*cn).isEmpty());
     cn->Close();
+}
+
+// A file of one byte, one of another program's bytes, one cut inside a page: refused
+// in one Italian sentence that names what the check found, by the opening and by the
+// data layer's own opening, never one sentence inside another with the engine's words.
+TEST_F(ArchivioAperto, FileNonArchivioRifiutatoInUnaFrase) {
+    const QByteArray intero = LeggiFileProva(Database("pagine.db", 50));
+    const QString testata = QStringLiteral("l'inizio del file non è quello di un archivio di dati");
+    struct Caso {
+        const char* nome;
+        QByteArray byte;
+        QString trovato;
+    } casi[] = {
+        {"uno.db", QByteArray(1, 'S'), testata},
+        {"testo.db", QByteArray(8192, 'x'), testata},
+        {"mezzapagina.db", intero.left(4096 + 1000), QStringLiteral("il file non è fatto di pagine intere")},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        ScriviFileProva(dir.path(), QString::fromLatin1(k.nome), k.byte);
+        const QString f = file(k.nome);
+        const QString danno = QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato (il controllo ha trovato: ") +
+                              k.trovato + QLatin1Char(')');
+        EXPECT_EQ(ProblemaArchivio(f, QString()).toStdString(),
+                  (danno + QStringLiteral(". L'azienda non è stata aperta, per non registrare altri dati in un archivio "
+                                          "danneggiato: eseguire \"Recupera e compatta archivi\" da Manutenzione "
+                                          "archivi, oppure ripristinare l'ultima copia di sicurezza dell'archivio."))
+                      .toStdString());
+        try {
+            Connection::OpenFile(f)->Close();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Causa(), CausaErrore::Danneggiato);
+            EXPECT_EQ(e.TestoMotore().toStdString(), (danno + QLatin1Char('.')).toStdString());
+        }
+        EXPECT_EQ(LeggiFileProva(f), k.byte) << "left as it was";
+    }
 }
 
 // Read-only, as a user meets it: the opening is refused naming the file, and leaves

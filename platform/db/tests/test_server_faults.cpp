@@ -795,6 +795,52 @@ TEST_P(DbServerGuasti, TwoWorkstationsMakeTheTableOfTheMarksOnce) {
               1);
 }
 
+// A session whose first write meets another session making the table of the marks
+// (the other's CREATE not yet committed): its own CREATE waits, then fails on the
+// name the other took; the table is there, and it writes in one round trip each,
+// not in two for the rest of its life.
+TEST_P(DbServerGuasti, ASessionThatMeetsTheTableOfTheMarksBeingMadeUsesIt) {
+    admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+    admin->Execute(QStringLiteral("DROP TABLE IF EXISTS ravo_esiti_commit"));
+    auto c = openSecond();
+    admin->BeginTrans();
+    admin->Execute(QStringLiteral("CREATE TABLE ravo_esiti_commit (gettone uuid PRIMARY KEY, righe bigint NOT NULL, "
+                                  "creato timestamptz NOT NULL DEFAULT now())"));
+    std::string errore;
+    quint64 giri = 0;
+    std::atomic<bool> partita{false};
+    std::thread postazione([&] {
+        try {
+            partita = true;
+            c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (0, 'prima')"));
+            const quint64 prima = c->GiriServer();
+            for (int i = 1; i <= 20; ++i)
+                c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(i)});
+            giri = c->GiriServer() - prima;
+        } catch (const DbError& e) {
+            errore = e.Description().toStdString();
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!partita && t.elapsed() < 5000) std::this_thread::yield();
+    // The other session is inside its CREATE, waiting for this transaction.
+    bool inAttesa = false;
+    while (!inAttesa && t.elapsed() < 4000) {
+        inAttesa = openSecond()->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                       "'Lock' AND query LIKE 'CREATE TABLE%ravo_esiti_commit%'"))
+                       .toLong() > 0;
+        if (!inAttesa) QThread::msleep(20);
+    }
+    admin->CommitTrans();
+    postazione.join();
+    EXPECT_TRUE(inAttesa) << "the session's CREATE was seen waiting";
+    EXPECT_EQ(errore, "");
+    EXPECT_EQ(giri, 20u);
+    EXPECT_EQ(righe(), 21);
+    c->Close();
+}
+
 // After a streamed read (rows taken one by one), the next write outside a transaction
 // still reads its count whole, and so does a read sent in a pipeline.
 TEST_P(DbServerGuasti, ASingleWriteAfterAStreamedReadCountsItsRows) {

@@ -103,6 +103,28 @@ TEST(SqlText, WritesRowsInsideAWithAndAmongSeveralStatements) {
         {"SET lock_timeout = 10; SELECT 1", false},
         {"BEGIN; INSERT INTO [T] VALUES (1); COMMIT", false},
         {"", false},
+        // MERGE, alone and in a WITH.
+        {"MERGE INTO [T] USING [U] ON [T].[A] = [U].[A] WHEN MATCHED THEN UPDATE SET [B] = 1", true},
+        {"WITH s AS (SELECT 1 AS a) MERGE INTO [T] USING s ON [T].[A] = s.a WHEN NOT MATCHED THEN INSERT VALUES (1)", true},
+        // The server's escape strings: a backslash escapes the quote.
+        {"SELECT E'\\''; DELETE FROM [T]", true},
+        {"SELECT e'it\\'s; INSERT'", false},
+        {"SELECT E'\\\\'; UPDATE [T] SET [A] = 1", true},
+        // Dollar-quoted text, with and without a tag, and the parameters that are none.
+        {"SELECT $q$ it's $q$; DELETE FROM [T]", true},
+        {"SELECT $$; DELETE FROM [T]; $$", false},
+        {"SELECT $a$ $$ INSERT $$ $a$", false},
+        {"SELECT [A] FROM [T] WHERE [A] = $1; UPDATE [T] SET [A] = $2", true},
+        {"DO $$ BEGIN INSERT INTO [T] VALUES (1); END $$", true},
+        // EXPLAIN runs its statement only with ANALYZE.
+        {"EXPLAIN ANALYZE DELETE FROM [T]", true},
+        {"explain analyze verbose update [T] set [A] = 1", true},
+        {"EXPLAIN (ANALYZE, BUFFERS) INSERT INTO [T] VALUES (1)", true},
+        {"EXPLAIN (ANALYZE true) WITH d AS (DELETE FROM [T] RETURNING *) SELECT * FROM d", true},
+        {"EXPLAIN (ANALYZE false) DELETE FROM [T]", false},
+        {"EXPLAIN DELETE FROM [T]", false},
+        {"EXPLAIN QUERY PLAN UPDATE [T] SET [A] = 1", false},
+        {"EXPLAIN SELECT 1; DELETE FROM [T]", true},
     };
     for (const auto& [sql, scrive] : cases) EXPECT_EQ(sqltext::writesRows(QString::fromUtf8(sql)), scrive) << sql;
 }

@@ -14,6 +14,8 @@
 #include "runtime/ScritturaFile.h"
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <functional>
 #include <unistd.h>
 
 using namespace ravo;
@@ -368,6 +370,63 @@ TEST_F(AziendeFile, Duplicazione) {
 // A duplication on a full disk (the archives' folder for the logo, the company
 // folder for the key or the parameter file) registers nothing and leaves nothing
 // behind: the cause is named, and once there is room the same duplication works.
+// The archive of a new company and of a duplicate takes its name last: the folder is
+// synced once it has it, and a folder that cannot be synced then fails the step (the
+// name might not outlive a power cut): no archive under the name, no registration.
+TEST_F(AziendeFile, CartellaArchiviSincronizzataQuandoLArchivioPrendeIlNome) {
+    prototipoSenzaTabelle();
+    ASSERT_NO_FATAL_FAILURE(sorgente());
+    const QString cartella = QFileInfo(archivi).canonicalFilePath();
+    struct Caso {
+        const char* codice;
+        std::function<bool()> fai;
+    };
+    const Caso casi[] = {
+        {"NUO",
+         [&] {
+             clsAziendeFile s = servizio(QStringLiteral("capo"));
+             auto d = dati(QStringLiteral("NUO"), QString(), QString());
+             return s.CreaNuovaAziendaJet(d);
+         }},
+        {"DUP", [&] { return clsAziendeFile(QStringLiteral("Aziende")).DuplicaAziendaJet(QStringLiteral("SRC"), QStringLiteral("DUP")); }},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        const QString codice = QString::fromLatin1(k.codice);
+        const QString target = archivio(codice);
+        // The folder's syncs once the archive has its name: failed, then let through.
+        int risposta = EIO, conNome = 0;
+        ScritturaFile::ImpostaSincronizzaCartella([&](const QString& c) {
+            if (c != cartella || !QFileInfo::exists(target)) return 0;
+            ++conNome;
+            return risposta;
+        });
+        struct Ripristina {
+            ~Ripristina() { ScritturaFile::ImpostaSincronizzaCartella({}); }
+        } ripristina;
+        ui.messages.clear();
+        EXPECT_FALSE(k.fai());
+        EXPECT_EQ(conNome, 1);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(fileParametri(codice)));
+        ASSERT_EQ(messaggi().size(), 1) << messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(messaggi()[0].endsWith(
+            QStringLiteral("il nome dell'archivio nella cartella %1 non è stato registrato sul disco (errore del disco "
+                           "durante la scrittura).")
+                .arg(QDir::toNativeSeparators(archivi))))
+            << messaggi()[0].toStdString();
+        EXPECT_EQ(QDir(archivi).entryList({QStringLiteral(".") + codice + QStringLiteral("*")}, QDir::Files | QDir::Hidden),
+                  QStringList{}) << "no work file left";
+        risposta = 0;
+        conNome = 0;
+        ui.messages.clear();
+        EXPECT_TRUE(k.fai()) << messaggi().join(u'\n').toStdString();
+        EXPECT_GE(conNome, 1);
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_TRUE(QFileInfo::exists(fileParametri(codice)));
+    }
+}
+
 TEST_F(AziendeFile, DuplicazioneSuDiscoPienoNonRegistraNulla) {
     ASSERT_NO_FATAL_FAILURE(sorgente());
     const QString dazi = QFileInfo(SegretiAzienda::PercorsoChiave(QStringLiteral("SRC"))).absolutePath();

@@ -95,6 +95,24 @@ TEST_P(FileDatiFatturePosa, NoFilePlacedUnlessAllAre) {
         EXPECT_EQ(Cartella(), prima);
     }
 
+    // The sync of the second work file's folder fails once it has its name: that work
+    // file goes with the first, nothing placed.
+    {
+        const QString lavoro2 = dir->filePath(QStringLiteral(".IT01234567897_DF_00043.xml.nuovo"));
+        int fallite = 0;
+        ScritturaFile::ImpostaSincronizzaCartella([&](const QString&) {
+            return QFileInfo::exists(lavoro2) && fallite++ == 0 ? EIO : 0;
+        });
+        EXPECT_FALSE(Rigenera(errore));
+        ScritturaFile::ImpostaSincronizzaCartella(nullptr);
+        EXPECT_EQ(fallite, 1);
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.").arg(p2));
+        EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
+        EXPECT_EQ(Leggi(primo()), vecchio1);
+        EXPECT_EQ(Leggi(secondo()), vecchio2);
+        EXPECT_EQ(Cartella(), prima);
+    }
+
     // An older second file that cannot be replaced (immutable, where the machine allows it).
     if (Immutabile(secondo(), true)) {
         const bool fatto = Rigenera(errore);
