@@ -82,6 +82,8 @@ void openClosedFile(const QString& path, Db& d) {
     if (porta::ApriMotore(path, {}, SQLITE_OPEN_READWRITE, &d.db) != SQLITE_OK) fail(d.db);
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
+    // An old hash replaced or dropped is overwritten, not left on a page for a recovery to read.
+    exec(d.db, "PRAGMA secure_delete=ON");
 }
 
 } // namespace

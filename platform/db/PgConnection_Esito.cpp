@@ -49,7 +49,12 @@ EsitoSalvataggio perNumero(PGconn* c, const DomandaEsito& d) {
     const QByteArray pid = QByteArray::number(d.processo);
     QByteArray stato = risposta(c, "SELECT pg_xact_status($1::xid8)", {&d.transazione});
     if (stato == "in progress" && d.processo > 0) {
-        risposta(c, "SELECT pg_terminate_backend($1::int, 500)", {&pid});
+        // Only the process that runs this very transaction: the number may be another
+        // process's by now (the old one gone, its number given again).
+        risposta(c,
+                 "SELECT pg_terminate_backend(pid, 500) FROM pg_stat_activity WHERE pid = $1::int AND "
+                 "backend_xid::text = ($2::xid8::text::numeric % 4294967296)::text",
+                 {&pid, &d.transazione});
         stato = risposta(c, "SELECT pg_xact_status($1::xid8)", {&d.transazione});
     }
     if (stato == "committed") return EsitoSalvataggio::Salvato;

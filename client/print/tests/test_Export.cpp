@@ -13,6 +13,7 @@
 #include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ravo::test {
 namespace {
@@ -339,8 +340,13 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile) {
             ok = x.Chiudi(&errore);
         }
         EXPECT_FALSE(ok);
-        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file %1: ").arg(v.file)))
-            << errore.toStdString();
+        // Told by the sheet read back, with the rows it holds of those handed to it.
+        static const QRegularExpression corto(
+            QStringLiteral("^Impossibile scrivere il file (.+): il foglio scritto è incompleto \\((\\d+) righe di 3000\\)\\.$"));
+        const QRegularExpressionMatch m = corto.match(errore);
+        ASSERT_TRUE(m.hasMatch()) << errore.toStdString();
+        EXPECT_EQ(m.captured(1), v.file);
+        EXPECT_LT(m.captured(2).toInt(), 3000);
         EXPECT_EQ(v.contenuto(), "foglio vecchio");
         EXPECT_EQ(v.voci(), QStringList{QStringLiteral("libro.xlsx")}) << "the work folder goes";
     }

@@ -14,6 +14,17 @@ using namespace ravo::db::test;
 
 namespace {
 
+// An engine whose connections start with secure_delete off, as a build of the engine
+// without that default gives them: what the program relies on it sets itself.
+struct MotoreSenzaCancellazioneSicura {
+    static int spegni(sqlite3* db, const char**, const struct sqlite3_api_routines*) {
+        sqlite3_exec(db, "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    MotoreSenzaCancellazioneSicura() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&spegni)); }
+    ~MotoreSenzaCancellazioneSicura() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&spegni)); }
+};
+
 
 QByteArray digest(const QString& path) {
     QFile f(path);
@@ -114,6 +125,7 @@ TEST(DbDamagedFile, RollbackJournalFileFailingItsChecksIsLeftAsItWas) {
 // left on its page nor on a page given back to the free list, where a recovery of the
 // file page by page could read them again.
 TEST(DbDamagedFile, DeletedRowsLeaveNothingInTheFile) {
+    const MotoreSenzaCancellazioneSicura motore;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ditta.mdb"));
     {
@@ -138,6 +150,48 @@ TEST(DbDamagedFile, DeletedRowsLeaveNothingInTheFile) {
     f.close();
     EXPECT_GT(bytes.count("tenuta"), restano - 1) << "the rows kept are in the file";
     EXPECT_EQ(bytes.count("da togliere"), 0);
+}
+
+// A password changed or removed through the bare engine overwrites its old hash too:
+// neither the old hash nor its salt stays in the file for a recovery to read back.
+TEST(DbDamagedFile, APasswordChangedLeavesNoOldHashInTheFile) {
+    const MotoreSenzaCancellazioneSicura motore;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ditta.mdb"));
+    {
+        auto cn = Connection::CreateFile(path);
+        cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        cn->Close();
+    }
+    const auto memorizzato = [&] {
+        sqlite3* db = nullptr;
+        QByteArray out;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT salt || hash FROM ravo_file_password", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                out = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(db);
+        return out;
+    };
+    const auto contenuto = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    SetFilePassword(path, QString(), QStringLiteral("Vecchia!1"));
+    const QByteArray vecchio = memorizzato();
+    ASSERT_EQ(vecchio.size(), 48);
+    ChangeFilePassword(path, QStringLiteral("Vecchia!1"), QStringLiteral("Nuova!22"));
+    const QByteArray nuovo = memorizzato();
+    ASSERT_EQ(nuovo.size(), 48);
+    EXPECT_FALSE(contenuto().contains(vecchio.left(16))) << "the old salt";
+    EXPECT_FALSE(contenuto().contains(vecchio.mid(16))) << "the old hash";
+    EXPECT_TRUE(contenuto().contains(nuovo.mid(16)));
+    RemoveFilePassword(path, QStringLiteral("Nuova!22"));
+    EXPECT_FALSE(contenuto().contains(nuovo.mid(16))) << "the removed hash";
+    EXPECT_EQ(errorNumber([&] { Connection::OpenFile(path)->Close(); }), 0);
 }
 
 } // namespace

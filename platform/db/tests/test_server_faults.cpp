@@ -841,6 +841,33 @@ TEST_P(DbServerGuasti, ASessionThatMeetsTheTableOfTheMarksBeingMadeUsesIt) {
     c->Close();
 }
 
+// The outcome of a transaction still open is asked by its number: the process that
+// runs it is ended first, so that no COMMIT of it comes later; the process the number
+// names is ended only when it runs that transaction, never another's that took the
+// number since.
+TEST_P(DbServerGuasti, TheProcessEndedForAnOutcomeIsTheOneRunningTheTransaction) {
+    auto a = openSecond(), b = openSecond();
+    a->BeginTrans();
+    a->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (1, 'aperta')"));
+    const QByteArray numero = a->Scalar(QStringLiteral("SELECT pg_current_xact_id()::text")).toString().toLatin1();
+    const int processoA = int(a->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLong());
+    const int processoB = int(b->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLong());
+    const auto vivo = [&](int pid) {
+        return admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {Variant(pid)}).toLong() == 1;
+    };
+    ASSERT_TRUE(vivo(processoA) && vivo(processoB));
+    // Asked as if B's number had been the process of A's transaction.
+    EsitoCommit e{EsitoSalvataggio::Incerto, true, numero, processoB, {}, {}, {}};
+    EXPECT_EQ(cn->VerificaEsito(e).esito, EsitoSalvataggio::Incerto) << "still open, its process not ended";
+    EXPECT_TRUE(vivo(processoB)) << "another session's process left alone";
+    EXPECT_TRUE(vivo(processoA));
+    e.processo = processoA;
+    EXPECT_EQ(cn->VerificaEsito(e).esito, EsitoSalvataggio::NonSalvato);
+    EXPECT_FALSE(vivo(processoA));
+    EXPECT_EQ(righe(), 0);
+    b->Close();
+}
+
 // After a streamed read (rows taken one by one), the next write outside a transaction
 // still reads its count whole, and so does a read sent in a pipeline.
 TEST_P(DbServerGuasti, ASingleWriteAfterAStreamedReadCountsItsRows) {

@@ -296,6 +296,90 @@ TEST(ScritturaFile, FolderSyncedAfterTheRename) {
     EXPECT_EQ(ScritturaFile::Sincronizza(dir.path()), 0) << "the system's own sync of a real folder";
 }
 
+// A whole file's data reach the disk before it takes its name: synced once, while the
+// old file is still under the name; a sync that fails keeps the old file and names the
+// cause. Work files are read back by this run only: not synced.
+TEST(ScritturaFile, DataSyncedBeforeTheRename) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invio.xml"));
+    Metti(path, "vecchio");
+    struct Chiamata {
+        QString percorso;
+        QByteArray sottoIlNome;
+        bool descrittore;
+    };
+    std::vector<Chiamata> chiamate;
+    int risposta = 0;
+    ScritturaFile::ImpostaSincronizzaDati([&](const QString& p, int fd) {
+        chiamate.push_back({p, Leggi(path), fd >= 0});
+        return risposta;
+    });
+    struct Ripristina {
+        ~Ripristina() { ScritturaFile::ImpostaSincronizzaDati({}); }
+    } ripristina;
+    QString m;
+    ASSERT_TRUE(ScritturaFile::Scrivi(path, "nuovo", &m)) << m.toStdString();
+    ASSERT_EQ(chiamate.size(), 1u);
+    EXPECT_EQ(chiamate[0].percorso, path);
+    EXPECT_EQ(chiamate[0].sottoIlNome, "vecchio") << "synced before the rename";
+    EXPECT_TRUE(chiamate[0].descrittore);
+    ASSERT_TRUE(ScritturaFile::Copia(path, dir.filePath(QStringLiteral("copia.xml")), &m)) << m.toStdString();
+    EXPECT_EQ(chiamate.size(), 2u) << "a copy is a whole file too";
+    {
+        ScritturaFile f(dir.filePath(QStringLiteral("lavoro.tmp")), ScritturaFile::Modo::Tronca);
+        ASSERT_TRUE(f.apri());
+        EXPECT_TRUE(f.scrivi("x"));
+        EXPECT_TRUE(f.chiudi());
+    }
+    EXPECT_EQ(chiamate.size(), 2u);
+    risposta = EIO;
+    EXPECT_FALSE(ScritturaFile::Scrivi(path, "mai", &m));
+    EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.").arg(path));
+    EXPECT_EQ(Leggi(path), "nuovo");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "copia.xml invio.xml lavoro.tmp");
+}
+
+// The files the program keeps for itself are refused as outputs by the writer alone,
+// in a program that links nothing else (no set-up of the services' own): the
+// workstation's key by any path to it, the settings in the program folder.
+TEST(ScritturaFile, TheProgramsOwnFilesRefusedWithNoSetUp) {
+    QTemporaryDir dir;
+    const QString chiave = dir.filePath(QStringLiteral("config/ravo/key"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chiave).absolutePath()));
+    Metti(chiave, "chiave della postazione");
+    const QString link = dir.filePath(QStringLiteral("esportazione.csv"));
+    ASSERT_TRUE(QFile::link(chiave, link));
+    const QString home = dir.filePath(QStringLiteral("ravo"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray vecchiaChiave = qgetenv("RAVO_KEY_FILE"), vecchiaHome = qgetenv("RAVO_HOME");
+    qputenv("RAVO_KEY_FILE", QFile::encodeName(chiave));
+    qputenv("RAVO_HOME", QFile::encodeName(home));
+    struct Ripristina {
+        QByteArray chiave, home;
+        ~Ripristina() {
+            chiave.isNull() ? qunsetenv("RAVO_KEY_FILE") : qputenv("RAVO_KEY_FILE", chiave);
+            home.isNull() ? qunsetenv("RAVO_HOME") : qputenv("RAVO_HOME", home);
+        }
+    } ripristina{vecchiaChiave, vecchiaHome};
+    const QString suChiave = QStringLiteral("è la chiave delle password di questa postazione, scegliere un altro file");
+    const std::pair<QString, QString> casi[] = {
+        {chiave, suChiave},
+        {link, suChiave},
+        {home + QStringLiteral("/Aziatti.ini"),
+         QStringLiteral("è un file di impostazioni del programma (Aziatti.ini), scegliere un altro file")},
+        {home + QStringLiteral("/kelmo.INI"),
+         QStringLiteral("è un file di impostazioni del programma (Kelmo.ini), scegliere un altro file")},
+        {dir.filePath(QStringLiteral("Aziatti.ini")), QString()},
+    };
+    for (const auto& [p, causa] : casi) {
+        SCOPED_TRACE(p.toStdString());
+        EXPECT_EQ(ScritturaFile::FileProtetto(p).toStdString(), causa.toStdString());
+        EXPECT_EQ(ScritturaFile::Scrivi(p, "sovrascritto"), causa.isEmpty());
+        EXPECT_EQ(ScritturaFile::FileProtetto(p, ScritturaFile::Destinazione::FileAzienda), QString()) << "its own writer";
+    }
+    EXPECT_EQ(Leggi(chiave), "chiave della postazione");
+}
+
 // A commit whose rename fails (the folder made immutable once the file is open): the
 // old file stays and the cause is named.
 TEST(ScritturaFile, FailedCommitKeepsTheOldFile) {
@@ -340,9 +424,10 @@ TEST(ScritturaFile, FailedWorkFileLeavesNoCutFile) {
     Metti(tronca, "stampa di ieri\r\n");
     Metti(accoda, "scheda 1\r\n");
     ravo::test::FineDiscoPieno fine;
-    ScritturaFile::ProvaDiscoPieno(100000);
     for (const auto& [path, modo] :
          {std::pair{tronca, ScritturaFile::Modo::Tronca}, std::pair{accoda, ScritturaFile::Modo::Accoda}}) {
+        // Each with room for some of its blocks: the failure comes after bytes reached the file.
+        ScritturaFile::ProvaDiscoPieno(100000);
         ScritturaFile f(path, modo);
         ASSERT_TRUE(f.apri());
         bool ok = true;
