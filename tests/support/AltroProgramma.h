@@ -7,6 +7,7 @@
 #pragma once
 #include "db/Connection.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -22,5 +23,9 @@ std::string ScrittureVisteDaAltri(const db::ConnectionPtr& cn, const QString& fi
 
 // True when this process holds a POSIX lock on the file (as /proc/locks lists them).
 bool LockDelProcesso(const QString& file);
+
+// The lines of /proc/locks this process holds on the file's inode, without their
+// ordinal, sorted: what a look at the file must leave as it found.
+QStringList LocksDelProcesso(const QString& file);
 
 } // namespace ravo::test

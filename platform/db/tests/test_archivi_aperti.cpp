@@ -67,25 +67,7 @@ TEST(DbArchiviAperti, OutputOverAnOpenCompanyRefusedAndTheLockKept) {
         << "the file is whole";
 }
 
-// The lines of /proc/locks this process holds on the file's inode, without their
-// ordinal: what a look at the file must leave as it found.
-QStringList LocksDelProcesso(const QString& file) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {QStringLiteral("il file non esiste")};
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/locks non si legge")};
-    const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
-    QStringList out;
-    for (const QByteArray& riga : f.readAll().split('\n')) {
-        const QList<QByteArray> c = riga.simplified().split(' ');
-        for (int i = 0; i + 1 < c.size(); ++i)
-            if (c[i] == pid && c[i + 1].endsWith(inode))
-                out << QString::fromLatin1(riga.simplified().mid(riga.simplified().indexOf(' ') + 1));
-    }
-    out.sort();
-    return out;
-}
+using ravo::test::LocksDelProcesso;
 
 // The index and the log of a company the program holds, chosen as a document to read
 // or as an output, by their names and through hard links under other names: refused

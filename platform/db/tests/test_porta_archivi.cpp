@@ -27,24 +27,8 @@ using namespace ravo::db;
 
 namespace porta_archivi {
 
-// The lines of /proc/locks this process holds on the file's inode, without their ordinal.
-QString LocksTenuti(const QString& file) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return QStringLiteral("il file non esiste");
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("/proc/locks non si legge");
-    const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
-    QStringList out;
-    for (const QByteArray& riga : f.readAll().split('\n')) {
-        const QByteArray r = riga.simplified();
-        const QList<QByteArray> c = r.split(' ');
-        for (int i = 0; i + 1 < c.size(); ++i)
-            if (c[i] == pid && c[i + 1].endsWith(inode)) out << QString::fromLatin1(r.mid(r.indexOf(' ') + 1));
-    }
-    out.sort();
-    return out.join(QLatin1Char('|'));
-}
+// The locks this process holds on the file, as one text.
+QString LocksTenuti(const QString& file) { return ravo::test::LocksDelProcesso(file).join(QLatin1Char('|')); }
 
 // The descriptor of this process that leads to `file`, as /proc/self/fd/N (read by
 // its link, no descriptor opened); empty when none does.
