@@ -192,10 +192,12 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         if (testo.size() <= n) return;
         anomalia(soggetto + QStringLiteral(", ") + campi_telematici::Taglio(QString::fromUtf8(campo), testo, n));
     };
-    const auto salvaLog = [&] {
+    const auto salvaLog = [&](QString* messaggio = nullptr) {
         ScritturaFile f(r.nomeFileLog);
         const QByteArray dati = (log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.chiudi();
+        const bool ok = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.chiudi();
+        if (!ok && messaggio) *messaggio = f.messaggio();
+        return ok;
     };
 
     clsDatiFatture dati;
@@ -786,6 +788,13 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
             return false;
         }
     }
+    // The report whole on the disk first: a run whose report is not written (its
+    // folder not synced) places no file and stores nothing.
+    if (!salvaLog(&errore)) {
+        annullaLavori();
+        restituisci();
+        return false;
+    }
     // All the files in place, their folder synced, or none: the older files come back
     // when one cannot be placed, and the numbers go back before anything is stored.
     QStringList sostituiti;
@@ -795,9 +804,6 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         return false;
     }
     scritti << percorsi.mid(0, lavori.size());
-    if (!salvaLog()) {
-        errore = QStringLiteral("Impossibile scrivere il file ") + r.nomeFileLog;
-    }
     for (const QString& p : scritti)
         if (mcs::EsisteFile(p)) modRavoServer::ApriDocumento(p);
     return true;

@@ -1,6 +1,7 @@
 // A period sent as two numbered files, written again over the older two: the new files
 // are placed all together or not at all. A folder in the second file's place, an older
-// second file that cannot be replaced, or a folder sync that fails after both renames:
+// second file that cannot be replaced, a work file or the report whose folder sync
+// fails, or a folder sync that fails after both renames:
 // nothing stored (the numbers go back), both older files under their names with their
 // bytes, nothing left beside them, and the message names the file and the older files
 // kept.
@@ -107,6 +108,26 @@ TEST_P(FileDatiFatturePosa, NoFilePlacedUnlessAllAre) {
         ScritturaFile::ImpostaSincronizzaCartella(nullptr);
         EXPECT_EQ(fallite, 1);
         EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.").arg(p2));
+        EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
+        EXPECT_EQ(Leggi(primo()), vecchio1);
+        EXPECT_EQ(Leggi(secondo()), vecchio2);
+        EXPECT_EQ(Cartella(), prima);
+    }
+
+    // The report's folder sync fails once it has its name: no file placed, nothing
+    // stored, the cause named; never reported done without its report.
+    {
+        const QString report = dir->filePath(QStringLiteral("SegnalazioniGenerazioneFileTelematico.txt"));
+        ASSERT_TRUE(QFile::remove(report));
+        int fallite = 0;
+        ScritturaFile::ImpostaSincronizzaCartella([&](const QString&) {
+            return QFileInfo::exists(report) && fallite++ == 0 ? EIO : 0;
+        });
+        EXPECT_FALSE(Rigenera(errore));
+        ScritturaFile::ImpostaSincronizzaCartella(nullptr);
+        EXPECT_EQ(fallite, 1);
+        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.")
+                              .arg(QDir::toNativeSeparators(report)));
         EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
         EXPECT_EQ(Leggi(primo()), vecchio1);
         EXPECT_EQ(Leggi(secondo()), vecchio2);
