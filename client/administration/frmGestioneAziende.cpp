@@ -312,13 +312,12 @@ void frmGestioneAziende::Init_Controlli() {
                     descrizione = QStringLiteral("Azienda non installata");
                     // A connection of the scan's own: the program's stays open on
                     // the active company for the whole time the window is up.
-                    // A file the program cannot write is refused before the engine opens
-                    // it: a read-only connection would leave its log and index beside it.
-                    if (const QString causa = db::CausaSolaLettura(archivio); !causa.isEmpty()) {
-                        avvisa(QStringLiteral("Impossibile aprire il database ") + archivio + QStringLiteral(": ") +
-                               db::MessaggioSolaLettura(archivio, causa));
-                    } else try {
-                        objAnagraficaAzienda->cn = db::Connection::OpenFile(archivio, p.password);
+                    try {
+                        // A file the program cannot write is read as it is on disk: a
+                        // read-only connection would leave its log and index beside it.
+                        objAnagraficaAzienda->cn = db::CausaSolaLettura(archivio).isEmpty()
+                                                       ? db::Connection::OpenFile(archivio, p.password)
+                                                       : db::Connection::OpenFileWithoutLog(archivio, p.password);
                         const QString r = vb::AsText(objAnagraficaAzienda->GetRagioneSocialeAzienda()).trimmed();
                         if (!r.isEmpty()) descrizione = r;
                         objAnagraficaAzienda->cn->Close();

@@ -201,8 +201,8 @@ TEST_F(GestioneAziende, AziendaApertaElencataDopoUnaScrittura) {
 }
 
 // A company file the program cannot write (mode 444, as a user meets it): the list
-// refuses it, naming why, before the engine opens it, and leaves nothing beside it
-// (a read-only connection would leave its log and index there).
+// reads its name as the file is on disk and leaves nothing beside it (a read-only
+// connection would leave its log and index there); its opening says why it is refused.
 TEST_F(GestioneAziende, ElencoConUnArchivioInSolaLettura) {
     const QString f = database(QStringLiteral("AAA"), QStringLiteral("ALFA SRL"));
     parametri(QStringLiteral("AAA"), archivi, QStringLiteral("0"));
@@ -212,15 +212,11 @@ TEST_F(GestioneAziende, ElencoConUnArchivioInSolaLettura) {
     {
         test::PermessiDiUnUtente utente;
         frmGestioneAziende w;
-        EXPECT_EQ(righe(w), QStringList{QStringLiteral("AAA|Azienda non installata")});
+        EXPECT_EQ(righe(w), QStringList{QStringLiteral("AAA|ALFA SRL")});
     }
     ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0600), 0);
     EXPECT_EQ(accanto(), prima);
-    ASSERT_EQ(messaggi().size(), 1);
-    EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("Impossibile aprire il database ") + f +
-                                         QStringLiteral(": L'archivio ") + f + QStringLiteral(" è in sola lettura: il file ") +
-                                         f + QStringLiteral(" non consente la scrittura")))
-        << messaggi()[0].toStdString();
+    EXPECT_EQ(messaggi(), QStringList());
 }
 
 TEST_F(GestioneAziende, NessunaAziendaEChiusura) {
