@@ -2,7 +2,7 @@
 #include "BenchComune.h"
 #include "DbTest.h"
 #include "core/modRavoServer.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include "db/SqlText.h"
 #include "runtime/Currency.h"
 #include "runtime/RuntimeError.h"

@@ -11,7 +11,7 @@
 #include "common/modRavoClient.h"
 #include "controls/FlexGrid.h"
 #include "db/Connection.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QTemporaryDir>

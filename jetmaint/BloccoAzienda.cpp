@@ -1,9 +1,9 @@
 // The lock file beside a company file (there only while held), the rename that never replaces, and the
 // record of the prototype a company file was aligned to.
 #include "modMurvex.h"
-#include "db/ChiusuraArchivio.h"
-#include "db/RegistroLog.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ChiusuraArchivio.h"
+#include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>

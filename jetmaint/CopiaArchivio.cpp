@@ -1,9 +1,9 @@
 // murvex::CopiaArchivio: a consistent copy of a company database file.
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
-#include "db/PortaArchivi.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/SqliteFile.h"
 #include "modMurvex.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"

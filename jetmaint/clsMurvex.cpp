@@ -2,7 +2,7 @@
 #include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDateTime>

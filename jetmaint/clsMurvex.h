@@ -5,7 +5,7 @@
 // the program folder), compaction and the database passwords. Stored queries are
 // views here; the members that took open databases take connections.
 #pragma once
-#include "db/RecuperoPagine.h"
+#include "db/sqlite/RecuperoPagine.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>

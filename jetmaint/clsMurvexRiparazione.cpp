@@ -2,10 +2,10 @@
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
-#include "db/RecuperoPagine.h"
-#include "db/RegistroLog.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "controls/modRavoClientFinestre.h"
 #include "core/clsDB.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"

@@ -1,5 +1,5 @@
 #include "frmSql.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "client/administration/CorniceDialogo.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "common/modRavoClient.h"

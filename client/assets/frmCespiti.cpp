@@ -10,7 +10,7 @@
 #include "controls/cWaitForMDI.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Recordset.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "fields/BarraRecord.h"
 #include "fields/ControlloCampo.h"
 #include "fields/FormEvents.h"

@@ -1,6 +1,6 @@
 // Zip archives through libzip; see cZip.h.
 #include "common/cZip.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include <QDateTime>
 #include <QDir>

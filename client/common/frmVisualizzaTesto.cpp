@@ -1,5 +1,5 @@
 #include "common/frmVisualizzaTesto.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>

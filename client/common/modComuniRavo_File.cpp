@@ -2,7 +2,7 @@
 #include "core/FileTesto.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
 #include <QComboBox>

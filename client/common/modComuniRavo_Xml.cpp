@@ -3,7 +3,7 @@
 // no entity expansion: a document with a DOCTYPE is refused outright.
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QEventLoop>

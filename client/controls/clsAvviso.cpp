@@ -2,7 +2,7 @@
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
 #include "controls/modRavoClientFinestre.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QFile>
 #include <QGuiApplication>

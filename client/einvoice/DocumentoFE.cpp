@@ -1,6 +1,6 @@
 // The reader of received FatturaPA files over libxml2, in place of the old DOM.
 #include "einvoice/DocumentoFE.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include <QFile>
 #include <QFileInfo>

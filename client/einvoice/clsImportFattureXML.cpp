@@ -1,6 +1,6 @@
 // The import engine: kind tests, date readers, bytes and Base64, the header parse.
 #include "einvoice/clsImportFattureXML.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "runtime/RuntimeError.h"

@@ -4,7 +4,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "runtime/VbRuntime.h"
 #include "schema/Schema.h"

@@ -2,7 +2,7 @@
 // file or every file of a folder handed to the import, the run's log, the moves
 // of imported files, the preview.
 #include "frmImportFattureXML.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "frmBrowseFE.h"
 #include "modFattureFirmate.h"
 #include "common/frmVisualizzaTesto.h"

@@ -1,5 +1,5 @@
 #include "modFattureFirmate.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "common/modRavoClient.h"
 #include "common/modShellSync.h"
 #include "core/clsRiferimentiStandard.h"

@@ -1,6 +1,6 @@
 // The invoice-data file analyser; see frmDatiFattureAnalizza.h.
 #include "invoicedata/frmDatiFattureAnalizza.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"

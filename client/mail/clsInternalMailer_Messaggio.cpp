@@ -6,7 +6,7 @@
 #include "mail/modInternalMailerMXQuery.h"
 #include "runtime/RuntimeError.h"
 #include "db/DbError.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
 #include "clsViewPicture.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "modRavoClientAzienda.h"
 #include "controls/clsAvviso.h"
 #include "common/modComuniRavo.h"

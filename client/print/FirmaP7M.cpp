@@ -1,5 +1,5 @@
 #include "print/FirmaP7M.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

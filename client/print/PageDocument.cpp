@@ -1,5 +1,5 @@
 #include "print/PageDocument.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>

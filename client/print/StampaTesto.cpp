@@ -1,7 +1,7 @@
 // The text print-out through the print object; see StampaTesto.h.
 #include "print/StampaTesto.h"
 #include "core/TestoErrore.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QBuffer>
 #include "common/modComuniRavo.h"
 #include "print/clsKelmo.h"

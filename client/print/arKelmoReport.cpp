@@ -1,7 +1,7 @@
 // The report object: layout files, the rules, and the run that lays out sections
 // over the rows into the page model.
 #include "print/arKelmoReport.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "print/PageRenderer.h"
 #include "common/modRavoClient.h"
 #include "db/ReadOnlyScope.h"

@@ -1,5 +1,5 @@
 #include "print/frmMessaggioEmail.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QBuffer>
 #include "core/clsRiferimentiStandard.h"
 #include "common/MailSender.h"

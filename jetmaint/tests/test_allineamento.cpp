@@ -3,7 +3,7 @@
 #include "AltroProgramma.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "FileDiProva.h"
 #include "FineDiscoPieno.h"
 #include "runtime/ScritturaFile.h"

@@ -5,7 +5,7 @@
 #include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The opening of a file company's archive; see AperturaAzienda.h.
 #include "AperturaAzienda.h"
 #include "RegistroLogAzienda.h"
-#include "db/AperturaArchivio.h"
+#include "db/sqlite/AperturaArchivio.h"
 #include "ui/UserInterface.h"
 
 namespace ravo {

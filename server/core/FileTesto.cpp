@@ -1,6 +1,6 @@
 // Small text files of the program folder; see FileTesto.h.
 #include "core/FileTesto.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QFileInfo>
 #include "runtime/RuntimeError.h"
 #include "runtime/ScritturaFile.h"

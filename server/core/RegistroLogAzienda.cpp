@@ -2,8 +2,8 @@
 #include "RegistroLogAzienda.h"
 #include "ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/RegistroLog.h"
 #include "db/ResultSet.h"
 #include "ui/UserInterface.h"
 

@@ -5,7 +5,7 @@
 #include "standardtables/clsExportRavo.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <QByteArray>

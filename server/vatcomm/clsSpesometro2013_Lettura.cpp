@@ -3,7 +3,7 @@
 #include "vatcomm/clsSpesometro2013.h"
 #include "core/CelleCsv.h"
 #include "core/modComuniRavo.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #pragma once
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "runtime/VbRuntime.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "core/clsDB.h"
 #include "core/clsRiferimentiStandard.h"
 #include "db/Connection.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/VbRuntime.h"

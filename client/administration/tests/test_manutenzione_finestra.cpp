@@ -4,7 +4,7 @@
 // rolled back at once and, after Yes, once more in a transaction it commits: no
 // question ever waits with a transaction open.
 #include "InterfacciaConAzione.h"
-#include "db/ChiusuraArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/ResultSet.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "client/administration/frmManutenzioneArchivi.h"
@@ -14,8 +14,8 @@
 #include "controls/StatusBar.h"
 #include "core/clsDB.h"
 #include "db/Connection.h"
-#include "db/FilePassword.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/FilePassword.h"
+#include "db/sqlite/RegistroLog.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/RuntimeError.h"

@@ -9,7 +9,7 @@
 #include "client/administration/frmCaricaTabelleStandard.h"
 #include "common/modRavoClient.h"
 #include "core/clsDB.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"

@@ -2,7 +2,7 @@
 // client's database (made here, with and without a password), and the
 // workstation's list of files in the work table, ordered by date.
 #include "DbTest.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/Recordset.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "runtime/VbRuntime.h"

@@ -3,7 +3,7 @@
 #include "AltroProgramma.h"
 #include "MailTestEnv.h"
 #include "db/Connection.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QJsonArray>
 #include <QSettings>
 

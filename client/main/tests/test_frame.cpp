@@ -13,7 +13,7 @@
 #include "controls/modRavoClientFile.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "jetmaint/clsMurvex.h"
 #include "main/QtUserInterface.h"
 #include "main/clsViewPicture.h"

@@ -13,7 +13,7 @@
 #include "core/clsDB.h"
 #include "core/clsRiferimentiStandard.h"
 #include "core/clsUtenti.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/Recordset.h"
 #include "jetmaint/clsMurvex.h"
 #include "main/frmAbout.h"

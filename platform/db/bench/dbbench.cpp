@@ -29,15 +29,15 @@
 // "dbbench close [--rounds N] [--dir D]": the close of a session that saved (20 saves,
 // then the close that writes the log into the file and removes it), through the layer
 // and through the bare engine, median of N rounds (default 200).
-#include "db/ChiusuraArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/MemoriaRisultati.h"
 #include "db/Recordset.h"
-#include "db/RecuperoPagine.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include "db/sqlite/SqliteFile.h"
 #include "db/ResultSet.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>

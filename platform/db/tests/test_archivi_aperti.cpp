@@ -4,9 +4,9 @@
 // the connection is closed the file is still refused, as a database.
 #include "AltroProgramma.h"
 #include "DbTestFixture.h"
-#include "db/ArchiviAperti.h"
-#include "db/FileCompagni.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ArchiviAperti.h"
+#include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>

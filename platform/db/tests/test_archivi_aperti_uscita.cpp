@@ -4,7 +4,7 @@
 // whose exit status is what the test reads; freed memory is filled there, so that a
 // registry destroyed before the connection makes the child fail, not pass by chance.
 #include "SecondaPostazione.h"
-#include "db/ArchiviAperti.h"
+#include "db/sqlite/ArchiviAperti.h"
 #include "db/Connection.h"
 #include <QCoreApplication>
 #include <QProcess>

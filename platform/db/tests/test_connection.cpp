@@ -1,7 +1,7 @@
 // The data-access layer on both kinds: text compares, amounts, dates, Null,
 // transactions, locks, passwords, exact sums and values passing through unchanged.
 #include "DbTestFixture.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>

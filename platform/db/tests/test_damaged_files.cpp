@@ -2,7 +2,7 @@
 // file still in rollback-journal mode are refused as damaged, and left untouched.
 // And what a company file keeps of a deleted row: nothing.
 #include "DbTestFixture.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>

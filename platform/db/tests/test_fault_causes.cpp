@@ -4,7 +4,7 @@
 // itself leaves the first error the one shown; a small file system filled up, then
 // room made: a failed commit leaves the connection usable again.
 #include "DbTestFixture.h"
-#include "db/CausaSqlite.h"
+#include "db/sqlite/CausaSqlite.h"
 #include "DiscoPiccolo.h"
 #include <QFile>
 #include <sqlite3.h>

@@ -8,10 +8,10 @@
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "db/ReadOnlyScope.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 // the company; the process keeps its locks and the other program's writes stay seen.
 #include "AltroProgramma.h"
 #include "DbTestFixture.h"
-#include "db/ArchiviAperti.h"
-#include "db/FileCompagni.h"
-#include "db/FilePassword.h"
-#include "db/PortaArchivi.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ArchiviAperti.h"
+#include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/FilePassword.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QDirIterator>

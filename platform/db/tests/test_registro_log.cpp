@@ -7,9 +7,9 @@
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // lock of the process's connection stays, and so does what it writes for the others.
 #include "AltroProgramma.h"
 #include "DbTestFixture.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "core/modFWRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/Recordset.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"

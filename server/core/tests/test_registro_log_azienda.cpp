@@ -5,9 +5,9 @@
 #include "SecondaPostazione.h"
 #include "core/AperturaAzienda.h"
 #include "core/RegistroLogAzienda.h"
-#include "db/ChiusuraArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "DbTest.h"
 #include "RifiutaScrittura.h"
 #include "db/DbError.h"
-#include "db/FilePassword.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "standardtables/clsCaricaTabelleStandard.h"

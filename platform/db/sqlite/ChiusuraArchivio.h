@@ -13,7 +13,7 @@
 // removed the log; a session that finds another's lock at its opening trusts the
 // check that other one's opening made.
 #pragma once
-#include "db/ImprontaFile.h"
+#include "db/sqlite/ImprontaFile.h"
 #include <QString>
 
 namespace ravo::db::chiusura {

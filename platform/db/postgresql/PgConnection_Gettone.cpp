@@ -7,7 +7,7 @@
 // company's schema by the first session that needs it; marks whose answer came are
 // deleted together with a later write, those of answers lost after a day. A session
 // that cannot make or use the table writes in two round trips, as before.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <QRandomGenerator>
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // (Connection::Accoda) and sent with it in one pipeline, their answers checked
 // there; and the question of the transaction's number asked with its first write,
 // so that the COMMIT needs no round trip of its own to be asked about later.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <algorithm>
 #include <cctype>
 

@@ -1,6 +1,6 @@
 // The server kind: the columns and rows of a result, typed as the catalogue says,
 // and the forward-only read in single-row mode.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <QRegularExpression>
 #include <charconv>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The server kind: statements sent to the server, prepared once and run again,
 // with the commands that wait for them, in one round trip where they can.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <algorithm>
 #include <cctype>
 #include <optional>

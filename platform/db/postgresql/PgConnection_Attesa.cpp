@@ -1,6 +1,6 @@
 // The server kind: the wait for the server's answer, its notice, and the user's
 // cancel.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include "ui/UserInterface.h"
 #include <QElapsedTimer>
 #include <algorithm>

@@ -2,11 +2,11 @@
 // are those of the engine's file format: a table is a tree of interior pages (child
 // page numbers, each with the largest row id below it) over leaf pages (cells of a
 // row id and a record), a record's end spilling into a chain of overflow pages.
-#include "db/RecuperoPagine.h"
+#include "db/sqlite/RecuperoPagine.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/ImprontaValori.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ImprontaValori.h"
+#include "db/sqlite/SqliteFile.h"
 #include "db/Values.h"
 #include <QByteArray>
 #include <QHash>

@@ -1,11 +1,11 @@
 // The record of a database file's log; see RegistroLog.h.
-#include "db/RegistroLog.h"
-#include "db/AperturaArchivio.h"
+#include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/AperturaArchivio.h"
 #include "db/DbError.h"
-#include "db/PortaArchivi.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/SqliteFile.h"
 #include "db/Values.h"
-#include "db/ImprontaFile.h"
+#include "db/sqlite/ImprontaFile.h"
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The password hash of an embedded file: PBKDF2-HMAC-SHA256 with a random salt per
 // file, kept in the layer's own one-row table.
-#include "db/FilePassword.h"
-#include "db/CausaSqlite.h"
+#include "db/sqlite/FilePassword.h"
+#include "db/sqlite/CausaSqlite.h"
 #include "db/DbError.h"
-#include "db/PortaArchivi.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/RegistroLog.h"
 #include "db/Values.h"
 #include <QFileInfo>
 #include <openssl/crypto.h>

@@ -1,6 +1,6 @@
 // The server kind: the outcome of a COMMIT whose answer did not come, asked of
 // a new connection, and the write outside a transaction that runs in one of its own.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include "ui/UserInterface.h"
 #include <QElapsedTimer>
 #include <chrono>

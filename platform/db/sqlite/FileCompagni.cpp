@@ -1,7 +1,7 @@
 // The companion files of a database file; see FileCompagni.h.
-#include "db/FileCompagni.h"
-#include "db/ChiusuraArchivio.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/ChiusuraArchivio.h"
+#include "db/sqlite/RegistroLog.h"
 
 namespace ravo::db {
 

@@ -1,10 +1,10 @@
 // The opening of a company's database file in one pass; see AperturaArchivio.h.
-#include "db/AperturaArchivio.h"
-#include "db/PortaArchivi.h"
-#include "db/CausaSqlite.h"
-#include "db/ChiusuraArchivio.h"
+#include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/CausaSqlite.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
-#include "db/ControlloArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <QFileInfo>

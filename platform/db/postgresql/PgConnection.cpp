@@ -1,7 +1,7 @@
 // The server kind over libpq: connection set-up, the statements' entry points,
 // the session's settings and the server's errors. The class's other jobs are in
 // PgConnection_*.cpp (see PgConnection_Interno.h).
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include "db/ReadOnlyScope.h"
 #include <charconv>
 #include <cstdlib>

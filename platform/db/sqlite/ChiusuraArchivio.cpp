@@ -1,7 +1,7 @@
 // The note of a database file's last clean close; see ChiusuraArchivio.h.
-#include "db/ChiusuraArchivio.h"
-#include "db/AperturaArchivio.h"
-#include "db/ImprontaFile.h"
+#include "db/sqlite/ChiusuraArchivio.h"
+#include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/ImprontaFile.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>

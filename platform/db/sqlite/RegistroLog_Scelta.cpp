@@ -1,12 +1,12 @@
 // The user's choice about a log the record cannot prove the file's own: what the
 // company holds with it and without it, read from a scratch copy; the log applied
 // after the file is kept, or set aside under a name of its own. See RegistroLog.h.
-#include "db/ArchiviAperti.h"
+#include "db/sqlite/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/ImprontaFile.h"
-#include "db/RegistroLog.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/ImprontaFile.h"
+#include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The registry of the database files this process holds; see ArchiviAperti.h.
-#include "db/ArchiviAperti.h"
-#include "db/FileCompagni.h"
-#include "db/PortaArchivi.h"
+#include "db/sqlite/ArchiviAperti.h"
+#include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/PortaArchivi.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The server kind: a connection the server closed between statements (a backend
 // terminated, a server restarted) is opened again with the session's settings.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <QStringList>
 #include <algorithm>
 #include <poll.h>

@@ -11,8 +11,8 @@
 // ChiusuraArchivio.h): each is read once by the opening, and written by the session
 // that holds the file.
 #pragma once
-#include "db/ImprontaFile.h"
-#include "db/RegistroLog.h"
+#include "db/sqlite/ImprontaFile.h"
+#include "db/sqlite/RegistroLog.h"
 #include <QByteArray>
 #include <QString>
 

@@ -1,11 +1,11 @@
 // The checks of a company's database file; see ControlloArchivio.h.
-#include "db/ControlloArchivio.h"
-#include "db/ChiusuraArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/ImprontaValori.h"
+#include "db/sqlite/ImprontaValori.h"
 #include "db/ResultSet.h"
-#include "db/SqliteFile.h"
+#include "db/sqlite/SqliteFile.h"
 #include "db/Values.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>

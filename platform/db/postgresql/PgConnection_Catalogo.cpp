@@ -1,7 +1,7 @@
 // The server kind: the catalogue's tables and columns read from pg_class and
 // pg_attribute.
-#include "db/FilePassword.h"
-#include "db/PgConnection_Interno.h"
+#include "db/sqlite/FilePassword.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <QRegularExpression>
 
 namespace ravo::db::pg {

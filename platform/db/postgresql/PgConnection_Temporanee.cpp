@@ -1,6 +1,6 @@
 // The server kind: the session's work tables (temporary tables), and those lost
 // with a connection opened again.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <QRegularExpression>
 
 namespace ravo::db::pg {

@@ -1,6 +1,6 @@
 // The server kind: BEGIN, savepoints, COMMIT and ROLLBACK, sent with the next
 // statement where no round trip of their own is needed.
-#include "db/PgConnection_Interno.h"
+#include "db/postgresql/PgConnection_Interno.h"
 #include <algorithm>
 
 namespace ravo::db::pg {

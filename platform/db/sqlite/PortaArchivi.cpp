@@ -1,6 +1,6 @@
 // The gate of every opening of a file by its path; see PortaArchivi.h.
-#include "db/PortaArchivi.h"
-#include "db/ArchiviAperti.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/ArchiviAperti.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <QDir>

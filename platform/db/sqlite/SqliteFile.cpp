@@ -1,9 +1,9 @@
 // Reading a database file's bytes through the engine's own descriptor (see SqliteFile.h).
-#include "db/SqliteFile.h"
-#include "db/ArchiviAperti.h"
+#include "db/sqlite/SqliteFile.h"
+#include "db/sqlite/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/PortaArchivi.h"
+#include "db/sqlite/PortaArchivi.h"
 #include "db/Values.h"
 #include <QUrl>
 #include <QCryptographicHash>
