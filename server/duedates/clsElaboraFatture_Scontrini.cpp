@@ -136,6 +136,14 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
     qint32 registrazioni = 0;
     QStringList escluse;
 
+    // Each entry below starts again after a DuplicateKey: its number may be foreseen.
+    struct Previsione {
+        clsPrimaNota& pn;
+        const bool prima;
+        ~Previsione() { pn.NumeroPrevisto = prima; }
+    } previsione{objPrimaNota, objPrimaNota.NumeroPrevisto};
+    objPrimaNota.NumeroPrevisto = true;
+
     MousePointerClessidra();
     try {
         const QDate da = vb::DateValue(avar_DaData).date(), a = vb::DateValue(avar_AData).date();
@@ -167,7 +175,6 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
 
         for (const Gruppo& g : gruppi) {
             const Variant giorno(g.giorno);
-            const int decimali = DecimaliImporto(g.valuta.isEmpty() ? Variant() : Variant(g.valuta), cn);
             msgBar(QStringLiteral("Elaborazione scontrini del giorno ") + g.giorno.toString(QStringLiteral("dd/MM/yyyy")));
             // One entry with its flags; its numbers taken under the journal counters'
             // lock; a number stored meanwhile by a writer outside that lock makes the
@@ -184,6 +191,14 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                                                       causaleMagazzino + QLatin1Char(' ') + g.giorno.toString(Qt::ISODate));
                     objPrimaNota.PrecaricaCausale(testo(causale));
                     modRavoServer::PrecaricaDecimaliValuta(Variant(g.valuta), cn);
+                    // The journal counters' lock, under which the register's series is
+                    // read, so that two workstations posting different days never take
+                    // one document number: sent with the sums too.
+                    objPrimaNota.BloccaProgressiviPrimaNota();
+                    Variant documentoLetto;
+                    objProgrNumerazione.AccodaNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro),
+                                                                   Variant(QString()),
+                                                                   [&documentoLetto](const Variant& n) { documentoLetto = n; });
                     // The VAT of the same day, causal, currency and rate, by code; the
                     // lines without a code count in the revenue only.
                     std::vector<Iva> codici;
@@ -196,7 +211,8 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                                 cn, db::LockType::ReadOnly,
                                 {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
                                  Variant(g.cambio)});
-                        codici = PerCodice(rs, decimali);
+                        // The currency's decimals came with the sums (announced above).
+                        codici = PerCodice(rs, DecimaliImporto(g.valuta.isEmpty() ? Variant() : Variant(g.valuta), cn));
                     }
                     if (codici.empty()) {
                         cn->RollbackTrans();
@@ -207,12 +223,10 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                         ricaviGiorno += c.imponibile;
                         lordo += c.imponibile + c.imposta;
                     }
-                    // The registration's number first: it takes the journal counters' lock,
-                    // under which the register's series is read too, so that two
-                    // workstations posting different days never take one document number.
+                    // Foreseen on the server kind and checked under the lock with the writes:
+                    // wrong, the entry starts again (DuplicateKey, below).
                     const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
-                    const qint32 documento =
-                        vb::CLng(objProgrNumerazione.GetNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro), Variant(QString())));
+                    const qint32 documento = vb::CLng(documentoLetto);
                     auto riga = [&](const char* tipo, int n, const char* lato, const QString& conto, const Currency& importo) {
                         RigaAutomaticaPrimaNota r;
                         r.NumeroRegistrazioneTmp = Variant(numero);

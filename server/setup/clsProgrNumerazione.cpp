@@ -1,6 +1,8 @@
 // clsProgrNumerazione: numbering series of documents and protocols.
 #include "clsProgrNumerazione.h"
 #include "SetupUtil.h"
+#include "core/modComuniRavo.h"
+#include "db/ResultSet.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <limits>
@@ -36,12 +38,8 @@ Condizione SerieContabile(const Variant& tipo, const Variant& registro, const Va
     return DellaSerie(tipo, Variant(QString()), registro, Variant(QStringLiteral("000")), serie);
 }
 
-Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c, QString* dataUltimo = nullptr) {
-    db::Recordset rs;
-    Apri(rs, cn, c, db::LockType::ReadOnly);
-    if (dataUltimo) *dataUltimo = rs.Eof() ? QString() : setup::TestoFormattato(rs, QStringLiteral("DataUltimoDoc"));
-    if (rs.Eof()) return Variant(qint16(1));
-    const Variant memorizzato = setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0));
+// The number after the one stored (the series' row read, Null without one).
+Variant DopoIlMemorizzato(const Variant& memorizzato) {
     // A stored value that is no whole number must not turn into a proposal.
     qint64 ultimo = 0;
     try {
@@ -53,6 +51,14 @@ Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c, QString
     if (ultimo >= std::numeric_limits<qint32>::max())
         throw RuntimeError(err::Overflow, QStringLiteral("Numerazione esaurita: ultimo numero %1.").arg(ultimo));
     return Variant(qint32(ultimo + 1));
+}
+
+Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c, QString* dataUltimo = nullptr) {
+    db::Recordset rs;
+    Apri(rs, cn, c, db::LockType::ReadOnly);
+    if (dataUltimo) *dataUltimo = rs.Eof() ? QString() : setup::TestoFormattato(rs, QStringLiteral("DataUltimoDoc"));
+    if (rs.Eof()) return Variant(qint16(1));
+    return DopoIlMemorizzato(setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0)));
 }
 
 } // namespace
@@ -108,6 +114,18 @@ Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegis
 Variant clsProgrNumerazione::GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                                      const Variant& SerieDocumento) {
     return ProssimoNumero(cn, SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento));
+}
+
+void clsProgrNumerazione::AccodaNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                     const Variant& SerieDocumento, std::function<void(const Variant&)> letto) {
+    const Condizione c = SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento);
+    cn->AccodaLettura(QStringLiteral("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE") + c.where, c.params,
+                      [letto = std::move(letto)](const db::ResultSet& rs) {
+                          if (rs.rows == 0) letto(Variant(qint16(1)));
+                          else
+                              letto(DopoIlMemorizzato(
+                                  modComuniRavo::GetValoreCampo(rs.at(0, 0), rs.columns[0].adoType, Variant(0))));
+                      });
 }
 
 QString clsProgrNumerazione::GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,

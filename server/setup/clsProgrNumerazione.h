@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace ravo {
@@ -37,6 +38,10 @@ public:
     Variant GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo = nullptr);
     Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento);
+    // The same, read with the next statement that waits for an answer (server kind) or
+    // at once (file kind); letto gets the number.
+    void AccodaNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                    const Variant& SerieDocumento, std::function<void(const Variant&)> letto);
     // "dd/mm/yyyy" of the last document of the series, or "".
     QString GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                    const Variant& SerieDocumento);

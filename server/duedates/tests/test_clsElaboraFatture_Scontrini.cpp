@@ -261,6 +261,34 @@ TEST_P(Scontrini, DuePostazioniGiorniDiversiNumeriDiversi) {
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
 }
 
+// Round trips on the server kind: beyond the run's own reads (the day groups, the
+// causal, the left-out lines: a run over days with nothing to post), an entry costs two
+// once the connection has numbered one: the day's lock with its sums, the counters' lock,
+// the series' document number and the announced reads; then the writes with the
+// foreseen number's check and the COMMIT.
+TEST_P(Scontrini, DueGiriPerRegistrazione) {
+    constexpr int kGiorni = 5;
+    for (int i = 0; i < kGiorni; ++i)
+        cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
+                    "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
+                    "[Sconto Pagamento %], [Flag Elaborato Scontrini]) VALUES (?, 'S', 'SC', ?, 'VC', '', 1, 'V22', 61, 1, 0, 0)",
+                    {Variant(++m_numero), Variant(QDate(2024, 3, 10 + i))});
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 1, 1);
+    ASSERT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+    quint64 inizio = cn->GiriServer();
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 20, 31);   // nothing to post
+    const quint64 proprie = cn->GiriServer() - inizio;
+    inizio = cn->GiriServer();
+    ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 10, 14);
+    const quint64 giri = cn->GiriServer() - inizio;
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1 + kGiorni);
+    EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00006");
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        EXPECT_GT(proprie, 0u);
+        EXPECT_EQ(giri - proprie, quint64(2 * kGiorni));
+    }
+}
+
 RAVO_BOTH_KINDS(Scontrini);
 
 } // namespace
