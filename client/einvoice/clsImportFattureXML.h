@@ -343,8 +343,11 @@ public:
     enum class Ricontrollo { Prosegui, Ripeti, Annulla };
     // The lock is the journal's (the company counters' row), which every save of a
     // registration takes first and the new registration's number needs anyway.
+    // sottoIlBlocco, when given, announces the reads the save makes under the lock: they
+    // go with the check's own read.
     Ricontrollo RicontrollaDoppia(clsPrimaNota& primaNota, const std::function<QString()>& giaRegistrata,
-                                  QString& doppiaAccettata, LogImportFE& log);
+                                  QString& doppiaAccettata, LogImportFE& log,
+                                  const std::function<void()>& sottoIlBlocco = {});
 
 private:
     // The run's settings, read at the first file (each time without a run's reads).

@@ -261,10 +261,12 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
 
 clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrimaNota& primaNota,
                                                                        const std::function<QString()>& giaRegistrata,
-                                                                       QString& doppiaAccettata, LogImportFE& log) {
+                                                                       QString& doppiaAccettata, LogImportFE& log,
+                                                                       const std::function<void()>& sottoIlBlocco) {
     // The same document from another workstation is either stored and met here,
     // or waits for this one.
     primaNota.BloccaProgressiviPrimaNota();
+    if (sottoIlBlocco) sottoIlBlocco();
     const QString doppia = giaRegistrata();
     if (doppia.isEmpty() || doppia == doppiaAccettata) return Ricontrollo::Prosegui;
     cn->RollbackTrans();

@@ -572,7 +572,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                             Arrotonda(p.importo, decimali), {idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
     }
 
-    // 13, 19-23. The registration in one transaction.
+    // 13, 19-23. The registration in one transaction. Its number is foreseen: one taken
+    // meanwhile fails the save with the duplicate key, and the next attempt reads it.
+    struct Previsto {
+        clsPrimaNota& pn;
+        const bool prima = pn.NumeroPrevisto;
+        ~Previsto() { pn.NumeroPrevisto = prima; }
+    } previsto{*s.objPrimaNota};
+    s.objPrimaNota->NumeroPrevisto = true;
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;
         cn->BeginTrans();
@@ -580,7 +587,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             // The causal the lines read, announced: the server kind sends it with the check.
             s.objPrimaNota->PrecaricaCausale(causale);
             // The journal's lock first, then the check again.
-            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
+            // The register's row is read under the lock, with the check.
+            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, [&] {
+                s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(QStringLiteral("01")));
+            });
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
@@ -686,6 +696,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             return true;
         } catch (const RuntimeError& e) {
             cn->RollbackTrans();
+            s.objPrimaNota->RileggiNumero();
             const auto* dbe = dynamic_cast<const db::DbError*>(&e);
             if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
             log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")

@@ -108,6 +108,8 @@ public:
     Variant GetNumeroNuovaRegistrazionePrimaNota();
     // The caller starts the whole save again after a DuplicateKey (its retry loop).
     bool NumeroPrevisto = false;
+    // After a save rolled back: the next one reads the number instead of foreseeing it.
+    void RileggiNumero();
     bool ExistRegistrazione(const Variant& numeroRegistrazione);
     Currency GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva, const Variant& AliquotaIva);
     // Applies (Storno false) or takes back the balance effect of the line T stands on.

@@ -145,6 +145,10 @@ Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
     return Variant(vb::Format(Variant(n), QStringLiteral("00000")));
 }
 
+void clsPrimaNota::RileggiNumero() {
+    if (cn) DimenticaNumeroPrevisto(cn);
+}
+
 Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
     // Holds the company counters' row to the end of the save: a second workstation
     // asking meanwhile waits and then sees this registration.

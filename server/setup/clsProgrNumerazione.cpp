@@ -3,9 +3,11 @@
 #include "SetupUtil.h"
 #include "core/modComuniRavo.h"
 #include "db/ResultSet.h"
+#include "db/TransactionId.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include <limits>
+#include <utility>
 
 namespace ravo {
 
@@ -61,6 +63,25 @@ Variant ProssimoNumero(const db::ConnectionPtr& cn, const Condizione& c, QString
     return DopoIlMemorizzato(setup::Campo(rs, QStringLiteral("NumeroUltimoDoc"), Variant(0)));
 }
 
+// The same from the rows of an announced read.
+Variant ProssimoNumero(const db::ResultSet& righe, QString* dataUltimo) {
+    const auto colonna = [&](const QString& nome) {
+        for (size_t i = 0; i < righe.columns.size(); ++i)
+            if (righe.columns[i].name.compare(nome, Qt::CaseInsensitive) == 0) return i;
+        throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Colonna '%1' assente.").arg(nome));
+    };
+    const bool trovata = righe.rows > 0;
+    if (dataUltimo) {
+        const size_t d = colonna(QStringLiteral("DataUltimoDoc"));
+        *dataUltimo = trovata ? vb::AsText(modComuniRavo::GetValoreCampoFormattato(righe.at(0, d), righe.columns[d].adoType,
+                                                                                  QString()))
+                              : QString();
+    }
+    if (!trovata) return Variant(qint16(1));
+    const size_t n = colonna(QStringLiteral("NumeroUltimoDoc"));
+    return DopoIlMemorizzato(modComuniRavo::GetValoreCampo(righe.at(0, n), righe.columns[n].adoType, Variant(0)));
+}
+
 } // namespace
 
 bool clsProgrNumerazione::LocalizzaRecord(db::Recordset& T, const Variant& TipoRegistro,
@@ -107,7 +128,27 @@ bool clsProgrNumerazione::CancellaRecord(const Variant& TipoRegistro, const Vari
     return true;
 }
 
+void clsProgrNumerazione::PrecaricaNuovoProtocollo(const Variant& NumeroRegistro) {
+    m_protocollo.reset();
+    const quint64 transazione = db::TransactionId(*cn);
+    if (cn->kind() != db::Kind::PostgreSQL || transazione == 0) return;
+    auto annunciata = std::make_shared<ProtocolloAnnunciato>();
+    annunciata->transazione = transazione;
+    annunciata->registro = vb::AsText(NumeroRegistro);
+    const Condizione c = SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString()));
+    cn->AccodaLettura(kSelect + QStringLiteral(" WHERE") + c.where, c.params,
+                      [annunciata](const db::ResultSet& righe) {
+                          annunciata->righe = std::make_shared<db::ResultSet>(righe);
+                      });
+    m_protocollo = std::move(annunciata);
+}
+
 Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo) {
+    if (const auto a = std::exchange(m_protocollo, nullptr);
+        a && a->transazione == db::TransactionId(*cn) && a->registro == vb::AsText(NumeroRegistro)) {
+        if (!a->righe) cn->Sincronizza();
+        if (a->righe) return ProssimoNumero(*a->righe, dataUltimo);
+    }
     return ProssimoNumero(cn, SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString())), dataUltimo);
 }
 

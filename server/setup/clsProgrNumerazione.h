@@ -7,9 +7,14 @@
 #include "runtime/Variant.h"
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ravo {
+
+namespace db {
+struct ResultSet;
+}
 
 // One series as the numbering screens list and save it.
 struct SerieNumerazione {
@@ -36,6 +41,11 @@ public:
     // dataUltimo (when given) receives GetDataUltimoDocumento's answer for the
     // register, from the same read.
     Variant GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo = nullptr);
+    // Announces the register's row the next GetNumeroNuovoProtocollo of this transaction
+    // reads: on the server kind it goes with the next statement that waits for an
+    // answer. Called under the lock the protocol is taken under, so the row read is the
+    // one the save stands on. Nothing on the file kind nor outside a transaction.
+    void PrecaricaNuovoProtocollo(const Variant& NumeroRegistro);
     Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento);
     // The same, read with the next statement that waits for an answer (server kind) or
@@ -58,6 +68,14 @@ public:
     // stored series as they were (Cancel true and false on a refusal).
     bool SalvaTuttiRecord(const std::vector<SerieNumerazione>& serie, const Variant& clientID, qint32 hWnd,
                           bool& Cancel);
+
+private:
+    struct ProtocolloAnnunciato {
+        quint64 transazione = 0;
+        QString registro;
+        std::shared_ptr<const db::ResultSet> righe;   // set when the answer came
+    };
+    std::shared_ptr<ProtocolloAnnunciato> m_protocollo;
 };
 
 } // namespace ravo

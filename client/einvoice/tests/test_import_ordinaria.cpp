@@ -463,6 +463,38 @@ TEST_P(ImportOrdinaria, DueConnessioni) {
               Conta("SELECT count(*) FROM [Scadenziario]"));
 }
 
+// A workstation imports between two invoices of another: the number the first one's
+// connection foresaw and the protocol it last read are taken, and its next invoice
+// still gets the next of each, its lines and due dates stored once.
+TEST_P(ImportOrdinaria, NumeroEProtocolloPresiDaUnAltraPostazione) {
+    const db::ConnectionPtr altra = openAgain();
+    FatturaDiProva f;
+    f.pagamenti = {PagamentoFE{}};
+    LogImportFE log;
+    qint32 n1 = 0, n2 = 0, n3 = 0;
+    InizioElaborazione();
+    f.numero = "FT20";
+    ASSERT_TRUE(Importa(f, log, n1));
+    const long righe = Conta("SELECT count(*) FROM [Prima Nota]");
+    Collega(altra);
+    f.numero = "FT21";
+    ASSERT_TRUE(Importa(f, log, n2));
+    Collega(cn);
+    f.numero = "FT22";
+    ASSERT_TRUE(Importa(f, log, n3)) << log.righe.join(u'\n').toStdString();
+    EXPECT_EQ(QList<qint32>({n1, n2, n3}), QList<qint32>({1, 2, 3}));
+    QStringList protocolli;
+    AccodaRighe(protocolli, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDiProtocollo] FROM [Prima Nota] ORDER BY 1");
+    EXPECT_EQ(protocolli, QStringList({"00001|1", "00002|2", "00003|3"}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 3 * righe);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 3);
+    EXPECT_EQ(Conta("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2' AND "
+                    "[NumeroRegistro] = '01'"),
+              3);
+    EXPECT_TRUE(log.righe.filter(QStringLiteral("Errore")).isEmpty()) << log.righe.join(u'\n').toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 } // namespace
 
 RAVO_BOTH_KINDS(ImportOrdinaria);

@@ -166,6 +166,32 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [Numero Progressivo]) FROM [Scadenziario]"), 4);
 }
 
+// On the server kind an invoice of a known supplier with two due dates, after a
+// first one of the same run, costs a bounded number of round trips; its
+// registration and protocol numbers are the next ones, as read without announcing.
+TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
+    if (cn->kind() != db::Kind::PostgreSQL) GTEST_SKIP() << "round trips are the server kind's";
+    FatturaDiProva a, b;
+    a.numero = "FT1";
+    b.numero = "FT2";
+    a.pagamenti = b.pagamenti = {P("MP05", "2019-04-30", "61.00"), P("MP12", "2019-05-31", "61.00")};
+    LogImportFE log;
+    qint32 n = 0;
+    InizioElaborazione();   // the settings read once for the run, as the import window does
+    ASSERT_TRUE(Importa(a, log, n)) << log.righe.join("\n").toStdString();
+    const quint64 prima = cn->GiriServer();
+    ASSERT_TRUE(Importa(b, log, n)) << log.righe.join("\n").toStdString();
+    const quint64 giri = cn->GiriServer() - prima;
+    EXPECT_LE(giri, 11u);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 1);
+    EXPECT_EQ(Conta("SELECT max([NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 2);
+    EXPECT_EQ(Conta("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2' AND "
+                    "[NumeroRegistro] = '01'"),
+              2);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = '00002'"), 2);
+}
+
 } // namespace
 
 RAVO_BOTH_KINDS(ImportScadenze);
