@@ -302,6 +302,22 @@ void clsScadenze::SalvaRecordNuovi(const std::vector<ScadenzaDati>& valori, std:
     if (valori.empty()) return;
     const qint32 primo = ProssimoNumero(cn, QStringLiteral("SCA"), QStringLiteral("Numero Progressivo"), clientID, hWnd,
                                         qint32(valori.size()));
+    // On the server kind the rows go together, in one savepoint and one round trip; a
+    // number stored meanwhile takes them all back, and they are made one by one below.
+    if (valori.size() > 1 && cn->kind() == db::Kind::PostgreSQL && cn->TransactionLevel() > 0) {
+        try {
+            modRavoServer::EseguiProtetto(cn, [&] {
+                for (size_t i = 0; i < valori.size(); ++i)
+                    registry::InserisciRiga(cn, kScadenziario, Colonne(primo + qint32(i), valori[i]), clientID, hWnd,
+                                            true);
+                cn->Sincronizza();
+            });
+            for (size_t i = 0; i < valori.size(); ++i) numeri.push_back(primo + qint32(i));
+            return;
+        } catch (const db::DbError& e) {
+            if (e.Number() != db::dberr::DuplicateKey) throw;
+        }
+    }
     for (size_t i = 0; i < valori.size(); ++i) {
         const qint32 numero = primo + qint32(i);
         try {

@@ -220,9 +220,10 @@ void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiav
 }
 
 void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
-                   const Variant& clientID, qint32 hWnd) {
+                   const Variant& clientID, qint32 hWnd, bool accodata) {
     const RigaConvertita r = Converti(cn, tabella, valori, clientID, hWnd);
-    cn->Execute(Inserimento(tabella, r.colonne), r.valori);
+    if (accodata) cn->Accoda(Inserimento(tabella, r.colonne), r.valori);
+    else cn->Execute(Inserimento(tabella, r.colonne), r.valori);
 }
 
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {

@@ -134,8 +134,9 @@ void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiav
 // Adds a new row, its key among the columns, with one INSERT and the caller's
 // stamp, nothing read first; a key already stored raises the duplicate key error
 // (run it in a savepoint to go on after one). Values converted as ScriviRiga does.
+// accodata: sent as Connection::Accoda sends, its error raised by what sends it.
 void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
-                   const Variant& clientID, qint32 hWnd);
+                   const Variant& clientID, qint32 hWnd, bool accodata = false);
 // Saves the current row of an updatable recordset (added when rs is at its end);
 // controlla reports an existing row another window stamped as SalvaRecord does
 // (False, Cancel True, nothing written or asked). rs is closed afterwards.
