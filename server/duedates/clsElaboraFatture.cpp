@@ -115,11 +115,15 @@ bool clsElaboraFatture::PrenotaFattura(const Variant& NumeroDocumento, const Var
                             Variant(DataDocumento), libera);
     registry::Chiave k = PerFattura(NumeroDocumento, SerieDocumento, Variant(DataDocumento));
     k.Sql(libera);
+    // The row locked while it is still free, a condition the server refuses itself: it
+    // needs no answer before the COMMIT. A second workstation waits on the lock, then
+    // finds the row posted.
+    cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Fatture]") + k.Where() +
+                           QStringLiteral(" FOR UPDATE)"),
+                       k.Parametri(), [] { throw FatturaGiaContabilizzata{}; });
     std::vector<Variant> params{Variant(qint16(1))};
     params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
-    cn->Accoda(QStringLiteral("UPDATE [Fatture] SET [Elaborata] = ?") + k.Where(), params, [](long righe) {
-        if (righe == 0) throw FatturaGiaContabilizzata{};
-    });
+    cn->Accoda(QStringLiteral("UPDATE [Fatture] SET [Elaborata] = ?") + k.Where(), params);
     return true;
 }
 

@@ -59,6 +59,20 @@ struct RigaAutomaticaPrimaNota {
     int DecimaliValutaTmp = -1;
 };
 
+// For a posting whose every entry starts again after a DuplicateKey: its registration
+// numbers may be foreseen (clsPrimaNota::NumeroPrevisto) while it runs.
+class NumeriPrevisti {
+public:
+    explicit NumeriPrevisti(clsPrimaNota& pn);
+    ~NumeriPrevisti();
+    NumeriPrevisti(const NumeriPrevisti&) = delete;
+    NumeriPrevisti& operator=(const NumeriPrevisti&) = delete;
+
+private:
+    clsPrimaNota& m_pn;
+    const bool m_prima;
+};
+
 // The causals and accounts of the invoice posting, as the posting window passes
 // them (7-character sub-accounts, causal codes), and its two run settings.
 struct ArgomentiElaborazioneFatture {
@@ -289,9 +303,9 @@ private:
                       const Variant& SerieDocumento, const Variant& DataDocumento, const QString& condizione = QString());
     // Claims an invoice for its posting inside the caller's transaction ([Elaborata]
     // from 0 to 1, the row held to its end). The file kind answers at once (False:
-    // posted already). The server kind keeps the claim for the next statement that
-    // waits for an answer and answers True: a claim that changes nothing then raises
-    // FatturaGiaContabilizzata from that statement, and the transaction cannot commit.
+    // posted already). The server kind keeps the claim, with the row's check, for the
+    // next statement that waits for an answer or the COMMIT, and answers True: a row
+    // posted already then raises FatturaGiaContabilizzata there, and nothing commits.
     struct FatturaGiaContabilizzata {};
     bool PrenotaFattura(const Variant& NumeroDocumento, const Variant& SerieDocumento, const QDate& DataDocumento);
     // UpdateDatiRegistrazioneInScadenza whose answer nobody waits for: on the server

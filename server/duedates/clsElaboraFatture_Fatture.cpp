@@ -6,6 +6,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
+#include "db/ResultSet.h"
 #include "db/Recordset.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
@@ -142,7 +143,10 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         if (objFormAttiva) objFormAttiva->MsgBar(t, 1);
     };
     qint32 registrazioni = 0;
+    QStringList codiciAzienda;
 
+    // Each document below starts again after a DuplicateKey.
+    const NumeriPrevisti previsti(objPrimaNota);
     MousePointerClessidra();
     db::Recordset rs;
     try {
@@ -193,7 +197,43 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                                                                    : rif.avar_CausaleFatture));
             modRavoServer::PrecaricaDecimaliValuta(Variant(f.valuta), cn);
             objTabRiferimenti.PrecaricaTabellaAzienda();
+            // The VAT codes the company table named for the document before: read again
+            // here, the codes it names now come further down.
+            for (const QString& codice : codiciAzienda) objCodiciIVA.PrecaricaCodice(Variant(codice));
             for (const QString& codice : CodiciTabellaIva(objCodiciIVA, f.tabellaIva)) objCodiciIVA.PrecaricaCodice(Variant(codice));
+            // The revenues by account, the lines summed by the database where their
+            // arithmetic is the same (account, VAT included, rate): read with the same.
+            struct Gruppo {
+                QString conto;
+                ExactAmount lordo, somma;
+            };
+            std::vector<Gruppo> letti;
+            bool ricaviLetti = false;
+            cn->AccodaLettura(QStringLiteral("SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), "
+                                             "c.[Aliquota], round(sum(m.[Importo]), 4) "
+                                             "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = "
+                                             "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
+                                             "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
+                                             "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1"),
+                              {Variant(f.numero), Variant(f.serie)}, [&](const db::ResultSet& ricavi) {
+                                  const auto percento = [](float p) { return Currency::fromDouble(double(p)); };
+                                  const Currency s1 = percento(f.sconto1), s2 = percento(f.sconto2),
+                                                 sp = percento(f.scontoPagamento);
+                                  for (size_t i = 0; i < ricavi.rows; ++i) {
+                                      const QString c = conto(ricavi.at(i, 0));
+                                      ExactAmount netto(ConvertiInCurrency(ricavi.at(i, 3)));
+                                      const Variant aliquota = ricavi.at(i, 2);
+                                      if (ConvertiInDouble(ricavi.at(i, 1)) != 0) {
+                                          // VAT included at a rate nobody knows: no revenue to take out of it.
+                                          if (aliquota.isNull()) continue;
+                                          netto = netto.withoutVat(Currency::fromDouble(ConvertiInDouble(aliquota)));
+                                      }
+                                      if (letti.empty() || letti.back().conto != c) letti.push_back({c, {}, {}});
+                                      letti.back().lordo += netto;
+                                      letti.back().somma += netto.lessPercent(s1).lessPercent(s2).lessPercent(sp);
+                                  }
+                                  ricaviLetti = true;
+                              });
 
             // Customer account.
             QString cliente = conto(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(f.codiceCliente)));
@@ -302,11 +342,15 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
             };
 
-            // The VAT codes of the company table (read with the customer's account) go
-            // with the number's read.
+            // The VAT codes of the company table (read with the customer's account): read
+            // already when they are those of the document before, else with the next read.
+            codiciAzienda.clear();
             for (const Variant& codice : {objTabRiferimenti.GetCodiceIvaSpeseIncasso(),
                                           objTabRiferimenti.GetCodiceIvaEsclusoArt15()})
-                if (!conto(codice).isEmpty()) objCodiciIVA.PrecaricaCodice(Variant(conto(codice)));
+                if (!conto(codice).isEmpty()) {
+                    objCodiciIVA.PrecaricaCodice(Variant(conto(codice)));
+                    codiciAzienda << conto(codice);
+                }
 
             // ---- The main entry ----
             const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
@@ -325,40 +369,12 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 scrivi(r);
             };
 
-            // Revenues, one row per account: the lines summed by the database where
-            // their arithmetic is the same (account, VAT included, rate), then the VAT
-            // taken out and the discounts applied exactly, rounded once per account.
+            // Revenues, one row per account: the VAT taken out and the discounts applied
+            // exactly, rounded once per account.
             const int decimaliDocumento = DecimaliImporto(f.valuta.trimmed().isEmpty() ? Variant() : Variant(f.valuta), cn);
             {
-                const auto percento = [](float p) { return Currency::fromDouble(double(p)); };
-                const Currency s1 = percento(f.sconto1), s2 = percento(f.sconto2), sp = percento(f.scontoPagamento);
-                db::Recordset ricavi;
-                ricavi.Open(QStringLiteral("SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), "
-                                           "c.[Aliquota], round(sum(m.[Importo]), 4) "
-                                           "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = "
-                                           "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
-                                           "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
-                                           "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1"),
-                            cn, db::LockType::ReadOnly, {Variant(f.numero), Variant(f.serie)});
-                struct Gruppo {
-                    QString conto;
-                    ExactAmount lordo, somma;
-                };
-                std::vector<Gruppo> letti;
-                for (; !ricavi.Eof(); ricavi.MoveNext()) {
-                    const QString c = conto(ricavi.Fields(0).Value());
-                    ExactAmount netto(ConvertiInCurrency(ricavi.Fields(3).Value()));
-                    const Variant aliquota = ricavi.Fields(2).Value();
-                    if (ConvertiInDouble(ricavi.Fields(1).Value()) != 0) {
-                        // VAT included at a rate nobody knows: no revenue to take out of it.
-                        if (aliquota.isNull()) continue;
-                        netto = netto.withoutVat(Currency::fromDouble(ConvertiInDouble(aliquota)));
-                    }
-                    if (letti.empty() || letti.back().conto != c) letti.push_back({c, {}, {}});
-                    letti.back().lordo += netto;
-                    letti.back().somma += netto.lessPercent(s1).lessPercent(s2).lessPercent(sp);
-                }
-                ricavi.Close();
+                // Read with the customer's account (announced above).
+                if (!ricaviLetti) cn->Sincronizza();
                 struct Ricavo {
                     QString conto;
                     Currency somma;

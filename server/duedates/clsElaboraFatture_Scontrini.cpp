@@ -136,13 +136,8 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
     qint32 registrazioni = 0;
     QStringList escluse;
 
-    // Each entry below starts again after a DuplicateKey: its number may be foreseen.
-    struct Previsione {
-        clsPrimaNota& pn;
-        const bool prima;
-        ~Previsione() { pn.NumeroPrevisto = prima; }
-    } previsione{objPrimaNota, objPrimaNota.NumeroPrevisto};
-    objPrimaNota.NumeroPrevisto = true;
+    // Each entry below starts again after a DuplicateKey.
+    const NumeriPrevisti previsti(objPrimaNota);
 
     MousePointerClessidra();
     try {

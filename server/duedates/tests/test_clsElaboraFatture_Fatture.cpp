@@ -619,6 +619,40 @@ TEST_P(Fatture, PocheAndateAlServerPerFattura) {
     EXPECT_EQ(m.last(), QStringLiteral("Create 3 registrazioni di prima nota."));
 }
 
+// On the server kind an invoice costs two round trips once the run has posted one (its
+// number foreseen, the company table's VAT codes known): the reads of the tables a
+// posting never writes and of the revenues with the customer's account; then the claim
+// with its check, the counters' lock, the lines, balances and due dates with the
+// foreseen number's check and the COMMIT. Held as the difference between a run of three
+// invoices and one of one, the run's own reads alike in both.
+TEST_P(Fatture, DueGiriPerFattura) {
+    const auto prepara = [&](int da, int a) {
+        for (int n = da; n <= a; ++n) {
+            Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+            Linea(n, "", "0301001", "100");
+            Scadenza(10 + n, n, "", "RB", "122", "");
+        }
+    };
+    const auto giri = [&] {
+        const quint64 prima = cn->GiriServer();
+        elabora();
+        return cn->GiriServer() - prima;
+    };
+    prepara(1, 1);
+    elabora();   // reads the tables' layouts too
+    prepara(2, 2);
+    const quint64 una = giri();
+    prepara(3, 5);
+    const quint64 tre = giri();
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 5);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5);
+    EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00005");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5);
+    if (isPostgres()) {
+        EXPECT_EQ(tre - una, 2u * 2u);
+    }
+}
+
 RAVO_BOTH_KINDS(Fatture);
 
 } // namespace
