@@ -426,7 +426,8 @@ private:
                                     const Currency& totaleNetto, const std::vector<DettaglioPagamentoFE>& dettagli,
                                     const Variant& numeroRegistrazione, const QDate& dataRegistrazione,
                                     qint32 protocollo, const Variant& clientID, qint32 hWnd,
-                                    const IntestazioneFE* intestazione = nullptr);
+                                    const IntestazioneFE* intestazione = nullptr,
+                                    const std::optional<bool>* esistenti = nullptr);
 
     // The cost groups of the lines: the supplier's sub-account of each line (its
     // transcoded code, else the counterpart of costs, else the standard costs), in

@@ -587,9 +587,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             // The causal the lines read, announced: the server kind sends it with the check.
             s.objPrimaNota->PrecaricaCausale(causale);
             // The journal's lock first, then the check again.
-            // The register's row is read under the lock, with the check.
+            // The register's row and the document's due dates are read under the lock,
+            // with the check.
+            std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
             const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, [&] {
                 s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(QStringLiteral("01")));
+                scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                    Variant(QStringLiteral("FO")), Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                    Variant(numeroDocumento));
             });
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
@@ -687,7 +692,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             const QString rigaScadenze =
                 ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
                                         totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
-                                        clientID, hWnd, &intestazione);
+                                        clientID, hWnd, &intestazione, scadenzeEsistenti.get());
             cn->CommitTrans();
             for (const QString& l : righeData) log.Riga(l);
             for (const QString& l : righeDopo) log.Riga(l);

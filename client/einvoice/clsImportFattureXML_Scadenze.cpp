@@ -18,9 +18,11 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
                                                      const Variant& numeroRegistrazione,
                                                      const QDate& dataRegistrazione, qint32 protocollo,
                                                      const Variant& clientID, qint32 hWnd,
-                                                     const IntestazioneFE* intestazione) {
+                                                     const IntestazioneFE* intestazione,
+                                                     const std::optional<bool>* esistenti) {
     const Variant fo(QStringLiteral("FO"));
-    {
+    // Read in this transaction already (esistenti): none, nothing to look for.
+    if (!esistenti || !esistenti->has_value() || **esistenti) {
         db::Recordset rs;
         if (s.objScadenze->LocalizzaRecordDocumento(rs, fo, Variant(codiceFornitore), Variant(dataDocumento),
                                                     Variant(serie), Variant(numeroDocumento), clientID, hWnd)) {

@@ -11,6 +11,8 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravo {
@@ -52,6 +54,12 @@ public:
     bool LocalizzaRecordDocumento(db::Recordset& T, const Variant& tipo, const Variant& Codice_Cliente,
                                   const Variant& DataDocumento, const Variant& Serie, const Variant& NumeroDocumento,
                                   const Variant& clientID, qint32 hWnd);
+    // Whether the document has due dates, read as Connection::AccodaLettura reads: the
+    // answer is set when it comes (on the server kind inside a transaction, with the
+    // next statement that waits; at once otherwise), left empty when it never came.
+    std::shared_ptr<std::optional<bool>> AccodaEsisteDocumento(const Variant& tipo, const Variant& Codice_Cliente,
+                                                               const Variant& DataDocumento, const Variant& Serie,
+                                                               const Variant& NumeroDocumento);
     bool LocalizzaRecord(db::Recordset& T, const Variant& Numero_progressivo, const Variant& clientID, qint32 hWnd);
     // The stored due dates of one document as "number|clientName|hWnd", by number,
     // read without stamping: a window compares them with what it loaded to see

@@ -4,6 +4,7 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "duedates/clsScadenze.h"
+#include "db/ResultSet.h"
 #include "registry/Anagrafica.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -250,6 +251,16 @@ bool clsScadenze::LocalizzaRecordDocumento(db::Recordset& T, const Variant& tipo
                                      QStringLiteral("SELECT * FROM [Scadenziario]") + k.Where() +
                                          QStringLiteral(" ORDER BY [Data Scadenza], [Numero Progressivo]"),
                                      k.Parametri(), clientID, hWnd);
+}
+
+std::shared_ptr<std::optional<bool>> clsScadenze::AccodaEsisteDocumento(const Variant& tipo, const Variant& Codice_Cliente,
+                                                                        const Variant& DataDocumento, const Variant& Serie,
+                                                                        const Variant& NumeroDocumento) {
+    const registry::Chiave k = PerDocumento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    auto esiste = std::make_shared<std::optional<bool>>();
+    cn->AccodaLettura(QStringLiteral("SELECT 1 FROM [Scadenziario]") + k.Where() + QStringLiteral(" LIMIT 1"),
+                      k.Parametri(), [esiste](const db::ResultSet& righe) { *esiste = righe.rows > 0; });
+    return esiste;
 }
 
 QStringList clsScadenze::StatoDocumento(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,

@@ -182,7 +182,7 @@ TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
     const quint64 prima = cn->GiriServer();
     ASSERT_TRUE(Importa(b, log, n)) << log.righe.join("\n").toStdString();
     const quint64 giri = cn->GiriServer() - prima;
-    EXPECT_LE(giri, 10u);
+    EXPECT_LE(giri, 9u);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 1);
     EXPECT_EQ(Conta("SELECT max([NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 2);
