@@ -51,6 +51,9 @@ struct Effetto {
     Currency importo;
 };
 
+// A bill's payment the server refused: its entry is undone, the warning told.
+struct PagamentoRifiutato {};
+
 struct Distinta {
     qint32 numero = 0;
     Variant data;
@@ -111,6 +114,9 @@ void clsElaboraFatture::ElaboraEffetti(
     const QString contoBanca = testo(ContoPrimaNota_ContoBanca).trimmed();
     qint32 registrazioni = 0;
 
+    // Each entry below starts again after a DuplicateKey (NuovaRegistrazione).
+    const NumeriPrevisti previsti(objPrimaNota);
+
     // One entry, flagged with its counters, or rolled back whole; the warnings
     // gathered while it was open are shown after it ended.
     auto registra = [&](const std::function<bool(qint32, AvvisiDifferiti&)>& scrivi, const std::function<void()>& presa) {
@@ -118,6 +124,9 @@ void clsElaboraFatture::ElaboraEffetti(
         qint32 numero = 0;
         try {
             numero = NuovaRegistrazione(objPrimaNota, avvisi, [&](qint32 n) { return scrivi(n, avvisi); }, presa);
+        } catch (const PagamentoRifiutato&) {
+            // Undone with its rollback; the warning was gathered with the refusal.
+            numero = 0;
         } catch (...) {
             avvisi.Mostra();
             throw;
@@ -165,8 +174,6 @@ void clsElaboraFatture::ElaboraEffetti(
                 }
             }
             for (const Effetto& e : effetti) {
-                QString cliente = testo(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(e.codice))).trimmed();
-                if (cliente.isEmpty()) cliente = testo(avar_ClientiStandard).trimmed();
                 const QString scadenza = EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
                 msgBar(QString::fromLatin1(passo.avanzamento) + QString::number(e.numero) + QStringLiteral(" con scadenza ") + scadenza);
                 if (!EData(e.dataDocumento)) {
@@ -188,6 +195,11 @@ void clsElaboraFatture::ElaboraEffetti(
                 // paid since it was selected, is left as it is.
                 long prese = -1;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // The customer's account read with the claim, the lock and the
+                    // announced reads.
+                    QString cliente =
+                        testo(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(e.codice))).trimmed();
+                    if (cliente.isEmpty()) cliente = testo(avar_ClientiStandard).trimmed();
                     if (prese < 0) cn->Sincronizza();
                     if (prese != 1) {
                         EffettoNonPreso(e.numero, avvisi);
@@ -209,11 +221,18 @@ void clsElaboraFatture::ElaboraEffetti(
                         ScriviRecordPrimaNota(objPrimaNota, objCausaliContabili, r, clientID, hWnd, true);
                     };
                     // The bill's row is held by its claim: its whole payment needs no read
-                    // first and goes with the next statement; it is checked at the end.
-                    long pagamenti = -1;
+                    // first and goes with the COMMIT; a payment that cannot be recorded
+                    // undoes the entry.
                     objSaldaconto.ChiudiScadenzaPresa(e.numero, e.importo, Variant(numero), dataRegistrazione,
                                                       Variant(QString::fromLatin1(passo.pagamento)), objScadenze, clientID,
-                                                      hWnd, pagamenti);
+                                                      hWnd, [&avvisi, n = e.numero] {
+                                                          avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione "
+                                                                                         "del pagamento relativo alla "
+                                                                                         "scadenza n. %1")
+                                                                              .arg(n),
+                                                                          QStringLiteral("Attenzione"));
+                                                          throw PagamentoRifiutato{};
+                                                      });
                     riga(1, "A", cliente, true);
                     QString conto;
                     if (!bool_ContabilizzazioneDiretta) {
@@ -228,20 +247,13 @@ void clsElaboraFatture::ElaboraEffetti(
                     objPrimaNota.AggiornaProgressiviPrimaNota(Variant(numero), dataRegistrazione, Variant("0"), Variant("00"),
                                                              Variant(e.serie), Variant(e.documento), Variant(dataDocumento),
                                                              Variant(0), clientID, hWnd);
-                    // A payment that could not be recorded undoes the entry.
-                    if (pagamenti < 0) cn->Sincronizza();
-                    if (pagamenti != 1) {
-                        avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla "
-                                                       "scadenza n. %1")
-                                            .arg(e.numero),
-                                        QStringLiteral("Attenzione"));
-                        return false;
-                    }
                     // Flagged posted by its claim above, in this same entry.
                     return true;
                 }, [&] {
                     prese = -1;
                     PrendiEffetto(e.numero, prese);
+                    objPrimaNota.PrecaricaCausale(testo(CodiceCausale_EmissioneEffetti).trimmed());
+                    modRavoServer::PrecaricaDecimaliValuta(Variant(e.valuta), cn);
                 });
             }
         }
@@ -304,6 +316,8 @@ void clsElaboraFatture::ElaboraEffetti(
                     cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
                                               "AND coalesce([Contabilizzata], 0) = 0"),
                                {Variant(qint16(1)), Variant(d.numero)}, [&presa](long n) { presa = n; }, true);
+                    objPrimaNota.PrecaricaCausale(testo(CodiceCausale_PresentazioneEffetti).trimmed());
+                    modRavoServer::PrecaricaDecimaliValuta(Variant(QString()), cn);
                 });
             }
         }

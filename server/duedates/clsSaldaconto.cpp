@@ -183,10 +183,10 @@ bool clsSaldaconto::ChiudiScadenza(qint32 Numero_progressivo, const Currency& Im
 void clsSaldaconto::ChiudiScadenzaPresa(qint32 Numero_progressivo, const Currency& Importo_Pagato,
                                         const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
                                         const Variant& Descrizione_Pagamento, clsScadenze& objScadenze,
-                                        const Variant& clientID, qint32 hWnd, long& pagamenti) {
+                                        const Variant& clientID, qint32 hWnd, std::function<void()> rifiutato) {
     const PagamentoDati p = PagamentoDellaRegistrazione(Numero_progressivo, Importo_Pagato, numeroRegistrazione,
                                                         DataRegistrazione, Descrizione_Pagamento);
-    objScadenze.AccodaPagamentoDallaScadenza(p, clientID, hWnd, pagamenti);
+    objScadenze.AccodaPagamentoDallaScadenza(p, clientID, hWnd, std::move(rifiutato));
     cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Importo Pagato] = ? WHERE [Numero Progressivo] = ?"),
                {Variant(Importo_Pagato), Variant(Numero_progressivo)});
 }

@@ -45,14 +45,14 @@ public:
     // The same for a due date whose row this transaction holds (claimed by a
     // conditional update whose row count was checked), paid in whole: the payment row
     // made from the due date's row in one statement and its paid amount set, both
-    // kept with Accoda (the server kind sends them with the next statement).
-    // `pagamenti` receives the payment rows written when the answer comes: 1, or 0
-    // when the due date is gone or has no payment number left; the caller then
-    // undoes its registration.
+    // kept with Accoda (the server kind sends them with the next statement or the
+    // COMMIT). When the due date is gone or has no payment number left the
+    // transaction fails with what `rifiutato` raises (it must raise): the caller's
+    // registration is undone with it.
     void ChiudiScadenzaPresa(qint32 Numero_progressivo, const Currency& Importo_Pagato,
                              const Variant& numeroRegistrazione, const Variant& DataRegistrazione,
                              const Variant& Descrizione_Pagamento, clsScadenze& objScadenze, const Variant& clientID,
-                             qint32 hWnd, long& pagamenti);
+                             qint32 hWnd, std::function<void()> rifiutato);
 
     // What is left to pay of a due date (due minus paid, with the due amount's
     // sign), read under the due date's lock; nullopt when it does not exist.

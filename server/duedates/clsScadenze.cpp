@@ -106,8 +106,14 @@ bool clsScadenze::AggiungiPagamento(PagamentoDati& p, const Variant& clientID, q
 }
 
 void clsScadenze::AccodaPagamentoDallaScadenza(const PagamentoDati& v, const Variant& clientID, qint32 hWnd,
-                                               long& righe) {
+                                               std::function<void()> rifiutato) {
     const Variant numero(vb::CLng(v.Numero_progressivo));
+    // What the row's INSERT stands on, refused by the server itself: no answer is
+    // awaited before the COMMIT.
+    cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Scadenziario] WHERE [Numero Progressivo] = ?) "
+                                      "AND (SELECT coalesce(max([Riga]), 0) FROM [Scadenziario Pagamenti] "
+                                      "WHERE [Numero Progressivo] = ?) < 32767"),
+                       {numero, numero}, std::move(rifiutato));
     // The row's document as SalvaRecordPagamento writes it from a read of the due date.
     cn->Accoda(
         QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
@@ -123,8 +129,7 @@ void clsScadenze::AccodaPagamentoDallaScadenza(const PagamentoDati& v, const Var
                        "[Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?) < 32767"),
         {numero, Variant(modComuniRavo::ConvertiInCurrency(v.Importo_Pagato)), SoloGiorno(v.Data_pagamento),
          Variant(vb::AsText(v.Descrizione_Pagamento)), NumeroRegistrazione(v.numeroRegistrazione),
-         SoloGiorno(v.DataRegistrazione), clientID, Variant(hWnd), numero, numero},
-        [&righe](long n) { righe = n; }, true);
+         SoloGiorno(v.DataRegistrazione), clientID, Variant(hWnd), numero, numero});
 }
 
 bool clsScadenze::CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo) {

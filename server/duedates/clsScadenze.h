@@ -153,9 +153,11 @@ public:
     // A new payment row of a due date whose row the transaction holds, numbered after
     // its highest and carrying the due date's document (type, customer, number, series,
     // date, currency, exchange rate, amount), read from its row by the same statement:
-    // of valori only the payment's own values count. Kept with Accoda; `righe`
-    // receives the rows written (0: no such due date, or no number left past 32,767).
-    void AccodaPagamentoDallaScadenza(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd, long& righe);
+    // of valori only the payment's own values count. Kept with Accoda after its check
+    // (AccodaVerifica): with no such due date, or no number left past 32,767, the
+    // transaction fails with what `rifiutato` raises (it must raise).
+    void AccodaPagamentoDallaScadenza(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd,
+                                      std::function<void()> rifiutato);
     bool CancellaTuttiRecordsPagamento(const Variant& Numero_progressivo);
     bool CancellaRecordPagamenti(const Variant& Numero_progressivo, const Variant& Riga);
     // The payment rows of a due date (or of a registration) by due date and row,

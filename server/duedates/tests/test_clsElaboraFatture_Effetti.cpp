@@ -410,6 +410,39 @@ TEST_P(Effetti, PagamentoDiUnAltraPostazioneDopoLaContabilizzazione) {
     EXPECT_EQ(stato(1), QStringLiteral("105/posted"));
 }
 
+// On the server kind a bill costs two round trips once the run has numbered an entry:
+// the claim, the counters' lock and the causal's and currency's reads with the
+// customer's account; then the lines, balances, counters and the payment with its
+// check, the foreseen number's check and the COMMIT. Held as the difference between a
+// run of three new bills and one of one, the run's own reads alike in both.
+TEST_P(Effetti, DueGiriPerEffetto) {
+    elabora(false, false);   // the fixture's bills and lists
+    const auto nuovi = [&](int da, int a) {
+        for (int n = da; n <= a; ++n)
+            cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Tipo di Effetto], "
+                        "[Data Documento], [Data Scadenza], [Importo Scadenza], [Importo Pagato], [Codice valuta], "
+                        "[Cambio], [Contabilizzato], [Sospeso], [Flag Unificata], [Distinta], [Numero Documento], "
+                        "[Serie]) VALUES (?, 'CL', '000123', 'RB', ?, ?, 10, 0, '', 1, 0, 0, 0, 0, ?, 'A')",
+                        {Variant(n), Variant(QDate(2024, 3, 25)), Variant(QDate(2024, 5, 31)), Variant(n)});
+    };
+    const auto giri = [&] {
+        const quint64 prima = cn->GiriServer();
+        elabora(false, false);
+        return cn->GiriServer() - prima;
+    };
+    const long registrazioni = Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]");
+    nuovi(101, 101);
+    const quint64 una = giri();
+    nuovi(102, 104);
+    const quint64 tre = giri();
+    for (int n = 101; n <= 104; ++n) EXPECT_EQ(stato(n), QStringLiteral("10/posted")) << n;
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] > 100"), 4);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni + 4);
+    if (cn->kind() == db::Kind::PostgreSQL) {
+        EXPECT_EQ(tre - una, 2u * 2u);
+    }
+}
+
 RAVO_BOTH_KINDS(Effetti);
 
 } // namespace
