@@ -281,14 +281,17 @@ void clsElaboraFatture::ElaboraEffetti(
             for (const Distinta& d : distinte) {
                 msgBar(QStringLiteral("Elaborazione Distinta Effetti n. ") + QString::number(d.numero));
                 const Variant data(vb::DateValue(d.data).date());
-                QString conto = d.conto;
-                if (conto.isEmpty()) conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
-                if (conto.isEmpty()) conto = contoBanca;
-                const QString descrizione = testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
                 // Claimed inside the entry, after the counters' lock (with the number's
                 // read): a list another workstation posted meanwhile is not posted again.
                 long presa = -1;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // The bank's reads carry the claim, the lock and the announced reads.
+                    const QString descrizione =
+                        testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
+                    QString conto = d.conto;
+                    if (conto.isEmpty())
+                        conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
+                    if (conto.isEmpty()) conto = contoBanca;
                     if (presa < 0) cn->Sincronizza();
                     if (presa != 1) {
                         avvisi.Aggiungi(QStringLiteral("La distinta effetti n. %1 risulta già contabilizzata (da un'altra "

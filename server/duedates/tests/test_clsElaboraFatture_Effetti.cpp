@@ -413,8 +413,9 @@ TEST_P(Effetti, PagamentoDiUnAltraPostazioneDopoLaContabilizzazione) {
 // On the server kind a bill costs two round trips once the run has numbered an entry:
 // the claim, the counters' lock and the causal's and currency's reads with the
 // customer's account; then the lines, balances, counters and the payment with its
-// check, the foreseen number's check and the COMMIT. Held as the difference between a
-// run of three new bills and one of one, the run's own reads alike in both.
+// check, the foreseen number's check and the COMMIT. An effect list the same, its
+// bank's description read with its claim. Held as the difference between a run of
+// three new bills and lists and one of one, the run's own reads alike in both.
 TEST_P(Effetti, DueGiriPerEffetto) {
     elabora(false, false);   // the fixture's bills and lists
     const auto nuovi = [&](int da, int a) {
@@ -424,6 +425,11 @@ TEST_P(Effetti, DueGiriPerEffetto) {
                         "[Cambio], [Contabilizzato], [Sospeso], [Flag Unificata], [Distinta], [Numero Documento], "
                         "[Serie]) VALUES (?, 'CL', '000123', 'RB', ?, ?, 10, 0, '', 1, 0, 0, 0, 0, ?, 'A')",
                         {Variant(n), Variant(QDate(2024, 3, 25)), Variant(QDate(2024, 5, 31)), Variant(n)});
+        for (int n = da; n <= a; ++n)
+            cn->Execute("INSERT INTO [Distinte] ([Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], "
+                        "[ImportoDistinta], [SottocontoBanca], [EffettiEmessi], [Contabilizzata]) "
+                        "VALUES (?, '2024-03-25', 'B1', 'A1', 10, '0106001', 1, 0)",
+                        {Variant(n)});
     };
     const auto giri = [&] {
         const quint64 prima = cn->GiriServer();
@@ -437,9 +443,12 @@ TEST_P(Effetti, DueGiriPerEffetto) {
     const quint64 tre = giri();
     for (int n = 101; n <= 104; ++n) EXPECT_EQ(stato(n), QStringLiteral("10/posted")) << n;
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] > 100"), 4);
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni + 4);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Distinte] WHERE [Numero Distinta] > 100 AND [Contabilizzata] <> 0 "
+                    "AND [NumeroRegistrazione] IS NOT NULL"),
+              4);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni + 8);
     if (cn->kind() == db::Kind::PostgreSQL) {
-        EXPECT_EQ(tre - una, 2u * 2u);
+        EXPECT_EQ(tre - una, 2u * (2u + 2u));
     }
 }
 
