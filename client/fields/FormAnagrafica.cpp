@@ -375,7 +375,6 @@ bool FormAnagrafica::Localizza_Record() {
 // from it: with a key the window goes back to key entry, the code kept to try again;
 // without one, nothing can be saved until the window is opened again.
 void FormAnagrafica::letturaFallita(const std::exception& e) {
-    ui().SetHourglass(false);
     // The key as keyed survives the clearing of the fields.
     auto* primaParte = qobject_cast<QComboBox*>(m_chiave1);
     auto* primaTesto = qobject_cast<QLineEdit*>(m_chiave1);
