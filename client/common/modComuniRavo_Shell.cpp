@@ -5,6 +5,7 @@
 #include "common/modMouseWheelBlocker.h"
 #include "common/modShellSync.h"
 #include "core/modComuniRavo.h"
+#include "db/sqlite/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QDesktopServices>
 #include <QFile>
@@ -149,12 +150,37 @@ bool desktopHaGestore(const QString& tipo)
         && !QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().isEmpty();
 }
 
+// The type of a file to open. Qt's look at the content opens and closes the file
+// with a descriptor of its own, which drops the process's locks when it is a file
+// of a company the program holds (or its log): the name tells first, and the first
+// bytes are read only through the one reader.
+QMimeType tipoDelFile(const QString& path)
+{
+    const QMimeDatabase tipi;
+    const QList<QMimeType> perNome = tipi.mimeTypesForFileName(path);
+    if (perNome.size() == 1)
+        return perNome.front();
+    QByteArray inizio;
+    try {
+        db::LetturaFile f(path, db::LetturaFile::Origine::Utente);
+        inizio.resize(16384);
+        qint64 letti = 0;
+        for (qint64 n; letti < inizio.size() && (n = f.read(inizio.data() + letti, inizio.size() - letti)) > 0;)
+            letti += n;
+        inizio.resize(letti);
+    } catch (const RuntimeError&) {
+        // A file kept beside a held database, or unreadable: its name alone.
+        return perNome.isEmpty() ? tipi.mimeTypeForName(QStringLiteral("application/octet-stream")) : perNome.front();
+    }
+    return tipi.mimeTypeForFileNameAndData(path, inizio);
+}
+
 bool apri(const QUrl& url)
 {
     if (apriUrl())
         return apriUrl()(url.toString());
     if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
-        const QMimeType tipo = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
+        const QMimeType tipo = tipoDelFile(url.toLocalFile());
         if (desktopHaGestore(tipo.name()) && QDesktopServices::openUrl(url))
             return true;
         // A text the program offers to show is shown by the program itself.

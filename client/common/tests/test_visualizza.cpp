@@ -94,4 +94,30 @@ TEST_F(Visualizza, IlDatabaseDellAziendaApertaTieneIlLock) {
     cn->Close();
 }
 
+// A document that is the open company's database under a name of no known type, or
+// its log: the type is told without a descriptor of the program's own, so the
+// process keeps its lock (the database's content read through the engine, the log's
+// refused).
+TEST_F(Visualizza, UnDocumentoCheEDellAziendaApertaTieneIlLock) {
+    struct Caso {
+        const char* documento; // beside the company file "AZIENDA"
+        const char* tipo;      // the type asked of the desktop
+    };
+    const Caso casi[] = {{"", "application/vnd.sqlite3"}, {"-wal", "application/octet-stream"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.documento);
+        QTemporaryDir dir;
+        const QString f = dir.filePath(QStringLiteral("AZIENDA"));
+        const db::ConnectionPtr cn = db::Connection::CreateFile(f);
+        cn->Execute(QStringLiteral("CREATE TABLE Prima (n INTEGER)"));
+        const QString documento = f + QLatin1String(c.documento);
+        ASSERT_TRUE(QFileInfo(documento).isFile());
+        chiesti.clear();
+        EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, f, [&] { mcr::MostraDocumento(nullptr, documento); }), "");
+        EXPECT_TRUE(ravo::test::LockDelProcesso(f));
+        EXPECT_EQ(chiesti, QStringList{QString::fromLatin1(c.tipo)});
+        cn->Close();
+    }
+}
+
 } // namespace
