@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "core/modComuniRavo.h"
+#include "runtime/ScritturaFile.h"
 #include "ui/UserInterface.h"
 #include <QDir>
 #include <QFile>
@@ -203,12 +204,15 @@ void InstallaAziendaDemo()
             return;
         }
         QDir().mkpath(archivi);
-        QFile::copy(mdb, archivi + QStringLiteral("/VIZEDUVU.MDB"));
+        // Whole on disk before the company is registered: a copy cut by a full disk
+        // would be a damaged sample company that no later start copies again.
+        if (!ScritturaFile::Copia(mdb, archivi + QStringLiteral("/VIZEDUVU.MDB"), nullptr,
+                                  ScritturaFile::Destinazione::FileAzienda))
+            return;
         if (EsisteFile(logo)) {
-            QDir().mkpath(archivi);
             const QString dest = FileTesto::TrovaFile(archivi, QStringLiteral("DIMLOGO.IMG"));
             if (!QFile::exists(dest))
-                QFile::copy(logo, dest);
+                ScritturaFile::Copia(logo, dest);
         }
         // Written once: a sample company the user has since changed keeps its parameters.
         if (QFileInfo::exists(parametri))

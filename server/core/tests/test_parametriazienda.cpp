@@ -320,6 +320,26 @@ TEST_F(AziendaTest, SampleCompanyIsInstalledOnceWithoutChangingTheActiveCompany)
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
 }
 
+// The sample database copied on a full disk: no cut file is left as the sample
+// company's database and the company is not registered; the next start, with room,
+// installs it whole.
+TEST_F(AziendaTest, SampleCompanyOnAFullDiskIsNotRegistered)
+{
+    const QByteArray database = QByteArray("SQLite format 3") + QByteArray(200000, 'x');
+    scrivi(QStringLiteral("VIZEDUVU.MDB"), database);
+    const QString archivi = home() + QStringLiteral("/ARCHIVI");
+    QDir().mkpath(archivi);
+    ScritturaFile::ProvaDiscoPieno(1000, archivi);
+    mcs::InstallaAziendaDemo();
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_FALSE(QFileInfo::exists(archivi + QStringLiteral("/VIZEDUVU.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
+
+    mcs::InstallaAziendaDemo();
+    EXPECT_EQ(leggi(archivi + QStringLiteral("/VIZEDUVU.MDB")), database);
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/DIMPARAM.INI")));
+}
+
 TEST_F(AziendaTest, WithoutTheSampleDatabaseNoSampleCompanyIsLaidOut)
 {
     const QString file = home() + QStringLiteral("/D_AZI/DIMPARAM.INI");
