@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <filesystem>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -25,6 +24,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace ravo::client::modComuniRavo {
 
@@ -199,27 +200,24 @@ void CopiaFile(const QString& origine, const QString& destinazione)
 
 bool CopiaPrototipo(const QString& prototipo, const QString& copia)
 {
-    // Under a work name and renamed, so a failed copy never leaves half a file; with
-    // the prototype's own date, which the alignment of the companies compares.
-    const QString lavoro = copia + QStringLiteral(".nuovo");
-    QFile::remove(lavoro);
-    if (!QFile::copy(prototipo, lavoro))
+    // Through the one reader and the one writer: the old copy stays until the new one
+    // is whole on disk (a full disk never leaves a cut prototype to align companies
+    // to). With the prototype's own date, which the alignment of the companies compares.
+    QFile::remove(copia + QStringLiteral(".nuovo")); // a work name of older programs
+    if (!ScritturaFile::Copia(prototipo, copia, nullptr, ScritturaFile::Destinazione::FileAzienda))
         return false;
-    QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ImpostaDataFile(lavoro, QFileInfo(prototipo).lastModified());
-    std::error_code errore;
-    std::filesystem::rename(lavoro.toStdString(), copia.toStdString(), errore);
-    if (!errore)
-        return true;
-    QFile::remove(lavoro);
-    return false;
+    QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ImpostaDataFile(copia, QFileInfo(prototipo).lastModified());
+    return true;
 }
 
 void ImpostaDataFile(const QString& path, const QDateTime& data)
 {
-    QFile f(path);
-    if (f.open(QIODevice::ReadWrite))
-        f.setFileTime(data, QFileDevice::FileModificationTime);
+    // By its name, with no descriptor of the file: closing one would drop the locks
+    // of a connection of the process on it.
+    const qint64 ms = data.toMSecsSinceEpoch();
+    const struct timespec tempi[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), tempi, 0);
 }
 
 QString GeneraNomeFileUnivoco(const QString& prefisso, const QString& suffisso)

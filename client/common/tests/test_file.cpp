@@ -5,6 +5,9 @@
 #include "common/modComuniRavo.h"
 #include "common/modRegistro.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -92,6 +95,31 @@ TEST_F(FileTest, CopyAndDeleteWithTheirMessages)
     mcr::CancellaFileSeEsiste(a);   // missing: nothing, no error
     mcr::CancellaFileSeEsiste(b);
     EXPECT_FALSE(QFileInfo::exists(b));
+}
+
+// The program's prototype copied over its older copy: on a full disk the old copy
+// stays as it was (a cut one would be the model every company is aligned to); with
+// room the new one takes its place, owner-only, with the prototype's date.
+TEST_F(FileTest, PrototypeCopiedWholeOrNotAtAll)
+{
+    const QByteArray nuovo = QByteArray("SQLite format 3") + QByteArray(300000, 'n');
+    const QString prototipo = scrivi(QStringLiteral("risorse/Ravo.mdb"), nuovo);
+    const QString copia = scrivi(QStringLiteral("Ravo.mdb"), "versione vecchia");
+    const QDateTime data = QDateTime::currentDateTime().addDays(-3);
+    mcr::ImpostaDataFile(prototipo, data);
+    ScritturaFile::ProvaDiscoPieno(4096, home());
+    EXPECT_FALSE(mcr::CopiaPrototipo(prototipo, copia));
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_EQ(leggi(copia), QByteArray("versione vecchia"));
+
+    ASSERT_TRUE(mcr::CopiaPrototipo(prototipo, copia));
+    EXPECT_EQ(leggi(copia), nuovo);
+    EXPECT_EQ(QFileInfo(copia).lastModified().toSecsSinceEpoch(), data.toSecsSinceEpoch());
+    const QFileDevice::Permissions tutti = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(copia).permissions() & tutti, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ravo.mdb")});
 }
 
 TEST_F(FileTest, UniqueNames)

@@ -14,6 +14,7 @@
 #include "db/Connection.h"
 #include "jetmaint/clsMurvex.h"
 #include "ui/UserInterface.h"
+#include "runtime/ScritturaFile.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
     const QString lavoro = database + QStringLiteral(".nuovo");
     if (nuovo) {
         QFile::remove(lavoro);
-        if (!QFile::copy(prototipo, lavoro)) return fallito(QStringLiteral("cannot create ") + lavoro);
+        // Whole on disk, through the one reader and writer, before it is opened.
+        QString errore;
+        if (!ravo::ScritturaFile::Copia(prototipo, lavoro, &errore, ravo::ScritturaFile::Destinazione::FileAzienda))
+            return fallito(QStringLiteral("cannot create ") + lavoro + QStringLiteral(": ") + errore);
         QFile::setPermissions(lavoro, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
