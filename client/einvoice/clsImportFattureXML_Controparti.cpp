@@ -12,6 +12,7 @@
 #include "registry/clsBanche.h"
 #include "registry/clsPagamenti.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
 
 namespace ravo {
 
@@ -28,6 +29,23 @@ QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector
     return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
 }
 
+// The code of the first row (`sql` reads the code, then the number) whose stored
+// number, cleaned as every file and look-up cleans it, is `numero`'s: one stored with
+// a blank at an end or inside, or a no-break space pasted with it, is the same
+// subject, and a second one made for it would split its account. Asked only when the
+// stored spelling did not match as it is: it walks the rows that have a number.
+QString PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
+                             const QString& numero) {
+    const QString cercato = campi_telematici::CodicePulito(numero);
+    if (cercato.isEmpty()) return QString();
+    db::Recordset rs;
+    rs.Open(sql, cn, db::LockType::ReadOnly, params);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (campi_telematici::NumeroPulito(rs.Fields(1).Value()) == cercato)
+            return vb::AsText(rs.Fields(0).Value()).trimmed();
+    return QString();
+}
+
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
 
@@ -38,23 +56,28 @@ bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo:
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
                                                    const QString& iso, QString* senzaNazione) {
     const QString t = QLatin1Char('[') + tabella + QLatin1Char(']');
-    const QString codice = Primo(cn,
-                                 QStringLiteral("SELECT a.[Codice Cliente] FROM %1 a INNER JOIN [Nazioni] n "
-                                                "ON a.[Codice Nazione] = n.[Codice Nazione] "
-                                                "WHERE a.[Partita Iva] = ? AND n.[Codice ISO] = ? "
-                                                "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1")
-                                     .arg(t),
-                                 {Variant(partitaIva), Variant(iso)});
+    const QString conNazione = QStringLiteral("SELECT a.[Codice Cliente], a.[Partita Iva] FROM %1 a INNER JOIN [Nazioni] n "
+                                              "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %2 AND n.[Codice ISO] = ? "
+                                              "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
+                                   .arg(t);
+    QString codice = Primo(cn, conNazione.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
+                           {Variant(partitaIva), Variant(iso)});
+    if (codice.isEmpty())
+        codice = PrimoPerNumeroPulito(cn, conNazione.arg(QStringLiteral("coalesce(a.[Partita Iva], '') <> ''")),
+                                      {Variant(iso)}, partitaIva);
     if (!codice.isEmpty() || !senzaNazione) return codice;
     // A row of that VAT number whose country is empty or unknown is the same
     // seller: creating another one at every import would split its account.
-    const QString senza = Primo(cn,
-                                QStringLiteral("SELECT a.[Codice Cliente] FROM %1 a WHERE a.[Partita Iva] = ? AND "
+    const QString senzaValida = QStringLiteral("SELECT a.[Codice Cliente], a.[Partita Iva] FROM %1 a WHERE %2 AND "
                                                "(coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS (SELECT 1 FROM "
                                                "[Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
-                                               "ORDER BY a.[Codice Cliente] LIMIT 1")
-                                    .arg(t),
-                                {Variant(partitaIva)});
+                                               "ORDER BY a.[Codice Cliente]")
+                                    .arg(t);
+    QString senza = Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
+                          {Variant(partitaIva)});
+    if (senza.isEmpty())
+        senza = PrimoPerNumeroPulito(cn, senzaValida.arg(QStringLiteral("coalesce(a.[Partita Iva], '') <> ''")), {},
+                                     partitaIva);
     *senzaNazione = senza;
     return senza;
 }
@@ -70,19 +93,25 @@ QString clsImportFattureXML::GetCodiceClienteDaPartitaIva(const QString& partita
 }
 
 QString clsImportFattureXML::GetCodiceFornitoreDaCodiceFiscale(const QString& codiceFiscale, const QString& iso) {
-    return Primo(cn,
-                 QStringLiteral("SELECT a.[Codice Cliente] FROM [Anagrafica Fornitori] a INNER JOIN [Nazioni] n "
-                                "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] = ? AND "
-                                "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1"),
-                 {Variant(codiceFiscale), Variant(iso)});
+    const QString sql = QStringLiteral("SELECT a.[Codice Cliente], a.[Codice Fiscale] FROM [Anagrafica Fornitori] a "
+                                       "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %1 AND "
+                                       "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
+    const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
+                                 {Variant(codiceFiscale), Variant(iso)});
+    return !codice.isEmpty() ? codice
+                             : PrimoPerNumeroPulito(cn, sql.arg(QStringLiteral("coalesce(a.[Codice Fiscale], '') <> ''")),
+                                                    {Variant(iso)}, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale) {
-    return Primo(cn,
-                 QStringLiteral("SELECT a.[Codice Cliente] FROM [Anagrafica Clienti] a INNER JOIN [Nazioni] n "
-                                "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] = ? "
-                                "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1"),
-                 {Variant(codiceFiscale)});
+    const QString sql = QStringLiteral("SELECT a.[Codice Cliente], a.[Codice Fiscale] FROM [Anagrafica Clienti] a "
+                                       "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %1 "
+                                       "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
+    const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
+                                 {Variant(codiceFiscale)});
+    return !codice.isEmpty() ? codice
+                             : PrimoPerNumeroPulito(cn, sql.arg(QStringLiteral("coalesce(a.[Codice Fiscale], '') <> ''")),
+                                                    {}, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceNazioneDaISO(const QString& iso) {

@@ -100,6 +100,40 @@ TEST_P(ControparteImport, RicercheECodiceMassimo) {
     EXPECT_TRUE(log.isEmpty());
 }
 
+// A seller stored with its number spelt otherwise than the invoice spells it (a blank
+// at an end or inside, a no-break space pasted with it): the import finds it, as
+// every look-up of a cleaned number does, and makes no second supplier; the spelling
+// as stored still wins over a cleaned match.
+TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
+    ImportFattureXMLAccesso a(x);
+    Soggetto("Anagrafica Fornitori", "000011", "01234567890 ", "", "IT");
+    Soggetto("Anagrafica Fornitori", "000012", " 0987 6543210", "", "IT");
+    Soggetto("Anagrafica Fornitori", "000013", "55555555555", "", "IT");
+    Soggetto("Anagrafica Fornitori", "000009", "5555555 5555", "", "IT");
+    Soggetto("Anagrafica Fornitori", "000014", "", "RSSMRA80A01H501U\u00a0", "IT");
+    Soggetto("Anagrafica Fornitori", "000015", "4444 4444444", "", "");
+    Soggetto("Anagrafica Clienti", "000016", "", " VRDLGU70B02F205X", "FR");
+    struct Caso {
+        const char* piva;
+        const char* cf;
+        const char* indicatore;
+        const char* codice;
+    };
+    const Caso casi[] = {
+        {"01234567890", "", "F", "000011"}, {"09876543210", "", "F", "000012"}, {"55555555555", "", "F", "000013"},
+        {"", "RSSMRA80A01H501U", "F", "000014"}, {"44444444444", "", "F", "000015"},
+        {"", "VRDLGU70B02F205X", "C", "000016"}, {"11111111111", "", "F", ""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.piva) + k.cf);
+        QStringList log;
+        EXPECT_EQ(x.CercaControparte(k.indicatore, k.piva, k.cf, "IT", log), k.codice);
+    }
+    QString senza;
+    EXPECT_EQ(a.GetCodiceFornitoreDaPartitaIva("44444444444", "IT", &senza), "000015");
+    EXPECT_EQ(senza, "000015") << "the row without a country, found by its cleaned number";
+}
+
 TEST_P(ControparteImport, DatiBancari) {
     ImportFattureXMLAccesso a(x);
     bool c = false;
