@@ -10,6 +10,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "ui/UiDefaults.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -35,6 +36,7 @@ int CommandWSFE::TimeoutSecondi = 60;
 
 std::function<std::optional<QString>(QWidget*, const QString&, const QString&)> CommandWSFE::ChiediAuthID =
     [](QWidget* owner, const QString& prompt, const QString& titolo) -> std::optional<QString> {
+    CheckQuestion(prompt); // a prompt of the program's own, under the rule of its boxes
     bool ok = false;
     const QString t = QInputDialog::getText(owner, titolo, prompt, QLineEdit::Password, QString(), &ok);
     if (!ok) return std::nullopt;

@@ -2,6 +2,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/MainFrame.h"
 #include "frmPasswordDB.h"
+#include "ui/UiDefaults.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -12,6 +13,7 @@
 namespace ravo {
 
 MsgBoxResult QtUserInterface::MsgBox(const QString& prompt, int style, const QString& title) {
+    if ((style & 7) != vbOKOnly) CheckQuestion(prompt);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ravo") : title);
     // Messages join their lines with carriage returns, as the services write them.
@@ -78,6 +80,7 @@ void QtUserInterface::SetStatusText(const QString& text) {
 }
 
 std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    CheckQuestion(prompt);
     bool ok = false;
     QString t = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? QStringLiteral("Ravo") : title,
                                       prompt, QLineEdit::Normal, defaultText, &ok);
@@ -88,6 +91,7 @@ std::optional<QString> QtUserInterface::InputBox(const QString& prompt, const QS
 // The prompt of the database password. Its window's values stand between the
 // showings of one question; the close box sets nothing.
 PasswordPromptAnswer QtUserInterface::PasswordPrompt(const QString& caption, const QString& prompt, const QString& fileName) {
+    CheckQuestion(prompt);
     frmPasswordDB f(QApplication::activeWindow());
     f.setWindowTitle(caption);
     f.ImpostaMessaggio(prompt);

@@ -1,5 +1,6 @@
 #include "UserInterface.h"
 #include "UiDefaults.h"
+#include <QDebug>
 
 namespace ravo {
 namespace {
@@ -15,6 +16,12 @@ HeadlessUserInterface g_headless;
 UserInterface* g_ui = nullptr;
 UserInterface* g_default = nullptr;
 int (*g_probe)() = nullptr;
+void logQuestion(const QString& question, int level) {
+    qWarning().noquote() << QStringLiteral("Domanda con %1 transazioni aperte sull'archivio dell'azienda: %2")
+                                .arg(level)
+                                .arg(QString(question).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+}
+void (*g_questionHandler)(const QString&, int) = &logQuestion;
 } // namespace
 
 PasswordPromptAnswer UserInterface::PasswordPrompt(const QString&, const QString&, const QString&) {
@@ -31,6 +38,13 @@ void setDefaultUserInterface(UserInterface* impl) { g_default = impl; }
 
 void setCompanyTransactionProbe(int (*probe)()) { g_probe = probe; }
 int CompanyTransactionLevel() { return g_probe ? g_probe() : 0; }
+
+void CheckQuestion(const QString& question) {
+    if (const int level = CompanyTransactionLevel(); level > 0 && g_questionHandler) g_questionHandler(question, level);
+}
+void setQuestionInTransactionHandler(void (*handler)(const QString&, int)) {
+    g_questionHandler = handler ? handler : &logQuestion;
+}
 
 MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) { return ui().MsgBox(prompt, style, title); }
 void Beep() { ui().Beep(); }

@@ -235,6 +235,8 @@ void MessaggioMancante(const QString& atteso, const char* file, int riga) {
 void ControllaDomandeInTransazione(bool failTests) {
     ScriptedUserInterface::transactionLevel = &LivelloTransazioniAzienda;
     ScriptedUserInterface::questionInTransaction = failTests ? &DomandaInTransazione : nullptr;
+    // The program's own boxes too (the main window's tests show real ones).
+    setQuestionInTransactionHandler(failTests ? &DomandaInTransazione : nullptr);
     ScriptedUserInterface::missingMessage = failTests ? &MessaggioMancante : nullptr;
     ScriptedUserInterface::messageInTransaction =
         failTests && qEnvironmentVariableIsSet("RAVO_TEST_MESSAGGI_IN_TRANSAZIONE") ? &MessaggioInTransazione : nullptr;

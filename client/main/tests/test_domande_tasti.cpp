@@ -2,11 +2,16 @@
 // letter, and the letter alone or with Alt gives that answer (N is No, not the
 // default); Escape gives the cancel-like one.
 #include "AlBoxDelProgramma.h"
+#include "DbTest.h"
+#include "core/modRavoServer.h"
+#include "db/Connection.h"
 #include "main/QtUserInterface.h"
+#include "ui/UiDefaults.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -105,6 +110,39 @@ TEST(DomandeTasti, NoEAnnullaSenzaSi) {
     EXPECT_EQ(pulsanti, (QStringList{QStringLiteral("&Annulla"), QStringLiteral("&No")}));
     EXPECT_EQ(predefinito, QStringLiteral("&Annulla"));
     EXPECT_TRUE(salvata);
+}
+
+// The program's own boxes keep the rule of no question inside a transaction of the
+// company's connection: a question asked with one open is reported (in the program
+// to its log, in the test programs as a failure), a plain message is not, and
+// neither is a question once the transaction ended.
+std::vector<std::pair<QString, int>> g_domandeInTransazione;
+
+TEST(DomandeTasti, UnaDomandaInTransazioneESegnalata) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const db::ConnectionPtr cn = db::Connection::CreateFile(dir.filePath(QStringLiteral("AZIENDA.MDB")));
+    modRavoServer::cnGlobale = cn;
+    g_domandeInTransazione.clear();
+    setQuestionInTransactionHandler([](const QString& d, int livello) { g_domandeInTransazione.emplace_back(d, livello); });
+    QtUserInterface qui;
+    const auto chiedi = [&](const QString& testo, int stile) {
+        const test::AlBoxDelProgramma al(Qt::Key_Escape, Qt::NoModifier, [](QMessageBox* box) {
+            QTimer::singleShot(1000, box, [box] { if (box->isVisible()) box->done(-1); });
+        });
+        qui.MsgBox(testo, stile, QStringLiteral("Prova"));
+    };
+    cn->BeginTrans();
+    chiedi(QStringLiteral("Salvare le modifiche?"), vbYesNo + vbQuestion);
+    chiedi(QStringLiteral("Registrazione salvata."), vbOKOnly + vbInformation);
+    cn->CommitTrans();
+    chiedi(QStringLiteral("Stampare il registro?"), vbYesNo + vbQuestion);
+    modRavoServer::cnGlobale.reset();
+    test::ControllaDomandeInTransazione(true);
+    ASSERT_EQ(g_domandeInTransazione.size(), 1u);
+    EXPECT_EQ(g_domandeInTransazione[0].first, QStringLiteral("Salvare le modifiche?"));
+    EXPECT_EQ(g_domandeInTransazione[0].second, 1);
+    cn->Close();
 }
 
 } // namespace test_domande_tasti
