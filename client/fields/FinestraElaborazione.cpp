@@ -8,6 +8,7 @@
 #include "modFormattazioneCampi.h"
 #include "ui/UserInterface.h"
 #include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -74,6 +75,19 @@ FinestraElaborazione::FinestraElaborazione(const QString& nome, const QString& c
 }
 
 FinestraElaborazione::~FinestraElaborazione() = default;
+
+FinestraElaborazione::SenzaComandi::SenzaComandi(QWidget* finestra) : m_finestra(finestra) {
+    if (!finestra) return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && finestra->isAncestorOf(f)) m_fuoco = f;
+    finestra->setEnabled(false);
+}
+
+FinestraElaborazione::SenzaComandi::~SenzaComandi() {
+    if (!m_finestra) return;
+    m_finestra->setEnabled(true);
+    if (m_fuoco && m_fuoco->isEnabled() && m_fuoco->isVisible()) m_fuoco->setFocus(Qt::OtherFocusReason);
+}
 
 ActiveBarTool* FinestraElaborazione::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }
 

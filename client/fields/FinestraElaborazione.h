@@ -22,6 +22,7 @@
 #include "core/modRavoServer.h"
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -72,6 +73,21 @@ public:
 
     // The band of the toolbar ("tlbStandard").
     static const QString kBanda;
+
+    // The window disabled while a run holds it, so that it takes no command
+    // meanwhile; enabled again when this goes (an exception too), the focus back in
+    // the field that had it: a window disabled loses its focus for good, and the
+    // user's keys would go nowhere.
+    class SenzaComandi {
+    public:
+        explicit SenzaComandi(QWidget* finestra);
+        ~SenzaComandi();
+        SenzaComandi(const SenzaComandi&) = delete;
+        SenzaComandi& operator=(const SenzaComandi&) = delete;
+
+    private:
+        QPointer<QWidget> m_finestra, m_fuoco;
+    };
 
 protected:
     // The surface for the window's fields, in twips from its top left.

@@ -17,6 +17,8 @@ public:
         auto* n = new NoteFisse(padre);
         n->setObjectName(QStringLiteral("txtNote"));
         n->setLineWrapMode(aCapo);
+        // Tab moves on as in every other field: the notes take no typed character.
+        n->setTabChangesFocus(true);
         Disposizione::Posiziona(n, left, top, width, height);
         return n;
     }

@@ -119,18 +119,16 @@ void frmDatiFattureEstrai::Elabora() {
             return;
         }
         // The run is one transaction; the window takes no command meanwhile.
-        setEnabled(false);
         mcr::MousePointerClessidra();
         try {
+            const SenzaComandi inCorso(this);
             estratti = m_dati->EstraiDatiFattureDaPrimaNota(Variant(tipo), Variant(anno), Variant(periodo), *this);
         } catch (...) {
             mcr::MousePointerDefault();
-            setEnabled(true);
             MsgBar(QString(), 0);
             throw;
         }
         mcr::MousePointerDefault();
-        setEnabled(true);
     }
     MsgBar(QString(), 0);
     estrazione::AvvisaEstratti(estratti, kCaption);

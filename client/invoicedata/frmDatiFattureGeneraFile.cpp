@@ -233,18 +233,16 @@ void frmDatiFattureGeneraFile::Genera(bool riepilogativi, const QString& nomeFil
     QString errore;
     bool ok = false;
     // No command while the file is made.
-    setEnabled(false);
     mcr::MousePointerClessidra();
     try {
+        const SenzaComandi inCorso(this);
         ok = m_file.MakeFileDatiFatture(r, anomalie, scritti, errore);
     } catch (...) {
         mcr::MousePointerDefault();
-        setEnabled(true);
         LeggiProgressivo();
         throw;
     }
     mcr::MousePointerDefault();
-    setEnabled(true);
     LeggiProgressivo();
     MsgBar(QString(), 0);
     AvvisaEsitoGenerazione(ok, errore, anomalie, QStringLiteral("comunicazione dati fatture"), kCaption, log);

@@ -30,7 +30,8 @@ frmRiprotocollazioneAcquisti::frmRiprotocollazioneAcquisti(QWidget* parent)
       m_registri(std::make_unique<clsRegistriIva>()) {
     m_registri->cn = mrc::ConnessioneAziendaAttiva();
     QWidget* s = superficie();
-    GroupBox* fra = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 60, 5400, 1020);
+    // As wide as the register's hint in the status line, which a narrower window cuts.
+    GroupBox* fra = dsp::Riquadro(QStringLiteral("Frame1"), QString(), s, 120, 60, 5880, 1020);
     dsp::Etichetta(QStringLiteral("lblAnno"), QStringLiteral("Anno"), fra, 240, 300);
     cmbAnno = dsp::Lista(QStringLiteral("cmbAnno"), fra, 3120, 240, 1200);
     // Up to the current year: a fixed last year would refuse every later one.
@@ -38,7 +39,7 @@ frmRiprotocollazioneAcquisti::frmRiprotocollazioneAcquisti(QWidget* parent)
     cmbAnno->setCurrentIndex(-1);
     dsp::Etichetta(QStringLiteral("lblNumeroRegistro"), QStringLiteral("Numero registro IVA"), fra, 240, 660);
     txtNumeroRegistro = dsp::Testo(QStringLiteral("txtNumeroRegistro"), fra, 3120, 600, 615, 2);
-    DimensioneSuperficie(5640, 1200);
+    DimensioneSuperficie(6120, 1200);
 
     FormEvents* ev = eventi();
     Suggerimento(cmbAnno, QStringLiteral("Indicare l'anno per il quale eseguire la riprotocollazione degli acquisti"),

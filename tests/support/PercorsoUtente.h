@@ -157,6 +157,27 @@ inline std::function<bool()> NellaModale(const char* nome, std::function<void(QW
     };
 }
 
+// For Tasto's `mentre`: the modal windows named so (or of that class, for a dialog
+// of Qt's own as the file dialog), in their order, each keyed by its action once it
+// is up with the focus inside it (once); done after the last.
+// An action may key a window whose key waits for further ones (NelleModali again).
+using PassoModale = std::pair<const char*, std::function<void(QWidget*)>>;
+inline std::function<bool()> NelleModali(std::vector<PassoModale> passi) {
+    auto prossimo = std::make_shared<size_t>(0);
+    return [passi = std::move(passi), prossimo] {
+        if (*prossimo >= passi.size()) return true;
+        QWidget* m = QApplication::activeModalWidget();
+        QWidget* f = QApplication::focusWidget();
+        const PassoModale& p = passi[*prossimo];
+        if (!m || !f || !m->isAncestorOf(f)) return false;
+        if (m->objectName() != QLatin1String(p.first) && QLatin1String(m->metaObject()->className()) != QLatin1String(p.first))
+            return false;
+        ++*prossimo;
+        p.second(m);
+        return *prossimo >= passi.size();
+    };
+}
+
 // Text typed a character at a time, each to the focus of that moment (a field that
 // moves the focus on when full hands the rest to the next one, as for the user).
 inline void Scrivi(const QString& testo) {
@@ -335,6 +356,44 @@ protected:
             }
         }
         return finestraAperta(prima, aperte, "the menu command");
+    }
+
+    // A command that opens a modal window, by its menu letters as apriDalMenu keys
+    // them: the key of the last letter waits for the window, which `azione` keys
+    // once it is up with the focus inside it (NellaModale). True when it came so;
+    // the main window has the keyboard back afterwards.
+    bool apriModaleDalMenu(std::initializer_list<VoceMenu> percorso, const char* nome,
+                           std::function<void(QWidget*)> azione, int limiteMs = 60000) {
+        ActiveBar* bar = m->acbControlli();
+        bool primo = true, vista = false;
+        for (const VoceMenu& v : percorso) {
+            ActiveBarTool* t = bar->Tool(QString::fromUtf8(v.banda), QString::fromUtf8(v.voce));
+            const QChar l = t ? LetteraDi(t->Caption()) : QChar();
+            if (l.isNull()) {
+                ADD_FAILURE() << "no menu item with a letter " << v.banda << " " << v.voce;
+                return false;
+            }
+            const bool ultima = &v == percorso.end() - 1;
+            const Qt::Key k = Qt::Key(QChar(l.toUpper()).unicode());
+            if (ultima)
+                Tasto(k, primo ? Qt::AltModifier : Qt::NoModifier, NellaModale(nome, [&](QWidget* w) {
+                          vista = true;
+                          azione(w);
+                      }),
+                      limiteMs);
+            else
+                Tasto(k, primo ? Qt::AltModifier : Qt::NoModifier);
+            primo = false;
+            if (!ultima &&
+                !QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                                 3000)) {
+                ADD_FAILURE() << "no menu opened by the letter of " << t->Caption().toStdString();
+                return false;
+            }
+        }
+        if (!vista) ADD_FAILURE() << "the menu opened no " << nome << " with the focus inside; focus "
+                                  << NomeFuoco().toStdString();
+        return vista;
     }
 
     // A command opened by a click on its tool in a toolbar of the main window (the

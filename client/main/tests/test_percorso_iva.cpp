@@ -1,0 +1,423 @@
+// The VAT side as a user keys it from the menu, in the program started as it
+// starts: the sales and purchases registers printed on the bound book, the VAT
+// settlement that follows the last register with its payment data, and the
+// journal book. Every key goes to the focus of the moment, each question is
+// answered by the scripted user, what was stored is read back from the company
+// and each window is grabbed to a picture and looked at.
+#include "ImmaginiFinestre.h"
+#include "PrimaNotaDaTastiera.h"
+#include "SchemaXml.h"
+#include "db/Recordset.h"
+#include "print/PageDocument.h"
+#include "print/clsKelmo.h"
+#include "print/tests/ReportTestEnv.h"
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+namespace pnt = ravo::test::primanota;
+
+namespace {
+
+class IvaDaTastiera : public ProgrammaAvviato {
+public:
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cn->Execute(QStringLiteral(
+            "INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], "
+            "[SottocontoApparten], [Codice Pagamento]) VALUES ('000012', 'Rossi Spa', '0601001', '003')"));
+        cn->Execute(QStringLiteral(
+            "INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], "
+            "[SottocontoApparten], [Codice Pagamento]) VALUES ('000005', 'Bianchi Srl', '1401001', '001')"));
+        // One register of sales and one of purchases, monthly settlement, nothing printed yet.
+        cn->Execute(QStringLiteral("UPDATE [Parametri Ravo] SET [NumRegIVAVendite] = '1', [NumRegIvaAcquisti] = '1', "
+                                   "[NumRegIVACorrispScorp] = '0', [NumRegIVACorrispVentil] = '0', "
+                                   "[NumRegIVASospensione] = '0', [NumPagineAutoRegIVA] = '0', "
+                                   "[PeriodicitaLiquidazione] = '0'"));
+        cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = NULL"));
+        client::clsKelmo::RegistraStampa([this](const client::print::PageDocument& d) {
+            for (qint32 p = 0; p < d.PageCount(); ++p)
+                for (const QString& t : SoloTesti(d, p)) stampato << t;
+        });
+    }
+    void TearDown() override {
+        client::clsKelmo::RegistraStampa({});
+        ProgrammaAvviato::TearDown();
+    }
+
+    // The window as it shows now, to "finestre/<nome>.png", and what a look finds wrong.
+    void guarda(QWidget* w, const QString& nome) {
+        QDir().mkpath(QStringLiteral("finestre"));
+        QWidget* radice = w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        radice->grab().save(QStringLiteral("finestre/") + nome + QStringLiteral(".png"));
+        QStringList difetti;
+        for (const DifettoFinestra& d : DifettiFinestra(w)) difetti << d.controllo + QLatin1Char(' ') + d.difetto;
+        EXPECT_TRUE(difetti.isEmpty()) << nome.toStdString() << ": " << difetti.join(u'\n').toStdString();
+    }
+
+    // January's sale of 100.00 + 22 % to Rossi, and purchase of 200.00 + 22 % from Bianchi.
+    static pnt::Registrazione vendita() {
+        return {QStringLiteral("15012026"),
+                QStringLiteral("01"),
+                QStringLiteral("15012026"),
+                QStringLiteral("1"),
+                {{QStringLiteral("0601001"), {}, QStringLiteral("000012"), QStringLiteral("122")},
+                 {{}, QStringLiteral("2001001"), {}, QStringLiteral("100")}},
+                {{QStringLiteral("022"), QStringLiteral("100")}},
+                QStringLiteral("122"),
+                QStringLiteral("percorso-iva-vendita-scadenze"),
+                {}};
+    }
+    static pnt::Registrazione acquisto() {
+        return {QStringLiteral("20012026"),
+                QStringLiteral("06"),
+                QStringLiteral("18012026"),
+                QStringLiteral("77"),
+                {{{}, QStringLiteral("1401001"), QStringLiteral("000005"), QStringLiteral("244")},
+                 {QStringLiteral("3001001"), {}, {}, QStringLiteral("200")}},
+                {{QStringLiteral("022"), QStringLiteral("200")}},
+                QStringLiteral("244"),
+                QStringLiteral("percorso-iva-acquisto-scadenze"),
+                {}};
+    }
+
+    // The settlement of January as the registers hand it over (final, its month
+    // proposed): a further deduction of 10 % on 100.00 typed in "Compensazioni e
+    // detrazioni" (Space on its command), then Ctrl+S: the payment by bank delegation
+    // chosen by the arrow in its list, ABI and CAB typed, the date typed over the
+    // one proposed, Ctrl+O; the printer by Ctrl+O.
+    void liquidazione(QWidget* l) {
+        guarda(l, QStringLiteral("percorso-frmLiquidazioneIva-bollato"));
+        EXPECT_TRUE(FuocoIn(l, "txtMese")) << NomeFuoco().toStdString();
+        auto* mese = l->findChild<QLineEdit*>(QStringLiteral("txtMese"));
+        ASSERT_NE(mese, nullptr);
+        EXPECT_EQ(mese->text(), QStringLiteral("01"));
+        ASSERT_TRUE(pnt::Raggiungi(l, "cmdCompensazioni"));
+        Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmCompensazioni", [&](QWidget* c) {
+                  guarda(c, QStringLiteral("percorso-frmCompensazioni"));
+                  if (!pnt::Raggiungi(c, "txtPercDetrazione1")) return;
+                  Scrivi(QStringLiteral("10"));
+                  Tab();
+                  if (!FuocoIn(c, "txtBaseDetrazione1")) ADD_FAILURE() << "after the % " << NomeFuoco().toStdString();
+                  Scrivi(QStringLiteral("100"));
+                  Tab();
+                  Tasto(Qt::Key_O, Qt::ControlModifier);
+              }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == l; }, 3000));
+        auto* detrazione = l->findChild<QLabel*>(QStringLiteral("lblCompensazioni(11)"));
+        ASSERT_NE(detrazione, nullptr);
+        EXPECT_EQ(detrazione->text(), QStringLiteral("10,00"));
+        Tasto(Qt::Key_S, Qt::ControlModifier,
+              NelleModali({{"frmDatiVersamento",
+                            [&](QWidget* v) {
+                                guarda(v, QStringLiteral("percorso-frmDatiVersamento"));
+                                if (!FuocoIn(v, "optTipoVersamento")) ADD_FAILURE() << NomeFuoco().toStdString();
+                                Tasto(Qt::Key_Down);
+                                if (!pnt::Raggiungi(v, "txtCodiceAzienda")) return;
+                                Scrivi(QStringLiteral("03069"));
+                                if (!pnt::Raggiungi(v, "txtCodiceDipendenza")) return;
+                                Scrivi(QStringLiteral("01600"));
+                                if (!pnt::Raggiungi(v, "txtDataVersamento")) return;
+                                Scrivi(QStringLiteral("16022026"));
+                                Tab();
+                                Tasto(Qt::Key_O, Qt::ControlModifier);
+                            }},
+                           {"frmKelmoDestinazioneStampa", [&](QWidget*) { Tasto(Qt::Key_O, Qt::ControlModifier); }}}),
+              30000);
+    }
+
+    QStringList stampato;
+};
+
+TEST_P(IvaDaTastiera, RegistriLiquidazioneEGiornaleSulBollato) {
+    avvia();
+    QWidget* pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, vendita())) << messaggi().toStdString();
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, acquisto())) << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(pn));
+
+    // The sales register, then the purchases one, on the bound book: the number, the
+    // month and the year typed, Bollato by the arrow, Ctrl+S, the printer chosen by
+    // Ctrl+O in the destination dialog. The purchases register closes the cycle: the
+    // settlement of January comes up from it, on the bound book too.
+    bool liquidata = false;
+    for (const char* tipo : {"1", "2"}) {
+        SCOPED_TRACE(tipo);
+        ui.messages.clear();
+        stampato.clear();
+        QWidget* r = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuRegistriIva"}});
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(FuocoIn(r, "txtNumeroRegistro")) << NomeFuoco().toStdString();
+        Scrivi(QStringLiteral("01"));
+        Tab();
+        ASSERT_TRUE(FuocoIn(r, "txtMese")) << NomeFuoco().toStdString();
+        Scrivi(QStringLiteral("01"));
+        Tab();
+        ASSERT_TRUE(FuocoIn(r, "txtAnno")) << NomeFuoco().toStdString();
+        Scrivi(QStringLiteral("2026"));
+        ASSERT_TRUE(pnt::Raggiungi(r, "optTipoStampa(0)"));
+        Tasto(Qt::Key_Down);
+        ASSERT_TRUE(FuocoIn(r, "optTipoStampa(1)")) << NomeFuoco().toStdString();
+        guarda(r, QStringLiteral("percorso-frmRegistriIVA-%1").arg(QLatin1String(tipo)));
+        std::vector<PassoModale> passi = {{"frmKelmoDestinazioneStampa", [&](QWidget* d) {
+                                               guarda(d, QStringLiteral("percorso-frmKelmoDestinazioneStampa"));
+                                               Tasto(Qt::Key_O, Qt::ControlModifier);
+                                           }}};
+        if (QLatin1String(tipo) == QLatin1String("2"))
+            passi.push_back({"frmLiquidazioneIva", [&](QWidget* l) {
+                                 liquidata = true;
+                                 liquidazione(l);
+                             }});
+        Tasto(Qt::Key_S, Qt::ControlModifier, NelleModali(std::move(passi)), 30000);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [TipoRigaIvaNormale] = 'I' AND "
+                                       "[TipoRegistroIva] = ? AND substr([Stringa10indicatori], 1, 1) = 'R'"),
+                        {Variant(QString::fromLatin1(tipo))}),
+                  1)
+            << messaggi().toStdString();
+        EXPECT_EQ(vb::Format(letto(QStringLiteral("SELECT [DataUltimaStampaBollato] FROM [Progressivi Registri Iva] "
+                                                  "WHERE [TipoRegistroIva] = ? AND [NumRegistroIva] = '01' AND "
+                                                  "[CodiceIva] = '00'"),
+                                   {Variant(QString::fromLatin1(tipo))}),
+                             QStringLiteral("dd/mm/yyyy")),
+                  QStringLiteral("31/01/2026"));
+        EXPECT_TRUE(conLaTastiera(r));
+        ASSERT_TRUE(chiudiConTasto(r));
+    }
+    EXPECT_TRUE(liquidata) << "the settlement did not follow the last register; " << messaggi().toStdString();
+    EXPECT_EQ(vb::Format(letto(QStringLiteral("SELECT [UltimaLiquidazioneIva] FROM [Progressivi Azienda Ravo]")),
+                         QStringLiteral("dd/mm/yyyy")),
+              QStringLiteral("31/01/2026"))
+        << messaggi().toStdString();
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TotaleIVADebito], [TotaleIVACredito], [UlterioriDetrazioni1], "
+                               "[CodiceAziendaVersam], [CodiceDipendenzaVersam], [TipoVersamento], [DataVersamento] "
+                               "FROM [Liquidazioni Periodiche] WHERE [MeseVersamento] = '01'"),
+                cn, db::LockType::ReadOnly);
+        ASSERT_FALSE(rs.Eof()) << "no settlement of January stored; " << messaggi().toStdString();
+        QStringList l;
+        for (int c = 0; c < 3; ++c) l << vb::Format(rs.Fields(c).Value(), QStringLiteral("0.00"));
+        for (int c = 3; c < 6; ++c) l << vb::AsText(rs.Fields(c).Value()).trimmed();
+        l << vb::Format(rs.Fields(6).Value(), QStringLiteral("dd/mm/yyyy"));
+        EXPECT_EQ(l.join(u' '), QStringLiteral("22,00 44,00 10,00 03069 01600 B 16/02/2026"));
+    }
+
+    // The journal book of January on the bound book: every line of the month marked.
+    ui.messages.clear();
+    QWidget* g = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuLibroGiornale"}});
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(FuocoIn(g, "txtMese")) << NomeFuoco().toStdString();
+    Scrivi(QStringLiteral("01"));
+    Tab();
+    ASSERT_TRUE(FuocoIn(g, "txtAnno")) << NomeFuoco().toStdString();
+    Scrivi(QStringLiteral("2026"));
+    ASSERT_TRUE(pnt::Raggiungi(g, "optTipoStampa(0)"));
+    Tasto(Qt::Key_Down);
+    ASSERT_TRUE(FuocoIn(g, "optTipoStampa(1)")) << NomeFuoco().toStdString();
+    guarda(g, QStringLiteral("percorso-frmLibroGiornale"));
+    Tasto(Qt::Key_S, Qt::ControlModifier,
+          NelleModali({{"frmKelmoDestinazioneStampa", [&](QWidget*) { Tasto(Qt::Key_O, Qt::ControlModifier); }}}));
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE substr([Stringa10indicatori], 2, 1) = 'G'")),
+        conta(QStringLiteral("SELECT count(*) FROM [Prima Nota]")))
+        << messaggi().toStdString();
+    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota]")), 0);
+    EXPECT_TRUE(conLaTastiera(g));
+    ASSERT_TRUE(chiudiConTasto(g));
+}
+
+// The invoice data of March 2018: a sale keyed through the journal, the data
+// extracted from it (Contabilità > Comunicazione dati fatture > Estrazione, the year
+// and the period chosen by typing in their lists, Ctrl+R), looked at in their grid,
+// and the file generated (Ctrl+R, the name proposed in the file dialog taken by
+// Enter): the file on disk valid against the official schema.
+TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Partita Iva] = "
+                               "'01234567897', [Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', "
+                               "[Indirizzo] = 'Via Roma 1', [Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'"));
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '12345678903', [Codice Fiscale] = "
+                               "'12345678903', [Codice Nazione] = 'IT', [Indirizzo] = 'Via Verdi 2', [Cap] = '00100', "
+                               "[Località] = 'Roma', [Provincia] = 'RM' WHERE [Codice Cliente] = '000012'"));
+    avvia();
+    QWidget* pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    pnt::Registrazione marzo = vendita();
+    marzo.data = marzo.dataDoc = QStringLiteral("15032018");
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, marzo)) << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(pn));
+
+    ui.messages.clear();
+    const std::initializer_list<VoceMenu> estrazione = {{"mnuMenu", "mnuContabilita"},
+                                                        {"popContabilità", "mnuDatiFatture"},
+                                                        {"popDatiFatture", "mnuEstraiDatiFatture"}};
+    ASSERT_TRUE(apriModaleDalMenu(estrazione, "frmDatiFattureEstrai", [&](QWidget* e) {
+        guarda(e, QStringLiteral("percorso-frmDatiFattureEstrai"));
+        if (!FuocoIn(e, "cmbAnno")) ADD_FAILURE() << NomeFuoco().toStdString();
+        Scrivi(QStringLiteral("2018"));
+        if (!pnt::Raggiungi(e, "cmbPeriodo")) return;
+        Scrivi(QStringLiteral("Marzo"));
+        // One round of Tab comes back to the year, through the notes.
+        QStringList visti;
+        Tab();
+        if (!TabFino(e, "cmbAnno", 10, &visti)) ADD_FAILURE() << "Tab stays in " << visti.join(u' ').toStdString();
+        Tasto(Qt::Key_R, Qt::ControlModifier);
+        // The run over, the window takes keys again.
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !e->isAncestorOf(f))
+            ADD_FAILURE() << "after the extraction the focus is in " << NomeFuoco().toStdString();
+        Tasto(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(ui.lastMessage().prompt,
+              QStringLiteral("Estratti n. 1 record relativi al tipo di comunicazione richiesto."))
+        << messaggi().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 8")), 1);
+
+    // The grid of the data extracted, on the year and the period of the extraction.
+    QWidget* g = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuDatiFatture"},
+                              {"popDatiFatture", "mnuGestioneDatiFatture"}});
+    ASSERT_NE(g, nullptr);
+    guarda(g, QStringLiteral("percorso-frmDatiFattureGestione"));
+    ASSERT_TRUE(chiudiConTasto(g));
+
+    ui.messages.clear();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuDatiFatture"},
+                              {"popDatiFatture", "mnuGeneraFileDatiFatture"}});
+    ASSERT_NE(w, nullptr);
+    guarda(w, QStringLiteral("percorso-frmDatiFattureGeneraFile"));
+    QString proposto;
+    Tasto(Qt::Key_R, Qt::ControlModifier,
+          NelleModali({{"QFileDialog",
+                        [&](QWidget* d) {
+                            if (auto* nome = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                                proposto = nome->text();
+                            d->grab().save(QStringLiteral("finestre/percorso-datifatture-file.png"));
+                            Tasto(Qt::Key_Return);
+                        }}}),
+          30000);
+    EXPECT_TRUE(proposto.endsWith(QLatin1String("IT01234567897_DF_00001.xml"))) << proposto.toStdString();
+    const QString file =
+        QDir(QString::fromUtf8(qgetenv("RAVO_HOME"))).filePath(QStringLiteral("Stampe/IT01234567897_DF_00001.xml"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "\n" << messaggi().toStdString();
+    const QByteArray xml = f.readAll();
+    EXPECT_EQ(ErroriSchemaXml(xml, QStringLiteral(RAVO_FORMATS_DIR "/datifattura/DatiFatturav2.0.xsd"),
+                              QStringLiteral(RAVO_FORMATS_DIR "/catalog.xml")),
+              QString());
+    EXPECT_TRUE(xml.contains("<IdCodice>12345678903</IdCodice>")) << xml.toStdString();
+    // The file written is shown in the program's viewer, over the window; Esc closes it.
+    QWidget* visore = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            visore = QApplication::activeWindow();
+            return visore && visore->objectName() == QLatin1String("frmVisualizzaTesto");
+        },
+        3000))
+        << "no viewer of the file; " << messaggi().toStdString();
+    if (visore && visore->objectName() == QLatin1String("frmVisualizzaTesto")) {
+        auto* testo = visore->findChild<QPlainTextEdit*>();
+        ASSERT_NE(testo, nullptr);
+        EXPECT_TRUE(testo->toPlainText().contains(QLatin1String("<ProgressivoInvio>00001</ProgressivoInvio>")));
+        Tasto(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !visore->isVisible(); }, 3000));
+        // The window system gives the activation back to the main window; the offscreen one does not.
+        if (!QApplication::activeWindow()) m->activateWindow();
+    }
+    EXPECT_EQ(ui.messages.size(), 0u) << messaggi().toStdString();
+    EXPECT_TRUE(conLaTastiera(w));
+    ASSERT_TRUE(chiudiConTasto(w));
+}
+
+// Two purchases keyed out of the order of their dates, their protocols renumbered
+// by the date (Contabilità > Utilità > Riprotocollazione acquisti: the year typed
+// in its list, Tab, the register, Ctrl+R); then a progressive of the sales register
+// added in "Progressivi IVA" (Space on its add command, the row keyed in
+// "Progressivo IVA" and confirmed by Ctrl+O, the window saved by Ctrl+S).
+TEST_P(IvaDaTastiera, RiprotocollazioneEProgressivi) {
+    avvia();
+    QWidget* pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, acquisto())) << messaggi().toStdString();
+    pnt::Registrazione prima = acquisto();
+    prima.data = QStringLiteral("10012026");
+    prima.dataDoc = QStringLiteral("08012026");
+    prima.numeroDoc = QStringLiteral("78");
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, prima)) << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(pn));
+    const auto protocolli = [&] {
+        return vb::AsText(letto(QStringLiteral("SELECT DISTINCT [NumeroDiProtocollo] FROM [Prima Nota] WHERE "
+                                               "[NumeroDocumento] = 77"))) +
+               QLatin1Char(' ') +
+               vb::AsText(letto(QStringLiteral("SELECT DISTINCT [NumeroDiProtocollo] FROM [Prima Nota] WHERE "
+                                               "[NumeroDocumento] = 78"))) +
+               QLatin1Char(' ') +
+               vb::AsText(letto(QStringLiteral("SELECT [NumeroDiProtocollo] FROM [Scadenziario] WHERE "
+                                               "[NumeroRegistrazione] = (SELECT max([NumeroRegistrazione]) FROM "
+                                               "[Prima Nota] WHERE [NumeroDocumento] = 78)")));
+    };
+    EXPECT_EQ(protocolli(), QStringLiteral("1 2 2"));
+
+    ui.messages.clear();
+    QWidget* r = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuUtilitàRavo"},
+                              {"popUtilitàRavo", "mnuRiprotocollazioneAcquisti"}});
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(FuocoIn(r, "cmbAnno")) << NomeFuoco().toStdString();
+    Scrivi(QStringLiteral("2026"));
+    Tab();
+    ASSERT_TRUE(FuocoIn(r, "txtNumeroRegistro")) << NomeFuoco().toStdString();
+    Scrivi(QStringLiteral("1"));
+    guarda(r, QStringLiteral("percorso-frmRiprotocollazioneAcquisti"));
+    Tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith(QLatin1String("Operazione terminata con successo")))
+        << messaggi().toStdString();
+    EXPECT_EQ(protocolli(), QStringLiteral("2 1 1"));
+    EXPECT_TRUE(conLaTastiera(r));
+    ASSERT_TRUE(chiudiConTasto(r));
+
+    ui.messages.clear();
+    QWidget* p = apriDalMenu(
+        {{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuUtilitàRavo"}, {"popUtilitàRavo", "mnuProgressiviIva"}});
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(pnt::Raggiungi(p, "cmdIns"));
+    Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmProgressivoIva", [&](QWidget* d) {
+              guarda(d, QStringLiteral("percorso-frmProgressivoIva"));
+              if (!pnt::Raggiungi(d, "cmbTipoRegistro(0)")) return;
+              Tasto(Qt::Key_Down);
+              if (!pnt::Raggiungi(d, "txtRegistroIva(0)")) return;
+              Scrivi(QStringLiteral("01"));
+              if (!pnt::Raggiungi(d, "txtCodiceIva(0)")) return;
+              Scrivi(QStringLiteral("022"));
+              if (!pnt::Raggiungi(d, "txtImporto(0)")) return;
+              Scrivi(QStringLiteral("500"));
+              if (!pnt::Raggiungi(d, "txtImporto(1)")) return;
+              Scrivi(QStringLiteral("110"));
+              Tab();
+              Tasto(Qt::Key_O, Qt::ControlModifier);
+          }));
+    EXPECT_TRUE(conLaTastiera(p));
+    guarda(p, QStringLiteral("percorso-frmProgressiviIva"));
+    Tasto(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(vb::Format(letto(QStringLiteral("SELECT [Imponibile] FROM [Progressivi Registri Iva] WHERE "
+                                              "[IndicatoreFisso] = 'PI' AND [IndTipoRecord] = 'D' AND "
+                                              "[TipoRegistroIva] = '1' AND [NumRegistroIva] = '01' AND "
+                                              "[CodiceIva] = '022'")),
+                         QStringLiteral("0.00")),
+              QStringLiteral("500,00"))
+        << messaggi().toStdString();
+    EXPECT_TRUE(conLaTastiera(p));
+    ASSERT_TRUE(chiudiConTasto(p)) << messaggi().toStdString();
+}
+
+RAVO_BOTH_KINDS(IvaDaTastiera);
+
+} // namespace
