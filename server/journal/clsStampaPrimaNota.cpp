@@ -6,6 +6,7 @@
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QStringEncoder>
@@ -562,6 +563,11 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
     // every way out.
     QTemporaryFile corpo(cartella + QStringLiteral("/StamPrim_XXXXXX.tmp"));
     if (!corpo.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    // Its lines through the checked writer: a full disk is named as the cause, and
+    // nothing is paged from a cut body.
+    corpo.close();
+    ScritturaFile righeCorpo(corpo.fileName(), ScritturaFile::Modo::Tronca);
+    if (!righeCorpo.apri()) righeCorpo.solleva();
     QByteArray buffer;
     buffer.reserve(1 << 17);
     QStringEncoder utf8(QStringEncoder::Utf8);
@@ -573,7 +579,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
         *fine++ = '\n';
         buffer.resize(fine - buffer.constData());
         if (buffer.size() >= (1 << 16)) {
-            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+            if (!righeCorpo.scrivi(buffer)) righeCorpo.solleva();
             buffer.resize(0);
         }
     };
@@ -646,8 +652,7 @@ void clsStampaPrimaNota::StampaPrimaNotaTesto(modRavoServer::BarraStato& frm_For
     scrivi(QString(54, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(9, QLatin1Char(' ')) +
            mcs::AllineaADestra(Importo(totaleDare), 18));
     if (totaleDare != totaleAvere) scrivi(QString(100, QLatin1Char('*')) + QStringLiteral(" Non quadrano i totali"));
-    if (corpo.write(buffer) != buffer.size() || !corpo.flush())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+    if (!righeCorpo.scrivi(buffer) || !righeCorpo.chiudi()) righeCorpo.solleva();
 
     const QString uguali(131, QLatin1Char('=')), trattini(131, QLatin1Char('-'));
     const QString titolo = QStringLiteral("===") + QString(41, QLatin1Char(' ')) +

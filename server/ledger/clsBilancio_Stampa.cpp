@@ -7,6 +7,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include <QHash>
 #include <QTemporaryFile>
@@ -222,6 +223,11 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
     mcs::CreaCartella(cartella);
     QTemporaryFile corpo(cartella + QStringLiteral("/bilancio_XXXXXX.tmp"));
     if (!corpo.open()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    // Its lines through the checked writer: a full disk is named as the cause, and
+    // nothing is paged from a cut body.
+    corpo.close();
+    ScritturaFile righeCorpo(corpo.fileName(), ScritturaFile::Modo::Tronca);
+    if (!righeCorpo.apri()) righeCorpo.solleva();
     QByteArray buffer;
     qint64 scritte = 0;
     auto scrivi = [&](const QString& riga) {
@@ -229,7 +235,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
         buffer += "\r\n";
         ++scritte;
         if (buffer.size() >= (1 << 16)) {
-            if (corpo.write(buffer) != buffer.size()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+            if (!righeCorpo.scrivi(buffer)) righeCorpo.solleva();
             buffer.clear();
         }
     };
@@ -296,8 +302,7 @@ void clsBilancio::ScriviBilancio(const db::ConnectionPtr& cn, FonteDatiFiscali& 
         if (continuo) vuote(2);
         else vuote((corpoPagina - scritte % corpoPagina) % corpoPagina);
     }
-    if (corpo.write(buffer) != buffer.size() || !corpo.flush())
-        throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo.fileName());
+    if (!righeCorpo.scrivi(buffer) || !righeCorpo.chiudi()) righeCorpo.solleva();
 
     Variant d[11];
     objAnagraficaAzienda.GetDatiFiscaliAzienda(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9], d[10]);

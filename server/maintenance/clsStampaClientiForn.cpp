@@ -8,6 +8,7 @@
 #include "ledger/clsSaldiContabili.h"
 #include "maintenance/StampeSaldi.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
@@ -108,26 +109,30 @@ QString BodyLine(const RigaCliFor& r) {
            QLatin1Char(' ') + LetteraSaldo(s.attuale);
 }
 
-// Lines of UTF-8 text with CR LF, written in large blocks.
+// Lines of UTF-8 text with CR LF, written in large blocks through the checked writer
+// (a full disk is named as the cause, and nothing is paged from a cut body).
 class FileCorpo {
 public:
-    explicit FileCorpo(QFile& f) : m_file(f) {}
+    explicit FileCorpo(const QString& path) : m_file(path, ScritturaFile::Modo::Tronca) {
+        if (!m_file.apri()) m_file.solleva();
+    }
     void Riga(const QString& t) {
         m_buffer += t.toUtf8();
         m_buffer += "\r\n";
-        if (m_buffer.size() > (1 << 16)) Svuota();
+        if (m_buffer.size() > (1 << 16)) scarica();
     }
-    void Svuota() {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
-        m_buffer.clear();
-        // A full disk shows at the flush: the print would be cut.
-        if (!m_file.flush())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + m_file.fileName());
+    // The body whole on disk.
+    void Chiudi() {
+        scarica();
+        if (!m_file.chiudi()) m_file.solleva();
     }
 
 private:
-    QFile& m_file;
+    void scarica() {
+        if (!m_file.scrivi(m_buffer)) m_file.solleva();
+        m_buffer.clear();
+    }
+    ScritturaFile m_file;
     QByteArray m_buffer;
 };
 
@@ -214,7 +219,8 @@ void clsStampaClientiForn::StampaContabileClientiFornitori(
     const QString dataStampa =
         vb::AsText(mcs::FormattaDataBreve(Variant(bilancio::IsData(avar_DataStampa) ? vb::DateValue(avar_DataStampa)
                                                                                     : vb::Date())));
-    FileCorpo corpo(lavoro);
+    lavoro.close();
+    FileCorpo corpo(lavoro.fileName());
     Saldi totali;
     QString lettera;
     const bool dati = Elabora(cn, frm_FormAttiva, objSaldiContabili, objProgAzienda, avar_DaData, avar_AData, s,
@@ -232,8 +238,7 @@ void clsStampaClientiForn::StampaContabileClientiFornitori(
                Importo(totali.dareProgressivo, 18) + Importo(totali.avereProgressivo, 16) +
                Importo(totali.darePeriodo, 15) + Importo(totali.averePeriodo, 15) +
                Importo(Assoluto(totali.attuale), 15) + QLatin1Char(' ') + lettera);
-    corpo.Svuota();
-    lavoro.close();
+    corpo.Chiudi();
 
     const QString uguali(kLarghezza, QLatin1Char('=')), trattini(kLarghezza, QLatin1Char('-'));
     const QString titolo3 = (s.indicatore == QLatin1String("C")

@@ -7,6 +7,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
+#include "runtime/ScritturaFile.h"
 #include <QTemporaryFile>
 
 namespace ravo {
@@ -94,6 +95,11 @@ void clsCodiciIva::StampaCodiciIVA(modRavoServer::BarraStato& frm_FormAttiva, Fo
     QTemporaryFile lavoro(cartella + QStringLiteral("/StamCIVA_XXXXXX.tmp"));
     if (!lavoro.open())
         throw RuntimeError(err::PathFileAccessError, QStringLiteral("Impossibile creare il file di lavoro in ") + cartella);
+    // Its lines through the checked writer: a full disk is named as the cause, and
+    // nothing is paged from a cut body.
+    lavoro.close();
+    ScritturaFile righeLavoro(lavoro.fileName(), ScritturaFile::Modo::Tronca);
+    if (!righeLavoro.apri()) righeLavoro.solleva();
 
     const QDateTime data = vb::IsDate(avar_DataStampa) ? vb::CDate(avar_DataStampa) : vb::Date();
 
@@ -111,11 +117,10 @@ void clsCodiciIva::StampaCodiciIVA(modRavoServer::BarraStato& frm_FormAttiva, Fo
     for (; !rs.Eof(); rs.MoveNext()) {
         frm_FormAttiva.MsgBar(modComuniRavo::FormattaCodiceConto(vb::AsText(rs.Fields(QStringLiteral("Codice IVA")).Value())), 0);
         const QByteArray riga = RigaDettaglio(rs).toUtf8() + "\r\n";
-        if (lavoro.write(riga) != riga.size())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
+        if (!righeLavoro.scrivi(riga)) righeLavoro.solleva();
     }
     rs.Close();
-    if (!lavoro.flush()) throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + lavoro.fileName());
+    if (!righeLavoro.chiudi()) righeLavoro.solleva();
 
     const QString uguali(131, QLatin1Char('='));
     const QString titolo =

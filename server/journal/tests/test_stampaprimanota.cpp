@@ -3,6 +3,7 @@
 #include "PrimaNotaFixture.h"
 #include "core/modFWRavo.h"
 #include "journal/clsStampaPrimaNota.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -401,6 +402,32 @@ TEST_P(StampaPrimaNota, TextPrintPages) {
     ASSERT_EQ(righe.size(), 120);
     for (int i = 0; i < righe.size(); ++i)
         EXPECT_TRUE(righe[i].startsWith(QString("%1|%2|").arg(i + 1).arg(i / 2 + 1, 5, 10, QChar('0')))) << righe[i].toStdString();
+}
+
+// The work folder's disk full: the body's work file refused names the cause, the
+// listing stops before anything is paged, and the old listing stays as it was.
+TEST_P(StampaPrimaNota, TextPrintOnAFullWorkDisk) {
+    Giornale();
+    {
+        QFile f(Uscita());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stampa di ieri");
+    }
+    QDir(home.path()).mkpath("Temp");
+    ScritturaFile::ProvaDiscoPieno(0, home.filePath("Temp"));
+    QString errore;
+    try {
+        Testo();
+    } catch (const RuntimeError& e) {
+        errore = e.Description();
+    }
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_TRUE(errore.startsWith("Impossibile scrivere il file " + home.filePath("Temp/StamPrim_")) &&
+                errore.endsWith(": disco pieno, liberare spazio e riprovare."))
+        << errore.toStdString();
+    QFile f(Uscita());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "stampa di ieri");
 }
 
 RAVO_BOTH_KINDS(StampaPrimaNota);

@@ -3,6 +3,8 @@
 // pages fall, the bar of the last page, the balance-check line and the refusal of
 // a page too short.
 #include "BilancioFixture.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 
@@ -212,6 +214,37 @@ TEST_P(CreaBilancioDb, APageOfElevenLinesIsRefused) {
     Stampa("01/01/2024", "31/12/2024", true, true, Variant(12));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(Righe().size() % 12, 0);
+}
+
+// The work folder's disk full: the body's work file refused names the cause, the
+// print stops before anything is paged, and the old print elsewhere stays as it was.
+TEST_P(CreaBilancioDb, AFullWorkDiskKeepsTheOldPrint) {
+    Anno2024(*this);
+    const QString uscita = home.path() + QStringLiteral("/Bilancio.txt");
+    {
+        QFile f(uscita);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stampa di ieri");
+    }
+    const QString temp = home.path() + QStringLiteral("/Temp");
+    QDir().mkpath(temp);
+    ScritturaFile::ProvaDiscoPieno(0, temp);
+    QString errore;
+    try {
+        bil.Bilancio(QStringLiteral("PC1"), finestra, azienda, Variant("STUDIO BIANCHI"), Variant("09876543210"), uscita,
+                     Variant("31/12/2024"), Variant("01/01/2024"), Variant("31/12/2024"), Variant(true), Variant(true),
+                     Variant(kRighePagina), Variant(false));
+    } catch (const RuntimeError& e) {
+        errore = e.Description();
+    }
+    ScritturaFile::ProvaDiscoPieno(-1);
+    if (errore.isEmpty() && !ui.messages.empty()) errore = ui.lastMessage().prompt;
+    EXPECT_TRUE(errore.contains(QStringLiteral("Impossibile scrivere il file ") + temp + QStringLiteral("/bilancio_")) &&
+                errore.contains(QStringLiteral(": disco pieno, liberare spazio e riprovare.")))
+        << errore.toStdString();
+    QFile f(uscita);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stampa di ieri"));
 }
 
 RAVO_BOTH_KINDS(CreaBilancioDb);

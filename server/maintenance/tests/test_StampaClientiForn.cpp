@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 #include "maintenance/clsStampaClientiForn.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,31 @@ TEST_P(StampaClientiForn, WorkFileRemovedAfterNoDataAndAfterAnError) {
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(FileTemp().isEmpty());
     EXPECT_NE(barra.testi.value(barra.testi.size() - 1), QStringLiteral("Operazione completata"));
+}
+
+// The work folder's disk full: the body's work file refused names the cause, the
+// print stops before anything is paged, and the old print stays as it was.
+TEST_P(StampaClientiForn, FullWorkDiskKeepsTheOldPrint) {
+    const QString file = home.filePath(QStringLiteral("StamClFo.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stampa di ieri");
+    }
+    QDir(TempFolder()).mkpath(QStringLiteral("."));
+    ScritturaFile::ProvaDiscoPieno(0, TempFolder());
+    QString errore;
+    try {
+        Testo({}, file, Variant(110));
+    } catch (const RuntimeError& e) {
+        errore = e.Description();
+    }
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile scrivere il file ") + TempFolder() + QStringLiteral("/StamClFo_")) &&
+                errore.endsWith(QStringLiteral(": disco pieno, liberare spazio e riprovare.")))
+        << errore.toStdString();
+    EXPECT_EQ(Leggi(file), QByteArray("stampa di ieri"));
+    EXPECT_TRUE(FileTemp().isEmpty());
 }
 
 RAVO_BOTH_KINDS(StampaClientiForn);

@@ -3,6 +3,7 @@
 #include "RegistryFixture.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,6 +223,33 @@ TEST_P(StampaCodiciIva, RefusalsAndFailuresLeaveNoWorkFile) {
     EXPECT_TRUE(r[8].startsWith("004 "));
     EXPECT_TRUE(r[18].startsWith("022 "));
     EXPECT_TRUE(r[14].endsWith("Data: 01/02/25    Pag:     2 ==="));
+}
+
+// The work folder's disk full: the body's work file refused names the cause, the
+// print stops before anything is paged, and the old print stays as it was.
+TEST_P(StampaCodiciIva, DiscoPienoNelleCartelleDiLavoro) {
+    Inserisci("'022', 'Iva 22%', 22, 0, 0, '0', 0, 0, 0, 0");
+    {
+        QFile f(Uscita());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stampa di ieri");
+    }
+    QDir(home.path()).mkpath("Temp");
+    ScritturaFile::ProvaDiscoPieno(0, home.filePath("Temp"));
+    QString errore;
+    try {
+        Stampa();
+    } catch (const RuntimeError& e) {
+        errore = e.Description();
+    }
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_TRUE(errore.startsWith("Impossibile scrivere il file " + home.filePath("Temp/StamCIVA_")) &&
+                errore.endsWith(": disco pieno, liberare spazio e riprovare."))
+        << errore.toStdString();
+    QFile f(Uscita());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "stampa di ieri");
+    EXPECT_TRUE(FileDiLavoro().isEmpty());
 }
 
 RAVO_BOTH_KINDS(StampaCodiciIva);
