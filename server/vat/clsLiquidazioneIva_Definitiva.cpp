@@ -337,9 +337,12 @@ bool clsLiquidazioneIva::AccontoIva(ParametriAccontoIva& p) {
         righe << RigheSpecchiettoVersamento(*p.objDatiVersamento) << regola;
         QByteArray testo;
         for (const QString& r : righe) testo += r.toUtf8() + "\r\n";
-        if (corpo->write(testo) != testo.size() || !corpo->flush())
-            throw RuntimeError(err::PathFileAccessError, QStringLiteral("Errore di scrittura: ") + corpo->fileName());
+        // Through the checked writer: a full disk is named as the cause, and nothing is
+        // paged (or the book marked printed) from a cut body.
         corpo->close();
+        QString errore;
+        if (!ScritturaFile::Scrivi(corpo->fileName(), testo, &errore))
+            throw RuntimeError(err::PathFileAccessError, errore);
 
         Variant dati[11];
         if (p.objAnagraficaAzienda)
