@@ -315,8 +315,11 @@ public:
     // The seller in the supplier ("F") or customer ("C") archive: by VAT number
     // within its country, then a row of that VAT number without a valid country
     // (with a warning line in righeLog), then by tax code. "" when not found.
+    // colonne: more columns of the row found by its VAT number within its country, read
+    // with its code into *valori (left empty when the code was found another way).
     QString CercaControparte(const QString& Ind_CliFor, const QString& partitaIva, const QString& codiceFiscale,
-                             const QString& iso, QStringList& righeLog);
+                             const QString& iso, QStringList& righeLog, const QStringList& colonne = {},
+                             std::vector<Variant>* valori = nullptr);
     // A new supplier ("F") or customer ("C"): the bank and branch rows of the
     // payment detail (when given) and the counterpart, in one transaction committed
     // before returning. The code is the highest six-digit code + 1, only inserted:
@@ -384,7 +387,8 @@ private:
     // Tests only: runs once a new code is chosen, before its unit of work begins.
     std::function<void(const QString& codice)> m_codiceScelto;
     QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
-                                  QString* senzaNazione);   // the tests' door to the private members
+                                  QString* senzaNazione, const QStringList& colonne = {},
+                                  std::vector<Variant>* valori = nullptr);   // the tests' door to the private members
 
     QString GetTestoNodo(DocumentoFE::Nodo nodo, const QString& predefinito);
 
@@ -433,11 +437,13 @@ private:
     // transcoded code, else the counterpart of costs, else the standard costs), in
     // the order first met, exact; the ancillary charges ("AC") summed apart. The
     // transcoding window opens once for the codes without a mapping. False with
-    // the log line when a line has no sub-account.
+    // the log line when a line has no sub-account. primaDellaFinestra, when given, runs
+    // just before the window opens: False stops there (its own line written).
     bool GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee, const QString& codiceFornitore,
                      const QString& ragioneSociale, const QString& documento,
                      std::vector<std::pair<QString, importfe::Importo8>>& gruppi, importfe::Importo8& accessori,
-                     LogImportFE& log, const QString* contropartitaLetta = nullptr);
+                     LogImportFE& log, const QString* contropartitaLetta = nullptr,
+                     const std::function<bool()>& primaDellaFinestra = {});
     // Inside the registration's transaction: the requested posting date moved on to
     // the register's last protocol date, then to the document's, with a log line each.
     // ultimaLetta: that date as read with the protocol number ("dd/mm/yyyy" or ""),

@@ -54,18 +54,33 @@ bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo:
 // ---- Look-ups ----
 
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
-                                                   const QString& iso, QString* senzaNazione) {
+                                                   const QString& iso, QString* senzaNazione,
+                                                   const QStringList& colonne, std::vector<Variant>* valori) {
     const QString t = QLatin1Char('[') + tabella + QLatin1Char(']');
-    const QString conNazione = QStringLiteral("SELECT a.[Codice Cliente], a.[Partita Iva] FROM %1 a INNER JOIN [Nazioni] n "
+    const QString conNazione = QStringLiteral("SELECT a.[Codice Cliente], a.[Partita Iva]%3 FROM %1 a INNER JOIN [Nazioni] n "
                                               "ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %2 AND n.[Codice ISO] = ? "
-                                              "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
-                                   .arg(t);
-    QString codice = Primo(cn, conNazione.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
-                           {Variant(partitaIva), Variant(iso)});
+                                              "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
+    QString altre;
+    for (const QString& c : colonne) altre += QStringLiteral(", a.[%1]").arg(c);
+    QString codice;
+    {
+        db::Recordset rs;
+        rs.Open(conNazione.arg(t, QStringLiteral("a.[Partita Iva] = ?"), altre) + QStringLiteral(" LIMIT 1"), cn,
+                db::LockType::ReadOnly, {Variant(partitaIva), Variant(iso)});
+        if (!rs.Eof()) {
+            codice = vb::AsText(rs.Fields(0).Value()).trimmed();
+            // Null as the look-up of one column reads it: an empty text.
+            if (valori)
+                for (int i = 2; i < 2 + int(colonne.size()); ++i)
+                    valori->push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
+        }
+    }
     if (codice.isEmpty())
-        codice = PrimoPerNumeroPulito(cn, conNazione.arg(QStringLiteral("coalesce(a.[Partita Iva], '') <> ''")),
-                                      {Variant(iso)}, partitaIva);
+        codice = PrimoPerNumeroPulito(
+            cn, conNazione.arg(t, QStringLiteral("coalesce(a.[Partita Iva], '') <> ''"), QString()), {Variant(iso)},
+            partitaIva);
     if (!codice.isEmpty() || !senzaNazione) return codice;
+    if (valori) valori->clear();
     // A row of that VAT number whose country is empty or unknown is the same
     // seller: creating another one at every import would split its account.
     const QString senzaValida = QStringLiteral("SELECT a.[Codice Cliente], a.[Partita Iva] FROM %1 a WHERE %2 AND "
@@ -154,13 +169,14 @@ bool clsImportFattureXML::GetCodiceAgenziaDaABICAB(const QString& abi, const QSt
 
 QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const QString& partitaIva,
                                              const QString& codiceFiscale, const QString& iso,
-                                             QStringList& righeLog) {
+                                             QStringList& righeLog, const QStringList& colonne,
+                                             std::vector<Variant>* valori) {
     const bool fornitore = Ind_CliFor == QLatin1String("F");
     QString codice;
+    if (valori) valori->clear();
     if (!partitaIva.trimmed().isEmpty()) {
         QString senzaNazione;
-        codice = fornitore ? GetCodiceFornitoreDaPartitaIva(partitaIva, iso, &senzaNazione)
-                           : GetCodiceClienteDaPartitaIva(partitaIva, iso, &senzaNazione);
+        codice = GetCodiceDaPartitaIva(fornitore ? kFornitori : kClienti, partitaIva, iso, &senzaNazione, colonne, valori);
         if (!senzaNazione.isEmpty())
             righeLog << QStringLiteral("- Attenzione il %1 con codice %2 non ha una nazione valida, verificare i dati "
                                        "anagrafici.")

@@ -393,8 +393,15 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     const QString nFattura = QString::number(numeroDocumento);
 
     // 7, 8. Supplier: found, or created in its own unit of work.
+    // The accounts of a supplier found by its VAT number come with its code.
+    static const QStringList kConti{QStringLiteral("SottocontoApparten"), QStringLiteral("Ragione Sociale"),
+                                    QStringLiteral("ContrCostoRic"),      QStringLiteral("Indirizzo"),
+                                    QStringLiteral("Cap"),                QStringLiteral("Località"),
+                                    QStringLiteral("Provincia")};
+    std::vector<Variant> contiLetti;
     QStringList avvisi;
-    QString codiceFornitore = CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi);
+    QString codiceFornitore =
+        CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi, kConti, &contiLetti);
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceFornitore.isEmpty()) {
         ControparteFE c;
@@ -435,18 +442,23 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 log.Riga(a);
         }
     }
-    // 9. Supplier sub-account.
-    const clsClientiFornitori::ContiCliFor conti =
-        s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
-    QString sottocontoFornitore = vb::AsText(conti.sottoconto);
-    if (sottocontoFornitore.trimmed().isEmpty()) {
-        sottocontoFornitore = s.avar_FornitoriStandard;
-    } else if (!s.objPrimaNota->ExistSottoconto(Variant(sottocontoFornitore.left(2)), Variant(sottocontoFornitore.mid(2, 2)),
-                                                Variant(sottocontoFornitore.mid(4, 3)))) {
-        log.Riga(QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
-                                "impostato il sottoconto %3 non esistente nel piano dei conti.")
-                     .arg(codiceFornitore, numero, sottocontoFornitore));
+    // 9. Supplier sub-account: whether the chart has it is asked inside the transaction,
+    // its warning written after it.
+    clsClientiFornitori::ContiCliFor conti;
+    if (contiLetti.size() == size_t(kConti.size())) {
+        Variant* campi[] = {&conti.sottoconto, &conti.ragioneSociale, &conti.contropartita, &conti.indirizzo,
+                            &conti.cap,        &conti.localita,       &conti.provincia};
+        for (size_t i = 0; i < std::size(campi); ++i) *campi[i] = contiLetti[i];
+    } else {
+        conti = s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
     }
+    QString sottocontoFornitore = vb::AsText(conti.sottoconto);
+    const bool sottocontoDaVerificare = !sottocontoFornitore.trimmed().isEmpty();
+    if (!sottocontoDaVerificare) sottocontoFornitore = s.avar_FornitoriStandard;
+    const QString avvisoSottoconto =
+        QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
+                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
+            .arg(codiceFornitore, numero, sottocontoFornitore);
     // 10, 11. Professional kind, sides and causal.
     const bool professionale = totaleRitenute + totaleCassa != 0;
     if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
@@ -477,9 +489,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
 
     // 17, 18. Register and duplicates.
     const QString tipoCausale = TipoCausale(s, causale);
-    // The registration of the same document another holds, empty when none; asked
-    // before any transaction, and asked again when the registration's own check,
-    // under the lock, meets one stored meanwhile.
+    // The registration of the same document another holds, empty when none; looked for
+    // by the registration's own check, under the lock.
     const auto giaRegistrata = [&]() {
         Variant esistente = Variant(QString());
         if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
@@ -490,15 +501,22 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             return QString();
         return vb::AsText(esistente);
     };
-    QString doppiaAccettata = giaRegistrata();
-    if (!doppiaAccettata.isEmpty() && !ConfermaDoppia(doppiaAccettata, log)) return false;
+    // Its question comes before any window: asked now when a window may follow (the
+    // transcoding window, the payment terms of a simplified document), else only under
+    // the lock, where one found rolls back and asks with nothing open.
+    QString doppiaAccettata;
+    const auto chiediDoppia = [&] {
+        doppiaAccettata = giaRegistrata();
+        return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, log);
+    };
+    if (d.semplificata && !chiediDoppia()) return false;
 
     // Cost groups, exact; the transcoding window once, before the transaction.
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
     const QString contropartita = vb::AsText(conti.contropartita);
     if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
-                     &contropartita))
+                     &contropartita, d.semplificata ? std::function<bool()>() : std::function<bool()>(chiediDoppia)))
         return false;
 
     // Amounts of the rows, each rounded once. The document's own rounding joins the
@@ -580,12 +598,16 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         ~Previsto() { pn.NumeroPrevisto = prima; }
     } previsto{*s.objPrimaNota};
     s.objPrimaNota->NumeroPrevisto = true;
+    bool sottocontoMancante = false;
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;
+        sottocontoMancante = false;
         cn->BeginTrans();
         try {
             // The causal the lines read, announced: the server kind sends it with the check.
             s.objPrimaNota->PrecaricaCausale(causale);
+            if (sottocontoDaVerificare)
+                s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { sottocontoMancante = true; });
             // The journal's lock first, then the check again.
             // The register's row and the document's due dates are read under the lock,
             // with the check.
@@ -694,6 +716,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                         totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
                                         clientID, hWnd, &intestazione, scadenzeEsistenti.get());
             cn->CommitTrans();
+            if (sottocontoMancante) log.Riga(avvisoSottoconto);
             for (const QString& l : righeData) log.Riga(l);
             for (const QString& l : righeDopo) log.Riga(l);
             log.Riga(rigaScadenze);

@@ -16,7 +16,8 @@ using importfe::Importo8;
 bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee,
                                       const QString& codiceFornitore, const QString& ragioneSociale,
                                       const QString& documento, std::vector<std::pair<QString, Importo8>>& gruppi,
-                                      Importo8& accessori, LogImportFE& log, const QString* contropartitaLetta) {
+                                      Importo8& accessori, LogImportFE& log, const QString* contropartitaLetta,
+                                      const std::function<bool()>& primaDellaFinestra) {
     const bool trascodifica = s.sottocontiControparteTmp && s.objTrascodifiche;
     const auto interno = [&](const QString& codice) {
         return s.objTrascodifiche->GetCodiceInterno(Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(0),
@@ -29,6 +30,7 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
                 interno(l.codice).isEmpty())
                 senzaMappa << l.codice;
         if (!senzaMappa.isEmpty() && s.finestraTrascodifiche) {
+            if (primaDellaFinestra && !primaDellaFinestra()) return false;
             s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
             contropartitaLetta = nullptr;   // read after the window
         }

@@ -1,6 +1,6 @@
 // The supplier due dates of an imported document, written inside the
 // registration's transaction: the document key and each due date's number are
-// taken there, after the counters' lock.
+// taken there, after the counters' lock (on the server kind, with the COMMIT).
 #include "einvoice/clsImportFattureXML.h"
 #include "duedates/clsElaboraFatture.h"
 #include "duedates/clsScadenze.h"
@@ -45,10 +45,6 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
     }
     const Variant &ragione = intestazione->ragioneSociale, &indirizzo = intestazione->indirizzo,
                   &cap = intestazione->cap, &localita = intestazione->localita, &provincia = intestazione->provincia;
-    // The document keys of all the due dates in one move of their counter, then the
-    // due dates with their numbers in one move of theirs.
-    const qint32 primoDocumento =
-        dettagli.empty() ? 0 : s.objScadenze->GetNuoviProgressiviDocumento(qint32(dettagli.size()), clientID, hWnd);
     std::vector<ScadenzaDati> nuove;
     nuove.reserve(dettagli.size());
     int n = 0;
@@ -63,7 +59,6 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
             PreparaDatiBancari(*s.objBanche, d.banca.idPaeseCedente, abi, cab, d.banca.bic, d.banca.iban,
                                d.banca.istitutoFinanziario, b, clientID, hWnd);
         ScadenzaDati v;
-        v.Progressivo_Documento = Variant(primoDocumento + qint32(nuove.size()));
         v.tipo = fo;
         v.Data_Scadenza = Variant(d.scadenza);
         v.Tipo_di_Effetto = Variant(d.tipoEffetto);
@@ -109,8 +104,9 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         v.PA_codice_contratto_1 = Variant(QString());
         nuove.push_back(std::move(v));
     }
-    std::vector<qint32> numeri;
-    s.objScadenze->SalvaRecordNuovi(nuove, numeri, clientID, hWnd);
+    // Each with a document key of its own, the keys and the numbers each in one move of
+    // their counter; on the server kind they go with the COMMIT.
+    s.objScadenze->AccodaRecordNuovi(std::move(nuove), clientID, hWnd);
     return QStringLiteral("- Sono state generate automaticamente delle nuove scadenze per questo documento, si consiglia "
                           "di verificarle");
 }

@@ -79,6 +79,16 @@ public:
     // over as SalvaRecord passes it. numeri receives the numbers.
     void SalvaRecordNuovi(const std::vector<ScadenzaDati>& valori, std::vector<qint32>& numeri, const Variant& clientID,
                           qint32 hWnd);
+    // New due dates whose numbers the caller does not need, each with a document key of
+    // its own: the keys in one move of the "DOC" counter, then the numbers in one move of
+    // the "SCA" counter, in that order as every save takes them, inside the caller's
+    // transaction. On the server kind inside a transaction the counters' moves and the
+    // rows are kept (Connection::Accoda) and go with the next statement that waits for an
+    // answer, or with the COMMIT: a number stored meanwhile under an explicit key, or one
+    // past the long range, fails the transaction (a number taken meanwhile with
+    // DuplicateKey: the caller starts its save again). Elsewhere as
+    // GetNuoviProgressiviDocumento and SalvaRecordNuovi.
+    void AccodaRecordNuovi(std::vector<ScadenzaDati> valori, const Variant& clientID, qint32 hWnd);
     bool CancellaRecord(const Variant& Numero_progressivo);
     // Every due date of the document key; 0 deletes nothing.
     bool CancellaRecordDocumento(const Variant& Progressivo_Documento);

@@ -347,6 +347,43 @@ void clsScadenze::SalvaRecordNuovi(const std::vector<ScadenzaDati>& valori, std:
     }
 }
 
+void clsScadenze::AccodaRecordNuovi(std::vector<ScadenzaDati> valori, const Variant& clientID, qint32 hWnd) {
+    if (valori.empty()) return;
+    const qint32 quante = qint32(valori.size());
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) {
+        const qint32 primo = GetNuoviProgressiviDocumento(quante, clientID, hWnd);
+        for (qint32 i = 0; i < quante; ++i) valori[size_t(i)].Progressivo_Documento = Variant(primo + i);
+        std::vector<qint32> numeri;
+        SalvaRecordNuovi(valori, numeri, clientID, hWnd);
+        return;
+    }
+    // The rows a first save of the company lacks, made as the numbers' own statement
+    // makes them; then each counter moved past its stored highest, as ProssimoNumero
+    // moves it, without its guard: a value past the long range fails the column itself.
+    const Variant chi(testo(clientID)), finestra(hWnd), n(quante);
+    cn->Accoda(QStringLiteral("INSERT INTO [Progressivi Scadenze] ([IndicatoreFisso], [Progressivo], "
+                              "[ProgressivoPartite], [clientName], [hWnd]) VALUES ('DOC', 0, 0, ?, ?), "
+                              "('SCA', 0, 0, ?, ?) ON CONFLICT DO NOTHING"),
+               {chi, finestra, chi, finestra});
+    for (const auto& [indicatore, colonna] : {std::pair{"DOC", "Progressivo Documento"}, {"SCA", "Numero Progressivo"}})
+        cn->Accoda(QStringLiteral("WITH [m] AS (SELECT coalesce(max([%1]), 0) AS [x] FROM [Scadenziario]) "
+                                  "UPDATE [Progressivi Scadenze] SET [Progressivo] = CASE WHEN coalesce([Progressivo], "
+                                  "0) > (SELECT [x] FROM [m]) THEN coalesce([Progressivo], 0) + ? ELSE (SELECT [x] "
+                                  "FROM [m]) + ? END, [clientName] = ?, [hWnd] = ? WHERE [IndicatoreFisso] = '%2'")
+                       .arg(QLatin1String(colonna), QLatin1String(indicatore)),
+                   {n, n, chi, finestra});
+    // Row i takes the i-th of the numbers just moved past: the counter less those after it.
+    const QString preso = QStringLiteral("(SELECT [Progressivo] FROM [Progressivi Scadenze] WHERE [IndicatoreFisso] = "
+                                         "'%1') - ?");
+    const QHash<QString, QString> calcolate{{QStringLiteral("Numero Progressivo"), preso.arg(QLatin1String("SCA"))},
+                                            {QStringLiteral("Progressivo Documento"), preso.arg(QLatin1String("DOC"))}};
+    for (qint32 i = 0; i < quante; ++i) {
+        ScadenzaDati& v = valori[size_t(i)];
+        v.Progressivo_Documento = Variant(quante - 1 - i);
+        registry::InserisciRigaCalcolata(cn, kScadenziario, Colonne(quante - 1 - i, v), calcolate, clientID, hWnd);
+    }
+}
+
 bool clsScadenze::CancellaRecord(const Variant& Numero_progressivo) {
     registry::Cancella(cn, kScadenziario, PerNumero(Numero_progressivo));
     return true;

@@ -187,9 +187,10 @@ RigaConvertita Converti(const db::ConnectionPtr& cn, const QString& tabella, con
     return r;
 }
 
-QString Inserimento(const QString& tabella, const QStringList& colonne) {
+QString Inserimento(const QString& tabella, const QStringList& colonne, const QStringList& calcolate = {}) {
     QStringList segnaposto;
-    for (qsizetype i = 0; i < colonne.size(); ++i) segnaposto << QStringLiteral("?");
+    for (qsizetype i = 0; i < colonne.size(); ++i)
+        segnaposto << (i < calcolate.size() && !calcolate[i].isEmpty() ? calcolate[i] : QStringLiteral("?"));
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(Parentesi(tabella), colonne.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
 }
@@ -224,6 +225,15 @@ void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const st
     const RigaConvertita r = Converti(cn, tabella, valori, clientID, hWnd);
     if (accodata) cn->Accoda(Inserimento(tabella, r.colonne), r.valori);
     else cn->Execute(Inserimento(tabella, r.colonne), r.valori);
+}
+
+void InserisciRigaCalcolata(const db::ConnectionPtr& cn, const QString& tabella,
+                            const std::vector<Assegnazione>& valori, const QHash<QString, QString>& calcolate,
+                            const Variant& clientID, qint32 hWnd) {
+    const RigaConvertita r = Converti(cn, tabella, valori, clientID, hWnd);
+    QStringList espressioni;
+    for (const Assegnazione& a : valori) espressioni << calcolate.value(a.colonna);
+    cn->Accoda(Inserimento(tabella, r.colonne, espressioni), r.valori);
 }
 
 long Cancella(const db::ConnectionPtr& cn, const QString& tabella, const Chiave& chiave) {

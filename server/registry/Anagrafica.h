@@ -35,6 +35,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -137,6 +138,12 @@ void ScriviRiga(const db::ConnectionPtr& cn, const QString& tabella, const Chiav
 // accodata: sent as Connection::Accoda sends, its error raised by what sends it.
 void InserisciRiga(const db::ConnectionPtr& cn, const QString& tabella, const std::vector<Assegnazione>& valori,
                    const Variant& clientID, qint32 hWnd, bool accodata = false);
+// The same, kept, with some columns worked out by the server when the row is stored:
+// calcolate maps a column to an SQL expression whose one "?" takes the column's value
+// (a number read from a row the transaction moved just before).
+void InserisciRigaCalcolata(const db::ConnectionPtr& cn, const QString& tabella,
+                            const std::vector<Assegnazione>& valori, const QHash<QString, QString>& calcolate,
+                            const Variant& clientID, qint32 hWnd);
 // Saves the current row of an updatable recordset (added when rs is at its end);
 // controlla reports an existing row another window stamped as SalvaRecord does
 // (False, Cancel True, nothing written or asked). rs is closed afterwards.

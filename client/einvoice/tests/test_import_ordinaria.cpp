@@ -388,6 +388,51 @@ TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
                                           "I|001|D|0601001|22|22|100||"}));
 }
 
+// The duplicate's question comes before the transcoding window: No stops with the
+// window never opened, Yes opens it after the question. Without a window to open it is
+// asked only after the check under the lock, with the transaction rolled back (the
+// scripted interface fails a question asked inside one), once, and Yes stores it once.
+TEST_P(ImportOrdinaria, DoppiaChiestaPrimaDellaFinestra) {
+    FatturaDiProva f;
+    f.linee = {L("100.00", "22.00", "", "Q")};
+    f.riepiloghi = {R("100.00", "22.00")};
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(Importa(f, log, numero));
+    ServiziImportFE s = Servizi();
+    s.sottocontiControparteTmp = true;
+    size_t domandePrimaDellaFinestra = 99;
+    int finestre = 0;
+    s.finestraTrascodifiche = [&](const QString&, const QString&, const QStringList&) {
+        ++finestre;
+        domandePrimaDellaFinestra = ui.messages.size();
+    };
+    ui.messages.clear();
+    ui.answer(vbNo);
+    LogImportFE no;
+    EXPECT_FALSE(Importa(f, no, numero, "", &s));
+    EXPECT_EQ(finestre, 0);
+    EXPECT_EQ(no.righe, QStringList({"- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi dati."}));
+    ui.messages.clear();
+    ui.answer(vbYes);
+    LogImportFE si;
+    ASSERT_TRUE(Importa(f, si, numero, "", &s)) << si.righe.join(u'\n').toStdString();
+    EXPECT_EQ(finestre, 1);
+    EXPECT_EQ(domandePrimaDellaFinestra, 1u);
+    EXPECT_EQ(numero, 2);
+
+    // No window: the question after the check under the lock, once.
+    ui.messages.clear();
+    ui.answer(vbYes);
+    LogImportFE dopo;
+    ASSERT_TRUE(Importa(f, dopo, numero)) << dopo.righe.join(u'\n').toStdString();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(dopo.righe.value(0), "- Attenzione, esiste già la registrazione n. 00001 con i medesimi dati.");
+    EXPECT_EQ(numero, 3);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     FatturaDiProva f;
     f.linee = {L("1000.00")};

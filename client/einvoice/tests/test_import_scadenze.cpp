@@ -167,8 +167,9 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
 }
 
 // On the server kind an invoice of a known supplier with two due dates, after a
-// first one of the same run, costs a bounded number of round trips; its
-// registration and protocol numbers are the next ones, as read without announcing.
+// first one of the same run, costs three round trips: the supplier with its accounts,
+// the checks under the lock, the COMMIT with every write; its registration and
+// protocol numbers are the next ones, as read without announcing.
 TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
     if (cn->kind() != db::Kind::PostgreSQL) GTEST_SKIP() << "round trips are the server kind's";
     FatturaDiProva a, b;
@@ -182,7 +183,7 @@ TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
     const quint64 prima = cn->GiriServer();
     ASSERT_TRUE(Importa(b, log, n)) << log.righe.join("\n").toStdString();
     const quint64 giri = cn->GiriServer() - prima;
-    EXPECT_LE(giri, 9u);
+    EXPECT_LE(giri, 3u);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 1);
     EXPECT_EQ(Conta("SELECT max([NumeroDiProtocollo]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '00002'"), 2);

@@ -63,6 +63,31 @@ RAVO_SECONDA_POSTAZIONE(DueNuoveScadenzeInsieme) {
     return t.join(u',');
 }
 
+// The same, kept with the COMMIT, the save started again (at most twice) after a
+// number taken meanwhile; the numbers stored and the attempt that stored them.
+RAVO_SECONDA_POSTAZIONE(DueNuoveScadenzeAccodate) {
+    clsScadenze s;
+    s.cn = cn;
+    for (int tentativo = 1;; ++tentativo) {
+        cn->BeginTrans();
+        try {
+            s.AccodaRecordNuovi({scadenza("FO", "000002", "02/03/2026", 2, ""), scadenza("FO", "000002", "02/03/2026", 2, "")},
+                                Variant(QStringLiteral("NODO2")), 2);
+            cn->CommitTrans();
+        } catch (const db::DbError& e) {
+            cn->RollbackTrans();
+            if (e.Number() == db::dberr::DuplicateKey && tentativo < 2) continue;
+            throw;
+        }
+        QStringList t;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Numero Progressivo] FROM [Scadenziario] WHERE [clientName] = 'NODO2' ORDER BY 1"),
+                cn);
+        for (; !rs.Eof(); rs.MoveNext()) t << vb::AsText(rs.Fields(0).Value());
+        return t.join(u',') + QStringLiteral(" al tentativo %1").arg(tentativo);
+    }
+}
+
 class ScadenzeArchivio : public DbTest {
 protected:
     ScriptedUserInterface ui;
@@ -441,6 +466,92 @@ TEST_P(ScadenzeArchivio, NumeroPresoIntantoDaUnAltraPostazione) {
         EXPECT_EQ(vb::AsText(colonna(8, "Codice Cliente")), QStringLiteral("000002"));
         EXPECT_EQ(vb::CLng(contatore()), 8);
     }
+}
+
+// New due dates kept with the COMMIT take the numbers and document keys those saved one
+// by one would take, the missing counter rows made; on the server kind the counters'
+// moves and the rows cost no round trip of their own.
+TEST_P(ScadenzeArchivio, NuoveAccodateNumeriEChiavi) {
+    const auto nuove = [&](int quante, bool transazione) {
+        std::vector<ScadenzaDati> v;
+        for (int i = 0; i < quante; ++i) v.push_back(scadenza("FO", "000002", "02/03/2026", 2, ""));
+        const quint64 giri = cn->GiriServer();
+        if (transazione) cn->BeginTrans();
+        s.AccodaRecordNuovi(v, Variant(QStringLiteral("NODO1")), 1);
+        if (transazione) cn->CommitTrans();
+        if (transazione && isPostgres() && quante > 0) {
+            EXPECT_EQ(cn->GiriServer() - giri, 1u) << "with the COMMIT";
+        }
+        QStringList t;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Numero Progressivo], [Progressivo Documento], [clientName] FROM [Scadenziario] "
+                               "WHERE [hWnd] = 1 ORDER BY 1"),
+                cn);
+        for (; !rs.Eof(); rs.MoveNext())
+            t << vb::AsText(rs.Fields(0).Value()) + QLatin1Char('/') + vb::AsText(rs.Fields(1).Value()) +
+                     QLatin1Char('/') + vb::AsText(rs.Fields(2).Value());
+        s.AzzeraScadenze();
+        return t.join(u',');
+    };
+    // No counter rows: both made, the first numbers and keys.
+    salva(0, scadenza("CL", "000001", "01/03/2026", 1, ""), Variant(QStringLiteral("NODO3")), 3);
+    cn->Execute(QStringLiteral("DELETE FROM [Progressivi Scadenze]"));
+    EXPECT_EQ(nuove(2, true), QStringLiteral("2/1/NODO1,3/2/NODO1"));
+    EXPECT_EQ(vb::CLng(contatore()), 3);
+    EXPECT_EQ(vb::CLng(contatore("DOC")), 2);
+    // After the counter, or after the highest stored, whichever is greater; outside a
+    // transaction too.
+    imposta(5);
+    EXPECT_EQ(nuove(3, true), QStringLiteral("6/1/NODO1,7/2/NODO1,8/3/NODO1"));
+    salva(20, scadenza("CL", "000001", "01/03/2026", 1, "", 40), Variant(QStringLiteral("NODO3")), 3);
+    EXPECT_EQ(nuove(2, false), QStringLiteral("21/41/NODO1,22/42/NODO1"));
+    EXPECT_EQ(vb::CLng(contatore()), 22);
+    EXPECT_EQ(vb::CLng(contatore("DOC")), 42);
+    EXPECT_EQ(nuove(0, true), QString());
+    // Beyond the long range: the transaction fails, nothing written.
+    imposta(2147483646);
+    EXPECT_ANY_THROW({
+        try {
+            nuove(2, true);
+        } catch (...) {
+            cn->RollbackTrans();
+            throw;
+        }
+    });
+    EXPECT_EQ(conta(), 0);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// A number the first workstation stores meanwhile under an explicit key: on the server
+// kind the second one's due dates kept with the COMMIT fail it with the duplicate key
+// and store nothing, and the save started again takes the numbers after it; the file
+// kind's second workstation waits and passes it over at once.
+TEST_P(ScadenzeArchivio, AccodateNumeroPresoIntanto) {
+    s.AzzeraScadenze();
+    imposta(5);
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    salva(6, scadenza("CL", "000001", "01/03/2026", 1, ""));   // its own key: the counter stays
+    SecondaPostazione b(*this, "DueNuoveScadenzeAccodate", {}, &ui);
+    if (isPostgres()) {
+        // Until the second waits for the row, bounded.
+        const db::ConnectionPtr spia = openAgain();
+        bool attende = false;
+        for (int i = 0; i < 1000 && !attende && !b.Finita(0); ++i) {
+            attende = vb::CLng(spia->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                           "wait_event_type = 'Lock' AND datname = current_database()"))) > 0;
+            if (!attende) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(attende) << "the second workstation waits for the row";
+    } else {
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    }
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), isPostgres() ? QStringLiteral("7,8 al tentativo 2") : QStringLiteral("7,8 al tentativo 1"))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(conta(), 3);
+    EXPECT_EQ(vb::AsText(colonna(6, "Tipo")), QStringLiteral("CL"));
+    EXPECT_EQ(vb::CLng(contatore()), 8);
 }
 
 RAVO_BOTH_KINDS(ScadenzeArchivio);
