@@ -202,13 +202,59 @@ qint32 cZip::esegui(bool cancella)
     // An archive that fails the library's stricter checks (an entry listed twice, a
     // name held twice, a directory that disagrees with the entries) is refused as it
     // is: written to, it would stay damaged.
-    int errore = 0;
-    zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE | ZIP_CHECKCONS, &errore);
-    if (!za)
+    //
+    // The archive is read through the one reader and written whole by the one writer,
+    // in memory between: libzip's own opening of the path would close a descriptor of
+    // a file the program may hold (a company's archive named as the target), and its
+    // commit of a new file is not checked as the writer checks it.
+    QByteArray letto;
+    if (esiste && !db::LeggiFile(archivio, letto))
+        return kRead;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* sorgente = zip_source_buffer_create(letto.isEmpty() ? nullptr : letto.constData(),
+                                                      zip_uint64_t(letto.size()), 0, &ze);
+    zip_t* za = sorgente ? zip_open_from_source(sorgente, ZIP_CREATE | ZIP_CHECKCONS, &ze) : nullptr;
+    if (!za) {
+        const int errore = zip_error_code_zip(&ze);
+        zip_error_fini(&ze);
+        if (sorgente)
+            zip_source_free(sorgente);
         return errore == ZIP_ER_INCONS || errore == ZIP_ER_EXISTS ? kFormat : kCreate;
+    }
+    zip_error_fini(&ze);
+    zip_source_keep(sorgente);   // kept past the archive's close, to read what it wrote
+    struct Sorgente {
+        zip_source_t* s;
+        ~Sorgente() { zip_source_free(s); }
+    } tenuta{sorgente};
     auto abbandona = [za](qint32 codice) {
         zip_discard(za);
         return codice;
+    };
+    // The archive as libzip closed it into memory, written in place of the old one.
+    const auto chiudi = [&]() -> qint32 {
+        zip_int32_t lunghezza = 0;
+        const char* c = zip_get_archive_comment(za, &lunghezza, ZIP_FL_ENC_RAW);
+        const QByteArray commento = c ? QByteArray(c, lunghezza) : QByteArray();
+        if (zip_close(za) != 0)
+            return abbandona(kWrite);
+        QByteArray dati;
+        if (zip_source_open(sorgente) < 0)
+            return kWrite;
+        char blocco[1 << 16];
+        zip_int64_t n = 0;
+        while ((n = zip_source_read(sorgente, blocco, sizeof blocco)) > 0)
+            dati.append(blocco, qsizetype(n));
+        zip_source_close(sorgente);
+        if (n < 0)
+            return kWrite;
+        // Left without entries (a comment alone): libzip writes nothing, the archive stays empty.
+        if (dati.isEmpty())
+            return scriviArchivioVuoto(archivio, commento) ? kOk : kWrite;
+        if (esiste && dati == letto)
+            return kOk;   // nothing changed: the archive stays as it is
+        return ScritturaFile::Scrivi(archivio, dati) ? kOk : kWrite;
     };
 
     if (cancella) {
@@ -247,7 +293,7 @@ qint32 cZip::esegui(bool cancella)
             zip_discard(za);
             return scriviArchivioVuoto(archivio, commento) ? kOk : kWrite;
         }
-        return zip_close(za) == 0 ? kOk : abbandona(kWrite);
+        return chiudi();
     }
 
     QString password;
@@ -332,7 +378,7 @@ qint32 cZip::esegui(bool cancella)
             return abbandona(kWrite);
         messaggio((esistente >= 0 ? QStringLiteral("updating: ") : QStringLiteral("adding: ")) + v.nome);
     }
-    return zip_close(za) == 0 ? kOk : abbandona(kWrite);
+    return chiudi();
 }
 
 } // namespace ravo::client

@@ -1,8 +1,12 @@
 // Zip archives: round trip through libzip, options, events.
+#include "AltroProgramma.h"
 #include "CommonTestEnv.h"
 #include "common/cZip.h"
+#include "db/Connection.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <algorithm>
 #include <map>
@@ -376,4 +380,48 @@ TEST_F(ZipTest, DamagedArchiveIsRefusedAndAnEmptyArchiveStays)
     z.Zip();
     EXPECT_TRUE(z.Success());
     EXPECT_EQ(voci(arch), (QList<std::pair<QString, QByteArray>>{{"a.txt", "nuovo"}}));
+}
+
+// The archive is written whole by the one writer: on a full disk the run fails and
+// the older archive stays as it was, nothing else left in its folder.
+TEST_F(ZipTest, AFullDiskLeavesTheOldArchive)
+{
+    const QString f = scrivi(QStringLiteral("Posta/fattura.pdf"), QByteArray(50000, 'p'));
+    const QString arch = home() + QStringLiteral("/Posta/fattura.zip");
+    const QString vecchio = scrivi(QStringLiteral("vecchio.txt"), "V");
+    cZip prima;
+    prima.setZipFile(arch);
+    prima.AddFileSpec(vecchio);
+    prima.Zip();
+    ASSERT_TRUE(prima.Success());
+    const QByteArray vecchioArchivio = leggi(arch);
+
+    cZip z;
+    z.setZipFile(arch);
+    z.AddFileSpec(f);
+    ScritturaFile::ProvaDiscoPieno(0, home() + QStringLiteral("/Posta"));
+    z.Zip();
+    ScritturaFile::ProvaDiscoPieno(-1);
+    EXPECT_FALSE(z.Success());
+    EXPECT_EQ(leggi(arch), vecchioArchivio);
+    EXPECT_EQ(QDir(home() + QStringLiteral("/Posta")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("fattura.pdf"), QStringLiteral("fattura.zip")}));
+}
+
+// The open company's database named as the archive: read through the engine (no zip
+// in it: refused as damaged, left as it is), so the process keeps its lock and other
+// programs still see what the company writes.
+TEST_F(ZipTest, TheOpenCompanysDatabaseAsTheArchiveKeepsItsLock)
+{
+    QTemporaryDir dir;
+    const QString azienda = dir.filePath(QStringLiteral("AZIENDA.zip"));
+    const db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
+    const QString f = scrivi(QStringLiteral("a.txt"), "A");
+    cZip z;
+    z.setZipFile(azienda);
+    z.AddFileSpec(f);
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, azienda, [&] { z.Zip(); }), "");
+    EXPECT_FALSE(z.Success());
+    EXPECT_TRUE(ravo::test::LockDelProcesso(azienda));
+    cn->Close();
 }
