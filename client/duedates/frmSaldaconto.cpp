@@ -550,6 +550,9 @@ void frmSaldaconto::showEvent(QShowEvent* e) {
     else if (qobject_cast<QMdiSubWindow*>(parentWidget())) mrc::DimensionaForm(this, true, true);
     else
         resize(mrc::TwipInPixel(kLarghezza + 250), mrc::TwipInPixel(7600));
+    // Opened by the journal, which hides itself and its focus with it: the keys go
+    // to the party at once (the kind is the journal's, locked).
+    m_eventi->FocusDaCodice(cmbTipo->isEnabled() ? static_cast<QWidget*>(cmbTipo) : txtCliFor);
 }
 
 void frmSaldaconto::closeEvent(QCloseEvent* e) {
