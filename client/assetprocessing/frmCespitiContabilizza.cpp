@@ -108,12 +108,17 @@ frmCespitiContabilizza::frmCespitiContabilizza(QWidget* parent)
     DimensioneSuperficie(16500 - 60, 6000);
     // The frame's set-up without the standard table of shortcuts: the tools get theirs below.
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
-    // The commands a keyboard user needs, each with its key in its tip.
-    for (const auto& [nome, caption, tasto] :
-         {std::tuple{"mnuAggiorna", "&Aggiorna", "Ctrl+A"}, std::tuple{"mnuModifica", "&Modifica", "Ctrl+M"},
-          std::tuple{"mnuElimina", "E&limina", "Ctrl+L"}, std::tuple{"mnuContabilizza", "Conta&bilizza", "Ctrl+B"}})
-        mrc::ImpostaTastoProprio(acbControlli, QString::fromLatin1(nome), QString::fromLatin1(caption),
-                                 {QKeySequence(QString::fromLatin1(tasto))});
+    // The commands a keyboard user needs, each with its key in its tip; Alt and the
+    // letter the caption marks too, where the main window's menus do not take it
+    // (Alt+A and Alt+M open them).
+    for (const auto& [nome, caption, tasto, alt] :
+         {std::tuple{"mnuAggiorna", "&Aggiorna", "Ctrl+A", ""}, std::tuple{"mnuModifica", "&Modifica", "Ctrl+M", ""},
+          std::tuple{"mnuElimina", "E&limina", "Ctrl+L", "Alt+L"},
+          std::tuple{"mnuContabilizza", "Conta&bilizza", "Ctrl+B", "Alt+B"}}) {
+        QList<QKeySequence> tasti{QKeySequence(QString::fromLatin1(tasto))};
+        if (*alt) tasti << QKeySequence(QString::fromLatin1(alt));
+        mrc::ImpostaTastoProprio(acbControlli, QString::fromLatin1(nome), QString::fromLatin1(caption), tasti);
+    }
     mfc::ImpostaControlliForm(this, 315);
     MsgBar(QString());
     Init_Controlli();

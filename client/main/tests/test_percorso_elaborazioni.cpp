@@ -1,0 +1,146 @@
+// The year's processing as a user keys it from the menu, in the program started as
+// it starts: the depreciation of 2025 calculated (Ammortamenti > Calcola
+// ammortamenti, the year typed, Enter), posted (Ammortamenti > Contabilizza
+// ammortamenti, Alt+B, the causals' window confirmed by its key), and the year
+// 2025 closed (Contabilità > Cambio esercizio contabile, the proposals kept,
+// Enter, the question answered). Every key goes to the focus of the moment; what
+// was stored is read back from the company; each window is drawn at its default
+// size under "finestre/".
+#include "PercorsoUtente.h"
+#include "controls/FlexGrid.h"
+#include "db/Recordset.h"
+#include <QComboBox>
+#include <QDir>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+// The posting of 2025's depreciation: the fiscal amount, from the category's fund
+// to its cost.
+const QString kAmmortamento2025 = QStringLiteral("A 0301001 1000,00, D 3401001 1000,00");
+
+QString Ordinate(QStringList righe) {
+    righe.sort();
+    return righe.join(QStringLiteral(", "));
+}
+
+class ElaborazioniDaTastiera : public ProgrammaAvviato {
+public:
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A plant of 10,000.00 bought on 01/01/2025, depreciated at 20 % (halved by the
+        // fiscal rule in its first year), its
+        // category posting the cost and the fund to sub-accounts of the chart.
+        cn->Execute(
+            QStringLiteral("INSERT INTO [CespitiCategorie] ([CodiceCategoria], [DescrizioneCategoria], [IndNatura], "
+                           "[SottCostoAmmOrd], [SottFondoAmmOrd], [SottCostoAmmAnt], [SottFondoAmmAnt]) VALUES "
+                           "('IMP', 'Impianti', 0, '3401001', '0301001', '3401002', '0301002')"));
+        cn->Execute(QStringLiteral("INSERT INTO [Cespiti] ([CodiceCespite], [DescrizioneCespite], [CodiceCategoria], "
+                                   "[PercAmmOrdFisc], [PercAmmOrdCiv], [IndStato]) VALUES ('TORNIO', 'Tornio', 'IMP', "
+                                   "20, 20, 1)"));
+        cn->Execute(QStringLiteral("INSERT INTO [CespitiMovimentiTestate] ([NumeroMovimento], [CausaleCespiti], "
+                                   "[DataCompetenza]) VALUES (1, '01', ?)"),
+                    {Variant(QDateTime(QDate(2025, 1, 1), QTime()))});
+        cn->Execute(QStringLiteral("INSERT INTO [CespitiMovimentiRighe] ([NumeroMovimento], [NumeroRiga], "
+                                   "[CodiceCespite], [ImportoMovimentoFisc], [ImportoMovimentoCiv]) VALUES (1, 1, "
+                                   "'TORNIO', 10000, 10000)"));
+    }
+
+    // The journal rows dated in `anno`, "D 3401001 2000,00" each, sorted (the rows of
+    // one registration may share their place on screen).
+    QString righeContabili(const QString& anno) {
+        QStringList l;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento], [DataRegistrazione] FROM "
+                               "[Prima Nota] ORDER BY [NumeroRegistrazione], [NumRigaAVideo]"),
+                cn, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (vb::DateValue(rs.Fields(3).Value()).date().year() == anno.toInt())
+                l << vb::AsText(rs.Fields(0).Value()) + QLatin1Char(' ') + vb::AsText(rs.Fields(1).Value()) +
+                         QLatin1Char(' ') + vb::Format(rs.Fields(2).Value(), QStringLiteral("0.00"));
+        l.sort();
+        return l.join(QStringLiteral(", "));
+    }
+
+    // The picture of a window at the size it opened with.
+    static void immagine(QWidget* w, const QString& nome) {
+        QDir().mkpath(QStringLiteral("finestre"));
+        QWidget* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        cornice->grab().save(QStringLiteral("finestre/percorso-%1.png").arg(nome));
+    }
+};
+
+TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
+    avvia();
+
+    // The depreciation run: the year typed where the window waits, Enter.
+    ui.messages.clear();
+    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuCalcoloAmmortamenti"}},
+                                  "frmCespitiCalcoloAmm", [&](QWidget* w) {
+                                      immagine(w, QStringLiteral("frmCespitiCalcoloAmm"));
+                                      QStringList visti;
+                                      EXPECT_TRUE(TabFino(w, "cmbAnno", 20, &visti)) << visti.join(u' ').toStdString();
+                                      Tasto(Qt::Key_A, Qt::ControlModifier);
+                                      Scrivi(QStringLiteral("2025"));
+                                      Tasto(Qt::Key_Return);
+                                      Tasto(Qt::Key_Escape);
+                                  }));
+    EXPECT_EQ(vb::Format(letto(QStringLiteral("SELECT sum(r.[ImportoMovimentoFisc]) FROM [CespitiMovimentiRighe] r "
+                                              "INNER JOIN [CespitiMovimentiTestate] t ON t.[NumeroMovimento] = "
+                                              "r.[NumeroMovimento] WHERE t.[CausaleCespiti] = '11' AND "
+                                              "r.[CodiceCespite] = 'TORNIO'")),
+                         QStringLiteral("0.00")),
+              QStringLiteral("1000,00"))
+        << "the fiscal rate halved in the year of purchase; " << messaggi().toStdString();
+
+    // The posting: the proposal of 2025 loaded on opening, Alt+B, the causals'
+    // window confirmed by its key: one registration of the fiscal 1,000.00.
+    QWidget* c = apriDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuContabilizzaAmmortamenti"}});
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->objectName(), QStringLiteral("frmCespitiContabilizza"));
+    immagine(c, QStringLiteral("frmCespitiContabilizza"));
+    auto* proposta = c->findChild<FlexGrid*>(QStringLiteral("vsMovimenti"));
+    ASSERT_NE(proposta, nullptr);
+    EXPECT_EQ(proposta->Rows(), 2) << messaggi().toStdString();
+    ui.messages.clear();
+    bool parametri = false;
+    Tasto(Qt::Key_B, Qt::AltModifier, NellaModale("frmCespitiContabilizzaParametri", [&](QWidget* p) {
+              parametri = true;
+              immagine(p, QStringLiteral("frmCespitiContabilizzaParametri"));
+              Tasto(Qt::Key_Return);
+          }));
+    EXPECT_TRUE(parametri) << "Alt+B showed no causals' window with the focus; focus " << NomeFuoco().toStdString();
+    EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025) << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(c)) << messaggi().toStdString();
+
+    // The year change: the references' proposals kept, Enter, the question
+    // answered Yes by the scripted user: 2025 closed, 2026 opened.
+    ui.messages.clear();
+    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuCambioEsercizioContabile"}},
+                                  "frmCambioEsercizio", [&](QWidget* w) {
+                                      immagine(w, QStringLiteral("frmCambioEsercizio"));
+                                      QPointer<QWidget> finestra(w);
+                                      Tasto(Qt::Key_Return);
+                                      // Done, the window closes by itself.
+                                      EXPECT_TRUE(
+                                          QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000));
+                                  }));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Confermi il cambio esercizio?"))) << messaggi().toStdString();
+    // Dated on the new year's first day: the profit and loss closed into the loss
+    // of the year, the balance sheet closed, then opened again.
+    EXPECT_EQ(righeContabili(QStringLiteral("2026")),
+              Ordinate({"A 3401001 1000,00", "D 9001001 1000,00", "A 9001001 1000,00", "D 1003003 1000,00",
+                        "A 1003003 1000,00", "D 9001002 1000,00", "D 0301001 1000,00", "A 9001002 1000,00",
+                        "D 1003003 1000,00", "A 9001003 1000,00", "A 0301001 1000,00", "D 9001003 1000,00"}))
+        << messaggi().toStdString();
+    EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025);
+}
+
+RAVO_BOTH_KINDS(ElaborazioniDaTastiera);
+
+} // namespace
