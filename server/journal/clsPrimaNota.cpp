@@ -160,6 +160,10 @@ QString Colonna(const QString& operativita, const QString& dareAvere, bool clien
 // Another workstation may change a causal between two saves: an entry holds only
 // for the transaction that read it (inside it the company's write lock, or the
 // statement's snapshot on the server kind, makes it the value of the save).
+// A caller that starts its save again after a DuplicateKey (NumeroPrevisto) keeps
+// them across transactions on the server kind: a causal kept is not read again but
+// checked by the server in the same flight as the writes built on it, and one changed
+// meanwhile refuses the transaction; it is forgotten, and the save started again reads it.
 
 struct Causale {
     bool esiste = false;
@@ -170,6 +174,7 @@ struct CacheCausali {
     std::weak_ptr<db::Connection> cn;
     quint64 transazione = 0;
     QHash<QString, Causale> causali;
+    QHash<QString, Causale> conservate;   // across transactions, each checked where used
 };
 
 std::mutex g_mutexCache;
@@ -182,7 +187,56 @@ bool Stessa(const std::weak_ptr<db::Connection>& a, const db::ConnectionPtr& b) 
 const QString kSqlCausale =
     QStringLiteral("SELECT [OperativitaContabile] FROM [Causali Contabili] WHERE [CodiceCausale] = ?");
 
-Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
+// The connection's entry, its transaction's part renewed; under g_mutexCache.
+CacheCausali& CausaliDi(const db::ConnectionPtr& cn, quint64 transazione) {
+    g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(), [](const CacheCausali& c) { return c.cn.expired(); }),
+                  g_cache.end());
+    auto it = std::find_if(g_cache.begin(), g_cache.end(), [&](const CacheCausali& c) { return Stessa(c.cn, cn); });
+    if (it == g_cache.end()) it = g_cache.insert(g_cache.end(), CacheCausali{cn, transazione, {}, {}});
+    if (it->transazione != transazione) {
+        it->transazione = transazione;
+        it->causali.clear();
+    }
+    return *it;
+}
+
+bool Conservabili(const db::ConnectionPtr& cn, bool previsto) {
+    return previsto && cn->kind() == db::Kind::PostgreSQL;
+}
+
+// The causal kept from an earlier transaction, taken for this one: its check goes with
+// the transaction's next flight. False when none is kept.
+bool UsaConservata(const db::ConnectionPtr& cn, quint64 transazione, const QString& codice, Causale& c) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutexCache);
+        CacheCausali& e = CausaliDi(cn, transazione);
+        const auto it = e.conservate.constFind(codice);
+        if (it == e.conservate.constEnd()) return false;
+        c = *it;
+        e.causali.insert(codice, c);
+    }
+    // What the save takes of it: the operativity as read (Null as "0", trimmed), or no row.
+    const QString condizione =
+        c.esiste ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Causali Contabili] WHERE [CodiceCausale] = ? AND "
+                                  "coalesce(trim([OperativitaContabile]), '0') = ?)")
+                 : QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Causali Contabili] WHERE [CodiceCausale] = ?)");
+    std::vector<Variant> p{Variant(codice)};
+    if (c.esiste) p.emplace_back(c.operativita);
+    cn->AccodaVerifica(condizione, p, [debole = std::weak_ptr<db::Connection>(cn), codice] {
+        if (const db::ConnectionPtr c = debole.lock()) {
+            std::lock_guard<std::mutex> lock(g_mutexCache);
+            for (CacheCausali& e : g_cache)
+                if (Stessa(e.cn, c)) e.conservate.remove(codice);
+        }
+        throw db::DbError(db::dberr::DuplicateKey,
+                          QStringLiteral("La causale contabile '%1' è stata variata nel frattempo da un'altra postazione.")
+                              .arg(codice),
+                          clsPrimaNota::kPrevisioneRifiutata);
+    });
+    return true;
+}
+
+Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice, bool previsto = false) {
     const quint64 transazione = db::TransactionId(*cn);
     if (transazione != 0) {
         std::lock_guard<std::mutex> lock(g_mutexCache);
@@ -194,21 +248,17 @@ Causale LeggiCausale(const db::ConnectionPtr& cn, const QString& codice) {
                 break;
             }
     }
+    const bool conservabile = transazione != 0 && Conservabili(cn, previsto);
     Causale letta;
+    if (conservabile && UsaConservata(cn, transazione, codice, letta)) return letta;
     const Variant v = letture::Valore(letture::Leggi(cn, kSqlCausale, {Variant(codice)}), 0,
                                       Variant(QStringLiteral("0")), &letta.esiste);
     if (letta.esiste) letta.operativita = vb::AsText(v);
     if (transazione == 0) return letta;
     std::lock_guard<std::mutex> lock(g_mutexCache);
-    g_cache.erase(std::remove_if(g_cache.begin(), g_cache.end(), [](const CacheCausali& c) { return c.cn.expired(); }),
-                  g_cache.end());
-    auto it = std::find_if(g_cache.begin(), g_cache.end(), [&](const CacheCausali& c) { return Stessa(c.cn, cn); });
-    if (it == g_cache.end()) it = g_cache.insert(g_cache.end(), CacheCausali{cn, transazione, {}});
-    if (it->transazione != transazione) {
-        it->transazione = transazione;
-        it->causali.clear();
-    }
-    it->causali.insert(codice, letta);
+    CacheCausali& e = CausaliDi(cn, transazione);
+    e.causali.insert(codice, letta);
+    if (conservabile) e.conservate.insert(codice, letta);
     return letta;
 }
 
@@ -473,7 +523,17 @@ void clsPrimaNota::SeSottocontoManca(const QString& conto, std::function<void()>
 void clsPrimaNota::MostraAvvisi() { Avvisi.Mostra(); }
 
 void clsPrimaNota::PrecaricaCausale(const QString& codice) {
-    letture::Precarica(cn, kSqlCausale, {Variant(vb::Trim(Variant(codice)))});
+    const QString c = vb::Trim(Variant(codice));
+    const quint64 transazione = db::TransactionId(*cn);
+    if (transazione != 0 && Conservabili(cn, NumeroPrevisto)) {
+        {
+            std::lock_guard<std::mutex> lock(g_mutexCache);
+            if (CausaliDi(cn, transazione).causali.contains(c)) return;
+        }
+        Causale kept;
+        if (UsaConservata(cn, transazione, c, kept)) return;
+    }
+    letture::Precarica(cn, kSqlCausale, {Variant(c)});
 }
 
 void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
@@ -485,7 +545,7 @@ void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
 }
 
 QString clsPrimaNota::OperativitaCausale(const QString& causale) {
-    const Causale c = LeggiCausale(cn, causale);
+    const Causale c = LeggiCausale(cn, causale, NumeroPrevisto);
     if (c.esiste) return c.operativita;
     Avvisa(QStringLiteral("Causale contabile '") + causale +
                QStringLiteral("' inesistente. Possibile disallinamento dei saldi contabili."),
@@ -513,7 +573,7 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
     const bool muove = !conto.isEmpty() && !importo.isZero();
 
     // The operativity applied now is the one the line keeps for its take-back.
-    const Causale c = LeggiCausale(cn, causale);
+    const Causale c = LeggiCausale(cn, causale, NumeroPrevisto);
     const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
 
     std::vector<Variant> valori;
@@ -732,7 +792,7 @@ bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, con
             const QString conto = vb::Trim(Variant(TestoDi(r.ContoPrimaNota)));
             const QString causale = vb::Trim(Variant(TestoDi(r.CodiceCausale)));
             const Currency importo = mcs::ConvertiInCurrency(ImportoDi(r.ImportoMovimento));
-            const Causale c = LeggiCausale(cn, causale);
+            const Causale c = LeggiCausale(cn, causale, NumeroPrevisto);
             const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
             ValoriRiga(valori, r, numero, operativita, clientID, hWnd);
             if (conto.isEmpty() || importo.isZero()) continue;

@@ -106,10 +106,17 @@ public:
     // transaction fails with DuplicateKey, as a number stored meanwhile does, and the
     // save started again reads it.
     Variant GetNumeroNuovaRegistrazionePrimaNota();
-    // The caller starts the whole save again after a DuplicateKey (its retry loop).
+    // The caller starts the whole save again after a DuplicateKey (its retry loop): on
+    // the server kind the number is foreseen, and the causals' operativity is kept across
+    // the connection's transactions, checked by the server with the writes built on it.
     bool NumeroPrevisto = false;
+    // The SQLSTATE of that DuplicateKey when something foreseen no longer held (a number
+    // taken, a causal changed meanwhile): the save started again reads it.
+    static inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
     // After a save rolled back: the next one reads the number instead of foreseeing it.
     void RileggiNumero();
+    // After a save rolled back whose number was not taken: the next one foresees it again.
+    void NumeroNonPreso();
     bool ExistRegistrazione(const Variant& numeroRegistrazione);
     Currency GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva, const Variant& AliquotaIva);
     // Applies (Storno false) or takes back the balance effect of the line T stands on.
@@ -148,6 +155,15 @@ public:
                               const Variant& NumRegistroIva, const Variant& SerieDocumento,
                               const Variant& NumeroDocumento, const Variant& DataDocumento,
                               const Variant& NumeroDiProtocollo);
+
+    // Server kind, inside the save's transaction, in place of DomandaDataInferiore before
+    // it: the server refuses the transaction (seDaChiedere raises) when that question would
+    // be asked, so the caller rolls back, asks it and saves again with the answer. False
+    // elsewhere: the caller asks before its transaction.
+    bool AccodaDomandaDataInferiore(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,
+                                    const Variant& NumRegistroIva, const Variant& SerieDocumento,
+                                    const Variant& NumeroDocumento, const Variant& DataDocumento,
+                                    const Variant& NumeroDiProtocollo, std::function<void()> seDaChiedere);
 
     // ---- Look-ups (read only) ----
     // Highest screen row of the registration's VAT lines ("I") or accounting lines.

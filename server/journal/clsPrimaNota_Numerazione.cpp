@@ -65,6 +65,7 @@ bool DataInferiore(const StatoSerie& s, qint32 numero, const Variant& data) {
 struct NumeroDaPrevedere {
     qint64 numero = 0;
     quint64 transazione = 0;
+    qint64 preso = 0;   // the number handed out there
 };
 struct Previsione {
     std::weak_ptr<db::Connection> cn;
@@ -84,11 +85,12 @@ NumeroDaPrevedere NumeroPrevistoDi(const db::ConnectionPtr& cn) {
 }
 
 void RicordaNumeroPrevisto(const db::ConnectionPtr& cn, qint64 numero, quint64 transazione) {
+    const qint64 preso = numero - 1;
     std::lock_guard<std::mutex> l(g_previsioni);
     auto& p = Previsioni();
     // Connections gone leave their entries: dropped as they are met.
     for (auto it = p.begin(); it != p.end();) it = it->cn.expired() ? p.erase(it) : std::next(it);
-    p.insert(cn.get(), Previsione{cn, {numero, transazione}});
+    p.insert(cn.get(), Previsione{cn, {numero, transazione, preso}});
 }
 
 void DimenticaNumeroPrevisto(const db::ConnectionPtr& cn) {
@@ -149,6 +151,14 @@ void clsPrimaNota::RileggiNumero() {
     if (cn) DimenticaNumeroPrevisto(cn);
 }
 
+void clsPrimaNota::NumeroNonPreso() {
+    if (!cn) return;
+    std::lock_guard<std::mutex> l(g_previsioni);
+    const auto it = Previsioni().find(cn.get());
+    if (it == Previsioni().end() || it->cn.lock() != cn || it->n.preso < 1) return;
+    it->n = {it->n.preso, 0, 0};
+}
+
 Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
     // Holds the company counters' row to the end of the save: a second workstation
     // asking meanwhile waits and then sees this registration.
@@ -166,7 +176,8 @@ Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
                                    if (const auto cn = c.lock()) DimenticaNumeroPrevisto(cn);
                                    throw db::DbError(db::dberr::DuplicateKey,
                                                      QStringLiteral("Il numero di registrazione previsto è stato preso "
-                                                                    "nel frattempo da un'altra registrazione."));
+                                                                    "nel frattempo da un'altra registrazione."),
+                                                     kPrevisioneRifiutata);
                                });
             RicordaNumeroPrevisto(cn, p.numero + 1, transazione);
             return Variant(Currency(p.numero));
@@ -246,6 +257,25 @@ bool clsPrimaNota::AggiornaNumeroUltimoDocumento(const Variant& TipoRegistro, co
             if (!IsChiaveDuplicata(e) || tentativo > 0) throw;
         }
     }
+}
+
+bool clsPrimaNota::AccodaDomandaDataInferiore(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,
+                                              const Variant& NumRegistroIva, const Variant& SerieDocumento,
+                                              const Variant& NumeroDocumento, const Variant& DataDocumento,
+                                              const Variant& NumeroDiProtocollo, std::function<void()> seDaChiedere) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    const Contatore c = ContatoreRegistrazione(DataRegistrazione, TipoRegistroIva, NumRegistroIva, SerieDocumento,
+                                               NumeroDocumento, DataDocumento, NumeroDiProtocollo);
+    if (!c.muove) return true;
+    // What DataInferiore tells of the series' row: not past this number, with a later date.
+    const Condizione k = DellaSerie(c.tipo, c.registro, c.serie);
+    std::vector<Variant> p = k.params;
+    p.insert(p.end(), {Variant(mcs::ConvertiInLong(c.numero)), DataDi(c.data)});
+    cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Progressivi Numerazione Ravo] WHERE") + k.where +
+                           QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) <= ? AND "
+                                          "CAST(? AS DATE) < CAST([DataUltimoDoc] AS DATE))"),
+                       p, std::move(seDaChiedere));
+    return true;
 }
 
 bool clsPrimaNota::DomandaDataInferiore(const Variant& DataRegistrazione, const Variant& TipoRegistroIva,

@@ -18,6 +18,8 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace ravo {
 
@@ -389,10 +391,16 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             return false;
         }
     }
-    // The question about an earlier document date, asked before the transaction.
-    const bool confermaDataInferiore =
-        pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
-                                Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
+    // The question about an earlier document date, asked before the transaction. On the
+    // server kind only when the save's own flight found it due (refused there): the
+    // transaction is rolled back, the question asked, and the save made again.
+    const auto domanda = [&] {
+        return pn.DomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva), Variant(t.serie),
+                                       Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo));
+    };
+    std::optional<bool> confermaDataInferiore;
+    if (cn->kind() != db::Kind::PostgreSQL) confermaDataInferiore = domanda();
+    const auto domandaDovuta = std::make_shared<bool>(false);
 
     enum class Esito { Salvato, Fallito, Esaurita, Variata, Riprova, Bloccato, Residuo, Rifiutato };
     QString rifiuto;
@@ -408,16 +416,22 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         avvisiScadenze.clear();
         avvisoChiuso.clear();
         competenzaMemorizzata = QDate();
-        // The causals the lines name, read with the transaction's first statement that waits.
-        pn.PrecaricaCausale(t.causale);
-        for (const QStringList& m : r.movimenti)
-            if (!cellaTrim(m, 0).isEmpty() || !cellaTrim(m, 1).isEmpty()) pn.PrecaricaCausale(cellaTrim(m, 4));
-        for (const QStringList& v : r.iva)
-            if (!cellaTrim(v, 6).isEmpty()) {
-                pn.PrecaricaCausale(r.causaleStornoIvaInded);
-                break;
-            }
+        // The causals the lines name, read with the transaction's first statement that
+        // waits (those kept from an earlier save: checked in the same flight), after the
+        // counters' lock.
+        const auto precaricaCausali = [&] {
+            pn.PrecaricaCausale(t.causale);
+            for (const QStringList& m : r.movimenti)
+                if (!cellaTrim(m, 0).isEmpty() || !cellaTrim(m, 1).isEmpty()) pn.PrecaricaCausale(cellaTrim(m, 4));
+            for (const QStringList& v : r.iva)
+                if (!cellaTrim(v, 6).isEmpty()) {
+                    pn.PrecaricaCausale(r.causaleStornoIvaInded);
+                    break;
+                }
+        };
         if (r.nuova) {
+            pn.BloccaProgressiviPrimaNota();
+            precaricaCausali();
             const qint64 n = mcs::ConvertiInCurrency(pn.GetNumeroNuovaRegistrazionePrimaNota()).toDouble();
             if (n > 99999) return Esito::Esaurita;
             numero = cinqueCifre(Variant(qint32(n)));
@@ -430,6 +444,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             // The counters' row first, as every save and deletion takes it: a save of
             // the same registration on another workstation ends before this one reads.
             pn.BloccaProgressiviPrimaNota();
+            precaricaCausali();
             // Another holder that printed or stamped the lines after the question.
             const std::vector<LineaMemorizzata> ora = lineeMemorizzate(cn, numero);
             bool uguali = ora.size() == prima.size();
@@ -539,9 +554,20 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 ok = false;
         }
         if (!ok) return Esito::Fallito;
+        if (!confermaDataInferiore &&
+            !pn.AccodaDomandaDataInferiore(t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva),
+                                           Variant(t.serie), Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo),
+                                           [domandaDovuta] {
+                                               *domandaDovuta = true;
+                                               throw db::DbError(db::dberr::DuplicateKey,
+                                                                 QStringLiteral("La data del documento precede quella "
+                                                                                "dell'ultimo della serie."),
+                                                                 clsPrimaNota::kPrevisioneRifiutata);
+                                           }))
+            confermaDataInferiore = domanda();   // not reached: asked before on the file kind
         pn.AggiornaProgressiviPrimaNota(Variant(numero), t.dataReg, Variant(r.tipoRegistroIva), Variant(t.registroIva),
                                         Variant(t.serie), Variant(t.numeroDoc), t.dataDoc, Variant(t.protocollo),
-                                        clientID, hWnd, confermaDataInferiore);
+                                        clientID, hWnd, confermaDataInferiore.value_or(false));
         if (r.nuova && QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}
                            .contains(r.tipoRegistroIvaCRSemp)) {
             clsRiferimentiStandard rif;
@@ -576,7 +602,16 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         }
         return Esito::Fallito;
     };
+    // A DuplicateKey is met again by a new registration's next number; by any save, when
+    // something it foresaw no longer held under the lock (a causal kept changed meanwhile).
+    const auto daRifare = [&](const db::DbError& e) {
+        return e.Number() == db::dberr::DuplicateKey && (r.nuova || e.SqlState() == clsPrimaNota::kPrevisioneRifiutata);
+    };
     for (int tentativo = 0; esito == Esito::Riprova && tentativo < 5; ++tentativo) {
+        if (*domandaDovuta) {
+            *domandaDovuta = false;
+            confermaDataInferiore = domanda();
+        }
         try {
             cn->BeginTrans();
         } catch (const db::DbError& e) {
@@ -587,11 +622,12 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             esito = fallito(e);
             break;
         }
+        bool incerto = false;
         try {
             esito = scrivi();
         } catch (const db::DbError& e) {
             // A new registration meeting a number stored meanwhile takes the next one.
-            esito = r.nuova && e.Number() == 3022                ? Esito::Riprova
+            esito = daRifare(e)                                 ? Esito::Riprova
                     : e.Number() == db::dberr::FileLocked ? Esito::Bloccato
                                                           : fallito(e);
         } catch (const std::exception& e) {
@@ -602,9 +638,12 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 cn->CommitTrans();
             } catch (const db::DbError& e) {
                 // The lines go to the server with the COMMIT: a number stored meanwhile
-                // is met there too.
-                esito = r.nuova && e.Number() == db::dberr::DuplicateKey ? Esito::Riprova : fallito(e);
-                if (e.Causa() == db::CausaErrore::EsitoIncerto) {
+                // is met there too, and the counters' row another workstation holds.
+                esito = daRifare(e)                                 ? Esito::Riprova
+                        : e.Number() == db::dberr::FileLocked ? Esito::Bloccato
+                                                              : fallito(e);
+                incerto = e.Causa() == db::CausaErrore::EsitoIncerto;
+                if (incerto) {
                     m_esitoIncerto = cn->UltimoCommit();
                     m_numeroIncerto = numero;
                     m_improntaIncerta = impronta;
@@ -628,6 +667,8 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
                 if (esito != Esito::Fallito) esito = fallito(e);
             }
         }
+        // A number foreseen and not stored is foreseen again by the next attempt or save.
+        if (esito != Esito::Salvato && r.nuova && !incerto) pn.NumeroNonPreso();
     }
     pn.MostraAvvisi();
     switch (esito) {

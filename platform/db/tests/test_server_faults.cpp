@@ -4,6 +4,7 @@
 // path to the server stopped by a loopback relay (a COMMIT or its answer held, a
 // server that accepts and never answers).
 #include "DbTestFixture.h"
+#include "GuastiDelCommit.h"
 #include "Staffetta.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QElapsedTimer>
@@ -61,15 +62,9 @@ protected:
     // The faults met by a write whose outcome its mark tells (outside a transaction, or
     // a transaction in one flight): its answer held and cancelled or cut, its text held
     // on its way and cancelled or cut, its backend terminated before it arrives.
-    enum class Guasto { Annulla, Taglia, Termina };
-    struct CasoMarca {
-        const char* nome;
-        ravo::test::Staffetta::Azione azione;
-        Guasto guasto;
-        EsitoSalvataggio atteso;
-        CausaErrore causa; // when not saved
-    };
-    static std::vector<CasoMarca> casiMarca();
+    using Guasto = ravo::test::GuastoCommit;
+    using CasoMarca = ravo::test::CasoGuastoCommit;
+    static std::vector<CasoMarca> casiMarca() { return ravo::test::CasiGuastoCommit(); }
     struct Riportato {
         EsitoSalvataggio esito = EsitoSalvataggio::Salvato;
         CausaErrore causa = CausaErrore::Nessuna;
@@ -373,20 +368,6 @@ ViaStaffetta viaStaffetta(const QString& schema) {
     v.cn->Execute(QStringLiteral("SET search_path TO %1, public").arg(schema));
     v.processo = v.cn->Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLong();
     return v;
-}
-
-std::vector<DbServerGuasti::CasoMarca> DbServerGuasti::casiMarca() {
-    using A = ravo::test::Staffetta::Azione;
-    return {
-        {"risposta trattenuta, annullata", A::TrattieniRisposta, Guasto::Annulla, EsitoSalvataggio::Salvato, {}},
-        {"risposta trattenuta, connessione tagliata", A::TrattieniRisposta, Guasto::Taglia, EsitoSalvataggio::Salvato, {}},
-        {"invio trattenuto, annullato", A::Trattieni, Guasto::Annulla, EsitoSalvataggio::NonSalvato,
-         CausaErrore::AttesaAnnullata},
-        {"invio trattenuto, connessione tagliata", A::Trattieni, Guasto::Taglia, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-        {"processo terminato prima dell'arrivo", A::Chiama, Guasto::Termina, EsitoSalvataggio::NonSalvato,
-         CausaErrore::ConnessionePersa},
-    };
 }
 
 DbServerGuasti::Riportato DbServerGuasti::conGuasto(ViaStaffetta& v, ScriptedUserInterface& ui, const CasoMarca& c,

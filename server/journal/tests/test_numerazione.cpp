@@ -34,6 +34,12 @@ RAVO_SECONDA_POSTAZIONE(MuoviSerie) {
     return QStringLiteral("mossa");
 }
 
+// Another workstation runs the statement given, in a transaction of its own.
+RAVO_SECONDA_POSTAZIONE(EseguiIstruzione) {
+    cn->Execute(argomenti.value(0));
+    return QStringLiteral("fatto");
+}
+
 class Numerazione : public PrimaNotaDb {
 protected:
     void Registrazione(int n) { Salva(Riga(QString::number(n), "", "001", "D", "0101001", "1", "01")); }
@@ -404,6 +410,66 @@ TEST_P(Numerazione, ConcurrentNewRegistrations) {
     for (auto it = clienti.cbegin(); it != clienti.cend(); ++it)
         EXPECT_EQ(SaldoCliFor("Anagrafica Clienti", it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(Serie("1", "01", ""), QString("%1 01/03/2024 0").arg(kRegistrazioni));
+}
+
+// The engine's posting of new registrations by a caller that starts its save again
+// after a DuplicateKey (NumeroPrevisto): from the second on, one round trip each on the
+// server kind (the counters' lock, the foreseen number's and the kept causals' checks,
+// the lines, the balances, the counters and the COMMIT in one flight); a causal not kept
+// yet costs its read once. A causal another workstation changed meanwhile refuses the
+// flight, and the caller's save again posts under what the causal says now.
+TEST_P(Numerazione, UnGiroARegistrazioneConLeCausaliTenute) {
+    clsPrimaNota p;
+    p.cn = cn;
+    p.NumeroPrevisto = true;
+    bool cancel = false;
+    const auto registra = [&](const char* causale) {
+        for (int tentativo = 0; tentativo < 5; ++tentativo) {
+            cn->BeginTrans();
+            try {
+                const QString n = T(p.GetNumeroNuovaRegistrazionePrimaNota());
+                p.SalvaRecord(Riga(n, "", "001", "D", "0101001", "10", causale), Variant("PC"), 1, cancel, true);
+                p.SalvaRecord(Riga(n, "", "002", "A", "0201001", "10", "01"), Variant("PC"), 1, cancel, true);
+                p.AggiornaProgressiviPrimaNota(Variant(n), Variant("01/03/2024"), Variant("0"), Variant("00"), Variant(""),
+                                               Variant(0), Variant("01/03/2024"), Variant(0), Variant("PC"), 1);
+                cn->CommitTrans();
+                return tentativo;
+            } catch (const db::DbError& e) {
+                if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+                if (e.Number() != db::dberr::DuplicateKey) throw;
+            }
+        }
+        ADD_FAILURE() << "not saved in five attempts";
+        return -1;
+    };
+    const auto giri = [&](const char* causale) {
+        const quint64 inizio = cn->GiriServer();
+        EXPECT_EQ(registra(causale), 0);
+        return cn->GiriServer() - inizio;
+    };
+    registra("01");
+    const quint64 attesi = isPostgres() ? 1 : 0;
+    EXPECT_EQ(giri("01"), attesi);
+    EXPECT_EQ(giri("01"), attesi);
+    EXPECT_EQ(giri("AP"), isPostgres() ? 2u : 0u) << "a causal not kept yet: its read";
+    EXPECT_EQ(giri("AP"), attesi);
+    EXPECT_EQ(Saldo("0101001"), "20/30/0");
+    {
+        SecondaPostazione b(*this, "EseguiIstruzione",
+                            {"UPDATE [Causali Contabili] SET [OperativitaContabile] = '0' WHERE [CodiceCausale] = 'AP'"}, &ui);
+        ASSERT_EQ(b.Esito(), QStringLiteral("fatto"));
+    }
+    const int tentativi = registra("AP");
+    if (isPostgres()) {
+        EXPECT_GE(tentativi, 1) << "refused in the flight";
+    }
+    EXPECT_EQ(Saldo("0101001"), "20/40/0") << "posted under the causal as it is now";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [CodiceCausale] = 'AP' AND "
+                    "substr([Stringa10indicatori], 3, 1) = '1'"),
+              2);
+    EXPECT_EQ(giri("AP"), attesi);
+    EXPECT_EQ(Saldo("0101001"), "20/50/0");
+    EXPECT_EQ(Conta("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 7);
 }
 
 RAVO_BOTH_KINDS(Numerazione);

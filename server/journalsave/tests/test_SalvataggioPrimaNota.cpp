@@ -8,6 +8,9 @@
 #include "core/modComuniRavo.h"
 #include "core/modFWRavo.h"
 #include "db/DbError.h"
+#include "GuastiDelCommit.h"
+#include "InterfacciaConAzione.h"
+#include "SecondaPostazione.h"
 #include "Staffetta.h"
 #include <QElapsedTimer>
 #include <atomic>
@@ -22,6 +25,12 @@ using namespace ravo::test;
 namespace {
 
 QString cinque(const QString& n) { return n.rightJustified(5, QLatin1Char('0')); }
+
+// Another workstation runs the statement given, in a transaction of its own.
+RAVO_SECONDA_POSTAZIONE(CambiaCausale) {
+    cn->Execute(argomenti.value(0));
+    return QStringLiteral("fatto");
+}
 
 // A grid row of 16 cells from the visible ones given.
 QStringList Cella(std::initializer_list<const char*> visibili) {
@@ -435,10 +444,10 @@ TEST_P(SalvataggioPN, NumeroPrevistoVerificatoSottoIlBloccoDaDuePostazioni) {
     altra->Close();
 }
 
-// One save of a new registration, counted on the server: the series read for the
-// question asked before the transaction; then the causals the lines name with the
-// counters' lock and the foreseen number's check; then the lines, the balances, the
-// counters, the closed-year read and the COMMIT with its mark.
+// One save of a new registration, counted on the server: one flight, in it the counters'
+// lock, the foreseen number's check, the check of the causals kept from the save before,
+// the lines, the balances, the check that no question about the document's date is due,
+// the counters, the closed-year read and the COMMIT with its mark.
 TEST_P(SalvataggioPN, GiriDiUnaRegistrazioneNuova) {
     RegistrazioneVideo prima = Acquisto();
     bool cancel = false;
@@ -448,7 +457,206 @@ TEST_P(SalvataggioPN, GiriDiUnaRegistrazioneNuova) {
     ASSERT_TRUE(s.Salva(r, cancel));
     EXPECT_EQ(r.numeroReg, "00002");
     if (cn->kind() == db::Kind::PostgreSQL) {
-        EXPECT_EQ(cn->GiriServer() - inizio, 3u);
+        EXPECT_EQ(cn->GiriServer() - inizio, 1u);
+    }
+}
+
+// The causals' operativity kept from the save before is checked by the server in the
+// save's own flight: another workstation's change between two saves refuses it there,
+// and the save made again reads the causal and posts under what the causal says now,
+// never under what was kept. A change that leaves the operativity as it was costs nothing.
+TEST_P(SalvataggioPN, CausaleCambiataDaUnAltraPostazioneFraDueSalvataggi) {
+    struct Caso {
+        const char* nome;
+        const char* sql;        // the other workstation's change after the first save
+        const char* costo;      // the balances of 0201001 and 0107001 after the second save
+        const char* iva;
+        long operativitaUno;    // lines of the second save posted under operativity 1
+        const char* avviso;     // the warning of the second save, when any
+        quint64 giri;           // round trips of the second save on the server
+    };
+    const Caso casi[] = {
+        {"operatività cambiata", "UPDATE [Causali Contabili] SET [OperativitaContabile] = '1' WHERE [CodiceCausale] = '01'",
+         "100/122/0", "22/22/22", 3, nullptr, 4},
+        {"causale tolta", "DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = '01'", "0/222/0", "0/44/22", 0,
+         "Causale contabile '01' inesistente. Possibile disallinamento dei saldi contabili.", 4},
+        {"descrizione cambiata", "UPDATE [Causali Contabili] SET [DescrizioneCausale] = 'Altra' WHERE [CodiceCausale] = '01'",
+         "0/222/0", "0/44/22", 0, nullptr, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Azzera();
+        cn->Execute("DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = '01'");
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [DescrizioneCausale], [OperativitaContabile]) "
+                    "VALUES ('01', 'Normale', '0')");
+        bool cancel = false;
+        RegistrazioneVideo prima = Acquisto();
+        ASSERT_TRUE(s.Salva(prima, cancel)) << s.MotivoErrore.toStdString();
+        ASSERT_EQ(Saldo("0201001"), "0/111/0");
+        {
+            SecondaPostazione b(*this, "CambiaCausale", {QString::fromLatin1(c.sql)}, &ui);
+            ASSERT_EQ(b.Esito(), QStringLiteral("fatto"));
+        }
+        ui.messages.clear();
+        const quint64 inizio = cn->GiriServer();
+        RegistrazioneVideo seconda = Acquisto();
+        ASSERT_TRUE(s.Salva(seconda, cancel)) << s.MotivoErrore.toStdString();
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - inizio, c.giri);
+        }
+        EXPECT_EQ(Saldo("0201001"), QString::fromLatin1(c.costo));
+        EXPECT_EQ(Saldo("0107001"), QString::fromLatin1(c.iva));
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
+                        "substr([Stringa10indicatori], 3, 1) = '1'",
+                        {Variant(seconda.numeroReg)}),
+                  c.operativitaUno);
+        EXPECT_EQ(messaggi(), c.avviso ? QStringList{QString::fromUtf8(c.avviso)} : QStringList{});
+        // Read again, kept again: the next save goes in one flight, under the same.
+        ui.messages.clear();
+        const quint64 terza = cn->GiriServer();
+        RegistrazioneVideo ancora = Acquisto();
+        ASSERT_TRUE(s.Salva(ancora, cancel)) << s.MotivoErrore.toStdString();
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - terza, 1u);
+        }
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ? AND "
+                        "substr([Stringa10indicatori], 3, 1) = '1'",
+                        {Variant(ancora.numeroReg)}),
+                  c.operativitaUno);
+        EXPECT_EQ(messaggi(), c.avviso ? QStringList{QString::fromUtf8(c.avviso)} : QStringList{});
+    }
+}
+
+// A document dated before its series' last one: the question is asked once, with no
+// transaction open (on the server kind after the save's flight found it due and was
+// rolled back), and the answer decides whether the series moves; the registration is
+// saved either way, once.
+TEST_P(SalvataggioPN, DomandaDellaDataInferioreUnaVoltaFuoriDallaTransazione) {
+    struct Caso {
+        MsgBoxResult risposta;
+        const char* serie;   // the protocol series after the second save
+    };
+    for (const Caso& c : {Caso{vbYes, "6 2024-02-15"}, Caso{vbNo, "5 2024-03-01"}}) {
+        SCOPED_TRACE(c.risposta);
+        Azzera();
+        bool cancel = false;
+        RegistrazioneVideo prima = Acquisto();
+        prima.protocollo = QStringLiteral("5");
+        ASSERT_TRUE(s.Salva(prima, cancel)) << s.MotivoErrore.toStdString();
+        ui.messages.clear();
+        ui.answer(c.risposta);
+        RegistrazioneVideo seconda = Acquisto();
+        seconda.protocollo = QStringLiteral("6");
+        seconda.dataReg = QStringLiteral("15/02/2024");
+        ASSERT_TRUE(s.Salva(seconda, cancel)) << s.MotivoErrore.toStdString();
+        ASSERT_EQ(messaggi().size(), 1) << messaggi().join('|').toStdString();
+        EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("La registrazione di acquisto che si sta memorizzando")));
+        EXPECT_EQ(seconda.numeroReg, "00002");
+        EXPECT_EQ(Conta("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 2);
+        const QString serie = T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'")) +
+                              QLatin1Char(' ') +
+                              vb::Format(Leggi("SELECT [DataUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"),
+                                         QStringLiteral("yyyy-mm-dd"));
+        EXPECT_EQ(serie, QString::fromLatin1(c.serie));
+    }
+}
+
+// The registration's one flight under each fault of its COMMIT (the table of the data
+// layer's tests): an answer held is said saved with its number, a COMMIT held or a
+// backend ended before it arrived is said not saved with its cause and stores nothing,
+// and Enter pressed again stores it once, under the same number.
+TEST_P(SalvataggioPN, RegistrazioneInUnGiroSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    int documento = 60;
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        SalvataggioPrimaNota via;
+        via.cn = db::Connection::OpenServer(p);
+        via.clientID = s.clientID;
+        via.hWnd = s.hWnd;
+        via.contoCliFor = s.contoCliFor;
+        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto conDocumento = [&](int n) {
+            return Conta("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
+                         {Variant(n)});
+        };
+        const auto finito = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 && Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        // The save before keeps the causals and foresees the number: this one is one flight.
+        bool cancel = false;
+        RegistrazioneVideo prima = Acquisto();
+        prima.numeroDoc = QString::number(documento++);
+        ASSERT_TRUE(via.Salva(prima, cancel)) << via.MotivoErrore.toStdString();
+        RegistrazioneVideo r = Acquisto();
+        r.numeroDoc = QString::number(documento++);
+        const QString numero = cinque(QString::number(prima.numeroReg.toInt() + 1));
+        const QString salvata = Istantanea();
+
+        staffetta.Al("COMMIT", c.azione, [&] {
+            if (c.guasto != GuastoCommit::Termina) return;
+            cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
+            finito();
+        });
+        ui.messages.clear();
+        ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
+        ui.duranteAttesa = [&] {
+            if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
+        };
+        const quint64 inizio = via.cn->GiriServer();
+        QElapsedTimer t;
+        t.start();
+        const bool esito = via.Salva(r, cancel);
+        EXPECT_LT(t.elapsed(), 4000);
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via.cn->TransactionLevel(), 0);
+        EXPECT_FALSE(ui.attesaInCorso);
+        const db::EsitoCommit commit = via.cn->UltimoCommit();
+        EXPECT_TRUE(commit.interrotto);
+        EXPECT_FALSE(commit.gettone.isEmpty()) << "asked by the mark of the one flight";
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_TRUE(esito) << via.MotivoErrore.toStdString();
+            EXPECT_EQ(r.numeroReg, numero);
+            ASSERT_EQ(messaggi().size(), 1) << messaggi().join('|').toStdString();
+            EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("La registrazione n. %1 è stata salvata").arg(numero)));
+            EXPECT_EQ(via.cn->GiriServer() - inizio, 1u) << "the flight, then the question on a new connection";
+        } else {
+            EXPECT_FALSE(esito);
+            EXPECT_FALSE(cancel);
+            EXPECT_TRUE(via.MotivoErrore.startsWith(db::FraseCausa(c.causa))) << via.MotivoErrore.toStdString();
+            EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('|').toStdString();
+        }
+        // The path free and the backend gone: what the relay held never lands after a "not saved".
+        staffetta.Rilascia();
+        finito();
+        EXPECT_EQ(conDocumento(r.numeroDoc.toInt()), c.atteso == db::EsitoSalvataggio::Salvato ? 1 : 0);
+        if (c.atteso != db::EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(Istantanea(), salvata);
+            ASSERT_TRUE(via.Salva(r, cancel)) << via.MotivoErrore.toStdString();
+            EXPECT_EQ(r.numeroReg, numero);
+        }
+        // Enter again on what is saved: never twice.
+        EXPECT_EQ(conDocumento(r.numeroDoc.toInt()), 1);
+        ui.messages.clear();
+        RegistrazioneVideo dopo = Acquisto();
+        dopo.numeroDoc = QString::number(documento++);
+        ASSERT_TRUE(via.Salva(dopo, cancel)) << via.MotivoErrore.toStdString();
+        EXPECT_EQ(dopo.numeroReg, cinque(QString::number(numero.toInt() + 1)));
+        via.cn->Close();
     }
 }
 
