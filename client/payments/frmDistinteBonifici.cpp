@@ -782,15 +782,19 @@ void frmDistinteBonifici::AnnullaEmissione() {
     if (MsgBox(QStringLiteral("Sei sicuro di voler annullare l'emissione di tutti effetti per la distinta selezionata?"),
                vbYesNo + vbQuestion, windowTitle()) != vbYes)
         return;
-    // The due dates and the header together: no list issued by halves.
+    // The due dates and the header together (no list issued by halves), through the
+    // one save of its row: a list another window or workstation holds is asked about,
+    // with no transaction open, and a No writes nothing.
     bool Cancel = false;
-    SalvaInTransazione(
-        [&](bool&) {
-            objDistinteBonifici->AggiornaFlagEffettiEmessi(numero, false);
-            objDistinteBonifici->AggiornaEffettiEmessiInDistinta(numero, false);
-            return true;
-        },
-        Cancel);
+    if (!SalvaRigheVerificate(
+            {{QStringLiteral("Distinte Bonifici"), QStringLiteral("[Numero Distinta] = ?"), {Variant(vb::CLng(numero))}}},
+            [&](bool&) {
+                objDistinteBonifici->AggiornaFlagEffettiEmessi(numero, false);
+                objDistinteBonifici->AggiornaEffettiEmessiInDistinta(numero, false);
+                return true;
+            },
+            Cancel))
+        return;
     chkEffettiEmessi->setChecked(false);
     DatiModificati = true;
     Beep();

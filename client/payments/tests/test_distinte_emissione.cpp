@@ -314,6 +314,40 @@ TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {
     EXPECT_EQ(ultimo(), QStringLiteral("Attenzione, la distinta è già contabilizzata. Impossibile proseguire."));
 }
 
+// Cancelling the issue of a list another window or workstation holds goes through
+// the one save of its row: the ownership question, asked with no transaction open;
+// No writes nothing and the list stays issued on screen and in the archive, Yes
+// cancels it.
+TEST_P(EmissioneDistinte, AnnullamentoDiUnaDistintaTenutaAltrove) {
+    apri();
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuEmettiFlusso"));
+    ASSERT_EQ(emesso(), QStringLiteral("True/True"));
+    const auto altraFinestra = [&] {
+        esegui(QStringLiteral("UPDATE [Distinte Bonifici] SET [clientName] = 'ALTRA', [hWnd] = 4242"));
+    };
+    const QString domanda = QStringLiteral("Il record è stato variato da un altro utente/istanza.\r"
+                                           "Si desidera proseguire sovrascrivendo le variazioni?");
+    altraFinestra();
+    ui.messages.clear();
+    ui.answer(vbYes);
+    ui.answer(vbNo);
+    f->AnnullaEmissione();
+    ASSERT_EQ(ui.messages.size(), 2u) << ultimo().toStdString();
+    EXPECT_EQ(ui.message(1).prompt, domanda);
+    EXPECT_EQ(ui.message(1).transactionLevel, 0);
+    EXPECT_EQ(emesso(), QStringLiteral("True/True"));
+    EXPECT_TRUE(f->chkEffettiEmessi->isChecked());
+
+    ui.messages.clear();
+    ui.answer(vbYes);
+    ui.answer(vbYes);
+    f->AnnullaEmissione();
+    EXPECT_EQ(ui.message(1).prompt, domanda);
+    EXPECT_EQ(ultimo(), QStringLiteral("Emissione degli effetti annullata correttamente."));
+    EXPECT_EQ(emesso(), QStringLiteral("False/False"));
+    EXPECT_FALSE(f->chkEffettiEmessi->isChecked());
+}
+
 // The posting through the window of a list of three transfers (-100, -250, -50):
 // the rows written, the account credited and what the user is told, case by case.
 TEST_P(EmissioneDistinte, ContabilizzazioneDallaFinestra) {
