@@ -305,8 +305,11 @@ void frmDistinteBonifici::ModoChiaveImpostato() {
 }
 
 void frmDistinteBonifici::DescrizioneAttivata() {
-    if (txtDataDistinta->Text() == kDataVuota)
-        Imposta([this] { txtDataDistinta->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); });
+    if (txtDataDistinta->Text() != kDataVuota) return;
+    Imposta([this] { txtDataDistinta->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))); });
+    // The field has the focus already: a date typed now takes the proposal's place
+    // from its first digit, instead of being lost past its end.
+    txtDataDistinta->txtData()->setCursorPosition(0);
 }
 
 Variant frmDistinteBonifici::ListaF4(const QString& testo) {
