@@ -1,17 +1,22 @@
 // The year's processing as a user keys it from the menu, in the program started as
 // it starts: the depreciation of 2025 calculated (Ammortamenti > Calcola
 // ammortamenti, the year typed, Enter), posted (Ammortamenti > Contabilizza
-// ammortamenti, Alt+B, the causals' window confirmed by its key), and the year
-// 2025 closed (Contabilità > Cambio esercizio contabile, the proposals kept,
-// Enter, the question answered). Every key goes to the focus of the moment; what
+// ammortamenti, Alt+B, the causals' window confirmed by its key), its journal
+// printed to the preview (Contabilità > Stampa prima nota), and the year 2025
+// closed (Contabilità > Cambio esercizio contabile, the proposals kept, Enter, the
+// question answered). Every key goes to the focus of the moment; what
 // was stored is read back from the company; each window is drawn at its default
 // size under "finestre/".
 #include "PercorsoUtente.h"
 #include "controls/FlexGrid.h"
 #include "db/Recordset.h"
+#include "print/clsKelmo.h"
+#include "print/tests/ReportTestEnv.h"
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
+#include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -117,6 +122,44 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
     EXPECT_TRUE(parametri) << "Alt+B showed no causals' window with the focus; focus " << NomeFuoco().toStdString();
     EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025) << messaggi().toStdString();
     ASSERT_TRUE(chiudiConTasto(c)) << messaggi().toStdString();
+
+    // The journal print of the posting (Contabilità > Stampa prima nota): its
+    // proposal kept, Enter, the destination dialog keyed to the preview by Tab and
+    // the arrows, Ctrl+O: the preview's pages read.
+    std::vector<QString> stampati;
+    client::clsKelmo::RegistraGestoreDestinazione(1, [&](client::clsKelmo& k, QWidget*) {
+        for (qint32 p = 0; p < k.Documento().PageCount(); ++p)
+            for (const QString& t : SoloTesti(k.Documento(), p)) stampati.push_back(t);
+    });
+    struct Ripristino {
+        ~Ripristino() { client::clsKelmo::RegistraGestoreDestinazione(1, {}); }
+    } ripristino;
+    QWidget* stampa = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuStampaPrimaNota"}});
+    ASSERT_NE(stampa, nullptr);
+    ASSERT_EQ(stampa->objectName(), QStringLiteral("frmStampaPrimaNota"));
+    immagine(stampa, QStringLiteral("frmStampaPrimaNota"));
+    ui.messages.clear();
+    bool destinazione = false;
+    Tasto(Qt::Key_Return, Qt::NoModifier, NellaModale("frmKelmoDestinazioneStampa", [&](QWidget* f) {
+              destinazione = true;
+              immagine(f, QStringLiteral("frmKelmoDestinazioneStampa"));
+              for (int i = 0; i < 20 && !qobject_cast<QRadioButton*>(QApplication::focusWidget()); ++i) Tab();
+              for (int i = 0; i < 8 && !FuocoIn(f, "optTipoStampa(1)"); ++i) Tasto(Qt::Key_Right);
+              auto* anteprima = f->findChild<QRadioButton*>(QStringLiteral("optTipoStampa(1)"));
+              EXPECT_TRUE(anteprima && anteprima->isChecked()) << NomeFuoco().toStdString();
+              Tasto(Qt::Key_O, Qt::ControlModifier);
+          }));
+    EXPECT_TRUE(destinazione) << "Enter showed no destination dialog with the focus; focus "
+                              << NomeFuoco().toStdString() << "\n"
+                              << messaggi().toStdString();
+    const auto stampato = [&](const QString& t) {
+        return std::any_of(stampati.begin(), stampati.end(), [&](const QString& s) { return s.contains(t); });
+    };
+    EXPECT_TRUE(stampato(QStringLiteral("34.01.001")) && stampato(QStringLiteral("03.01.001")) &&
+                stampato(QStringLiteral("1.000,00")))
+        << QStringList(stampati.begin(), stampati.end()).join(u'|').toStdString() << "\n"
+        << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(stampa)) << messaggi().toStdString();
 
     // The year change: the references' proposals kept, Enter, the question
     // answered Yes by the scripted user: 2025 closed, 2026 opened.
