@@ -25,7 +25,8 @@
 // read open the whole time, as a long print on another workstation does, and alone;
 // through the layer and through the bare engine (its own checkpoint, no record, no
 // stamp). Printed: the times, the ratio beside the reader to alone, the ratio to the
-// engine, the log's size at the end and the generations stamped.
+// engine, the log's size at the end and the generations stamped. "--only engine-alone"
+// (engine-reader, layer-alone, layer-reader): that side once, for a trace or a profile.
 // "dbbench close [--rounds N] [--dir D]": the close of a session that saved (20 saves,
 // then the close that writes the log into the file and removes it), through the layer
 // and through the bare engine, median of N rounds (default 200).
@@ -844,21 +845,26 @@ Salvataggi salvataggi(const QString& path, bool layer, bool lettore, int warm, i
 void runReader(const QStringList& args) {
     QList<int> counts{300, 3000};
     QString dir = QDir::tempPath();
+    QString solo;   // one side only, once: for strace or perf
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--saves") && i + 1 < args.size()) {
             counts.clear();
             for (const QString& n : args[++i].split(u',')) counts << n.toInt();
         } else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
             dir = args[++i];
+        } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+            solo = args[++i];
         }
     }
     // About 1,100 frames of saves first: every timed save is past the engine's threshold.
     constexpr int kWarm = 400;
     for (const int n : counts) {
         Salvataggi m[2][2];   // [layer][reader]
-        for (int giro = 0; giro < 3; ++giro)
+        for (int giro = 0; giro < (solo.isEmpty() ? 3 : 1); ++giro)
             for (const bool layer : {false, true})
                 for (const bool lettore : {false, true}) {
+                    const QString nome = QLatin1String(layer ? "layer-" : "engine-") + QLatin1String(lettore ? "reader" : "alone");
+                    if (!solo.isEmpty() && solo != nome) continue;
                     const QString path = readerFile(dir, QStringLiteral("dbbench-reader.db"));
                     const Salvataggi s = salvataggi(path, layer, lettore, kWarm, n);
                     Salvataggi& best = m[layer][lettore];
@@ -867,11 +873,13 @@ void runReader(const QStringList& args) {
         for (const bool layer : {false, true})
             for (const bool lettore : {false, true}) {
                 const Salvataggi& s = m[layer][lettore];
+                if (!solo.isEmpty() && s.secondi == 0) continue;
                 std::printf("%-10s %5d saves %-6s %-18s %7.3f s  log %10lld bytes  generations %lld\n", "SQLite", n,
                             layer ? "layer" : "engine", lettore ? "beside a reader" : "alone", s.secondi,
                             static_cast<long long>(s.log), static_cast<long long>(s.generazioni));
             }
-        std::printf("%-10s %5d saves  beside a reader / alone: layer %.2f, engine %.2f; layer / engine: alone %.2f, "
+        if (solo.isEmpty())
+            std::printf("%-10s %5d saves  beside a reader / alone: layer %.2f, engine %.2f; layer / engine: alone %.2f, "
                     "beside a reader %.2f; log beside a reader layer / engine %.2f\n",
                     "SQLite", n, m[1][1].secondi / m[1][0].secondi, m[0][1].secondi / m[0][0].secondi,
                     m[1][0].secondi / m[0][0].secondi, m[1][1].secondi / m[0][1].secondi,

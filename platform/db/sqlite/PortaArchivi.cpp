@@ -1,6 +1,7 @@
 // The gate of every opening of a file by its path; see PortaArchivi.h.
 #include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/ArchiviAperti.h"
+#include "db/sqlite/CrescitaLog.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <QDir>
@@ -74,8 +75,9 @@ int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3**
     QString archivio;
     struct stat prima {};
     const bool cera = identita(path, prima);
+    // The engine's own file system, its logs grown by pieces past a checkpoint's size.
     const int rc = sqlite3_open_v2(nome.isEmpty() ? QFile::encodeName(path).constData() : nome.constData(), db, flags,
-                                   nullptr);
+                                   crescitalog::Nome());
     if (rc != SQLITE_OK || !*db) return rc;
     // The engine's descriptor against what was looked at: the engine tells whether the
     // path still leads to the file it opened, and the path is looked at again.

@@ -1,0 +1,228 @@
+// The growth of a file's log in pieces written once; see CrescitaLog.h.
+#include "db/sqlite/CrescitaLog.h"
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace ravo::db::crescitalog {
+
+namespace {
+
+constexpr int kBlocco = 64 * 1024; // zeros a write at a time: the engine writes less than 128 KB at once
+
+sqlite3_vfs* g_motore = nullptr; // the engine's own layer, under this one
+
+std::function<void(qint64)>& ProvaEstensione() {
+    static std::function<void(qint64)> f;
+    return f;
+}
+
+// A log opened through this layer: the engine's file after it.
+struct FileLog {
+    sqlite3_file base;
+    sqlite3_int64 pronto;  // bytes the file is known to have (frames or zeros)
+    sqlite3_int64 riserva; // keeps the engine's file aligned
+    sqlite3_file* vero() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+static_assert(sizeof(FileLog) % 8 == 0);
+
+sqlite3_file* Vero(sqlite3_file* f) {
+    return reinterpret_cast<FileLog*>(f)->vero();
+}
+
+// Zeros from `da` (the file's end) to `a`; on a failure the file goes back to `da`: a
+// disk that cannot take the piece still takes the frames it can.
+void Estendi(FileLog* p, sqlite3_int64 da, sqlite3_int64 a) {
+    static const char zeri[kBlocco] = {};
+    sqlite3_file* v = p->vero();
+    for (sqlite3_int64 o = da; o < a; o += kBlocco) {
+        const int n = int(std::min<sqlite3_int64>(kBlocco, a - o));
+        if (v->pMethods->xWrite(v, zeri, n, o) != SQLITE_OK) {
+            (void)v->pMethods->xTruncate(v, da);
+            p->pronto = da;
+            return;
+        }
+        if (ProvaEstensione()) ProvaEstensione()(o + n);
+    }
+    p->pronto = a;
+}
+
+int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
+    FileLog* p = reinterpret_cast<FileLog*>(f);
+    sqlite3_file* v = p->vero();
+    const int rc = v->pMethods->xWrite(v, dati, n, da);
+    const sqlite3_int64 fine = da + n;
+    if (rc != SQLITE_OK || fine <= p->pronto || fine <= kInizio) return rc;
+    // The size as it is now, under the log's write lock: another workstation may have
+    // grown the log, or emptied it, since this connection last wrote.
+    sqlite3_int64 dimensione = 0;
+    if (v->pMethods->xFileSize(v, &dimensione) != SQLITE_OK) return rc;
+    p->pronto = dimensione;
+    if (fine < dimensione) return rc;
+    Estendi(p, dimensione, (fine / kPasso + 1) * kPasso);
+    return rc;
+}
+
+int Tronca(sqlite3_file* f, sqlite3_int64 misura) {
+    FileLog* p = reinterpret_cast<FileLog*>(f);
+    const int rc = p->vero()->pMethods->xTruncate(p->vero(), misura);
+    p->pronto = 0;
+    return rc;
+}
+
+int Chiudi(sqlite3_file* f) {
+    sqlite3_file* v = Vero(f);
+    return v->pMethods ? v->pMethods->xClose(v) : SQLITE_OK;
+}
+int Leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return Vero(f)->pMethods->xRead(Vero(f), b, n, o);
+}
+int Sincronizza(sqlite3_file* f, int flags) {
+    return Vero(f)->pMethods->xSync(Vero(f), flags);
+}
+int Dimensione(sqlite3_file* f, sqlite3_int64* s) {
+    return Vero(f)->pMethods->xFileSize(Vero(f), s);
+}
+int Blocca(sqlite3_file* f, int l) {
+    return Vero(f)->pMethods->xLock(Vero(f), l);
+}
+int Sblocca(sqlite3_file* f, int l) {
+    return Vero(f)->pMethods->xUnlock(Vero(f), l);
+}
+int Riservato(sqlite3_file* f, int* r) {
+    return Vero(f)->pMethods->xCheckReservedLock(Vero(f), r);
+}
+int Controllo(sqlite3_file* f, int op, void* a) {
+    return Vero(f)->pMethods->xFileControl(Vero(f), op, a);
+}
+int Settore(sqlite3_file* f) {
+    return Vero(f)->pMethods->xSectorSize(Vero(f));
+}
+int Caratteristiche(sqlite3_file* f) {
+    return Vero(f)->pMethods->xDeviceCharacteristics(Vero(f));
+}
+int ShmMappa(sqlite3_file* f, int i, int n, int e, void volatile** pp) {
+    return Vero(f)->pMethods->xShmMap(Vero(f), i, n, e, pp);
+}
+int ShmBlocca(sqlite3_file* f, int o, int n, int fl) {
+    return Vero(f)->pMethods->xShmLock(Vero(f), o, n, fl);
+}
+void ShmBarriera(sqlite3_file* f) {
+    Vero(f)->pMethods->xShmBarrier(Vero(f));
+}
+int ShmLascia(sqlite3_file* f, int d) {
+    return Vero(f)->pMethods->xShmUnmap(Vero(f), d);
+}
+int Prendi(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
+    if (Vero(f)->pMethods->iVersion < 3 || !Vero(f)->pMethods->xFetch) {
+        *pp = nullptr;
+        return SQLITE_OK;
+    }
+    return Vero(f)->pMethods->xFetch(Vero(f), o, n, pp);
+}
+int Rendi(sqlite3_file* f, sqlite3_int64 o, void* p) {
+    if (Vero(f)->pMethods->iVersion < 3 || !Vero(f)->pMethods->xUnfetch) return SQLITE_OK;
+    return Vero(f)->pMethods->xUnfetch(Vero(f), o, p);
+}
+
+const sqlite3_io_methods kMetodiLog = {
+    3,         Chiudi,  Leggi,           Scrivi,   Tronca,    Sincronizza, Dimensione, Blocca, Sblocca, Riservato,
+    Controllo, Settore, Caratteristiche, ShmMappa, ShmBlocca, ShmBarriera, ShmLascia,  Prendi, Rendi};
+
+// Only the log is this layer's: every other file is the engine's own, as it opens it.
+int Apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* esce) {
+    if (!(flags & SQLITE_OPEN_WAL)) return g_motore->xOpen(g_motore, nome, f, flags, esce);
+    FileLog* p = reinterpret_cast<FileLog*>(f);
+    std::memset(p, 0, sizeof *p);
+    const int rc = g_motore->xOpen(g_motore, nome, p->vero(), flags, esce);
+    p->base.pMethods = p->vero()->pMethods ? &kMetodiLog : nullptr;
+    return rc;
+}
+int Elimina(sqlite3_vfs*, const char* n, int s) {
+    return g_motore->xDelete(g_motore, n, s);
+}
+int Accesso(sqlite3_vfs*, const char* n, int fl, int* r) {
+    return g_motore->xAccess(g_motore, n, fl, r);
+}
+int Percorso(sqlite3_vfs*, const char* n, int m, char* o) {
+    return g_motore->xFullPathname(g_motore, n, m, o);
+}
+void* ApriLib(sqlite3_vfs*, const char* n) {
+    return g_motore->xDlOpen(g_motore, n);
+}
+void ErroreLib(sqlite3_vfs*, int n, char* m) {
+    g_motore->xDlError(g_motore, n, m);
+}
+void (*SimboloLib(sqlite3_vfs*, void* h, const char* s))(void) {
+    return g_motore->xDlSym(g_motore, h, s);
+}
+void ChiudiLib(sqlite3_vfs*, void* h) {
+    g_motore->xDlClose(g_motore, h);
+}
+int Caso(sqlite3_vfs*, int n, char* o) {
+    return g_motore->xRandomness(g_motore, n, o);
+}
+int Dormi(sqlite3_vfs*, int us) {
+    return g_motore->xSleep(g_motore, us);
+}
+int Ora(sqlite3_vfs*, double* t) {
+    return g_motore->xCurrentTime(g_motore, t);
+}
+int UltimoErrore(sqlite3_vfs*, int n, char* o) {
+    return g_motore->xGetLastError(g_motore, n, o);
+}
+int Ora64(sqlite3_vfs*, sqlite3_int64* t) {
+    return g_motore->xCurrentTimeInt64(g_motore, t);
+}
+int ImpostaChiamata(sqlite3_vfs*, const char* n, sqlite3_syscall_ptr p) {
+    return g_motore->xSetSystemCall(g_motore, n, p);
+}
+sqlite3_syscall_ptr Chiamata(sqlite3_vfs*, const char* n) {
+    return g_motore->xGetSystemCall(g_motore, n);
+}
+const char* ProssimaChiamata(sqlite3_vfs*, const char* n) {
+    return g_motore->xNextSystemCall(g_motore, n);
+}
+
+sqlite3_vfs g_strato;
+
+} // namespace
+
+const char* Nome() {
+    static std::once_flag fatto;
+    std::call_once(fatto, [] {
+        sqlite3_initialize();
+        g_motore = sqlite3_vfs_find(nullptr);
+        g_strato = sqlite3_vfs{3,
+                               int(sizeof(FileLog)) + g_motore->szOsFile,
+                               g_motore->mxPathname,
+                               nullptr,
+                               "ravo-log",
+                               nullptr,
+                               Apri,
+                               Elimina,
+                               Accesso,
+                               Percorso,
+                               ApriLib,
+                               ErroreLib,
+                               SimboloLib,
+                               ChiudiLib,
+                               Caso,
+                               Dormi,
+                               Ora,
+                               UltimoErrore,
+                               Ora64,
+                               ImpostaChiamata,
+                               Chiamata,
+                               ProssimaChiamata};
+        sqlite3_vfs_register(&g_strato, 0);
+    });
+    return g_strato.zName;
+}
+
+void ImpostaProvaEstensione(std::function<void(qint64)> prova) {
+    ProvaEstensione() = std::move(prova);
+}
+
+} // namespace ravo::db::crescitalog
