@@ -48,12 +48,21 @@ void Estendi(FileLog* p, sqlite3_int64 da, sqlite3_int64 a) {
     p->pronto = a;
 }
 
+// The header of a transaction's last frame (the log's format: 24 bytes, the file's size
+// in pages after the commit in its second word, 0 in every other frame).
+bool TestataDiCommit(const void* dati, int n) {
+    const auto* b = static_cast<const unsigned char*>(dati);
+    return n == 24 && (b[4] | b[5] | b[6] | b[7]) != 0;
+}
+
 int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
     FileLog* p = reinterpret_cast<FileLog*>(f);
     sqlite3_file* v = p->vero();
     const int rc = v->pMethods->xWrite(v, dati, n, da);
     const sqlite3_int64 fine = da + n;
-    if (rc != SQLITE_OK || fine <= p->pronto || fine <= kInizio) return rc;
+    // Grown at a commit only: a large transaction's frames grow the file as the engine
+    // writes them (one sync for them all), the piece after them readies the next commits.
+    if (rc != SQLITE_OK || fine <= p->pronto || fine <= kInizio || !TestataDiCommit(dati, n)) return rc;
     // The size as it is now, under the log's write lock: another workstation may have
     // grown the log, or emptied it, since this connection last wrote.
     sqlite3_int64 dimensione = 0;

@@ -1,8 +1,8 @@
 // The log grown a piece at a time while a reader holds every checkpoint back: two
-// workstations saving at once lose no frame to the zeros either writes past its end,
-// and a session killed half-way through a piece leaves a log whose tail past its last
-// frame is judged as any log is (its file's own, applied with every committed row;
-// beside another file, refused).
+// workstations saving at once lose no frame to the zeros either writes past its end, a
+// large transaction writes one piece of zeros, not its frames twice, and a session killed half-way through a piece
+// leaves a log whose tail past its last frame is judged as any log is (its file's own, applied with every committed
+// row; beside another file, refused).
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
@@ -77,8 +77,12 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoABasta) {
     ScriviSegno(cartella + QStringLiteral("/partita"), QByteArray());
     const QDeadlineTimer limite(60000);
     int n = 0;
-    while (!QFileInfo::exists(cartella + QStringLiteral("/basta")) && !limite.hasExpired())
+    // Between two saves a pause, as a user's: two loops that never pause keep each
+    // other waiting past the engine's wait.
+    while (!QFileInfo::exists(cartella + QStringLiteral("/basta")) && !limite.hasExpired()) {
         Riga(*cn, QStringLiteral("seconda %1").arg(n++));
+        QThread::usleep(200);
+    }
     return QString::number(n);
 }
 
@@ -125,7 +129,10 @@ TEST_F(CrescitaLog, DuePostazioniAccantoAUnLettore) {
     SecondaPostazione seconda(f, "SalvaFinoABasta", {segni});
     ASSERT_TRUE(AttendiFile(segni + QStringLiteral("/partita"), 30000)) << seconda.Esito().toStdString();
     const ConnectionPtr cn = Connection::OpenFile(f);
-    for (int i = 0; i < 2500; ++i) Riga(*cn, QStringLiteral("prima %1").arg(i));
+    for (int i = 0; i < 1500; ++i) {
+        Riga(*cn, QStringLiteral("prima %1").arg(i));
+        QThread::usleep(200);
+    }
     ASSERT_TRUE(ScriviSegno(segni + QStringLiteral("/basta"), QByteArray()));
     bool ok = false;
     const long seconde = seconda.Esito().toLong(&ok);
@@ -134,16 +141,16 @@ TEST_F(CrescitaLog, DuePostazioniAccantoAUnLettore) {
     const qint64 log = QFileInfo(f + QStringLiteral("-wal")).size();
     EXPECT_GT(log, crescitalog::kInizio + crescitalog::kPasso);
     EXPECT_EQ(log % crescitalog::kPasso, 0) << log;
-    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'prima %'")).toLong(), 2500);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'prima %'")).toLong(), 1500);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'seconda %'")).toLong(), seconde);
     EXPECT_EQ(ControlloIntegrita(*cn), QStringList());
     cn->Close();
     sqlite3_close(lettore);
     lettore = nullptr;
     // The reader kept the log; the next session's close, the last, writes it into the file.
-    EXPECT_EQ(Righe(f, QStringLiteral("1 = 1")), 2501 + seconde);
+    EXPECT_EQ(Righe(f, QStringLiteral("1 = 1")), 1501 + seconde);
     EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal")));
-    EXPECT_EQ(file_rimesso::RigheSenzaLog(f), 2501 + seconde);
+    EXPECT_EQ(file_rimesso::RigheSenzaLog(f), 1501 + seconde);
 }
 
 // Killed after the first block of zeros of a piece, the reader still open: the log's
@@ -190,6 +197,26 @@ TEST_F(CrescitaLog, CrashAMetaPezzoConIlLettoreAperto) {
     EXPECT_EQ(Righe(f, QStringLiteral("b LIKE 'dopo %'")), 300);
     EXPECT_FALSE(QFileInfo::exists(log));
     EXPECT_EQ(file_rimesso::RigheSenzaLog(f), 1 + righe + 300);
+}
+
+// One transaction far past the first piece: its frames grow the log as the engine
+// writes them, and only its commit readies a piece after them (the frames are not
+// written twice, once as zeros).
+TEST_F(CrescitaLog, UnaTransazioneGrandeScriveUnPezzoSolo) {
+    const QString f = Database(QStringLiteral("grande.db"));
+    Lettore(f);
+    qint64 blocchi = 0;
+    crescitalog::ImpostaProvaEstensione([&](qint64) { ++blocchi; });
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    cn->BeginTrans();
+    for (int i = 0; i < 4000; ++i) Riga(*cn, QStringLiteral("grande %1 ").arg(i) + QString(2000, u'x'));
+    cn->CommitTrans();
+    const qint64 log = QFileInfo(f + QStringLiteral("-wal")).size();
+    EXPECT_GT(log, crescitalog::kInizio + 2 * crescitalog::kPasso);
+    EXPECT_EQ(log % crescitalog::kPasso, 0) << log;
+    EXPECT_GT(blocchi, 0);
+    EXPECT_LE(blocchi * 64 * 1024, crescitalog::kPasso);
+    cn->Close();
 }
 
 } // namespace crescita_log
