@@ -136,11 +136,13 @@ struct DocumentoLettoFE {
 };
 
 // What one import run reads once of the settings it does not change: the company's
-// VAT number, the standard VAT codes, the causals' kinds, the currency's decimals.
+// VAT number, the standard VAT codes, the causals' kinds and registers, the rates of
+// the VAT codes, the currency's decimals.
 struct LettureImportFE {
     std::optional<QString> pivaAzienda;
     std::optional<CodiciStandardFE> codici;
-    QHash<QString, QString> tipiCausale;
+    QHash<QString, QString> tipiCausale, tipiRegistroCausale, registriProposti;
+    QHash<QString, Variant> aliquote;
     std::optional<int> decimali;
 };
 
@@ -358,6 +360,10 @@ private:
     CodiciStandardFE CodiciStandard(const ServiziImportFE& s);
     QString TipoCausale(const ServiziImportFE& s, const QString& causale);
     int DecimaliValuta(const ServiziImportFE& s);
+    QString TipoRegistroCausale(const ServiziImportFE& s, const QString& causale);
+    // The causal's proposed VAT register; "01" when it reads as 0 (empty, "00").
+    QString RegistroPropostoCausale(const ServiziImportFE& s, const QString& causale);
+    Variant AliquotaCodiceIva(const ServiziImportFE& s, clsCodiciIva& codici, const QString& codice);
     friend class ImportFattureXMLAccesso;
 
     // ---- Counterparts (lowest code first; values bound) ----

@@ -10,6 +10,7 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "duedates/clsElaboraFatture.h"
+#include "duedates/clsScadenze.h"
 #include "einvoice/ImportFEComune.h"
 #include "einvoice/clsImportFattureXML.h"
 #include "journal/clsCausaliContabili.h"
@@ -31,14 +32,6 @@ using namespace importfe;
 namespace {
 
 bool RiepilogoReverseCharge(const RiepilogoLetto& r) { return r.natura.left(2) == QLatin1String("N6"); }
-
-// A causal's proposed VAT register; "01" when it reads as 0 (empty, "00").
-QString RegistroProposto(clsCausaliContabili& causali, const QString& causale) {
-    Variant registro;
-    causali.GetRegistroIVAProposto(Variant(causale), registro);
-    const QString testo = vb::AsText(registro).trimmed();
-    return mcr::ConvertiInSingle(Variant(testo)) == 0 ? QStringLiteral("01") : testo;
-}
 
 // The seller's data for a new supplier or customer (name rule and cuts of the ordinary import).
 ControparteFE DatiControparte(const DocumentoLettoFE& d, const ServiziImportFE& s) {
@@ -149,7 +142,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         notaCredito ? s.CodiceCausale_AnnotazioneVendite_NC : s.CodiceCausale_AnnotazioneVendite_Fatt;
     const QString causaleCosti = notaCredito ? s.CodiceCausale_RilevazioneCosto_NC : s.CodiceCausale_RilevazioneCosto_Fatt;
     // A sales register is what integrates the VAT: any other causal would post it nowhere.
-    const QString tipoRegistroVendite = s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(causaleVendite));
+    const QString tipoRegistroVendite = TipoRegistroCausale(s, causaleVendite);
     if (tipoRegistroVendite != QLatin1String("1") && tipoRegistroVendite != QLatin1String("3") &&
         tipoRegistroVendite != QLatin1String("5")) {
         log.Riga(QStringLiteral("- Attenzione la causale %1 non è una causale del registro vendite, impossibile "
@@ -200,32 +193,43 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             log.Riga(a);
         return true;
     };
+    // The sub-account, name, cost account and address of a counterpart found by its VAT
+    // number come with its code.
+    const QStringList kColonneFornitore{QStringLiteral("SottocontoApparten"), QStringLiteral("Ragione Sociale"),
+                                        QStringLiteral("ContrCostoRic"),      QStringLiteral("Indirizzo"),
+                                        QStringLiteral("Cap"),                QStringLiteral("Località"),
+                                        QStringLiteral("Provincia")};
+    std::vector<Variant> fornitoreLetto, clienteLetto;
     QStringList avvisi;
-    QString codiceFornitore = CercaControparte(QStringLiteral("F"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi);
+    QString codiceFornitore = CercaControparte(QStringLiteral("F"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
+                                               kColonneFornitore, &fornitoreLetto);
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceFornitore.isEmpty() && !crea(QStringLiteral("F"), s.sottocontoAppartenTmp, codiceFornitore)) return false;
     // 9, 10. Customer: the same seller in the customer archive.
     avvisi.clear();
-    QString codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi);
+    QString codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
+                                             {QStringLiteral("SottocontoApparten")}, &clienteLetto);
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceCliente.isEmpty() && !crea(QStringLiteral("C"), s.sottocontoAppartenCliTmp, codiceCliente)) return false;
 
-    // 11. Supplier sub-account.
-    const auto sottocontoMancante = [&](const QString& conto) {
-        return !s.objPrimaNota->ExistSottoconto(Variant(conto.left(2)), Variant(conto.mid(2, 2)), Variant(conto.mid(4, 3)));
-    };
-    QString sottocontoFornitore =
-        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-    if (sottocontoFornitore.trimmed().isEmpty()) {
-        sottocontoFornitore = s.avar_FornitoriStandard;
-    } else if (sottocontoMancante(sottocontoFornitore)) {
-        log.Riga(QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
-                                "impostato il sottoconto %3 non esistente nel piano dei conti.")
-                     .arg(codiceFornitore, numero, sottocontoFornitore));
-    }
+    const bool letto = fornitoreLetto.size() == size_t(kColonneFornitore.size());
+    // 11. Supplier sub-account: whether the chart has it (and the customer's) is asked
+    // inside the transaction, the warnings written after it.
+    const QString sottocontoFornitoreLetto =
+        letto ? vb::AsText(fornitoreLetto[0])
+            : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+    QString sottocontoFornitore = sottocontoFornitoreLetto;
+    const bool verificaFornitore = !sottocontoFornitore.trimmed().isEmpty();
+    if (!verificaFornitore) sottocontoFornitore = s.avar_FornitoriStandard;
+    const QString avvisoFornitore =
+        QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
+                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
+            .arg(codiceFornitore, numero, sottocontoFornitore);
     // 13. Supplier name.
     const QString ragioneSociale =
-        vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+        letto ? vb::AsText(fornitoreLetto[1])
+                                   : vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(
+                                         Variant(QStringLiteral("F")), Variant(codiceFornitore)));
 
     // 16-18. Progress, document date, requested posting date.
     if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
@@ -243,12 +247,12 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     // 15, 19. Registers of the purchase and sales causals. The register that gives the
     // protocol is the one its VAT rows and counters use, so the protocol advances.
     const QString tipoCausaleAcquisti = TipoCausale(s, causaleAcquisti);
-    const QString tipoRegistroAcquisti = s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(Variant(causaleAcquisti));
-    const QString registroAcquisti = RegistroProposto(*s.objCausaliContabili, causaleAcquisti);
-    const QString registroVendite = RegistroProposto(*s.objCausaliContabili, causaleVendite);
+    const QString tipoRegistroAcquisti = TipoRegistroCausale(s, causaleAcquisti);
+    const QString registroAcquisti = RegistroPropostoCausale(s, causaleAcquisti);
+    const QString registroVendite = RegistroPropostoCausale(s, causaleVendite);
 
-    // 20. Duplicates: asked before any transaction, and asked again when the
-    // registrations' own check, under the supplier's lock, meets one stored meanwhile.
+    // 20. Duplicates: looked for by the registrations' own check, under the lock; its
+    // question asked before when the transcoding window is to open.
     const auto giaRegistrata = [&]() {
         Variant esistente = Variant(QString());
         if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
@@ -259,30 +263,39 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             return QString();
         return vb::AsText(esistente);
     };
-    QString doppiaAccettata = giaRegistrata();
-    if (!doppiaAccettata.isEmpty() && !ConfermaDoppia(doppiaAccettata, log)) return false;
+    QString doppiaAccettata;
+    const std::function<bool()> chiediDoppia = [&] {
+        doppiaAccettata = giaRegistrata();
+        return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, log);
+    };
 
-    // Customer sub-account (the warning comes with the other lines after the commit).
+    // Customer sub-account.
     QString sottocontoCliente =
-        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("C")), Variant(codiceCliente)));
-    QString avvisoCliente;
-    if (sottocontoCliente.trimmed().isEmpty()) {
-        sottocontoCliente = s.avar_ClientiStandard;
-    } else if (sottocontoMancante(sottocontoCliente)) {
-        avvisoCliente = QStringLiteral("- Attenzione per il cliente con codice %1 (utilizzato nella fattura %2) è stato "
-                                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
-                            .arg(codiceCliente, numero, sottocontoCliente);
-    }
-    // The supplier's sub-account of the cost registration, asked again.
-    QString sottocontoFornitoreCosti =
-        vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+        clienteLetto.size() == 1
+            ? vb::AsText(clienteLetto[0])
+            : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("C")), Variant(codiceCliente)));
+    const bool verificaCliente = !sottocontoCliente.trimmed().isEmpty();
+    if (!verificaCliente) sottocontoCliente = s.avar_ClientiStandard;
+    const QString avvisoCliente =
+        QStringLiteral("- Attenzione per il cliente con codice %1 (utilizzato nella fattura %2) è stato "
+                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
+            .arg(codiceCliente, numero, sottocontoCliente);
+    // The supplier's sub-account of the cost registration.
+    QString sottocontoFornitoreCosti = sottocontoFornitoreLetto;
     if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
 
     // Cost groups, exact; the transcoding window once, before the transaction.
     std::vector<std::pair<QString, Importo8>> gruppi;
     Importo8 totaleAccessori = 0;
-    if (!GruppiCosti(s, d.linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log))
+    const QString contropartita = letto ? vb::AsText(fornitoreLetto[2]) : QString();
+    if (!GruppiCosti(s, d.linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
+                     letto ? &contropartita : nullptr, chiediDoppia))
         return false;
+    // The header the due dates carry, from the same read.
+    std::optional<IntestazioneFE> intestazione;
+    if (letto)
+        intestazione = IntestazioneFE{fornitoreLetto[1], fornitoreLetto[3], fornitoreLetto[4], fornitoreLetto[5],
+                                      fornitoreLetto[6]};
 
     // 23. Amounts, each row rounded once; totals are sums of rounded rows.
     const int decimali = DecimaliValuta(s);
@@ -298,7 +311,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
         if (v.reverseCharge) {
             // The VAT of the posted taxable amount, rounded once (the rate as stored, not a float).
-            const double aliquota = mcr::ConvertiInDouble(s.objCodiciIVA->GetAliquotaIva(Variant(r.codiceIva)));
+            const double aliquota = mcr::ConvertiInDouble(AliquotaCodiceIva(s, *s.objCodiciIVA, r.codiceIva));
             v.iva = v.imponibile.percent(aliquota, std::clamp(decimali, 0, 4));
             imponibileRC += v.imponibile;
             ivaRC += v.iva;
@@ -344,22 +357,48 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                             Arrotonda(p.importo, decimali), {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
     }
 
-    // 24-26. The three registrations, their numbers and counters, the due dates.
+    // 24-26. The three registrations, their numbers and counters, the due dates. The
+    // first number is foreseen, the two after it follow it under the lock: one taken
+    // meanwhile fails the save with the duplicate key, and the next attempt reads it.
+    struct Previsto {
+        clsPrimaNota& pn;
+        const bool prima = pn.NumeroPrevisto;
+        ~Previsto() { pn.NumeroPrevisto = prima; }
+    } previsto{*s.objPrimaNota};
+    s.objPrimaNota->NumeroPrevisto = true;
+    bool fornitoreMancante = false, clienteMancante = false;
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;
+        fornitoreMancante = clienteMancante = false;
         cn->BeginTrans();
         try {
             // The causals the lines read, announced: the server kind sends them with the check.
             for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
-            // The journal's lock first, then the check again.
-            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log);
+            if (verificaFornitore)
+                s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { fornitoreMancante = true; });
+            if (verificaCliente) s.objPrimaNota->SeSottocontoManca(sottocontoCliente, [&] { clienteMancante = true; });
+            // The journal's lock first, then the check again, with the register's row, the
+            // sales series and whether the document has due dates.
+            std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
+            Variant numeroVenditeLetto;
+            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, [&] {
+                s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
+                s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite), Variant(registroVendite),
+                                                                  Variant(s.serieDocVendite),
+                                                                  [&](const Variant& n) { numeroVenditeLetto = n; });
+                scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                    Variant(QStringLiteral("FO")), Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                    Variant(numeroDocumento));
+            });
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            const qint32 protocollo =
-                mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti)));
+            QString dataUltimoProtocollo;
+            const qint32 protocollo = mcr::ConvertiInLong(
+                s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
             const QDate dataRegistrazione = DataRegistrazione(s, dataRichiesta, dataDocumento, tipoRegistroAcquisti,
-                                                              registroAcquisti, nFattura + suffisso, righeData);
+                                                              registroAcquisti, nFattura + suffisso, righeData,
+                                                              &dataUltimoProtocollo);
 
             // The values of one registration, and a row of it.
             struct Registrazione {
@@ -395,6 +434,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                 r.SerieDocumentoTmp = Variant(g.serie);
                 r.NumeroDocumentoTmp = g.numeroDocumento;
                 r.ValutaTmp = Variant(QString());
+                r.DecimaliValutaTmp = decimali;
                 r.NumeroDiProtocolloTmp = g.protocollo;
                 r.numeroDocumentoEstesoTmp = g.esteso;
                 r.DataCompetenzaIvaTmp = Variant(QString());
@@ -448,10 +488,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                          Variant(protocollo), clientID, hWnd, true);
 
             // Sales register: the integrated VAT.
-            const qint32 numeroVendite = mcr::ConvertiInLong(s.objProgrNumerazione->GetNumeroNuovoDocumento(
-                Variant(tipoRegistroVendite), Variant(registroVendite), Variant(s.serieDocVendite)));
-            Registrazione vendite{s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota(), causaleVendite,
-                                  dataRegistrazione, s.serieDocVendite, numeroVendite, 0, QString()};
+            const qint32 numeroVendite = mcr::ConvertiInLong(numeroVenditeLetto);
+            const Currency primo = mcr::ConvertiInCurrency(numeroAcquisti);
+            Registrazione vendite{Variant(primo + Currency(1)), causaleVendite, dataRegistrazione, s.serieDocVendite,
+                                  numeroVendite, 0, QString()};
             r = riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
             salva(r);
             r = riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
@@ -469,8 +509,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                          true);
 
             // Costs.
-            Registrazione costo{s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota(), causaleCosti, dataDocumento, serie,
-                                numeroDocumento, 0, QString()};
+            Registrazione costo{Variant(primo + Currency(2)), causaleCosti, dataDocumento, serie, numeroDocumento, 0,
+                                QString()};
             for (size_t g = 0; g < gruppi.size(); ++g) {
                 r = riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
                 salva(r);
@@ -491,20 +531,24 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                          Variant(numeroDocumento), Variant(dataDocumento),
                                                          Variant(qint32(0)), clientID, hWnd, true);
 
+            s.objPrimaNota->NumeriPresiInFila(3);
             // Due dates, linked to the cost registration, with the purchase protocol.
             const QString rigaScadenze =
                 ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
                                         totaleScadenze, dettagli, costo.numero, dataRegistrazione, protocollo,
-                                        clientID, hWnd);
+                                        clientID, hWnd, intestazione ? &*intestazione : nullptr,
+                                        scadenzeEsistenti.get());
             cn->CommitTrans();
+            if (fornitoreMancante) log.Riga(avvisoFornitore);
             for (const QString& l : righeData) log.Riga(l);
-            if (!avvisoCliente.isEmpty()) log.Riga(avvisoCliente);
+            if (clienteMancante) log.Riga(avvisoCliente);
             for (const QString& l : righeDopo) log.Riga(l);
             log.Riga(rigaScadenze);
             numeroRegistrazioneImport = mcr::ConvertiInLong(numeroAcquisti);
             return true;
         } catch (const RuntimeError& e) {
             cn->RollbackTrans();
+            s.objPrimaNota->RileggiNumero();
             const auto* dbe = dynamic_cast<const db::DbError*>(&e);
             if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
             log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")

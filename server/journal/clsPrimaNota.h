@@ -117,6 +117,9 @@ public:
     void RileggiNumero();
     // After a save rolled back whose number was not taken: the next one foresees it again.
     void NumeroNonPreso();
+    // A save that numbered quanti registrations in a row from the number this transaction
+    // took (the others after it, under the same lock): the next one is foreseen after them.
+    void NumeriPresiInFila(qint32 quanti);
     bool ExistRegistrazione(const Variant& numeroRegistrazione);
     Currency GetDifferenzaIva(const Variant& ImponibileIva, const Variant& ImpostaIva, const Variant& AliquotaIva);
     // Applies (Storno false) or takes back the balance effect of the line T stands on.

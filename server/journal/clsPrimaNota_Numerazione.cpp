@@ -159,6 +159,17 @@ void clsPrimaNota::NumeroNonPreso() {
     it->n = {it->n.preso, 0, 0};
 }
 
+void clsPrimaNota::NumeriPresiInFila(qint32 quanti) {
+    if (!cn || quanti < 2) return;
+    const quint64 transazione = db::TransactionId(*cn);
+    std::lock_guard<std::mutex> l(g_previsioni);
+    const auto it = Previsioni().find(cn.get());
+    if (transazione == 0 || it == Previsioni().end() || it->cn.lock() != cn || it->n.numero < 1 ||
+        it->n.transazione != transazione)
+        return;
+    it->n.numero += quanti - 1;
+}
+
 Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
     // Holds the company counters' row to the end of the save: a second workstation
     // asking meanwhile waits and then sees this registration.

@@ -401,6 +401,56 @@ TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
 }
 
+// On the server kind a reverse-charge document of a seller already supplier and
+// customer, with a due date, after a first one of the same run, costs four round
+// trips: the supplier with its accounts, the customer, the checks under the lock, the
+// COMMIT with every write; its three registrations take the next numbers.
+TEST_P(ImportReverseCharge, GiriServerDiUnaFattura) {
+    if (!isPostgres()) GTEST_SKIP() << "round trips are the server kind's";
+    FatturaDiProva f = SoloReverseCharge("1000.00", true);
+    LogImportFE log;
+    qint32 numero = 0;
+    InizioElaborazione();
+    f.numero = "FT1";
+    ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+    f.numero = "FT2";
+    const quint64 prima = cn->GiriServer();
+    ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
+    EXPECT_LE(cn->GiriServer() - prima, 4u);
+    EXPECT_EQ(numero, 4);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    EXPECT_EQ(vb::AsText(Leggi("SELECT max([NumeroRegistrazione]) FROM [Scadenziario]")), "00006");
+    EXPECT_EQ(Testata(5), "VR|RC|2|0|2019-03-31");
+}
+
+// The first number foreseen and the two after it taken in a row: after a document
+// another workstation imported meanwhile each of the three registrations, its
+// protocol and the sales series take the next ones, none twice, none skipped.
+TEST_P(ImportReverseCharge, NumeriPresiDaUnAltraPostazione) {
+    const db::ConnectionPtr altra = openAgain();
+    FatturaDiProva f = SoloReverseCharge("1000.00", true);
+    LogImportFE log;
+    qint32 n1 = 0, n2 = 0, n3 = 0;
+    InizioElaborazione();
+    f.numero = "FT1";
+    ASSERT_TRUE(ImportaRC(f, log, n1)) << log.righe.join(u'\n').toStdString();
+    Collega(altra);
+    f.numero = "FT2";
+    ASSERT_TRUE(ImportaRC(f, log, n2)) << log.righe.join(u'\n').toStdString();
+    Collega(cn);
+    f.numero = "FT3";
+    ASSERT_TRUE(ImportaRC(f, log, n3)) << log.righe.join(u'\n').toStdString();
+    EXPECT_EQ(QList<qint32>({n1, n2, n3}), QList<qint32>({1, 4, 7}));
+    QStringList testate;
+    for (int n = 1; n <= 9; ++n) testate << Testata(n);
+    EXPECT_EQ(testate, QStringList({"AR|FT|1|1|2019-03-27", "VR|RC|1|0|2019-03-31", "CR|FT|1|0|2019-03-27",
+                                    "AR|FT|2|2|2019-03-27", "VR|RC|2|0|2019-03-31", "CR|FT|2|0|2019-03-27",
+                                    "AR|FT|3|3|2019-03-27", "VR|RC|3|0|2019-03-31", "CR|FT|3|0|2019-03-27"}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 3);
+    EXPECT_TRUE(log.righe.filter(QStringLiteral("Errore")).isEmpty()) << log.righe.join(u'\n').toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 } // namespace
 
 RAVO_BOTH_KINDS(ImportReverseCharge);
