@@ -218,15 +218,16 @@ void frmCopie::riapriAzienda() {
 }
 
 void frmCopie::ripristinoInterno() {
+    // An overwrite that cannot be undone: Enter on either question gives it up.
     if (!domanda(QStringLiteral("Il ripristino sovrascrive i dati attuali con quelli salvati al momento dell'ultima copia "
                                 "interna.") +
                      kCr + kCr + QStringLiteral("Continuo con il ripristino?"),
-                 vbQuestion, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO")))
+                 vbQuestion + vbDefaultButton2, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO")))
         return;
     if (!domanda(QStringLiteral("Si richiede una seconda conferma per la sovrascrittura irreversibile dei dati attuali con "
                                 "quelli contenuti nella copia interna creata in data ") +
                      lblDataCopiaInterna->text() + kCr + kCr + QStringLiteral("Continuo con il ripristino?"),
-                 vbQuestion, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO COPIE PRECEDENTI")))
+                 vbQuestion + vbDefaultButton2, QStringLiteral("GESTIONE COPIE - Comando RIPRISTINO COPIE PRECEDENTI")))
         return;
     const QString copia = FileCopiaInterna();
     if (!mcr::EsisteFile(copia)) {

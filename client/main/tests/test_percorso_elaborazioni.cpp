@@ -4,18 +4,22 @@
 // ammortamenti, Alt+B, the causals' window confirmed by its key), its journal
 // printed to the preview (Contabilità > Stampa prima nota), and the year 2025
 // closed (Contabilità > Cambio esercizio contabile, the proposals kept, Enter, the
-// question answered). Every key goes to the focus of the moment; what
+// question answered); the company copied and restored (Servizi > Gestione copie).
+// Every key goes to the focus of the moment; what
 // was stored is read back from the company; each window is drawn at its default
 // size under "finestre/".
 #include "PercorsoUtente.h"
+#include "client/administration/frmCopie.h"
 #include "controls/FlexGrid.h"
 #include "db/Recordset.h"
 #include "print/clsKelmo.h"
 #include "print/tests/ReportTestEnv.h"
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRadioButton>
+#include <QVector>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -182,6 +186,77 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
                         "D 1003003 1000,00", "A 9001003 1000,00", "A 0301001 1000,00", "D 9001003 1000,00"}))
         << messaggi().toStdString();
     EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025);
+}
+
+// The company's internal copy and its restore, keyed from the menu (Servizi >
+// Gestione copie): the copy by Ctrl+O on the option the window proposes, the
+// question answered; a customer stored after it; the restore chosen by the arrows
+// and confirmed, whose two questions answer No by default (Enter twice must not
+// overwrite the company), then Yes twice: the company is the copy again, without
+// that customer. The server kind has no copies: the menu does not offer them.
+TEST_P(ElaborazioniDaTastiera, CopiaInternaERipristinoDalMenu) {
+    avvia();
+    ActiveBarTool* voce = m->acbControlli()->Tool(QStringLiteral("popServizi"), QStringLiteral("mnuGestioneCopie"));
+    ASSERT_NE(voce, nullptr);
+    if (isPostgres()) {
+        EXPECT_FALSE(voce->Visible());
+        return;
+    }
+    const QVector<VoceMenu> percorso = {{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuGestioneCopie"}};
+    const QString copia = client::frmCopie::FileCopiaInterna();
+    ui.messages.clear();
+    ASSERT_TRUE(apriModaleDalMenu({percorso[0], percorso[1]}, "frmCopie", [&](QWidget* w) {
+        immagine(w, QStringLiteral("frmCopie"));
+        auto* interna = w->findChild<QRadioButton*>(QStringLiteral("optCopiaInterna"));
+        EXPECT_TRUE(interna && interna->isChecked());
+        Tasto(Qt::Key_O, Qt::ControlModifier);
+    }));
+    EXPECT_TRUE(QFileInfo::exists(copia)) << messaggi().toStdString();
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Continuo con la copia interna?"))) << messaggi().toStdString();
+
+    cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES "
+                               "('000099', 'Dopo la copia')"));
+    const auto clienti = [&] {
+        return conta(QStringLiteral("SELECT count(*) FROM [Anagrafica Clienti] WHERE "
+                                    "[Codice Cliente] = '000099'"));
+    };
+    ASSERT_EQ(clienti(), 1);
+    // The test's own connection lets the file go while the program restores it.
+    const QString archivio = qEnvironmentVariable("RAVO_HOME") + QStringLiteral("/ARCHIVI/TSTARCHI.MDB");
+    cn->Close();
+    for (const bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma ? "Sì, Sì" : "Enter, Enter");
+        ui.messages.clear();
+        if (conferma) {
+            ui.answer(vbYes);
+            ui.answer(vbYes);
+        }
+        ASSERT_TRUE(apriModaleDalMenu({percorso[0], percorso[1]}, "frmCopie", [&](QWidget* w) {
+            for (int i = 0; i < 4 && !FuocoIn(w, "optRipristinoInterno"); ++i) Tasto(Qt::Key_Right);
+            auto* ripristino = w->findChild<QRadioButton*>(QStringLiteral("optRipristinoInterno"));
+            EXPECT_TRUE(ripristino && ripristino->isChecked()) << NomeFuoco().toStdString();
+            QPointer<QWidget> finestra(w);
+            // Restored, the company opens again with its login, answered by Enter.
+            bool accesso = false;
+            Tasto(Qt::Key_O, Qt::ControlModifier,
+                  conferma ? NellaModale("frmAccesso",
+                                         [&](QWidget*) {
+                                             accesso = true;
+                                             Tasto(Qt::Key_Return);
+                                         })
+                           : std::function<bool()>());
+            EXPECT_EQ(accesso, conferma);
+            if (finestra && finestra->isVisible()) Tasto(Qt::Key_Escape);
+        }));
+        EXPECT_TRUE(messaggi().contains(QStringLiteral("Continuo con il ripristino?"))) << messaggi().toStdString();
+        if (!conferma) {
+            ASSERT_GE(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.message(0).answer, vbNo) << "the restore's first question answers No by default";
+        }
+        cn = db::Connection::OpenFile(archivio);
+        EXPECT_EQ(clienti(), conferma ? 0 : 1) << messaggi().toStdString();
+        if (!conferma) cn->Close();
+    }
 }
 
 RAVO_BOTH_KINDS(ElaborazioniDaTastiera);
