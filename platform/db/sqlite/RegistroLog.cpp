@@ -746,6 +746,15 @@ int Sessione::NotaETimbra(sqlite3* db) {
     return notata ? 1 : 0;
 }
 
+int Sessione::TimbraENota(sqlite3* db) {
+    // No other connection to the file: nothing checkpoints between the stamp and its
+    // note, and a stamp lost before it leaves the file as the record names it. A stamp
+    // that starts the log again is noted by its own commit, and that is the one note.
+    quint32 timbrata = 0;
+    if (!Timbra(db, &timbrata)) return -1;
+    return Assicura('C', timbrata) ? 1 : 0;
+}
+
 int Sessione::Annuncia(sqlite3* db) {
     if (!LeggiTestata(m_path).frame) return Nota('C') ? 1 : -1;
     // A generation the log holds and the file not yet (stamped for a checkpoint that
@@ -811,7 +820,7 @@ bool Sessione::PrimaDiChiudere(sqlite3* db) {
     bool timbrato = true;
     if (LeggiTestata(m_path).frame) {
         const int annunciato = Annuncia(db);
-        if (annunciato == 0) timbrato = NotaETimbra(db) >= 0;
+        if (annunciato == 0) timbrato = TimbraENota(db) >= 0;
     }
     if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
     return timbrato;

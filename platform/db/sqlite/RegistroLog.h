@@ -136,6 +136,9 @@ private:
     // The checkpoint's note, then the stamp: 1 both done, 0 stamped without its note,
     // -1 not stamped.
     int NotaETimbra(sqlite3* db);
+    // The close's, the file's last connection: the stamp, then one note for the log as
+    // it left it. The same results.
+    int TimbraENota(sqlite3* db);
     bool m_timbro = false;
     quint32 m_timbrando = 0;   // the generation the stamp being committed brings
     bool m_ultima = false;     // the close is the file's last connection's

@@ -90,6 +90,16 @@ RAVO_SECONDA_POSTAZIONE(SalvaContandoEMuore) {
     ::_exit(0);
 }
 
+// `argomenti[0]` rows, one commit each, then a generation stamped as the close stamps
+// it, and a death before the close's note: the log holds a generation the record does
+// not name yet, the file still at the one it names.
+RAVO_SECONDA_POSTAZIONE(TimbraEMuore) {
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("timbrata %1").arg(i));
+    const long g = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
+    cn->Execute(QStringLiteral("PRAGMA user_version = %1").arg(g + 1));
+    ::_exit(0);
+}
+
 } // namespace note_registro
 
 // Of test_archivio_aperto.cpp: the error number `f` raised (0 none) and its text.
@@ -168,9 +178,9 @@ TEST_F(NoteRegistro, DuePostazioniUccisePerUnaTenutaNelCheckpoint) {
 }
 
 // A threshold checkpoint wrote the whole log into the file; the close then stamps (its
-// commit starts the log again) and checkpoints, and the power goes before the log is
-// removed: the file as the close's checkpoint left it, beside the log and the record
-// as they were on disk. The log is the file's own and every row is there.
+// commit starts the log again), notes the log once and checkpoints, and the power goes
+// before the log is removed: the file as the close's checkpoint left it, beside the log
+// and the record as they were on disk. The log is the file's own and every row is there.
 TEST_F(NoteRegistro, CorrenteCheMancaNellaChiusuraDopoUnCheckpoint) {
     const QString f = Database(QStringLiteral("chiusura.db"), 300);
     const QString record = registrolog::FileRegistro(f);
@@ -182,7 +192,9 @@ TEST_F(NoteRegistro, CorrenteCheMancaNellaChiusuraDopoUnCheckpoint) {
     const quint32 primaDellaChiusura = CheckpointDelLog(LeggiFileProva(f + QStringLiteral("-wal")));
     // What is on disk at each note the close writes: the last is the state the power cut finds.
     QByteArray log, nota;
+    int note = 0;
     registrolog::ImpostaSincronizzaRegistro([&](int fd) {
+        ++note;
         const int esito = ::fdatasync(fd);
         log = LeggiFileProva(f + QStringLiteral("-wal"));
         nota = LeggiFileProva(record);
@@ -192,6 +204,7 @@ TEST_F(NoteRegistro, CorrenteCheMancaNellaChiusuraDopoUnCheckpoint) {
     registrolog::ImpostaSincronizzaRegistro({});
     ASSERT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal")));
     ASSERT_EQ(CheckpointDelLog(log), primaDellaChiusura + 1) << "the close's stamp started the log again";
+    EXPECT_EQ(note, 1) << "the close notes the log once, as the stamp left it";
     ASSERT_TRUE(Scrivi(f + QStringLiteral("-wal"), log));
     ASSERT_TRUE(Scrivi(record, nota));
     EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo) << nota.constData();
@@ -226,6 +239,27 @@ TEST_F(NoteRegistro, LettoreCheTrattieneIlCheckpoint) {
     EXPECT_EQ(Errore([&] { righe = Conta(f); }), 0);
     EXPECT_EQ(righe, 1800);
     sqlite3_close(lettore);
+}
+
+// The close stamps before it notes the checkpoint it stamps for: a session killed
+// between the two leaves a log one generation past the record, beside the file the
+// record names. The log is the file's own and every row is there.
+TEST_F(NoteRegistro, MortaTraIlTimbroDellaChiusuraELaSuaNota) {
+    const QString f = Database(QStringLiteral("timbro.db"), 10);
+    {
+        SecondaPostazione s(f, "TimbraEMuore", {QStringLiteral("20")});
+        EXPECT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
+    }
+    ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 32);
+    const QByteArray nota = LeggiFileProva(registrolog::FileRegistro(f));
+    ASSERT_TRUE(nota.startsWith("RAVOLOG3 A ")) << nota.constData();
+    EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo) << nota.constData();
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    long righe = 0;
+    EXPECT_EQ(Errore([&] { righe = Conta(f); }), 0);
+    EXPECT_EQ(righe, 30);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal")));
+    EXPECT_EQ(RigheSenzaLog(f), 30);
 }
 
 // A session kept to reading outlives the one that wrote: the writer's close leaves the
