@@ -525,6 +525,28 @@ TEST_P(SalvataggioPN, CausaleCambiataDaUnAltraPostazioneFraDueSalvataggi) {
                   c.operativitaUno);
         EXPECT_EQ(messaggi(), c.avviso ? QStringList{QString::fromUtf8(c.avviso)} : QStringList{});
     }
+    if (!isPostgres()) return;   // the file kind's open write holds the whole company
+
+    // The change made while the save runs, committed after it: the save does not wait for
+    // it and posts under the causal as committed; the save after the commit, under the new.
+    Azzera();
+    cn->Execute("UPDATE [Causali Contabili] SET [OperativitaContabile] = '0' WHERE [CodiceCausale] = '01'");
+    bool cancel = false;
+    RegistrazioneVideo prima = Acquisto();
+    ASSERT_TRUE(s.Salva(prima, cancel)) << s.MotivoErrore.toStdString();
+    db::ConnectionPtr altra = openAgain();
+    altra->BeginTrans();
+    altra->Execute("UPDATE [Causali Contabili] SET [OperativitaContabile] = '1' WHERE [CodiceCausale] = '01'");
+    const quint64 inizio = cn->GiriServer();
+    RegistrazioneVideo durante = Acquisto();
+    ASSERT_TRUE(s.Salva(durante, cancel)) << s.MotivoErrore.toStdString();
+    EXPECT_EQ(cn->GiriServer() - inizio, 1u);
+    EXPECT_EQ(Saldo("0201001"), "0/222/0");
+    altra->CommitTrans();
+    RegistrazioneVideo dopo = Acquisto();
+    ASSERT_TRUE(s.Salva(dopo, cancel)) << s.MotivoErrore.toStdString();
+    EXPECT_EQ(Saldo("0201001"), "100/233/0");
+    altra->Close();
 }
 
 // A document dated before its series' last one: the question is asked once, with no
