@@ -39,6 +39,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +182,12 @@ frmImportFattureXML::frmImportFattureXML(QWidget* parent) : QDialog(parent) {
 
     mrc::PosizionaAreaClient(this, vsSfondo, acbControlli);
     mrc::ImpostaScorciatoieTastiera(acbControlli);
+    // The window's own tools, outside the standard table, keep a key: without it the
+    // options and the preview are out of the keyboard's reach.
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuAnteprima"), QStringLiteral("Mostra solo &anteprima"),
+                             {QKeySequence(QStringLiteral("Alt+A"))});
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuOpzioni"), QStringLiteral("&Opzioni"),
+                             {QKeySequence(QStringLiteral("Alt+O"))});
     mfc::ImpostaControlliForm(this, 315);
     // The checks of the opening may warn and open lists; the window is not shown yet.
     const bool sospeso = mfc::SospendiImpostaFocus;

@@ -8,6 +8,7 @@
 #include "PrimaNotaDaTastiera.h"
 #include "SchemaXml.h"
 #include "db/Recordset.h"
+#include "einvoice/tests/FatturaDiProva.h"
 #include "print/PageDocument.h"
 #include "print/clsKelmo.h"
 #include "print/tests/ReportTestEnv.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -41,6 +43,12 @@ public:
                                    "[NumRegIVASospensione] = '0', [NumPagineAutoRegIVA] = '0', "
                                    "[PeriodicitaLiquidazione] = '0'"));
         cn->Execute(QStringLiteral("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = NULL"));
+        // The company's data the telematic files carry.
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', "
+                                   "[Partita Iva] = '01234567897', [Codice Fiscale] = '01234567897', [Codice Nazione] "
+                                   "= 'IT', [Indirizzo] = 'Via Roma 1', [Citta] = 'Milano', [Provincia] = 'MI', [Cap] "
+                                   "= '20121'"));
+        cn->Execute(QStringLiteral("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0"));
         client::clsKelmo::RegistraStampa([this](const client::print::PageDocument& d) {
             for (qint32 p = 0; p < d.PageCount(); ++p)
                 for (const QString& t : SoloTesti(d, p)) stampato << t;
@@ -130,6 +138,26 @@ public:
                             }},
                            {"frmKelmoDestinazioneStampa", [&](QWidget*) { Tasto(Qt::Key_O, Qt::ControlModifier); }}}),
               30000);
+    }
+
+    // The program's viewer of a text over the windows, once it is the active window:
+    // its text, and the viewer closed by Esc ("" and nothing done when none came).
+    QString letturaVisore() {
+        QWidget* visore = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    visore = QApplication::activeWindow();
+                    return visore && visore->objectName() == QLatin1String("frmVisualizzaTesto");
+                },
+                3000))
+            return QString();
+        auto* testo = visore->findChild<QPlainTextEdit*>();
+        const QString t = testo ? testo->toPlainText() : QString();
+        Tasto(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !visore->isVisible(); }, 3000)) << "the viewer stayed open";
+        // The window system gives the activation back to the main window; the offscreen one does not.
+        if (!QApplication::activeWindow()) m->activateWindow();
+        return t;
     }
 
     QStringList stampato;
@@ -239,10 +267,6 @@ TEST_P(IvaDaTastiera, RegistriLiquidazioneEGiornaleSulBollato) {
 // and the file generated (Ctrl+R, the name proposed in the file dialog taken by
 // Enter): the file on disk valid against the official schema.
 TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
-    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Ditta Prova S.r.l.', [Partita Iva] = "
-                               "'01234567897', [Codice Fiscale] = '01234567897', [Codice Nazione] = 'IT', "
-                               "[Indirizzo] = 'Via Roma 1', [Citta] = 'Milano', [Provincia] = 'MI', [Cap] = '20121'"));
-    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 0"));
     cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '12345678903', [Codice Fiscale] = "
                                "'12345678903', [Codice Nazione] = 'IT', [Indirizzo] = 'Via Verdi 2', [Cap] = '00100', "
                                "[Località] = 'Roma', [Provincia] = 'RM' WHERE [Codice Cliente] = '000012'"));
@@ -315,23 +339,8 @@ TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
               QString());
     EXPECT_TRUE(xml.contains("<IdCodice>12345678903</IdCodice>")) << xml.toStdString();
     // The file written is shown in the program's viewer, over the window; Esc closes it.
-    QWidget* visore = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            visore = QApplication::activeWindow();
-            return visore && visore->objectName() == QLatin1String("frmVisualizzaTesto");
-        },
-        3000))
+    EXPECT_TRUE(letturaVisore().contains(QLatin1String("<ProgressivoInvio>00001</ProgressivoInvio>")))
         << "no viewer of the file; " << messaggi().toStdString();
-    if (visore && visore->objectName() == QLatin1String("frmVisualizzaTesto")) {
-        auto* testo = visore->findChild<QPlainTextEdit*>();
-        ASSERT_NE(testo, nullptr);
-        EXPECT_TRUE(testo->toPlainText().contains(QLatin1String("<ProgressivoInvio>00001</ProgressivoInvio>")));
-        Tasto(Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !visore->isVisible(); }, 3000));
-        // The window system gives the activation back to the main window; the offscreen one does not.
-        if (!QApplication::activeWindow()) m->activateWindow();
-    }
     EXPECT_EQ(ui.messages.size(), 0u) << messaggi().toStdString();
     EXPECT_TRUE(conLaTastiera(w));
     ASSERT_TRUE(chiudiConTasto(w));
@@ -416,6 +425,95 @@ TEST_P(IvaDaTastiera, RiprotocollazioneEProgressivi) {
         << messaggi().toStdString();
     EXPECT_TRUE(conLaTastiera(p));
     ASSERT_TRUE(chiudiConTasto(p)) << messaggi().toStdString();
+}
+
+// A supplier's e-invoice imported from the journal (Alt+X on Prima nota): the
+// import's options opened by their letter and confirmed, the file's path typed in
+// its field, Enter; the purchase the journal then shows is the one stored.
+TEST_P(IvaDaTastiera, FatturaElettronicaImportataDallaPrimaNota) {
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Acquirente Srl', [Partita Iva] = "
+                               "'09876543210'"));
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = '01234567890', [Codice Nazione] = "
+                               "'IT' WHERE [Codice Cliente] = '000005'"));
+    cn->Execute(QStringLiteral("DELETE FROM [Anagrafica Listini]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Listini] ([Numero Listino], [Descrizione Listino]) VALUES "
+                               "('01', 'Base')"));
+    QTemporaryDir ricevute;
+    FatturaDiProva fe;
+    fe.denominazioneCedente = QStringLiteral("Bianchi Srl");
+    fe.data = QStringLiteral("2026-01-12");
+    fe.numero = QStringLiteral("FT88");
+    PagamentoFE pagamento;
+    pagamento.scadenza = QStringLiteral("2026-02-28");
+    fe.pagamenti = {pagamento};
+    const QString file = ricevute.filePath(QStringLiteral("IT01234567890_00088.xml"));
+    ASSERT_TRUE(fe.Scrivi(file));
+    avvia();
+    QWidget* pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    bool opzioni = false;
+    Tasto(Qt::Key_X, Qt::AltModifier,
+          NellaModale("frmImportFattureXML",
+                      [&](QWidget* w) {
+                          guarda(w, QStringLiteral("percorso-frmImportFattureXML"));
+                          Tasto(Qt::Key_O, Qt::AltModifier,
+                                NellaModale("frmImportFattureXMLOpzioni",
+                                            [&](QWidget* o) {
+                                                opzioni = true;
+                                                guarda(o, QStringLiteral("percorso-frmImportFattureXMLOpzioni"));
+                                                // The imported files moved to the folder of those to keep.
+                                                if (!pnt::Raggiungi(o, "cmbDirectorySpostamento")) return;
+                                                Tasto(Qt::Key_Down);
+                                                Tasto(Qt::Key_O, Qt::ControlModifier);
+                                            }),
+                                5000);
+                          // The price list and the payment of a new supplier, then the file.
+                          if (!pnt::Raggiungi(w, "txtNumeroListino")) return;
+                          Scrivi(QStringLiteral("01"));
+                          if (!pnt::Raggiungi(w, "txtCodicePagamento")) return;
+                          Scrivi(QStringLiteral("001"));
+                          if (!pnt::Raggiungi(w, "txtNomeFile")) return;
+                          Scrivi(file);
+                          Tasto(Qt::Key_Return);
+                      }),
+          30000);
+    EXPECT_TRUE(opzioni) << "no options window by Alt+O";
+    EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT [Valore riferimento] FROM [Riferimenti Standard] WHERE "
+                                              "[Nome riferimento] = 'Archivio SDI: Indice directory spostamento file "
+                                              "import prima nota'"))),
+              QStringLiteral("1"));
+    // The import's log in the viewer: the due dates it made.
+    EXPECT_TRUE(letturaVisore().contains(QLatin1String("nuove scadenze"))) << messaggi().toStdString();
+    // The purchase of the known supplier: his account credited with the total, the
+    // cost and the VAT debited; the journal shows it.
+    QStringList righe;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [DareAvere], [ContoPrimaNota], [ImportoMovimento], [NumeroRegistrazione] FROM "
+                           "[Prima Nota] WHERE [NumeroDocumentoEsteso] = 'FT88' ORDER BY [TipoRigaIvaNormale], "
+                           "[NumRigaAVideo]"),
+            cn, db::LockType::ReadOnly);
+    QString numero;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        righe << vb::AsText(rs.Fields(0).Value()) + QLatin1Char(' ') + vb::AsText(rs.Fields(1).Value()) +
+                     QLatin1Char(' ') + vb::Format(rs.Fields(2).Value(), QStringLiteral("0.00"));
+        numero = vb::AsText(rs.Fields(3).Value()).trimmed();
+    }
+    rs.Close();
+    EXPECT_EQ(righe.join(QStringLiteral(", ")), QStringLiteral("A 1401001 122,00, D 3001001 100,00, D 0701002 22,00"))
+        << messaggi().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '01234567890'")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = ? AND "
+                                   "[Codice Cliente] = '000005' AND [Importo Scadenza] = -122"),
+                    {Variant(numero)}),
+              1);
+    auto* numeroReg = pn->findChild<QLineEdit*>(QStringLiteral("txtNumeroReg"));
+    ASSERT_NE(numeroReg, nullptr);
+    EXPECT_EQ(numeroReg->text(), numero);
+    // The file moved out of the folder it was read from.
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(conLaTastiera(pn));
+    ASSERT_TRUE(chiudiConTasto(pn));
 }
 
 RAVO_BOTH_KINDS(IvaDaTastiera);
