@@ -23,6 +23,7 @@
 #include "ui/UserInterface.h"
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -85,6 +86,11 @@ frmTrascodifiche::frmTrascodifiche(QWidget* parent)
         ->setVisible(false);
     b->addTool(QStringLiteral("mnuChiudi"), QStringLiteral("Chiudi"), QStringLiteral("Esci dalla maschera"));
     acbControlli->attach(static_cast<QWidget*>(this));
+    // The tools' keys as every window has them (the save also by the letter of its caption):
+    // without them the table is saved and the window closed only with the mouse.
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuNuovo"), QStringLiteral("Sa&lva"),
+                             {QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Alt+L"))});
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) {
         const QString n = t->Name();
         if (n == QLatin1String("mnuNuovo")) Nuovo();

@@ -516,6 +516,41 @@ TEST_P(IvaDaTastiera, FatturaElettronicaImportataDallaPrimaNota) {
     ASSERT_TRUE(chiudiConTasto(pn));
 }
 
+// The supplier's codes transcoded (File > Tabelle trascodifica codici cli/for): the
+// kind chosen by the arrow, the supplier's code typed, a row added by Space on the
+// add command ("Trascodifica sottoconto": the supplier's code for the account and
+// the account, Ctrl+O), the table saved by Ctrl+N.
+TEST_P(IvaDaTastiera, TrascodificaDiUnFornitore) {
+    avvia();
+    ASSERT_TRUE(apriModaleDalMenu(
+        {{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuTrascodifiche"}}, "frmTrascodifiche", [&](QWidget* t) {
+            guarda(t, QStringLiteral("percorso-frmTrascodifiche"));
+            if (!FuocoIn(t, "cmbTipo")) ADD_FAILURE() << NomeFuoco().toStdString();
+            Tasto(Qt::Key_Down);
+            Tab();
+            if (!FuocoIn(t, "txtCliFor")) ADD_FAILURE() << NomeFuoco().toStdString();
+            Scrivi(QStringLiteral("000005"));
+            if (!pnt::Raggiungi(t, "cmdIns")) return;
+            Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmTrascodifica", [&](QWidget* r) {
+                      guarda(r, QStringLiteral("percorso-frmTrascodifica"));
+                      if (!FuocoIn(r, "txtCodiceEsterno")) ADD_FAILURE() << NomeFuoco().toStdString();
+                      Scrivi(QStringLiteral("ACQ01"));
+                      if (!pnt::Raggiungi(r, "txtCodiceInterno")) return;
+                      Scrivi(QStringLiteral("3001001"));
+                      Tab();
+                      Tasto(Qt::Key_O, Qt::ControlModifier);
+                  }));
+            guarda(t, QStringLiteral("percorso-frmTrascodifiche-riga"));
+            Tasto(Qt::Key_N, Qt::ControlModifier);
+            Tasto(Qt::Key_Escape);
+        }));
+    EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT [CodiceInterno] FROM [Trascodifiche] WHERE [IndClienteFornitore] "
+                                              "= 'F' AND [CodClienteFornitore] = '000005' AND [CodiceEsterno] = "
+                                              "'ACQ01'"))),
+              QStringLiteral("3001001"))
+        << messaggi().toStdString();
+}
+
 RAVO_BOTH_KINDS(IvaDaTastiera);
 
 } // namespace
