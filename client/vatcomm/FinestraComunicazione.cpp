@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -190,6 +191,21 @@ void FinestraComunicazione::combo(ActiveBarTool* t, bool ricarica)
 
 void FinestraComunicazione::Completa()
 {
+    // The tools' keys: the standard ones by their table, the window's own by the letter
+    // their caption marks. Without them the grid's commands are the mouse's alone.
+    std::vector<std::pair<QString, QString>> marcati;
+    for (int b = 0; b < acbControlli->BandCount(); ++b)
+        for (int i = 0; i < acbControlli->Band(b)->ToolCount(); ++i) {
+            const ActiveBarTool* t = acbControlli->Band(b)->Tool(i);
+            if (!t->IsSeparator() && !QKeySequence::mnemonic(t->Caption()).isEmpty())
+                marcati.push_back({t->Name(), t->Caption()});
+        }
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
+    for (const auto& [nome, caption] : marcati) {
+        const ActiveBarTool* t = acbControlli->Tool(QStringLiteral("tlbStandard"), nome);
+        if (t && t->action() && t->action()->shortcuts().isEmpty())
+            mrc::ImpostaTastoProprio(acbControlli, nome, caption, {QKeySequence::mnemonic(caption)});
+    }
     mfc::ImpostaControlliForm(this, 315);
     mfc::InizializzaControlliForm(this);
     Init_Controlli();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -304,13 +305,32 @@ TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
         << messaggi().toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [DatiFatture] WHERE [Anno] = 2018 AND [Periodo] = 8")), 1);
 
-    // The grid of the data extracted, on the year and the period of the extraction.
+    // The grid of the data extracted, on the year and the period of the extraction:
+    // the invoice's row opened by Enter, its series typed, Ctrl+O; the window
+    // closed by its Esci tool's key (Ctrl+I).
     QWidget* g = apriDalMenu({{"mnuMenu", "mnuContabilita"},
                               {"popContabilità", "mnuDatiFatture"},
                               {"popDatiFatture", "mnuGestioneDatiFatture"}});
     ASSERT_NE(g, nullptr);
     guarda(g, QStringLiteral("percorso-frmDatiFattureGestione"));
-    ASSERT_TRUE(chiudiConTasto(g));
+    ASSERT_TRUE(FuocoIn(g, "vsMovimenti")) << NomeFuoco().toStdString();
+    Tasto(Qt::Key_Return, Qt::NoModifier, NellaModale("frmDatiFattureDettagli", [&](QWidget* d) {
+              guarda(d, QStringLiteral("percorso-frmDatiFattureDettagli"));
+              if (!pnt::Raggiungi(d, "txtSerieDoc")) return;
+              Scrivi(QStringLiteral("FV"));
+              Tab();
+              Tasto(Qt::Key_O, Qt::ControlModifier);
+          }));
+    EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT [SerieDocumento] FROM [DatiFattureTestate] WHERE [Anno] = "
+                                              "2018 AND [Periodo] = 8"))),
+              QStringLiteral("FV"))
+        << messaggi().toStdString();
+    EXPECT_TRUE(conLaTastiera(g));
+    QPointer<QWidget> gestione(g);
+    Tasto(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gestione || !gestione->isVisible(); }, 3000))
+        << "Ctrl+I did not close the window";
+    if (gestione && gestione->isVisible()) ASSERT_TRUE(chiudiConTasto(g));
 
     ui.messages.clear();
     QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"},
@@ -338,6 +358,7 @@ TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
                               QStringLiteral(RAVO_FORMATS_DIR "/catalog.xml")),
               QString());
     EXPECT_TRUE(xml.contains("<IdCodice>12345678903</IdCodice>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<Numero>1/FV</Numero>")) << xml.toStdString();
     // The file written is shown in the program's viewer, over the window; Esc closes it.
     EXPECT_TRUE(letturaVisore().contains(QLatin1String("<ProgressivoInvio>00001</ProgressivoInvio>")))
         << "no viewer of the file; " << messaggi().toStdString();
