@@ -130,6 +130,10 @@ frmBrowseFE::frmBrowseFE(QWidget* parent)
             k = 0;
         }
     });
+    // A folder typed in the field is listed when the field is left, as one chosen by the picker.
+    m_eventi->onValidate(txtCartella, [this](bool&) {
+        if (txtCartella->text() != m_cartellaElencata) CaricaFattureCartella(txtCartella->text());
+    });
     connect(cmdSfogliaCartella, &QPushButton::clicked, this, [this] { SfogliaCartella(); });
     connect(vsGriglia, &FlexGrid::GridDblClick, this, [this] { Ok(); });
 
@@ -181,6 +185,7 @@ void frmBrowseFE::SetDirectoryIniziale(const QString& directoryIniziale) { txtCa
 void frmBrowseFE::CaricaFattureCartella(const QString& nomeCartella) {
     modFattureFirmate::CartellaLavoro(QStringLiteral("Temp"));
     vsGriglia->setRows(1);
+    m_cartellaElencata = nomeCartella;
     if (!mcr::EsisteCartella(Variant(nomeCartella))) return;
     Clessidra clessidra;
     // Every name is taken before the first file is read: an unwrapped copy never joins the list.
@@ -247,7 +252,7 @@ void frmBrowseFE::Ok() {
         MsgBox(QStringLiteral("Selezionare il file da importare"), vbInformation, windowTitle());
         return;
     }
-    QString cartella = txtCartella->text();
+    QString cartella = m_cartellaElencata;
     if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');
     nomeFileSelezionato = cartella + vsGriglia->TextMatrix(riga, colNome);
     premutoOk = true;

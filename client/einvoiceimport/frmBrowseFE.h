@@ -70,6 +70,8 @@ private:
     QWidget* m_superficie = nullptr;
     FormEvents* m_eventi = nullptr;
     bool m_mostrata = false;
+    // The folder whose invoices the grid lists: a chosen row is a file of it.
+    QString m_cartellaElencata;
     std::unique_ptr<clsImportFattureXML> objImport;
     std::unique_ptr<clsRiferimentiStandard> objRiferimentiStandard;   // for the exchange client of signed files
 };

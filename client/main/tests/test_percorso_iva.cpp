@@ -56,6 +56,15 @@ public:
         });
     }
     void TearDown() override {
+        // Every window a journey opened was closed by its keys: one still up is a
+        // window the user could not close, or a journey that left it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith(QLatin1String("frm")) &&
+                w->objectName() != QLatin1String("frmMain")) {
+                ADD_FAILURE() << "still open: " << w->objectName().toStdString() << " "
+                              << w->windowTitle().toStdString();
+                w->close();
+            }
         client::clsKelmo::RegistraStampa({});
         ProgrammaAvviato::TearDown();
     }
@@ -143,15 +152,23 @@ public:
 
     // The program's viewer of a text over the windows, once it is the active window:
     // its text, and the viewer closed by Esc ("" and nothing done when none came).
-    QString letturaVisore() {
+    QString letturaVisore(int attesaMs = 3000) {
         QWidget* visore = nullptr;
         if (!QTest::qWaitFor(
                 [&] {
-                    visore = QApplication::activeWindow();
-                    return visore && visore->objectName() == QLatin1String("frmVisualizzaTesto");
+                    visore = nullptr;
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && w->objectName() == QLatin1String("frmVisualizzaTesto"))
+                            if (!visore || w == QApplication::activeWindow()) visore = w;
+                    return visore != nullptr;
                 },
-                3000))
+                attesaMs))
             return QString();
+        // One shown beneath another one: the user brings it to the front.
+        if (QApplication::activeWindow() != visore) {
+            visore->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(visore, 3000));
+        }
         auto* testo = visore->findChild<QPlainTextEdit*>();
         const QString t = testo ? testo->toPlainText() : QString();
         Tasto(Qt::Key_Escape);
@@ -449,8 +466,8 @@ TEST_P(IvaDaTastiera, RiprotocollazioneEProgressivi) {
 }
 
 // A supplier's e-invoice imported from the journal (Alt+X on Prima nota): the
-// import's options opened by their letter and confirmed, the file's path typed in
-// its field, Enter; the purchase the journal then shows is the one stored.
+// import's options opened by their letter and confirmed, the file chosen in the
+// browser of a folder, Enter; the purchase the journal then shows is the one stored.
 TEST_P(IvaDaTastiera, FatturaElettronicaImportataDallaPrimaNota) {
     cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Acquirente Srl', [Partita Iva] = "
                                "'09876543210'"));
@@ -493,8 +510,24 @@ TEST_P(IvaDaTastiera, FatturaElettronicaImportataDallaPrimaNota) {
                           Scrivi(QStringLiteral("01"));
                           if (!pnt::Raggiungi(w, "txtCodicePagamento")) return;
                           Scrivi(QStringLiteral("001"));
+                          // The file chosen in the browser of the received invoices (Space on the
+                          // browse command): the folder typed over the one proposed, Tab lists it,
+                          // Ctrl+O takes the invoice on the grid.
+                          if (!pnt::Raggiungi(w, "cmdSfoglia")) return;
+                          Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmBrowseFE", [&](QWidget* b) {
+                                    if (!pnt::Raggiungi(b, "txtCartella")) return;
+                                    Scrivi(ricevute.path());
+                                    Tab();
+                                    if (!pnt::Raggiungi(b, "vsGriglia")) return;
+                                    guarda(b, QStringLiteral("percorso-frmBrowseFE"));
+                                    Tasto(Qt::Key_O, Qt::ControlModifier);
+                                }));
+                          auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txtNomeFile"));
+                          if (!nome || nome->text() != file)
+                              ADD_FAILURE()
+                                  << "the browser gave " << (nome ? nome->text().toStdString() : std::string("nothing"))
+                                  << "; " << messaggi().toStdString();
                           if (!pnt::Raggiungi(w, "txtNomeFile")) return;
-                          Scrivi(file);
                           Tasto(Qt::Key_Return);
                       }),
           30000);
@@ -503,8 +536,13 @@ TEST_P(IvaDaTastiera, FatturaElettronicaImportataDallaPrimaNota) {
                                               "[Nome riferimento] = 'Archivio SDI: Indice directory spostamento file "
                                               "import prima nota'"))),
               QStringLiteral("1"));
-    // The import's log in the viewer: the due dates it made.
-    EXPECT_TRUE(letturaVisore().contains(QLatin1String("nuove scadenze"))) << messaggi().toStdString();
+    // The viewers over the journal, each closed by Esc: the invoice as the supplier
+    // made it and the import's log, with the due dates it made.
+    QStringList visti;
+    for (QString t = letturaVisore(); !t.isEmpty(); t = letturaVisore(1000)) visti << t;
+    EXPECT_EQ(visti.size(), 2) << visti.join(u'\n').toStdString();
+    EXPECT_EQ(visti.filter(QStringLiteral("nuove scadenze")).size(), 1) << messaggi().toStdString();
+    EXPECT_EQ(visti.filter(QStringLiteral("FT88")).size(), 1) << visti.join(u'\n').toStdString();
     // The purchase of the known supplier: his account credited with the total, the
     // cost and the VAT debited; the journal shows it.
     QStringList righe;
