@@ -347,7 +347,9 @@ TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
     Tasto(Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !gestione || !gestione->isVisible(); }, 3000))
         << "Ctrl+I did not close the window";
-    if (gestione && gestione->isVisible()) ASSERT_TRUE(chiudiConTasto(g));
+    if (gestione && gestione->isVisible()) {
+        ASSERT_TRUE(chiudiConTasto(g));
+    }
 
     ui.messages.clear();
     QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"},
@@ -608,6 +610,99 @@ TEST_P(IvaDaTastiera, TrascodificaDiUnFornitore) {
                                               "'ACQ01'"))),
               QStringLiteral("3001001"))
         << messaggi().toStdString();
+}
+
+// The yearly list of 2018 (Contabilità > Comunicazioni precedenti > Spesometro 2.0):
+// the data extracted from a sale keyed through the journal (the year typed in its
+// list, all the VAT operations ticked by Space, Ctrl+R), looked at in their grid,
+// then the telematic file generated (Ctrl+R, the name proposed taken by Enter):
+// its records of fixed length on disk.
+TEST_P(IvaDaTastiera, SpesometroDallEstrazioneAlFile) {
+    cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [Partita Iva] = '12345678903', [Codice Fiscale] = "
+                               "'12345678903', [Codice Nazione] = 'IT', [Indirizzo] = 'Via Verdi 2', [Cap] = '00100', "
+                               "[Località] = 'Roma', [Provincia] = 'RM' WHERE [Codice Cliente] = '000012'"));
+    if (conta(QStringLiteral("SELECT count(*) FROM [Nazioni] WHERE [Codice Nazione] = 'SM'")) == 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
+                                   "VALUES ('SM', 'San Marino', 'SM')"));
+    avvia();
+    QWidget* pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    pnt::Registrazione marzo = vendita();
+    marzo.data = marzo.dataDoc = QStringLiteral("15032018");
+    ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, marzo)) << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(pn));
+
+    ui.messages.clear();
+    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuContabilita"},
+                                   {"popContabilità", "mnuComunicazioniPrecedenti"},
+                                   {"popComunicazioniPrecedenti", "mnuSpesometro"},
+                                   {"popSpesometro", "mnuEstraiDatiSpesometro"}},
+                                  "frmSpesometroEstraiDati", [&](QWidget* e) {
+                                      guarda(e, QStringLiteral("percorso-frmSpesometroEstraiDati"));
+                                      if (!FuocoIn(e, "cmbAnno")) ADD_FAILURE() << NomeFuoco().toStdString();
+                                      Scrivi(QStringLiteral("2018"));
+                                      if (!pnt::Raggiungi(e, "chkEstraiTutto")) return;
+                                      Tasto(Qt::Key_Space);
+                                      if (!pnt::Raggiungi(e, "txtCodiceNazione")) return;
+                                      Scrivi(QStringLiteral("SM"));
+                                      Tab();
+                                      Tasto(Qt::Key_R, Qt::ControlModifier);
+                                      QWidget* f = QApplication::focusWidget();
+                                      if (!f || !e->isAncestorOf(f))
+                                          ADD_FAILURE()
+                                              << "after the extraction the focus is in " << NomeFuoco().toStdString();
+                                      Tasto(Qt::Key_Escape);
+                                  }));
+    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM [Spesometro2013] WHERE [Anno] = 2018")), 0)
+        << messaggi().toStdString();
+
+    QWidget* g = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuComunicazioniPrecedenti"},
+                              {"popComunicazioniPrecedenti", "mnuSpesometro"},
+                              {"popSpesometro", "mnuGestioneDatiSpesometro"}});
+    ASSERT_NE(g, nullptr);
+    guarda(g, QStringLiteral("percorso-frmSpesometroGestione"));
+    ASSERT_TRUE(chiudiConTasto(g));
+
+    ui.messages.clear();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuComunicazioniPrecedenti"},
+                              {"popComunicazioniPrecedenti", "mnuSpesometro"},
+                              {"popSpesometro", "mnuSpesometroGeneraFile"}});
+    ASSERT_NE(w, nullptr);
+    guarda(w, QStringLiteral("percorso-frmSpesometroGeneraFile"));
+    QString proposto;
+    Tasto(Qt::Key_R, Qt::ControlModifier,
+          NelleModali({{"QFileDialog",
+                        [&](QWidget*) {
+                            if (auto* nome = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                                proposto = nome->text();
+                            Tasto(Qt::Key_Return);
+                        }}}),
+          30000);
+    EXPECT_EQ(proposto, QStringLiteral("SPE18001.txt"));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Stampe/SPE18001.txt é stato generato correttamente")))
+        << messaggi().toStdString();
+    // The totals of the file in the program's viewer, each closed by Esc.
+    QStringList visti;
+    for (QString t = letturaVisore(); !t.isEmpty(); t = letturaVisore(1000)) visti << t;
+    EXPECT_EQ(visti.filter(QStringLiteral("TOTALI RILEVATI DAL FILE TELEMATICO GENERATO")).size(), 1)
+        << visti.join(u'\n').toStdString();
+    // The records on disk: of one length each, from the header A to the closing Z,
+    // the customer's VAT number among them.
+    const QString file = QDir(QString::fromUtf8(qgetenv("RAVO_HOME"))).filePath(QStringLiteral("Stampe/SPE18001.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "\n" << messaggi().toStdString();
+    const QByteArray dati = f.readAll();
+    QList<QByteArray> righe = dati.split('\n');
+    if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
+    ASSERT_GE(righe.size(), 3);
+    for (const QByteArray& r : righe) EXPECT_EQ(r.size(), righe.front().size()) << r.left(40).toStdString();
+    EXPECT_TRUE(righe.front().startsWith('A'));
+    EXPECT_TRUE(righe.back().startsWith('Z'));
+    EXPECT_TRUE(dati.contains("12345678903"));
+    EXPECT_TRUE(conLaTastiera(w));
+    ASSERT_TRUE(chiudiConTasto(w));
 }
 
 RAVO_BOTH_KINDS(IvaDaTastiera);
