@@ -1,6 +1,6 @@
 // Catalog: declared types to logical types, and the per-connection cache of tables.
 #include "db/Catalog.h"
-#include "db/Recordset.h"
+#include "db/AdoType.h"
 #include <QRegularExpression>
 
 namespace ravo::db {

@@ -3,6 +3,7 @@
 // as bound parameters ("?" placeholders) or through the literal helpers.
 #pragma once
 #include "db/DbError.h"
+#include "db/Kind.h"
 #include "runtime/Variant.h"
 #include <QString>
 #include <functional>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace ravo::db {
-
-enum class Kind { SQLite = 0, PostgreSQL = 1 }; // TipoDatabase "0" and "1"
 
 struct ServerParams {          // libpq connection parameters, never a glued string
     QString host;

@@ -2,20 +2,13 @@
 // recordset. Opened on a one-table statement it is updatable (AddNew, Update,
 // CancelUpdate, Delete); rows are found again by primary key, else rowid / ctid.
 #pragma once
+#include "db/AdoType.h"
 #include "db/Connection.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 namespace ravo::db {
-
-// ADO data type codes, which the field readers switch on.
-enum AdoType : int {
-    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
-    adBoolean = 11, adTinyInt = 16, adUnsignedTinyInt = 17, adBigInt = 20, adChar = 129, adWChar = 130,
-    adNumeric = 131, adDBDate = 133, adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201,
-    adVarWChar = 202, adLongVarWChar = 203
-};
 
 enum class LockType { ReadOnly, Optimistic };
 // Static: every row is fetched at opening (moves in any direction, RecordCount).

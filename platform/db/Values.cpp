@@ -1,6 +1,6 @@
 // Values: stored forms of dates, amounts and flags, identical for both engines.
 #include "db/Values.h"
-#include "db/Recordset.h"
+#include "db/AdoType.h"
 #include "db/SqlText.h"
 #include <cmath>
 #include <limits>

@@ -13,6 +13,7 @@
 // the outcome, and the message boxes it showed are kept (answered with the box's
 // default button unless answers are given). An exception is the outcome "errore: " + its text.
 #pragma once
+#include "AvvioProgrammaTest.h"
 #include "db/Connection.h"
 #include <QProcess>
 #include <QString>
@@ -34,9 +35,6 @@ using CorpoPostazione = QString (*)(const db::ConnectionPtr& cn, const QStringLi
 
 bool RegistraPostazione(const char* nome, CorpoPostazione corpo);
 
-// In the test program's main: runs the body this process was started for and gives
-// the exit code; -1 when the process is not a second workstation.
-int EseguiPostazioneRichiesta(int argc, char** argv);
 
 class SecondaPostazione {
 public:

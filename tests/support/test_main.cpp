@@ -1,8 +1,7 @@
 // gtest main for every test program: a QApplication on the offscreen platform so
 // widgets, timers and events work headless.
-#include "DbTest.h"
+#include "AvvioProgrammaTest.h"
 #include "LimiteFinestreModali.h"
-#include "SecondaPostazione.h"
 #include "ui/ScriptedUserInterface.h"
 #include "ui/UiDefaults.h"
 #include <QApplication>

@@ -3,7 +3,6 @@
 // page numbers, each with the largest row id below it) over leaf pages (cells of a
 // row id and a record), a record's end spilling into a chain of overflow pages.
 #include "db/sqlite/RecuperoPagine.h"
-#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SqliteFile.h"
