@@ -10,12 +10,6 @@ using db::Kind;
 
 namespace {
 
-QString sqlText(const QString& s) {
-    QString q = s;
-    q.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + q + u'\'';
-}
-
 QString baseType(const Column& c, Kind kind) {
     const bool pg = kind == Kind::PostgreSQL;
     switch (c.type) {
@@ -41,7 +35,7 @@ QString defaultSql(const Literal& l, const Column& c) {
     case Literal::Kind::Number:
         if (c.type == LogicalType::YesNo) return l.text == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         return l.text;
-    case Literal::Kind::Text: return sqlText(l.text);
+    case Literal::Kind::Text: return textLiteral(l.text);
     }
     return QStringLiteral("NULL");
 }
@@ -60,6 +54,12 @@ QString createTable(const Table& t, Kind kind) {
 }
 
 } // namespace
+
+QString textLiteral(const QString& s) {
+    QString q = s;
+    q.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + q + u'\'';
+}
 
 QString quoteName(const QString& name, Kind kind) {
     QString n = kind == Kind::PostgreSQL ? pgName(name) : name;
@@ -100,7 +100,7 @@ Ddl generateDdl(const Schema& schema, Kind kind) {
         if (pg) {
             // The logical type, which the engine type alone does not tell (FORMAT.md).
             for (const Column& c : t.columns)
-                d.tables << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(table, quoteName(c.name, kind), sqlText(c.typeName()));
+                d.tables << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(table, quoteName(c.name, kind), textLiteral(c.typeName()));
         } else if (const Column* c = t.counter(); c && t.keyCounter() != c) {
             // A counter that is not the rowid: numbered after the insert, as Jet numbers it.
             const QString col = quoteName(c->name, kind);
@@ -120,83 +120,6 @@ Ddl generateDdl(const Schema& schema, Kind kind) {
     for (const View& v : schema.views)
         d.views << QStringLiteral("CREATE VIEW %1 AS\n%2").arg(quoteName(v.name, kind), pg ? db::sqltext::toPostgres(v.postgresql) : v.sqlite);
     return d;
-}
-
-void insertStandardRows(db::Connection& cn, const Schema& schema) {
-    const Kind kind = cn.kind();
-    for (const RowSet& rs : schema.rows) {
-        if (rs.values.empty()) continue;
-        const Table* t = schema.table(rs.table);
-        QStringList cols;
-        for (const QString& c : rs.columns) cols << quoteName(t->column(c)->name, kind);
-        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoteName(t->name, kind), cols.join(QStringLiteral(", ")));
-        QString one = QStringLiteral("(?");
-        for (int i = 1; i < cols.size(); ++i) one += QStringLiteral(", ?");
-        one += u')';
-        // Many rows a statement, within both engines' limit on parameters.
-        const size_t perBatch = std::max<size_t>(1, std::min<size_t>(500, 30000 / size_t(cols.size())));
-        for (size_t start = 0; start < rs.values.size(); start += perBatch) {
-            const size_t end = std::min(rs.values.size(), start + perBatch);
-            QString sql = head;
-            std::vector<Variant> params;
-            params.reserve((end - start) * size_t(cols.size()));
-            for (size_t r = start; r < end; ++r) {
-                if (r > start) sql += QStringLiteral(", ");
-                sql += one;
-                params.insert(params.end(), rs.values[r].begin(), rs.values[r].end());
-            }
-            cn.Execute(sql, params);
-        }
-        const Column* counter = t->counter();
-        if (kind == Kind::PostgreSQL && counter && rs.columns.contains(counter->name, Qt::CaseInsensitive)) {
-            // Identity columns do not see explicit values: move the sequence past them.
-            cn.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), (SELECT max(%3) FROM %4))")
-                          .arg(sqlText(quoteName(t->name, kind)), sqlText(pgName(counter->name)), quoteName(counter->name, kind),
-                               quoteName(t->name, kind)));
-        }
-    }
-}
-
-namespace {
-
-// Runs statements in order. The server takes many in one text, which saves a
-// round trip per statement (a schema has thousands of column comments).
-void runAll(db::Connection& cn, const QStringList& statements) {
-    if (cn.kind() != Kind::PostgreSQL) {
-        for (const QString& q : statements) cn.Execute(q);
-        return;
-    }
-    constexpr qsizetype kPerText = 200;
-    for (qsizetype i = 0; i < statements.size(); i += kPerText)
-        cn.Execute(statements.mid(i, kPerText).join(QStringLiteral("\n;\n")));   // a final "--" comment keeps its ";"
-}
-
-} // namespace
-
-void applySchema(db::Connection& cn, const Schema& schema, bool withRows) {
-    const Ddl ddl = generateDdl(schema, cn.kind());
-    cn.BeginTrans();
-    try {
-        cn.InstallServerFunctions();   // PostgreSQL: citext and year(), month(), day()
-        runAll(cn, ddl.tables);
-        if (withRows) insertStandardRows(cn, schema);
-        // Indexes after the rows: each is built once.
-        runAll(cn, ddl.indexes);
-        runAll(cn, ddl.views);
-        // SQLite takes a view of missing tables or columns without a word; reading it
-        // once finds the fault now rather than in the user's hands.
-        if (cn.kind() == Kind::SQLite)
-            for (const View& v : schema.views) cn.Scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quoteName(v.name, Kind::SQLite)));
-        cn.CommitTrans();
-    } catch (...) {
-        try {
-            cn.RollbackTrans();
-        } catch (...) {
-        }
-        cn.InvalidateCatalog();
-        throw;
-    }
-    cn.InvalidateCatalog();
 }
 
 } // namespace ravo::schema

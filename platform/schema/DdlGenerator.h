@@ -1,13 +1,19 @@
 // DdlGenerator: the SQL that creates a Schema on each engine, and applySchema(),
 // which runs it on an open connection in one transaction.
 #pragma once
-#include "db/Connection.h"
+#include "db/Kind.h"
 #include "schema/Schema.h"
+
+namespace ravo::db {
+class Connection;
+}
 
 namespace ravo::schema {
 
 // A column's type and options as the engine declares it ("TEXT(50) COLLATE NOCASE NOT NULL").
 QString columnDefinition(const Column& c, const Table& t, db::Kind kind);
+// A text as an SQL literal, its apostrophes doubled.
+QString textLiteral(const QString& s);
 // A name quoted for the engine: "Prima Nota" on SQLite, "prima nota" on PostgreSQL.
 QString quoteName(const QString& name, db::Kind kind);
 
@@ -31,5 +37,11 @@ void applySchema(db::Connection& cn, const Schema& schema, bool withRows);
 // Inserts the standard rows of the schema (applySchema does it between tables and
 // indexes). Counters given in the rows move the engine's sequence past them.
 void insertStandardRows(db::Connection& cn, const Schema& schema);
+
+// Makes the prototype file `target`: a new file-kind database holding the schema and
+// its standard rows, with no log beside it, written under another name and renamed,
+// so it is never half made. Raises the DbError, or std::runtime_error when the file
+// cannot be put in place.
+void makePrototype(const QString& target, const Schema& schema);
 
 } // namespace ravo::schema

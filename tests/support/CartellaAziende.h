@@ -1,7 +1,8 @@
 // A program folder of the company tests: $RAVO_HOME a temporary folder holding a
-// copy of the built prototype "Ravo.mdb", "ARCHIVI" and "D_AZI"; company files
+// copy of the prototype "Ravo.mdb" (PrototipoDiProva), "ARCHIVI" and "D_AZI"; company files
 // made from the prototype, their parameter files, and a look into a file.
 #pragma once
+#include "DbTest.h"
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
 #include "db/sqlite/FilePassword.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("RAVO_HOME", home.path().toUtf8());
         qputenv("RAVO_KEY_FILE", (home.path() + QStringLiteral("/key")).toUtf8());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), home.filePath(QStringLiteral("Ravo.mdb"))));
+        ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), home.filePath(QStringLiteral("Ravo.mdb"))));
         QFile::setPermissions(home.filePath(QStringLiteral("Ravo.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         archivi = home.filePath(QStringLiteral("ARCHIVI"));
         QDir().mkpath(archivi);

@@ -1,5 +1,5 @@
-// DbTest: fresh databases per test on both kinds, made fast by copying: the
-// built prototype file for SQLite, a per-program template database for PostgreSQL.
+// DbTest: fresh databases per test on both kinds, made fast by copying: a
+// per-program prototype file for SQLite, a per-program template database for PostgreSQL.
 #include "DbTest.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -17,10 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
-
-#ifndef RAVO_PROTOTYPE_MDB
-#error "RAVO_PROTOTYPE_MDB must name the built prototype"
-#endif
 
 namespace ravo::test {
 
@@ -195,6 +191,20 @@ bool testServerParams(db::ServerParams* params) {
 
 QString newDatabaseName() { return pg().newName("test"); }
 
+const QString& PrototipoDiProva() {
+    // Made by this program's own data layer, not the build's file: a test program
+    // needs neither the schema tool nor the file it makes, and a change in how the
+    // layer writes a new file reaches the tests at once.
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        if (!dir.isValid()) throw std::runtime_error("no temporary folder for the prototype: " + dir.errorString().toStdString());
+        const QString f = dir.filePath(QStringLiteral("Ravo.mdb"));
+        schema::makePrototype(f, schema::projectSchema());
+        return f;
+    }();
+    return file;
+}
+
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return info.param == Kind::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
@@ -258,9 +268,16 @@ void DbTestBase::SetUp() {
         ASSERT_TRUE(m_dir->isValid()) << m_dir->errorString().toStdString();
         m_name = m_dir->filePath(QStringLiteral("Ravo.mdb"));
         if (m_withSchema) {
-            const QString proto = QStringLiteral(RAVO_PROTOTYPE_MDB);
-            ASSERT_TRUE(QFile::exists(proto)) << "the prototype " << proto.toStdString()
-                                              << " is missing: build the target ravo_prototype";
+            QString proto;
+            try {
+                proto = PrototipoDiProva();
+            } catch (const schema::SchemaError& e) {
+                FAIL() << "project schema: " << e.text().toStdString();
+            } catch (const RuntimeError& e) {
+                FAIL() << "the prototype cannot be made: " << e.Description().toStdString() << " (" << e.Number() << ")";
+            } catch (const std::exception& e) {
+                FAIL() << "the prototype cannot be made: " << e.what();
+            }
             ASSERT_TRUE(QFile::copy(proto, m_name)) << "cannot copy the prototype to " << m_name.toStdString();
             QFile::setPermissions(m_name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             cn = db::Connection::OpenFile(m_name);

@@ -1,6 +1,6 @@
 // DbTest: runs a database test on both kinds. Each test gets a fresh database of
-// its own: on SQLite a copy of the built prototype "Ravo.mdb" in a temporary
-// folder; on PostgreSQL a clone of a template database that the test program
+// its own: on SQLite a copy of the program's prototype "Ravo.mdb" (PrototipoDiProva)
+// in a temporary folder; on PostgreSQL a clone of a template database that the test program
 // creates once with the project's tables and standard rows.
 //
 //   class MyTest : public ravo::test::DbTest {};
@@ -12,6 +12,7 @@
 // a message, except under CI=true, where it fails. A fixture that overrides SetUp
 // calls DbTest::SetUp() first and returns when IsSkipped() or HasFatalFailure().
 #pragma once
+#include "AvvioProgrammaTest.h"
 #include "db/Connection.h"
 #include "QtPrinters.h"
 #include <QString>
@@ -62,11 +63,6 @@ protected:
     DbTestEmpty() : DbTestBase(false) {}
 };
 
-// No question while the company connection has a transaction open, on in every
-// test program: the company connection is the program's (cnGlobale) and the test's
-// cn, or on a second workstation's thread or process the workstation's own.
-// Installs the probe; with failTests a question inside a transaction fails the test.
-void ControllaDomandeInTransazione(bool failTests);
 // The connection whose transactions count on this thread (nullptr: back to the
 // program's and the test's).
 void ConnessioneAziendaDelThread(const ravo::db::Connection* cn);
@@ -78,6 +74,10 @@ std::string kindName(const ::testing::TestParamInfo<ravo::db::Kind>& info);
 bool testServerParams(ravo::db::ServerParams* params);
 // True under CI (CI=true), where a missing test server fails the test.
 bool underCi();
+// The prototype company file (every table of the project with its standard rows),
+// made once per test program by its own data layer: a test copies it. Raises the
+// schema's or the layer's error when it cannot be made.
+const QString& PrototipoDiProva();
 // A PostgreSQL database name of this test program, unique, that a later program
 // drops if this one dies before dropping it.
 QString newDatabaseName();

@@ -2,6 +2,7 @@
 // copies are taken while the company is open (committed pages still in its log
 // must be in them), a restore never replaces a file another program holds, and the
 // stored commands start a program with its arguments, never a shell.
+#include "DbTest.h"
 #include "client/administration/frmCopie.h"
 #include "client/administration/frmDuplicazioneAzienda.h"
 #include "client/administration/frmGestioneAziende.h"
@@ -48,7 +49,7 @@ protected:
         qputenv("RAVO_HOME", home.path().toUtf8());
         mrc::AzzeraValoriAzienda();
         const QString prototipo = home.filePath(QStringLiteral("Ravo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), prototipo));
         QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         archivi = home.filePath(QStringLiteral("ARCHIVI"));
         QDir().mkpath(archivi);

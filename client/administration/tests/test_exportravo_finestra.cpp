@@ -2,6 +2,7 @@
 // remembered fields, the checks before a run and on leaving the company code, the
 // question, the fixed order of the archives, an error that stops the run after the
 // archives already done, and the resets that empty exactly their own table.
+#include "DbTest.h"
 #include "client/administration/frmExportRavo.h"
 #include "controls/StatusBar.h"
 #include "listings/tests/ListingTest.h"
@@ -565,7 +566,7 @@ public:
         try {
             if (kind == db::Kind::PostgreSQL) {
                 const QString file = m_dir.filePath(QStringLiteral("Ravo.mdb"));
-                if (!QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), file)) return (errore = QStringLiteral("copia")), false;
+                if (!QFile::copy(ravo::test::PrototipoDiProva(), file)) return (errore = QStringLiteral("copia")), false;
                 QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 cn = db::Connection::OpenFile(file);
                 return true;

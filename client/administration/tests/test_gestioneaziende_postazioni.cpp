@@ -3,6 +3,7 @@
 // others are told it exists or is being made; one parameter file, one company
 // file that passes the integrity check and holds what its creator was told was
 // saved (the Supervisore's password), and nothing left beside it.
+#include "DbTest.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -76,7 +77,7 @@ RAVO_SECONDA_POSTAZIONE(CreaAziendaDallaFinestra) {
 TEST(GestioneAziendePostazioni, OttoCreazioniDiXYZ) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), home.filePath(QStringLiteral("Ravo.mdb"))));
+    ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), home.filePath(QStringLiteral("Ravo.mdb"))));
     QFile::setPermissions(home.filePath(QStringLiteral("Ravo.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString archivi = home.filePath(QStringLiteral("ARCHIVI"));
     QDir().mkpath(archivi);

@@ -3,6 +3,7 @@
 // company is opened again on every way out. The console runs the text as a trial
 // rolled back at once and, after Yes, once more in a transaction it commits: no
 // question ever waits with a transaction open.
+#include "DbTest.h"
 #include "InterfacciaConAzione.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/ResultSet.h"
@@ -56,7 +57,7 @@ protected:
         qputenv("RAVO_HOME", home.path().toUtf8());
         mrc::AzzeraValoriAzienda();
         const QString prototipo = home.filePath(QStringLiteral("Ravo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), prototipo));
         QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         usa(home.filePath(QStringLiteral("ARCHIVI")));
     }

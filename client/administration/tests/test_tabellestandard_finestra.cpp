@@ -43,7 +43,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), prototipo));
         QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         frmCaricaTabelleStandard::Prototipo = [this] { return prototipo; };
         mrc::objDB = std::make_shared<clsDB>();

@@ -3,6 +3,7 @@
 // it), the integration command says how the entry must square, then (Alt+I) saves the
 // purchase and integrates its VAT in the sales register. Both registers hold the
 // 220.00, the supplier owes the taxable amount and the month's settlement nets to 0.
+#include "DbTest.h"
 #include "PrimaNotaTest.h"
 #include "core/modRavoServer.h"
 #include "db/Recordset.h"
@@ -34,7 +35,7 @@ public:
         if (IsSkipped() || HasFatalFailure()) return;
         // The causals and the references as the standard tables load them into a
         // company whose references were its own: no reference is set by hand after.
-        QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo.filePath(QStringLiteral("Ravo.mdb")));
+        QFile::copy(ravo::test::PrototipoDiProva(), prototipo.filePath(QStringLiteral("Ravo.mdb")));
         QFile::setPermissions(prototipo.filePath(QStringLiteral("Ravo.mdb")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         esegui(QStringLiteral("DELETE FROM [Causali Contabili]"));

@@ -2,6 +2,7 @@
 // the issue through the bank-file window (a SEPA file valid against the schema),
 // the question on an issued list, the cancellation, the posting refusals and the
 // posting window without references; the print on the page model.
+#include "DbTest.h"
 #include "listings/tests/ListingTest.h"
 #include "RifiutaScrittura.h"
 #include "SchemaXml.h"
@@ -499,7 +500,7 @@ TEST_P(EmissioneDistinte, ContabilizzazioneConIRiferimentiStandard) {
     {
         QTemporaryDir dir;
         const QString prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        ASSERT_TRUE(QFile::copy(ravo::test::PrototipoDiProva(), prototipo));
         QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         clsCaricaTabelleStandard standard;
         standard.ConnettiDatabaseOrigine(Variant(prototipo));

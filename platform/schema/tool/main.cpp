@@ -6,7 +6,6 @@
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
 #include <QCoreApplication>
-#include <QFile>
 #include <QSet>
 #include <QTextStream>
 #include <cstdio>
@@ -58,29 +57,7 @@ bool askPassword(const QString& prompt, QString* password) {
 
 int prototype(const QString& target) {
     const Schema& schema = projectSchema();
-    const QString tmp = target + QStringLiteral(".tmp.") + QString::number(QCoreApplication::applicationPid());
-    for (const QString& f : {tmp, tmp + QStringLiteral("-wal"), tmp + QStringLiteral("-shm"), tmp + QStringLiteral("-journal")})
-        QFile::remove(f);
-    try {
-        db::ConnectionPtr cn = db::Connection::CreateFile(tmp);
-        applySchema(*cn, schema, true);
-        // One self-contained file to copy: no write-ahead log beside it.
-        cn->Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        cn->Close();
-    } catch (...) {
-        for (const QString& f : {tmp, tmp + QStringLiteral("-wal"), tmp + QStringLiteral("-shm"), tmp + QStringLiteral("-journal")})
-            QFile::remove(f);
-        throw;
-    }
-    if (QFile::exists(tmp + QStringLiteral("-wal")))
-        throw std::runtime_error("the prototype's write-ahead log was left beside it");
-    // A stale log beside the target would be replayed into the new file.
-    QFile::remove(target + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
-    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(tmp);
-        throw std::runtime_error(("cannot replace " + target).toStdString());
-    }
+    makePrototype(target, schema);
     stdOut() << "Ravo.mdb: " << schema.tables.size() << " tables, " << schema.views.size() << " views, "
           << schema.rowCount() << " standard rows from " << schema.files.size() << " files\n";
     return 0;

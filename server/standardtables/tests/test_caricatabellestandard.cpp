@@ -57,7 +57,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RAVO_PROTOTYPE_MDB), prototipo));
+        ASSERT_TRUE(QFile::copy(PrototipoDiProva(), prototipo));
         QFile::setPermissions(prototipo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     // Changes the prototype before the class opens it.
