@@ -246,17 +246,24 @@ bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QStri
     // stored meanwhile makes the insertion fail on the key.
     T.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(tabella), cn, db::LockType::Optimistic);
     T.AddNew();
-    const QString descrizionePagamento =
-        s.objPagamenti ? vb::AsText(s.objPagamenti->GetDescrizionePagamento(Variant(d.Codice_Pagamento))) : QString();
+    // An empty code names no row: nothing read for it.
+    const auto dato = [](const QString& codice) { return !codice.trimmed().isEmpty(); };
+    const QString descrizionePagamento = s.objPagamenti && dato(d.Codice_Pagamento)
+                                             ? vb::AsText(s.objPagamenti->GetDescrizionePagamento(Variant(d.Codice_Pagamento)))
+                                             : QString();
     const QString descrizioneListino =
-        s.objAnagraficaListini ? vb::AsText(s.objAnagraficaListini->GetDescrizioneListino(Variant(d.Numero_Listino)))
-                               : QString();
+        s.objAnagraficaListini && dato(d.Numero_Listino)
+            ? vb::AsText(s.objAnagraficaListini->GetDescrizioneListino(Variant(d.Numero_Listino)))
+            : QString();
     const QString descrizioneBanca =
-        s.objBanche ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(QString())))
-                    : QString();
+        s.objBanche && dato(d.Codice_Banca)
+            ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(QString())))
+            : QString();
     const QString descrizioneAgenzia =
-        s.objBanche ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(d.Codice_agenzia)))
-                    : QString();
+        !dato(d.Codice_agenzia) ? descrizioneBanca
+        : s.objBanche && dato(d.Codice_Banca)
+            ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(d.Codice_agenzia)))
+            : QString();
     const std::pair<const char*, QString> colonne[] = {
         {"Codice Cliente", d.Codice_Cliente},   {"Ragione Sociale", d.Ragione_Sociale},
         {"Ragione Sociale 2", d.Ragione_Sociale_2}, {"Partita IVA", d.Partita_Iva},
@@ -288,7 +295,8 @@ void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QSt
                                             const QString& codiceFiscale) {
     const QString chiave = !partitaIva.trimmed().isEmpty() ? iso.trimmed().toUpper() + partitaIva.trimmed().toUpper()
                                                            : codiceFiscale.trimmed().toUpper();
-    modRavoServer::BloccaLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
+    // Sent with the look-up that follows it, which runs under it.
+    modRavoServer::AccodaBloccoLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
 }
 
 bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {

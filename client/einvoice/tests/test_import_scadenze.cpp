@@ -169,7 +169,8 @@ TEST_P(ImportScadenze, DueDocumentiDaDueConnessioni) {
 // On the server kind an invoice of a known supplier with two due dates, after a
 // first one of the same run, costs three round trips: the supplier with its accounts,
 // the checks under the lock, the COMMIT with every write; its registration and
-// protocol numbers are the next ones, as read without announcing.
+// protocol numbers are the next ones, as read without announcing. A new supplier's
+// look-ups and unit of work cost at most sixteen with it.
 TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
     if (cn->kind() != db::Kind::PostgreSQL) GTEST_SKIP() << "round trips are the server kind's";
     FatturaDiProva a, b;
@@ -191,6 +192,21 @@ TEST_P(ImportScadenze, GiriServerDiUnaFattura) {
                     "[NumeroRegistro] = '01'"),
               2);
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = '00002'"), 2);
+
+    // A seller not yet a supplier, after another one: its creation in a unit of work of
+    // its own, then the registration's.
+    FatturaDiProva c = b, e = b;
+    c.numero = "FT3";
+    c.pivaCedente = "09999999999";
+    e.numero = "FT4";
+    e.pivaCedente = "08888888888";
+    c.denominazioneCedente = e.denominazioneCedente = "Nuovo Srl";
+    ASSERT_TRUE(Importa(c, log, n)) << log.righe.join("\n").toStdString();
+    const quint64 primaDelNuovo = cn->GiriServer();
+    ASSERT_TRUE(Importa(e, log, n)) << log.righe.join("\n").toStdString();
+    EXPECT_LE(cn->GiriServer() - primaDelNuovo, 16u) << "a new supplier";
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita IVA] = '08888888888'"), 1);
 }
 
 } // namespace
