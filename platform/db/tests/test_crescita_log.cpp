@@ -1,9 +1,11 @@
 // The log grown a piece at a time while a reader holds every checkpoint back: two
 // workstations saving at once lose no frame to the zeros either writes past its end, a
-// large transaction writes one piece of zeros, not its frames twice, and a session killed half-way through a piece
+// large transaction writes one piece of zeros, not its frames twice, a piece the disk
+// cannot take is given back without failing the commit, and a session killed half-way through a piece
 // leaves a log whose tail past its last frame is judged as any log is (its file's own, applied with every committed
 // row; beside another file, refused).
 #include "FileProva.h"
+#include "LimiteDimensioneFile.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
 #include "db/sqlite/ControlloArchivio.h"
@@ -216,6 +218,42 @@ TEST_F(CrescitaLog, UnaTransazioneGrandeScriveUnPezzoSolo) {
     EXPECT_EQ(log % crescitalog::kPasso, 0) << log;
     EXPECT_GT(blocchi, 0);
     EXPECT_LE(blocchi * 64 * 1024, crescitalog::kPasso);
+    cn->Close();
+}
+
+// A disk that takes the frames but not the piece after them: the piece is given back,
+// the commit is made, and so is every commit after it that fits; the first that does
+// not fit fails, and once there is room again the saves go on.
+TEST_F(CrescitaLog, UnPezzoCheNonCiStaVieneRestituito) {
+    const QString f = Database(QStringLiteral("pieno.db"));
+    Lettore(f);
+    const QString log = f + QStringLiteral("-wal");
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    int salvate = 0;
+    while (QFileInfo(log).size() <= crescitalog::kInizio) Riga(*cn, QStringLiteral("riga %1").arg(salvate++));
+    const qint64 pezzo = QFileInfo(log).size();
+    ASSERT_EQ(pezzo % crescitalog::kPasso, 0);
+    const qint64 limite = pezzo + 200 * 1024;
+    bool rifiutata = false;
+    {
+        const ravo::test::LimiteDimensioneFile disco(limite);
+        while (QFileInfo(log).size() <= pezzo) Riga(*cn, QStringLiteral("riga %1").arg(salvate++));
+        EXPECT_LT(QFileInfo(log).size(), limite) << "the piece that did not fit given back";
+        try {
+            for (int i = 0; i < 1000; ++i) {
+                Riga(*cn, QStringLiteral("riga %1").arg(salvate));
+                ++salvate;
+            }
+        } catch (const DbError&) {
+            rifiutata = true;
+        }
+        EXPECT_LE(QFileInfo(log).size(), limite);
+    }
+    EXPECT_TRUE(rifiutata) << "a commit past the disk's end fails";
+    for (int i = 0; i < 200; ++i) Riga(*cn, QStringLiteral("riga %1").arg(salvate++));
+    EXPECT_EQ(QFileInfo(log).size() % crescitalog::kPasso, 0);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'riga %'")).toLong(), salvate);
+    EXPECT_EQ(ControlloIntegrita(*cn), QStringList());
     cn->Close();
 }
 
