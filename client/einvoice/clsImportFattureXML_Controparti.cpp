@@ -13,6 +13,7 @@
 #include "registry/clsPagamenti.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include <algorithm>
 
 namespace ravo {
 
@@ -46,6 +47,31 @@ QString PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& sql, co
     return QString();
 }
 
+// The rows of `colonna` PrimoPerNumeroPulito walks for `numero`: those with a number
+// whose cleaned form can be its cleaned one, which are few, read by the engine itself:
+// its characters in order with anything between them (blanks, any case), or a
+// character beyond printable ASCII (a no-break space, a letter the capitals fold). A
+// cleaned number beyond ASCII keeps every row that has a number. Its values go at the
+// end of `valori`.
+QString NumeriSimili(const db::ConnectionPtr& cn, const QString& colonna, const QString& numero,
+                     std::vector<Variant>& valori) {
+    const QString cercato = campi_telematici::CodicePulito(numero);
+    const QString ogni = QStringLiteral("coalesce(%1, '') <> ''").arg(colonna);
+    if (!std::all_of(cercato.begin(), cercato.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+        return ogni;
+    QString modello = QStringLiteral("%");
+    for (const QChar c : cercato) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) modello += QLatin1Char('\\');
+        modello += c;
+        modello += QLatin1Char('%');
+    }
+    valori.emplace_back(modello);
+    const bool server = cn->kind() == db::Kind::PostgreSQL;
+    return QStringLiteral("%1 AND (%2 %3 ? ESCAPE '\\' OR %4)")
+        .arg(ogni, colonna, server ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"),
+             server ? QStringLiteral("%1::text ~ '[^ -~]'").arg(colonna) : QStringLiteral("%1 GLOB '*[^ -~]*'").arg(colonna));
+}
+
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
 
@@ -75,10 +101,12 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
                     valori->push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
         }
     }
-    if (codice.isEmpty())
-        codice = PrimoPerNumeroPulito(
-            cn, conNazione.arg(t, QStringLiteral("coalesce(a.[Partita Iva], '') <> ''"), QString()), {Variant(iso)},
-            partitaIva);
+    if (codice.isEmpty()) {
+        std::vector<Variant> v;
+        const QString simili = NumeriSimili(cn, QStringLiteral("a.[Partita Iva]"), partitaIva, v);
+        v.emplace_back(iso);
+        codice = PrimoPerNumeroPulito(cn, conNazione.arg(t, simili, QString()), v, partitaIva);
+    }
     if (!codice.isEmpty() || !senzaNazione) return codice;
     if (valori) valori->clear();
     // A row of that VAT number whose country is empty or unknown is the same
@@ -90,9 +118,11 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
                                     .arg(t);
     QString senza = Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
                           {Variant(partitaIva)});
-    if (senza.isEmpty())
-        senza = PrimoPerNumeroPulito(cn, senzaValida.arg(QStringLiteral("coalesce(a.[Partita Iva], '') <> ''")), {},
-                                     partitaIva);
+    if (senza.isEmpty()) {
+        std::vector<Variant> v;
+        const QString simili = NumeriSimili(cn, QStringLiteral("a.[Partita Iva]"), partitaIva, v);
+        senza = PrimoPerNumeroPulito(cn, senzaValida.arg(simili), v, partitaIva);
+    }
     *senzaNazione = senza;
     return senza;
 }
@@ -113,9 +143,11 @@ QString clsImportFattureXML::GetCodiceFornitoreDaCodiceFiscale(const QString& co
                                        "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
     const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
                                  {Variant(codiceFiscale), Variant(iso)});
-    return !codice.isEmpty() ? codice
-                             : PrimoPerNumeroPulito(cn, sql.arg(QStringLiteral("coalesce(a.[Codice Fiscale], '') <> ''")),
-                                                    {Variant(iso)}, codiceFiscale);
+    if (!codice.isEmpty()) return codice;
+    std::vector<Variant> v;
+    const QString simili = NumeriSimili(cn, QStringLiteral("a.[Codice Fiscale]"), codiceFiscale, v);
+    v.emplace_back(iso);
+    return PrimoPerNumeroPulito(cn, sql.arg(simili), v, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale) {
@@ -124,9 +156,10 @@ QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codi
                                        "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
     const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
                                  {Variant(codiceFiscale)});
-    return !codice.isEmpty() ? codice
-                             : PrimoPerNumeroPulito(cn, sql.arg(QStringLiteral("coalesce(a.[Codice Fiscale], '') <> ''")),
-                                                    {}, codiceFiscale);
+    if (!codice.isEmpty()) return codice;
+    std::vector<Variant> v;
+    const QString simili = NumeriSimili(cn, QStringLiteral("a.[Codice Fiscale]"), codiceFiscale, v);
+    return PrimoPerNumeroPulito(cn, sql.arg(simili), v, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceNazioneDaISO(const QString& iso) {

@@ -112,6 +112,8 @@ TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
     Soggetto("Anagrafica Fornitori", "000009", "5555555 5555", "", "IT");
     Soggetto("Anagrafica Fornitori", "000014", "", "RSSMRA80A01H501U\u00a0", "IT");
     Soggetto("Anagrafica Fornitori", "000015", "4444 4444444", "", "");
+    Soggetto("Anagrafica Fornitori", "000017", "", "bnclra80 a01h501z", "IT");
+    Soggetto("Anagrafica Fornitori", "000018", "3333\u00a033333 33", "", "IT");
     Soggetto("Anagrafica Clienti", "000016", "", " VRDLGU70B02F205X", "FR");
     struct Caso {
         const char* piva;
@@ -123,6 +125,7 @@ TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
         {"01234567890", "", "F", "000011"}, {"09876543210", "", "F", "000012"}, {"55555555555", "", "F", "000013"},
         {"", "RSSMRA80A01H501U", "F", "000014"}, {"44444444444", "", "F", "000015"},
         {"", "VRDLGU70B02F205X", "C", "000016"}, {"11111111111", "", "F", ""},
+        {"", "BNCLRA80A01H501Z", "F", "000017"}, {"33333333333", "", "F", "000018"},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(std::string(k.piva) + k.cf);
