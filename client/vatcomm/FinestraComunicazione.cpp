@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -192,20 +193,13 @@ void FinestraComunicazione::combo(ActiveBarTool* t, bool ricarica)
 void FinestraComunicazione::Completa()
 {
     // The tools' keys: the standard ones by their table, the window's own by the letter
-    // their caption marks. Without them the grid's commands are the mouse's alone.
-    std::vector<std::pair<QString, QString>> marcati;
-    for (int b = 0; b < acbControlli->BandCount(); ++b)
-        for (int i = 0; i < acbControlli->Band(b)->ToolCount(); ++i) {
-            const ActiveBarTool* t = acbControlli->Band(b)->Tool(i);
-            if (!t->IsSeparator() && !QKeySequence::mnemonic(t->Caption()).isEmpty())
-                marcati.push_back({t->Name(), t->Caption()});
-        }
-    mrc::ImpostaScorciatoieTastiera(acbControlli);
-    for (const auto& [nome, caption] : marcati) {
-        const ActiveBarTool* t = acbControlli->Tool(QStringLiteral("tlbStandard"), nome);
-        if (t && t->action() && t->action()->shortcuts().isEmpty())
-            mrc::ImpostaTastoProprio(acbControlli, nome, caption, {QKeySequence::mnemonic(caption)});
+    // their caption marks (TastiPropri). Without them the grid's commands are the mouse's alone.
+    for (int i = 0; i < acbControlli->Band(kBanda)->ToolCount(); ++i) {
+        const ActiveBarTool* t = acbControlli->Band(kBanda)->Tool(i);
+        if (!t->IsSeparator() && !QKeySequence::mnemonic(t->Caption()).isEmpty())
+            m_strumentiMarcati.push_back({t->Name(), t->Caption()});
     }
+    mrc::ImpostaScorciatoieTastiera(acbControlli);
     mfc::ImpostaControlliForm(this, 315);
     mfc::InizializzaControlliForm(this);
     Init_Controlli();
@@ -560,11 +554,46 @@ void FinestraComunicazione::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+void FinestraComunicazione::TastiPropri()
+{
+    // The letters already taken: the main menu's titles, then each tool given one.
+    QString prese;
+    if (QWidget* principale = window(); principale && principale != this)
+        for (QMenuBar* barra : principale->findChildren<QMenuBar*>())
+            for (QAction* a : barra->actions())
+                if (const QKeySequence m = QKeySequence::mnemonic(a->text()); !m.isEmpty())
+                    prese += QKeySequence(m[0].key()).toString().toLower();
+    for (const auto& [nome, caption] : m_strumentiMarcati) {
+        const ActiveBarTool* t = acbControlli->Tool(kBanda, nome);
+        if (!t || !t->action() || !t->action()->shortcuts().isEmpty()) continue;
+        QString testo = caption;
+        const qsizetype marcata = testo.indexOf(QLatin1Char('&'));
+        testo.remove(marcata, 1);
+        // The marked letter, else the first free one of the caption, the initials first.
+        qsizetype dove = -1;
+        const auto libera = [&](qsizetype i) {
+            const QChar c = testo.at(i).toLower();
+            return c.unicode() < 128 && c.isLetterOrNumber() && !prese.contains(c);
+        };
+        if (marcata >= 0 && marcata < testo.size() && libera(marcata)) dove = marcata;
+        for (qsizetype i = 0; dove < 0 && i < testo.size(); ++i)
+            if ((i == 0 || testo.at(i - 1) == QLatin1Char(' ')) && libera(i)) dove = i;
+        for (qsizetype i = 0; dove < 0 && i < testo.size(); ++i)
+            if (libera(i)) dove = i;
+        if (dove < 0) continue;
+        prese += testo.at(dove).toLower();
+        testo.insert(dove, QLatin1Char('&'));
+        mrc::ImpostaTastoProprio(acbControlli, nome, testo,
+                                 {QKeySequence(QStringLiteral("Alt+") + testo.at(dove + 1).toUpper())});
+    }
+}
+
 void FinestraComunicazione::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_primaVisualizzazione) return;
     m_primaVisualizzazione = false;
+    TastiPropri();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         mrc::DimensionaForm(this, false, false);
         if (m_imp.larghezzaTwips > 0) sub->resize(mrc::TwipInPixel(m_imp.larghezzaTwips), sub->height());

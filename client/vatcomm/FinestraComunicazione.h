@@ -194,8 +194,12 @@ private:
     RigaMemorizzata m_memorizzata;
     db::RigheLette m_caricate;
     Impostazioni m_imp;
+    // The window's own tools by the letter of their caption, once it shows inside
+    // the main window: a letter of the main menu's titles is taken by the menu there.
+    void TastiPropri();
     bool m_primaVisualizzazione = true;
     bool m_salvate = false;
+    std::vector<std::pair<QString, QString>> m_strumentiMarcati;
 };
 
 } // namespace ravo::client

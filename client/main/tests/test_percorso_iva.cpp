@@ -7,6 +7,7 @@
 #include "ImmaginiFinestre.h"
 #include "PrimaNotaDaTastiera.h"
 #include "SchemaXml.h"
+#include "controls/FlexGrid.h"
 #include "db/Recordset.h"
 #include "einvoice/tests/FatturaDiProva.h"
 #include "print/PageDocument.h"
@@ -384,6 +385,42 @@ TEST_P(IvaDaTastiera, DatiFattureDallEstrazioneAlFile) {
     EXPECT_EQ(ui.messages.size(), 0u) << messaggi().toStdString();
     EXPECT_TRUE(conLaTastiera(w));
     ASSERT_TRUE(chiudiConTasto(w));
+
+    // The file read back in its viewer (Contabilità > Comunicazione dati fatture >
+    // Visualizza): the window's own tool by Alt and the letter its caption shows (not
+    // one of the main menu's), the file's path typed in the file dialog, Enter; its
+    // customer in the grid.
+    QWidget* a = apriDalMenu({{"mnuMenu", "mnuContabilita"},
+                              {"popContabilità", "mnuDatiFatture"},
+                              {"popDatiFatture", "mnuAnalizzaFileDatiFatture"}});
+    ASSERT_NE(a, nullptr);
+    auto* barra = a->findChild<ActiveBar*>();
+    ActiveBarTool* apri = barra ? barra->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuApri")) : nullptr;
+    ASSERT_NE(apri, nullptr);
+    const QChar lettera = LetteraDi(apri->Caption());
+    ASSERT_FALSE(lettera.isNull()) << apri->Caption().toStdString();
+    for (const VoceMenu titolo :
+         {VoceMenu{"mnuMenu", "mnuArchivi"}, VoceMenu{"mnuMenu", "mnuContabilita"}, VoceMenu{"mnuMenu", "mnuServizi"}})
+        EXPECT_NE(LetteraDi(m->acbControlli()
+                                ->Tool(QString::fromLatin1(titolo.banda), QString::fromLatin1(titolo.voce))
+                                ->Caption()),
+                  lettera);
+    Tasto(Qt::Key(QChar(lettera.toUpper()).unicode()), Qt::AltModifier,
+          NelleModali({{"QFileDialog",
+                        [&](QWidget*) {
+                            Scrivi(file);
+                            Tasto(Qt::Key_Return);
+                        }}}),
+          30000);
+    auto* griglia = a->findChild<FlexGrid*>(QStringLiteral("vsMovimenti"));
+    ASSERT_NE(griglia, nullptr);
+    QStringList celle;
+    for (int r = 1; r < griglia->Rows(); ++r)
+        for (int c = 0; c < griglia->Cols(); ++c) celle << griglia->TextMatrix(r, c);
+    EXPECT_TRUE(celle.contains(QStringLiteral("12345678903"))) << celle.join(u' ').toStdString();
+    guarda(a, QStringLiteral("percorso-frmDatiFattureAnalizza"));
+    EXPECT_TRUE(conLaTastiera(a));
+    ASSERT_TRUE(chiudiConTasto(a));
 }
 
 // Two purchases keyed out of the order of their dates, their protocols renumbered
