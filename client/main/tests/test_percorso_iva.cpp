@@ -172,8 +172,10 @@ public:
         }
         auto* testo = visore->findChild<QPlainTextEdit*>();
         const QString t = testo ? testo->toPlainText() : QString();
+        // The viewer goes when it closes.
+        QPointer<QWidget> aperto(visore);
         Tasto(Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !visore->isVisible(); }, 3000)) << "the viewer stayed open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aperto || !aperto->isVisible(); }, 3000)) << "the viewer stayed open";
         // The window system gives the activation back to the main window; the offscreen one does not.
         if (!QApplication::activeWindow()) m->activateWindow();
         return t;
