@@ -234,6 +234,8 @@ void frmUtentiUtente::AbilitaModificaVoci(bool on) {
 void frmUtentiUtente::CaricaListaBande() {
     vsVoci->setUpdatesEnabled(false);
     for (const frmMainMenu::BandDef& b : frmMainMenu::Bande()) CaricaListaVociTools(b.name, b.caption);
+    // The names and captions shown whole: the grid scrolls sideways instead.
+    for (int c = 0; c < 4; ++c) vsVoci->resizeColumnToContents(c);
     vsVoci->setUpdatesEnabled(true);
 }
 

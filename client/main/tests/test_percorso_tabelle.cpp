@@ -1,0 +1,363 @@
+// The reference tables and the small record windows as a user keys them from the
+// menu, in the program started as it starts: each opened by its menu letters, a
+// new record keyed from its code through every field the window shows (each
+// reached by Tab), saved by Ctrl+N, found again by its code after the window was
+// closed and opened again, changed, and deleted by Ctrl+E with its question
+// answered. Every key goes to the focus of the moment; what was stored is read
+// back from the company; each window is drawn at its default size under "finestre/".
+#include "ImmaginiFinestre.h"
+#include "PercorsoUtente.h"
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSet>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace test_percorso_tabelle {
+
+class TabelleDaTastiera : public ProgrammaAvviato {
+protected:
+    // The defects of the window as it opened, and its picture.
+    void guarda(QWidget* w) {
+        QDir().mkpath(QStringLiteral("finestre"));
+        w->parentWidget()->grab().save(QStringLiteral("finestre/percorso-%1.png").arg(w->objectName()));
+        // On the smallest screen a window taller than the main window's area scrolls.
+        for (const DifettoFinestra& d : DifettiFinestra(w, m->mdiArea()->viewport()->size()))
+            ADD_FAILURE() << w->objectName().toStdString() << " " << d.controllo.toStdString() << ": "
+                          << d.difetto.toStdString();
+    }
+    // The same for a dialog.
+    static void guardaDialogo(QWidget* d) {
+        QDir().mkpath(QStringLiteral("finestre"));
+        d->grab().save(QStringLiteral("finestre/percorso-%1.png").arg(d->objectName()));
+        for (const DifettoFinestra& x : DifettiFinestra(d))
+            ADD_FAILURE() << d->objectName().toStdString() << " " << x.controllo.toStdString() << ": "
+                          << x.difetto.toStdString();
+    }
+};
+
+// The controls of a window a user can reach: shown, enabled, taking the focus by
+// Tab, placed by the window (the parts of a combo or a date box are the control's).
+QSet<QWidget*> Raggiungibili(QWidget* finestra) {
+    QSet<QWidget*> s;
+    for (QWidget* c : finestra->findChildren<QWidget*>()) {
+        QWidget* p = c->parentWidget();
+        if (!p || !immagini::contenitore(p) || !c->isVisibleTo(finestra) || !c->isEnabled() ||
+            !(c->focusPolicy() & Qt::TabFocus) || c->objectName() == QLatin1String("vsSfondo"))
+            continue;
+        s.insert(c);
+    }
+    return s;
+}
+
+// Tab from the focus until it comes back to where it started: every control the
+// window shows must be passed on the way; `testi` are typed into the fields named
+// so when reached. False when the focus never came back.
+bool GiroDiTab(QWidget* finestra, const std::vector<std::pair<const char*, const char*>>& testi,
+               QStringList& visti) {
+    QWidget* inizio = QApplication::focusWidget();
+    const QSet<QWidget*> attesi = Raggiungibili(finestra);
+    QSet<QWidget*> passati;
+    std::vector<const char*> scritti;
+    for (int i = 0; i < 80; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !finestra->isAncestorOf(f)) {
+            ADD_FAILURE() << "the focus left the window after " << visti.join(u' ').toStdString();
+            return false;
+        }
+        if (!f->isEnabled() || !f->isVisible()) ADD_FAILURE() << "the focus is on a hidden or disabled " << NomeFuoco().toStdString();
+        for (QWidget* a = f; a && a != finestra; a = a->parentWidget())
+            if (attesi.contains(a)) passati.insert(a);
+        for (const auto& [campo, testo] : testi)
+            if (FuocoIn(finestra, campo) && std::find(scritti.begin(), scritti.end(), campo) == scritti.end()) {
+                scritti.push_back(campo);
+                Scrivi(QString::fromUtf8(testo));
+            }
+        if (i > 0 && f == inizio) break;
+        visti << NomeFuoco();
+        Tab();
+        if (i == 79) return false;
+    }
+    // Tab stops once in a group of options, on the one chosen: the arrows move within it.
+    const auto passato = [&](QWidget* c) {
+        if (passati.contains(c)) return true;
+        if (!qobject_cast<QRadioButton*>(c)) return false;
+        for (QWidget* p : passati)
+            if (qobject_cast<QRadioButton*>(p) && p->parentWidget() == c->parentWidget()) return true;
+        return false;
+    };
+    for (QWidget* c : attesi)
+        if (!passato(c)) ADD_FAILURE() << "Tab never reaches " << immagini::nomeDi(c).toStdString();
+    for (const auto& [campo, testo] : testi)
+        if (std::find(scritti.begin(), scritti.end(), campo) == scritti.end())
+            ADD_FAILURE() << "Tab never reaches " << campo;
+    return true;
+}
+
+// One window: its item in the File menu, the control it opens on, its key and
+// code, its description (typed, then changed), the other fields typed on the
+// round of Tab, what reads the description back and what counts the rows.
+struct Tabella {
+    const char* voce;
+    const char* finestra;
+    const char* apertura;
+    const char* chiave;
+    const char* codice;
+    const char* descrizione;
+    const char* testi[2];
+    std::vector<std::pair<const char*, const char*>> campi;
+    const char* lettura;
+    const char* righe;
+    const char* verifica = nullptr;  // counts one row when the other fields typed were stored
+};
+
+TEST_P(TabelleDaTastiera, OgniTabellaDalCodiceAllaCancellazione) {
+    const std::vector<Tabella> tabelle = {
+        {"mnuLingue", "frmLingue", "txtCodice", "txtCodice", "7", "txtDescrizione", {"TEDESCO", "SVIZZERO"},
+         {{"txtNote1", "NOTA UNO"}, {"txtNote2", "NOTA DUE"}},
+         "SELECT [Descrizione] FROM [Lingue] WHERE [Codice] = '7'",
+         "SELECT count(*) FROM [Lingue] WHERE [Codice] = '7'"},
+        {"mnuNazioni", "frmNazioni", "txtCodiceNazione", "txtCodiceNazione", "ZZ9", "txtDescrizioneNazione",
+         {"ATLANTIDE", "LEMURIA"}, {{"txtCodiceISO", "ZZ"}, {"txtCodiceUIC", "999"}},
+         "SELECT [Descrizione Nazione] FROM [Nazioni] WHERE [Codice Nazione] = 'ZZ9'",
+         "SELECT count(*) FROM [Nazioni] WHERE [Codice Nazione] = 'ZZ9'"},
+        {"mnuValute", "frmValute", "txtCodice", "txtCodice", "98", "txtDescrizione", {"DOBLONE", "DUCATO"},
+         {{"txtSimbolo", "DBL"}, {"txtDecimali", "2"}},
+         "SELECT [Descrizione valuta] FROM [Valute] WHERE [Codice Valuta] = '98'",
+         "SELECT count(*) FROM [Valute] WHERE [Codice Valuta] = '98'"},
+        {"mnuAnagraficaListini", "frmAnagraficaListini", "txtCodice", "txtCodice", "97", "txtDescrizione",
+         {"LISTINO PROVA", "LISTINO NUOVO"}, {{"txtNote1", "NOTA"}},
+         "SELECT [Descrizione Listino] FROM [Anagrafica Listini] WHERE [Numero Listino] = '97'",
+         "SELECT count(*) FROM [Anagrafica Listini] WHERE [Numero Listino] = '97'"},
+        {"mnuGruppiCliFor", "frmGruppiCliFor", "txtCodice", "txtCodice", "000099", "txtDescrizione",
+         {"GRANDI CLIENTI", "PICCOLI CLIENTI"}, {},
+         "SELECT [Descrizione gruppo] FROM [Gruppi cli/for] WHERE [Codice gruppo] = '000099'",
+         "SELECT count(*) FROM [Gruppi cli/for] WHERE [Codice gruppo] = '000099'"},
+        {"mnuBancheClienti", "frmBanche", "txtCodiceBanca", "txtCodiceBanca", "03069", "txtDescrizioneBanca",
+         {"BANCA PROVA", "BANCA NUOVA"}, {{"txtAbi", "03069"}},
+         "SELECT [Descrizione] FROM [Banche Clienti] WHERE [Codice Banca] = '03069' AND [Codice Agenzia] = ''",
+         "SELECT count(*) FROM [Banche Clienti] WHERE [Codice Banca] = '03069'"},
+        {"mnuZone", "frmZone", "txtCodiceZona", "txtCodiceZona", "Z9", "txtDescrizioneZona", {"NORD", "SUD"},
+         {{"txtNote(0)", "NOTA"}},
+         "SELECT [Descrizione] FROM [Zone Sottozone] WHERE [Codice Zona] = 'Z9' AND rtrim([Codice Sottozona]) = ''",
+         "SELECT count(*) FROM [Zone Sottozone] WHERE [Codice Zona] = 'Z9'"},
+        {"mnuAgenti", "frmAgenti", "txtCodiceAnagrafico", "txtCodiceAnagrafico", "000088", "txtRagioneSociale",
+         {"BIANCHI MARIO", "BIANCHI LUIGI"}, {{"txtCodiceNazione", "IT"}},
+         "SELECT [Ragione Sociale] FROM [Anagrafica Agenti] WHERE [Codice Agente] = '000088'",
+         "SELECT count(*) FROM [Anagrafica Agenti] WHERE [Codice Agente] = '000088'"},
+        {"mnuSpedizioni", "frmSpedizioni", "cmbTipo", "txtCod", "09", "txtDes", {"SCATOLA", "CASSA"}, {},
+         "SELECT [Descrizione] FROM [Spedizioni] WHERE [Codice] = '09'",
+         "SELECT count(*) FROM [Spedizioni] WHERE [Codice] = '09'"},
+        {"mnuPagamenti", "frmPagamenti", "txtCodicePagamento", "txtCodicePagamento", "097", "txtDescrizionePagamento",
+         {"RIBA 30 60", "RIBA 30 60 FM"},
+         {{"txtNumeroRate", "2"}, {"txtNumeroGgInizioScadenza(0)", "30"}, {"txtNumeroGgInizioScadenza(1)", "60"}},
+         "SELECT [Descrizione Pagamento] FROM [Pagamenti] WHERE [Codice Pagamento] = '097'",
+         "SELECT count(*) FROM [Pagamenti] WHERE [Codice Pagamento] = '097'",
+         "SELECT count(*) FROM [Pagamenti] WHERE [Codice Pagamento] = '097' AND [Numero Rate] = 2 AND "
+         "[Numero Giorni Inizio Scadenza] = 30 AND [Numero Giorni Inizio Scadenza 2] = 60"},
+    };
+    avvia();
+    for (const Tabella& t : tabelle) {
+        SCOPED_TRACE(t.finestra);
+        ui.messages.clear();
+        const VoceMenu menu[] = {{"mnuMenu", "mnuArchivi"}, {"popArchivi", t.voce}};
+        QWidget* w = apriDalMenu({menu[0], menu[1]});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(t.finestra));
+        EXPECT_TRUE(FuocoIn(w, t.apertura)) << NomeFuoco().toStdString();
+        QStringList visti;
+        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
+        // A new record: the code, Tab to the description, a round of Tab through the rest.
+        Scrivi(QString::fromLatin1(t.codice));
+        Tab();
+        ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+        Scrivi(QString::fromUtf8(t.testi[0]));
+        visti.clear();
+        EXPECT_TRUE(GiroDiTab(w, t.campi, visti)) << "the focus never came back: " << visti.join(u' ').toStdString();
+        guarda(w);
+        Tasto(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FuocoIn(w, t.chiave) || FuocoIn(w, t.apertura); }, 3000))
+            << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+        EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(t.lettura))), QString::fromUtf8(t.testi[0]))
+            << messaggi().toStdString();
+        if (t.verifica) {
+            EXPECT_EQ(conta(QString::fromLatin1(t.verifica)), 1) << messaggi().toStdString();
+        }
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+
+        // Opened again: the code finds the record; the description changed and saved.
+        w = apriDalMenu({menu[0], menu[1]});
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
+        Scrivi(QString::fromLatin1(t.codice));
+        Tab();
+        ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+        auto* descrizione = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(descrizione, nullptr);
+        EXPECT_EQ(descrizione->text(), QString::fromUtf8(t.testi[0]));
+        Scrivi(QString::fromUtf8(t.testi[1]));
+        EXPECT_EQ(descrizione->text(), QString::fromUtf8(t.testi[1])) << "the text typed did not replace the description";
+        Tasto(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(t.lettura))), QString::fromUtf8(t.testi[1]))
+            << messaggi().toStdString();
+
+        // Found again and deleted, the question answered Yes.
+        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
+        Scrivi(QString::fromLatin1(t.codice));
+        Tab();
+        ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString();
+        ui.messages.clear();
+        ui.answer(vbYes);
+        Tasto(Qt::Key_E, Qt::ControlModifier);
+        ASSERT_FALSE(ui.messages.empty()) << "no question before the delete";
+        EXPECT_EQ(conta(QString::fromLatin1(t.righe)), 0) << messaggi().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FuocoIn(w, t.chiave) || FuocoIn(w, t.apertura); }, 3000))
+            << NomeFuoco().toStdString();
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+    }
+}
+
+// The rows a window types in a dialog of its own (a bank's branches, a zone's
+// sub-zones): the record keyed, Tab to the add command, Space opens the row's
+// dialog on its code, the row typed and confirmed by Ctrl+O, the record saved by
+// Ctrl+N with its row; the row read back from the company.
+TEST_P(TabelleDaTastiera, RigheNelDialogoDellaTabella) {
+    struct ConRighe {
+        const char* voce;
+        const char* chiave;
+        const char* codice;
+        const char* descrizione;
+        const char* dialogo;
+        const char* codiceRiga;
+        std::vector<const char*> campiRiga;  // typed one after the other, Tab between them
+        const char* lettura;                  // the row's description
+    };
+    const ConRighe tabelle[] = {
+        {"mnuBancheClienti", "txtCodiceBanca", "03070", "BANCA CON FILIALI", "frmAgenzia", "txtCodiceAgenzia",
+         {"01600", "FILIALE CENTRO"},
+         "SELECT [Descrizione] FROM [Banche Clienti] WHERE [Codice Banca] = '03070' AND [Codice Agenzia] = '01600'"},
+        {"mnuZone", "txtCodiceZona", "07", "ZONA CON SOTTOZONE", "frmSottozona", "txtCodiceSottozona",
+         {"A1", "SOTTOZONA UNO"},
+         "SELECT [Descrizione] FROM [Zone Sottozone] WHERE [Codice Zona] = '07' AND [Codice Sottozona] = 'A1'"},
+    };
+    avvia();
+    for (const ConRighe& t : tabelle) {
+        SCOPED_TRACE(t.dialogo);
+        ui.messages.clear();
+        QWidget* w = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", t.voce}});
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(FuocoIn(w, t.chiave)) << NomeFuoco().toStdString();
+        Scrivi(QString::fromLatin1(t.codice));
+        Tab();
+        Scrivi(QString::fromLatin1(t.descrizione));
+        QStringList visti;
+        ASSERT_TRUE(TabFino(w, "cmdIns", 20, &visti)) << visti.join(u' ').toStdString();
+        bool riga = false;
+        Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale(t.dialogo, [&](QWidget* d) {
+                  riga = true;
+                  EXPECT_TRUE(FuocoIn(d, t.codiceRiga)) << NomeFuoco().toStdString();
+                  for (size_t i = 0; i < t.campiRiga.size(); ++i) {
+                      if (i > 0) Tab();
+                      Scrivi(QString::fromLatin1(t.campiRiga[i]));
+                  }
+                  guardaDialogo(d);
+                  Tasto(Qt::Key_O, Qt::ControlModifier);
+              }));
+        ASSERT_TRUE(riga) << "no " << t.dialogo << " with the focus; focus " << NomeFuoco().toStdString();
+        ASSERT_TRUE(conLaTastiera(w));
+        Tasto(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(t.lettura))), QString::fromLatin1(t.campiRiga[1]))
+            << messaggi().toStdString();
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+    }
+}
+
+// A user added from Servizi > Gestione utenti: Ctrl+N opens the user's window on
+// its name, the password typed twice, Ctrl+S stores the user with a right for
+// every menu item; Ctrl+L on the new row deletes both, the question answered Yes.
+TEST_P(TabelleDaTastiera, UtenteNuovoEDiritti) {
+    avvia();
+    const auto utenti = [&] {
+        return conta(QStringLiteral("SELECT count(*) FROM [Tabella Utenti] WHERE [username] = 'ROSSI'"));
+    };
+    const auto diritti = [&] {
+        return conta(QStringLiteral("SELECT count(*) FROM [Tabella Utenti Autorizzazioni] WHERE [username] = 'ROSSI'"));
+    };
+    bool scheda = false;
+    long dirittiSalvati = -1;
+    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuGestioneUtenti"}}, "frmUtenti", [&](QWidget* u) {
+        guardaDialogo(u);
+        Tasto(Qt::Key_N, Qt::ControlModifier, NellaModale("frmUtentiUtente", [&](QWidget* d) {
+                  scheda = true;
+                  EXPECT_TRUE(FuocoIn(d, "txtUtente")) << NomeFuoco().toStdString();
+                  Scrivi(QStringLiteral("ROSSI"));
+                  Tab();
+                  EXPECT_TRUE(FuocoIn(d, "txtPwd")) << NomeFuoco().toStdString();
+                  Scrivi(QStringLiteral("segreto"));
+                  Tab();
+                  EXPECT_TRUE(FuocoIn(d, "txtConfermaPwd")) << NomeFuoco().toStdString();
+                  Scrivi(QStringLiteral("segreto"));
+                  guardaDialogo(d);
+                  Tasto(Qt::Key_S, Qt::ControlModifier);
+              }));
+        EXPECT_TRUE(scheda) << "no user window with the focus after Ctrl+N; focus " << NomeFuoco().toStdString();
+        EXPECT_EQ(utenti(), 1) << messaggi().toStdString();
+        dirittiSalvati = diritti();
+        ui.messages.clear();
+        ui.answer(vbYes);
+        Tasto(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_FALSE(ui.messages.empty()) << "no question before the delete";
+        EXPECT_EQ(utenti(), 0) << messaggi().toStdString();
+        EXPECT_EQ(diritti(), 0);
+        QPointer<QWidget> finestra(u);
+        Tasto(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000));
+    }));
+    EXPECT_GT(dirittiSalvati, 0);
+}
+
+// A code field's lookup: F4 on the currency of a price list opens the list of the
+// currencies, the arrows choose the second row, Enter puts its code in the field.
+TEST_P(TabelleDaTastiera, CodiceDallaListaConF4) {
+    cn->Execute(QStringLiteral("DELETE FROM [Valute]"));
+    cn->Execute(QStringLiteral("INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta]) VALUES ('AA', 'PRIMA')"));
+    cn->Execute(QStringLiteral("INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta]) VALUES ('BB', 'SECONDA')"));
+    cn->Execute(QStringLiteral("INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta]) VALUES ('CC', 'TERZA')"));
+    avvia();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuAnagraficaListini"}});
+    ASSERT_NE(w, nullptr);
+    Scrivi(QStringLiteral("96"));
+    Tab();
+    Scrivi(QStringLiteral("LISTINO ESTERO"));
+    QStringList visti;
+    ASSERT_TRUE(TabFino(w, "txtCodiceValuta", 20, &visti)) << visti.join(u' ').toStdString();
+    bool lista = false;
+    Tasto(Qt::Key_F4, Qt::NoModifier, NellaModale("frmLookup", [&](QWidget* l) {
+              lista = true;
+              guardaDialogo(l);
+              Tasto(Qt::Key_Home);
+              Tasto(Qt::Key_Down);
+              Tasto(Qt::Key_Return);
+          }));
+    ASSERT_TRUE(lista) << "no list with the focus after F4; focus " << NomeFuoco().toStdString();
+    ASSERT_TRUE(conLaTastiera(w));
+    auto* valuta = w->findChild<QLineEdit*>(QStringLiteral("txtCodiceValuta"));
+    ASSERT_NE(valuta, nullptr);
+    EXPECT_EQ(valuta->text(), QStringLiteral("BB"));
+    Tasto(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT [Codice valuta] FROM [Anagrafica Listini] WHERE [Numero Listino] = '96'"))),
+              QStringLiteral("BB"))
+        << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+}
+
+RAVO_BOTH_KINDS(TabelleDaTastiera);
+
+} // namespace test_percorso_tabelle
