@@ -8,6 +8,10 @@
 #include "ImmaginiFinestre.h"
 #include "PercorsoUtente.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -43,16 +47,22 @@ protected:
     }
 };
 
-// The controls of a window a user can reach: shown, enabled, taking the focus by
-// Tab, placed by the window (the parts of a combo or a date box are the control's).
+// The controls of a window a user must reach by Tab: shown, enabled, placed by
+// the window (the parts of a combo or a date box are the control's), taking the
+// focus by Tab or made to be typed into (a field, a list, a button, a grid) — a
+// field taken out of the Tab chain is one the keyboard never reaches.
 QSet<QWidget*> Raggiungibili(QWidget* finestra) {
     QSet<QWidget*> s;
     for (QWidget* c : finestra->findChildren<QWidget*>()) {
         QWidget* p = c->parentWidget();
         if (!p || !immagini::contenitore(p) || !c->isVisibleTo(finestra) || !c->isEnabled() ||
-            !(c->focusPolicy() & Qt::TabFocus) || c->objectName() == QLatin1String("vsSfondo"))
+            c->objectName() == QLatin1String("vsSfondo"))
             continue;
-        s.insert(c);
+        auto* testo = qobject_cast<QLineEdit*>(c);
+        const bool daScrivere = (testo && !testo->isReadOnly()) || qobject_cast<QComboBox*>(c) ||
+                                qobject_cast<QAbstractButton*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                                qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QPlainTextEdit*>(c);
+        if ((c->focusPolicy() & Qt::TabFocus) || daScrivere) s.insert(c);
     }
     return s;
 }
@@ -275,6 +285,51 @@ TEST_P(TabelleDaTastiera, RigheNelDialogoDellaTabella) {
         Tasto(Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(vb::AsText(letto(QString::fromLatin1(t.lettura))), QString::fromLatin1(t.campiRiga[1]))
             << messaggi().toStdString();
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+    }
+}
+
+// The company's set-up records with no key (File > Azienda ...): opened on their
+// first field, a round of Tab through every field with one value typed, saved by
+// Ctrl+S, shown again when the window is opened again from the menu.
+TEST_P(TabelleDaTastiera, ImpostazioniSenzaChiave) {
+    struct SenzaChiave {
+        const char* voce;
+        const char* finestra;
+        const char* primo;
+        const char* campo;
+        const char* testo;
+        const char* mostrato;  // as the field shows it again
+        const char* lettura;   // counts one row once the value is stored
+    };
+    const SenzaChiave finestre[] = {
+        {"mnuParametriAzienda", "frmParametriAzienda", "optValConto(1)", "txtLibero(3)", "LIBERO OTTO", "LIBERO OTTO",
+         "SELECT count(*) FROM [Parametri Ravo] WHERE [ParaRavoCampoLibero8] = 'LIBERO OTTO'"},
+        {"mnuProgressiviAzienda", "frmProgressiviAzienda", "txtUltimaRegPN", "txtUltimaRegPN", "123", "123",
+         "SELECT count(*) FROM [Progressivi Azienda Ravo] WHERE [UltimaRegistrazionePN] = 123"},
+        {"mnuImportiFissi", "frmImportiFissi", "txtPercentuale(0)", "txtPercentuale(4)", "12,5", "12,50",
+         "SELECT count(*) FROM [Importi Fissi] WHERE [PercForfSemp] = 12.5"},
+    };
+    avvia();
+    for (const SenzaChiave& t : finestre) {
+        SCOPED_TRACE(t.finestra);
+        ui.messages.clear();
+        const VoceMenu menu[] = {{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuAzienda"}, {"popAzienda", t.voce}};
+        QWidget* w = apriDalMenu({menu[0], menu[1], menu[2]});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(t.finestra));
+        EXPECT_TRUE(FuocoIn(w, t.primo)) << NomeFuoco().toStdString();
+        QStringList visti;
+        EXPECT_TRUE(GiroDiTab(w, {{t.campo, t.testo}}, visti)) << "the focus never came back: " << visti.join(u' ').toStdString();
+        guarda(w);
+        Tasto(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(conta(QString::fromLatin1(t.lettura)), 1) << messaggi().toStdString();
+        ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+        w = apriDalMenu({menu[0], menu[1], menu[2]});
+        ASSERT_NE(w, nullptr);
+        auto* campo = w->findChild<QLineEdit*>(QString::fromLatin1(t.campo));
+        ASSERT_NE(campo, nullptr);
+        EXPECT_EQ(campo->text(), QString::fromLatin1(t.mostrato));
         ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
     }
 }
