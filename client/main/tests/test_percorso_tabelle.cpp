@@ -126,6 +126,8 @@ struct Tabella {
     const char* lettura;
     const char* righe;
     const char* verifica = nullptr;  // counts one row when the other fields typed were stored
+    const char* primaParte = nullptr;  // typed in the control it opens on, the key's first part
+    bool azienda = false;              // under File > Azienda ...
 };
 
 TEST_P(TabelleDaTastiera, OgniTabellaDalCodiceAllaCancellazione) {
@@ -172,24 +174,37 @@ TEST_P(TabelleDaTastiera, OgniTabellaDalCodiceAllaCancellazione) {
          "SELECT count(*) FROM [Pagamenti] WHERE [Codice Pagamento] = '097'",
          "SELECT count(*) FROM [Pagamenti] WHERE [Codice Pagamento] = '097' AND [Numero Rate] = 2 AND "
          "[Numero Giorni Inizio Scadenza] = 30 AND [Numero Giorni Inizio Scadenza 2] = 60"},
+        {"mnuBancheAzienda", "frmBancheAzienda", "txtCodiceBanca", "txtCodiceAgenzia", "01600", "txtDescrizioneBanca",
+         {"BANCA AZIENDA", "BANCA AZIENDA SEDE"}, {},
+         "SELECT [Descrizione] FROM [Banche Azienda] WHERE [Codice Banca] = '03069' AND [Codice Agenzia] = '01600'",
+         "SELECT count(*) FROM [Banche Azienda] WHERE [Codice Banca] = '03069'", nullptr, "03069", true},
     };
     avvia();
     for (const Tabella& t : tabelle) {
         SCOPED_TRACE(t.finestra);
         ui.messages.clear();
-        const VoceMenu menu[] = {{"mnuMenu", "mnuArchivi"}, {"popArchivi", t.voce}};
-        QWidget* w = apriDalMenu({menu[0], menu[1]});
+        const VoceMenu menu[] = {{"mnuMenu", "mnuArchivi"}, {"popArchivi", t.azienda ? "mnuAzienda" : t.voce},
+                                 {"popAzienda", t.voce}};
+        const auto apri = [&] { return t.azienda ? apriDalMenu({menu[0], menu[1], menu[2]}) : apriDalMenu({menu[0], menu[1]}); };
+        // The key: its first part where the window opens, the code after it.
+        const auto chiave = [&](QWidget* w) {
+            QStringList visti;
+            if (t.primaParte) Scrivi(QString::fromLatin1(t.primaParte));
+            const bool ok = TabFino(w, t.chiave, 5, &visti);
+            EXPECT_TRUE(ok) << visti.join(u' ').toStdString();
+            Scrivi(QString::fromLatin1(t.codice));
+            Tab();
+            return ok;
+        };
+        QWidget* w = apri();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), QString::fromLatin1(t.finestra));
         EXPECT_TRUE(FuocoIn(w, t.apertura)) << NomeFuoco().toStdString();
-        QStringList visti;
-        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
         // A new record: the code, Tab to the description, a round of Tab through the rest.
-        Scrivi(QString::fromLatin1(t.codice));
-        Tab();
+        ASSERT_TRUE(chiave(w));
         ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
         Scrivi(QString::fromUtf8(t.testi[0]));
-        visti.clear();
+        QStringList visti;
         EXPECT_TRUE(GiroDiTab(w, t.campi, visti)) << "the focus never came back: " << visti.join(u' ').toStdString();
         guarda(w);
         Tasto(Qt::Key_N, Qt::ControlModifier);
@@ -203,11 +218,9 @@ TEST_P(TabelleDaTastiera, OgniTabellaDalCodiceAllaCancellazione) {
         ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
 
         // Opened again: the code finds the record; the description changed and saved.
-        w = apriDalMenu({menu[0], menu[1]});
+        w = apri();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
-        Scrivi(QString::fromLatin1(t.codice));
-        Tab();
+        ASSERT_TRUE(chiave(w));
         ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
         auto* descrizione = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(descrizione, nullptr);
@@ -219,9 +232,8 @@ TEST_P(TabelleDaTastiera, OgniTabellaDalCodiceAllaCancellazione) {
             << messaggi().toStdString();
 
         // Found again and deleted, the question answered Yes.
-        ASSERT_TRUE(TabFino(w, t.chiave, 5, &visti)) << visti.join(u' ').toStdString();
-        Scrivi(QString::fromLatin1(t.codice));
-        Tab();
+        ASSERT_TRUE(TabFino(w, t.apertura, 5, &visti)) << visti.join(u' ').toStdString();
+        ASSERT_TRUE(chiave(w));
         ASSERT_TRUE(FuocoIn(w, t.descrizione)) << NomeFuoco().toStdString();
         ui.messages.clear();
         ui.answer(vbYes);
@@ -332,6 +344,42 @@ TEST_P(TabelleDaTastiera, ImpostazioniSenzaChiave) {
         EXPECT_EQ(campo->text(), QString::fromLatin1(t.mostrato));
         ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
     }
+}
+
+// A numbering series added from File > Azienda > Progressivi numerazione: Tab to
+// the add command, Space opens the series' dialog on its document type, the
+// deposit, the series and the last number typed, Ctrl+O; the list saved by Ctrl+S.
+TEST_P(TabelleDaTastiera, SerieDiNumerazione) {
+    avvia();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuAzienda"}, {"popAzienda", "mnuProgressiviNumerazione"}});
+    ASSERT_NE(w, nullptr);
+    guarda(w);
+    QStringList visti;
+    ASSERT_TRUE(TabFino(w, "cmdIns", 20, &visti)) << visti.join(u' ').toStdString();
+    bool serie = false;
+    Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmProgressivoNumerazione", [&](QWidget* d) {
+              serie = true;
+              EXPECT_TRUE(FuocoIn(d, "cmbTipoDocumento")) << NomeFuoco().toStdString();
+              QStringList passati;
+              EXPECT_TRUE(TabFino(d, "txtDeposito", 10, &passati)) << passati.join(u' ').toStdString();
+              Scrivi(QStringLiteral("001"));
+              Tab();
+              EXPECT_TRUE(FuocoIn(d, "txtSerieDoc")) << NomeFuoco().toStdString();
+              Scrivi(QStringLiteral("Z"));
+              Tab();
+              EXPECT_TRUE(FuocoIn(d, "txtNumeroDoc")) << NomeFuoco().toStdString();
+              Scrivi(QStringLiteral("15"));
+              guardaDialogo(d);
+              Tasto(Qt::Key_O, Qt::ControlModifier);
+          }));
+    ASSERT_TRUE(serie) << "no series dialog with the focus; focus " << NomeFuoco().toStdString();
+    ASSERT_TRUE(conLaTastiera(w));
+    Tasto(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Progressivi Numerazione Ravo] WHERE [Deposito] = '001' AND "
+                                   "[SerieDocumento] = 'Z' AND [NumeroUltimoDoc] = 15")),
+              1)
+        << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
 }
 
 // A user added from Servizi > Gestione utenti: Ctrl+N opens the user's window on
