@@ -78,6 +78,11 @@ frmPianoContiAv::frmPianoContiAv(QWidget* parent)
     b->addTool(QStringLiteral("mnuEsci"), QStringLiteral("Esci"))->setDescription(QStringLiteral("Chiude il form"));
     b->addTool(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
     CompletaBarra();
+    // Their letters are the user's keys: the shared set-up of the band takes them away.
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuEsplodiTutto"), QStringLiteral("Es&pandi"),
+                             {QKeySequence(QStringLiteral("Alt+P"))});
+    mrc::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuTrova"), QStringLiteral("&Trova"),
+                             {QKeySequence(QStringLiteral("Alt+T"))});
 
     connect(trwPianoConti, &TreeView::Expand, this, [this](QTreeWidgetItem* n) {
         const Livello l = livelloChiave(TreeView::Key(n));

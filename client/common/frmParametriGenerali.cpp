@@ -99,6 +99,9 @@ frmParametriGenerali::frmParametriGenerali(QWidget* parent) : QDialog(parent)
     mnuOk->setObjectName(QStringLiteral("mnuOk"));
     mnuAnnulla = acbControlli->addAction(QStringLiteral("&Annulla"));
     mnuAnnulla->setObjectName(QStringLiteral("mnuAnnulla"));
+    // A toolbar's action takes no key from its caption's letter: it is given here.
+    mnuOk->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+    mnuAnnulla->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
     connect(mnuOk, &QAction::triggered, this, &frmParametriGenerali::Ok);
     connect(mnuAnnulla, &QAction::triggered, this, &QDialog::reject);
     v->addWidget(acbControlli);

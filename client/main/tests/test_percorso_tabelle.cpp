@@ -17,6 +17,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
@@ -378,6 +381,111 @@ TEST_P(TabelleDaTastiera, SerieDiNumerazione) {
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Progressivi Numerazione Ravo] WHERE [Deposito] = '001' AND "
                                    "[SerieDocumento] = 'Z' AND [NumeroUltimoDoc] = 15")),
               1)
+        << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+}
+
+// The account search of the chart (Contabilità > Piano dei conti): its tool's letter
+// (Alt+T) opens the search on its text, the text typed and Enter choose the
+// sub-account that holds it in the tree.
+TEST_P(TabelleDaTastiera, ContoTrovatoNelPianoDeiConti) {
+    for (const char* riga : {"('93', '', '', 'GRUPPO DI PROVA')", "('93', '01', '', 'CONTO DI PROVA')",
+                             "('93', '01', '001', 'CASSA CERCATA')"})
+        cn->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES ") +
+                    QString::fromLatin1(riga));
+    avvia();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPianoDeiConti"}});
+    ASSERT_NE(w, nullptr);
+    bool cerca = false;
+    Tasto(Qt::Key_T, Qt::AltModifier, NellaModale("frmPianoContiCerca", [&](QWidget* d) {
+              cerca = true;
+              EXPECT_TRUE(FuocoIn(d, "txtTesto")) << NomeFuoco().toStdString();
+              guardaDialogo(d);
+              Scrivi(QStringLiteral("CERCATA"));
+              Tasto(Qt::Key_Return);
+          }),
+          5000);
+    ASSERT_TRUE(cerca) << "no search with the focus after Alt+T; focus " << NomeFuoco().toStdString();
+    ASSERT_TRUE(conLaTastiera(w)) << messaggi().toStdString();
+    auto* albero = w->findChild<QTreeWidget*>(QStringLiteral("trwPianoConti"));
+    ASSERT_NE(albero, nullptr);
+    ASSERT_NE(albero->currentItem(), nullptr);
+    EXPECT_TRUE(albero->currentItem()->text(0).contains(QStringLiteral("CASSA CERCATA")))
+        << albero->currentItem()->text(0).toStdString() << "\n" << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+}
+
+// The general parameters (Servizi > Parametri generali): the size of the windows'
+// font typed over the proposed one, italics chosen by Space, the window confirmed
+// by its command's letter (Alt+O); read back from the user's settings.
+TEST_P(TabelleDaTastiera, ParametriGeneraliConfermatiDallaLettera) {
+    static QTemporaryDir impostazioni;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
+    avvia();
+    QPointer<QWidget> parametri;
+    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuParametriGenerali"}}, "frmParametriGenerali",
+                                  [&](QWidget* d) {
+        parametri = d;
+        QStringList visti;
+        ASSERT_TRUE(TabFino(d, "cmbFontSize", 10, &visti)) << visti.join(u' ').toStdString();
+        Tasto(Qt::Key_End);
+        Tasto(Qt::Key_Home, Qt::ShiftModifier);
+        Scrivi(QStringLiteral("12"));
+        ASSERT_TRUE(TabFino(d, "chkFontItalic", 10, &visti)) << visti.join(u' ').toStdString();
+        Tasto(Qt::Key_Space);
+        guardaDialogo(d);
+        Tasto(Qt::Key_O, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return !parametri || !parametri->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+O did not confirm the window";
+            Tasto(Qt::Key_Return);
+        }
+    }));
+    QSettings s(QStringLiteral("Ravo"), QStringLiteral("Ravo"));
+    EXPECT_EQ(s.value(QStringLiteral("Parametri Maschere/FontSize")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(s.value(QStringLiteral("Parametri Maschere/FontItalic")).toString(), QStringLiteral("1"));
+    // The other windows of the run keep the program's fonts.
+    s.remove(QStringLiteral("Parametri Maschere"));
+    s.remove(QStringLiteral("Parametri Griglie"));
+    s.sync();
+    client::modComuniRavo::CaricaParametriMaschere();
+}
+
+// A customer's destination (File > Destinazioni documenti): the customer's code
+// after the type, Tab to the add command, Space opens the destination on its code,
+// the code and description typed, Ctrl+O; the customer's list saved by Ctrl+N.
+TEST_P(TabelleDaTastiera, DestinazioneDelCliente) {
+    cn->Execute(QStringLiteral("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale]) VALUES "
+                               "('000123', 'ROSSI SPA')"));
+    avvia();
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuDestinazioni"}});
+    ASSERT_NE(w, nullptr);
+    QStringList visti;
+    ASSERT_TRUE(TabFino(w, "txtCliFor", 3, &visti)) << visti.join(u' ').toStdString();
+    Scrivi(QStringLiteral("000123"));
+    Tab();
+    auto* ragione = w->findChild<QLineEdit*>(QStringLiteral("txtRagioneSociale"));
+    ASSERT_NE(ragione, nullptr);
+    EXPECT_EQ(ragione->text(), QStringLiteral("ROSSI SPA")) << messaggi().toStdString();
+    guarda(w);
+    ASSERT_TRUE(TabFino(w, "cmdIns", 10, &visti)) << visti.join(u' ').toStdString();
+    bool sede = false;
+    Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmSede", [&](QWidget* d) {
+              sede = true;
+              EXPECT_TRUE(FuocoIn(d, "txtCodDest")) << NomeFuoco().toStdString();
+              Scrivi(QStringLiteral("000001"));
+              Tab();
+              EXPECT_TRUE(FuocoIn(d, "txtDesDest")) << NomeFuoco().toStdString();
+              Scrivi(QStringLiteral("MAGAZZINO NORD"));
+              guardaDialogo(d);
+              Tasto(Qt::Key_O, Qt::ControlModifier);
+          }));
+    ASSERT_TRUE(sede) << "no destination window with the focus; focus " << NomeFuoco().toStdString();
+    ASSERT_TRUE(conLaTastiera(w));
+    Tasto(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT [Descrizione destinazione] FROM [Destinazioni] WHERE "
+                                              "[Codice anagrafico] = '000123' AND [Codice destinazione] = '000001'"))),
+              QStringLiteral("MAGAZZINO NORD"))
         << messaggi().toStdString();
     ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
 }
