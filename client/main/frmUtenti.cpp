@@ -252,7 +252,10 @@ void frmUtentiUtente::CaricaListaVociTools(const QString& bandName, const QStrin
             precedente = testo;
             const int r = vsVoci->rowCount();
             vsVoci->insertRow(r);
-            const QString cells[5] = {bandName, t.name, bandCaption, t.caption, testo};
+            // The item as the menu shows it: the marks of its letter are not text.
+            QString voce = t.caption;
+            voce.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            const QString cells[5] = {bandName, t.name, bandCaption, voce, testo};
             for (int c = 0; c < 5; ++c) vsVoci->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
         return;

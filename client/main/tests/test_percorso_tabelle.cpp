@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -516,6 +517,11 @@ TEST_P(TabelleDaTastiera, UtenteNuovoEDiritti) {
                   EXPECT_TRUE(FuocoIn(d, "txtConfermaPwd")) << NomeFuoco().toStdString();
                   Scrivi(QStringLiteral("segreto"));
                   guardaDialogo(d);
+                  // The rights' list names each menu item as the menu shows it.
+                  if (auto* voci = d->findChild<QTableWidget*>(QStringLiteral("vsVoci")))
+                      for (int r = 0; r < voci->rowCount(); ++r)
+                          if (QTableWidgetItem* i = voci->item(r, 3); i && i->text().contains(u'&'))
+                              ADD_FAILURE() << "the item is shown with its letter's mark: " << i->text().toStdString();
                   Tasto(Qt::Key_S, Qt::ControlModifier);
               }));
         EXPECT_TRUE(scheda) << "no user window with the focus after Ctrl+N; focus " << NomeFuoco().toStdString();
