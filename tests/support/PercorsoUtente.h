@@ -272,11 +272,13 @@ protected:
     }
 
     // The program started: the main window loaded, the company open, the
-    // supervisor logged in by the Enter key on the login window's focus.
-    void avvia() {
+    // supervisor logged in by the Enter key on the login window's focus. With a
+    // user, that user logs in: Shift+Tab from the password to the name, the name
+    // typed over the proposed one, Tab, the password, Enter.
+    void avvia(const QString& utente = {}, const QString& password = {}) {
         m = std::make_unique<frmMain>();
         m->setDurataLogo(0);
-        bool loginVisto = false;
+        bool loginVisto = false, nomeScritto = utente.isEmpty();
         QElapsedTimer tempo;
         tempo.start();
         QTimer pilota;
@@ -293,14 +295,30 @@ protected:
             QWidget* f = QApplication::focusWidget();
             if (!f || !accesso->isAncestorOf(f)) return;
             loginVisto = true;
-            QTest::keyClick(f, Qt::Key_Return);
+            const auto tasto = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+                if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k, mod);
+            };
+            const auto scrivi = [](const QString& t) {
+                for (QChar c : t)
+                    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, c.toLatin1());
+            };
+            if (!nomeScritto) {
+                nomeScritto = true;
+                tasto(Qt::Key_Tab, Qt::ShiftModifier);
+                tasto(Qt::Key_End);
+                tasto(Qt::Key_Home, Qt::ShiftModifier);
+                scrivi(utente);
+                tasto(Qt::Key_Tab);
+                scrivi(password);
+            }
+            tasto(Qt::Key_Return);
         });
         pilota.start();
         m->Form_Load();
         pilota.stop();
         ASSERT_TRUE(loginVisto) << "the login window never had the focus";
         ASSERT_FALSE(m_terminato);
-        ASSERT_EQ(client::modRavoClient::UtenteCollegato, QStringLiteral("Supervisore"));
+        ASSERT_EQ(client::modRavoClient::UtenteCollegato, utente.isEmpty() ? QStringLiteral("Supervisore") : utente);
         // Maximized on a screen of 1366x768, the smallest the program is keyed on (the
         // offscreen screen is smaller: its toolbars would fold their tools away).
         m->showNormal();

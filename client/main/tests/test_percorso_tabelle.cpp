@@ -7,6 +7,7 @@
 // back from the company; each window is drawn at its default size under "finestre/".
 #include "ImmaginiFinestre.h"
 #include "PercorsoUtente.h"
+#include "core/clsUtenti.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -489,6 +490,41 @@ TEST_P(TabelleDaTastiera, DestinazioneDelCliente) {
               QStringLiteral("MAGAZZINO NORD"))
         << messaggi().toStdString();
     ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+}
+
+// A user's rights on the menu: ROSSI, with Lingue hidden and Nazioni disabled,
+// logs in by keys; File shows no Lingue, the letter of Nazioni opens nothing, and
+// Valute opens as for everybody.
+TEST_P(TabelleDaTastiera, DirittiDellUtenteSulMenu) {
+    clsUtenti utenti;
+    utenti.cn = cn;
+    utenti.Salva_Record(Variant(QStringLiteral("ROSSI")), Variant(QStringLiteral("pw1")), Variant(qint32(0)),
+                        Variant(qint32(0)));
+    utenti.SalvaRecordUtenteAutorizzazioni(Variant(QStringLiteral("ROSSI")), Variant(QStringLiteral("popArchivi")),
+                                           Variant(QStringLiteral("mnuLingue")), Variant(qint16(2)));
+    utenti.SalvaRecordUtenteAutorizzazioni(Variant(QStringLiteral("ROSSI")), Variant(QStringLiteral("popArchivi")),
+                                           Variant(QStringLiteral("mnuNazioni")), Variant(qint16(1)));
+    avvia(QStringLiteral("ROSSI"), QStringLiteral("pw1"));
+    ActiveBarTool* lingue = m->acbControlli()->Tool(QStringLiteral("popArchivi"), QStringLiteral("mnuLingue"));
+    ActiveBarTool* nazioni = m->acbControlli()->Tool(QStringLiteral("popArchivi"), QStringLiteral("mnuNazioni"));
+    ASSERT_TRUE(lingue && nazioni);
+    const QChar lettera = LetteraDi(nazioni->Caption());
+    ASSERT_FALSE(lettera.isNull());
+    Tasto(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 3000));
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_FALSE(file->actions().contains(lingue->action()) && lingue->action()->isVisible()) << "Lingue shown";
+    EXPECT_FALSE(nazioni->action()->isEnabled());
+    const qsizetype aperte = m->mdiArea()->subWindowList().size();
+    Tasto(Qt::Key(QChar(lettera.toUpper()).unicode()));
+    QTest::qWait(300);
+    EXPECT_EQ(m->mdiArea()->subWindowList().size(), aperte) << "the disabled item opened a window";
+    if (QApplication::activePopupWidget()) Tasto(Qt::Key_Escape);
+    if (QApplication::activePopupWidget()) Tasto(Qt::Key_Escape);
+    QWidget* w = apriDalMenu({{"mnuMenu", "mnuArchivi"}, {"popArchivi", "mnuValute"}});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmValute"));
+    ASSERT_TRUE(chiudiConTasto(w));
 }
 
 // A user added from Servizi > Gestione utenti: Ctrl+N opens the user's window on
