@@ -54,13 +54,12 @@ bool LockDelProcesso(const QString& file) {
     return false;
 }
 
-QStringList LocksDelProcesso(const QString& file) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {QStringLiteral("il file non esiste")};
+namespace {
+
+// One reading of /proc/locks for this process and the file's inode.
+QStringList LetturaLocks(const QByteArray& pid, const QByteArray& inode) {
     QFile f(QStringLiteral("/proc/locks"));
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/locks non si legge")};
-    const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
     QStringList out;
     for (const QByteArray& riga : f.readAll().split('\n')) {
         const QByteArray r = riga.simplified();
@@ -69,7 +68,28 @@ QStringList LocksDelProcesso(const QString& file) {
             if (c[i] == pid && c[i + 1].endsWith(inode)) out << QString::fromLatin1(r.mid(r.indexOf(' ') + 1));
     }
     out.sort();
+    // The kernel merges one process's locks on a range, so a line twice is the walk of the
+    // list meeting another program's lock calls, not a lock held twice.
+    out.removeDuplicates();
     return out;
+}
+
+} // namespace
+
+QStringList LocksDelProcesso(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {QStringLiteral("il file non esiste")};
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+    // The list is read in pieces while other programs lock and unlock: a reading can miss or
+    // repeat a line. Two readings that agree are this process's locks.
+    QStringList prima = LetturaLocks(pid, inode);
+    for (int i = 0; i < 50; ++i) {
+        QStringList ora = LetturaLocks(pid, inode);
+        if (ora == prima) return ora;
+        prima = std::move(ora);
+    }
+    return prima;
 }
 
 } // namespace ravo::test
