@@ -8,6 +8,7 @@
 // window is drawn at its default size under "finestre/".
 #include "PercorsoUtente.h"
 #include "ImmaginiFinestre.h"
+#include "controls/FlexGrid.h"
 #include "print/ReportLayout.h"
 #include "print/clsKelmo.h"
 #include "print/tests/EsportazioniLette.h"
@@ -181,6 +182,91 @@ TEST_P(StampeDaTastiera, PianoDeiContiSuFileDalMenu) {
     }
     EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")), 0);
     ASSERT_TRUE(chiudiConTasto(piano));
+}
+
+// The companies' list from the menu (Servizi > Gestione aziende): the open company
+// listed. On the file kind a new company created by keys: "Nuova" reached by Tab
+// and pressed by Space, its code typed, the model chosen in the file dialog by its
+// path, Ctrl+O, the questions answered; registered with its whole file, aligned to
+// the prototype, and opened by the login's Enter.
+TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
+    const QString modello = home() + QStringLiteral("/Modello.mdb");
+    if (!isPostgres()) {
+        // The built prototype beside the program (a new company is aligned to it),
+        // the open company aligned to it; a copy of it as the model chosen.
+        const QString prototipo = home() + QStringLiteral("/Ravo.mdb");
+        for (const QString& f : {prototipo, modello}) {
+            QFile::remove(f);
+            ASSERT_TRUE(QFile::copy(PrototipoDiProva(), f));
+            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        clsMurvex().AggiornaInfoUltimoAllineamento(nullptr, prototipo,
+                                                   home() + QStringLiteral("/ARCHIVI/TSTARCHI.MDB"));
+    }
+    avvia();
+    ui.messages.clear();
+    ui.answer(vbYes);   // "Confermi i dati di creazione?"
+    ui.answer(vbNo);    // the alignment's report not shown
+    QStringList elenco, viste;
+    bool nuova = false;
+    ASSERT_TRUE(apriModaleDalMenu(
+        {{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuGestioneAziende"}}, "frmGestioneAziende", [&](QWidget* w) {
+            guarda(w, QStringLiteral("frmGestioneAziende"));
+            if (auto* g = w->findChild<FlexGrid*>(QStringLiteral("grdAziende")))
+                for (int r = 1; r < g->Rows(); ++r) elenco << g->TextMatrix(r, 0);
+            if (isPostgres()) {
+                Tasto(Qt::Key_Escape);
+                return;
+            }
+            QStringList visti;
+            ASSERT_TRUE(TabFino(w, "cmdNuovaAzienda", 20, &visti)) << visti.join(u' ').toStdString();
+            Tasto(Qt::Key_Space);
+            nuova = w->windowTitle() == QStringLiteral("Creazione nuova azienda");
+            ASSERT_TRUE(TabFino(w, "txtCodAzienda", 20, &visti)) << visti.join(u' ').toStdString();
+            Scrivi(QStringLiteral("nuo"));
+            ASSERT_TRUE(TabFino(w, "cmdScegliModello", 20, &visti)) << visti.join(u' ').toStdString();
+            bool scelto = false;
+            Tasto(Qt::Key_Space, Qt::NoModifier, NelleModali({{"QFileDialog", [&](QWidget*) {
+                                                                   scelto = true;
+                                                                   Tasto(Qt::Key_A, Qt::ControlModifier);
+                                                                   Scrivi(modello);
+                                                                   Tasto(Qt::Key_Return);
+                                                               }}}));
+            EXPECT_TRUE(scelto) << "Space on the model's button showed no file dialog";
+            guarda(w, QStringLiteral("frmGestioneAziende-nuova"));
+            // The windows the creation brings up, in whatever order they come: the
+            // standard tables offered (left by Esc), the new company's login.
+            Tasto(Qt::Key_O, Qt::ControlModifier, [&] {
+                QWidget* d = QApplication::activeModalWidget();
+                QWidget* f = QApplication::focusWidget();
+                if (d && f && d->isAncestorOf(f) && d != w && !viste.contains(d->objectName())) {
+                    viste << d->objectName();
+                    if (d->objectName() == QLatin1String("frmAccesso")) {
+                        Tasto(Qt::Key_Return);   // the model's supervisor has no password
+                    } else {
+                        Tasto(Qt::Key_Escape);
+                    }
+                }
+                QPointer<QWidget> g(w);
+                return !g || !g->isVisible();
+            }, 20000);
+        }, 30000));
+    EXPECT_TRUE(elenco.contains(QStringLiteral("TST"))) << elenco.join(u' ').toStdString();
+    if (isPostgres()) return;
+    EXPECT_TRUE(nuova) << "Space on \"Nuova\" did not start a creation";
+    const QString archivio = home() + QStringLiteral("/ARCHIVI/NUOARCHI.MDB");
+    ASSERT_TRUE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/NUOPARAM.INI")))
+        << viste.join(u' ').toStdString() << "\n" << messaggi().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(archivio));
+    EXPECT_EQ(Impronta(archivio).isEmpty(), false);
+    EXPECT_EQ(client::modRavoClient::CodiceAziendaAttiva, QStringLiteral("NUO"))
+        << viste.join(u' ').toStdString() << "\n" << messaggi().toStdString();
+    EXPECT_EQ(client::modRavoClient::ArchivioAzienda, archivio);
+    // The new company is a whole database: its chart as the model's.
+    const long conti = conta(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]"));
+    const db::ConnectionPtr nuovo = db::Connection::OpenFile(archivio);
+    EXPECT_GT(vb::CLng(nuovo->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]"))), 0) << conti;
+    nuovo->Close();
 }
 
 RAVO_BOTH_KINDS(StampeDaTastiera);
