@@ -214,6 +214,28 @@ TEST_P(IvaDaTastiera, RegistriLiquidazioneEGiornaleSulBollato) {
         ASSERT_TRUE(pnt::Raggiungi(r, "optTipoStampa(0)"));
         Tasto(Qt::Key_Down);
         ASSERT_TRUE(FuocoIn(r, "optTipoStampa(1)")) << NomeFuoco().toStdString();
+        if (QLatin1String(tipo) == QLatin1String("1")) {
+            // The sales register's pages numbered from 5: the box ticked by Space, its
+            // command ("...") by Space, the book's description and first number typed
+            // in "Numerazione pagine", Ctrl+S.
+            ASSERT_TRUE(pnt::Raggiungi(r, "chkNumerazioneFogli"));
+            Tasto(Qt::Key_Space);
+            ASSERT_TRUE(pnt::Raggiungi(r, "cmdNumerazioneFogli"));
+            bool numerazione = false;
+            Tasto(Qt::Key_Space, Qt::NoModifier, NellaModale("frmNumerazioneFogli", [&](QWidget* n) {
+                      numerazione = true;
+                      guarda(n, QStringLiteral("percorso-frmNumerazioneFogli"));
+                      if (!FuocoIn(n, "txtDescrizione")) ADD_FAILURE() << NomeFuoco().toStdString();
+                      Scrivi(QStringLiteral("REGISTRO VENDITE"));
+                      Tab();
+                      if (!FuocoIn(n, "txtDaNumero")) ADD_FAILURE() << NomeFuoco().toStdString();
+                      Scrivi(QStringLiteral("5"));
+                      Tab();
+                      Tasto(Qt::Key_S, Qt::ControlModifier);
+                  }));
+            ASSERT_TRUE(numerazione) << "no page numbering window with the focus; " << messaggi().toStdString();
+            ASSERT_TRUE(conLaTastiera(r));
+        }
         guarda(r, QStringLiteral("percorso-frmRegistriIVA-%1").arg(QLatin1String(tipo)));
         std::vector<PassoModale> passi = {{"frmKelmoDestinazioneStampa", [&](QWidget* d) {
                                                guarda(d, QStringLiteral("percorso-frmKelmoDestinazioneStampa"));
@@ -236,6 +258,13 @@ TEST_P(IvaDaTastiera, RegistriLiquidazioneEGiornaleSulBollato) {
                                    {Variant(QString::fromLatin1(tipo))}),
                              QStringLiteral("dd/mm/yyyy")),
                   QStringLiteral("31/01/2026"));
+        if (QLatin1String(tipo) == QLatin1String("1")) {
+            // The pages printed from 5: the book goes on after them.
+            EXPECT_GT(conta(QStringLiteral("SELECT max([Numero]) FROM [Numerazione Fogli] WHERE [Descrizione] = "
+                                           "'REGISTRO VENDITE'")),
+                      5)
+                << messaggi().toStdString();
+        }
         EXPECT_TRUE(conLaTastiera(r));
         ASSERT_TRUE(chiudiConTasto(r));
     }
