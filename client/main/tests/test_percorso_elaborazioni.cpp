@@ -5,9 +5,10 @@
 // printed to the preview (Contabilità > Stampa prima nota), and the year 2025
 // closed (Contabilità > Cambio esercizio contabile, the proposals kept, Enter, the
 // question answered); the company copied and restored (Servizi > Gestione copie).
-// Every key goes to the focus of the moment; what
+// The area's other windows opened from the menu and looked at. Every key goes to the focus of the moment; what
 // was stored is read back from the company; each window is drawn at its default
 // size under "finestre/".
+#include "ImmaginiFinestre.h"
 #include "PercorsoUtente.h"
 #include "client/administration/frmCopie.h"
 #include "controls/FlexGrid.h"
@@ -256,6 +257,94 @@ TEST_P(ElaborazioniDaTastiera, CopiaInternaERipristinoDalMenu) {
         cn = db::Connection::OpenFile(archivio);
         EXPECT_EQ(clienti(), conferma ? 0 : 1) << messaggi().toStdString();
         if (!conferma) cn->Close();
+    }
+}
+
+// The other windows of the area, each opened from the menu by its letters as the
+// user opens it: up with the focus inside, nothing cut or out of view at the size it
+// opens with (its picture under "finestre/"), closed by its key (Ctrl+F4 a child
+// window, Esc a modal one), the main window then back with the keyboard.
+TEST_P(ElaborazioniDaTastiera, FinestreDalMenu) {
+    struct Finestra {
+        VoceMenu menu[3];
+        int voci;
+        const char* nome;
+        bool modale;
+        bool soloFile = false;
+    };
+    const Finestra finestre[] = {
+        {{{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuScadenze"}, {"popScadenze", "mnuStampaScadenze"}},
+         3,
+         "frmStampaScadenze",
+         false},
+        {{{"mnuMenu", "mnuContabilita"},
+          {"popContabilità", "mnuScadenze"},
+          {"popScadenze", "mnuEstrattoContoContabile"}},
+         3,
+         "frmEstrattoContoContabile",
+         false},
+        {{{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuStampaMastrini"}}, 2, "frmStampaMastrini", false},
+        {{{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuBilancio"}}, 2, "frmBilancio", false},
+        {{{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuElaborazioneScontrini"}},
+         2,
+         "frmElaborazioneScontrini",
+         true},
+        {{{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuRegistroBeniAmmortizzabili"}},
+         2,
+         "frmCespitiRegistro",
+         false},
+        {{{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuStampaSchedeCespiti"}},
+         2,
+         "frmCespitiStampaSchede",
+         false},
+        {{{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuStampaPianoAmmortamento"}},
+         2,
+         "frmStampaPianoAmm",
+         false},
+        // The file kind's alone: the server kind's menu does not offer it.
+        {{{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuManutenzioneArchivi"}},
+         2,
+         "frmManutenzioneArchivi",
+         true,
+         true},
+    };
+    avvia();
+    const QSize area = m->mdiArea()->viewport()->size();
+    for (const Finestra& f : finestre) {
+        SCOPED_TRACE(f.nome);
+        ui.messages.clear();
+        if (f.soloFile && isPostgres()) {
+            const ActiveBarTool* t = m->acbControlli()->Tool(QString::fromUtf8(f.menu[f.voci - 1].banda),
+                                                             QString::fromUtf8(f.menu[f.voci - 1].voce));
+            EXPECT_TRUE(t && !t->Visible());
+            continue;
+        }
+        const auto esamina = [&](QWidget* w, bool figlia) {
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(f.nome));
+            immagine(w, QString::fromLatin1(f.nome));
+            QStringList difetti;
+            for (const DifettoFinestra& d : DifettiFinestra(w, figlia ? area : QSize()))
+                difetti << d.controllo + QLatin1Char(' ') + d.difetto;
+            EXPECT_TRUE(difetti.isEmpty()) << difetti.join(u'\n').toStdString();
+        };
+        if (f.modale) {
+            const auto azione = [&](QWidget* w) {
+                esamina(w, false);
+                QPointer<QWidget> finestra(w);
+                Tasto(Qt::Key_Escape);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000))
+                    << "Esc did not close it";
+            };
+            const bool vista = f.voci == 2 ? apriModaleDalMenu({f.menu[0], f.menu[1]}, f.nome, azione)
+                                           : apriModaleDalMenu({f.menu[0], f.menu[1], f.menu[2]}, f.nome, azione);
+            EXPECT_TRUE(vista) << messaggi().toStdString();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m.get(), 3000));
+            continue;
+        }
+        QWidget* w = f.voci == 2 ? apriDalMenu({f.menu[0], f.menu[1]}) : apriDalMenu({f.menu[0], f.menu[1], f.menu[2]});
+        ASSERT_NE(w, nullptr) << messaggi().toStdString();
+        esamina(w, true);
+        EXPECT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
     }
 }
 
