@@ -387,8 +387,8 @@ TEST_P(TabelleDaTastiera, SerieDiNumerazione) {
     ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
 }
 
-// The account search of the chart (Contabilità > Piano dei conti): its tool's letter
-// (Alt+T) opens the search on its text, the text typed and Enter choose the
+// The chart's own tools by their letters (Contabilità > Piano dei conti): Alt+P
+// expands the whole chart and folds it back; Alt+T opens the account search on its text, the text typed and Enter choose the
 // sub-account that holds it in the tree.
 TEST_P(TabelleDaTastiera, ContoTrovatoNelPianoDeiConti) {
     for (const char* riga : {"('93', '', '', 'GRUPPO DI PROVA')", "('93', '01', '', 'CONTO DI PROVA')",
@@ -398,6 +398,17 @@ TEST_P(TabelleDaTastiera, ContoTrovatoNelPianoDeiConti) {
     avvia();
     QWidget* w = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPianoDeiConti"}});
     ASSERT_NE(w, nullptr);
+    auto* albero = w->findChild<QTreeWidget*>(QStringLiteral("trwPianoConti"));
+    ASSERT_NE(albero, nullptr);
+    // Espandi (Alt+P) loads every sub-account into the tree, the groups' list before it.
+    const auto nodi = [&] {
+        return albero->findItems(QStringLiteral("CASSA CERCATA"), Qt::MatchContains | Qt::MatchRecursive).size();
+    };
+    EXPECT_EQ(nodi(), 0);
+    Tasto(Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(nodi(), 1) << "Alt+P did not expand the chart";
+    Tasto(Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(nodi(), 0) << "Alt+P again did not fold the chart back to its groups";
     bool cerca = false;
     Tasto(Qt::Key_T, Qt::AltModifier, NellaModale("frmPianoContiCerca", [&](QWidget* d) {
               cerca = true;
@@ -409,8 +420,6 @@ TEST_P(TabelleDaTastiera, ContoTrovatoNelPianoDeiConti) {
           5000);
     ASSERT_TRUE(cerca) << "no search with the focus after Alt+T; focus " << NomeFuoco().toStdString();
     ASSERT_TRUE(conLaTastiera(w)) << messaggi().toStdString();
-    auto* albero = w->findChild<QTreeWidget*>(QStringLiteral("trwPianoConti"));
-    ASSERT_NE(albero, nullptr);
     ASSERT_NE(albero->currentItem(), nullptr);
     EXPECT_TRUE(albero->currentItem()->text(0).contains(QStringLiteral("CASSA CERCATA")))
         << albero->currentItem()->text(0).toStdString() << "\n" << messaggi().toStdString();
