@@ -111,10 +111,11 @@ void frmGestioneAziende::creaControlli() {
     grdAziende = new FlexGrid(fraAziende);
     grdAziende->setObjectName(QStringLiteral("grdAziende"));
     dsp::Posiziona(grdAziende, 120, 300, 7700, 4080);
-    cmdNuovaAzienda = new QPushButton(QStringLiteral("Nuova"), fraAziende);
-    cmdApriAzienda = new QPushButton(QStringLiteral("Apri/Modifica"), fraAziende);
-    cmdAnnullaAzienda = new QPushButton(QStringLiteral("Elimina"), fraAziende);
-    cmdTabelleStandard = new QPushButton(QStringLiteral("Tabelle standard"), fraAziende);
+    // Each by its letter (Alt and it), none of the band's above (Ok, Esci, Duplica).
+    cmdNuovaAzienda = new QPushButton(QStringLiteral("&Nuova"), fraAziende);
+    cmdApriAzienda = new QPushButton(QStringLiteral("&Apri/Modifica"), fraAziende);
+    cmdAnnullaAzienda = new QPushButton(QStringLiteral("E&limina"), fraAziende);
+    cmdTabelleStandard = new QPushButton(QStringLiteral("&Tabelle standard"), fraAziende);
     int y = 300;
     for (auto [p, nome] : {std::pair{cmdNuovaAzienda, "cmdNuovaAzienda"}, std::pair{cmdApriAzienda, "cmdApriAzienda"},
                            std::pair{cmdAnnullaAzienda, "cmdAnnullaAzienda"},
@@ -422,12 +423,13 @@ void frmGestioneAziende::AnnullaAzienda() {
         return;
     }
     Beep();
-    if (MsgBox(QStringLiteral("Confermi l'annullamento dell'azienda ") + codice, vbYesNo + vbQuestion,
+    // Irreversible: Enter on either question keeps the company.
+    if (MsgBox(QStringLiteral("Confermi l'annullamento dell'azienda ") + codice, vbYesNo + vbQuestion + vbDefaultButton2,
                QStringLiteral("Annullamento azienda (Operazione irreversibile)")) != vbYes)
         return;
     if (MsgBox(QStringLiteral("Attenzione con questa operazione si cancellano tutti dati dell'azienda ") + codice +
                    QStringLiteral("\r\n\r\nDesiderate procedere?"),
-               vbYesNo + vbQuestion, QStringLiteral("Annullamento azienda")) != vbYes)
+               vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Annullamento azienda")) != vbYes)
         return;
     // Not removed from the list when another workstation kept the company busy.
     if (servizioFile().EliminaAzienda(codice)) grdAziende->RemoveItem(riga);

@@ -185,8 +185,8 @@ TEST_P(StampeDaTastiera, PianoDeiContiSuFileDalMenu) {
 }
 
 // The companies' list from the menu (Servizi > Gestione aziende): the open company
-// listed. On the file kind a new company created by keys: "Nuova" reached by Tab
-// and pressed by Space, its code typed, the model chosen in the file dialog by its
+// listed. On the file kind a new company created by keys: "Nuova" by its letter
+// (Alt+N), its code typed, the model chosen in the file dialog by its
 // path, Ctrl+O, the questions answered; registered with its whole file, aligned to
 // the prototype, and opened by the login's Enter.
 TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
@@ -219,9 +219,9 @@ TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
                 return;
             }
             QStringList visti;
-            ASSERT_TRUE(TabFino(w, "cmdNuovaAzienda", 20, &visti)) << visti.join(u' ').toStdString();
-            Tasto(Qt::Key_Space);
-            nuova = w->windowTitle() == QStringLiteral("Creazione nuova azienda");
+            // A button's letter presses it as a click does, the moment after.
+            Tasto(Qt::Key_N, Qt::AltModifier);
+            nuova = QTest::qWaitFor([&] { return w->windowTitle() == QStringLiteral("Creazione nuova azienda"); }, 3000);
             ASSERT_TRUE(TabFino(w, "txtCodAzienda", 20, &visti)) << visti.join(u' ').toStdString();
             Scrivi(QStringLiteral("nuo"));
             ASSERT_TRUE(TabFino(w, "cmdScegliModello", 20, &visti)) << visti.join(u' ').toStdString();
@@ -253,7 +253,7 @@ TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
         }, 30000));
     EXPECT_TRUE(elenco.contains(QStringLiteral("TST"))) << elenco.join(u' ').toStdString();
     if (isPostgres()) return;
-    EXPECT_TRUE(nuova) << "Space on \"Nuova\" did not start a creation";
+    EXPECT_TRUE(nuova) << "Alt+N did not start a creation";
     const QString archivio = home() + QStringLiteral("/ARCHIVI/NUOARCHI.MDB");
     ASSERT_TRUE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/NUOPARAM.INI")))
         << viste.join(u' ').toStdString() << "\n" << messaggi().toStdString();
@@ -267,6 +267,35 @@ TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
     const db::ConnectionPtr nuovo = db::Connection::OpenFile(archivio);
     EXPECT_GT(vb::CLng(nuovo->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]"))), 0) << conti;
     nuovo->Close();
+
+    // The list again: both companies. The other one chosen by the arrow and
+    // "Elimina" pressed by its letter (Alt+L): its question answered by Enter (the
+    // user's default) keeps it, registration and file.
+    ui.messages.clear();
+    elenco.clear();
+    ASSERT_TRUE(apriModaleDalMenu(
+        {{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuGestioneAziende"}}, "frmGestioneAziende", [&](QWidget* w) {
+            auto* g = w->findChild<FlexGrid*>(QStringLiteral("grdAziende"));
+            ASSERT_NE(g, nullptr);
+            for (int r = 1; r < g->Rows(); ++r) elenco << g->TextMatrix(r, 0);
+            QStringList visti;
+            ASSERT_TRUE(TabFino(w, "grdAziende", 20, &visti)) << visti.join(u' ').toStdString();
+            for (int i = 0; i < 3 && g->TextMatrix(std::max(1, g->Row()), 0) != QLatin1String("TST"); ++i)
+                Tasto(Qt::Key_Down);
+            Tasto(Qt::Key_L, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }, 3000)) << "Alt+L asked nothing";
+            QPointer<QWidget> finestra(w);
+            Tasto(Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000))
+                << "Esc left the list open";
+        }));
+    EXPECT_EQ(elenco, (QStringList{QStringLiteral("NUO"), QStringLiteral("TST")}));
+    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().toStdString();
+    EXPECT_TRUE(ui.message(0).prompt.startsWith(QStringLiteral("Confermi l'annullamento dell'azienda TST")))
+        << messaggi().toStdString();
+    EXPECT_EQ(ui.message(0).answer, vbNo) << "the deletion's first question answers No by default";
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/TSTPARAM.INI")));
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/ARCHIVI/TSTARCHI.MDB")));
 }
 
 RAVO_BOTH_KINDS(StampeDaTastiera);
