@@ -592,12 +592,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
 
     // 13, 19-23. The registration in one transaction. Its number is foreseen: one taken
     // meanwhile fails the save with the duplicate key, and the next attempt reads it.
-    struct Previsto {
-        clsPrimaNota& pn;
-        const bool prima = pn.NumeroPrevisto;
-        ~Previsto() { pn.NumeroPrevisto = prima; }
-    } previsto{*s.objPrimaNota};
-    s.objPrimaNota->NumeroPrevisto = true;
+    const NumeriPrevisti previsti(*s.objPrimaNota);
     bool sottocontoMancante = false;
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;

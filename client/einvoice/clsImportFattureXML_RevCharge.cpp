@@ -360,12 +360,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     // 24-26. The three registrations, their numbers and counters, the due dates. The
     // first number is foreseen, the two after it follow it under the lock: one taken
     // meanwhile fails the save with the duplicate key, and the next attempt reads it.
-    struct Previsto {
-        clsPrimaNota& pn;
-        const bool prima = pn.NumeroPrevisto;
-        ~Previsto() { pn.NumeroPrevisto = prima; }
-    } previsto{*s.objPrimaNota};
-    s.objPrimaNota->NumeroPrevisto = true;
+    const NumeriPrevisti previsti(*s.objPrimaNota);
     bool fornitoreMancante = false, clienteMancante = false;
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;

@@ -59,20 +59,6 @@ struct RigaAutomaticaPrimaNota {
     int DecimaliValutaTmp = -1;
 };
 
-// For a posting whose every entry starts again after a DuplicateKey: its registration
-// numbers may be foreseen (clsPrimaNota::NumeroPrevisto) while it runs.
-class NumeriPrevisti {
-public:
-    explicit NumeriPrevisti(clsPrimaNota& pn);
-    ~NumeriPrevisti();
-    NumeriPrevisti(const NumeriPrevisti&) = delete;
-    NumeriPrevisti& operator=(const NumeriPrevisti&) = delete;
-
-private:
-    clsPrimaNota& m_pn;
-    const bool m_prima;
-};
-
 // The causals and accounts of the invoice posting, as the posting window passes
 // them (7-character sub-accounts, causal codes), and its two run settings.
 struct ArgomentiElaborazioneFatture {

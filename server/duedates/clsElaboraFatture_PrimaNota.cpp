@@ -384,10 +384,6 @@ RigaAutomaticaPrimaNota clsElaboraFatture::RigaSenzaIva(qint32 numero, const Var
     return r;
 }
 
-NumeriPrevisti::NumeriPrevisti(clsPrimaNota& pn) : m_pn(pn), m_prima(pn.NumeroPrevisto) { pn.NumeroPrevisto = true; }
-
-NumeriPrevisti::~NumeriPrevisti() { m_pn.NumeroPrevisto = m_prima; }
-
 qint32 clsElaboraFatture::NuovaRegistrazione(clsPrimaNota& objPrimaNota, AvvisiDifferiti& avvisi,
                                              const std::function<bool(qint32 numero)>& scrivi,
                                              const std::function<void()>& presa) {

@@ -288,4 +288,18 @@ private:
     Presidio m_presidio;
 };
 
+// For a save whose every transaction starts again after a DuplicateKey (a posting, an
+// import): its registration numbers may be foreseen (NumeroPrevisto) while it runs.
+class NumeriPrevisti {
+public:
+    explicit NumeriPrevisti(clsPrimaNota& pn) : m_pn(pn), m_prima(pn.NumeroPrevisto) { pn.NumeroPrevisto = true; }
+    ~NumeriPrevisti() { m_pn.NumeroPrevisto = m_prima; }
+    NumeriPrevisti(const NumeriPrevisti&) = delete;
+    NumeriPrevisti& operator=(const NumeriPrevisti&) = delete;
+
+private:
+    clsPrimaNota& m_pn;
+    const bool m_prima;
+};
+
 } // namespace ravo
