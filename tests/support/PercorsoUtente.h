@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -116,18 +118,40 @@ inline void Tasto(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier, std::fu
     tempo.start();
     bool fatto = !mentre;
     bool scaduto = false;
+    bool tornato = false;
+    qint64 ultimaChiusura = 0;
     QTimer guardia;
     guardia.setInterval(10);
     QObject::connect(&guardia, &QTimer::timeout, [&] {
         if (!fatto) fatto = mentre();
-        if (tempo.elapsed() <= limiteMs || scaduto) return;
-        scaduto = true;
-        ADD_FAILURE() << "the key " << QKeySequence(int(mod) | int(k)).toString().toStdString()
-                      << " was still being handled after " << limiteMs << " ms; focus " << NomeFuoco().toStdString()
-                      << "; closed " << ChiudiFinestraInAttesa().toStdString();
+        const qint64 ora = tempo.elapsed();
+        if (ora <= limiteMs) return;
+        if (!scaduto) {
+            scaduto = true;
+            ultimaChiusura = ora;
+            ADD_FAILURE() << "the key " << QKeySequence(int(mod) | int(k)).toString().toStdString()
+                          << " was still being handled after " << limiteMs << " ms; focus " << NomeFuoco().toStdString()
+                          << "; closed " << ChiudiFinestraInAttesa().toStdString();
+            return;
+        }
+        if (tornato || ora - ultimaChiusura < 1000) return;
+        // Closing the window may have raised a question of its own, or the wait may not
+        // end with it (a child window the key waits for): close again, then give up on
+        // the program rather than on the bound.
+        ultimaChiusura = ora;
+        if (ora <= limiteMs + 10000) {
+            ChiudiFinestraInAttesa();
+            return;
+        }
+        std::fprintf(stderr, "the key %s was still being handled %d s after its bound with its windows closed; focus %s\n",
+                     QKeySequence(int(mod) | int(k)).toString().toUtf8().constData(), 10,
+                     NomeFuoco().toUtf8().constData());
+        std::fflush(stderr);
+        std::_Exit(3);
     });
     guardia.start();
     QTest::keyClick(f, k, mod);
+    tornato = true;
     QApplication::processEvents();
     // What the key opened without waiting for it is answered here, in the same time.
     while (!fatto && !scaduto) {
