@@ -260,6 +260,11 @@ frmKelmoDestinazioneStampa::frmKelmoDestinazioneStampa(QWidget* parent) : QDialo
 
     acbControlli->attach(static_cast<QWidget*>(this));
     modRavoClient::ImpostaScorciatoieTastiera(acbControlli);
+    // The set-up tools take no focus: their letters are the user's only key to them.
+    modRavoClient::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuStampante"), QStringLiteral("Imposta &stampante"),
+                                       {QKeySequence(QStringLiteral("Alt+S"))});
+    modRavoClient::ImpostaTastoProprio(acbControlli, QStringLiteral("mnuPagina"), QStringLiteral("Imposta &pagina"),
+                                       {QKeySequence(QStringLiteral("Alt+P"))});
 
     FormEvents* fe = FormEvents::install(this);
     fe->onKeyPress(txtCopie, [this](int& k) { mfc::KeyPressSoloCifre(txtCopie, k); });

@@ -33,7 +33,16 @@ QByteArray Impronta(const QString& file) {
 
 class StampeDaTastiera : public ProgrammaAvviato {
 protected:
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        // The printer's and page's set-up dialogs of the system, as asked for.
+        client::clsKelmo::RegistraDialogoImpostazione([this](QPrinter&, bool pagina) {
+            impostazioni << (pagina ? QStringLiteral("pagina") : QStringLiteral("stampante"));
+            return false;
+        });
+    }
     void TearDown() override {
+        client::clsKelmo::RegistraDialogoImpostazione({});
         // A window left open is a window the user could not close.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName().startsWith(QLatin1String("frm")) &&
@@ -53,6 +62,8 @@ protected:
         for (const DifettoFinestra& d : DifettiFinestra(w)) difetti << d.controllo + QLatin1Char(' ') + d.difetto;
         EXPECT_TRUE(difetti.isEmpty()) << nome.toStdString() << ": " << difetti.join(u'\n').toStdString();
     }
+
+    QStringList impostazioni;
 
     static QString home() { return QString::fromUtf8(qgetenv("RAVO_HOME")); }
 
@@ -84,17 +95,24 @@ protected:
         Tasto(Qt::Key_S, Qt::ControlModifier, NellaModale("frmStampaPianoConti", [&](QWidget* stampa) {
                   finestra = true;
                   if (primaVolta) guarda(stampa, QStringLiteral("frmStampaPianoConti"));
-                  Tasto(Qt::Key_Return, Qt::NoModifier, NellaModale("frmKelmoDestinazioneStampa", [&](QWidget* f) {
+                  // The first time the printer's set-up is asked for by its letter (Alt+S):
+                  // the dialog comes back after it.
+                  const auto scelta = [&](QWidget* f) {
                             destinazione = true;
                             if (primaVolta) guarda(f, QStringLiteral("frmKelmoDestinazioneStampa"));
                             for (int i = 0; i < 20 && !qobject_cast<QRadioButton*>(QApplication::focusWidget()); ++i)
                                 Tab();
                             for (Qt::Key k : frecce) Tasto(k);
-                            auto* scelta = f->findChild<QRadioButton*>(opz);
-                            EXPECT_TRUE(scelta && scelta->isChecked() && FuocoIn(f, opz.toLatin1().constData()))
+                            auto* opzioneScelta = f->findChild<QRadioButton*>(opz);
+                            EXPECT_TRUE(opzioneScelta && opzioneScelta->isChecked() && FuocoIn(f, opz.toLatin1().constData()))
                                 << NomeFuoco().toStdString();
                             Tasto(Qt::Key_O, Qt::ControlModifier, NelleModali(file), 60000);
-                        }), 90000);
+                        };
+                  std::vector<PassoModale> passi;
+                  if (primaVolta)
+                      passi.push_back({"frmKelmoDestinazioneStampa", [&](QWidget*) { Tasto(Qt::Key_S, Qt::AltModifier); }});
+                  passi.push_back({"frmKelmoDestinazioneStampa", scelta});
+                  Tasto(Qt::Key_Return, Qt::NoModifier, NelleModali(passi), 90000);
                   QPointer<QWidget> w(stampa);
                   EXPECT_TRUE(QTest::qWaitFor([&] {
                       QWidget* fu = QApplication::focusWidget();
@@ -106,6 +124,9 @@ protected:
         EXPECT_TRUE(finestra) << "Ctrl+S showed no print window; focus " << NomeFuoco().toStdString();
         EXPECT_TRUE(destinazione) << "Enter showed no destination dialog; focus " << NomeFuoco().toStdString();
         EXPECT_TRUE(dialogo) << "Ctrl+O asked for no file";
+        if (primaVolta) {
+            EXPECT_EQ(impostazioni, QStringList{QStringLiteral("stampante")}) << "Alt+S did not ask for the printer";
+        }
         if (sovrascrivi) {
             EXPECT_TRUE(domanda) << "no question on the file that exists";
         }
