@@ -144,6 +144,11 @@ struct LettureImportFE {
     QHash<QString, QString> tipiCausale, tipiRegistroCausale, registriProposti;
     QHash<QString, Variant> aliquote;
     std::optional<int> decimali;
+    // The counterparts whose stored VAT number or tax code is not written clean (a blank,
+    // a small letter, anything but capitals and digits), by table and column, then by the
+    // cleaned number: few or none, read once a run, so a new supplier's look-up by its
+    // cleaned number costs no walk of the table.
+    QHash<QString, QHash<QString, QStringList>> numeriNonPuliti;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -392,6 +397,26 @@ private:
     QString GetMaxCodice(const QString& tabella);
     // Tests only: runs once a new code is chosen, before its unit of work begins.
     std::function<void(const QString& codice)> m_codiceScelto;
+    // The run's reads while one document is imported (none: the look-ups read for themselves).
+    LettureImportFE* m_lettureCorsa = nullptr;
+
+public:
+    // While it lives, the look-ups of this import use `l`, the run's reads.
+    struct LettureDellaCorsa {
+        clsImportFattureXML& x;
+        LettureImportFE* const prima;
+        LettureDellaCorsa(clsImportFattureXML& i, LettureImportFE* l) : x(i), prima(i.m_lettureCorsa) {
+            x.m_lettureCorsa = l;
+        }
+        ~LettureDellaCorsa() { x.m_lettureCorsa = prima; }
+    };
+
+private:
+    // The first code `sql` reads (the code, then the number; `%1` its filter, `dopo` the
+    // values after it) of a row of `colonna` whose cleaned number is `numero`'s, after
+    // the stored spelling did not match.
+    QString PerNumeroPulito(const QString& tabella, const QString& colonna, const QString& sql,
+                            std::vector<Variant> dopo, const QString& numero);
     QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
                                   QString* senzaNazione, const QStringList& colonne = {},
                                   std::vector<Variant>* valori = nullptr);   // the tests' door to the private members

@@ -79,6 +79,52 @@ bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo:
 
 // ---- Look-ups ----
 
+QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QString& colonna, const QString& sql,
+                                             std::vector<Variant> dopo, const QString& numero) {
+    const QString cercato = campi_telematici::CodicePulito(numero);
+    if (cercato.isEmpty()) return QString();
+    const QString a = QStringLiteral("a.[%1]").arg(colonna);
+    std::vector<Variant> v;
+    QString filtro;
+    if (!m_lettureCorsa) {
+        filtro = NumeriSimili(cn, a, numero, v);
+    } else {
+        // A row not in the run's list is written clean: only the cleaned number itself
+        // can be its spelling.
+        const QString chiave = tabella + QLatin1Char('|') + colonna;
+        auto it = m_lettureCorsa->numeriNonPuliti.find(chiave);
+        if (it == m_lettureCorsa->numeriNonPuliti.end()) {
+            QHash<QString, QStringList> perNumero;
+            const bool server = cn->kind() == db::Kind::PostgreSQL;
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [Codice Cliente], [%1] FROM [%2] WHERE %3 ORDER BY [Codice Cliente]")
+                        .arg(colonna, tabella,
+                             server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]'").arg(colonna)
+                                    : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(colonna)),
+                    cn, db::LockType::ReadOnly);
+            for (; !rs.Eof(); rs.MoveNext())
+                perNumero[campi_telematici::NumeroPulito(rs.Fields(1).Value())]
+                    << vb::AsText(rs.Fields(0).Value()).trimmed();
+            it = m_lettureCorsa->numeriNonPuliti.insert(chiave, perNumero);
+        }
+        const QStringList codici = it->value(cercato);
+        if (codici.isEmpty() && cercato == numero) return QString();
+        QStringList condizioni;
+        if (cercato != numero) {
+            condizioni << a + QStringLiteral(" = ?");
+            v.emplace_back(cercato);
+        }
+        if (!codici.isEmpty()) {
+            condizioni << QStringLiteral("a.[Codice Cliente] IN (%1)")
+                              .arg(QStringList(codici.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            for (const QString& c : codici) v.emplace_back(c);
+        }
+        filtro = QLatin1Char('(') + condizioni.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    for (Variant& d : dopo) v.push_back(std::move(d));
+    return PrimoPerNumeroPulito(cn, sql.arg(filtro), v, numero);
+}
+
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
                                                    const QString& iso, QString* senzaNazione,
                                                    const QStringList& colonne, std::vector<Variant>* valori) {
@@ -101,12 +147,9 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
                     valori->push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
         }
     }
-    if (codice.isEmpty()) {
-        std::vector<Variant> v;
-        const QString simili = NumeriSimili(cn, QStringLiteral("a.[Partita Iva]"), partitaIva, v);
-        v.emplace_back(iso);
-        codice = PrimoPerNumeroPulito(cn, conNazione.arg(t, simili, QString()), v, partitaIva);
-    }
+    if (codice.isEmpty())
+        codice = PerNumeroPulito(tabella, QStringLiteral("Partita Iva"), conNazione.arg(t, QStringLiteral("%1"), QString()),
+                                 {Variant(iso)}, partitaIva);
     if (!codice.isEmpty() || !senzaNazione) return codice;
     if (valori) valori->clear();
     // A row of that VAT number whose country is empty or unknown is the same
@@ -118,11 +161,7 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
                                     .arg(t);
     QString senza = Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
                           {Variant(partitaIva)});
-    if (senza.isEmpty()) {
-        std::vector<Variant> v;
-        const QString simili = NumeriSimili(cn, QStringLiteral("a.[Partita Iva]"), partitaIva, v);
-        senza = PrimoPerNumeroPulito(cn, senzaValida.arg(simili), v, partitaIva);
-    }
+    if (senza.isEmpty()) senza = PerNumeroPulito(tabella, QStringLiteral("Partita Iva"), senzaValida, {}, partitaIva);
     *senzaNazione = senza;
     return senza;
 }
@@ -144,10 +183,7 @@ QString clsImportFattureXML::GetCodiceFornitoreDaCodiceFiscale(const QString& co
     const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
                                  {Variant(codiceFiscale), Variant(iso)});
     if (!codice.isEmpty()) return codice;
-    std::vector<Variant> v;
-    const QString simili = NumeriSimili(cn, QStringLiteral("a.[Codice Fiscale]"), codiceFiscale, v);
-    v.emplace_back(iso);
-    return PrimoPerNumeroPulito(cn, sql.arg(simili), v, codiceFiscale);
+    return PerNumeroPulito(kFornitori, QStringLiteral("Codice Fiscale"), sql, {Variant(iso)}, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codiceFiscale) {
@@ -157,9 +193,7 @@ QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codi
     const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
                                  {Variant(codiceFiscale)});
     if (!codice.isEmpty()) return codice;
-    std::vector<Variant> v;
-    const QString simili = NumeriSimili(cn, QStringLiteral("a.[Codice Fiscale]"), codiceFiscale, v);
-    return PrimoPerNumeroPulito(cn, sql.arg(simili), v, codiceFiscale);
+    return PerNumeroPulito(kClienti, QStringLiteral("Codice Fiscale"), sql, {}, codiceFiscale);
 }
 
 QString clsImportFattureXML::GetCodiceNazioneDaISO(const QString& iso) {

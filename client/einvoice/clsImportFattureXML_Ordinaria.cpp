@@ -314,6 +314,7 @@ bool clsImportFattureXML::ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* f
 bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
                                            const QString& dataContabilizzazione, ServiziImportFE& s, LogImportFE& log,
                                            qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd) {
+    const LettureDellaCorsa corsa(*this, s.letture.get());
     if (d.corpi > 1) {
         // Posting several documents as one registration would mix their numbers.
         log.Riga(QStringLiteral("- Il file contiene %1 fatture, importazione non prevista: importare le fatture "

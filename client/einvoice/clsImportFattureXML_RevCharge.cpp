@@ -60,6 +60,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                               ServiziImportRevChargeFE s, LogImportFE& log,
                                                               qint32& numeroRegistrazioneImport,
                                                               const Variant& clientID, qint32 hWnd) {
+    const LettureDellaCorsa corsa(*this, s.letture.get());
     // 1. One load; withholdings and fund contributions play no part here.
     const DocumentoFE doc(nomeFile);
     DocumentoLettoFE d;

@@ -115,6 +115,7 @@ TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
     Soggetto("Anagrafica Fornitori", "000017", "", "bnclra80 a01h501z", "IT");
     Soggetto("Anagrafica Fornitori", "000018", "3333\u00a033333 33", "", "IT");
     Soggetto("Anagrafica Clienti", "000016", "", " VRDLGU70B02F205X", "FR");
+    Soggetto("Anagrafica Fornitori", "000019", "66666666666", "", "IT");
     struct Caso {
         const char* piva;
         const char* cf;
@@ -127,14 +128,28 @@ TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
         {"", "VRDLGU70B02F205X", "C", "000016"}, {"11111111111", "", "F", ""},
         {"", "BNCLRA80A01H501Z", "F", "000017"}, {"33333333333", "", "F", "000018"},
     };
-    for (const Caso& k : casi) {
-        SCOPED_TRACE(std::string(k.piva) + k.cf);
+    // Alone, each look-up walks the rows the engine filters; in an import run, the run's
+    // list of the numbers not written clean, read once.
+    LettureImportFE corsa;
+    for (LettureImportFE* letture : {static_cast<LettureImportFE*>(nullptr), &corsa}) {
+        SCOPED_TRACE(letture ? "in a run" : "alone");
+        const clsImportFattureXML::LettureDellaCorsa c(x, letture);
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.piva) + k.cf);
+            QStringList log;
+            EXPECT_EQ(x.CercaControparte(k.indicatore, k.piva, k.cf, "IT", log), k.codice);
+        }
+        // The invoice's own spelling not clean, the stored one clean.
         QStringList log;
-        EXPECT_EQ(x.CercaControparte(k.indicatore, k.piva, k.cf, "IT", log), k.codice);
+        EXPECT_EQ(x.CercaControparte("F", "6666 6666666", "", "IT", log), "000019");
+        EXPECT_EQ(x.CercaControparte("F", "5555 5555555", "", "IT", log), "000009") << "the lowest code of the two";
+        QString senza;
+        EXPECT_EQ(a.GetCodiceFornitoreDaPartitaIva("44444444444", "IT", &senza), "000015");
+        EXPECT_EQ(senza, "000015") << "the row without a country, found by its cleaned number";
     }
-    QString senza;
-    EXPECT_EQ(a.GetCodiceFornitoreDaPartitaIva("44444444444", "IT", &senza), "000015");
-    EXPECT_EQ(senza, "000015") << "the row without a country, found by its cleaned number";
+    EXPECT_EQ(corsa.numeriNonPuliti.value(QStringLiteral("Anagrafica Fornitori|Partita Iva")).value("55555555555"),
+              QStringList{QStringLiteral("000009")})
+        << "the run's list holds the rows not written clean, by their cleaned number";
 }
 
 TEST_P(ControparteImport, DatiBancari) {
