@@ -604,8 +604,13 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
     };
     // A DuplicateKey is met again by a new registration's next number; by any save, when
     // something it foresaw no longer held under the lock (a causal kept changed meanwhile).
+    // The last refusal is kept: when every attempt met one, it is the cause said.
+    QString ultimoRifiuto;
     const auto daRifare = [&](const db::DbError& e) {
-        return e.Number() == db::dberr::DuplicateKey && (r.nuova || e.SqlState() == clsPrimaNota::kPrevisioneRifiutata);
+        const bool rifare =
+            e.Number() == db::dberr::DuplicateKey && (r.nuova || e.SqlState() == clsPrimaNota::kPrevisioneRifiutata);
+        if (rifare) ultimoRifiuto = e.Description();
+        return rifare;
     };
     for (int tentativo = 0; esito == Esito::Riprova && tentativo < 5; ++tentativo) {
         if (*domandaDovuta) {
@@ -669,6 +674,10 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
         }
         // A number foreseen and not stored is foreseen again by the next attempt or save.
         if (esito != Esito::Salvato && r.nuova && !incerto) pn.NumeroNonPreso();
+    }
+    if (esito == Esito::Riprova) {
+        esito = Esito::Fallito;
+        if (MotivoErrore.isEmpty()) MotivoErrore = ultimoRifiuto;
     }
     pn.MostraAvvisi();
     switch (esito) {

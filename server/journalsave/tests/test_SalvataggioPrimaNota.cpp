@@ -682,6 +682,29 @@ TEST_P(SalvataggioPN, RegistrazioneInUnGiroSottoOgniGuastoDelCommit) {
     }
 }
 
+// A new registration refused at every attempt (here a unique index its lines always
+// meet, whatever number they take): the save gives up and says the last refusal's
+// cause, never a bare "error"; nothing of it is stored.
+TEST_P(SalvataggioPN, RifiutataAOgniTentativoDiceLaCausa) {
+    RegistrazioneVideo r = Acquisto();
+    bool cancel = false;
+    ASSERT_TRUE(s.Salva(r, cancel)) << s.MotivoErrore.toStdString();
+    cn->Execute("CREATE UNIQUE INDEX [DocumentoUnico] ON [Prima Nota] ([NumeroDocumento], [TipoRigaIvaNormale], "
+                "[NumRigaAVideo], [DareAvere])");
+    cn->InvalidateCatalog();
+    const QString salvato = Istantanea();
+    RegistrazioneVideo doppia = Acquisto();
+    ui.messages.clear();
+    EXPECT_FALSE(s.Salva(doppia, cancel));
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_TRUE(s.MotivoErrore.contains(QLatin1String("documentounico"), Qt::CaseInsensitive) ||
+                s.MotivoErrore.contains(QLatin1String("NumeroDocumento"), Qt::CaseInsensitive))
+        << s.MotivoErrore.toStdString();
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join('|').toStdString();
+    EXPECT_EQ(Istantanea(), salvato);
+}
+
 // The company held by another workstation beyond the wait: the save and the
 // deletion answer False with the message, write nothing and leave no transaction.
 TEST_P(SalvataggioPN, ArchivioBloccatoDaUnAltraStazione) {
