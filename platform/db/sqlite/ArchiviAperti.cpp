@@ -115,4 +115,29 @@ Tenuto TrovaDescrittore(int fd, QString* archivio) {
 
 bool Aperto(const QString& path) { return Trova(path) == Tenuto::Archivio; }
 
+bool CompagniComuni(const QString& path) {
+    quint64 dispositivo = 0, inode = 0;
+    if (!leggi(path, dispositivo, inode)) return true;
+    const QFileInfo nome(QFileInfo(path).canonicalFilePath());
+    quint64 cartellaD = 0, cartellaI = 0;
+    const bool cartella = !nome.fileName().isEmpty() && leggi(nome.absolutePath(), cartellaD, cartellaI);
+    std::vector<Identita> aperti;
+    {
+        Registro& r = registro();
+        QMutexLocker l(&r.mutex);
+        aperti = r.aperti;
+    }
+    bool tenuto = false;
+    for (const Identita& id : aperti) {
+        if (id.inode == 0 || id.dispositivo != dispositivo || id.inode != inode) continue;
+        tenuto = true;
+        const QFileInfo suo(id.reale);
+        quint64 d = 0, i = 0;
+        if (cartella && suo.fileName() == nome.fileName() && leggi(suo.absolutePath(), d, i) && d == cartellaD &&
+            i == cartellaI)
+            return true;
+    }
+    return !tenuto;
+}
+
 } // namespace ravo::db::archiviaperti

@@ -34,5 +34,11 @@ Tenuto Trova(const QString& path, QString* archivio = nullptr);
 Tenuto TrovaDescrittore(int fd, QString* archivio = nullptr);
 // Whether the file at path is a database this process holds.
 bool Aperto(const QString& path);
+// Whether the engine, given this path of a database the process holds, keeps its log
+// and index where the held connections keep theirs: the same name (links followed, as
+// the engine follows them) in the same folder, whatever path leads to the folder. A hard
+// link of another name or in another folder would get a log of its own beside it, while
+// the file's own log holds what the company wrote. True for a path of no held database.
+bool CompagniComuni(const QString& path);
 
 } // namespace ravo::db::archiviaperti

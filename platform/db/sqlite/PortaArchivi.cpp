@@ -66,7 +66,18 @@ QString CausaCompagno(const QString& path, const QString& archivio) {
 
 QString Rifiuto(const QString& path) {
     QString archivio;
-    return archiviaperti::Trova(path, &archivio) == Tenuto::Compagno ? CausaCompagno(path, archivio) : QString();
+    switch (archiviaperti::Trova(path, &archivio)) {
+    case Tenuto::Compagno: return CausaCompagno(path, archivio);
+    case Tenuto::Archivio:
+        // The engine shares the held connections' descriptor, but names its log after
+        // the path it is given.
+        if (archiviaperti::CompagniComuni(path)) return QString();
+        return QStringLiteral("Il file '%1' è l'archivio '%2' aperto nel programma, con un altro nome (un "
+                              "collegamento fisso): non si apre con questo nome, indicare '%2'.")
+            .arg(path, nativo(archivio));
+    case Tenuto::Nessuno: break;
+    }
+    return QString();
 }
 
 int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3** db) {

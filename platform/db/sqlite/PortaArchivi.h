@@ -24,7 +24,9 @@ namespace ravo::db::porta {
 // held database is refused before the engine opens it (DbError FileTenuto, the
 // Italian cause naming both files: Rifiuto), and so is a path that no longer leads to the file the
 // engine opened (the connection then kept, never closed). A held database itself is
-// opened: the engine shares its connections' descriptor of it.
+// opened (the engine shares its connections' descriptor of it) by a name whose log and
+// index are the held ones': by a hard link of another name it is refused, since the
+// engine would keep a log of its own beside the link.
 int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3** db);
 
 // A descriptor of the file at `path` for reading its bytes (read-only, never a FIFO's

@@ -162,6 +162,86 @@ TEST(DbPortaArchivi, HeldFilesRefusedByEveryOpeningAndEveryPathForm) {
     EXPECT_EQ(porta::Rifiuto(shm), QString());
 }
 
+// The held company itself given by another path: where the engine would keep the log
+// and index the held connections keep (a symbolic link, "..", its descriptor, the same
+// folder by a bind mount) it opens, sharing the descriptor; by a hard link of another
+// name, or of the same name in another folder, the engine would make a log of its own
+// beside the link: refused in Italian by every opening, before the engine is asked,
+// leaving nothing beside the link, the locks kept and another program's writes seen.
+TEST(DbPortaArchivi, HeldCompanyByAnotherNameOpensOnlyWhereItsLogIs) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    ConnectionPtr cn = Connection::CreateFile(f);
+    cn->Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    cn->Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString shm = f + QStringLiteral("-shm");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sotto"))));
+    const auto fisso = [&](const QString& nome) {
+        const QString l = dir.filePath(nome);
+        EXPECT_EQ(::link(QFile::encodeName(f).constData(), QFile::encodeName(l).constData()), 0) << nome.toStdString();
+        return l;
+    };
+    const QString simbolico = dir.filePath(QStringLiteral("azienda.mdb"));
+    ASSERT_TRUE(QFile::link(f, simbolico));
+    Montaggio montaggio(dir.path(), dir.path() + QStringLiteral("-montata"));
+    struct Caso {
+        QString percorso;
+        bool apre;
+    };
+    std::vector<Caso> casi{{f, true},
+                           {simbolico, true},
+                           {dir.path() + QStringLiteral("/sotto/../DEMARCHI.MDB"), true},
+                           {fisso(QStringLiteral("MODELLO.MDB")), false},
+                           {fisso(QStringLiteral("sotto/DEMARCHI.MDB")), false}};
+    if (const QString fd = DescrittoreDi(f); !fd.isEmpty()) casi.push_back({fd, true});
+    if (!montaggio.cartella.isEmpty()) casi.push_back({montaggio.cartella + QStringLiteral("/DEMARCHI.MDB"), true});
+    const QString locksShm = LocksTenuti(shm);
+    ASSERT_FALSE(locksShm.isEmpty());
+    const auto cartellaDi = [](const QString& p) {
+        return QDir(QFileInfo(p).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(
+                  cn, f,
+                  [&] {
+                      for (const Caso& k : casi) {
+                          SCOPED_TRACE(k.percorso.toStdString());
+                          const QStringList prima = cartellaDi(k.percorso);
+                          const QString atteso =
+                              k.apre ? QString()
+                                     : QStringLiteral("Il file '%1' è l'archivio '%2' aperto nel programma, con un altro "
+                                                      "nome (un collegamento fisso): non si apre con questo nome, "
+                                                      "indicare '%2'.")
+                                           .arg(k.percorso, f);
+                          EXPECT_EQ(porta::Rifiuto(k.percorso).toStdString(), atteso.toStdString());
+                          for (const auto& apri :
+                               {std::function<void()>([&] {
+                                    ConnectionPtr altra = Connection::OpenFile(k.percorso);
+                                    EXPECT_EQ(altra->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 1);
+                                    altra->Close();
+                                }),
+                                std::function<void()>([&] { FileHasPassword(k.percorso); })}) {
+                              try {
+                                  apri();
+                                  EXPECT_TRUE(k.apre) << "opened";
+                              } catch (const DbError& e) {
+                                  EXPECT_FALSE(k.apre) << e.Description().toStdString();
+                                  EXPECT_EQ(e.Number(), dberr::FileTenuto);
+                                  EXPECT_EQ(e.Description().toStdString(), atteso.toStdString());
+                              }
+                          }
+                          if (!k.apre) {
+                              for (const QString& c : FileCompagni(k.percorso))
+                                  EXPECT_FALSE(QFileInfo::exists(c)) << c.toStdString();
+                              EXPECT_EQ(cartellaDi(k.percorso), prima);
+                          }
+                          EXPECT_EQ(LocksTenuti(shm).toStdString(), locksShm.toStdString());
+                      }
+                  }),
+              "");
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 1);
+    cn->Close();
+}
+
 // A descriptor the gate gave that leads to a held file by the time it is closed (the
 // path made a link to the index between the look and the opening) is kept open,
 // never closed: the process keeps its lock. A descriptor of another file is closed.

@@ -12,6 +12,7 @@
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
 #include "runtime/ScritturaFile.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
@@ -183,6 +184,37 @@ TEST_F(AziendeFile, FileDellAziendaApertaNonEUnModello) {
                           EXPECT_TRUE(ui.passwordPrompts.empty());
                           EXPECT_FALSE(QFile::exists(archivio(QStringLiteral("NUO"))));
                       }
+                  }),
+              "");
+    EXPECT_TRUE(ravo::test::LockDelProcesso(aperta + QStringLiteral("-shm")));
+    cn->Close();
+}
+
+// The open company's file given as the model by a hard link of another name: the engine
+// would keep a log of its own beside the link. Refused in Italian before any opening,
+// nothing left beside the link, no archive made, the company's locks kept.
+TEST_F(AziendeFile, AziendaApertaPerUnCollegamentoFissoNonEUnModello) {
+    const QString aperta = database(QStringLiteral("APE"), QStringLiteral("APERTA SPA"));
+    const db::ConnectionPtr cn = db::Connection::OpenFile(aperta);
+    cn->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'APERTA SRL'"));
+    const QString link = home.filePath(QStringLiteral("modello.mdb"));
+    ASSERT_EQ(::link(QFile::encodeName(aperta).constData(), QFile::encodeName(link).constData()), 0);
+    const auto accanto = [&] { return QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    const QStringList prima = accanto();
+    EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(
+                  cn, aperta,
+                  [&] {
+                      clsAziendeFile s = servizio(QStringLiteral("capo"));
+                      auto d = dati(QStringLiteral("NUO"), link, QString());
+                      EXPECT_FALSE(s.CreaNuovaAziendaJet(d));
+                      EXPECT_EQ(messaggi().join(u'\n').toStdString(),
+                                QStringLiteral("Il file '%1' è l'archivio '%2' aperto nel programma, con un altro nome "
+                                               "(un collegamento fisso): non si apre con questo nome, indicare '%2'.")
+                                    .arg(link, aperta)
+                                    .toStdString());
+                      EXPECT_TRUE(ui.passwordPrompts.empty());
+                      EXPECT_FALSE(QFile::exists(archivio(QStringLiteral("NUO"))));
+                      EXPECT_EQ(accanto(), prima);
                   }),
               "");
     EXPECT_TRUE(ravo::test::LockDelProcesso(aperta + QStringLiteral("-shm")));
