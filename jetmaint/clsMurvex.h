@@ -134,8 +134,15 @@ public:
     // has), each table held against its indexes that still read (rows they do not
     // know set aside): how many of each table were kept, set aside and lost in
     // Recuperate (empty when the file needed no recovery).
+    // DBPrototipo, when given: the program's own table definitions (its prototype). With
+    // the file's schema damaged, a table it defines and the file no longer lists is made
+    // anew, empty, and counted lost.
     bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr,
-                           std::vector<db::TabellaRecuperata>* Recuperate = nullptr);
+                           std::vector<db::TabellaRecuperata>* Recuperate = nullptr,
+                           const QString& DBPrototipo = QString());
+    // Where the last recovery kept the damaged file: <name>-DANNEGGIATO.BAK, or
+    // <name>-DANNEGGIATO-2.BAK and on when an earlier one is still there (never replaced).
+    QString FileDanneggiato;
     // Changes the password in place from VecchiaPassword to NuovaPassword (empty:
     // none). Both empty: True, nothing done. A failure is reported and leaves the
     // file as it was.
@@ -167,6 +174,15 @@ QString DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle);
 // Whether a recovery kept every row in its own table: none lost (nor of an unknown
 // count), none set aside.
 bool RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle);
+// The last good safety copy (<name>.BAK beside the company file), kept before a
+// recovery under a name of its own, <name>-PRIMA-DEL-RECUPERO.BAK (then -2, -3 ...),
+// which no maintenance replaces until the user removes it: whether the last good copy
+// survives never rests on the recovery's own count. The name ("" when there is no
+// copy, or it could not be kept).
+QString ConservaCopiaPrimaDelRecupero(const QString& archivio);
+// A second name for `file`: `base`.BAK, else `base`-2.BAK and on, the first that does
+// not exist (an existing one never replaced); "" when none could be made.
+QString CollegaConNomeLibero(const QString& file, const QString& base);
 } // namespace murvex
 
 } // namespace ravo

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravo {
@@ -39,6 +42,12 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
                (chiavi.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
     };
     for (const db::TabellaRecuperata& t : tabelle) {
+        if (!t.elencata) {
+            guaste << QStringLiteral("[") + t.nome +
+                          QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato: le sue righe "
+                                         "sono perdute (quante non si può dire); è stata creata di nuovo, vuota");
+            continue;
+        }
         // Whole only when every page read and no index of it disagrees with its rows.
         if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0 && t.indiciRicostruiti.isEmpty()) {
             ++intere;
@@ -88,13 +97,42 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
 
 bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle) {
     for (const db::TabellaRecuperata& t : tabelle)
-        if (t.perdute != 0 || t.messeDaParte > 0) return false;
+        if (!t.elencata || t.perdute != 0 || t.messeDaParte > 0) return false;
     return true;
 }
 
+QString murvex::CollegaConNomeLibero(const QString& file, const QString& base) {
+    const QByteArray da = QFile::encodeName(file);
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".BAK");
+        if (::link(da.constData(), QFile::encodeName(nome).constData()) == 0) return nome;
+        if (errno != EEXIST) return QString();
+    }
+    return QString();
+}
+
+QString murvex::ConservaCopiaPrimaDelRecupero(const QString& archivio) {
+    const QString base = TogliEstensione(QFileInfo(archivio.trimmed()).absoluteFilePath());
+    const QString bak = base + QStringLiteral(".BAK");
+    struct stat copia {};
+    if (::stat(QFile::encodeName(bak).constData(), &copia) != 0) return QString();
+    // Kept already (a recovery that stopped, and the copy not renewed since): not twice.
+    const QString prefisso = base + QStringLiteral("-PRIMA-DEL-RECUPERO");
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = prefisso + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".BAK");
+        struct stat st {};
+        if (::stat(QFile::encodeName(nome).constData(), &st) != 0) break;
+        if (st.st_dev == copia.st_dev && st.st_ino == copia.st_ino) return nome;
+    }
+    // A second name of the same file: the maintenance replaces the copy by a rename, so
+    // what this name holds stays as it is.
+    return CollegaConNomeLibero(bak, prefisso);
+}
+
 bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
-                                  std::vector<db::TabellaRecuperata>* Recuperate) {
+                                  std::vector<db::TabellaRecuperata>* Recuperate, const QString& DBPrototipo) {
     if (Recuperate) Recuperate->clear();
+    FileDanneggiato.clear();
     const QString azienda = QFileInfo(Name.trimmed()).absoluteFilePath();
     QStringList trovato;
     const auto esito = [&](bool ok) {
@@ -136,11 +174,17 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
         blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
         blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+        // Each object once: a page of the schema written over another of its pages names
+        // some of them twice.
         const auto oggetti = [&](const char* tipo) {
             std::vector<murvex::Oggetto> v;
+            QSet<QString> visti;
             for (const murvex::Oggetto& o : murvex::Oggetti(*blocco, QString::fromLatin1(tipo)))
-                if (!o.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !o.sql.isEmpty())
+                if (!o.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !o.sql.isEmpty() &&
+                    !visti.contains(o.nome.toLower())) {
+                    visti.insert(o.nome.toLower());
                     v.push_back(o);
+                }
             return v;
         };
         const std::vector<murvex::Oggetto> tabelle = oggetti("table");
@@ -150,8 +194,31 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         QStringList nomi;
         for (const murvex::Oggetto& t : tabelle)
             if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
+        // The program's own definitions are a witness too: with the file's schema damaged,
+        // a table the program defines that the file no longer lists went with it. It is
+        // made anew, empty, and named lost.
+        std::vector<db::TabellaRecuperata> mancanti;
+        std::vector<murvex::Oggetto> indiciMancanti;
+        if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile() &&
+            !db::SchemaIntero(*blocco)) {
+            const db::ConnectionPtr prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+            for (const murvex::Oggetto& t : murvex::Oggetti(*prototipo, QStringLiteral("table"))) {
+                if (t.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || t.sql.isEmpty() ||
+                    !murvex::NomeMemorizzato(*blocco, "table", t.nome).isEmpty())
+                    continue;
+                blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
+                for (const murvex::Oggetto& i : murvex::Oggetti(*prototipo, QStringLiteral("index"), t.nome))
+                    if (!i.sql.isEmpty()) indiciMancanti.push_back(i);
+                db::TabellaRecuperata r;
+                r.nome = t.nome;
+                r.elencata = false;
+                mancanti.push_back(r);
+            }
+            prototipo->Close();
+        }
         std::vector<db::TabellaRecuperata> righe =
             db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione);
+        righe.insert(righe.end(), mancanti.begin(), mancanti.end());
         // A table without row ids (none of the program's) is a tree of another kind:
         // read by a scan, whole only when it reads in its key's order.
         for (const murvex::Oggetto& t : tabelle)
@@ -162,17 +229,20 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         }
         for (const char* tipo : {"index", "view", "trigger"})
             for (const murvex::Oggetto& o : oggetti(tipo)) blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
+        for (const murvex::Oggetto& i : indiciMancanti) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
         blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
                         vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
         const QString controllo = vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA nuovo.integrity_check")));
         blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
         if (controllo != QLatin1String("ok")) throw RuntimeError(3146, controllo);
         // The damaged file stays under another name: what the rebuild could not read is
-        // still there for whoever can.
-        const QString danneggiato = murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO.BAK");
-        QFile::remove(danneggiato);
-        if (::link(QFile::encodeName(azienda).constData(), QFile::encodeName(danneggiato).constData()) != 0)
-            throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato come ") + danneggiato);
+        // still there for whoever can. A damaged file an earlier recovery kept is never
+        // replaced: it may hold rows this one's file no longer has.
+        const QString danneggiato =
+            murvex::CollegaConNomeLibero(azienda, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
+        if (danneggiato.isEmpty())
+            throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato accanto a ") + azienda);
+        FileDanneggiato = danneggiato;
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
         blocco = db::Connection::OpenFile(azienda, PwdDB);

@@ -225,10 +225,13 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Compattamento e recupero archivi")) != vbYes)
         return false;
     ui().SetHourglass(true);
+    // The last good copy kept before the recovery under a name no maintenance replaces:
+    // whether it survives never rests on what the recovery counts.
+    const QString conservata = murvex::ConservaCopiaPrimaDelRecupero(archivio);
     clsMurvex murvex;
     QStringList dopo;
     std::vector<db::TabellaRecuperata> recuperate;
-    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo, &recuperate);
+    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo, &recuperate, Prototipo());
     ui().SetHourglass(false);
     Beep();
     if (!riparato) {
@@ -241,7 +244,7 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
     }
     const bool intero = murvex::RecuperoCompleto(recuperate);
     if (completo) *completo = intero;
-    const QString danneggiato = mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO.BAK");
+    const QString danneggiato = murvex.FileDanneggiato;
     // Rows lost or set aside: the copies that still hold them are named, and none is replaced.
     const QString copie =
         intero ? QString()
@@ -257,7 +260,13 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
     MsgBox(QStringLiteral("Recupero di ") + archivio +
                QStringLiteral(" completato: l'archivio è stato ricostruito e il controllo non trova più errori.") + kCr +
                kCr + murvex::DescrizioneRecupero(recuperate) + kCr + kCr +
-               QStringLiteral("Verificare gli ultimi dati registrati.") + copie,
+               QStringLiteral("Verificare gli ultimi dati registrati.") +
+               (conservata.isEmpty()
+                    ? QString()
+                    : kCr + kCr + QStringLiteral("L'ultima copia di sicurezza, com'era prima del recupero, resta come ") +
+                          conservata +
+                          QStringLiteral(": nessuna manutenzione la sostituisce; eliminarla quando non serve più.")) +
+               copie,
            vbExclamation, QStringLiteral("Compattamento e recupero archivi"));
     ui().SetHourglass(true);
     return true;

@@ -740,7 +740,7 @@ TEST_F(RecuperoPagine, PerduteNominateDaUnaChiaveCheLeDistingue) {
 // in its place, in a file damaged elsewhere too: its pages no longer read in its key's
 // order, so it is not reported whole with the other table's rows in it; every row it
 // still holds is kept, set aside in its table of their own. A sound one beside it is
-// whole.
+// whole, with an index of it that covers every column and reads in another order.
 TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
     const QString f = Vuoto("SENZAID.MDB");
     {
@@ -748,13 +748,14 @@ TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
         for (const char* t : {"codici", "altri", "sani"})
             cn->Execute(QStringLiteral("CREATE TABLE %1 (codice TEXT PRIMARY KEY, descrizione TEXT) WITHOUT ROWID")
                             .arg(QString::fromLatin1(t)));
+        cn->Execute(QStringLiteral("CREATE INDEX sani_descrizione ON sani (descrizione)"));
         cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT)"));
         cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                    "INSERT INTO codici SELECT printf('C%05d', i), printf('codice %0100d', i) FROM n"));
         cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                    "INSERT INTO altri SELECT printf('A%05d', i), printf('altro %0100d', i) FROM n"));
         cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                                   "INSERT INTO sani SELECT printf('S%05d', i), 'sano' FROM n"));
+                                   "INSERT INTO sani SELECT printf('S%05d', i), printf('sano %05d', 1000 - i) FROM n"));
         cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                    "INSERT INTO righe SELECT i, printf('%0100d', i) FROM n"));
         cn->Close();
@@ -771,6 +772,7 @@ TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
     ASSERT_TRUE(codici && sani);
     EXPECT_EQ(sani->recuperate, 500);
     EXPECT_EQ(sani->perdute, 0);
+    EXPECT_EQ(sani->messeDaParte, 0);
     EXPECT_EQ(codici->recuperate, 0);
     EXPECT_NE(codici->perdute, 0) << "never reported whole";
     EXPECT_GT(codici->messeDaParte, 2900);

@@ -684,6 +684,80 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
     }
 }
 
+// The root of the chart of accounts written over by one of its own leaves: every page
+// reads and yet most accounts are out of the tree. The recovery takes them back through
+// the table's indexes or counts them lost, never "nessuna perduta"; the last good safety
+// copy is kept before it under a name of its own, which the text gives and which a later
+// maintenance (the file now sound, its copy renewed) leaves as it was.
+TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    const QString conservata = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO.BAK"));
+    cn()->BeginTrans();
+    for (int i = 0; i < 318; ++i)
+        cn()->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {Variant(QStringLiteral("%1").arg(i / 50 + 1, 2, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("%1").arg(i / 10 % 5 + 1, 2, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("%1").arg(i % 10 + 1, 3, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("Conto numero %1 del piano della ditta").arg(i))});
+    cn()->CommitTrans();
+    const long prima = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
+    db::ResultSet rs;
+    cn()->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti' AND pagetype = 'leaf' ORDER BY path"),
+                {}, rs);
+    ASSERT_GE(rs.rows, 3u);
+    const qint64 foglia = rs.at(rs.rows / 2, 0).toLong();
+    const qint64 radice =
+        vb::CLng(cn()->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Piano Dei Conti'")));
+    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+    mrc::objDB->DisconnettiDatabase();
+    ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+    const QByteArray buonaCopia = Contenuto(bak);
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((foglia - 1) * pagina));
+        const QByteArray b = f.read(pagina);
+        ASSERT_TRUE(f.seek((radice - 1) * pagina));
+        ASSERT_EQ(f.write(b), pagina);
+    }
+    ui.messages.clear();
+    {
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+    }
+    ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    const QString esito = ui.messages[2].prompt;
+    EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("L'ultima copia di sicurezza, com'era prima del recupero, resta come ") +
+                               conservata + QStringLiteral(": nessuna manutenzione la sostituisce")))
+        << esito.toStdString();
+    EXPECT_EQ(Contenuto(conservata), buonaCopia);
+    ASSERT_TRUE(cn() && cn()->IsOpen());
+    const long conti = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
+    if (conti < prima) {
+        // Rows missing: said, and the last good copy not replaced.
+        EXPECT_FALSE(esito.contains(QStringLiteral("nessuna perduta"))) << esito.toStdString();
+        EXPECT_EQ(Contenuto(bak), buonaCopia);
+    }
+    // The accounts out of the tree taken back through the indexes, which still name them.
+    EXPECT_EQ(conti, prima) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("Tutte le righe delle "))) << esito.toStdString();
+    EXPECT_FALSE(esito.contains(QStringLiteral("perdute"))) << esito.toStdString();
+    // A later maintenance of the sound file renews the copy, never the one kept.
+    ui.messages.clear();
+    {
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        w.Elabora();
+    }
+    EXPECT_EQ(messaggi().value(1), QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") + bak)
+        << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Contenuto(conservata), buonaCopia);
+}
+
 // A leaf of an index written over by a leaf of another table's index, in the company's
 // own tables (the places and the journal): the recovery judges the index damaged and
 // rebuilds it, sets no row of the table aside and counts none lost; every row comes back,

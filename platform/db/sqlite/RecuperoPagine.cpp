@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -65,6 +66,15 @@ struct Riga {
     qint64 rowid = 0;
 };
 
+// The bounds of a subtree's row ids, as its parent page gives them: above `minimo`,
+// up to `massimo`.
+struct Limiti {
+    qint64 minimo = std::numeric_limits<qint64>::min();
+    bool conMinimo = false;
+    qint64 massimo = std::numeric_limits<qint64>::max();
+    bool Tiene(qint64 r) const { return (!conMinimo || r > minimo) && r <= massimo; }
+};
+
 // Who holds a page of the file: each page belongs to one tree or to one overflow chain.
 enum Stato : quint8 { Libera = 0, DiUnAlbero = 1, DiUnaCatena = 2, Contesa = 3 };
 
@@ -77,6 +87,10 @@ struct File {
     std::vector<quint8> stato;
     QHash<qint64, Riga> catene; // a page of an overflow chain: the row whose chain it is
     std::vector<Riga> contese;  // rows whose chain runs through a page another chain or a tree holds
+    std::vector<quint32> radice; // the root of the tree not read for rows that holds the page (0: none)
+    QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
+    QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
+    QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
 
     File(Connection& c, qint64 dimensione) : cn(c) {
         const QByteArray h = SqliteFileBytes(cn, 0, 100);
@@ -89,6 +103,7 @@ struct File {
         pagine = SqliteFileSize(cn) / pagina;
         if (dimensione > 0 && dimensione % pagina != 0) tagliata = dimensione / pagina + 1;
         stato.assign(size_t(pagine + 1), Libera);
+        radice.assign(size_t(pagine + 1), 0);
     }
     QByteArray Leggi(qint64 n) const {
         if (n < 1 || n > pagine || n == tagliata) return {};
@@ -106,23 +121,75 @@ struct File {
     }
     // The pages of a tree no table's rows are read from (the schema, an index, the
     // engine's own tables): none of them is taken for a lost leaf or an overflow page.
-    void Segna(qint64 n, int profondita = 0) {
-        if (profondita > 64 || n < 1 || n > pagine || stato[size_t(n)] == DiUnAlbero) return;
+    // Only pages of the tree's kind are its own (an index's pages are of the index
+    // kinds, a table's of the table kinds): a page of another kind in it, a table's
+    // page written over an index page, is not followed. A page another tree holds
+    // already, or an index page with the very bytes of another index's page (a page
+    // written in the wrong place), puts both trees in doubt.
+    void Segna(qint64 n, bool indice, quint32 albero, int profondita = 0, const Limiti& limiti = Limiti()) {
+        if (profondita > 64 || n < 1 || n > pagine) return;
         const QByteArray b = Leggi(n);
         if (b.isEmpty()) return;
         const Byte* p = reinterpret_cast<const Byte*>(b.constData());
         const int h = n == 1 ? 100 : 0;
-        if (p[h] != 0x02 && p[h] != 0x05 && p[h] != 0x0A && p[h] != 0x0D) return;
+        const bool interna = p[h] == (indice ? 0x02 : 0x05);
+        if (!interna && p[h] != (indice ? 0x0A : 0x0D)) return;
+        if (stato[size_t(n)] == DiUnAlbero) {
+            dubbi.insert(albero);
+            if (radice[size_t(n)] != 0) dubbi.insert(radice[size_t(n)]);
+            return;
+        }
         DiAlbero(n);
-        if (p[h] != 0x02 && p[h] != 0x05) return;
-        const int testata = h + 12;
+        radice[size_t(n)] = albero;
         const int celle = int(Be(p + h + 3, 2));
+        if (indice && n != 1 && celle > 0) {
+            ImprontaValori imp;
+            imp.Blob(p, b.size());
+            const auto gia = copie.constFind(imp.Valore());
+            if (gia == copie.cend())
+                copie.insert(imp.Valore(), albero);
+            else if (*gia != albero) {
+                dubbi.insert(*gia);
+                dubbi.insert(albero);
+            }
+        }
+        if (!interna) return;
+        const int testata = h + 12;
         if (testata + 2 * celle > utile) return;
+        // A table's page whose row ids leave the bounds its parent gives is not this
+        // tree's (another table's page written in its place): its pages are not followed.
+        Limiti figlio = limiti;
         for (int i = 0; i < celle; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
-            if (inizio >= testata + 2 * celle && inizio + 4 <= utile) Segna(Be(p + inizio, 4), profondita + 1);
+            if (inizio < testata + 2 * celle || inizio + 5 > utile) continue;
+            if (!indice) {
+                const Byte* q = p + inizio + 4;
+                quint64 chiave = 0;
+                if (!Varint(q, p + utile, chiave) || !limiti.Tiene(qint64(chiave)) ||
+                    (figlio.conMinimo && qint64(chiave) <= figlio.minimo))
+                    return;
+                figlio.massimo = qint64(chiave);
+            }
+            Segna(Be(p + inizio, 4), indice, albero, profondita + 1, figlio);
+            figlio.minimo = figlio.massimo;
+            figlio.conMinimo = !indice;
         }
-        Segna(Be(p + h + 8, 4), profondita + 1);
+        figlio.massimo = limiti.massimo;
+        Segna(Be(p + h + 8, 4), indice, albero, profondita + 1, figlio);
+    }
+    // The first leaf below a page (the page itself when it is one), or nothing.
+    QByteArray PrimaFoglia(qint64 n) const {
+        for (int profondita = 0; profondita <= 64; ++profondita) {
+            const QByteArray b = Leggi(n);
+            if (b.isEmpty() || n == 1) return {};
+            const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+            if (p[0] == 0x0D) return b;
+            if (p[0] != 0x05 || Be(p + 3, 2) == 0) return {};
+            const int inizio = int(Be(p + 12, 2));
+            if (inizio < 14 || inizio + 4 > utile) return {};
+            n = Be(p + inizio, 4);
+        }
+        return {};
     }
     // The pages on the list of free ones (as far as it can be read): never a table's.
     std::vector<bool> Libere() const {
@@ -208,6 +275,30 @@ bool Valori(const QByteArray& record, std::vector<Valore>& valori) {
     }
     // Every byte of the record is one of its values: a record cut, or padded, is not one.
     return !valori.empty() && v == fine;
+}
+
+// How many values the first entry of an index page holds (0: not an index page with
+// entries).
+int CampiDiIndice(const QByteArray& b, qint64 utile) {
+    if (b.size() < 12) return 0;
+    const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+    const bool interna = p[0] == 0x02;
+    if (!interna && p[0] != 0x0A) return 0;
+    const int testata = interna ? 12 : 8, celle = int(Be(p + 3, 2));
+    if (celle == 0 || testata + 2 * celle > utile) return 0;
+    const int inizio = int(Be(p + testata, 2));
+    if (inizio < testata + 2 * celle || inizio + (interna ? 4 : 0) >= utile) return 0;
+    const Byte* q = p + inizio + (interna ? 4 : 0);
+    const Byte* fine = p + utile;
+    quint64 lunghezza = 0, intestazione = 0;
+    const Byte* record = nullptr;
+    if (!Varint(q, fine, lunghezza)) return 0;
+    record = q;
+    if (!Varint(q, fine, intestazione) || intestazione > quint64(fine - record)) return 0;
+    int campi = 0;
+    for (quint64 tipo = 0; q < record + intestazione; ++campi)
+        if (!Varint(q, record + intestazione, tipo)) return 0;
+    return campi;
 }
 
 // A key of a row as the report names it, in the order of the engine's sort.
@@ -299,7 +390,8 @@ struct Indice {
     QString nome, tabella;            // the work table
     std::vector<int> colonne;         // of the table, in the index's order
     int genere = 2;                   // 0 primary key, 1 unique, 2 other
-    bool guasto = false;              // disagrees with its table: rebuilt, believed in nothing
+    bool guasto = false;              // its own pages do not read as one index: rebuilt, believed in nothing
+    quint32 radice = 0;               // its root page
     sqlite3_stmt* scorri = nullptr;   // its entries in the order of the row ids
     sqlite3_stmt* cerca = nullptr;    // one entry by its row id
     sqlite3_stmt* discorde = nullptr; // notes an entry no row read matches
@@ -349,21 +441,6 @@ struct Indice {
 
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 
-// The bounds of a subtree's row ids, as its parent page gives them: above `minimo`,
-// up to `massimo`.
-struct Limiti {
-    qint64 minimo = std::numeric_limits<qint64>::min();
-    bool conMinimo = false;
-    qint64 massimo = std::numeric_limits<qint64>::max();
-    bool Tiene(qint64 r) const { return (!conMinimo || r > minimo) && r <= massimo; }
-};
-
-// A leaf with a row some index does not know: its span, and for each index how many of
-// its rows it does not know.
-struct Foglia {
-    Limiti limiti;
-    std::vector<qint32> ignote;
-};
 
 const QString kColonnaMotivo = QStringLiteral("Motivo della messa da parte");
 const QString kColonnaRiga = QStringLiteral("Riga originale");
@@ -437,6 +514,8 @@ public:
             const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
                                     .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
             if (!Coprente(sql)) continue;
+            indice.radice = quint32(Intero(
+                QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
             indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
             Esegui(QStringLiteral(
                        "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave)")
@@ -523,87 +602,153 @@ public:
             indice.Avanza();
             m_indici.push_back(std::move(indice));
         }
-        m_noteTutte.assign(m_indici.size(), 0);
     }
 
-    void Albero() {
-        const qint64 radice = Intero(
-            QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"), m_tabella);
-        Pagina(radice, 0, Limiti());
+    qint64 Radice() {
+        return Intero(QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
+                      m_tabella);
     }
-    bool Guasta() const { return m_illeggibili > 0; }
+    void Albero() { Pagina(Radice(), 0, Limiti()); }
+
+    // The pages the table's tree reaches, no row read: each noted with the first table
+    // whose tree reached it (`giunte`); a page another table's tree reached already is
+    // contested, and not followed again.
+    void Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita = 0) {
+        if (profondita > 64 || n < 1 || n > m_file.pagine || m_file.stato[size_t(n)] == DiUnAlbero) return;
+        qint32& g = giunte[size_t(n)];
+        if (g == m_numero) return;
+        if (g >= 0) {
+            QList<int>& l = contese[n];
+            if (l.isEmpty()) l << g;
+            if (!l.contains(m_numero)) l << m_numero;
+            return;
+        }
+        g = m_numero;
+        const QByteArray b = m_file.Leggi(n);
+        if (b.isEmpty()) return;
+        const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+        const int h = n == 1 ? 100 : 0;
+        if (p[h] != 0x05) return;
+        const int testata = h + 12, celle = int(Be(p + h + 3, 2));
+        if (testata + 2 * celle > m_file.utile) return;
+        for (int i = 0; i < celle; ++i) {
+            const int inizio = int(Be(p + testata + 2 * i, 2));
+            if (inizio >= testata + 2 * celle && inizio + 4 <= m_file.utile)
+                Raggiungi(Be(p + inizio, 4), giunte, contese, profondita + 1);
+        }
+        Raggiungi(Be(p + h + 8, 4), giunte, contese, profondita + 1);
+    }
+    // How a leaf fits the table: 2 every index of it knows each row of it, with its
+    // values; 1 its rows are of the table's shape; 0 neither.
+    int Adatta(const QByteArray& b) {
+        const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+        const int n = int(Be(p + 3, 2));
+        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return 0;
+        bool note = !m_indici.empty();
+        std::vector<Valore> valori;
+        for (int i = 0; i < n; ++i) {
+            const int inizio = int(Be(p + 8 + 2 * i, 2));
+            qint64 rowid = 0;
+            QByteArray record;
+            if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
+                !Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty())
+                return 0;
+            for (Indice& indice : m_indici)
+                if (note && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) note = false;
+        }
+        return note ? 2 : 1;
+    }
 
     // The cells of a leaf no tree reaches, when it can be placed in this table: its row
-    // ids inside the bounds of a part of the tree that could not be read and held by no
-    // row already, its values of the table's shape, every index of the table that reads
-    // naming each row of it with its values.
+    // ids held by no row already, its values of the table's shape, every index of the
+    // table still believed naming each row of it with its values (a leaf of deleted rows,
+    // or an older copy of a leaf whose rows changed since, is named by none).
     bool Riconosce(const Byte* p, Celle& celle) {
         celle.clear();
-        if (m_indici.empty() || m_buchi.empty() || p[0] != 0x0D) return false;
+        if (!ConTestimoni() || p[0] != 0x0D) return false;
         const int testata = 8;
         const int n = int(Be(p + 3, 2));
         if (n == 0 || testata + 2 * n > m_file.utile) return false;
         std::vector<Valore> valori;
-        const Limiti* buco = nullptr;
         for (int i = 0; i < n; ++i) {
             const int inizio = int(Be(p + testata + 2 * i, 2));
             qint64 rowid = 0;
             QByteArray record;
             if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false))
                 return false;
-            if (!buco)
-                for (const Limiti& l : m_buchi)
-                    if (l.Tiene(rowid)) buco = &l;
-            if (!buco || !buco->Tiene(rowid) || Tenuta(rowid)) return false;
+            if (Tenuta(rowid)) return false;
             if (!Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty()) return false;
             for (Indice& indice : m_indici)
-                if (!indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) return false;
+                if (!indice.guasto && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) return false;
             celle.emplace_back(rowid, std::move(record));
         }
         return true;
     }
+    // Whether the first row of a leaf no tree reaches has the table's shape: rows the
+    // table may have lost, when no index of it is left to say which.
+    bool DellaSuaForma(const Byte* p) {
+        const int n = int(Be(p + 3, 2));
+        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+        const int inizio = int(Be(p + 8, 2));
+        qint64 rowid = 0;
+        QByteArray record;
+        std::vector<Valore> valori;
+        return inizio >= 8 + 2 * n && inizio < m_file.utile && LeggiCella(p, inizio, rowid, record, false) &&
+               Valori(record, valori) && Adatti(valori) && Forma(valori).isEmpty();
+    }
+    // Whether the table holds a row of each row id of a leaf (a leaf no tree reaches whose
+    // rows came back from another page: a copy, which says nothing of rows lost).
+    bool TieneTutte(const Byte* p) {
+        const int n = int(Be(p + 3, 2));
+        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+        for (int i = 0; i < n; ++i) {
+            const int inizio = int(Be(p + 8 + 2 * i, 2));
+            qint64 rowid = 0;
+            if (inizio < 8 + 2 * n || inizio >= m_file.utile || !NumeroDiRiga(p, inizio, rowid) || !Tenuta(rowid))
+                return false;
+        }
+        return true;
+    }
+    void FuoriAlbero() { m_fuoriAlbero = true; }
+    bool SenzaTestimoni() const { return !ConTestimoni(); }
     void Prendi(qint64 n, Celle& celle) {
         m_file.DiAlbero(n);
         for (auto& [rowid, record] : celle) Copia(rowid, record);
-        // Every index read knows each of them.
-        for (qint64& k : m_noteTutte) k += qint64(celle.size());
     }
 
-    // The rows of the table held against its indexes that read. The damage is on one
-    // side: an index whose entries that match no row name row ids outside every part of
-    // the table in doubt (a leaf with a row an index does not know or a row set aside, a
-    // part that could not be read), or whose unknown rows lie on more leaves than those
-    // entries make runs in its order (one page of the index lost, its rows all over the
-    // table), or that knows no row at all, disagrees with its table: it is judged damaged,
-    // rebuilt and believed in nothing. A row an index still believed does not know is set
-    // aside; a row such an index names that no page held is lost.
-    void Confronta() {
-        std::vector<Limiti> dubbi = m_buchi;
-        for (const Foglia& f : m_foglie) dubbi.push_back(f.limiti);
-        dubbi.insert(dubbi.end(), m_messeDaParte.begin(), m_messeDaParte.end());
+    // The indexes judged by their own pages: one that did not read whole, in its order,
+    // is rebuilt already (LeggiIndici). One with a page another tree reaches too, or
+    // with the very bytes of another tree's page (a page written in the wrong place), is
+    // the damaged one of the two when it does not know a row its table's pages hold;
+    // never because its table disagrees with it alone. Every other index is a witness.
+    void Giudica() {
         for (size_t k = 0; k < m_indici.size(); ++k) {
             Indice& indice = m_indici[k];
             indice.Finisci();
-            const QString discordi = Citato(indice.tabella + QStringLiteral("_discordi"));
-            qint64 foglie = 0;
-            for (const Foglia& f : m_foglie)
-                if (f.ignote[k] > 0) ++foglie;
-            const qint64 tratti = Intero(
-                QStringLiteral("SELECT count(*) FROM temp.%1 WHERE ordine - 1 NOT IN (SELECT ordine FROM temp.%1)")
-                    .arg(discordi),
-                QString());
-            bool fuori = false;
-            sqlite3_stmt* st = Prepara(QStringLiteral("SELECT id FROM temp.%1").arg(discordi));
-            while (!fuori && sqlite3_step(st) == SQLITE_ROW) {
-                const qint64 id = sqlite3_column_int64(st, 0);
-                fuori = std::none_of(dubbi.begin(), dubbi.end(), [id](const Limiti& l) { return l.Tiene(id); });
-            }
+            if (!m_file.dubbi.contains(indice.radice)) continue;
+            sqlite3_stmt* st =
+                Prepara(QStringLiteral("SELECT 1 FROM temp.%1 WHERE maschera & ? != 0 LIMIT 1").arg(Citato(Dubbie())));
+            sqlite3_bind_int64(st, 1, qint64(quint64(1) << k));
+            const bool ignote = sqlite3_step(st) == SQLITE_ROW;
             sqlite3_finalize(st);
-            if (fuori || (foglie >= 2 && tratti < foglie) || (m_noteTutte[k] == 0 && m_copiate > 0)) {
+            if (ignote) {
                 indice.guasto = true;
                 m_esito.indiciRicostruiti << indice.nome;
             }
         }
+    }
+    // The indexes whose entries have as many values as one of `campi` (the key's and the
+    // row id): in doubt.
+    void InDubbio(const QSet<int>& campi) {
+        for (const Indice& i : m_indici)
+            if (campi.contains(int(i.colonne.size()) + 1)) m_file.dubbi.insert(i.radice);
+    }
+    bool ConTestimoni() const {
+        return std::any_of(m_indici.begin(), m_indici.end(), [](const Indice& i) { return !i.guasto; });
+    }
+    // A row an index believed does not know, or whose values it contradicts, is set
+    // aside; a row such an index names that no page held is lost (Perdute).
+    void MettiDaParteIgnote() {
         quint64 creduti = 0;
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].guasto) creduti |= quint64(1) << k;
@@ -640,8 +785,9 @@ public:
         m_esito.recuperate =
             Intero(QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)), QString());
         Perdute();
-        // Every page read and no index believed: nothing says a row is missing.
-        if (m_illeggibili == 0 && m_esito.perdute < 0) m_esito.perdute = 0;
+        // Every page read, no index believed and no leaf of its shape out of every tree:
+        // nothing says a row is missing.
+        if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.perdute < 0) m_esito.perdute = 0;
         if (!m_esito.tabellaMesseDaParte.isEmpty()) {
             m_esito.messeDaParte = Intero(
                 QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
@@ -820,7 +966,20 @@ private:
     // of what it held noted. A page reached twice (a tree that points back into itself)
     // is read once.
     void Pagina(qint64 n, int profondita, const Limiti& limiti) {
-        const QByteArray b = profondita <= 64 && m_file.DiAlbero(n) ? m_file.Leggi(n) : QByteArray();
+        // A page another table's tree reaches too is read by the table whose rows it holds.
+        const auto padrone = m_file.padroni.constFind(n);
+        const bool altrui = padrone != m_file.padroni.cend() && *padrone != m_numero;
+        bool mia = !altrui && profondita <= 64 && m_file.DiAlbero(n);
+        if (!mia && !altrui && profondita <= 64 && n >= 1 && n <= m_file.pagine && m_file.radice[size_t(n)] != 0) {
+            // Held by a tree not read for rows (another table's page written over one of
+            // its pages points here): the table's when its indexes know the rows below.
+            const QByteArray foglia = m_file.PrimaFoglia(n);
+            if (!foglia.isEmpty() && Adatta(foglia) == 2) {
+                mia = true;
+                m_file.radice[size_t(n)] = 0;
+            }
+        }
+        const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
         if (b.isEmpty()) {
             ++m_illeggibili;
             m_buchi.push_back(limiti);
@@ -877,11 +1036,7 @@ private:
         const int celle = int(Be(p + h + 3, 2));
         if (testata + 2 * celle > m_file.utile) return false;
         bool intera = true;
-        Foglia foglia;
-        foglia.limiti = limiti;
-        foglia.ignote.assign(m_indici.size(), 0);
-        std::vector<qint32> note(m_indici.size(), 0);
-        bool dubbi = false, aParte = false;
+        bool aParte = false;
         qint64 ultimo = 0;
         bool conUltimo = false;
         std::vector<Valore> valori;
@@ -889,13 +1044,19 @@ private:
             const int inizio = int(Be(p + testata + 2 * i, 2));
             qint64 rowid = 0;
             QByteArray record;
-            if (inizio < testata + 2 * celle || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, true) ||
-                !Valori(record, valori) || valori.size() > size_t(m_colonne.size())) {
+            // A row outside the bounds of its page (a page written in another's place)
+            // never takes the pages of its text from the row whose they are.
+            const bool fuori = inizio < testata + 2 * celle || inizio >= m_file.utile ||
+                               !NumeroDiRiga(p, inizio, rowid) || !limiti.Tiene(rowid) ||
+                               (conUltimo && rowid <= ultimo);
+            if (inizio < testata + 2 * celle || inizio >= m_file.utile ||
+                !LeggiCella(p, inizio, rowid, record, !fuori) || !Valori(record, valori) ||
+                valori.size() > size_t(m_colonne.size())) {
                 intera = false;
                 continue;
             }
             ++m_lette;
-            if (!limiti.Tiene(rowid) || (conUltimo && rowid <= ultimo)) {
+            if (fuori) {
                 MettiDaParte(rowid, valori,
                              QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
                 aParte = true;
@@ -914,27 +1075,26 @@ private:
                 continue;
             }
             quint64 ignota = 0;
-            for (size_t k = 0; k < m_indici.size(); ++k) {
-                if (m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) {
-                    ++note[k];
-                } else {
-                    ++foglia.ignote[k];
-                    ignota |= quint64(1) << k;
-                }
-            }
+            for (size_t k = 0; k < m_indici.size(); ++k)
+                if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;
             if (ignota) {
-                dubbi = true;
                 sqlite3_bind_int64(m_dubbia, 1, rowid);
-                sqlite3_bind_int64(m_dubbia, 2, qint64(m_foglie.size()));
+                sqlite3_bind_int64(m_dubbia, 2, 0);
                 sqlite3_bind_int64(m_dubbia, 3, qint64(ignota));
                 Passo(m_dubbia);
             }
         }
-        for (size_t k = 0; k < m_indici.size(); ++k) m_noteTutte[k] += note[k];
-        // Only the leaves in doubt are kept for the judgement of the indexes.
-        if (dubbi) m_foglie.push_back(std::move(foglia));
         if (aParte || !intera) m_messeDaParte.push_back(limiti);
         return intera;
+    }
+
+    // The row id of a leaf cell, its record not read.
+    bool NumeroDiRiga(const Byte* p, int inizio, qint64& rowid) const {
+        const Byte* q = p + inizio;
+        quint64 lunghezza = 0, id = 0;
+        if (!Varint(q, p + m_file.utile, lunghezza) || !Varint(q, p + m_file.utile, id)) return false;
+        rowid = qint64(id);
+        return true;
     }
 
     // A leaf cell: its row id and whole record, its end from the overflow pages: a
@@ -1108,8 +1268,8 @@ private:
     // A row of a leaf no tree reached, placed in this table.
     void Copia(qint64 rowid, QByteArray& record) {
         std::vector<Valore> valori;
+        // Not one of the rows of the tree's walk, which a scan of the tree counts too.
         if (!Valori(record, valori)) return;
-        ++m_lette;
         if (!Inserisci(rowid, valori))
             MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
     }
@@ -1193,9 +1353,8 @@ private:
     int m_alias = -1; // the column that is the row id, if any
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     std::vector<Indice> m_indici;
-    std::vector<Foglia> m_foglie;       // the leaves with a row some index does not know
-    std::vector<qint64> m_noteTutte;    // for each index, the rows it knows
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
+    bool m_fuoriAlbero = false;         // a leaf of its shape no tree reaches, no witness to say whose
     std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
     QHash<int, sqlite3_stmt*> m_inserimenti;
     sqlite3_stmt* m_aParte = nullptr;
@@ -1205,6 +1364,67 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The schema's tree from page 1: every page of a table kind, reached once, its row ids
+// inside the bounds its parent gives and growing; the rows it holds counted.
+bool AlberoIntero(const File& file, qint64 n, const Limiti& limiti, int profondita, std::vector<bool>& viste,
+                  qint64& righe) {
+    if (profondita > 64 || n < 1 || n > file.pagine || viste[size_t(n)]) return false;
+    viste[size_t(n)] = true;
+    const QByteArray b = file.Leggi(n);
+    if (b.isEmpty()) return false;
+    const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+    const int h = n == 1 ? 100 : 0;
+    const bool interna = p[h] == 0x05;
+    if (!interna && p[h] != 0x0D) return false;
+    const int testata = h + (interna ? 12 : 8), celle = int(Be(p + h + 3, 2));
+    if (testata + 2 * celle > file.utile) return false;
+    Limiti figlio = limiti;
+    for (int i = 0; i < celle; ++i) {
+        const int inizio = int(Be(p + testata + 2 * i, 2));
+        if (inizio < testata + 2 * celle || inizio + 5 > file.utile) return false;
+        const Byte* q = p + inizio + (interna ? 4 : 0);
+        quint64 lunghezza = 0, chiave = 0;
+        if (!interna && !Varint(q, p + file.utile, lunghezza)) return false;
+        if (!Varint(q, p + file.utile, chiave) || !limiti.Tiene(qint64(chiave)) ||
+            (figlio.conMinimo && qint64(chiave) <= figlio.minimo))
+            return false;
+        if (interna) {
+            figlio.massimo = qint64(chiave);
+            if (!AlberoIntero(file, Be(p + inizio, 4), figlio, profondita + 1, viste, righe)) return false;
+        } else {
+            ++righe;
+        }
+        figlio.minimo = qint64(chiave);
+        figlio.conMinimo = true;
+    }
+    if (!interna) return true;
+    figlio.massimo = limiti.massimo;
+    return AlberoIntero(file, Be(p + h + 8, 4), figlio, profondita + 1, viste, righe);
+}
+
+} // namespace
+
+bool SchemaIntero(Connection& cn) {
+    try {
+        const File file(cn, -1);
+        std::vector<bool> viste(size_t(file.pagine + 1), false);
+        qint64 righe = 0;
+        if (!AlberoIntero(file, 1, Limiti(), 0, viste, righe)) return false;
+        sqlite3_stmt* st = nullptr;
+        sqlite3* db = sqliteHandle(cn);
+        qint64 contate = -1;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM main.sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            contate = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return contate == righe;
+    } catch (const DbError&) {
+        return false;
+    }
+}
 
 TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema) {
     sqlite3* db = sqliteHandle(cn);
@@ -1250,11 +1470,13 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
             }
         sqlite3_finalize(st);
     }
-    // Its tree read in its order: a page of another tree in it breaks the order.
+    // Its own tree read in its order (through its key, never a covering index of it,
+    // which reads in the index's): a page of another tree in it breaks the order.
     bool ordinato = !colonne.isEmpty();
     if (ordinato) {
         sqlite3_stmt* st =
-            prepara(QStringLiteral("SELECT %1 FROM main.%2").arg(colonne.join(QStringLiteral(", ")), Citato(tabella)));
+            prepara(QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
+                        .arg(colonne.join(QStringLiteral(", ")), Citato(tabella), Citato(chiave)));
         std::vector<Tenuto> prima(size_t(colonne.size())), ora(size_t(colonne.size()));
         bool primo = true;
         int rc;
@@ -1273,7 +1495,8 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
     }
     if (ordinato) {
         r.recuperate =
-            esegui(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(Citato(schema), Citato(tabella)));
+            esegui(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2 INDEXED BY %3")
+                       .arg(Citato(schema), Citato(tabella), Citato(chiave)));
         r.perdute = 0;
         return r;
     }
@@ -1305,50 +1528,100 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
     try {
         File file(cn, dimensione);
         // The pages of the trees that are not the tables', first: never taken for a row's.
-        file.Segna(1);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM main.sqlite_master WHERE rootpage > 0", -1, &st,
-                               nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                if (!tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))))
-                    file.Segna(sqlite3_column_int64(st, 1));
-        sqlite3_finalize(st);
         // Page 1 holds the schema's tree, which the walk of a table never takes.
+        file.Segna(1, false, 1);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT type, name, rootpage, sql FROM main.sqlite_master WHERE rootpage > 0", -1,
+                               &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))))
+                    continue;
+                const bool indice = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "index") == 0 ||
+                                    Testo(st, 3).contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+                file.Segna(sqlite3_column_int64(st, 2), indice, quint32(sqlite3_column_int64(st, 2)));
+            }
+        sqlite3_finalize(st);
         std::vector<std::unique_ptr<Tavola>> tavole;
         for (const QString& t : tabelle) {
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
             tavole.back()->LeggiIndici();
         }
+        // A page two tables' trees reach (a page of one written over the other's, which
+        // points into it) belongs to the table whose rows its leaves are: the one whose
+        // indexes know them, else the one of their shape, else the first.
+        {
+            std::vector<qint32> giunte(size_t(file.pagine + 1), -1);
+            QHash<qint64, QList<int>> contese;
+            for (const auto& t : tavole) t->Raggiungi(t->Radice(), giunte, contese);
+            for (auto it = contese.cbegin(); it != contese.cend(); ++it) {
+                const QByteArray foglia = file.PrimaFoglia(it.key());
+                int migliore = it.value().front(), punti = -1;
+                bool pari = false;
+                for (int t : it.value()) {
+                    const int a = foglia.isEmpty() ? 0 : tavole[size_t(t)]->Adatta(foglia);
+                    if (a > punti) {
+                        punti = a;
+                        migliore = t;
+                        pari = false;
+                    } else if (a == punti) {
+                        pari = true;
+                    }
+                }
+                file.padroni.insert(it.key(), pari ? it.value().front() : migliore);
+            }
+        }
         // The walk reads the file's pages itself, never through the engine: one
         // transaction for all its writes (the new file, the work tables), not one a row.
         if (propria) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& t : tavole) t->Albero();
-        // Leaves that no tree reached: of the table that lost pages whose indexes name
-        // every row of the leaf, inside the span it lost, when exactly one does. A leaf of
-        // deleted rows (free, its list lost) or of a table not asked for is named by no
-        // index of these.
-        std::vector<Tavola*> guaste;
-        for (const auto& t : tavole)
-            if (t->Guasta()) guaste.push_back(t.get());
-        if (!guaste.empty()) {
-            const std::vector<bool> libere = file.Libere();
+        const std::vector<bool> libere = file.Libere();
+        // An index page no tree reaches (an index's page written over by another of its
+        // pages, its own root by its leaf): an index whose entries have its shape may
+        // have lost it, and is in doubt.
+        {
+            QSet<int> campi;
+            for (qint64 n = 2; n <= file.pagine; ++n) {
+                if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
+                const QByteArray b = file.Leggi(n);
+                if (const int c = CampiDiIndice(b, file.utile); c > 0) campi.insert(c);
+            }
+            if (!campi.isEmpty())
+                for (const auto& t : tavole) t->InDubbio(campi);
+        }
+        for (const auto& t : tavole) t->Giudica();
+        // Leaves that no tree reached: taken back by the table whose believed indexes name
+        // every row of the leaf with its values, when exactly one does. A leaf of deleted
+        // rows (free, its list lost) or of a table not asked for is named by no index of
+        // these; one of a table's shape that no index can place leaves that table's count
+        // of lost rows unknown.
+        {
             Celle celle, trovate;
             for (qint64 n = 2; n <= file.pagine; ++n) {
                 if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
                 const QByteArray b = file.Leggi(n);
-                if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
+                if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D || Be(reinterpret_cast<const Byte*>(b.constData()) + 3, 2) == 0)
+                    continue;
                 Tavola* a = nullptr;
                 int quante = 0;
-                for (Tavola* t : guaste)
+                for (const auto& t : tavole)
                     if (t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
-                        a = t;
+                        a = t.get();
                         ++quante;
                         trovate.swap(celle);
                     }
-                if (quante == 1) a->Prendi(n, trovate);
+                if (quante == 1) {
+                    a->Prendi(n, trovate);
+                } else if (quante == 0 &&
+                           std::none_of(tavole.begin(), tavole.end(), [&](const std::unique_ptr<Tavola>& t) {
+                               return t->TieneTutte(reinterpret_cast<const Byte*>(b.constData()));
+                           })) {
+                    for (const auto& t : tavole)
+                        if (t->SenzaTestimoni() && t->DellaSuaForma(reinterpret_cast<const Byte*>(b.constData())))
+                            t->FuoriAlbero();
+                }
             }
         }
-        for (const auto& t : tavole) t->Confronta();
+        for (const auto& t : tavole) t->MettiDaParteIgnote();
         for (const Riga& r : file.contese)
             if (r.tavola >= 0 && size_t(r.tavola) < tavole.size()) tavole[size_t(r.tavola)]->RigaContesa(r.rowid);
         if (propria && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

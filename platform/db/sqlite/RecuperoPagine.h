@@ -28,29 +28,40 @@ struct TabellaRecuperata {
     qint64 messeDaParte = 0;        // rows a page of the table held that are not provably its own (a page of
     QStringList chiaviMesseDaParte; // another table written in its place), kept in a table of their own:
     QString tabellaMesseDaParte;    // "<table> (righe messe da parte)", with why and the row id of each
-    QStringList indiciRicostruiti;  // indexes that did not read whole, or disagreed with the table's pages
+    QStringList indiciRicostruiti;  // indexes whose own pages did not read as one index
+    bool elencata = true;           // false: the program defines it and the damaged file no longer lists it
 };
+
+// Whether the file's schema (its tree from page 1) reads whole: every page of its kind,
+// reached once, its row ids in the bounds and order its pages give, as many rows as the
+// engine reads. When it does not, a table the program defines and the file no longer
+// lists was lost with it.
+bool SchemaIntero(Connection& cn);
 
 // Copies every row the pages of the tables `tabelle` of the open file still hold into
 // the tables of the same names in the attached schema `schema` (made with the same
-// columns, empty), walking each table's tree page by page. A row is decided on evidence
-// about that row: one whose row id lies outside the bounds its parent page gives, or
-// whose values are of another shape than the table's, is set aside; so is one that an
-// index of the table does not know, when that index reads whole, in its order, and
-// agrees with the table's pages (an index that knows some rows of a leaf and not the
-// others of the same leaf, or none at all, is judged damaged: rebuilt, never believed).
-// A row an index still believed names that no page held is counted lost. The rows set
-// aside go to a table of their own in `schema`. A record's overflow chain is followed
-// only through pages no tree and no other chain holds, to its exact length. A leaf that
-// no tree reaches any more (the page above it lost) goes to the table that lost pages
-// only when its row ids lie in the span the table lost and the table's indexes name
-// every row of it: a leaf of deleted rows is never taken. The pages are read as they
-// are in the file: the caller holds the file exclusively and has emptied its log into
-// it. Raises when a table whose every page was read gives another count of rows than a
-// scan of it. `dimensione`, when known, is the file's size before the caller's lock
-// wrote its header (a write fills a file cut inside a page up to whole pages): the page
-// cut by the file's end is read as lost. What it keeps in memory grows with the file's
-// pages, not its rows: the indexes' entries go to work tables on disk.
+// columns, empty), walking each table's tree page by page. Every index of a table whose
+// own pages read whole and in order is a witness: a row it does not know, or whose
+// values it contradicts, is set aside (so is one whose row id lies outside the bounds
+// its parent page gives, or whose values are of another shape than the table's); a row
+// it names that no page held is counted lost. An index is judged damaged by its own
+// pages only: read by the engine out of order or not whole, or, when one of its pages is
+// reached from another tree too, has the bytes of another tree's page or an index page
+// of its shape lies out of every tree, when it does not know a row its table's pages
+// hold. A page two trees reach belongs to the tree of its kind whose bounds it fits, and
+// between two tables to the one whose indexes know its rows. The rows set aside go to a
+// table of their own in `schema`. A record's overflow chain is followed only through
+// pages no tree and no other chain holds, to its exact length, and only for a row inside
+// its page's bounds. A leaf that no tree reaches (the page above it lost or written over)
+// goes to the table whose believed indexes name every row of it with its values, when
+// exactly one does: a leaf of deleted rows is never taken; one of a table's shape that no
+// index can place leaves that table's count of lost rows unknown. The pages are read as
+// they are in the file: the caller holds the file exclusively and has emptied its log
+// into it. Raises when a table whose every page was read gives another count of rows
+// than a scan of it. `dimensione`, when known, is the file's size before the caller's
+// lock wrote its header (a write fills a file cut inside a page up to whole pages): the
+// page cut by the file's end is read as lost. What it keeps in memory grows with the
+// file's pages, not its rows: the indexes' entries go to work tables on disk.
 // A table without row ids (a tree of its key) copied by a scan into `schema`: whole when
 // it reads in its key's order; else none of its rows can be told its own, and every one
 // goes to its table of rows set aside.
