@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -301,6 +302,51 @@ TEST_F(RecuperoOgniPagina, OgniDannoDiOgniPagina) {
     // definition to read are refused.
     EXPECT_GT(recuperi, 4 * (rifiutati + nonVisti))
         << recuperi << " recovered, " << rifiutati << " refused, " << nonVisti << " not seen";
+}
+
+// A leaf of the chart written over by the leaf of its twin in the same place (the same
+// codes under the same row ids, other descriptions): the twin's rows are set aside, never
+// taken as the chart's, and the chart's own rows of that leaf are lost and named by the
+// whole code of the account (group, account, sub-account), not by a group many share.
+TEST_F(RecuperoOgniPagina, FogliaDelGemelloAlPostoDiUnaFoglia) {
+    const Originale& o = Fixture();
+    std::vector<qint64> proprie, gemelle;
+    for (const auto& [n, p] : o.pagine) {
+        if (p.tipo != QLatin1String("leaf")) continue;
+        if (p.albero == kTabelle[0]) proprie.push_back(n);
+        if (p.albero == kTabelle[1]) gemelle.push_back(n);
+    }
+    ASSERT_GE(proprie.size(), 2u);
+    ASSERT_GE(gemelle.size(), 2u);
+    QByteArray b = o.byte;
+    b.replace((proprie[1] - 1) * kPagina, kPagina, Byte(gemelle[1]));
+    const QString f = dir.filePath(QStringLiteral("GEMELLI.MDB"));
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(b), b.size());
+    }
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file)) << trovato.join(u';').toStdString();
+    const db::TabellaRecuperata* conti = nullptr;
+    for (const db::TabellaRecuperata& r : recuperate)
+        if (r.nome == kTabelle[0]) conti = &r;
+    ASSERT_NE(conti, nullptr);
+    const qint64 nellaFoglia = o.pagine.at(proprie[1]).celle;
+    EXPECT_EQ(conti->recuperate, 150 - nellaFoglia);
+    EXPECT_EQ(conti->perdute, nellaFoglia);
+    EXPECT_EQ(conti->messeDaParte, o.pagine.at(gemelle[1]).celle);
+    EXPECT_EQ(conti->colonnaChiave, QStringLiteral("Gruppo, Conto, Sottoconto"));
+    ASSERT_FALSE(conti->chiaviPerdute.isEmpty());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[1-6] 0[1-5]( 00[1-4])?$")).match(conti->chiaviPerdute.front()).hasMatch())
+        << conti->chiaviPerdute.join(u',').toStdString();
+    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+    EXPECT_EQ(Righe(*cn, QStringLiteral("SELECT count(*) FROM [Piano Dei Conti] WHERE [Descrizione] LIKE 'Voce %'")),
+              QStringList{QStringLiteral("0")});
+    cn->Close();
+    EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
 }
 
 } // namespace recupero_ogni_pagina

@@ -518,10 +518,10 @@ public:
                 QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
             indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
             Esegui(QStringLiteral(
-                       "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave)")
+                       "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave, resto TEXT)")
                        .arg(Citato(indice.tabella)));
             sqlite3_stmt* metti =
-                Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?)").arg(Citato(indice.tabella)));
+                Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?, ?)").arg(Citato(indice.tabella)));
             sqlite3_stmt* st = Prepara(sql);
             std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
             qint64 primaId = 0, ordine = 0;
@@ -534,6 +534,7 @@ public:
                 qint64 id;
                 quint64 impronta;
                 Tenuto chiave;
+                std::string resto; // the key's other values, as text: what names a row with the first
             };
             std::vector<Voce> lotto;
             const auto scrivi = [&] {
@@ -554,6 +555,10 @@ public:
                         sqlite3_bind_blob(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
                     else
                         sqlite3_bind_null(metti, 4);
+                    if (indice.colonne.size() > 1)
+                        sqlite3_bind_text(metti, 5, v.resto.data(), int(v.resto.size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(metti, 5);
                     if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
                 }
                 sqlite3_reset(metti);
@@ -576,7 +581,13 @@ public:
                 ImprontaValori imp;
                 imp.Intero(id);
                 for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
-                lotto.push_back(Voce{id, imp.Valore(), ora.front()});
+                std::string resto;
+                for (size_t k = 1; k < indice.colonne.size(); ++k) {
+                    if (k > 1) resto += ' ';
+                    if (const unsigned char* t = sqlite3_column_text(st, int(k) + 1))
+                        resto.append(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, int(k) + 1)));
+                }
+                lotto.push_back(Voce{id, imp.Valore(), ora.front(), std::move(resto)});
                 if (lotto.size() >= 20000) scrivi();
                 prima.swap(ora);
                 primaId = id;
@@ -793,9 +804,14 @@ public:
                 QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
                 QString());
             if (!m_esito.colonnaChiave.isEmpty()) {
-                sqlite3_stmt* st = Prepara(
-                    QStringLiteral("SELECT %1 FROM %2.%3")
-                        .arg(Citato(m_esito.colonnaChiave), Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)));
+                // The same columns as the lost rows' names (several, joined as they are).
+                const QStringList nomi = m_esito.colonnaChiave.split(QStringLiteral(", "));
+                QStringList parti;
+                for (const QString& c : nomi) parti << QStringLiteral("coalesce(%1, '')").arg(Citato(c));
+                const QString espressione = nomi.size() == 1 ? Citato(nomi.front())
+                                                             : QStringLiteral("trim(%1)").arg(parti.join(QStringLiteral(" || ' ' || ")));
+                sqlite3_stmt* st = Prepara(QStringLiteral("SELECT %1 FROM %2.%3")
+                                               .arg(espressione, Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)));
                 std::vector<Chiave> chiavi;
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     chiavi.push_back(ChiaveDi(st, 0));
@@ -820,7 +836,9 @@ private:
     QString Dubbie() const { return QStringLiteral("ravo_recupero_%1_dubbie").arg(m_numero); }
 
     // The rows the indexes still believed name and no page held: counted, and named by
-    // the index whose first value tells them apart best (the primary key when it reads).
+    // the index whose key tells them apart best (the table's key when it reads): by the
+    // key's first value when few lost rows share each, else by the whole key (an account
+    // by its group, account and sub-account, never by a group many accounts share).
     void Perdute() {
         QStringList unione;
         for (const Indice& i : m_indici)
@@ -831,29 +849,48 @@ private:
                                      .arg(unione.join(QStringLiteral(" UNION ")), tenute),
                                  QString());
         if (m_esito.perdute == 0) return;
+        const qint64 perdute = m_esito.perdute;
         const Indice* scelto = nullptr;
         qint64 distinti = 0;
+        bool intera = false;
         for (const Indice& i : m_indici) {
             if (i.guasto) continue;
-            const qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1 WHERE id NOT IN %2")
-                                        .arg(Citato(i.tabella), tenute),
-                                    QString());
-            // The table's key first, when it tells them apart; else the index that tells most.
-            const bool chiave = i.genere < 2 && (d > 1 || m_esito.perdute == 1);
-            const bool sceltaChiave = scelto && scelto->genere < 2 && (distinti > 1 || m_esito.perdute == 1);
-            if (!scelto || (chiave && !sceltaChiave) || (!sceltaChiave && d > distinti)) {
+            qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1 WHERE id NOT IN %2")
+                                  .arg(Citato(i.tabella), tenute),
+                              QString());
+            bool tutta = false;
+            if (i.colonne.size() > 1 && d * 4 < perdute) {
+                d = Intero(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT chiave, resto FROM temp.%1 WHERE id "
+                                          "NOT IN %2)")
+                               .arg(Citato(i.tabella), tenute),
+                           QString());
+                tutta = true;
+            }
+            // The table's key first, when it tells them apart; else the index that tells most,
+            // between equals the one made first (the engine lists the last made first): the
+            // schema's first index is the code's.
+            const bool chiave = i.genere < 2 && (d > 1 || perdute == 1);
+            const bool sceltaChiave = scelto && scelto->genere < 2 && (distinti > 1 || perdute == 1);
+            if (!scelto || (chiave && !sceltaChiave) || (!sceltaChiave && d >= distinti)) {
                 scelto = &i;
                 distinti = d;
+                intera = tutta;
             }
         }
         // A value that all the lost rows share does not name them.
-        if (!scelto || (distinti < 2 && m_esito.perdute > 1 && scelto->genere == 2)) return;
-        m_esito.colonnaChiave = m_colonne[scelto->colonne.front()];
-        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT chiave FROM temp.%1 WHERE id NOT IN %2 ORDER BY ordine")
+        if (!scelto || (distinti < 2 && perdute > 1)) return;
+        QStringList colonne;
+        for (size_t k = 0; k < (intera ? scelto->colonne.size() : 1); ++k) colonne << m_colonne[scelto->colonne[k]];
+        m_esito.colonnaChiave = colonne.join(QStringLiteral(", "));
+        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT chiave, resto FROM temp.%1 WHERE id NOT IN %2 ORDER BY ordine")
                                        .arg(Citato(scelto->tabella), tenute));
         std::vector<Chiave> chiavi;
         while (chiavi.size() < 20 && sqlite3_step(st) == SQLITE_ROW) {
-            const Chiave k = ChiaveDi(st, 0);
+            Chiave k = ChiaveDi(st, 0);
+            if (intera) {
+                k.numero = false;
+                k.testo = (k.testo + QLatin1Char(' ') + Testo(st, 1)).trimmed();
+            }
             if (chiavi.empty() || !(chiavi.back() == k)) chiavi.push_back(k);
         }
         sqlite3_finalize(st);
