@@ -1,4 +1,5 @@
 #include "ActiveBar.h"
+#include "TastiDellaFinestra.h"
 #include <QApplication>
 #include <QPointer>
 #include <QStatusTipEvent>
@@ -156,8 +157,10 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
     m_action->setObjectName(name);
     // A change of caption or keys (made here or on the action itself) decides again
     // whether the button shows the marked letter.
-    if (!separator && !m_box && !m_label && band->Type() == BandType::Toolbar)
+    if (!separator && !m_box && !m_label && band->Type() == BandType::Toolbar) {
         connect(m_action, &QAction::changed, this, &ActiveBarTool::syncLettera);
+        m_action->installEventFilter(new KeyFilter([this](QObject*, QEvent* e) { return apriMenuDalTasto(e); }, m_action));
+    }
     connect(m_action, &QAction::triggered, this, [this](bool checked) {
         // The click does not move a two-state tool: the window sets the state.
         if (m_action->isCheckable()) m_action->setChecked(!checked);
@@ -188,6 +191,17 @@ bool ActiveBarTool::filterKey(QObject*, QEvent* e) {
     if (k == 0) return true;   // dropped
     if (k == 8) m_edit->backspace();
     else m_edit->insert(QString(QChar(char16_t(k))));
+    return true;
+}
+
+bool ActiveBarTool::apriMenuDalTasto(QEvent* e) {
+    // The key of a tool that opens a menu opens it under the tool, as a click on the
+    // tool's arrow does: its items are the commands.
+    if (e->type() != QEvent::Shortcut || !m_action->menu() || !m_action->isEnabled()) return false;
+    auto* tb = qobject_cast<QToolBar*>(m_band->widget());
+    auto* b = tb ? qobject_cast<QToolButton*>(tb->widgetForAction(m_action)) : nullptr;
+    if (!b || !b->isVisible()) return false;
+    b->showMenu();
     return true;
 }
 
@@ -359,7 +373,11 @@ QToolBar* ActiveBarBand::toolBar() const { return qobject_cast<QToolBar*>(m_widg
 
 // ---- Bar ----
 
-ActiveBar::ActiveBar(QWidget* owner, const QString& name) : QObject(owner), m_owner(owner) { setObjectName(name); }
+ActiveBar::ActiveBar(QWidget* owner, const QString& name) : QObject(owner), m_owner(owner) {
+    setObjectName(name);
+    // The tools' keys are the window's from any of its fields.
+    client::InstallaTastiDellaFinestra();
+}
 
 ActiveBar::~ActiveBar() = default;
 

@@ -98,6 +98,7 @@ private:
     void syncVisible();
     void syncLettera();
     bool filterKey(QObject* o, QEvent* e);
+    bool apriMenuDalTasto(QEvent* e);
 
     ActiveBarBand* m_band;
     QString m_name;

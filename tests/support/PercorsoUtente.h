@@ -275,6 +275,9 @@ protected:
         client::modRavoClient::AzzeraValoriAzienda();
         client::modRavoClient::AzzeraProgrammaTerminato();
         client::modRavoClient::setTerminaProgramma([this] { m_terminato = true; });
+        // The test's desktop names no program for any file, whatever the machine's own
+        // desktop has: the program shows a text in its own viewer, on every platform.
+        client::modComuniRavo::RegistraGestoreDesktop([](const QString&) { return false; });
         InstallaRisorse();
         const QString archivi = m_home.path() + QStringLiteral("/ARCHIVI");
         QDir().mkpath(archivi);
@@ -290,6 +293,7 @@ protected:
         client::modRavoClient::ChiudiDatabase();
         client::modRavoClient::RilasciaOggettiGlobali();
         client::modRavoClient::setTerminaProgramma(nullptr);
+        client::modComuniRavo::RegistraGestoreDesktop(nullptr);
         client::modRavoClient::AzzeraValoriAzienda();
         qputenv("RAVO_HOME", m_homePrima);
         DbTest::TearDown();

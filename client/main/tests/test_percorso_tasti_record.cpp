@@ -1,0 +1,427 @@
+// Every record window of the menu keyed by its own command keys from each kind of
+// field it has, as the user presses them on the platform the program runs on (the
+// X11 one gives a text box editing keys of its own: Ctrl+U erases the line, Ctrl+E
+// goes to its end). Each key must run its command and nothing else: the next record
+// shown, the deletion asked, the window cleared, the change undone, the window
+// closed; the field the key was pressed in never takes the key.
+#include "PercorsoUtente.h"
+#include "controls/FormRegistry.h"
+#include "fields/FormAnagrafica.h"
+#include "inputs/CampoImporto.h"
+#include "inputs/TextBoxDate.h"
+#include "main/frmMainMenu.h"
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace test_percorso_tasti_record {
+
+// A key pressed with Control that reached a widget of the window as a key press:
+// a field took the window's key for its own editing.
+class SpiaTasti : public QObject {
+public:
+    SpiaTasti(QWidget* finestra, QKeyCombination tasto) : m_finestra(finestra), m_tasto(tasto) {
+        qApp->installEventFilter(this);
+    }
+    ~SpiaTasti() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && m_finestra &&
+            (o == m_finestra || m_finestra->isAncestorOf(static_cast<QWidget*>(o))) &&
+            static_cast<QKeyEvent*>(e)->keyCombination() == m_tasto)
+            presoDa = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        return false;
+    }
+    QString presoDa;
+
+private:
+    QPointer<QWidget> m_finestra;
+    QKeyCombination m_tasto;
+};
+
+// The kind of field the focus is in, named for messages; empty for a control that
+// is not a field (a button, a tab).
+QString TipoCampo(QWidget* f, QWidget* finestra) {
+    for (QWidget* w = f; w && w != finestra; w = w->parentWidget()) {
+        if (qobject_cast<client::TextBoxDate*>(w)) return QStringLiteral("data");
+        if (qobject_cast<client::CampoImporto*>(w)) return QStringLiteral("importo");
+    }
+    if (auto* t = qobject_cast<QLineEdit*>(f)) {
+        if (t->isReadOnly()) return {};
+        return t->inputMask().isEmpty() ? QStringLiteral("testo") : QStringLiteral("maschera");
+    }
+    if (qobject_cast<QCheckBox*>(f)) return QStringLiteral("spunta");
+    if (qobject_cast<QRadioButton*>(f)) return QStringLiteral("opzione");
+    if (qobject_cast<QComboBox*>(f)) return QStringLiteral("lista");
+    if (qobject_cast<QAbstractItemView*>(f)) return QStringLiteral("griglia");
+    if (qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QTextEdit*>(f)) return QStringLiteral("note");
+    return {};
+}
+
+// What a field shows: a key that edited it changes it (a key taken for the caret
+// alone is caught by the spy, as a key the field took).
+QString TestoDi(QWidget* f) {
+    if (auto* t = qobject_cast<QLineEdit*>(f)) return t->text();
+    if (auto* c = qobject_cast<QCheckBox*>(f)) return c->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+    if (auto* r = qobject_cast<QRadioButton*>(f)) return r->isChecked() ? QStringLiteral("(x)") : QStringLiteral("( )");
+    if (auto* c = qobject_cast<QComboBox*>(f)) return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(f)) return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(f)) return t->toPlainText();
+    if (auto* v = qobject_cast<QAbstractItemView*>(f))
+        return v->currentIndex().data().toString() + QLatin1Char('@') + QString::number(v->currentIndex().row());
+    return {};
+}
+
+// The record tools of the window's band with a key of their own, in the order they
+// are pressed: those that keep the record first, the moves, then those that clear.
+std::vector<ActiveBarTool*> StrumentiConTasto(ActiveBar* barra) {
+    static const QStringList ordine = {QStringLiteral("mnuRipristina"), QStringLiteral("mnuCancella"),
+                                       QStringLiteral("mnuStampa"),     QStringLiteral("mnuSuccessivo"),
+                                       QStringLiteral("mnuPrecedente"), QStringLiteral("mnuNuovo"),
+                                       QStringLiteral("mnuPulisci"),    QStringLiteral("mnuEsci")};
+    std::vector<ActiveBarTool*> v;
+    for (const QString& nome : ordine)
+        if (ActiveBarTool* t = barra->Tool(QStringLiteral("tlbStandard"), nome);
+            t && t->Visible() && t->Enabled() && !t->ShortCuts().isEmpty())
+            v.push_back(t);
+    return v;
+}
+
+struct FinestraRecord {
+    std::vector<VoceMenu> menu;
+    QString finestra;
+};
+
+class TastiDelRecord : public ProgrammaAvviato {
+public:
+    void SetUp() override {
+        ProgrammaAvviato::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Two records in every record window's table, so that each key has a record to act on.
+        struct Righe {
+            const char* tabella;
+            const char* colonne;
+            const char* valori[2];
+        };
+        const Righe righe[] = {
+            {"[Anagrafica Clienti]",
+             "[Codice Cliente], [Ragione Sociale], [Codice Nazione], [SottocontoApparten], [Codice Pagamento]",
+             {"'000061', 'ROSSI SPA', 'IT', '0601001', '001'", "'000062', 'VERDI SRL', 'IT', '0601001', '001'"}},
+            {"[Anagrafica Fornitori]",
+             "[Codice Cliente], [Ragione Sociale], [Codice Nazione], [SottocontoApparten], [Codice Pagamento]",
+             {"'000061', 'NERI SPA', 'IT', '1401001', '001'", "'000062', 'BIANCHI SRL', 'IT', '1401001', '001'"}},
+            {"[Lingue]", "[Codice], [Descrizione]", {"'1', 'INGLESE'", "'2', 'TEDESCO'"}},
+            {"[Gruppi cli/for]",
+             "[Codice gruppo], [Descrizione gruppo]",
+             {"'000001', 'GRANDI'", "'000002', 'PICCOLI'"}},
+            {"[Anagrafica Agenti]",
+             "[Codice Agente], [Ragione Sociale], [Codice Nazione]",
+             {"'000001', 'BIANCHI', 'IT'", "'000002', 'VERDI', 'IT'"}},
+            {"[Zone Sottozone]",
+             "[Codice Zona], [Codice Sottozona], [Descrizione]",
+             {"'Z1', '', 'NORD'", "'Z2', '', 'SUD'"}},
+            {"[Banche Clienti]",
+             "[Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI]",
+             {"'03069', '', 'BANCA UNO', '03069'", "'05034', '', 'BANCA DUE', '05034'"}},
+            {"[Banche Azienda]",
+             "[Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB]",
+             {"'03069', '01600', 'BANCA UNO', '03069', '01600'",
+              "'03069', '01601', 'BANCA UNO SEDE', '03069', '01601'"}},
+            {"[Spedizioni]", "[Tipo record], [Codice], [Descrizione]", {"'1', '01', 'SCATOLA'", "'1', '02', 'CASSA'"}},
+            // The price lists hold "01" already.
+            {"[Anagrafica Listini]", "[Numero Listino], [Descrizione Listino]", {"'02', 'LISTINO DUE'", nullptr}},
+            {"[CespitiCategorie]",
+             "[CodiceCategoria], [DescrizioneCategoria], [PercAmmOrdFisc]",
+             {"'MACC', 'Macchinari', 15", nullptr}},
+            {"[Cespiti]",
+             "[CodiceCespite], [DescrizioneCespite], [CodiceCategoria]",
+             {"'C1', 'TORNIO', 'MACC'", "'C2', 'FRESA', 'MACC'"}},
+        };
+        for (const Righe& r : righe)
+            for (const char* v : r.valori)
+                if (v)
+                    cn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(QLatin1String(r.tabella), QLatin1String(r.colonne), QLatin1String(v)));
+    }
+
+    // The record windows of the menu: each command of a child window whose window
+    // keeps records by a key, with its path of menu letters.
+    std::vector<FinestraRecord> finestreDelMenu() {
+        std::vector<FinestraRecord> out;
+        std::map<QString, bool> diRecord;
+        const auto banda = [](const QString& nome) -> const frmMainMenu::BandDef* {
+            for (const frmMainMenu::BandDef& b : frmMainMenu::Bande())
+                if (b.name == nome) return &b;
+            return nullptr;
+        };
+        std::function<void(const QString&, std::vector<VoceMenu>)> visita = [&](const QString& nome,
+                                                                                std::vector<VoceMenu> via) {
+            const frmMainMenu::BandDef* b = banda(nome);
+            if (!b) return;
+            for (const frmMainMenu::ToolDef& t : b->tools) {
+                if (t.name == QLatin1String("|") || t.caption.isEmpty()) continue;
+                std::vector<VoceMenu> qui = via;
+                m_nomi.push_back(b->name.toUtf8());
+                m_nomi.push_back(t.name.toUtf8());
+                qui.push_back({m_nomi[m_nomi.size() - 2].constData(), m_nomi.back().constData()});
+                if (!t.subBand.isEmpty()) {
+                    visita(t.subBand, qui);
+                    continue;
+                }
+                const frmMainMenu::ComandoDef* c = frmMainMenu::Comando(t.name);
+                if (!c || c->kind != frmMainMenu::Kind::Child || !frmMain::ComandoDisponibile(t.name)) continue;
+                if (!m->acbControlli()->Tool(b->name, t.name) || !m->acbControlli()->Tool(b->name, t.name)->Enabled())
+                    continue;
+                auto [it, nuovo] = diRecord.try_emplace(c->finestra, false);
+                if (nuovo) {
+                    std::unique_ptr<QWidget> w(FormRegistry::Create(c->finestra));
+                    auto* f = dynamic_cast<client::FormAnagrafica*>(w.get());
+                    it->second =
+                        f && qobject_cast<QLineEdit*>(f->linkCampoCodice()) &&
+                        f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuSuccessivo")) &&
+                        f->acbControlli->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuSuccessivo"))
+                            ->Visible();
+                }
+                if (it->second) out.push_back({qui, c->finestra});
+            }
+        };
+        visita(QStringLiteral("mnuMenu"), {});
+        return out;
+    }
+
+    QWidget* apri(const FinestraRecord& f) {
+        const auto& v = f.menu;
+        switch (v.size()) {
+        case 2: return apriDalMenu({v[0], v[1]});
+        case 3: return apriDalMenu({v[0], v[1], v[2]});
+        case 4: return apriDalMenu({v[0], v[1], v[2], v[3]});
+        default: ADD_FAILURE() << "menu path of " << v.size(); return nullptr;
+        }
+    }
+
+    // Tab until the focus is in `campo` (a group of options: on the one chosen).
+    static bool TabA(QWidget* finestra, QWidget* campo, QStringList* visti = nullptr) {
+        const bool opzione = qobject_cast<QRadioButton*>(campo);
+        for (int i = 0; i < 200; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (f && (f == campo || campo->isAncestorOf(f))) return true;
+            if (f && opzione && qobject_cast<QRadioButton*>(f) && f->parentWidget() == campo->parentWidget())
+                return true;
+            if (!f || !finestra->isAncestorOf(f)) return false;
+            if (visti && i < 5) *visti << NomeFuoco();
+            Tab();
+        }
+        return false;
+    }
+
+    // A key pressed with Control from the focus; a menu or a modal window it opens (a
+    // print's destination, a list) is closed and named in `aperte`, as is a child
+    // window it opened.
+    void tastoControllo(Qt::Key k, QStringList& aperte) {
+        const qsizetype figli = m->mdiArea()->subWindowList().size();
+        QTimer chiudi;
+        chiudi.setInterval(20);
+        QObject::connect(&chiudi, &QTimer::timeout, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                aperte << menu->objectName();
+                menu->close();
+            } else if (QWidget* modale = QApplication::activeModalWidget()) {
+                aperte << modale->objectName();
+                modale->close();
+            }
+        });
+        chiudi.start();
+        Tasto(k, Qt::ControlModifier);
+        chiudi.stop();
+        const QList<QMdiSubWindow*> subs = m->mdiArea()->subWindowList();
+        for (qsizetype i = figli; i < subs.size(); ++i) {
+            aperte << (subs[i]->widget() ? subs[i]->widget()->objectName() : QString());
+            subs[i]->close();
+        }
+    }
+
+    // Every key of one record window from one field of each kind it has.
+    void provaFinestra(const FinestraRecord& fr, QStringList& provate) {
+        ui.messages.clear();
+        QPointer<QWidget> w = apri(fr);
+        ASSERT_NE(w, nullptr);
+        auto* fa = dynamic_cast<client::FormAnagrafica*>(w.data());
+        ASSERT_NE(fa, nullptr);
+        auto* chiave = qobject_cast<QLineEdit*>(fa->linkCampoCodice());
+        ASSERT_NE(chiave, nullptr);
+        // From the empty key Ctrl+U shows the last record, Ctrl+P then the one before:
+        // the record the keys start from, with a next one.
+        ASSERT_TRUE(TabA(w, chiave)) << NomeFuoco().toStdString();
+        QStringList aperte;
+        tastoControllo(Qt::Key_U, aperte);
+        const QString secondo = chiave->text();
+        tastoControllo(Qt::Key_P, aperte);
+        const QString primo = chiave->text();
+        if (primo.trimmed().isEmpty() || secondo == primo) {
+            // A window whose table holds fewer than two records here: nothing to move to.
+            ASSERT_TRUE(chiudiConTasto(w));
+            return;
+        }
+        provate << fr.finestra;
+
+        // One field of each kind, in the order Tab reaches them from the key.
+        std::vector<std::pair<QString, QPointer<QWidget>>> campi;
+        {
+            QWidget* inizio = QApplication::focusWidget();
+            for (int i = 0; i < 80; ++i) {
+                QWidget* f = QApplication::focusWidget();
+                if (!f || !w->isAncestorOf(f) || (i > 0 && f == inizio)) break;
+                const QString tipo = TipoCampo(f, w);
+                if (!tipo.isEmpty() && f->isEnabled() &&
+                    std::none_of(campi.begin(), campi.end(), [&](const auto& c) { return c.first == tipo; }))
+                    campi.emplace_back(tipo, f);
+                Tab();
+            }
+        }
+        ASSERT_FALSE(campi.empty());
+        const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(fa->acbControlli);
+        bool chiusa = false;
+        QString testoDelPrimo; // the field on the first record, before Successivo
+        for (size_t c = 0; c < campi.size() && !chiusa; ++c) {
+            const auto& [tipo, campo] = campi[c];
+            for (ActiveBarTool* t : strumenti) {
+                const QString nome = t->Name();
+                // The window closes once, from the last kind of field.
+                if (nome == QLatin1String("mnuEsci") && c + 1 < campi.size()) continue;
+                SCOPED_TRACE((tipo + QLatin1Char(' ') + nome + QLatin1Char(' ') + t->ShortCuts().value(0).toString())
+                                 .toStdString());
+                // The record shown again where a key before cleared the window, as at the start.
+                if (chiave->text() != primo && nome != QLatin1String("mnuPrecedente")) {
+                    ASSERT_TRUE(chiave->text().trimmed().isEmpty()) << chiave->text().toStdString();
+                    ASSERT_TRUE(TabA(w, chiave)) << NomeFuoco().toStdString();
+                    tastoControllo(Qt::Key_U, aperte);
+                    tastoControllo(Qt::Key_P, aperte);
+                    ASSERT_EQ(chiave->text().toStdString(), primo.toStdString()) << messaggi().toStdString();
+                }
+                ASSERT_TRUE(campo) << "the field is gone";
+                QStringList visti;
+                ASSERT_TRUE(TabA(w, campo, &visti))
+                    << "Tab never came back to the field " << campo->objectName().toStdString() << "; Tab went "
+                    << visti.join(u' ').toStdString() << "; key " << chiave->text().toStdString() << "; "
+                    << messaggi().toStdString();
+                QPointer<QWidget> fuoco = QApplication::focusWidget();
+                const QString stampato = TestoDi(fuoco);
+                // Ripristina undoes a change: the field changed first (typed over, or ticked).
+                const bool cambia = nome == QLatin1String("mnuRipristina") &&
+                                    (tipo == QLatin1String("testo") || tipo == QLatin1String("spunta"));
+                if (cambia) {
+                    if (tipo == QLatin1String("spunta"))
+                        Tasto(Qt::Key_Space);
+                    else
+                        Scrivi(QStringLiteral("Z"));
+                    ASSERT_NE(TestoDi(fuoco).toStdString(), stampato.toStdString()) << "the field took no change";
+                }
+                const QString prima = cambia ? stampato : TestoDi(fuoco);
+                const Qt::Key k = t->ShortCuts().value(0)[0].key();
+                ui.messages.clear();
+                if (nome == QLatin1String("mnuCancella")) ui.answer(vbNo);
+                QStringList cliccati;
+                const QMetaObject::Connection conn = QObject::connect(fa->acbControlli, &ActiveBar::ToolClick, fa,
+                                                                      [&](ActiveBarTool* x) { cliccati << x->Name(); });
+                QStringList aperteOra;
+                {
+                    SpiaTasti spia(w, QKeyCombination(Qt::ControlModifier, k));
+                    tastoControllo(k, aperteOra);
+                    EXPECT_TRUE(spia.presoDa.isEmpty()) << "the key went to " << spia.presoDa.toStdString();
+                }
+                if (w) QObject::disconnect(conn);
+                // A tool that opens a menu opens it; any other runs its command.
+                if (QMenu* menu = t->action()->menu()) {
+                    EXPECT_TRUE(aperteOra.contains(menu->objectName()))
+                        << "the key opened no menu: " << aperteOra.join(u' ').toStdString();
+                } else {
+                    EXPECT_EQ(cliccati.join(u' ').toStdString(), nome.toStdString())
+                        << "the key did not run its command";
+                }
+                if (nome == QLatin1String("mnuEsci")) {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 3000))
+                        << "the window stayed open";
+                    chiusa = true;
+                    break;
+                }
+                ASSERT_TRUE(w) << "the window closed";
+                if (nome == QLatin1String("mnuSuccessivo")) {
+                    testoDelPrimo = prima;
+                    EXPECT_NE(chiave->text().toStdString(), primo.toStdString()) << "the next record was not shown";
+                } else if (nome == QLatin1String("mnuPrecedente")) {
+                    // Pressed after Successivo: back on the first record, the field as it was.
+                    EXPECT_EQ(chiave->text().toStdString(), primo.toStdString()) << "the record before was not shown";
+                    if (fuoco) {
+                        EXPECT_EQ(TestoDi(fuoco).toStdString(), testoDelPrimo.toStdString());
+                    }
+                } else if (nome == QLatin1String("mnuNuovo") || nome == QLatin1String("mnuPulisci")) {
+                    EXPECT_TRUE(chiave->text().trimmed().isEmpty())
+                        << "the window was not cleared: " << chiave->text().toStdString() << "; "
+                        << messaggi().toStdString();
+                } else {
+                    EXPECT_EQ(chiave->text().toStdString(), primo.toStdString());
+                    if (fuoco) {
+                        EXPECT_EQ(TestoDi(fuoco).toStdString(), prima.toStdString())
+                            << (cambia ? "the change was not undone" : "the field changed");
+                    }
+                    if (nome == QLatin1String("mnuCancella")) {
+                        EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(),
+                                                [](const auto& x) { return (x.style & 7) != vbOKOnly; }))
+                            << "the deletion was not asked; " << messaggi().toStdString();
+                    }
+                    if (nome == QLatin1String("mnuStampa")) {
+                        EXPECT_FALSE(aperteOra.isEmpty() && ui.messages.empty()) << "the print opened nothing";
+                    }
+                }
+            }
+        }
+        if (w) {
+            ASSERT_TRUE(chiudiConTasto(w)) << messaggi().toStdString();
+        }
+    }
+
+private:
+    std::deque<QByteArray> m_nomi; // the menu names the paths point at
+};
+
+TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDiOgniFinestra) {
+    avvia();
+    const std::vector<FinestraRecord> finestre = finestreDelMenu();
+    QStringList provate;
+    for (const FinestraRecord& fr : finestre) {
+        SCOPED_TRACE(fr.finestra.toStdString());
+        provaFinestra(fr, provate);
+        // A window a failure left open goes, so the next one starts alone.
+        for (QMdiSubWindow* s : m->mdiArea()->subWindowList()) {
+            if (auto* f = dynamic_cast<client::FormAnagrafica*>(s->widget())) f->DatiModificati = false;
+            s->close();
+        }
+        QApplication::processEvents();
+    }
+    // Every record window is swept but those whose records this company does not
+    // hold two of (a journal's history, transfer lists, asset movements, public
+    // contracts, the shared registry).
+    const QStringList senzaRecord = {QStringLiteral("frmAnagraficheComuni"), QStringLiteral("frmPAContratti"),
+                                     QStringLiteral("frmDistinteBonifici"), QStringLiteral("frmStoricoPrimaNota"),
+                                     QStringLiteral("frmCespitiMovimenti")};
+    for (const FinestraRecord& fr : finestre)
+        EXPECT_TRUE(provate.contains(fr.finestra) || senzaRecord.contains(fr.finestra))
+            << fr.finestra.toStdString() << " not swept";
+    EXPECT_GE(provate.size(), 15) << provate.join(u' ').toStdString();
+}
+
+RAVO_BOTH_KINDS(TastiDelRecord);
+
+} // namespace test_percorso_tasti_record
