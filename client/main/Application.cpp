@@ -23,6 +23,7 @@
 #include "runtime/ScritturaFile.h"
 #include <QTimer>
 #include <QTranslator>
+#include <csignal>
 #include <filesystem>
 
 namespace ravo {
@@ -77,7 +78,10 @@ private:
 };
 } // namespace
 
+void PreparaSegnali() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void initApplication(QApplication& app) {
+    PreparaSegnali();
     db::TrattieniMemoriaRisultati();
     app.installEventFilter(new RestituzioneMemoriaInattivo(&app));
     QApplication::setOrganizationName(QStringLiteral("Ravo"));

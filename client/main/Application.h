@@ -28,6 +28,11 @@ void SegnalaErroreNonGestito(const RuntimeError& e, const QString& titolo);
 // Call once after the QApplication exists.
 void initApplication(QApplication& app);
 
+// The process's signals as the program needs them (initApplication sets them): a write
+// past the file-size limit of the session (`ulimit -f`) fails with EFBIG, which the data
+// layer gives back as a full disk, instead of ending the program with SIGXFSZ.
+void PreparaSegnali();
+
 // Loads Qt's own Italian texts (file dialogs, context and system menus, standard
 // buttons) from the translations folder, or from `cartella` when given. False when
 // the translation is not installed: Qt's dialogs then stay in English. The

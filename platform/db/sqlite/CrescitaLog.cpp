@@ -22,7 +22,7 @@ std::function<void(qint64)>& ProvaEstensione() {
 struct FileLog {
     sqlite3_file base;
     sqlite3_int64 pronto;  // bytes the file is known to have (frames or zeros)
-    sqlite3_int64 riserva; // keeps the engine's file aligned
+    sqlite3_int64 pagina;  // the database's page size, as the log's header gives it (0: not read yet)
     sqlite3_file* vero() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 static_assert(sizeof(FileLog) % 8 == 0);
@@ -48,21 +48,38 @@ void Estendi(FileLog* p, sqlite3_int64 da, sqlite3_int64 a) {
     p->pronto = a;
 }
 
+constexpr int kTestataFrame = 24;
+
 // The header of a transaction's last frame (the log's format: 24 bytes, the file's size
 // in pages after the commit in its second word, 0 in every other frame).
 bool TestataDiCommit(const void* dati, int n) {
     const auto* b = static_cast<const unsigned char*>(dati);
-    return n == 24 && (b[4] | b[5] | b[6] | b[7]) != 0;
+    return n == kTestataFrame && (b[4] | b[5] | b[6] | b[7]) != 0;
+}
+
+// The page size the log's header names (its third word), read once: the engine writes a
+// frame's header before its page, and the piece must hold the page too. 0 when unread.
+sqlite3_int64 Pagina(FileLog* p) {
+    if (p->pagina > 0) return p->pagina;
+    unsigned char b[4];
+    sqlite3_file* v = p->vero();
+    if (v->pMethods->xRead(v, b, 4, 8) != SQLITE_OK) return 0;
+    const sqlite3_int64 n = sqlite3_int64(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+    // A page is a power of two from 512 to 65536 bytes.
+    if (n >= 512 && n <= 65536 && (n & (n - 1)) == 0) p->pagina = n;
+    return p->pagina;
 }
 
 int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
     FileLog* p = reinterpret_cast<FileLog*>(f);
     sqlite3_file* v = p->vero();
     const int rc = v->pMethods->xWrite(v, dati, n, da);
-    const sqlite3_int64 fine = da + n;
     // Grown at a commit only: a large transaction's frames grow the file as the engine
     // writes them (one sync for them all), the piece after them readies the next commits.
-    if (rc != SQLITE_OK || fine <= p->pronto || fine <= kInizio || !TestataDiCommit(dati, n)) return rc;
+    if (rc != SQLITE_OK || !TestataDiCommit(dati, n)) return rc;
+    // The commit's frame ends past its header by a page, which the engine writes next.
+    const sqlite3_int64 fine = da + n + Pagina(p);
+    if (fine <= p->pronto || fine <= kInizio) return rc;
     // The size as it is now, under the log's write lock: another workstation may have
     // grown the log, or emptied it, since this connection last wrote.
     sqlite3_int64 dimensione = 0;

@@ -155,6 +155,37 @@ TEST_F(CrescitaLog, DuePostazioniAccantoAUnLettore) {
     EXPECT_EQ(file_rimesso::RigheSenzaLog(f), 1501 + seconde);
 }
 
+// Commits of one frame each (one row of a table without index rewritten), beside the
+// reader: the frame of the commit that crosses a piece's end has its header inside the
+// piece and its page past it, and the piece readied at that commit holds the page too.
+// After every commit past the first piece the log is whole pieces.
+TEST_F(CrescitaLog, IlFrameDelCommitStaNelPezzo) {
+    const QString f = Database(QStringLiteral("frame.db"));
+    {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        cn->Execute(QStringLiteral("CREATE TABLE u (a INTEGER PRIMARY KEY, b TEXT)"));
+        cn->Execute(QStringLiteral("INSERT INTO u VALUES (1, 'x')"));
+        cn->Close();
+    }
+    Lettore(f);
+    const QString log = f + QStringLiteral("-wal");
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    QStringList fuori;
+    int attraversati = 0;
+    qint64 prima = 0;
+    for (int i = 0; QFileInfo(log).size() <= crescitalog::kInizio + 3 * crescitalog::kPasso && i < 5000; ++i) {
+        cn->Execute(QStringLiteral("UPDATE u SET b = ? WHERE a = 1"), {Variant(QString::number(i))});
+        const qint64 dopo = QFileInfo(log).size();
+        if (dopo > crescitalog::kInizio && dopo % crescitalog::kPasso != 0) fuori << QString::number(dopo);
+        if (dopo / crescitalog::kPasso != prima / crescitalog::kPasso && prima > crescitalog::kInizio) ++attraversati;
+        prima = dopo;
+    }
+    EXPECT_GE(attraversati, 3);
+    EXPECT_EQ(fuori, QStringList()) << "log sizes past a piece's end after a commit";
+    EXPECT_EQ(ControlloIntegrita(*cn), QStringList());
+    cn->Close();
+}
+
 // Killed after the first block of zeros of a piece, the reader still open: the log's
 // tail past its last frame is part zeros, part nothing. Beside its own file the log is
 // applied with no question and every committed row is there; the same log and record
