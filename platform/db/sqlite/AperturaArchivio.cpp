@@ -3,6 +3,7 @@
 #include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/ChiusuraArchivio.h"
+#include "db/sqlite/FileCompagni.h"
 #include "db/Connection.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
@@ -45,7 +46,7 @@ LetturaArchivio LeggiPerApertura(const QString& path) {
     l.path = path;
     l.impronta = ImprontaDi(path);
     if (l.impronta.size < 0) return l;
-    const QFileInfo log(path + QStringLiteral("-wal"));
+    const QFileInfo log(PercorsoReale(path) + QStringLiteral("-wal"));
     l.dimensioneLog = log.exists() ? log.size() : -1;
     registrolog::PaginaLetta pagina;
     l.log = registrolog::Esame(path, &pagina);

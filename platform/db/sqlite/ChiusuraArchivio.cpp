@@ -1,6 +1,7 @@
 // The note of a database file's last clean close; see ChiusuraArchivio.h.
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/FileCompagni.h"
 #include "db/sqlite/ImprontaFile.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -106,7 +107,7 @@ qint64 Adesso() { return QDateTime::currentSecsSinceEpoch(); }
 } // namespace
 
 QString FileNota(const QString& path) {
-    const QFileInfo f(path);
+    const QFileInfo f(PercorsoReale(path));
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".chiusura");
 }
 
@@ -130,7 +131,8 @@ QString MotivoDa(const Nota& n, const Impronta& file, qint64 log) {
 
 } // namespace
 
-QString MotivoControlloCompleto(const QString& path) {
+QString MotivoControlloCompleto(const QString& dato) {
+    const QString path = PercorsoReale(dato);
     const int fd = ::open(QFile::encodeName(FileNota(path)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return NonChiusa();
     // Another session has it open: its opening checked the file.
@@ -144,7 +146,8 @@ QString MotivoControlloCompleto(const QString& path) {
     return MotivoDa(n, ImprontaDi(path), QFileInfo(path + QStringLiteral("-wal")).size());
 }
 
-void ControlloCompletoEseguito(const QString& path) {
+void ControlloCompletoEseguito(const QString& dato) {
+    const QString path = PercorsoReale(dato);
     const int fd = ApriNota(path);
     if (fd < 0) return;
     // No session open (the check's own closed): the file as the check left it is closed cleanly.
@@ -173,7 +176,8 @@ Sessione::~Sessione() {
 
 void Sessione::Aperta(const QString& path, const PrimaDiAprire* prima) {
     if (m_fd >= 0) return;
-    m_path = path;
+    // The note and the log lie beside the real file, whatever name the session gave it.
+    m_path = PercorsoReale(path);
     m_danno = false;
     m_controllato = false;
     m_motivoLetto = false;

@@ -1,5 +1,6 @@
 // The growth of a file's log in pieces written once; see CrescitaLog.h.
 #include "db/sqlite/CrescitaLog.h"
+#include "db/sqlite/RegistroLog.h"
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,7 @@ struct FileLog {
     sqlite3_file base;
     sqlite3_int64 pronto;  // bytes the file is known to have (frames or zeros)
     sqlite3_int64 pagina;  // the database's page size, as the log's header gives it (0: not read yet)
+    const char* nome;      // the engine's name of the log, kept by it while the file is open
     sqlite3_file* vero() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 static_assert(sizeof(FileLog) % 8 == 0);
@@ -49,6 +51,7 @@ void Estendi(FileLog* p, sqlite3_int64 da, sqlite3_int64 a) {
 }
 
 constexpr int kTestataFrame = 24;
+constexpr int kTestataLog = 32;
 
 // The header of a transaction's last frame (the log's format: 24 bytes, the file's size
 // in pages after the commit in its second word, 0 in every other frame).
@@ -74,6 +77,8 @@ int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
     FileLog* p = reinterpret_cast<FileLog*>(f);
     sqlite3_file* v = p->vero();
     const int rc = v->pMethods->xWrite(v, dati, n, da);
+    // A new or restarted log's header, written before any of its frames: noted now.
+    if (rc == SQLITE_OK && da == 0 && n == kTestataLog) registrolog::TestataScritta(p->nome, dati);
     // Grown at a commit only: a large transaction's frames grow the file as the engine
     // writes them (one sync for them all), the piece after them readies the next commits.
     if (rc != SQLITE_OK || !TestataDiCommit(dati, n)) return rc;
@@ -162,6 +167,7 @@ int Apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* e
     FileLog* p = reinterpret_cast<FileLog*>(f);
     std::memset(p, 0, sizeof *p);
     const int rc = g_motore->xOpen(g_motore, nome, p->vero(), flags, esce);
+    p->nome = nome;
     p->base.pMethods = p->vero()->pMethods ? &kMetodiLog : nullptr;
     return rc;
 }

@@ -11,4 +11,9 @@ namespace ravo::db {
 // The companion files of the database at `path`, whether they exist now or not.
 QStringList FileCompagni(const QString& path);
 
+// The file any link in `path` leads to (absolute; `path` made absolute when it does not
+// exist): the engine keeps its log and index beside it, and the data layer its record of
+// the log and its note of the close, whatever name a workstation gives the file.
+QString PercorsoReale(const QString& path);
+
 } // namespace ravo::db

@@ -1,6 +1,7 @@
 // The record of a database file's log; see RegistroLog.h.
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/FileCompagni.h"
 #include "db/DbError.h"
 #include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/SqliteFile.h"
@@ -33,6 +34,17 @@ constexpr int kSogliaCheckpoint = 1000;   // the engine's own threshold, in fram
 constexpr int kAttesaChiaveMs = 10000;    // past it a lock that is not let go is not waited for
 constexpr int kCommitSenzaCheckpoint = 15; // after a checkpoint that could write nothing more
 
+std::function<void(const char*)>& ProvaPassi() {
+    static std::function<void(const char*)> f;
+    return f;
+}
+// The session whose commit runs on this thread: the engine writes a new log's header inside it.
+thread_local Sessione* t_nelCommit = nullptr;
+
+void Passo(const char* nome) {
+    if (ProvaPassi()) ProvaPassi()(nome);
+}
+
 quint32 be32(const unsigned char* p) {
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
 }
@@ -44,6 +56,8 @@ struct Testata {
     quint32 ckpt = 0, salt1 = 0, salt2 = 0;
 };
 
+Testata TestataDa(const unsigned char* b, ssize_t n);
+
 Testata LeggiTestata(const QString& path) {
     Testata t;
     // The engine locks the database file and its index, never the log: a descriptor
@@ -54,6 +68,11 @@ Testata LeggiTestata(const QString& path) {
     unsigned char b[56];
     const ssize_t n = ::pread(fd, b, sizeof b, 0);
     ::close(fd);
+    return TestataDa(b, n);
+}
+
+Testata TestataDa(const unsigned char* b, ssize_t n) {
+    Testata t;
     if (n < 32) return t;
     const quint32 magia = be32(b);
     if (magia != 0x377f0682u && magia != 0x377f0683u) return t;
@@ -170,10 +189,11 @@ QByteArray SaltiDi(const Testata& t) {
 bool StessoLog(const Testata& t, const Record& r) {
     return t.ckpt == r.t.ckpt && t.salt1 == r.t.salt1 && t.salt2 == r.t.salt2;
 }
-// The log the engine starts again after a complete checkpoint: its count and first
-// salt one more than the recorded log's.
+// The log the engine starts again after a complete checkpoint: its first salt one more
+// than the recorded log's (the engine keeps it for all its connections; the header's
+// checkpoint count is the restarting connection's own, and tells nothing here).
 bool LogRipartito(const Testata& t, const Record& r) {
-    return t.ckpt == r.t.ckpt + 1 && t.salt1 == r.t.salt1 + 1;
+    return t.salt1 == r.t.salt1 + 1;
 }
 
 // The lock of a descriptor, waited for up to a limit: a process that keeps it past
@@ -290,6 +310,7 @@ bool Annota(const Chiave& k, const QString& path, char stato, const QByteArray& 
         base = r.base;
         massimo = std::max(r.alto, a.generazione);
     }
+    Passo("nota");
     return k.Scrivi(Testo(stato, t, a, base, std::max(massimo, alto), token));
 }
 
@@ -432,9 +453,12 @@ Esito Giudica(const QString& path, const Testata& t, const Record& r, const Arch
     // generation it started on to the one its last checkpoint may have brought in.
     const quint32 g = a.generazione;
     const bool dentro = stesso && r.base <= g && g <= r.alto;
-    // Started again once (its note lost to a crash or a power cut): only after a
-    // checkpoint of the program, which stamped the file one generation on.
-    const bool dopoCheckpoint = ripartito && (g == r.alto + 1 || (g == r.alto && r.alto > r.base));
+    // Started again once (its note lost): only after a checkpoint of the program wrote the
+    // whole recorded log into the file, which brought at least one stamp of it, so the file
+    // is past the log's start; and near what the record announced, on whichever
+    // workstation the checkpoint ran: an announcement the stamp did not follow is one past
+    // it, a stamp whose note was lost one short.
+    const bool dopoCheckpoint = ripartito && g > r.base && g + 1 >= r.alto && g <= r.alto + 1;
     switch (r.stato) {
     case 'N': return (stesso || ripartito) && uguale && g == r.base ? Esito::Suo : Esito::Incerto;
     case 'A': return (dentro && uguale) || dopoCheckpoint ? Esito::Suo : Esito::Incerto;
@@ -448,7 +472,7 @@ Esito Giudica(const QString& path, const Testata& t, const Record& r, const Arch
 } // namespace
 
 QString FileRegistro(const QString& path) {
-    const QFileInfo f(path);
+    const QFileInfo f(PercorsoReale(path));
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".registro-log");
 }
 
@@ -458,7 +482,7 @@ quint32 NuovoId() {
     return id;
 }
 
-bool LogConFrame(const QString& path) { return LeggiTestata(path).frame; }
+bool LogConFrame(const QString& path) { return LeggiTestata(PercorsoReale(path)).frame; }
 
 namespace {
 
@@ -516,9 +540,10 @@ bool PrimaPagina(const QString& path, QByteArray* pagina) {
     }
 }
 
-Esito Esame(const QString& path) { return Esamina(path, nullptr); }
+// By the file's real path: the log and the record lie beside it.
+Esito Esame(const QString& path) { return Esamina(PercorsoReale(path), nullptr); }
 
-Esito Esame(const QString& path, PaginaLetta* pagina) { return Esamina(path, pagina); }
+Esito Esame(const QString& path, PaginaLetta* pagina) { return Esamina(PercorsoReale(path), pagina); }
 
 bool ApertoAltrove(const QString& path) {
     sqlite3* db = nullptr;
@@ -547,7 +572,7 @@ bool ApertoAltrove(const QString& path) {
 RifiutoLog Rifiuto(const QString& path, Esito e) {
     RifiutoLog r;
     if (e == Esito::NessunLog || e == Esito::Suo) return r;
-    const QString log = path + QStringLiteral("-wal");
+    const QString log = PercorsoReale(path) + QStringLiteral("-wal");
     r.altrove = ApertoAltrove(path);
     if (r.altrove) {
         r.numero = dberr::LogIncerto;
@@ -583,7 +608,10 @@ void Verifica(const QString& path, Esito e) {
 void Verifica(const QString& path) { Verifica(path, Esame(path)); }
 
 Sessione::Sessione() = default;
-Sessione::~Sessione() { Lascia(); }
+Sessione::~Sessione() {
+    if (t_nelCommit == this) t_nelCommit = nullptr;
+    Lascia();
+}
 
 void Sessione::Lascia() {
     if (!m_tenutoQui) return;
@@ -624,7 +652,7 @@ bool Sessione::Assicura(char stato, quint32 alto) {
 }
 
 void Sessione::Aperta(const QString& path) {
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = PercorsoReale(path);
     m_token = NuovoToken();
     m_ultimo.clear();
     if (Identita(m_path, &m_id)) {
@@ -649,26 +677,58 @@ void Sessione::Aperta(const QString& path) {
     m_ultimo = SaltiDi(t);
 }
 
+void TestataScritta(const char* log, const void* testata) {
+    Sessione* s = t_nelCommit;
+    if (!s || !log || QFile::decodeName(log) != s->m_path + QStringLiteral("-wal")) return;
+    s->NotaTestata(QByteArray(static_cast<const char*>(testata), 32));
+}
+
+void Sessione::NotaTestata(const QByteArray& testata) {
+    Testata t = TestataDa(reinterpret_cast<const unsigned char*>(testata.constData()), testata.size());
+    if (!t.presente) return;
+    // Its frames follow, with its salts.
+    t.frame = true;
+    Passo(m_ultimo.isEmpty() ? "log iniziato" : "log ripartito");
+    const auto fai = [&](const Chiave& k) {
+        const std::pair<Testata, Record> letti{t, k.Leggi()};
+        if (Scritta(Annota(k, m_path, m_timbro ? 'C' : 'A', m_token, m_timbro ? m_timbrando : 0, &letti)))
+            m_ultimo = SaltiDi(t);
+    };
+    if (m_tenuta) return fai(*m_tenuta);
+    const Chiave k(m_path, true);
+    fai(k);
+}
+
 void Sessione::PrimaDelCommit() {
     // A log already noted is followed by its restarts, told by their salts; a new one
-    // (random salts) is noted before a reader may see it.
-    if (m_path.isEmpty() || !m_ultimo.isEmpty() || m_tenuta) return;
+    // (random salts) is noted before a reader may see it. Either is noted when the engine
+    // writes its header, before its frames (TestataScritta).
+    if (m_path.isEmpty()) return;
+    t_nelCommit = this;
+    Passo("commit");
+    if (!m_ultimo.isEmpty() || m_tenuta) return;
     m_tenuta = std::make_unique<Chiave>(m_path, true);
 }
 
-void Sessione::DopoRollback() { m_tenuta.reset(); }
+void Sessione::DopoRollback() {
+    if (t_nelCommit == this) t_nelCommit = nullptr;
+    m_tenuta.reset();
+}
 
 void Sessione::DopoLaTransazione() {
+    if (t_nelCommit == this && !m_timbro) t_nelCommit = nullptr;
     if (!m_timbro) m_tenuta.reset();
 }
 
 void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
+    if (t_nelCommit == this) t_nelCommit = nullptr;
     if (m_path.isEmpty() || qstrcmp(schema, "main") != 0) {
         // An attached file keeps no record: only the engine's own checkpoint.
         if (frames >= kSogliaCheckpoint) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return;
     }
     const Testata t = LeggiTestata(m_path);
+    Passo("commit scritto");
     // A new or restarted log: noted with the file it starts on, unless the record names
     // it already (tried again at the next commit when the note cannot be written). The
     // stamp's own commit notes the checkpoint it is made for, which brings its generation.
@@ -721,6 +781,7 @@ bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
         const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(nuova));
         ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
              sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok) Passo("timbrato");
     }
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (sincronia > 1) {
@@ -785,11 +846,13 @@ bool Sessione::Checkpoint(sqlite3* db, const std::function<bool()>& esegui) {
             if (NotaETimbra(db) != 1) return false;
             continue;
         }
+        Passo("annunciato");
         if (DentroIlCheckpoint()) {
             const BloccoCheckpoint b(db);
             DentroIlCheckpoint()();
         }
         const bool completo = esegui();
+        Passo("checkpoint eseguito");
         if (DopoIlCheckpoint()) DopoIlCheckpoint()();
         // Only the checkpoint that wrote the whole log into the file notes it so, while no
         // other checkpoint can run: one that ran in part, or not at all (another session's
@@ -809,6 +872,7 @@ bool Sessione::Checkpoint(sqlite3* db, const std::function<bool()>& esegui) {
 
 bool Sessione::PrimaDiChiudere(sqlite3* db) {
     if (m_path.isEmpty()) return true;
+    Passo("chiusura");
     // Another connection to the file, of any process: the close checkpoints nothing (nor
     // stamps, nor notes), and leaves the log to the last one even if that closes first.
     m_ultima = UltimaConnessione(db);
@@ -822,12 +886,14 @@ bool Sessione::PrimaDiChiudere(sqlite3* db) {
         const int annunciato = Annuncia(db);
         if (annunciato == 0) timbrato = TimbraENota(db) >= 0;
     }
+    Passo("chiusura annotata");
     if (!m_tenuta) m_tenuta = std::make_unique<Chiave>(m_path, true);
     return timbrato;
 }
 
 void Sessione::DopoChiusura() {
     if (m_path.isEmpty()) return;
+    Passo("motore chiuso");
     if (m_tenuta && m_ultima) RimuoviSeNessunLog(*m_tenuta, m_path, m_token, false);
     m_tenuta.reset();
     m_ultima = false;
@@ -835,13 +901,15 @@ void Sessione::DopoChiusura() {
     m_path.clear();
 }
 
+void ImpostaProvaPassi(std::function<void(const char*)> prova) { ProvaPassi() = std::move(prova); }
+
 void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> dopo) {
     DentroIlCheckpoint() = std::move(dentro);
     DopoIlCheckpoint() = std::move(dopo);
 }
 
 void PrimaDiUnoStrumento(const QString& path) {
-    const QFileInfo f(path);
+    const QFileInfo f(PercorsoReale(path));
     if (!f.exists()) return;
     const Chiave k(f.absoluteFilePath(), true);
     // The tool's writing stamps one generation on (its close checkpoints it).
@@ -850,7 +918,7 @@ void PrimaDiUnoStrumento(const QString& path) {
 }
 
 void DopoUnoStrumento(const QString& path) {
-    const QFileInfo f(path);
+    const QFileInfo f(PercorsoReale(path));
     if (!f.exists()) return;
     const Chiave k(f.absoluteFilePath(), true);
     RimuoviSeNessunLog(k, f.absoluteFilePath(), QByteArrayLiteral("strumento"), true);

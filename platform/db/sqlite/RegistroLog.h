@@ -130,6 +130,9 @@ private:
     int Annuncia(sqlite3* db);
     bool Scritta(bool ok);   // a note of this session written whole, or not
     void Lascia();
+    // The header of the log this session's commit starts, noted before its frames.
+    void NotaTestata(const QByteArray& testata);
+    friend void TestataScritta(const char* log, const void* testata);
     // The file's generation (the header's user version) one on, in a commit of its
     // own into the log: what the next checkpoint brings into the file with the rest.
     bool Timbra(sqlite3* db, quint32* generazione);
@@ -153,6 +156,12 @@ private:
     std::unique_ptr<Chiave> m_tenuta;   // the record's lock, held across a commit or the close
 };
 
+// From the layer's file system (CrescitaLog): the engine wrote the header of a new or
+// restarted log `log` (the database's name and "-wal"), before any frame of it. The
+// session committing on this thread into that log notes it at once, under the lock it
+// holds, so no crash leaves the log's frames without their note.
+void TestataScritta(const char* log, const void* testata);
+
 // A tool that writes the file outside a session (a password change): its log
 // cannot be told, so it is accepted while the tool runs; then it is noted again.
 void PrimaDiUnoStrumento(const QString& path);
@@ -162,6 +171,14 @@ void DopoUnoStrumento(const QString& path);
 // engine's checkpoint lock held (a checkpoint taking its time), `dopo` once the
 // engine's checkpoint returned and before its note; empty functions for none.
 void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> dopo);
+
+// For the tests: runs at each step of a session's save, checkpoint, restart of the log
+// and close, with the step's name ("commit"; "log iniziato" or "log ripartito": a new
+// log's header written, not yet its frames nor its note; "commit scritto", "annunciato",
+// "checkpoint eseguito", "timbrato", "chiusura", "chiusura annotata", "motore chiuso",
+// "nota"); a process ended there leaves the files as a crash at that step does. Empty
+// for none.
+void ImpostaProvaPassi(std::function<void(const char* passo)> prova);
 
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/ImprontaFile.h"
 #include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/FileCompagni.h"
 #include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include <QCryptographicHash>
@@ -64,8 +65,10 @@ QString Marca() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 
 } // namespace
 
-bool ConfrontaSuCopia(const QString& path, const QString& password, const QString& cartella,
+bool ConfrontaSuCopia(const QString& dato, const QString& password, const QString& cartella,
                       const std::function<void(Connection& cn, bool conLog)>& leggi, QString* errore) {
+    // The log and what the data layer keeps beside the file lie beside the real file.
+    const QString path = PercorsoReale(dato);
     if (ApertoAltrove(path)) {
         if (errore) *errore = Altrove(path);
         return false;
@@ -108,7 +111,9 @@ bool ConfrontaSuCopia(const QString& path, const QString& password, const QStrin
     return true;
 }
 
-QStringList CopieSenzaRegistro(const QString& path) {
+QStringList CopieSenzaRegistro(const QString& dato) {
+    // The log and what the data layer keeps beside the file lie beside the real file.
+    const QString path = PercorsoReale(dato);
     const QFileInfo f(path);
     QStringList copie;
     for (const QString& nome : QDir(f.absolutePath())
@@ -117,7 +122,9 @@ QStringList CopieSenzaRegistro(const QString& path) {
     return copie;
 }
 
-QByteArray ImprontaLog(const QString& path) {
+QByteArray ImprontaLog(const QString& dato) {
+    // The log and what the data layer keeps beside the file lie beside the real file.
+    const QString path = PercorsoReale(dato);
     const QString log = path + QStringLiteral("-wal");
     // A company a connection of this process holds: its log told by the system alone,
     // no descriptor of it opened beside the engine's.
@@ -136,7 +143,9 @@ QByteArray ImprontaLog(const QString& path) {
     return h.result();
 }
 
-bool ApplicaLog(const QString& path, const QString& password, QString* copia, QString* errore, const QByteArray& atteso) {
+bool ApplicaLog(const QString& dato, const QString& password, QString* copia, QString* errore, const QByteArray& atteso) {
+    // The log and what the data layer keeps beside the file lie beside the real file.
+    const QString path = PercorsoReale(dato);
     if (ApertoAltrove(path)) {
         if (errore) *errore = Altrove(path);
         return false;
@@ -157,7 +166,9 @@ bool ApplicaLog(const QString& path, const QString& password, QString* copia, QS
     return true;
 }
 
-bool MettiDaParteLog(const QString& path, QString* dove, QString* errore, const QByteArray& atteso) {
+bool MettiDaParteLog(const QString& dato, QString* dove, QString* errore, const QByteArray& atteso) {
+    // The log and what the data layer keeps beside the file lie beside the real file.
+    const QString path = PercorsoReale(dato);
     if (ApertoAltrove(path)) {
         if (errore) *errore = Altrove(path);
         return false;

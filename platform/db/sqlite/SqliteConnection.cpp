@@ -13,6 +13,7 @@
 #include "db/ReadOnlyScope.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/FileCompagni.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/sqlite/SqliteFile.h"
@@ -1257,7 +1258,8 @@ namespace {
 // the file is writable again the engine would still open it, and the file with it,
 // read-only. It takes the file's permissions (it is rebuilt from the log anyway).
 // So does an empty log left by an opening of the read-only file.
-void indiceScrivibile(const QString& path) {
+void indiceScrivibile(const QString& dato) {
+    const QString path = PercorsoReale(dato);
     struct stat db {};
     if (::stat(QFile::encodeName(path).constData(), &db) != 0 || !(db.st_mode & S_IWUSR)) return;
     for (const char* accanto : {"-shm", "-wal"}) {

@@ -130,6 +130,7 @@ protected:
     void TearDown() override {
         registrolog::ImpostaSincronizzaRegistro({});
         registrolog::ImpostaProvaCheckpoint({}, {});
+        registrolog::ImpostaProvaPassi({});
     }
     QString Database(const QString& nome, int righe) const {
         const QString f = dir.filePath(nome);
@@ -190,18 +191,22 @@ TEST_F(NoteRegistro, CorrenteCheMancaNellaChiusuraDopoUnCheckpoint) {
     cn->CommitTrans();
     ASSERT_GT(QFileInfo(f).size(), 3000 * 1024) << "the threshold checkpoint wrote the log into the file";
     const quint32 primaDellaChiusura = CheckpointDelLog(LeggiFileProva(f + QStringLiteral("-wal")));
-    // What is on disk at each note the close writes: the last is the state the power cut finds.
+    // What is on disk once the close stamped and noted, before the engine's close: the
+    // state the power cut finds, the log beside the file its checkpoint made.
     QByteArray log, nota;
     int note = 0;
     registrolog::ImpostaSincronizzaRegistro([&](int fd) {
         ++note;
-        const int esito = ::fdatasync(fd);
+        return ::fdatasync(fd);
+    });
+    registrolog::ImpostaProvaPassi([&](const char* passo) {
+        if (qstrcmp(passo, "chiusura annotata") != 0) return;
         log = LeggiFileProva(f + QStringLiteral("-wal"));
         nota = LeggiFileProva(record);
-        return esito;
     });
     cn->Close();
     registrolog::ImpostaSincronizzaRegistro({});
+    registrolog::ImpostaProvaPassi({});
     ASSERT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal")));
     ASSERT_EQ(CheckpointDelLog(log), primaDellaChiusura + 1) << "the close's stamp started the log again";
     EXPECT_EQ(note, 1) << "the close notes the log once, as the stamp left it";

@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/RegistroLog.h"
 #include <QCryptographicHash>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -168,8 +169,18 @@ TEST_F(RegistroLog, DuePostazioniControllanoEApronoSenzaRifiuti) {
 
 // The record put back as it was one checkpoint before the log (a crash between the
 // log's restart and its note, or a note lost to a power cut): the log is the file's
-// own and is applied, after few commits and after many.
+// own and is applied, after few commits and after many. The restart is told by the first
+// salt, whatever count of checkpoints the header carries (each connection keeps its own:
+// the one that restarted the log may not be the one that noted it), and the file's
+// generation near what the record announced; a file at the log's start or older than the
+// checkpoint the record announces is not given the log.
 TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
+    // The fields of the record: state, count, salts, id, imprint, base, high.
+    const auto campo = [](QByteArray r, int i, const std::function<qint64(qint64)>& cambia) {
+        QList<QByteArray> c = r.trimmed().split(' ');
+        c[i] = QByteArray::number(cambia(c[i].toLongLong()));
+        return c.join(' ') + '\n';
+    };
     for (int prima : {10, 2000}) {
         SCOPED_TRACE(prima);
         const QString f = Database(file(QStringLiteral("indietro%1.db").arg(prima)), 5);
@@ -179,8 +190,34 @@ TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
             ASSERT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
         }
         const long senza = RigheSenzaLog(f);
-        ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), Leggi(vecchio)));
-        EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo);
+        const QByteArray tenuto = Leggi(vecchio);
+        const QByteArray testa = Leggi(f).left(64);
+        ASSERT_EQ(testa.size(), 64);
+        const auto* p = reinterpret_cast<const unsigned char*>(testa.constData()) + 60;
+        const qint64 g = qint64(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        const QByteArray contato = campo(tenuto, 2, [](qint64 c) { return c + 5; });
+        struct Caso {
+            const char* nome;
+            QByteArray record;
+            registrolog::Esito atteso;
+        };
+        const Caso casi[] = {
+            {"as kept", tenuto, registrolog::Esito::Suo},
+            {"another connection's count", contato, registrolog::Esito::Suo},
+            {"a count of 0", campo(tenuto, 2, [](qint64) { return 0; }), registrolog::Esito::Suo},
+            {"announced one past the file", campo(contato, 8, [g](qint64) { return g + 1; }), registrolog::Esito::Suo},
+            {"the file at the log's start", campo(contato, 7, [g](qint64) { return g; }), registrolog::Esito::Incerto},
+            {"the file two short of the announced", campo(contato, 8, [g](qint64) { return g + 2; }),
+             registrolog::Esito::Incerto},
+            {"not the next first salt", campo(tenuto, 3, [](qint64 s) { return (s + 2) & 0xffffffff; }),
+             registrolog::Esito::Incerto},
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), c.record));
+            EXPECT_EQ(registrolog::Esame(f), c.atteso) << c.record.constData() << " file at generation " << g;
+        }
+        ASSERT_TRUE(Scrivi(registrolog::FileRegistro(f), contato));
         long righe = 0;
         EXPECT_EQ(Errore([&] { righe = Righe(f); }, nullptr), 0);
         EXPECT_GT(righe, senza);
