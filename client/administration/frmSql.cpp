@@ -8,6 +8,7 @@
 #include "controls/StatusBar.h"
 #include "controls/modRavoClientFinestre.h"
 #include "db/Connection.h"
+#include "db/IstruzioniUtente.h"
 #include "fields/BarraRecord.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <algorithm>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -29,33 +29,6 @@ namespace mrc = modRavoClient;
 namespace {
 const QString kCr = QStringLiteral("\r");
 
-// The text with its comments and quoted parts blanked, so only the statements' own
-// words remain.
-QString SoloIstruzioni(const QString& t) {
-    QString out;
-    out.reserve(t.size());
-    for (qsizetype i = 0; i < t.size();) {
-        const QChar c = t.at(i);
-        if (c == QLatin1Char('-') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char('-')) {
-            while (i < t.size() && t.at(i) != QLatin1Char('\n')) ++i;
-            out += QLatin1Char(' ');
-        } else if (c == QLatin1Char('/') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype f = t.indexOf(QStringLiteral("*/"), i + 2);
-            i = f < 0 ? t.size() : f + 2;
-            out += QLatin1Char(' ');
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar chiusa = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            ++i;
-            while (i < t.size() && t.at(i) != chiusa) ++i;
-            ++i;
-            out += QLatin1Char(' ');
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
 const QString kSuggerimentoTesto = QStringLiteral("Introdurre una Query di comando (non restituente record).");
 } // namespace
 
@@ -102,57 +75,15 @@ frmSql::frmSql(QWidget* parent) : QWidget(parent) {
 
 void frmSql::MsgBar(const QString& rsMsg, int rPauseFlag) { stbStato->MsgBar(rsMsg, rPauseFlag); }
 
-QString frmSql::IstruzioneTransazione(const QString& testo) {
-    static const QRegularExpression re(QStringLiteral("\\b(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QString s = SoloIstruzioni(testo);
-    // CASE ... END of an expression is no statement.
-    static const QRegularExpression caso(QStringLiteral("\\bCASE\\b"), QRegularExpression::CaseInsensitiveOption);
-    qsizetype casiAperti = 0;
-    for (auto it = re.globalMatch(s); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString parola = m.captured(1).toUpper();
-        if (parola == QLatin1String("END")) {
-            casiAperti = 0;
-            for (auto c = caso.globalMatch(s.left(m.capturedStart())); c.hasNext(); c.next()) ++casiAperti;
-            qsizetype finiti = 0;
-            for (auto e = re.globalMatch(s.left(m.capturedStart())); e.hasNext();)
-                if (e.next().captured(1).toUpper() == QLatin1String("END")) ++finiti;
-            if (casiAperti > finiti) continue;
-        }
-        return parola;
-    }
-    return QString();
-}
-
-QString frmSql::IstruzioneConnessione(const QString& testo) {
-    // Looks only: at the schema, at the file's pages, at what the engine offers.
-    static const QStringList kLetture{
-        QStringLiteral("table_info"),      QStringLiteral("table_xinfo"),     QStringLiteral("table_list"),
-        QStringLiteral("index_list"),      QStringLiteral("index_info"),      QStringLiteral("index_xinfo"),
-        QStringLiteral("foreign_key_list"), QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"),
-        QStringLiteral("quick_check"),     QStringLiteral("database_list"),   QStringLiteral("collation_list"),
-        QStringLiteral("function_list"),   QStringLiteral("module_list"),     QStringLiteral("pragma_list"),
-        QStringLiteral("compile_options"), QStringLiteral("page_count"),      QStringLiteral("freelist_count")};
-    static const QRegularExpression pragma(QStringLiteral("^\\s*PRAGMA\\b\\s*(?:\\w+\\s*\\.\\s*)?(\\w*)\\s*(\\S?)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression sessione(QStringLiteral("^\\s*(SET|RESET|DISCARD)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    for (const QString& istruzione : SoloIstruzioni(testo).split(QLatin1Char(';'))) {
-        if (const QRegularExpressionMatch m = pragma.match(istruzione); m.hasMatch()) {
-            const QString nome = m.captured(1).toLower();
-            // A look takes at most a table's name: never a value given to it.
-            if (!kLetture.contains(nome) || m.captured(2) == QLatin1String("="))
-                return QStringLiteral("PRAGMA ") + (nome.isEmpty() ? QStringLiteral("…") : nome);
-        }
-        if (const QRegularExpressionMatch m = sessione.match(istruzione); m.hasMatch()) return m.captured(1).toUpper();
-    }
-    return QString();
-}
-
 void frmSql::errore(long numero, const QString& descrizione) {
     ui().SetHourglass(false);
     Beep();
+    // A statement the data layer refuses before it acts: its sentence says why.
+    if (numero == db::dberr::IstruzioneNonAmmessa) {
+        MsgBox(descrizione, vbExclamation, windowTitle());
+        txtSql->setFocus();
+        return;
+    }
     MsgBox(QStringLiteral("Errore non gestito. Codice:") + QString::number(numero) + kCr + descrizione, vbExclamation,
            windowTitle());
 }
@@ -162,24 +93,6 @@ void frmSql::Esegui() {
     if (testo.trimmed().isEmpty()) {
         Beep();
         MsgBox(QStringLiteral("Introdurre una stringa di comando SQL"), vbOKOnly, QStringLiteral("Ravo 7"));
-        txtSql->setFocus();
-        return;
-    }
-    const QString vietata = IstruzioneTransazione(testo);
-    if (!vietata.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("L'istruzione ") + vietata +
-                   QStringLiteral(" non è ammessa: i comandi sono eseguiti in una transazione della finestra."),
-               vbExclamation, windowTitle());
-        txtSql->setFocus();
-        return;
-    }
-    if (const QString impostazione = IstruzioneConnessione(testo); !impostazione.isEmpty()) {
-        Beep();
-        MsgBox(QStringLiteral("L'istruzione ") + impostazione +
-                   QStringLiteral(" non è ammessa: cambia le impostazioni della connessione all'archivio dell'azienda, "
-                                  "che il programma tiene da sé."),
-               vbExclamation, windowTitle());
         txtSql->setFocus();
         return;
     }
@@ -195,7 +108,7 @@ void frmSql::Esegui() {
         Clessidra clessidra;
         try {
             cn->BeginTrans();
-            righe = cn->Execute(testo);
+            righe = db::EseguiIstruzioniUtente(*cn, testo);
             cn->RollbackTrans();
         } catch (const RuntimeError& e) {
             if (cn->TransactionLevel() > 0) cn->RollbackTrans();
@@ -209,7 +122,7 @@ void frmSql::Esegui() {
     Clessidra clessidra;
     try {
         cn->BeginTrans();
-        const long ora = cn->Execute(testo);
+        const long ora = db::EseguiIstruzioniUtente(*cn, testo);
         if (ora != righe) {
             cn->RollbackTrans();
             ui().SetHourglass(false);

@@ -1,7 +1,9 @@
 // frmSql ("Esecuzione comandi SQL"): runs one text of SQL typed or loaded by the
 // user on the open company, for repairs no other window offers. The text first
 // runs as a trial rolled back at once; after the user's Yes it runs again and is
-// committed, so no question ever waits with a transaction open.
+// committed, so no question ever waits with a transaction open. Both runs go under
+// the data layer's guard (db/IstruzioniUtente.h): a statement that would end the
+// window's transaction or change the connection's settings is refused, in any form.
 #pragma once
 #include <QWidget>
 #include <functional>
@@ -26,15 +28,6 @@ public:
     // Loads a file's lines, joined by a line break, after the current text; a file
     // that is not UTF-8 is read as Windows-1252.
     bool ImportaFile(const QString& file);
-    // The transaction statements that would end the window's own transaction part way;
-    // "" when the text has none (comments and quoted text are not looked at).
-    static QString IstruzioneTransazione(const QString& testo);
-    // A statement that changes the company connection's own settings, which the program
-    // keeps itself (a PRAGMA other than a look at the schema or a check: the log's
-    // checkpoints, the file's generation and id, the journal; a server session's SET,
-    // RESET or DISCARD), as "PRAGMA user_version"; "" when the text has none.
-    static QString IstruzioneConnessione(const QString& testo);
-
     ActiveBar* acbControlli = nullptr;
     StatusBar* stbStato = nullptr;
     QPlainTextEdit* txtSql = nullptr;

@@ -1,5 +1,6 @@
 // ReadOnlyScope: see the header.
 #include "db/ReadOnlyScope.h"
+#include "db/IstruzioniUtente.h"
 
 namespace ravo::db {
 
@@ -25,9 +26,12 @@ void timeLimit(Connection& cn, int ms)
 
 ReadOnlyScope::ReadOnlyScope(ConnectionPtr cn, int timeLimitMs) : m_cn(std::move(cn))
 {
+    // Under the guard already, an outer scope holds the read-only mode (and the guard
+    // refuses the pragma that asks it).
     if (m_cn->kind() == Kind::SQLite)
-        m_inner = m_cn->Scalar(QStringLiteral("PRAGMA query_only")).toLong() != 0;
+        m_inner = GuardiaAttiva(*m_cn) || m_cn->Scalar(QStringLiteral("PRAGMA query_only")).toLong() != 0;
     m_cn->BeginTrans();
+    m_guardia = ImpostaGuardia(*m_cn, true);
     m_level = m_cn->TransactionLevel();
     try {
         // Inside another scope of the file kind, the outer one's settings and limit hold.
@@ -73,6 +77,7 @@ void ReadOnlyScope::End() noexcept
         } catch (...) {
         }
     }
+    if (m_cn->IsOpen()) ImpostaGuardia(*m_cn, m_guardia);
 }
 
 } // namespace ravo::db

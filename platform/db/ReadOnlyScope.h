@@ -2,7 +2,9 @@
 // list's SQL tab) run inside it, so they can read and nothing else: a transaction
 // (a savepoint inside one already open) made read-only, with a limit on how long a
 // statement runs, rolled back at the end. What a statement sets on the connection
-// (settings, the server's search path, its lock time-out) is undone with it.
+// (settings, the server's search path, its lock time-out) is undone with it, and runs
+// under the guard of IstruzioniUtente.h: no pragma turns the file kind's read-only mode
+// off, no COMMIT ends the scope's transaction.
 #pragma once
 #include "db/Connection.h"
 
@@ -26,6 +28,7 @@ private:
     ConnectionPtr m_cn;
     int m_level = 0;   // the transaction level the scope opened, 0 once ended
     bool m_inner = false;   // file kind: opened inside another scope, which keeps its settings
+    bool m_guardia = false; // the guard was on before the scope
 };
 
 // Each engine's connection provides these (in its own file): writes refused, and a

@@ -375,4 +375,36 @@ bool writesRows(const QString& sql) {
     return scrive;
 }
 
+QString comandoDiSessione(const QString& sql, bool* transazione) {
+    static const char* const kTransazione[] = {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT",
+                                               "RELEASE"};
+    static const char* const kSessione[] = {"SET", "RESET", "DISCARD", "PREPARE", "DEALLOCATE", "LOAD"};
+    const std::vector<Token> toks = tokenize(sql);
+    bool inizio = true;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        // Any ";": a statement cut inside parentheses is refused by the server anyway.
+        if (isPunct(sql, t, ';')) {
+            inizio = true;
+            continue;
+        }
+        if (!inizio) continue;
+        inizio = false;
+        const QString parola = QStringView(sql).mid(t.pos, t.len).toString().toUpper();
+        for (const char* w : kTransazione)
+            if (isWord(sql, t, w)) {
+                if (transazione) *transazione = true;
+                return parola;
+            }
+        for (const char* w : kSessione)
+            if (isWord(sql, t, w)) {
+                const bool preparaTransazione =
+                    isWord(sql, t, "PREPARE") && i + 1 < toks.size() && isWord(sql, toks[i + 1], "TRANSACTION");
+                if (transazione) *transazione = preparaTransazione;
+                return preparaTransazione ? QStringLiteral("PREPARE TRANSACTION") : parola;
+            }
+    }
+    return QString();
+}
+
 } // namespace ravo::db::sqltext

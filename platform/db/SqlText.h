@@ -41,4 +41,12 @@ bool isSchemaChange(const QString& sql);
 // text that begins or ends a transaction of its own.
 bool writesRows(const QString& sql);
 
+// The server kind's commands that begin or end a transaction (BEGIN, START, COMMIT, END,
+// ROLLBACK, ABORT, SAVEPOINT, RELEASE, PREPARE TRANSACTION) or set, reset or discard the
+// session's state (SET, RESET, DISCARD, PREPARE, DEALLOCATE, LOAD): the first such word
+// that begins a statement of the text (the text's start, or after any ";" outside
+// literals, quoted names and comments), upper case, "" when none. *transazione tells
+// which of the two kinds it is.
+QString comandoDiSessione(const QString& sql, bool* transazione = nullptr);
+
 } // namespace ravo::db::sqltext

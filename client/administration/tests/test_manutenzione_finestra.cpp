@@ -360,74 +360,115 @@ TEST_P(ConsoleSql, TestoVuotoERifiutato) {
     EXPECT_FALSE(w.txtSql->toPlainText().isEmpty());
 }
 
+// A command that would end the window's own transaction part way is refused by the
+// data layer as the trial meets it, on both kinds: nothing of the text stays, no
+// transaction is left open, and the words that only look like one run.
 TEST_P(ConsoleSql, IstruzioniDiTransazioneRifiutate) {
+    const bool sulFile = cn->kind() == db::Kind::SQLite;
     struct Caso {
         const char* testo;
-        const char* parola;
+        const char* parolaFile;     // "" when it runs
+        const char* parolaServer;
     } casi[] = {
-        {"COMMIT", "COMMIT"},
-        {"begin; delete from [Prova]", "BEGIN"},
-        {"DELETE FROM [Prova]; END", "END"},
-        {"delete from [Prova];\nrollback", "ROLLBACK"},
-        {"SAVEPOINT a", "SAVEPOINT"},
-        {"release a", "RELEASE"},
-        {"UPDATE [Prova] SET [b] = CASE WHEN [a] = 1 THEN 'uno' ELSE 'altro' END", ""},
-        {"UPDATE [Prova] SET [b] = 'commit' -- rollback\n", ""},
-        {"UPDATE [Prova] SET [b] = 'x' /* begin */", ""},
-        {"UPDATE [Prova] SET [b] = CASE [a] WHEN 1 THEN 'u' END; COMMIT", "COMMIT"},
+        {"COMMIT", "COMMIT", "COMMIT"},
+        {"begin; delete from [Prova]", "BEGIN", "BEGIN"},
+        {"DELETE FROM [Prova]; END", "COMMIT", "END"},
+        {"delete from [Prova];\nrollback", "ROLLBACK", "ROLLBACK"},
+        {"SAVEPOINT a", "SAVEPOINT", "SAVEPOINT"},
+        {"DELETE FROM [Prova]; /* c */ release a", "RELEASE", "RELEASE"},
+        {"UPDATE [Prova] SET [b] = CASE WHEN [a] = 1 THEN 'uno' ELSE 'altro' END", "", ""},
+        {"UPDATE [Prova] SET [b] = 'commit' -- rollback\n", "", ""},
+        {"UPDATE [Prova] SET [b] = 'x' /* begin */", "", ""},
+        {"UPDATE [Prova] SET [b] = CASE [a] WHEN 1 THEN 'u' END; COMMIT", "COMMIT", "COMMIT"},
     };
+    frmSql w;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.testo);
-        EXPECT_EQ(frmSql::IstruzioneTransazione(QString::fromUtf8(k.testo)), QString::fromUtf8(k.parola));
+        const QString parola = QString::fromUtf8(sulFile ? k.parolaFile : k.parolaServer);
+        ui->messages.clear();
+        w.txtSql->setPlainText(QString::fromUtf8(k.testo));
+        ui->answer(vbYes);
+        if (parola.isEmpty()) ui->answer(vbYes);
+        w.Esegui();
+        EXPECT_EQ(messaggi().join(u'\n').toStdString(),
+                  (QStringList{kDomandaCopie} +
+                   QStringList{parola.isEmpty() ? kConferma
+                                                : QStringLiteral("L'istruzione %1 non è ammessa: i comandi sono "
+                                                                 "eseguiti in una transazione della finestra.")
+                                                      .arg(parola)})
+                      .join(u'\n')
+                      .toStdString());
+        EXPECT_EQ(conta(), 3);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
     }
-    frmSql w;
-    w.txtSql->setPlainText(QStringLiteral("DELETE FROM [Prova]; COMMIT; DELETE FROM [Prova]"));
-    w.Esegui();
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(messaggi()[0].startsWith(QStringLiteral("L'istruzione COMMIT non è ammessa")));
-    EXPECT_EQ(conta(), 3);
 }
 
-// The company connection's own settings are the program's: a PRAGMA that sets or
-// asks them (the log's checkpoints, the file's generation and id, its journal) and a
-// server session's SET are refused before anything runs; a look at the schema runs.
+// The company connection's own settings are the program's: a statement that would
+// change them is refused whatever its form (EXPLAIN, EXPLAIN QUERY PLAN, comments, a
+// schema prefix, a quoted name, one of several, a function on the server), read back
+// unchanged after each; nothing of the text stays, and the session still writes. A look
+// at the schema or a check of the file runs.
 TEST_P(ConsoleSql, ImpostazioniDellaConnessioneRifiutate) {
+    const bool sulFile = cn->kind() == db::Kind::SQLite;
     struct Caso {
         const char* testo;
-        const char* istruzione;
-    } casi[] = {
-        {"PRAGMA wal_autocheckpoint = 1000", "PRAGMA wal_autocheckpoint"},
-        {"pragma user_version=7", "PRAGMA user_version"},
-        {"PRAGMA user_version", "PRAGMA user_version"},
-        {"PRAGMA main.journal_mode = DELETE", "PRAGMA journal_mode"},
-        {"UPDATE [Prova] SET [b] = 'x';\n  PRAGMA application_id = 1", "PRAGMA application_id"},
-        {"PRAGMA \"user_version\" = 3", "PRAGMA …"},
-        {"PRAGMA table_info([Prova])", ""},
-        {"PRAGMA integrity_check", ""},
-        {"UPDATE [Prova] SET [b] = 'pragma user_version = 1; set x = 1'", ""},
-        {"SET lock_timeout = 0", "SET"},
-        {"reset all", "RESET"},
-        {"DELETE FROM [Prova] WHERE [a] = 9; discard all", "DISCARD"},
+        const char* istruzione;   // "" when it runs
     };
+    const std::vector<Caso> casi =
+        sulFile ? std::vector<Caso>{{"PRAGMA wal_autocheckpoint = 1000", "PRAGMA wal_autocheckpoint"},
+                                    {"EXPLAIN PRAGMA wal_autocheckpoint = 1000", "PRAGMA wal_autocheckpoint"},
+                                    {"EXPLAIN QUERY PLAN PRAGMA wal_autocheckpoint = 500", "PRAGMA wal_autocheckpoint"},
+                                    {"EXPLAIN PRAGMA secure_delete = 0", "PRAGMA secure_delete"},
+                                    {"EXPLAIN PRAGMA query_only = 1", "PRAGMA query_only"},
+                                    {"-- nota\n/* c */ PRAGMA main.\"user_version\" = 3", "PRAGMA user_version"},
+                                    {"UPDATE [Prova] SET [b] = 'y';\n  EXPLAIN PRAGMA application_id = 1",
+                                     "PRAGMA application_id"},
+                                    {"PRAGMA table_info([Prova])", ""},
+                                    {"PRAGMA integrity_check", ""}}
+                : std::vector<Caso>{{"SET lock_timeout = 0", "SET"},
+                                    {"reset all", "RESET"},
+                                    {"DELETE FROM [Prova] WHERE [a] = 9; discard all", "DISCARD"},
+                                    {"UPDATE [Prova] SET [b] = 'y'; SELECT set_config('lock_timeout', '0', false)",
+                                     "lock_timeout"},
+                                    {"DO $$ BEGIN PERFORM set_config('search_path', 'pg_catalog', false); END $$",
+                                     "search_path"},
+                                    {"SHOW lock_timeout", ""},
+                                    {"SELECT current_setting('search_path')", ""}};
+    const auto impostazioni = [&] {
+        QStringList l;
+        for (const char* d : sulFile ? std::vector<const char*>{"PRAGMA wal_autocheckpoint", "PRAGMA secure_delete",
+                                                                "PRAGMA query_only", "PRAGMA user_version",
+                                                                "PRAGMA application_id"}
+                                     : std::vector<const char*>{"SHOW lock_timeout", "SHOW search_path"})
+            l << vb::AsText(cn->Scalar(QString::fromLatin1(d)));
+        return l.join(u' ');
+    };
+    const QString prima = impostazioni();
+    frmSql w;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.testo);
-        EXPECT_EQ(frmSql::IstruzioneConnessione(QString::fromUtf8(k.testo)).toStdString(), k.istruzione);
+        const QString istruzione = QString::fromUtf8(k.istruzione);
+        ui->messages.clear();
+        w.txtSql->setPlainText(QString::fromUtf8(k.testo));
+        ui->answer(vbYes);
+        if (istruzione.isEmpty()) ui->answer(vbYes);
+        w.Esegui();
+        // A command is named by its word, a setting a function changed by its (lower-case) name.
+        const QString rifiuto =
+            istruzione.startsWith(QLatin1String("PRAGMA")) || istruzione == istruzione.toUpper()
+                ? QStringLiteral("L'istruzione %1 non è ammessa: cambia le impostazioni della connessione "
+                                 "all'archivio dell'azienda, che il programma tiene da sé.")
+                      .arg(istruzione)
+                : QStringLiteral("Le istruzioni non sono ammesse: cambiano l'impostazione %1 della connessione "
+                                 "all'archivio dell'azienda, che il programma tiene da sé.")
+                      .arg(istruzione);
+        EXPECT_EQ(messaggi().join(u'\n').toStdString(),
+                  (QStringList{kDomandaCopie, istruzione.isEmpty() ? kConferma : rifiuto}).join(u'\n').toStdString());
+        EXPECT_EQ(impostazioni().toStdString(), prima.toStdString());
+        EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        EXPECT_EQ(cn->Execute(QStringLiteral("UPDATE [Prova] SET [b] = 'x' WHERE [a] = 1")), 1) << "the session writes";
     }
-    const bool sulFile = cn->kind() == db::Kind::SQLite;
-    const QString domanda = sulFile ? QStringLiteral("PRAGMA wal_autocheckpoint") : QStringLiteral("SHOW lock_timeout");
-    const QString prima = vb::AsText(cn->Scalar(domanda));
-    frmSql w;
-    w.txtSql->setPlainText(sulFile ? QStringLiteral("UPDATE [Prova] SET [b] = 'y'; PRAGMA wal_autocheckpoint = 1000")
-                                : QStringLiteral("UPDATE [Prova] SET [b] = 'y'; SET lock_timeout = 0"));
-    w.Esegui();
-    EXPECT_EQ(messaggi().join(u'\n').toStdString(),
-              QStringLiteral("L'istruzione %1 non è ammessa: cambia le impostazioni della connessione all'archivio "
-                             "dell'azienda, che il programma tiene da sé.")
-                  .arg(sulFile ? QStringLiteral("PRAGMA wal_autocheckpoint") : QStringLiteral("SET"))
-                  .toStdString());
-    EXPECT_EQ(vb::AsText(cn->Scalar(domanda)), prima);
-    EXPECT_EQ(conta(QStringLiteral(" WHERE [b] = 'y'")), 0);
-    EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
 TEST_P(ConsoleSql, NoLasciaIDatiSiConfermaUnaVolta) {

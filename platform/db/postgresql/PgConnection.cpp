@@ -2,6 +2,7 @@
 // the session's settings and the server's errors. The class's other jobs are in
 // PgConnection_*.cpp (see PgConnection_Interno.h).
 #include "db/postgresql/PgConnection_Interno.h"
+#include "db/IstruzioniUtente.h"
 #include "db/ReadOnlyScope.h"
 #include <charconv>
 #include <cstdlib>
@@ -168,8 +169,19 @@ PGconn* connettiServer(const ServerParams& params) {
     return c;
 }
 
+// Under the guard: a command that would end the transaction the text runs in, or
+// change the session, is refused before anything of the text is sent.
+void PgConnection::guardiaTesto(const QString& sql) const {
+    if (!m_guardia) return;
+    bool transazione = false;
+    const QString comando = sqltext::comandoDiSessione(sql, &transazione);
+    if (comando.isEmpty()) return;
+    raise(dberr::IstruzioneNonAmmessa, transazione ? RifiutoTransazione(comando) : RifiutoImpostazione(comando));
+}
+
 long PgConnection::Execute(const QString& sql, const std::vector<Variant>& params) {
     requireOpen();
+    guardiaTesto(sql);
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
@@ -192,6 +204,7 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
 void PgConnection::Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                          const std::vector<LogicalType>* types) {
     requireOpen();
+    guardiaTesto(sql);
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
@@ -205,6 +218,7 @@ void PgConnection::Query(const QString& sql, const std::vector<Variant>& params,
 std::unique_ptr<RowStream> PgConnection::Stream(const QString& sql, const std::vector<Variant>& params,
                                                 ResultSet& out) {
     requireOpen();
+    guardiaTesto(sql);
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
@@ -405,6 +419,8 @@ void Connection::InstallServerFunctions() {
         "CREATE OR REPLACE FUNCTION day(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
         "AS 'SELECT extract(day FROM $1)::integer';"));
 }
+
+bool engine::PgGuardia(Connection& cn, bool on) { return static_cast<pg::PgConnection&>(cn).Guardia(on); }
 
 void engine::PgSetReadOnly(Connection& cn, bool on) {
     static_cast<PgConnection&>(cn).SetReadOnly(on);

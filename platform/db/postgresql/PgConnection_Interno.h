@@ -27,6 +27,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ravo::db::pg {
@@ -127,6 +128,8 @@ public:
     void SetBusyTimeout(int ms) override;
     void SetReadOnly(bool on);
     void SetStatementTimeLimit(int ms);
+    // The guard on statements a user typed (IstruzioniUtente.h); the previous state.
+    bool Guardia(bool on) { return std::exchange(m_guardia, on); }
     void Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                 bool soloAvviso) override;
     void AccodaLettura(const QString& sql, const std::vector<Variant>& params,
@@ -138,6 +141,7 @@ public:
 
 private:
     void requireOpen() const;
+    void guardiaTesto(const QString& sql) const;
     void schemaRolledBack();
     void forgetSchema();
     void forgetPrepared();
@@ -378,6 +382,7 @@ private:
     QSet<QString> m_temporanee, m_temporaneePerse, m_temporaneeDette;
     PQnoticeReceiver m_ricevitore = nullptr;
     int m_level = 0;
+    bool m_guardia = false;
     Catalog m_catalog;
     struct Kept {
         QByteArray name;

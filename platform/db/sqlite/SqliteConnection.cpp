@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/FilePassword.h"
+#include "db/IstruzioniUtente.h"
 #include "db/sqlite/PortaArchivi.h"
 #include "db/ReadOnlyScope.h"
 #include "db/sqlite/RecuperoPagine.h"
@@ -37,6 +38,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ravo::db {
 
@@ -213,7 +215,8 @@ public:
 
     long Execute(const QString& sql, const std::vector<Variant>& params) override {
         requireOpen();
-        if (sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
+        // Under the guard the text is the user's: the engine's authorizer judges it.
+        if (!m_guardia && sql.startsWith(QLatin1String("PRAGMA wal_checkpoint"), Qt::CaseInsensitive)) {
             // A checkpoint changes the file under its log: noted around it, and not run
             // without its note.
             long n = 0;
@@ -239,7 +242,10 @@ public:
             return n;
         }
         const long n = executeText(sql, params);
-        if (sqlite3_get_autocommit(m_db)) m_registro.DopoLaTransazione();
+        if (sqlite3_get_autocommit(m_db)) {
+            const Propria propria(this);
+            m_registro.DopoLaTransazione();
+        }
         return n;
     }
 
@@ -247,14 +253,15 @@ public:
         requireLive();
         // The same text as the last time (a recordset writing row after row): no hash, no
         // look at its first word.
-        const bool again = m_lastStmt && sql.constData() == m_lastText.constData() && sql.size() == m_lastText.size();
+        const bool again = !m_guardia && m_lastStmt && sql.constData() == m_lastText.constData() &&
+                           sql.size() == m_lastText.size();
         if (!again && sqltext::isSchemaChange(sql)) {
             spoolStreams();
             // Column types of cached statements may change with the schema.
             m_catalog.clear();
             clearCache();
             if (m_level > 0) m_schemaChangedInTrans = true;
-        } else if (sqlite3_stmt* st = again ? m_lastStmt : m_cache.value(sql)) {
+        } else if (sqlite3_stmt* st = again ? m_lastStmt : m_guardia ? nullptr : m_cache.value(sql)) {
             m_lastStmt = st;
             m_lastText = sql;   // keeps the text's buffer, so no other text can have its address
             StmtGuard guard(this, st, false);
@@ -290,8 +297,10 @@ public:
             if (nextParam != params.size())
                 raise(dberr::Generic, QStringLiteral("The statement takes %1 values, %2 were given.").arg(nextParam).arg(params.size()));
         } catch (...) {
-            if (several && !sqlite3_get_autocommit(m_db))
+            if (several && !sqlite3_get_autocommit(m_db)) {
+                const Propria propria(this);
                 sqlite3_exec(m_db, "ROLLBACK TO SAVEPOINT rv_text; RELEASE SAVEPOINT rv_text", nullptr, nullptr, nullptr);
+            }
             throw;
         }
         if (several) simple("RELEASE SAVEPOINT rv_text");
@@ -338,6 +347,7 @@ public:
             // workstation replaced it meanwhile (alignment, compaction, restore), what
             // is written here would go into a file nobody opens any more.
             if (fileMoved()) {
+                const Propria propria(this);
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 raiseMoved();
             }
@@ -366,7 +376,10 @@ public:
                 // A commit that fails must not leave the transaction open; ended, it
                 // leaves the connection usable once the cause is gone (the engine's own
                 // rollback of it is over with this transaction).
-                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (!sqlite3_get_autocommit(m_db)) {
+                    const Propria propria(this);
+                    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
                 m_level = 0;
                 m_finita = false;
                 m_commitFallito = true;
@@ -374,6 +387,7 @@ public:
                 schemaRolledBack();
                 throw;
             }
+            const Propria propria(this);
             m_registro.DopoLaTransazione();
         } else {
             simple(QByteArray("RELEASE SAVEPOINT rv_") + QByteArray::number(m_level));
@@ -449,6 +463,11 @@ public:
         }
         m_deadline.setRemainingTime(ms);
         sqlite3_progress_handler(m_db, kProgressSteps, pastDeadline, this);
+    }
+
+    bool Guardia(bool on) {
+        m_rifiuto.clear();
+        return std::exchange(m_guardia, on);
     }
 
     // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
@@ -569,7 +588,7 @@ private:
     int start(const QString& sql, const std::vector<Variant>& params, ResultSet& out, const std::vector<LogicalType>* types,
               StmtGuard& guard) {
         bool own = false;
-        sqlite3_stmt* st = m_cache.value(sql);
+        sqlite3_stmt* st = m_guardia ? nullptr : m_cache.value(sql);
         if (!st) {
             const QByteArray text = sql.toUtf8();
             const char* tail = nullptr;
@@ -879,7 +898,14 @@ private:
     static int pastDeadline(void* self) { return static_cast<SqliteConnection*>(self)->m_deadline.hasExpired() ? 1 : 0; }
 
     static int authorize(void* self, int action, const char* a1, const char*, const char*, const char*) {
-        Access* into = static_cast<SqliteConnection*>(self)->m_collect;
+        auto* cn = static_cast<SqliteConnection*>(self);
+        if (cn->m_guardia && cn->m_propria == 0) {
+            if (const QString rifiuto = giudica(action, a1); !rifiuto.isEmpty()) {
+                cn->m_rifiuto = rifiuto;
+                return SQLITE_DENY;
+            }
+        }
+        Access* into = cn->m_collect;
         if (!into || !a1) return SQLITE_OK;
         const QString table = QString::fromUtf8(a1).toCaseFolded();
         switch (action) {
@@ -891,6 +917,42 @@ private:
         }
         return SQLITE_OK;
     }
+    // Under the guard: the refusal of what a statement would do, "" when it may.
+    static QString giudica(int action, const char* a1) {
+        const QString nome = QString::fromUtf8(a1 ? a1 : "").toLower();
+        switch (action) {
+        case SQLITE_PRAGMA: {
+            // Those that only look at the schema or check the file, whatever their argument
+            // (a table's name, a count of errors to list).
+            static const char* const kLetture[] = {
+                "table_info",  "table_xinfo",    "table_list",       "index_list",        "index_info",
+                "index_xinfo", "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
+                "database_list", "collation_list", "function_list",  "module_list",       "pragma_list",
+                "compile_options", "page_count", "freelist_count"};
+            for (const char* l : kLetture)
+                if (nome == QLatin1String(l)) return QString();
+            return RifiutoImpostazione(QStringLiteral("PRAGMA ") + nome);
+        }
+        case SQLITE_TRANSACTION: return RifiutoTransazione(nome.toUpper());
+        case SQLITE_SAVEPOINT:
+            return RifiutoTransazione(nome == QLatin1String("begin")      ? QStringLiteral("SAVEPOINT")
+                                      : nome == QLatin1String("release") ? QStringLiteral("RELEASE")
+                                                                          : QStringLiteral("ROLLBACK TO"));
+        // Another file on the company's connection, opened and closed outside the gate.
+        case SQLITE_ATTACH: return RifiutoImpostazione(QStringLiteral("ATTACH"));
+        case SQLITE_DETACH: return RifiutoImpostazione(QStringLiteral("DETACH"));
+        default: return QString();
+        }
+    }
+    // The program's own statements (its savepoints, the log's record in the engine's
+    // hooks) run while the guard is on: not judged.
+    struct Propria {
+        SqliteConnection* cn;
+        explicit Propria(SqliteConnection* c) : cn(c) { ++cn->m_propria; }
+        ~Propria() { --cn->m_propria; }
+        Propria(const Propria&) = delete;
+        Propria& operator=(const Propria&) = delete;
+    };
     void forgetLast() {
         m_lastStmt = nullptr;
         m_lastText.clear();
@@ -911,6 +973,11 @@ private:
     }
 
     [[noreturn]] void failed(int rc) {
+        if (!m_rifiuto.isEmpty()) {
+            // Refused by the guard while prepared or run: nothing of it acted.
+            const QString rifiuto = std::exchange(m_rifiuto, QString());
+            raise(dberr::IstruzioneNonAmmessa, rifiuto);
+        }
         // A damaged page met: the next opening reads the whole file again.
         if (CausaSqlite(m_db, sqlite3_extended_errcode(m_db)) == CausaErrore::Danneggiato) m_chiusura.Danno();
         // The engine may have rolled the whole transaction back (a full disk, a lock on
@@ -932,6 +999,7 @@ private:
     }
 
     void simple(const QByteArray& sql) {
+        const Propria propria(this);
         char* err = nullptr;
         const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err);
         sqlite3_free(err);
@@ -965,7 +1033,8 @@ private:
     // text and the text is that one statement, it goes to the cache and *own is false.
     sqlite3_stmt* prepareNext(const QString& sql, const QByteArray& text, const char* p, const char** tail, bool* own) {
         const char* end = text.constData() + text.size();
-        const bool whole = p == text.constData();
+        // A statement prepared under the guard is judged there: none is taken from or kept in the cache.
+        const bool whole = p == text.constData() && !m_guardia;
         if (whole) {
             if (sqlite3_stmt* st = m_cache.value(sql)) {
                 *tail = end;
@@ -976,6 +1045,7 @@ private:
         sqlite3_stmt* st = nullptr;
         Access access;
         m_collect = &access;
+        m_rifiuto.clear();
         const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), whole ? SQLITE_PREPARE_PERSISTENT : 0, &st, tail);
         m_collect = nullptr;
         if (rc != SQLITE_OK) failed(rc);
@@ -1194,14 +1264,19 @@ private:
     }
 
     static int walHook(void* self, sqlite3* db, const char* schema, int frames) {
+        const Propria propria(static_cast<SqliteConnection*>(self));
         static_cast<SqliteConnection*>(self)->m_registro.DopoCommit(db, schema, frames);
         return SQLITE_OK;
     }
     static int commitHook(void* self) {
+        const Propria propria(static_cast<SqliteConnection*>(self));
         static_cast<SqliteConnection*>(self)->m_registro.PrimaDelCommit();
         return 0;
     }
-    static void rollbackHook(void* self) { static_cast<SqliteConnection*>(self)->m_registro.DopoRollback(); }
+    static void rollbackHook(void* self) {
+        const Propria propria(static_cast<SqliteConnection*>(self));
+        static_cast<SqliteConnection*>(self)->m_registro.DopoRollback();
+    }
 
     // The file's own id, which its log's record names: given at its first opening for
     // writing. Not waited for while another workstation writes (the next opening gives it).
@@ -1233,6 +1308,9 @@ private:
     std::vector<SqliteStream*> m_streams;       // open forward-only reads, newest last
     QHash<sqlite3_stmt*, Access> m_access;      // of the statements prepared here
     Access* m_collect = nullptr;
+    bool m_guardia = false;   // the statements are a user's (IstruzioniUtente.h)
+    int m_propria = 0;        // the program's own statement runs meanwhile
+    QString m_rifiuto;        // what the guard refused in the statement being prepared or run
     static constexpr int kProgressSteps = 10000;
     QDeadlineTimer m_deadline;
     sqlite3_stmt* m_lastStmt = nullptr;         // the cached statement Execute ran last, and its text
@@ -1392,5 +1470,6 @@ void sqliteSegnaDanno(Connection& cn) { static_cast<SqliteConnection&>(cn).Segna
 
 void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
 void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }
+bool engine::SqliteGuardia(Connection& cn, bool on) { return static_cast<SqliteConnection&>(cn).Guardia(on); }
 
 } // namespace ravo::db
