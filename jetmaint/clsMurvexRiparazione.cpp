@@ -44,8 +44,13 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
     for (const db::TabellaRecuperata& t : tabelle) {
         if (!t.elencata) {
             guaste << QStringLiteral("[") + t.nome +
-                          QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato: le sue righe "
-                                         "sono perdute (quante non si può dire); è stata creata di nuovo, vuota");
+                          (t.recuperate == 0
+                               ? QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato: le sue "
+                                                "righe sono perdute (quante non si può dire); è stata creata di nuovo, vuota")
+                               : QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato: ") +
+                                     Numero(t.recuperate) +
+                                     (t.recuperate == 1 ? QStringLiteral(" riga ritrovata") : QStringLiteral(" righe ritrovate")) +
+                                     QStringLiteral(" fra le sue pagine, perdute forse altre (quante non si può dire)"));
             continue;
         }
         // Whole only when every page read and no index of it disagrees with its rows.
@@ -196,8 +201,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
         // The program's own definitions are a witness too: with the file's schema damaged,
         // a table the program defines that the file no longer lists went with it. It is
-        // made anew, empty, and named lost.
-        std::vector<db::TabellaRecuperata> mancanti;
+        // made anew, its tree looked for among the pages no tree reaches, and named.
+        QStringList mancanti;
         std::vector<murvex::Oggetto> indiciMancanti;
         if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile() &&
             !db::SchemaIntero(*blocco)) {
@@ -209,16 +214,12 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
                 for (const murvex::Oggetto& i : murvex::Oggetti(*prototipo, QStringLiteral("index"), t.nome))
                     if (!i.sql.isEmpty()) indiciMancanti.push_back(i);
-                db::TabellaRecuperata r;
-                r.nome = t.nome;
-                r.elencata = false;
-                mancanti.push_back(r);
+                mancanti << t.nome;
             }
             prototipo->Close();
         }
         std::vector<db::TabellaRecuperata> righe =
-            db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione);
-        righe.insert(righe.end(), mancanti.begin(), mancanti.end());
+            db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti);
         // A table without row ids (none of the program's) is a tree of another kind:
         // read by a scan, whole only when it reads in its key's order.
         for (const murvex::Oggetto& t : tabelle)

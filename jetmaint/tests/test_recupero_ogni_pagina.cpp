@@ -14,6 +14,7 @@
 #include "clsMurvex.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "modMurvex.h"
 #include <QDir>
@@ -235,6 +236,15 @@ TEST_F(RecuperoOgniPagina, OgniDannoDiOgniPagina) {
                     if (q.albero == p.albero && q.tipo == QLatin1String("leaf") && q.percorso.startsWith(p.percorso))
                         tenute[p.albero] += q.celle;
             }
+            // The maintenance looks first, as its window does: the file opened for a recovery,
+            // both checks, closed; then the repair.
+            try {
+                const db::ConnectionPtr c = db::ApriPerRecupero(f, QString());
+                db::ControlloRapido(*c);
+                db::ControlloIntegrita(*c);
+                c->Close();
+            } catch (const RuntimeError&) {
+            }
             clsMurvex murvex;
             QStringList trovato;
             std::vector<db::TabellaRecuperata> recuperate;
@@ -347,6 +357,55 @@ TEST_F(RecuperoOgniPagina, FogliaDelGemelloAlPostoDiUnaFoglia) {
               QStringList{QStringLiteral("0")});
     cn->Close();
     EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
+}
+
+// A leaf of the schema written over by another of its leaves: the tables it listed are
+// no longer in the file's list. Their definitions are the program's: each is made anew,
+// its tree found among the pages no tree reaches, its rows taken back (every one of them
+// the original's), and it is named, its count of lost rows unknown.
+TEST_F(RecuperoOgniPagina, TabelleCheLoSchemaNonElencaPiu) {
+    const Originale& o = Fixture();
+    std::vector<qint64> foglie;
+    for (const auto& [n, p] : o.pagine)
+        if (DelloSchema(p) && p.tipo == QLatin1String("leaf") && n != 1) foglie.push_back(n);
+    ASSERT_GE(foglie.size(), 2u);
+    int ritrovate = 0;
+    for (size_t i = 0; i < foglie.size(); ++i) {
+        SCOPED_TRACE(foglie[i]);
+        QByteArray b = o.byte;
+        b.replace((foglie[i] - 1) * kPagina, kPagina, Byte(foglie[(i + 1) % foglie.size()]));
+        const QString f = dir.filePath(QStringLiteral("SCHEMA%1.MDB").arg(i));
+        {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(b), b.size());
+        }
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file)) continue;
+        const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+        for (const db::TabellaRecuperata& r : recuperate) {
+            if (r.elencata || !kTabelle.contains(r.nome)) continue;
+            SCOPED_TRACE(r.nome.toStdString());
+            const QStringList righe = Righe(*cn, o.riga[r.nome]);
+            EXPECT_EQ(qint64(righe.size()), r.recuperate);
+            for (const QString& riga : righe) EXPECT_TRUE(o.righe[r.nome].contains(riga)) << riga.toStdString();
+            EXPECT_LT(r.perdute, 0);
+            if (r.recuperate > 0) {
+                ++ritrovate;
+                EXPECT_TRUE(descrizione.contains(QStringLiteral("[%1]: la tabella non è più nell'elenco dell'archivio, "
+                                                                "danneggiato: %2 righe ritrovate fra le sue pagine")
+                                                     .arg(r.nome)
+                                                     .arg(r.recuperate)))
+                    << descrizione.toStdString();
+            }
+            EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
+        }
+        cn->Close();
+    }
+    EXPECT_GT(ritrovate, 0) << "no table the schema lost was found among the pages";
 }
 
 } // namespace recupero_ogni_pagina

@@ -447,9 +447,12 @@ const QString kColonnaRiga = QStringLiteral("Riga originale");
 
 class Tavola {
 public:
-    Tavola(File& file, int numero, const QString& tabella, const QString& schema)
+    // `elencata` false: a table the file no longer lists, made in `schema` from the
+    // program's definition; its pages are looked for among those no tree reaches.
+    Tavola(File& file, int numero, const QString& tabella, const QString& schema, bool elencata = true)
         : m_file(file), m_numero(numero), m_db(sqliteHandle(file.cn)), m_tabella(tabella), m_schema(schema) {
         m_esito.nome = tabella;
+        m_esito.elencata = elencata;
         Colonne();
     }
     ~Tavola() {
@@ -616,10 +619,33 @@ public:
     }
 
     qint64 Radice() {
+        if (!m_esito.elencata) return 0;
         return Intero(QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
                       m_tabella);
     }
-    void Albero() { Pagina(Radice(), 0, Limiti()); }
+    void Albero() {
+        if (m_esito.elencata) Pagina(Radice(), 0, Limiti());
+    }
+    bool Elencata() const { return m_esito.elencata; }
+    // A tree no other reaches, taken as this table's (it no longer listed): read whole.
+    void AlberoRitrovato(qint64 radice) { Pagina(radice, 0, Limiti()); }
+    // Whether every row of a leaf has exactly the table's columns and its shape: what
+    // places a tree no table lists, with no index to say whose it is.
+    bool TuttaDellaSuaForma(const Byte* p) {
+        const int n = int(Be(p + 3, 2));
+        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+        std::vector<Valore> valori;
+        for (int i = 0; i < n; ++i) {
+            const int inizio = int(Be(p + 8 + 2 * i, 2));
+            qint64 rowid = 0;
+            QByteArray record;
+            if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
+                !Valori(record, valori) || valori.size() != size_t(m_colonne.size()) || !Adatti(valori) ||
+                !Forma(valori).isEmpty())
+                return false;
+        }
+        return true;
+    }
 
     // The pages the table's tree reaches, no row read: each noted with the first table
     // whose tree reached it (`giunte`); a page another table's tree reached already is
@@ -781,7 +807,7 @@ public:
     TabellaRecuperata Esito() {
         m_esito.pagineIllegibili = m_illeggibili;
         m_esito.indiciRicostruiti.removeDuplicates();
-        if (m_illeggibili == 0) {
+        if (m_illeggibili == 0 && m_esito.elencata) {
             // Every page read: the walk must have read as many rows as the engine's scan
             // of the table's own tree (a count would read the smallest index instead).
             const qint64 contate =
@@ -798,7 +824,7 @@ public:
         Perdute();
         // Every page read, no index believed and no leaf of its shape out of every tree:
         // nothing says a row is missing.
-        if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.perdute < 0) m_esito.perdute = 0;
+        if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.elencata && m_esito.perdute < 0) m_esito.perdute = 0;
         if (!m_esito.tabellaMesseDaParte.isEmpty()) {
             m_esito.messeDaParte = Intero(
                 QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
@@ -899,7 +925,8 @@ private:
 
     void Colonne() {
         if (!m_colonne.isEmpty()) return;
-        sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA main.table_info(%1)").arg(Citato(m_tabella)));
+        sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                       .arg(m_esito.elencata ? QStringLiteral("main") : Citato(m_schema), Citato(m_tabella)));
         int chiavi = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString nome = Testo(st, 1);
@@ -1556,7 +1583,7 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 }
 
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
-                                               qint64 dimensione) {
+                                               qint64 dimensione, const QStringList& nonElencate) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file.
     sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
@@ -1581,6 +1608,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         std::vector<std::unique_ptr<Tavola>> tavole;
         for (const QString& t : tabelle) {
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
+            tavole.back()->LeggiIndici();
+        }
+        for (const QString& t : nonElencate) {
+            tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema, false));
             tavole.back()->LeggiIndici();
         }
         // A page two tables' trees reach (a page of one written over the other's, which
@@ -1646,17 +1677,60 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                         ++quante;
                         trovate.swap(celle);
                     }
-                if (quante == 1) {
-                    a->Prendi(n, trovate);
-                } else if (quante == 0 &&
-                           std::none_of(tavole.begin(), tavole.end(), [&](const std::unique_ptr<Tavola>& t) {
-                               return t->TieneTutte(reinterpret_cast<const Byte*>(b.constData()));
-                           })) {
-                    for (const auto& t : tavole)
-                        if (t->SenzaTestimoni() && t->DellaSuaForma(reinterpret_cast<const Byte*>(b.constData())))
-                            t->FuoriAlbero();
+                if (quante == 1) a->Prendi(n, trovate);
+            }
+        }
+        // The trees of the tables the file no longer lists: a page of a table's kind that
+        // no tree reaches and no such page points to, whose first leaf has exactly the
+        // columns and the shape of one of them, and of no table listed.
+        if (!nonElencate.isEmpty()) {
+            std::vector<bool> puntate(size_t(file.pagine + 1), false);
+            std::vector<qint64> orfane;
+            for (qint64 n = 2; n <= file.pagine; ++n) {
+                if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
+                const QByteArray b = file.Leggi(n);
+                if (b.isEmpty()) continue;
+                const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+                if (p[0] != 0x05 && p[0] != 0x0D) continue;
+                orfane.push_back(n);
+                if (p[0] != 0x05) continue;
+                const int celle = int(Be(p + 3, 2));
+                if (12 + 2 * celle > file.utile) continue;
+                for (int i = 0; i <= celle; ++i) {
+                    const int inizio = i < celle ? int(Be(p + 12 + 2 * i, 2)) : 8;
+                    if (i < celle && (inizio < 12 + 2 * celle || inizio + 4 > file.utile)) continue;
+                    const qint64 figlio = Be(p + inizio, 4);
+                    if (figlio >= 1 && figlio <= file.pagine) puntate[size_t(figlio)] = true;
                 }
             }
+            for (qint64 n : orfane) {
+                if (puntate[size_t(n)] || file.stato[size_t(n)] != Libera) continue;
+                const QByteArray foglia = file.PrimaFoglia(n);
+                if (foglia.isEmpty()) continue;
+                const Byte* p = reinterpret_cast<const Byte*>(foglia.constData());
+                Tavola* a = nullptr;
+                int quante = 0;
+                for (const auto& t : tavole) {
+                    if (t->Elencata() ? t->DellaSuaForma(p) : t->TuttaDellaSuaForma(p)) {
+                        a = t.get();
+                        quante += t->Elencata() ? 2 : 1;
+                    }
+                }
+                if (quante == 1) a->AlberoRitrovato(n);
+            }
+        }
+        // The leaves still out of every tree that are no copy of rows kept: a table of
+        // their shape that no index can speak for may have lost them.
+        for (qint64 n = 2; n <= file.pagine; ++n) {
+            if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
+            const QByteArray b = file.Leggi(n);
+            if (b.isEmpty()) continue;
+            const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+            if (p[0] != 0x0D ||
+                std::any_of(tavole.begin(), tavole.end(), [&](const std::unique_ptr<Tavola>& t) { return t->TieneTutte(p); }))
+                continue;
+            for (const auto& t : tavole)
+                if (t->SenzaTestimoni() && t->DellaSuaForma(p)) t->FuoriAlbero();
         }
         for (const auto& t : tavole) t->MettiDaParteIgnote();
         for (const Riga& r : file.contese)

@@ -67,7 +67,11 @@ bool SchemaIntero(Connection& cn);
 // goes to its table of rows set aside.
 TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema);
 
+// `nonElencate`: tables the program defines and the file no longer lists, made already
+// in `schema`: a tree no other reaches, whose first leaf has exactly the columns and the
+// shape of one of them (and of no table listed), is read as that table's; their count of
+// lost rows stays unknown.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
-                                               qint64 dimensione = -1);
+                                               qint64 dimensione = -1, const QStringList& nonElencate = {});
 
 } // namespace ravo::db
