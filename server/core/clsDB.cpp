@@ -49,6 +49,13 @@ void separaServer(const QString& server, QString& host, int& port) {
     }
 }
 
+// The refusals of a file company that the data layer names in Italian, with the file.
+bool RifiutoDellArchivio(long numero) {
+    using namespace db::dberr;
+    return numero == ForeignLog || numero == LogIncerto || numero == FileTenuto || numero == Damaged ||
+           numero == ReadOnly;
+}
+
 QString bracket(const QString& name) {
     QString n = name;
     n.replace(QStringLiteral("]"), QStringLiteral("]]"));
@@ -78,6 +85,10 @@ bool clsDB::connectFailed(const RuntimeError& e, bool server, const QString& seg
         msg = QStringLiteral("Archivi bloccati in modo esclusivo da un'altro utente o istanza.");
     else if (!server && e.Number() == db::dberr::WrongPassword)
         msg = QStringLiteral("Password del database non valida.");
+    else if (!server && RifiutoDellArchivio(e.Number()))
+        // The data layer's refusal says in Italian what stops the opening and what to do:
+        // no unexpected error.
+        msg = descr;
     else if (server && e.Number() == db::dberr::ServerUnreachable)
         msg = QStringLiteral("Codice errore: ") + QString::number(numero) + QLatin1Char(' ') + descr;
     else

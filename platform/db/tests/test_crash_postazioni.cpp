@@ -80,6 +80,82 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
     return QStringLiteral("passo non raggiunto");
 }
 
+// `argomenti[0]` commits of a row each on the company at `argomenti[1]`, then a death
+// without closing.
+RAVO_SECONDA_POSTAZIONE(SalvaEMuoreSubito) {
+    const ConnectionPtr c = Connection::OpenFile(argomenti.value(1));
+    for (int i = 0; i < argomenti.value(0).toInt(); ++i)
+        c->Execute(QStringLiteral("INSERT INTO t (b) VALUES (?)"), {Variant(QStringLiteral("morta %1").arg(i))});
+    ::_exit(0);
+}
+
+// The program's opening of the company at `argomenti[0]` once `argomenti[1]` exists (both
+// workstations at the same moment), a row saved, the company closed: "aperta", or why not.
+RAVO_SECONDA_POSTAZIONE(ApreAlVia) {
+    const QDeadlineTimer limite(20000);
+    while (!QFileInfo::exists(argomenti.value(1)) && !limite.hasExpired()) QThread::usleep(200);
+    if (const QString problema = ProblemaArchivio(argomenti.value(0), QString()); !problema.isEmpty())
+        return QStringLiteral("rifiutata: ") + problema;
+    const ConnectionPtr c = Connection::OpenFile(argomenti.value(0));
+    c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('aperta')"));
+    c->Close();
+    return QStringLiteral("aperta");
+}
+
+// The log header's first salt ("" without a log).
+QByteArray PrimoSale(const QString& f) { return LeggiFileProva(f + QStringLiteral("-wal")).mid(16, 4); }
+
+// Commits of a row on the company at `argomenti[0]` until the log has started again once,
+// then five more, and a death without closing.
+RAVO_SECONDA_POSTAZIONE(RiparteEMuore) {
+    const ConnectionPtr c = Connection::OpenFile(argomenti.value(0));
+    const QByteArray sale = PrimoSale(argomenti.value(0));
+    for (int i = 0; i < 20000 && PrimoSale(argomenti.value(0)) == sale; ++i)
+        c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('prima')"));
+    for (int i = 0; i < 5; ++i) c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('prima')"));
+    ::_exit(0);
+}
+
+// The program's opening of the company at `argomenti[0]`; held open until
+// `argomenti[1]` exists (20 s at most). With `argomenti[2]`, it saves rows until a commit
+// of its own starts the log again, and is held there, inside that commit and before
+// anything is noted after it, telling so by the file at `argomenti[2]`.
+RAVO_SECONDA_POSTAZIONE(ApreERiparte) {
+    const QString f = argomenti.value(0), basta = argomenti.value(1), ripartito = argomenti.value(2);
+    if (const QString problema = ProblemaArchivio(f, QString()); !problema.isEmpty())
+        return QStringLiteral("rifiutata: ") + problema;
+    const ConnectionPtr c = Connection::OpenFile(f);
+    const auto attendi = [&basta] {
+        const QDeadlineTimer limite(20000);
+        while (!QFileInfo::exists(basta) && !limite.hasExpired()) QThread::msleep(5);
+    };
+    if (ripartito.isEmpty()) {
+        // Its own log started again once: the header counts one checkpoint.
+        c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('tenuta')"));
+        const QByteArray primo = PrimoSale(f);
+        for (int i = 0; i < 20000 && PrimoSale(f) == primo; ++i) c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('tenuta')"));
+        Segna(basta + QStringLiteral(".aperta"), QByteArray());
+        attendi();
+        c->Close();
+        return QStringLiteral("chiusa");
+    }
+    // Its first commit starts a log of its own; the one held is the restart of it.
+    c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('ripartita')"));
+    const QByteArray sale = PrimoSale(f);
+    bool fermato = false;
+    registrolog::ImpostaProvaPassi([&](const char* passo) {
+        if (fermato || qstrcmp(passo, "commit scritto") != 0) return;
+        if (PrimoSale(f) == sale) return;
+        fermato = true;
+        Segna(ripartito, QByteArray());
+        attendi();
+    });
+    for (int i = 0; i < 20000 && !fermato; ++i) c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('ripartita')"));
+    registrolog::ImpostaProvaPassi({});
+    c->Close();
+    return fermato ? QStringLiteral("chiusa") : QStringLiteral("il log non è ripartito");
+}
+
 struct Caso {
     const char* passo;
     int volta;
@@ -181,6 +257,75 @@ TEST_F(CrashPostazioni, UnaUccisaAOgniPassoLAltraDopo) {
             Giro(c, via, n++);
         }
     }
+}
+
+// After a crash, two workstations open the company at the same moment, as the program
+// opens it (the check of the file and what lies beside it, then the connection): neither
+// is refused, and every row is there.
+TEST_F(CrashPostazioni, DueAperturePerUnCrash) {
+    const QString cartella = dir.filePath(QStringLiteral("due"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString f = Azienda(cartella);
+    long attese = 1;
+    for (int giro = 0; giro < 30; ++giro) {
+        SCOPED_TRACE(giro);
+        const int morte = 5 + giro * 7 % 40;
+        {
+            SecondaPostazione m(QString(), "SalvaEMuoreSubito", {QString::number(morte), f});
+            ASSERT_TRUE(m.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << m.Esito().toStdString();
+        }
+        attese += morte;
+        const QString via = cartella + QStringLiteral("/via%1").arg(giro);
+        SecondaPostazione a(QString(), "ApreAlVia", {f, via});
+        SecondaPostazione b(QString(), "ApreAlVia", {f, via});
+        QThread::msleep(50);
+        ASSERT_TRUE(Segna(via, QByteArray()));
+        EXPECT_EQ(a.Esito(), QStringLiteral("aperta"));
+        EXPECT_EQ(b.Esito(), QStringLiteral("aperta"));
+        if (HasFailure()) break;
+        attese += 2;
+    }
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), attese);
+    cn->Close();
+}
+
+// After a crash one workstation holds the company, its log started again once by its own
+// commits, and another saves until a commit of its own starts the log again: the header
+// then carries that connection's own count of checkpoints (one), not one more than the
+// log had. A third opens the
+// company right then, inside that commit: it is not refused, and every row is there.
+TEST_F(CrashPostazioni, ApreMentreUnAltraRiparteIlLog) {
+    const QString cartella = dir.filePath(QStringLiteral("riparte"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString f = Azienda(cartella);
+    {
+        SecondaPostazione m(QString(), "RiparteEMuore", {f});
+        ASSERT_TRUE(m.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << m.Esito().toStdString();
+    }
+    const QString basta = cartella + QStringLiteral("/basta"), ripartito = cartella + QStringLiteral("/ripartito");
+    SecondaPostazione tiene(QString(), "ApreERiparte", {f, basta});
+    const QDeadlineTimer limite(30000);
+    while (!QFileInfo::exists(basta + QStringLiteral(".aperta")) && !limite.hasExpired()) QThread::msleep(5);
+    ASSERT_TRUE(QFileInfo::exists(basta + QStringLiteral(".aperta"))) << tiene.Esito().toStdString();
+    SecondaPostazione riparte(QString(), "ApreERiparte", {f, basta, ripartito});
+    while (!QFileInfo::exists(ripartito) && !limite.hasExpired()) QThread::msleep(5);
+    ASSERT_TRUE(QFileInfo::exists(ripartito)) << riparte.Esito().toStdString();
+    const QString problema = ProblemaArchivio(f, QString());
+    EXPECT_EQ(problema, QString()) << LeggiFileProva(registrolog::FileRegistro(f)).constData();
+    if (problema.isEmpty()) {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        cn->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('terza')"));
+        cn->Close();
+    }
+    ASSERT_TRUE(Segna(basta, QByteArray()));
+    EXPECT_EQ(tiene.Esito(), QStringLiteral("chiusa"));
+    EXPECT_EQ(riparte.Esito(), QStringLiteral("chiusa"));
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'terza'")).toLong(), problema.isEmpty() ? 1 : 0);
+    EXPECT_GT(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'ripartita'")).toLong(), 0);
+    EXPECT_GT(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'prima'")).toLong(), 5);
+    cn->Close();
 }
 
 } // namespace crash_postazioni

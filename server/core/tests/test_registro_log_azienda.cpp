@@ -4,6 +4,8 @@
 // another workstation has the company open nothing is offered that moves the log.
 #include "SecondaPostazione.h"
 #include "core/AperturaAzienda.h"
+#include "core/clsDB.h"
+#include "db/DbError.h"
 #include "core/RegistroLogAzienda.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
@@ -332,6 +334,66 @@ TEST_F(RegistroLogAzienda, ApertaAltroveNienteSiSposta) {
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.close();
     altra.Esito();
+}
+
+// The company's connection refused because of what lies beside the file (a log that
+// cannot be told, the same while another workstation holds the company, another file's
+// log): the message is the refusal, which names the files and what to do, never an
+// unexpected error; nothing beside the file is touched.
+TEST_F(RegistroLogAzienda, ConnessioneRifiutataDiceIlSuoMotivo) {
+    struct Caso {
+        const char* nome;
+        bool altrove;         // another workstation holds the company
+        bool altroFile;       // the record names another file
+        const char* inizio;   // of the message
+    };
+    const Caso casi[] = {
+        {"a log that cannot be told", false, false, "Non è possibile stabilire se il file "},
+        {"held elsewhere", true, false, "L'archivio "},
+        {"another file's log", false, true, "Il file "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ui.messages.clear();
+        const QString fine = dir.filePath(QStringLiteral("fine-%1").arg(QString::fromLatin1(c.nome).left(4)));
+        const QString pronta = fine + QStringLiteral(".pronta");
+        std::unique_ptr<SecondaPostazione> altra;
+        if (c.altrove) {
+            registrolog::PrimaDiUnoStrumento(f);
+            altra = std::make_unique<SecondaPostazione>(f, "TieneAperta", QStringList{fine, pronta});
+            for (int i = 0; i < 3000 && !QFile::exists(pronta); ++i) QThread::msleep(10);
+            ASSERT_TRUE(registrolog::ApertoAltrove(f));
+            ASSERT_TRUE(QFile::remove(registrolog::FileRegistro(f)));
+        }
+        if (c.altroFile) {
+            registrolog::PrimaDiUnoStrumento(f);
+            QList<QByteArray> campi = Leggi(registrolog::FileRegistro(f)).split(' ');
+            ASSERT_GT(campi.size(), 6);
+            campi[5] = QByteArray::number(campi[5].toLongLong() ^ 0x5a5a);
+            QFile r(registrolog::FileRegistro(f));
+            ASSERT_TRUE(r.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            r.write(campi.join(' '));
+            r.close();
+            ASSERT_EQ(registrolog::Esame(f), registrolog::Esito::Estraneo);
+        }
+        const QStringList prima = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+        clsDB db;
+        EXPECT_FALSE(db.ConnettiDatabaseJet(Variant(f), Variant(QString())));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString testo = ui.messages[0].prompt;
+        EXPECT_TRUE(testo.startsWith(QString::fromUtf8(c.inizio))) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QStringLiteral("Errore non gestito"))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(f + QStringLiteral("-wal"))) << testo.toStdString();
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), prima);
+        EXPECT_EQ(Leggi(f + QStringLiteral("-wal")), log);
+        if (altra) {
+            QFile t(fine);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.close();
+            altra->Esito();
+        }
+        QFile::remove(registrolog::FileRegistro(f));
+    }
 }
 
 // The company's whole opening as the program makes it, one pass and one message: the log
