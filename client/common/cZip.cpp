@@ -55,6 +55,110 @@ QByteArray converti(QByteArray dati, bool crlfToLf, bool lfToCrlf)
     return dati;
 }
 
+
+// The archive in memory, read and written by libzip through this source of ours: the
+// bytes are the source's own (never a buffer of the caller's that libzip would free
+// or share), and a change is always written as a whole new archive, committed into
+// `dati` only when libzip finished it; until then `dati` is the archive as it was.
+struct ArchivioInMemoria {
+    QByteArray dati;
+    QByteArray nuovo;
+    qint64 lettura = 0, scrittura = 0;
+    zip_error_t errore{};
+
+    ArchivioInMemoria() { zip_error_init(&errore); }
+    ~ArchivioInMemoria() { zip_error_fini(&errore); }
+    ArchivioInMemoria(const ArchivioInMemoria&) = delete;
+    ArchivioInMemoria& operator=(const ArchivioInMemoria&) = delete;
+
+    static zip_int64_t comando(void* stato, void* dati, zip_uint64_t n, zip_source_cmd_t cmd)
+    {
+        return static_cast<ArchivioInMemoria*>(stato)->esegui(dati, n, cmd);
+    }
+
+    // A seek of the reading or the writing position, as libzip asks it.
+    zip_int64_t sposta(qint64& posizione, qint64 fine, void* d, zip_uint64_t n)
+    {
+        const zip_int64_t p = zip_source_seek_compute_offset(zip_uint64_t(posizione), zip_uint64_t(fine), d, n, &errore);
+        if (p < 0)
+            return -1;
+        posizione = p;
+        return 0;
+    }
+
+    zip_int64_t esegui(void* d, zip_uint64_t n, zip_source_cmd_t cmd)
+    {
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            lettura = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 k = std::clamp<qint64>(dati.size() - lettura, 0, qint64(std::min<zip_uint64_t>(n, 1u << 30)));
+            if (k > 0)
+                std::memcpy(d, dati.constData() + lettura, size_t(k));
+            lettura += k;
+            return k;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, d, n, &errore);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(dati.size());
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&errore, d, n);
+        case ZIP_SOURCE_FREE:
+            return 0;   // the state is the caller's, on its stack
+        case ZIP_SOURCE_SEEK:
+            return sposta(lettura, dati.size(), d, n);
+        case ZIP_SOURCE_TELL:
+            return lettura;
+        case ZIP_SOURCE_BEGIN_WRITE:
+            nuovo.clear();
+            scrittura = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            if (n > zip_uint64_t(1) << 30 || scrittura + qint64(n) > (qint64(1) << 31) - 1) {
+                zip_error_set(&errore, ZIP_ER_MEMORY, 0);
+                return -1;
+            }
+            if (nuovo.size() < scrittura + qint64(n))
+                nuovo.resize(qsizetype(scrittura + qint64(n)));
+            std::memcpy(nuovo.data() + scrittura, d, size_t(n));
+            scrittura += qint64(n);
+            return zip_int64_t(n);
+        }
+        case ZIP_SOURCE_SEEK_WRITE:
+            return sposta(scrittura, nuovo.size(), d, n);
+        case ZIP_SOURCE_TELL_WRITE:
+            return scrittura;
+        case ZIP_SOURCE_COMMIT_WRITE:
+            dati = std::move(nuovo);
+            nuovo = QByteArray();
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            nuovo = QByteArray();
+            return 0;
+        case ZIP_SOURCE_REMOVE:   // every entry gone: the caller writes the empty archive
+            dati = QByteArray();
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE,
+                ZIP_SOURCE_SUPPORTS, -1);
+        default:
+            zip_error_set(&errore, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
 } // namespace
 
 void cZip::setMessageLevel(qint32 v)
@@ -210,10 +314,11 @@ qint32 cZip::esegui(bool cancella)
     QByteArray letto;
     if (esiste && !db::LeggiFile(archivio, letto))
         return kRead;
+    ArchivioInMemoria memoria;
+    memoria.dati = letto;
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* sorgente = zip_source_buffer_create(letto.isEmpty() ? nullptr : letto.constData(),
-                                                      zip_uint64_t(letto.size()), 0, &ze);
+    zip_source_t* sorgente = zip_source_function_create(&ArchivioInMemoria::comando, &memoria, &ze);
     zip_t* za = sorgente ? zip_open_from_source(sorgente, ZIP_CREATE | ZIP_CHECKCONS, &ze) : nullptr;
     if (!za) {
         const int errore = zip_error_code_zip(&ze);
@@ -223,11 +328,7 @@ qint32 cZip::esegui(bool cancella)
         return errore == ZIP_ER_INCONS || errore == ZIP_ER_EXISTS ? kFormat : kCreate;
     }
     zip_error_fini(&ze);
-    zip_source_keep(sorgente);   // kept past the archive's close, to read what it wrote
-    struct Sorgente {
-        zip_source_t* s;
-        ~Sorgente() { zip_source_free(s); }
-    } tenuta{sorgente};
+    // From here the archive owns the source: zip_close or zip_discard frees it.
     auto abbandona = [za](qint32 codice) {
         zip_discard(za);
         return codice;
@@ -239,16 +340,7 @@ qint32 cZip::esegui(bool cancella)
         const QByteArray commento = c ? QByteArray(c, lunghezza) : QByteArray();
         if (zip_close(za) != 0)
             return abbandona(kWrite);
-        QByteArray dati;
-        if (zip_source_open(sorgente) < 0)
-            return kWrite;
-        char blocco[1 << 16];
-        zip_int64_t n = 0;
-        while ((n = zip_source_read(sorgente, blocco, sizeof blocco)) > 0)
-            dati.append(blocco, qsizetype(n));
-        zip_source_close(sorgente);
-        if (n < 0)
-            return kWrite;
+        const QByteArray& dati = memoria.dati;
         // Left without entries (a comment alone): libzip writes nothing, the archive stays empty.
         if (dati.isEmpty())
             return scriviArchivioVuoto(archivio, commento) ? kOk : kWrite;

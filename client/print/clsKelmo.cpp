@@ -1,5 +1,6 @@
 // The drawing members of the print object, its document members and EndDoc.
 #include "print/clsKelmo.h"
+#include "core/ProgramFolder.h"
 #include "core/TestoErrore.h"
 #include "print/Esportazioni.h"
 #include "common/modComuniRavo.h"
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include "runtime/ScritturaFile.h"
 #include <cmath>
 
@@ -565,18 +567,28 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                 m_emailMessaggio = QStringLiteral("Email automatico con in allegato un file.");
             // No message leaves without its attachment: a PDF (or archive) that was
             // not produced is reported as the PDF destination reports it.
-            QString archivio;
+            // The mail's archive is the program's own: a new file, named as the PDF, in a
+            // work folder of its own under Temp, which goes with it. An archive of the
+            // user's beside the PDF is never opened, added to or removed.
+            std::unique_ptr<QTemporaryDir> lavoro;
             bool prodotto = mcr::EsisteFile(m_fileNamePDF);
             if (prodotto && m_comprimi) {
-                archivio = mcr::TogliEstensione2(m_fileNamePDF) + QStringLiteral(".zip");
-                prodotto = modRavoClient::CreaFileZip(m_fileNamePDF, archivio) && mcr::EsisteFile(archivio);
+                QString temp = TempFolder();
+                mcr::CreaCartella(temp);
+                lavoro = std::make_unique<QTemporaryDir>(temp + QStringLiteral("/posta_XXXXXX"));
+                const QString archivio =
+                    lavoro->isValid()
+                        ? lavoro->filePath(QFileInfo(mcr::TogliEstensione2(m_fileNamePDF)).fileName() + QStringLiteral(".zip"))
+                        : QString();
+                prodotto = !archivio.isEmpty() && modRavoClient::CreaFileZip(m_fileNamePDF, archivio) &&
+                           mcr::EsisteFile(archivio);
                 m_allegato = archivio;
             } else {
                 m_allegato = m_fileNamePDF;
             }
             if (!prodotto) {
                 m_fileScritto = false;
-                mcr::CancellaFileSeEsiste(archivio);
+                lavoro.reset();
                 mcr::MousePointerDefault();
                 pdfNonGenerato(report);
                 return;
@@ -595,8 +607,7 @@ void clsKelmo::destinazionePdf(bool email, bool report)
                 mcr::MousePointerDefault();
             if (invioMessaggio())
                 invioMessaggio()(m);
-            if (m_comprimi)
-                mcr::CancellaFileSeEsiste(archivio);
+            lavoro.reset();
             mcr::MousePointerDefault();
             return;
         }

@@ -1,5 +1,6 @@
 // Zip archives: round trip through libzip, options, events.
 #include "AltroProgramma.h"
+#include "ArchiviZipProva.h"
 #include "CommonTestEnv.h"
 #include "common/cZip.h"
 #include "db/Connection.h"
@@ -380,6 +381,52 @@ TEST_F(ZipTest, DamagedArchiveIsRefusedAndAnEmptyArchiveStays)
     z.Zip();
     EXPECT_TRUE(z.Success());
     EXPECT_EQ(voci(arch), (QList<std::pair<QString, QByteArray>>{{"a.txt", "nuovo"}}));
+}
+
+// A file added to an archive of each shape: one that opens keeps its entries and takes
+// the new one; a damaged one, or a folder in the archive's place, fails the run and
+// stays as it was. libzip works on memory the archive's source owns: no entry count
+// makes it free or share what it was not given.
+TEST_F(ZipTest, AFileAddedToAnArchiveOfEachShape)
+{
+    QByteArray pdf(30000, '\0');
+    for (int i = 0; i < pdf.size(); ++i)
+        pdf[i] = char((i * 31) % 251);
+    const QString file = scrivi(QStringLiteral("Documenti PDF/fattura.pdf"), pdf);
+    for (const test::CasoArchivio& c : test::kFormeArchivio) {
+        SCOPED_TRACE(c.nome);
+        const QString arch = home() + QLatin1Char('/') + QString::fromLatin1(c.nome).replace(u' ', u'_') + QStringLiteral(".zip");
+        ASSERT_TRUE(test::ScriviArchivioUtente(arch, c.forma));
+        const auto prima = voci(arch);
+        const QStringList stato = test::StatoPercorso(arch);
+        cZip z;
+        z.setZipFile(arch);
+        z.AddFileSpec(file);
+        z.Zip();
+        const bool rifiutato = c.forma == test::FormaArchivio::Danneggiato || c.forma == test::FormaArchivio::Cartella;
+        if (rifiutato || c.forma != test::FormaArchivio::SolaLettura) {
+            EXPECT_EQ(z.Success(), !rifiutato) << z.Risultato();
+        }
+        if (z.Success()) {
+            auto attese = prima;
+            attese.push_back({QStringLiteral("fattura.pdf"), pdf});
+            EXPECT_EQ(voci(arch), attese);
+            int err = 0;
+            zip_t* za = zip_open(QFile::encodeName(arch).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+            EXPECT_NE(za, nullptr) << "the archive passes the library's checks: " << err;
+            if (za)
+                zip_discard(za);
+        } else {
+            EXPECT_EQ(test::StatoPercorso(arch), stato);
+        }
+        // Added again: the entry of that name replaced, nothing else changed.
+        if (z.Success()) {
+            const auto dopo = voci(arch);
+            z.Zip();
+            EXPECT_TRUE(z.Success());
+            EXPECT_EQ(voci(arch), dopo);
+        }
+    }
 }
 
 // The archive is written whole by the one writer: on a full disk the run fails and

@@ -373,10 +373,15 @@ TEST_F(KelmoUscite, EmailConPdfCompressoEDefault)
         EXPECT_EQ(m.confermaLettura, c.pec);
         EXPECT_EQ(m.tramitePEC, c.pec);
         ASSERT_EQ(m.allegati.size(), 1);
-        const QString atteso = c.comprimi ? k.FileNamePDF().chopped(4) + QStringLiteral(".zip") : k.FileNamePDF();
-        EXPECT_EQ(m.allegati[0], atteso);
+        // The archive is named as the PDF, in a work folder of the program's own under Temp.
+        const QString atteso = c.comprimi ? QFileInfo(k.FileNamePDF()).completeBaseName() + QStringLiteral(".zip")
+                                          : k.FileNamePDF();
+        EXPECT_EQ(c.comprimi ? QFileInfo(m.allegati[0]).fileName() : m.allegati[0], atteso);
+        if (c.comprimi) {
+            EXPECT_TRUE(m.allegati[0].startsWith(home() + QStringLiteral("/Temp/"))) << m.allegati[0].toStdString();
+        }
         EXPECT_EQ(esistevano, m.allegati) << "the attachment exists while the message is made";
-        EXPECT_EQ(QFileInfo::exists(atteso), !c.comprimi) << "the archive is deleted afterwards";
+        EXPECT_EQ(QFileInfo::exists(m.allegati[0]), !c.comprimi) << "the archive is deleted afterwards";
         EXPECT_EQ(LeggiPdf(k.FileNamePDF()).pagine.size(), 3u) << "the PDF stays";
     }
     EXPECT_TRUE(ui->messages.empty());

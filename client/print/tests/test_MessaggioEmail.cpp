@@ -1,6 +1,8 @@
 // The new-message window: the sending paths, the recipient and attachment lists,
 // the keys, and the print object's e-mail destination through it.
+#include "ArchiviZipProva.h"
 #include "DbTest.h"
+#include "FineDiscoPieno.h"
 #include "KelmoTestEnv.h"
 #include "PdfLetto.h"
 #include "ReportTestEnv.h"
@@ -8,6 +10,7 @@
 #include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
 #include "print/frmMessaggioEmail.h"
+#include "runtime/ScritturaFile.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -100,6 +103,28 @@ protected:
         ActiveBar* barra = f.findChild<ActiveBar*>(QStringLiteral("acbControlli"));
         ASSERT_NE(barra, nullptr);
         barra->Tool(QStringLiteral("tlbStandard"), QStringLiteral("mnuInvia"))->action()->trigger();
+    }
+    // Every entry of an archive (name, content), in its order; none when it cannot be read.
+    static QList<std::pair<QString, QByteArray>> vociDellArchivio(const QString& archivio)
+    {
+        QList<std::pair<QString, QByteArray>> out;
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!za)
+            return out;
+        for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
+            zip_stat_t st;
+            zip_stat_index(za, zip_uint64_t(i), 0, &st);
+            QByteArray dati(qsizetype(st.size), '\0');
+            zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+            if (!zf || zip_fread(zf, dati.data(), st.size) != zip_int64_t(st.size))
+                dati = "<illeggibile>";
+            if (zf)
+                zip_fclose(zf);
+            out.push_back({QString::fromUtf8(st.name), dati});
+        }
+        zip_discard(za);
+        return out;
     }
     // The attachment paths handed to xdg-email in one call.
     static QStringList allegatiDi(const Chiamata& c)
@@ -414,8 +439,17 @@ TEST_F(MessaggioStampa, MessaggioDirettoConESenzaCompressione)
         prepara(k, true, QStringLiteral("cliente@example.it"), comprimi);
         k.EndDoc();
         ASSERT_EQ(chiamate.size(), 1u);
-        const QString allegato = comprimi ? k.FileNamePDF().chopped(4) + QStringLiteral(".zip") : k.FileNamePDF();
-        EXPECT_EQ(allegatiDi(chiamate[0]), QStringList{allegato});
+        // The archive: the PDF's name, in a work folder of the program's own under Temp.
+        const QStringList allegati = allegatiDi(chiamate[0]);
+        ASSERT_EQ(allegati.size(), 1);
+        const QString allegato = allegati[0];
+        if (comprimi) {
+            EXPECT_EQ(QFileInfo(allegato).fileName(), QFileInfo(k.FileNamePDF()).completeBaseName() + QStringLiteral(".zip"));
+            EXPECT_EQ(QFileInfo(QFileInfo(allegato).absolutePath()).absolutePath(), home() + QStringLiteral("/Temp"));
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(allegato).absolutePath())) << "its work folder goes with it";
+        } else {
+            EXPECT_EQ(allegato, k.FileNamePDF());
+        }
         EXPECT_EQ(esistevano, QStringList{allegato});
         EXPECT_EQ(QFileInfo(k.FileNamePDF()).dir().dirName(), QStringLiteral("Documenti PDF"));
         EXPECT_EQ(chiamate[0].argomenti.last(), QStringLiteral("cliente@example.it"));
@@ -464,15 +498,60 @@ TEST_F(MessaggioStampa, MessaggioSenzaAllegatoNonParte)
     frmMessaggioEmail::RegistraMostra([](frmMessaggioEmail&) { ADD_FAILURE() << "no window without attachment"; });
     clsKelmo k;
     prepara(k, true, QStringLiteral("cliente@example.it"), true);
-    // The archive's name is taken by a folder: the zip cannot be written.
-    QDir().mkpath(mcr::TogliEstensione2(k.FileNamePDF()) + QStringLiteral(".zip"));
-    k.EndDoc();
+    // The work folder's disk is full: the archive cannot be written.
+    {
+        test::FineDiscoPieno fine;
+        ScritturaFile::ProvaDiscoPieno(0, home() + QStringLiteral("/Temp"));
+        k.EndDoc();
+    }
     EXPECT_TRUE(chiamate.empty());
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].prompt, QStringLiteral("Impossibile generare il file PDF"));
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Gestione stampe"));
     EXPECT_EQ(ui->beeps, 1);
     EXPECT_FALSE(ui->hourglass);
+    EXPECT_EQ(QDir(home() + QStringLiteral("/Temp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{}) << "the work folder goes with the failed archive";
+}
+
+// Whatever the user keeps beside the PDF under the archive's name (an archive of any
+// shape, a folder) is neither read nor changed nor removed: the mail's archive is a
+// new one holding the PDF alone.
+TEST_F(MessaggioStampa, MessaggioCompressoAccantoAUnArchivioDellUtente)
+{
+    struct Inviato {
+        QString allegato;
+        QList<std::pair<QString, QByteArray>> voci;
+    };
+    std::vector<Inviato> inviati;
+    mcr::RegistraEseguiMail([&](const QString& programma, const QStringList& argomenti) {
+        chiamate.push_back({programma, argomenti});
+        for (const QString& a : allegatiDi(chiamate.back()))
+            inviati.push_back({a, vociDellArchivio(a)});
+        return 0;
+    });
+    frmMessaggioEmail::RegistraMostra([](frmMessaggioEmail&) { ADD_FAILURE() << "direct sending shows nothing"; });
+    for (const test::CasoArchivio& c : test::kFormeArchivio) {
+        SCOPED_TRACE(c.nome);
+        inviati.clear();
+        ui->messages.clear();
+        clsKelmo k;
+        prepara(k, true, QStringLiteral("cliente@example.it"), true);
+        const QString utente = mcr::TogliEstensione2(k.FileNamePDF()) + QStringLiteral(".zip");
+        ASSERT_TRUE(test::ScriviArchivioUtente(utente, c.forma));
+        const QStringList prima = test::StatoPercorso(utente);
+        k.EndDoc();
+        EXPECT_EQ(test::StatoPercorso(utente), prima);
+        ASSERT_EQ(inviati.size(), 1u);
+        EXPECT_EQ(QFileInfo(inviati[0].allegato).fileName(), QFileInfo(utente).fileName());
+        EXPECT_NE(QFileInfo(inviati[0].allegato).absolutePath(), QFileInfo(utente).absolutePath());
+        EXPECT_EQ(inviati[0].voci, (QList<std::pair<QString, QByteArray>>{
+                                       {QFileInfo(k.FileNamePDF()).fileName(), leggi(k.FileNamePDF())}}));
+        EXPECT_FALSE(QFileInfo::exists(inviati[0].allegato));
+        EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().prompt.toStdString();
+        QFile::setPermissions(utente, QFile::ReadOwner | QFile::WriteOwner);
+        QFileInfo(utente).isDir() ? QDir(utente).removeRecursively() : QFile::remove(utente);
+    }
 }
 
 TEST_F(MessaggioStampa, MessaggioApertoDalDispatcher)
