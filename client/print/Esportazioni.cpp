@@ -13,6 +13,11 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -302,6 +307,42 @@ QString FormatoNumeroExcel(const QString& OutputFormat, bool data)
     return m;
 }
 
+namespace {
+
+// The descriptors of the process whose file lies in `cartella` (a work folder of one
+// export, which nothing else of the process opens), closed. After a failed close the
+// library keeps its temporary files and the workbook open, with no way to reach them:
+// a deleted work file held open keeps its room on the disk until the program ends, and
+// every later write on that disk fails whatever room the user makes.
+void chiudiDescrittoriIn(const QString& cartella)
+{
+    const QString reale = QFileInfo(cartella).canonicalFilePath();
+    if (reale.isEmpty())
+        return;
+    const QByteArray prefisso = QFile::encodeName(reale) + '/';
+    std::vector<int> aperti;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        const int proprio = ::dirfd(d);
+        while (const dirent* e = ::readdir(d)) {
+            char* fine = nullptr;
+            const long n = std::strtol(e->d_name, &fine, 10);
+            if (fine != e->d_name && *fine == '\0' && n != proprio)
+                aperti.push_back(int(n));
+        }
+        ::closedir(d);
+    }
+    for (const int fd : aperti) {
+        char collegamento[64];
+        std::snprintf(collegamento, sizeof collegamento, "/proc/self/fd/%d", fd);
+        char dove[4096];
+        const ssize_t n = ::readlink(collegamento, dove, sizeof dove - 1);
+        if (n > 0 && QByteArray::fromRawData(dove, qsizetype(n)).startsWith(prefisso))
+            ::close(fd);
+    }
+}
+
+} // namespace
+
 EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file) {
     // A target the writer would refuse (a company's file) is refused before the rows run.
     if (!ScritturaFile::FileProtetto(file).isEmpty()) return;
@@ -324,7 +365,30 @@ EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file) {
 EsportazioneXlsx::~EsportazioneXlsx()
 {
     // Not closed: the work folder goes with what was written, the target stays as it was.
-    if (m_wb) workbook_close(m_wb);
+    chiudiLibro();
+    lasciaLavoro();
+}
+
+int EsportazioneXlsx::chiudiLibro(int* numero)
+{
+    if (!m_wb)
+        return LXW_NO_ERROR;
+    errno = 0;
+    const lxw_error e = workbook_close(m_wb);
+    if (numero)
+        *numero = errno;
+    m_wb = nullptr;
+    m_ws = nullptr;
+    if (m_lavoro)
+        chiudiDescrittoriIn(m_lavoro->path());
+    return e;
+}
+
+void EsportazioneXlsx::lasciaLavoro()
+{
+    if (m_lavoro)
+        chiudiDescrittoriIn(m_lavoro->path());
+    m_lavoro.reset();
 }
 
 void EsportazioneXlsx::cella(int errore) {
@@ -472,10 +536,8 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
         if (errore)
             *errore = QStringLiteral("Impossibile scrivere il file %1: %2.")
                           .arg(QDir::toNativeSeparators(m_destinazione), causa);
-        if (m_wb) workbook_close(m_wb);
-        m_wb = nullptr;
-        m_ws = nullptr;
-        m_lavoro.reset();
+        chiudiLibro();
+        lasciaLavoro();
         return false;
     };
     // What a failure of the library or a short sheet comes from: the work folder's disk.
@@ -495,11 +557,8 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
     }
     if (m_riga > LXW_ROW_MAX)
         return fallita(QStringLiteral("più di %1 righe, oltre il limite di un foglio").arg(LXW_ROW_MAX));
-    errno = 0;
-    const lxw_error e = workbook_close(m_wb);
-    const int numero = errno;
-    m_wb = nullptr;
-    m_ws = nullptr;
+    int numero = 0;
+    const lxw_error e = lxw_error(chiudiLibro(&numero));
     if (e != LXW_NO_ERROR || m_errore != LXW_NO_ERROR)
         return fallita(
             causaDisco(numero, QStringLiteral("errore della libreria: %1")
@@ -514,10 +573,10 @@ bool EsportazioneXlsx::Chiudi(QString* errore)
     QString messaggio;
     if (!ScritturaFile::Copia(lavoro, m_destinazione, &messaggio)) {
         if (errore) *errore = messaggio;
-        m_lavoro.reset();
+        lasciaLavoro();
         return false;
     }
-    m_lavoro.reset();
+    lasciaLavoro();
     return true;
 }
 

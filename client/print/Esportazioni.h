@@ -69,6 +69,11 @@ public:
 private:
     lxw_format* formato(const QString& mask, bool data);
     void cella(int errore);
+    // Closes the workbook (the system's error number of a failure in *numero); the
+    // descriptors the library left open in the work folder are closed with it.
+    int chiudiLibro(int* numero = nullptr);
+    // The work folder removed, no descriptor of the export left open in it.
+    void lasciaLavoro();
 
     QString m_destinazione;
     std::unique_ptr<QTemporaryDir> m_lavoro; // the library's temporary files and the workbook

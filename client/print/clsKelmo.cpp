@@ -690,8 +690,9 @@ void clsKelmo::destinazioneEsportazione(QWidget* objFormCovering, bool report)
          QStringLiteral("Installare sul PC un software idoneo per la visualizzazione dei file EXCEL.")},
     };
     Formato f = (report ? dalReport : documento)[m_printDestination - 6];
-    // The Excel target is a workbook of today's format: name it as the user chose it.
-    if (m_printDestination == 8 && m_fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+    // The Excel target is a workbook of today's format, whatever the name of the file
+    // chosen (the open company's own, refused): name the format the user chose.
+    if (m_printDestination == 8)
         f.nonFatto.replace(QLatin1String("XLS"), QLatin1String("XLSX (Excel)"));
     if (m_fileScritto) {
         if (m_apriDocumento)

@@ -2,6 +2,7 @@
 // Excel over both database kinds, a drawn document to HTML and RTF, and the
 // messages when nothing was written or nothing opens the file.
 #include "DbTest.h"
+#include "DiscoPiccolo.h"
 #include "EsportazioniLette.h"
 #include "FineDiscoPieno.h"
 #include "LimiteDimensioneFile.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <sys/statvfs.h>
 
 namespace ravo::test {
 namespace {
@@ -197,11 +200,66 @@ TEST_P(ExportKelmo, ExcelSulFileDellAziendaAperta)
     esporta(8, archivio);
     ASSERT_EQ(ui->messages.size(), 1u);
     const QString testo = ui->messages[0].prompt;
-    EXPECT_TRUE(testo.endsWith(QStringLiteral("\rImpossibile generare il file XLS"))) << testo.toStdString();
+    // After the refusal, the format the user chose, whatever the name of the file chosen.
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("\rImpossibile generare il file XLSX (Excel)"))) << testo.toStdString();
     EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(archivio))) << testo.toStdString();
-    EXPECT_GT(testo.size(), QStringLiteral("\rImpossibile generare il file XLS").size() + archivio.size());
+    EXPECT_GT(testo.size(), QStringLiteral("\rImpossibile generare il file XLSX (Excel)").size() + archivio.size());
     EXPECT_EQ(QFileInfo(archivio).size(), prima);
     EXPECT_TRUE(aperti.isEmpty());
+}
+
+// An Excel export that fills the disk fails, and gives back every descriptor it or its
+// library opened before it says so: the disk's room is free again at once, and the
+// next save on that disk (the company's own, on the file kind) succeeds.
+TEST_P(ExportKelmo, ExcelCheRiempieIlDiscoNeRestituisceLoSpazio)
+{
+    DiscoPiccolo disco(6 << 20);
+    if (!disco.Montato()) GTEST_SKIP() << "this machine does not let a test mount a small file system";
+    if (!isPostgres()) {
+        cn->Close();
+        const QString azienda = disco.Percorso(QStringLiteral("PRVARCHI.MDB"));
+        ASSERT_TRUE(QFile::copy(databaseName(), azienda));
+        cn = db::Connection::OpenFile(azienda);
+        cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Area Nazione] = 3 WHERE [Codice Nazione] = '086'"));
+    }
+    const auto libero = [&] {
+        struct statvfs st {};
+        return ::statvfs(QFile::encodeName(disco.Percorso(QString())).constData(), &st) == 0
+                   ? qint64(st.f_bavail) * qint64(st.f_frsize)
+                   : qint64(-1);
+    };
+    const qint64 prima = libero();
+    ASSERT_GT(prima, 2 << 20);
+    const QString xlsx = disco.Percorso(QStringLiteral("estratto.xlsx"));
+    {
+        client::print::EsportazioneXlsx x(xlsx);
+        ASSERT_TRUE(x.Aperta());
+        // More sheet than the disk holds: the library's work file fills it.
+        for (int r = 0; r < 12000; ++r) {
+            std::vector<client::print::CellaRiga> celle;
+            for (int c = 0; c < 10; ++c)
+                celle.push_back({double(c) * 1000, 0, QStringLiteral("Riga %1 colonna %2 del libro").arg(r).arg(c), {}, {}});
+            x.AggiungiRiga(std::move(celle));
+        }
+        QString errore;
+        EXPECT_FALSE(x.Chiudi(&errore));
+        EXPECT_TRUE(errore.contains(ScritturaFile::CausaErrore(ENOSPC))) << errore.toStdString();
+        EXPECT_GE(libero(), prima - (256 << 10)) << "the room is free before the failure is told";
+    }
+    EXPECT_FALSE(QFileInfo::exists(xlsx));
+    EXPECT_EQ(QDir(disco.Percorso(QString())).entryList({QStringLiteral(".estratto*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList{});
+    // The saves after it: a file of half the disk's room, and the company's own row.
+    QString messaggio;
+    EXPECT_TRUE(ScritturaFile::Scrivi(disco.Percorso(QStringLiteral("dopo.pdf")), QByteArray(int(prima / 2), 'p'), &messaggio))
+        << messaggio.toStdString();
+    if (!isPostgres()) {
+        EXPECT_NO_THROW(cn->Execute(QStringLiteral("UPDATE [Nazioni] SET [Descrizione Nazione] = 'Italia dopo' "
+                                                   "WHERE [Codice Nazione] = '086'")));
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Descrizione Nazione] FROM [Nazioni] WHERE [Codice Nazione] = '086'")).toString(),
+                  QStringLiteral("Italia dopo"));
+        cn->Close();
+    }
 }
 
 TEST_P(ExportKelmo, ExcelDiUnReportSalvato)

@@ -393,7 +393,7 @@ TEST_F(KelmoUscite, EsportazioniSenzaFileDannoIlMessaggioDelFormato)
     const Caso casi[] = {
         {6, "Conversione nel formato HTML non effettuata."},
         {7, "Conversione nel formato RTF non effettuata."},
-        {8, "Conversione nel formato XLS non effettuata."},
+        {8, "Conversione nel formato XLSX (Excel) non effettuata."},
     };
     for (const Caso& c : casi) {
         ui->messages.clear();
