@@ -242,6 +242,8 @@ bool ScritturaFile::open(OpenMode modo) {
     m_errno = 0;
     m_causa.clear();
     m_fatto = false;
+    m_alPosto = false;
+    m_precedente = m_modo == Modo::Sostituisci && QFileInfo(m_percorso).isFile();
     if (const QString rifiuto = FileProtetto(m_percorso, m_destinazione); !rifiuto.isEmpty()) {
         fallisci(0, rifiuto);
         return false;
@@ -376,6 +378,7 @@ bool ScritturaFile::chiudi() {
                 .absolutePath();
         const int e = Sincronizza(cartella);
         if (e != 0 && e != EINVAL && e != EROFS) {
+            m_alPosto = true;
             fallisci(e);
             return false;
         }
@@ -456,6 +459,12 @@ QString ScritturaFile::CausaErrore(int e) {
 QString ScritturaFile::causa() const { return m_errno ? CausaErrore(m_errno) : m_causa; }
 
 QString ScritturaFile::messaggio() const {
+    if (m_alPosto)
+        return QStringLiteral("Il file %1 è al suo posto%2, ma la cartella che lo contiene non è stata registrata sul "
+                              "disco (%3): dopo un'interruzione di corrente il file potrebbe mancare, ripetere "
+                              "l'operazione.")
+            .arg(QDir::toNativeSeparators(m_percorso),
+                 m_precedente ? QStringLiteral(" (il file precedente non c'è più)") : QString(), causa());
     return QStringLiteral("Impossibile scrivere il file %1: %2.").arg(QDir::toNativeSeparators(m_percorso), causa());
 }
 

@@ -90,7 +90,9 @@ public:
     const QString& percorso() const { return m_percorso; }
     // The Italian cause of the failure ("disco pieno: liberare spazio e riprovare"), empty when none.
     QString causa() const;
-    // "Impossibile scrivere il file <path>: <cause>."
+    // "Impossibile scrivere il file <path>: <cause>."; when only the folder's sync after
+    // the rename failed, that the new file is in place (the old one gone) but may not
+    // outlive a power cut.
     QString messaggio() const;
     // The system's error number of the failure (ENOSPC, EROFS, ...), 0 when none is known.
     int numeroErrore() const { return m_errno; }
@@ -178,6 +180,8 @@ private:
     QString m_causa;   // a cause that has no error number
     qint64 m_inizio = -1; // an appended file's size at the opening
     bool m_fatto = false;
+    bool m_alPosto = false;    // renamed into place, the folder's sync failed
+    bool m_precedente = false; // an older file was under the name at the opening
 };
 
 } // namespace ravo

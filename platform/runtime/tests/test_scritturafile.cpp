@@ -288,10 +288,26 @@ TEST(ScritturaFile, FolderSyncedAfterTheRename) {
     }
     EXPECT_TRUE(chiamate.empty());
 
-    // A folder the disk cannot sync: the file is not reported written.
+    // A folder the disk cannot sync: the file is not reported written, and the message
+    // says what is so: the new file is under the name, the old one is gone.
     risposta = EIO;
+    const QString dopo = QStringLiteral(", ma la cartella che lo contiene non è stata registrata sul disco (errore del "
+                                        "disco durante la scrittura): dopo un'interruzione di corrente il file potrebbe "
+                                        "mancare, ripetere l'operazione.");
     EXPECT_FALSE(ScritturaFile::Scrivi(path, "ultimo", &m));
-    EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.").arg(path));
+    EXPECT_EQ(m, QStringLiteral("Il file %1 è al suo posto (il file precedente non c'è più)").arg(path) + dopo);
+    EXPECT_EQ(Leggi(path), "ultimo");
+    const QString nuovo = dir.filePath(QStringLiteral("nuovo.xml"));
+    EXPECT_FALSE(ScritturaFile::Scrivi(nuovo, "primo", &m));
+    EXPECT_EQ(m, QStringLiteral("Il file %1 è al suo posto").arg(nuovo) + dopo);
+    // A write that fails before the rename still says nothing changed.
+    {
+        ravo::test::FineDiscoPieno fine;
+        ScritturaFile::ProvaDiscoPieno(2);
+        EXPECT_FALSE(ScritturaFile::Scrivi(path, "troppo lungo", &m));
+    }
+    EXPECT_EQ(m, QStringLiteral("Impossibile scrivere il file %1: disco pieno, liberare spazio e riprovare.").arg(path));
+    EXPECT_EQ(Leggi(path), "ultimo");
     ScritturaFile::ImpostaSincronizzaCartella({});
     EXPECT_EQ(ScritturaFile::Sincronizza(dir.path()), 0) << "the system's own sync of a real folder";
 }

@@ -126,7 +126,9 @@ TEST_P(FileDatiFatturePosa, NoFilePlacedUnlessAllAre) {
         EXPECT_FALSE(Rigenera(errore));
         ScritturaFile::ImpostaSincronizzaCartella(nullptr);
         EXPECT_EQ(fallite, 1);
-        EXPECT_EQ(errore, QStringLiteral("Impossibile scrivere il file %1: errore del disco durante la scrittura.")
+        EXPECT_EQ(errore, QStringLiteral("Il file %1 è al suo posto, ma la cartella che lo contiene non è stata "
+                                         "registrata sul disco (errore del disco durante la scrittura): dopo "
+                                         "un'interruzione di corrente il file potrebbe mancare, ripetere l'operazione.")
                               .arg(QDir::toNativeSeparators(report)));
         EXPECT_EQ(w.ProgressivoMemorizzato(), 41);
         EXPECT_EQ(Leggi(primo()), vecchio1);
