@@ -98,7 +98,10 @@ using ApriUrlFn = std::function<bool(const QString& url)>;
 void RegistraApriUrl(ApriUrlFn fn);
 void ApriEmail(QWidget* finestra, const QString& indirizzo);
 // False when no program took the document. A text file for which the desktop
-// has no program opens in the program's own viewer.
+// has no program opens in the program's own viewer. A file the program holds (an
+// open company's database, or its log, index, record or note, under any name or
+// link) goes to no other program: the refusal is told here, and the answer is true
+// (the caller has nothing to add).
 bool ApriDocumento(QWidget* finestra, const QString& documento);
 // Whether the desktop has a program for a MIME type; tests install their answer.
 using GestoreDesktopFn = std::function<bool(const QString& tipoMime)>;

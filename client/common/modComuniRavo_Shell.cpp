@@ -5,6 +5,7 @@
 #include "common/modMouseWheelBlocker.h"
 #include "common/modShellSync.h"
 #include "core/modComuniRavo.h"
+#include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/SqliteFile.h"
 #include "ui/UserInterface.h"
 #include <QDesktopServices>
@@ -237,6 +238,13 @@ bool ApriDocumento(QWidget*, const QString& documento)
     const QString d = documento.trimmed();
     if (d.isEmpty())
         return false;
+    // Asked before the desktop's type of it: another program's descriptor, or the type's
+    // look at the file, would drop the process's locks on it.
+    if (const QString rifiuto = db::porta::RifiutoDocumento(d); !rifiuto.isEmpty()) {
+        Beep();
+        MsgBox(rifiuto, vbExclamation, QStringLiteral("Ravo 7"));
+        return true;
+    }
     const QUrl u = QFileInfo::exists(d) ? QUrl::fromLocalFile(QFileInfo(d).absoluteFilePath())
                                         : QUrl::fromUserInput(d);
     return u.isValid() && apri(u);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::client;
@@ -94,28 +95,50 @@ TEST_F(Visualizza, IlDatabaseDellAziendaApertaTieneIlLock) {
     cn->Close();
 }
 
-// A document that is the open company's database under a name of no known type, or
-// its log: the type is told without a descriptor of the program's own, so the
-// process keeps its lock (the database's content read through the engine, the log's
-// refused).
-TEST_F(Visualizza, UnDocumentoCheEDellAziendaApertaTieneIlLock) {
+// One of the open company's files given to the viewer, under any name or link: it goes
+// to no program of the desktop (nothing asks its type, nothing opens it), the refusal
+// names it, and the process keeps its lock.
+TEST_F(Visualizza, UnFileDellAziendaApertaNonVaAlDesktop) {
     struct Caso {
         const char* documento; // beside the company file "AZIENDA"
-        const char* tipo;      // the type asked of the desktop
+        bool collegamento;     // a hard link of that name to the company file itself
+        bool simbolico;        // a symbolic link of that name to the company file itself
+        const char* archivio;  // the refusal names the company file: a companion's
     };
-    const Caso casi[] = {{"", "application/vnd.sqlite3"}, {"-wal", "application/octet-stream"}};
+    const Caso casi[] = {
+        {"", false, false, nullptr},          {"-wal", false, false, "AZIENDA"},   {"-shm", false, false, "AZIENDA"},
+        {"foto.jpg", true, false, nullptr},   {"fattura.pdf", false, true, nullptr},
+    };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.documento);
         QTemporaryDir dir;
         const QString f = dir.filePath(QStringLiteral("AZIENDA"));
         const db::ConnectionPtr cn = db::Connection::CreateFile(f);
         cn->Execute(QStringLiteral("CREATE TABLE Prima (n INTEGER)"));
-        const QString documento = f + QLatin1String(c.documento);
+        const QString nome = QString::fromLatin1(c.documento);
+        const QString documento = c.collegamento || c.simbolico ? dir.filePath(nome) : f + nome;
+        if (c.collegamento) {
+            ASSERT_EQ(::link(QFile::encodeName(f).constData(), QFile::encodeName(documento).constData()), 0);
+        }
+        if (c.simbolico) {
+            ASSERT_TRUE(QFile::link(f, documento));
+        }
         ASSERT_TRUE(QFileInfo(documento).isFile());
         chiesti.clear();
+        ui->messages.clear();
         EXPECT_EQ(ravo::test::ScrittureVisteDaAltri(cn, f, [&] { mcr::MostraDocumento(nullptr, documento); }), "");
         EXPECT_TRUE(ravo::test::LockDelProcesso(f));
-        EXPECT_EQ(chiesti, QStringList{QString::fromLatin1(c.tipo)});
+        EXPECT_TRUE(chiesti.isEmpty()) << chiesti.join(u' ').toStdString();
+        EXPECT_TRUE(visualizzatori().empty());
+        ASSERT_EQ(ui->messages.size(), 1u);
+        const QString atteso =
+            c.archivio ? QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto nel programma: "
+                                        "non si apre con un altro programma.")
+                             .arg(documento, f)
+                       : QStringLiteral("Il file '%1' è l'archivio di un'azienda aperto nel programma: non si apre con un "
+                                        "altro programma.")
+                             .arg(documento);
+        EXPECT_EQ(ui->messages[0].prompt, atteso);
         cn->Close();
     }
 }

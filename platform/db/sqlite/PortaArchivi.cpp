@@ -64,6 +64,22 @@ QString CausaCompagno(const QString& path, const QString& archivio) {
         .arg(path, nativo(archivio));
 }
 
+QString RifiutoDocumento(const QString& path) {
+    QString archivio;
+    switch (archiviaperti::Trova(path, &archivio)) {
+    case Tenuto::Archivio:
+        return QStringLiteral("Il file '%1' è l'archivio di un'azienda aperto nel programma: non si apre con un altro "
+                              "programma.")
+            .arg(path);
+    case Tenuto::Compagno:
+        return QStringLiteral("Il file '%1' è il registro o l'indice dell'archivio '%2' aperto nel programma: non si "
+                              "apre con un altro programma.")
+            .arg(path, nativo(archivio));
+    case Tenuto::Nessuno: break;
+    }
+    return {};
+}
+
 QString Rifiuto(const QString& path) {
     QString archivio;
     switch (archiviaperti::Trova(path, &archivio)) {

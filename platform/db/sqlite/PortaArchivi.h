@@ -44,5 +44,9 @@ void ChiudiLettura(int fd);
 QString Rifiuto(const QString& path);
 // The cause of a refusal of a file kept beside the held database `archivio`.
 QString CausaCompagno(const QString& path, const QString& archivio);
+// Why the file at `path` is never handed to another program (a document viewer the
+// desktop names): a database this process holds or a file kept beside one, under any
+// name or link; "" for any other file. Asked by identity: no descriptor is opened.
+QString RifiutoDocumento(const QString& path);
 
 } // namespace ravo::db::porta
