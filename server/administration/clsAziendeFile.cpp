@@ -7,6 +7,7 @@
 #include "core/modComuniRavo.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/sqlite/FilePassword.h"
 #include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/RegistroLog.h"
 #include "runtime/RuntimeError.h"
@@ -523,18 +524,30 @@ bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati, const QString
         return false;
     }
     QString salvata = Leggi(file).password;
+    bool cambiata = true;
     if (mcs::EsisteFile(database)) {
         const QString nuova = dati.password == passwordCaricata ? salvata : dati.password;
         clsMurvex murvex;
         QString password = salvata;
         if (!murvex.VerificaPasswordDB(database, password) && !murvex.RichiediPasswordDB(database, password))
             return false;
-        salvata = password;
-        // A failed change (the file in use) keeps the password that opens it.
-        if (murvex.ImpostaPasswordDB(database, password, nuova)) salvata = nuova;
+        if (murvex.ImpostaPasswordDB(database, password, nuova)) {
+            salvata = nuova;
+        } else {
+            // A failed change (told: the file in use, a full disk) registers what the file
+            // holds: the password that opened it, or none when it has none.
+            cambiata = false;
+            salvata = password;
+            try {
+                if (!db::FileHasPassword(database)) salvata.clear();
+            } catch (const RuntimeError&) {
+            }
+        }
+        passo("password");
     }
     salva(dati, cartella, "0", salvata);
-    return true;
+    passo("registrazione");
+    return cambiata;
 }
 
 bool clsAziendeFile::EliminaAzienda(const QString& codice) {

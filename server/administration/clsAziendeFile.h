@@ -60,10 +60,12 @@ public:
 
     // Tests only: called at the named steps of a new archive's making ("copia",
     // "password", "supervisore"), of a duplication ("copia", "logo", "chiave",
-    // "registrazione": each written, the archive still under its hidden name) and of a
+    // "registrazione": each written, the archive still under its hidden name), of a
     // deletion ("nascosto": the archive under its hidden name; "registrazione": the
-    // registration removed; "chiave": the key removed, the hidden archive not yet); an
-    // exception thrown from it fails the creation or duplication there.
+    // registration removed; "chiave": the key removed, the hidden archive not yet) and
+    // of a change ("password": the archive's password set, the registration not yet
+    // written; "registrazione": written); an exception thrown from it stops the work
+    // there, as a stop of the program would.
     static std::function<void(const char* passo)> Passo;
 
     // Makes (or registers) the company's archive and writes its parameter file. False,
@@ -80,11 +82,12 @@ public:
     bool DuplicaAziendaJet(const QString& sorgente, const QString& nuovo);
 
     // The registration of a file company changed as given; a new database password is
-    // set on its archive first (a failure told keeps the one that opens it).
-    // passwordCaricata: the password the window showed; left as it was, the password
-    // stored now stays (another workstation may have changed it meanwhile). False
-    // when nothing was written (the question answered no, the password not given, the
-    // company deleted or busy meanwhile).
+    // set on its archive first. passwordCaricata: the password the window showed; left
+    // as it was, the password stored now stays (another workstation may have changed it
+    // meanwhile). False when nothing was written (the question answered no, the password
+    // not given, the company deleted or busy meanwhile), and when the archive's password
+    // could not be changed (told): the registration is then written with the password
+    // the archive holds.
     bool ModificaAziendaJet(const Registrazione& dati, const QString& passwordCaricata);
     // The registration of a server company changed as given (the database stays).
     void ModificaAziendaSql(const Registrazione& dati);

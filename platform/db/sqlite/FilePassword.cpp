@@ -135,7 +135,10 @@ void SetFilePassword(const QString& path, const QString& oldPassword, const QStr
     try {
         detail::PasswordHash stored;
         const bool has = readFilePasswordHash(d.db, stored);
-        if (has ? !detail::verifyPassword(oldPassword, stored) : !oldPassword.isEmpty())
+        // The opening's rule: a file without a password opens with any password given,
+        // so any old password changes it (a registration may still hold the one of a
+        // change cut half-way, or of the time before a copy without it was put back).
+        if (has && !detail::verifyPassword(oldPassword, stored))
             raise(dberr::WrongPassword, QStringLiteral("Not a valid password."));
         const QByteArray table(kFilePasswordTable);
         if (newPassword.isEmpty()) {

@@ -14,7 +14,8 @@ inline constexpr char kFilePasswordTable[] = "ravo_file_password";
 // True when the (closed) file has a password.
 bool FileHasPassword(const QString& path);
 // Changes the password of a closed file: oldPassword must match the current one
-// (empty when there is none; 3031 otherwise); an empty newPassword removes it.
+// (3031 otherwise); a file without one takes any oldPassword, as its opening does. An
+// empty newPassword removes it.
 void SetFilePassword(const QString& path, const QString& oldPassword, const QString& newPassword);
 inline void ChangeFilePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
     SetFilePassword(path, oldPassword, newPassword);

@@ -216,6 +216,92 @@ TEST_F(RegistrazioneAziende, Modifica) {
     EXPECT_EQ(QStringList({p.nodo, p.password}), QStringList({QStringLiteral("NODO3"), QStringLiteral("altra")}));
 }
 
+// A change of the archive's password stopped after each of its steps (as a kill of the
+// program would), or a copy made before the password was set put back over the
+// archive: the next change and the next removal of the password succeed and leave the
+// archive and the registration agreeing. Only a file holding a password the
+// registration does not know asks for it.
+TEST_F(RegistrazioneAziende, CambioPasswordInterrottoPoiRipreso) {
+    struct Fermato {};
+    struct Caso {
+        const char* passo;  // where the first change stops; nullptr: no change, a copy put back
+        const char* nuova;  // the password that change sets
+        const char* chiesta; // the password the next change asks for (nullptr: none asked)
+    };
+    const Caso casi[] = {
+        {"password", "", nullptr},          {"password", "nuova", "nuova"}, {"registrazione", "", nullptr},
+        {"registrazione", "nuova", nullptr}, {nullptr, "", nullptr},
+    };
+    const QString codice = QStringLiteral("CHV");
+    const QString f = archivio(codice);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.passo ? c.passo : "copia rimessa");
+        SCOPED_TRACE(c.nuova);
+        QFile::remove(f);
+        const QString copia = home.filePath(QStringLiteral("copia.mdb"));
+        QFile::remove(copia);
+        database(codice, QStringLiteral("CHIAVE"));
+        ASSERT_TRUE(QFile::copy(f, copia));
+        db::SetFilePassword(f, QString(), QStringLiteral("prima"));
+        parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
+        clsAziendeFile s(QStringLiteral("Visualizza/Modifica dati azienda"));
+        ui.messages.clear();
+        ui.passwordPrompts.clear();
+        if (c.passo) {
+            const QByteArray dove(c.passo);
+            clsAziendeFile::Passo = [dove](const char* passo) {
+                if (dove == passo) throw Fermato{};
+            };
+            EXPECT_THROW(s.ModificaAziendaJet(registrazione(codice, archivi, QString::fromLatin1(c.nuova)),
+                                              QStringLiteral("prima")),
+                         Fermato);
+            clsAziendeFile::Passo = nullptr;
+        } else {
+            ASSERT_TRUE(QFile::remove(f));
+            ASSERT_TRUE(QFile::copy(copia, f));
+        }
+        EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+        // The next change, from the password the window shows now, and a removal.
+        for (const QString& poi : {QStringLiteral("altra"), QString()}) {
+            SCOPED_TRACE(poi.toStdString());
+            if (c.chiesta && !poi.isEmpty()) ui.answerPassword(PasswordPromptAnswer::Ok, QString::fromLatin1(c.chiesta));
+            const QString mostrata = clsAziendeFile::Leggi(fileParametri(codice)).password;
+            EXPECT_TRUE(s.ModificaAziendaJet(registrazione(codice, archivi, poi), mostrata))
+                << messaggi().join(u'\n').toStdString();
+            EXPECT_TRUE(messaggi().isEmpty()) << messaggi().join(u'\n').toStdString();
+            EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(codice)).password, poi);
+            EXPECT_EQ(db::FileHasPassword(f), !poi.isEmpty());
+            EXPECT_TRUE(apre(f, poi));
+            if (!poi.isEmpty()) {
+                EXPECT_FALSE(apre(f, QStringLiteral("prima")));
+            }
+        }
+        EXPECT_EQ(ui.passwordPrompts.size(), c.chiesta ? 1u : 0u);
+    }
+}
+
+// A change of the archive's password that fails (another program is writing the
+// archive) is told, reported not done, and registers the password the archive holds.
+TEST_F(RegistrazioneAziende, CambioPasswordNonRiuscitoNonEFatto) {
+    const QString codice = QStringLiteral("OCC");
+    const QString f = database(codice, QStringLiteral("OCCUPATA"), QStringLiteral("prima"));
+    parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
+    const db::ConnectionPtr altro = db::Connection::OpenFile(f, QStringLiteral("prima"));
+    altro->BeginTrans();
+    altro->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'in uso'"));
+    clsAziendeFile s(QStringLiteral("Visualizza/Modifica dati azienda"));
+    ui.messages.clear();
+    EXPECT_FALSE(s.ModificaAziendaJet(registrazione(codice, archivi, QStringLiteral("nuova"), QStringLiteral("nodo7")),
+                                      QStringLiteral("prima")));
+    altro->RollbackTrans();
+    altro->Close();
+    EXPECT_EQ(messaggi().size(), 1) << messaggi().join(u'\n').toStdString();
+    const clsAziendeFile::Parametri p = clsAziendeFile::Leggi(fileParametri(codice));
+    EXPECT_EQ(QStringList({p.nodo, p.password}), QStringList({QStringLiteral("NODO7"), QStringLiteral("prima")}));
+    EXPECT_TRUE(apre(f, QStringLiteral("prima")));
+    EXPECT_FALSE(apre(f, QStringLiteral("nuova")));
+}
+
 // Tells the test that the second workstation's body runs (a file named by its second argument).
 bool Partita(const QStringList& argomenti) {
     QFile segnale(argomenti.value(1));
