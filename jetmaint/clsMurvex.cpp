@@ -85,6 +85,16 @@ QStringList leggiRighe(const QString& file) {
 bool corrisponde(const QString& riga, const QString& key) {
     return riga.left(key.size()).trimmed().toUpper() == key.trimmed().toUpper();
 }
+// A key=value file rewritten whole, in place of the old one; false with the cause.
+bool scriviRighe(const QString& file, const QStringList& righe, QString& causa) {
+    ScritturaFile out(file, ScritturaFile::Modo::Sostituisci, ScritturaFile::Destinazione::FileAzienda);
+    bool ok = out.open(QIODevice::WriteOnly);
+    for (const QString& r : righe)
+        if (ok) ok = out.write((r + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    if (ok && out.chiudi()) return true;
+    causa = out.causa();
+    return false;
+}
 // "Errore non gestito." with the error's number and text, titled after the routine;
 // a cause the user can act on (a full disk, a read-only folder) is said instead, first.
 void erroreNonGestito(const RuntimeError& e, const char* funzione) {
@@ -206,19 +216,30 @@ bool clsMurvex::SetKeyIni(const QString& file, QString key, const QString& value
             trovata = true;
         }
     if (!trovata) righe << key + value;
-    ScritturaFile out(file, ScritturaFile::Modo::Sostituisci, ScritturaFile::Destinazione::FileAzienda);
-    bool ok = out.open(QIODevice::WriteOnly);
-    for (const QString& r : righe)
-        if (ok) ok = out.write((r + QStringLiteral("\r\n")).toUtf8()) >= 0;
-    if (!ok || !out.chiudi()) {
+    QString causa;
+    if (!scriviRighe(file, righe, causa)) {
         // Without the record every opening would align again: the program must end.
         MsgBox(QStringLiteral("Impossibile registrare l'allineamento degli archivi in ") + file + QStringLiteral(": ") +
-                   out.causa() + QStringLiteral(". Il programma verrà chiuso."),
+                   causa + QStringLiteral(". Il programma verrà chiuso."),
                vbCritical, nomeProgramma());
         boolTerminaProgramma = true;
         return false;
     }
     return true;
+}
+
+bool clsMurvex::DimenticaAllineamento(const QString& DBConvertito, QString* causa) {
+    const QString file = FileConvers();
+    const QString key = DBConvertito + QLatin1Char('=');
+    if (DBConvertito.trimmed().isEmpty() || !esisteFile(file)) return true;
+    QStringList righe = leggiRighe(file);
+    const qsizetype prima = righe.size();
+    righe.removeIf([&](const QString& riga) { return corrisponde(riga, key); });
+    if (righe.size() == prima) return true;
+    QString c;
+    if (scriviRighe(file, righe, c)) return true;
+    if (causa) *causa = c;
+    return false;
 }
 
 qint16 clsMurvex::VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo,

@@ -118,6 +118,10 @@ public:
 
     // The record file of the alignments: "convers.ini" of the program folder.
     static QString FileConvers();
+    // The record of a company database dropped from it (the company deleted): an archive
+    // put under that name later is not taken as aligned. False, with the Italian cause
+    // in *causa, when the file could not be rewritten.
+    static bool DimenticaAllineamento(const QString& DBConvertito, QString* causa = nullptr);
     // The prototype's modification time as the record keeps it.
     static QString DataPrototipo(const QString& DBPrototipo);
 

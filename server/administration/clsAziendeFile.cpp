@@ -612,11 +612,13 @@ bool clsAziendeFile::EliminaAzienda(const QString& codice) {
             return false;
         }
         passo("registrazione");
-        if (nascostoOra || interrotta || !QFileInfo::exists(database)) {
+        const bool tolto = nascostoOra || interrotta || !QFileInfo::exists(database);
+        if (tolto) {
             QFile::remove(SegretiAzienda::PercorsoChiave(codice));
             passo("chiave");
         }
         murvex::RimuoviArchivioEAccessori(nascosto);
+        if (tolto) dimenticaAllineamento(database, titolo);
         return true;
     }
 }
@@ -644,7 +646,18 @@ bool clsAziendeFile::EliminaRegistrazioneSenzaArchivio(const QString& codice) {
     }
     // What a stopped deletion or duplication left of its archive goes with it.
     RimuoviLavoriInterrotti(database, codice);
+    dimenticaAllineamento(database, QString());
     return true;
+}
+
+// The alignment record of an archive no longer there: a file put under its name later
+// is aligned when it opens. A record that stays is told.
+void clsAziendeFile::dimenticaAllineamento(const QString& database, const QString& titolo) const {
+    QString causa;
+    if (!clsMurvex::DimenticaAllineamento(database, &causa))
+        avvisa(QStringLiteral("L'allineamento dell'archivio ") + database + QStringLiteral(" resta registrato in ") +
+                   clsMurvex::FileConvers() + QStringLiteral(": ") + causa + QLatin1Char('.'),
+               titolo);
 }
 
 } // namespace ravo

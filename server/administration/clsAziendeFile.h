@@ -116,6 +116,7 @@ private:
     // Asks to load the standard tables when the archive's chart and causals are empty.
     void offriTabelleStandard(const QString& database, const QString& password) const;
     void salva(const Registrazione& dati, const QString& cartella, const char* tipo, const QString& password) const;
+    void dimenticaAllineamento(const QString& database, const QString& titolo) const;
 
     QString m_titolo;
 };

@@ -399,6 +399,39 @@ TEST_F(AziendeFile, Duplicazione) {
     EXPECT_EQ(ragione(archivio(QStringLiteral("OCC")), QString()), QStringLiteral("OCCUPATO"));
 }
 
+// A deleted company takes its line of the alignment record with it (an archive put
+// under its name later is not taken as aligned); one whose archive another program
+// holds keeps it with the archive; the other companies' lines stay.
+TEST_F(AziendeFile, EliminazioneTogliePureLAllineamento) {
+    ASSERT_NO_FATAL_FAILURE(sorgente());
+    clsAziendeFile s(QStringLiteral("Aziende"));
+    for (const char* codice : {"DUP", "TEN", "ORF"})
+        ASSERT_TRUE(s.DuplicaAziendaJet(QStringLiteral("SRC"), QString::fromLatin1(codice))) << messaggi().join(u'\n').toStdString();
+    const auto registrato = [](const QString& archivio) {
+        return !clsMurvex::GetKeyIni(clsMurvex::FileConvers(), archivio).isEmpty();
+    };
+    ASSERT_TRUE(clsMurvex::SetKeyIni(clsMurvex::FileConvers(), archivio(QStringLiteral("SRC")), QStringLiteral("x")));
+    for (const char* codice : {"SRC", "DUP", "TEN", "ORF"})
+        ASSERT_TRUE(registrato(archivio(QString::fromLatin1(codice)))) << codice;
+    const db::ConnectionPtr altro = db::Connection::OpenFile(archivio(QStringLiteral("TEN")), QStringLiteral("pw"));
+    altro->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'in uso'"));
+    ui.messages.clear();
+    EXPECT_TRUE(s.EliminaAzienda(QStringLiteral("DUP")));
+    EXPECT_TRUE(s.EliminaAzienda(QStringLiteral("TEN")));
+    ASSERT_TRUE(QFile::remove(archivio(QStringLiteral("ORF"))));
+    EXPECT_TRUE(s.EliminaRegistrazioneSenzaArchivio(QStringLiteral("ORF")));
+    altro->Close();
+    EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Archivio ") + archivio(QStringLiteral("TEN")) +
+                                      QStringLiteral(" in uso: non eliminato.")});
+    EXPECT_FALSE(registrato(archivio(QStringLiteral("DUP"))));
+    EXPECT_FALSE(registrato(archivio(QStringLiteral("ORF"))));
+    EXPECT_TRUE(registrato(archivio(QStringLiteral("TEN")))) << "its archive stays";
+    EXPECT_TRUE(registrato(archivio(QStringLiteral("SRC"))));
+    QFile f(clsMurvex::FileConvers());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().toUpper().contains("DUPARCHI.MDB"));
+}
+
 // A duplication on a full disk (the archives' folder for the logo, the company
 // folder for the key or the parameter file) registers nothing and leaves nothing
 // behind: the cause is named, and once there is room the same duplication works.
