@@ -3,11 +3,13 @@
 // VAT row and its due dates, then a purchase in the same window, then the window
 // closed and opened again from the menu for another registration. Every key goes
 // to the focus of the moment; what was stored is read back from the company.
+#include "GiroDiTab.h"
 #include "PrimaNotaDaTastiera.h"
 #include "db/Recordset.h"
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -148,6 +150,85 @@ TEST_P(PrimaNotaDalMenu, DalloStrumentoEDalMenuConAltreFinestre) {
                                    "[NumeroDocumento] = 2")),
               3)
         << messaggi().toStdString();
+}
+
+// Every field a causal opens in the journal's header is reached by Tab: for one
+// causal of each kind of VAT register the standard causals hold, the date and the
+// causal typed, then Tab from where the causal hands the focus on until the focus
+// leaves the header for the rows, the document's date and number typed where they
+// are reached (Tab does not leave them empty). Every field the header shows enabled
+// must be passed; where the kind has a document, its date, number and series are
+// among them (a field greyed by mistake is never passed).
+TEST_P(PrimaNotaDalMenu, OgniCampoApertoDallaCausaleRaggiuntoConTab) {
+    avvia();
+    QWidget* pn = apriPrimaNota();
+    ASSERT_NE(pn, nullptr);
+    QWidget* testata = pn->findChild<QWidget*>(QStringLiteral("fraChiave"));
+    ASSERT_NE(testata, nullptr);
+    // A deferred VAT's collection and payment go from their causal to the invoice they settle.
+    std::vector<std::pair<QString, QString>> causali;  // register kind, causal
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TipoRegistroIva], min([CodiceCausale]) FROM [Causali Contabili] WHERE "
+                               "coalesce([FlagNonUtilizzata], '0') <> '1' AND [TipoRegistroIva] NOT IN ('6', '8') "
+                               "GROUP BY [TipoRegistroIva] ORDER BY 1"),
+                cn, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            causali.emplace_back(vb::AsText(rs.Fields(0).Value()), vb::AsText(rs.Fields(1).Value()));
+    }
+    ASSERT_GE(causali.size(), 4u) << "the standard causals hold fewer kinds of register";
+    for (const auto& [tipo, causale] : causali) {
+        SCOPED_TRACE((QStringLiteral("register kind ") + tipo + QStringLiteral(", causal ") + causale).toStdString());
+        ASSERT_TRUE(conLaTastiera(pn));
+        ASSERT_TRUE(FuocoIn(pn, "txtNumeroReg")) << NomeFuoco().toStdString();
+        QSet<QWidget*> passati;
+        const auto passa = [&] {
+            for (QWidget* w = QApplication::focusWidget(); w && w != testata; w = w->parentWidget()) passati << w;
+        };
+        passa();
+        Tab();
+        passa();
+        Scrivi(QStringLiteral("20032026"));
+        Tab();
+        ASSERT_TRUE(FuocoIn(pn, "txtCodCausale")) << NomeFuoco().toStdString();
+        passa();
+        Scrivi(causale);
+        Tab();
+        ASSERT_FALSE(FuocoIn(pn, "txtCodCausale")) << "the causal was refused: " << messaggi().toStdString();
+        QStringList visti;
+        const std::pair<const char*, const char*> testi[] = {{"txtDataDoc", "20032026"}, {"txtNumeroDoc", "7"}};
+        std::vector<const char*> scritti;
+        for (int i = 0; i < 30; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !testata->isAncestorOf(f)) break;
+            visti << NomeFuoco();
+            passa();
+            for (const auto& [campo, testo] : testi)
+                if (FuocoIn(pn, campo) && std::find(scritti.begin(), scritti.end(), campo) == scritti.end()) {
+                    scritti.push_back(campo);
+                    Scrivi(QString::fromLatin1(testo));
+                }
+            Tab();
+        }
+        EXPECT_FALSE(QApplication::focusWidget() && testata->isAncestorOf(QApplication::focusWidget()))
+            << "Tab never left the header: " << visti.join(u' ').toStdString() << "\n" << messaggi().toStdString();
+        for (QWidget* c : Raggiungibili(testata))
+            if (!passati.contains(c) && c->isVisible())
+                ADD_FAILURE() << "Tab never reaches " << immagini::nomeDi(c).toStdString() << "; Tab went "
+                              << visti.join(u' ').toStdString();
+        if (QStringLiteral("12345").contains(tipo) && !tipo.isEmpty()) {
+            for (const char* campo : {"txtDataDoc", "txtNumeroDoc", "txtSerieDoc"})
+                EXPECT_TRUE(std::any_of(visti.begin(), visti.end(),
+                                        [&](const QString& v) { return v.split(u'<').contains(QLatin1String(campo)); }))
+                    << campo << " never reached: " << visti.join(u' ').toStdString();
+        }
+        // The registration dropped by Pulisci, its question answered Yes, for the next causal.
+        ui.messages.clear();
+        ui.answer(vbYes);
+        Tasto(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FuocoIn(pn, "txtNumeroReg"); }, 3000))
+            << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+    }
 }
 
 RAVO_BOTH_KINDS(PrimaNotaDalMenu);
