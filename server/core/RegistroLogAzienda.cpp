@@ -32,7 +32,17 @@ RiepilogoAzienda Riepiloga(db::Connection& cn) {
     return r;
 }
 
+// The first of what the check found, short enough for the question.
+QString PrimoDanno(const RiepilogoAzienda& r) {
+    QString d = r.danni.value(0);
+    if (d.size() > 200) d = d.left(200) + QStringLiteral(" ...");
+    return d;
+}
+
 QString Descrivi(const RiepilogoAzienda& r) {
+    // A damaged file's count says nothing of what it holds (a checkpoint cut half-way).
+    if (!r.danni.isEmpty())
+        return QStringLiteral("l'archivio è danneggiato e non supera il controllo (%1)").arg(PrimoDanno(r));
     if (!r.letto) return QStringLiteral("la prima nota non si legge");
     if (r.registrazioni == 0) return QStringLiteral("nessuna registrazione in prima nota");
     return QStringLiteral("%1 registrazioni in prima nota, l'ultima n. %2 del %3")
@@ -68,8 +78,10 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
             [&](db::Connection& cn, bool conLog) {
                 RiepilogoAzienda& r = conLog ? con : senza;
                 r = Riepiloga(cn);
-                // The copy with the log applied must also pass the check of its pages.
-                if (conLog) r.danni = db::ControlloPagine(cn);
+                // Each side checked as the opening checks a file after a crash, every page
+                // read: the file without its log may be damaged too (a checkpoint cut
+                // half-way), and the choice that leads to it is offered only saying so.
+                r.danni = db::ControlloPagine(cn);
             },
             &errore);
         ui().SetStatusText(QString());
@@ -87,12 +99,25 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
             MsgBox(QStringLiteral("Il registro %1 non è stato messo da parte: ").arg(log) + errore, vbExclamation, titolo);
             return false;
         }
+        if (!senza.danni.isEmpty()) {
+            MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. Senza il registro %3: l'azienda non si apre "
+                                  "finché l'archivio non viene riparato.")
+                       .arg(log, dove, Descrivi(senza)),
+                   vbExclamation, titolo);
+            return true;
+        }
         MsgBox(QStringLiteral("Il registro %1 è conservato nel file %2. L'azienda si apre senza le modifiche che contiene: "
                               "%3.")
                    .arg(log, dove, Descrivi(senza)),
                vbInformation, titolo);
         return true;
     };
+    // What No leads to, said with it when the file without the log is damaged.
+    const QString dannoSenza =
+        senza.danni.isEmpty()
+            ? QString()
+            : QStringLiteral(" Attenzione: senza il registro l'archivio è danneggiato e l'azienda non si aprirà finché "
+                             "non viene riparato.");
     if (!con.letto || !con.danni.isEmpty()) {
         // Applying this log would damage the company: Sì is not offered.
         const MsgBoxResult daParte = MsgBox(
@@ -101,8 +126,9 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                 QStringLiteral(".\r\n\r\nApplicare il registro danneggerebbe l'archivio dell'azienda (con il registro "
                                "la copia di prova non supera il controllo): il registro non può essere applicato.\r\n"
                                "No: il registro non viene applicato; viene conservato accanto all'archivio con un altro "
-                               "nome e l'azienda si apre senza le modifiche che contiene.\r\n"
-                               "Annulla: l'azienda non viene aperta; nessun file viene spostato o modificato."),
+                               "nome e l'azienda si apre senza le modifiche che contiene.") +
+                dannoSenza +
+                QStringLiteral("\r\nAnnulla: l'azienda non viene aperta; nessun file viene spostato o modificato."),
             vbNoCancel + vbExclamation + vbDefaultButton2, titolo);
         if (daParte != vbNo) return false;
         return MettiDaParte();
@@ -112,8 +138,8 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
             Descrivi(senza) +
             QStringLiteral(".\r\n\r\nApplicare il registro all'archivio?\r\nSì: si conserva prima una copia dell'archivio "
                            "com'è ora, poi il registro viene applicato.\r\nNo: il registro viene conservato accanto "
-                           "all'archivio con un altro nome e l'azienda si apre senza le modifiche che contiene.\r\n"
-                           "Annulla: l'azienda non viene aperta."),
+                           "all'archivio con un altro nome e l'azienda si apre senza le modifiche che contiene.") +
+            dannoSenza + QStringLiteral("\r\nAnnulla: l'azienda non viene aperta."),
         vbYesNoCancel + vbQuestion + vbDefaultButton3, titolo);
     if (scelta == vbYes) {
         QString copia;

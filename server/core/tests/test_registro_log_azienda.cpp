@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <unistd.h>
@@ -187,6 +188,47 @@ QSet<quint32> PagineDelLog(const QByteArray& log) {
     return pagine;
 }
 
+// A company in `qui` with a crash log and no record, one page of its file zeroed: one the
+// log holds (`delLog`: the file without the log is damaged, as a checkpoint cut half-way
+// leaves it) or one it does not (the log would damage the company). Its file, with its
+// log and the file's bytes as left; "" when it could not be made.
+QString Danneggiata(const QString& qui, bool delLog, QByteArray* logG, QByteArray* file) {
+    if (!QDir().mkpath(qui)) return {};
+    const QString g = qui + QStringLiteral("/AZIENDA.MDB");
+    {
+        const ConnectionPtr cn = Connection::CreateFile(g);
+        cn->Execute(QStringLiteral("CREATE TABLE [Prima Nota] ([DataRegistrazione] DATE, [NumeroRegistrazione] TEXT, "
+                                   "[NumRigaAVideo] TEXT)"));
+        cn->Execute(QStringLiteral("CREATE TABLE riempitivo (a INTEGER PRIMARY KEY, b TEXT)"));
+        for (int n = 1; n <= 3; ++n) Registra(*cn, n, QDate(2026, 1, n + 2));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO riempitivo (b) SELECT printf('%d%.80c', i, 'x') FROM n"));
+        cn->Close();
+    }
+    {
+        SecondaPostazione s(g, "RegistraEMuore");
+        s.Esito();
+    }
+    if (!QFile::remove(registrolog::FileRegistro(g))) return {};
+    *logG = Leggi(g + QStringLiteral("-wal"));
+    const QSet<quint32> nelLog = PagineDelLog(*logG);
+    *file = Leggi(g);
+    const quint32 pagine = quint32(file->size() / 4096);
+    quint32 pagina = 0;
+    if (delLog) {
+        for (const quint32 p : nelLog)
+            if (p > 1 && p <= pagine) pagina = std::max(pagina, p);
+    } else {
+        pagina = pagine / 2;
+        while (nelLog.contains(pagina)) ++pagina;
+    }
+    if (pagina < 2) return {};
+    file->replace((pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
+    QFile out(g);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*file) != file->size()) return {};
+    return g;
+}
+
 // A log that would damage the company: with it the scratch copy fails its check (a
 // page of the file it does not hold is zeroed). Applying it is not offered: the box has
 // No (the log set aside, the company opens without it) and Annulla (nothing moved, the
@@ -195,35 +237,9 @@ TEST_F(RegistroLogAzienda, LogCheDanneggiaNonOfferto) {
     for (const MsgBoxResult risposta : {vbCancel, vbNo}) {
         SCOPED_TRACE(int(risposta));
         const QString qui = dir.filePath(QStringLiteral("danno%1").arg(int(risposta)));
-        ASSERT_TRUE(QDir().mkpath(qui));
-        const QString g = qui + QStringLiteral("/AZIENDA.MDB");
-        {
-            const ConnectionPtr cn = Connection::CreateFile(g);
-            cn->Execute(QStringLiteral("CREATE TABLE [Prima Nota] ([DataRegistrazione] DATE, [NumeroRegistrazione] TEXT, "
-                                       "[NumRigaAVideo] TEXT)"));
-            cn->Execute(QStringLiteral("CREATE TABLE riempitivo (a INTEGER PRIMARY KEY, b TEXT)"));
-            for (int n = 1; n <= 3; ++n) Registra(*cn, n, QDate(2026, 1, n + 2));
-            cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                       "INSERT INTO riempitivo (b) SELECT printf('%d%.80c', i, 'x') FROM n"));
-            cn->Close();
-        }
-        {
-            SecondaPostazione s(g, "RegistraEMuore");
-            s.Esito();
-        }
-        ASSERT_TRUE(QFile::remove(registrolog::FileRegistro(g)));
-        const QByteArray logG = Leggi(g + QStringLiteral("-wal"));
-        const QSet<quint32> nelLog = PagineDelLog(logG);
-        ASSERT_FALSE(nelLog.isEmpty());
-        QByteArray file = Leggi(g);
-        quint32 pagina = quint32(file.size() / 4096 / 2);
-        while (nelLog.contains(pagina)) ++pagina;
-        file.replace((pagina - 1) * 4096, 4096, QByteArray(4096, '\0'));
-        {
-            QFile out(g);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(out.write(file), file.size());
-        }
+        QByteArray logG, file;
+        const QString g = Danneggiata(qui, false, &logG, &file);
+        ASSERT_FALSE(g.isEmpty());
         ASSERT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto);
         ui.messages.clear();
         ui.answer(risposta);
@@ -254,6 +270,49 @@ TEST_F(RegistroLogAzienda, LogCheDanneggiaNonOfferto) {
             ASSERT_EQ(ui.messages.size(), 2u);
             EXPECT_TRUE(ui.messages[1].prompt.contains(qui + QLatin1Char('/') + messi[0])) << "where the log is kept";
             EXPECT_EQ(registrolog::Esame(g), registrolog::Esito::NessunLog);
+        }
+    }
+}
+
+// A copy of the company made without its hidden record, its file left damaged without
+// the log (a checkpoint cut half-way: a page the log holds is not as the rest of the file
+// needs it). Each side is checked as the opening checks a file: the question says the file
+// without the log is damaged instead of counting its registrations, and No is offered
+// saying where it leads. Sì applies the log and the company opens whole; No sets it aside
+// and says the company will not open until repaired.
+TEST_F(RegistroLogAzienda, SenzaRegistroDanneggiatoLoDiceIlNo) {
+    for (const MsgBoxResult risposta : {vbYes, vbNo}) {
+        SCOPED_TRACE(int(risposta));
+        const QString qui = dir.filePath(QStringLiteral("senza%1").arg(int(risposta)));
+        QByteArray logG, file;
+        const QString g = Danneggiata(qui, true, &logG, &file);
+        ASSERT_FALSE(g.isEmpty());
+        ASSERT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto);
+        ui.messages.clear();
+        ui.answer(risposta);
+        EXPECT_TRUE(DecidiRegistroLog(g, QString(), QStringLiteral("Ravo")));
+        ASSERT_GE(ui.messages.size(), 2u);
+        const QString domanda = ui.messages[0].prompt;
+        EXPECT_EQ(ui.messages[0].style & 7, vbYesNoCancel);
+        EXPECT_TRUE(domanda.contains(QStringLiteral("Con il registro: 6 registrazioni in prima nota")))
+            << domanda.toStdString();
+        EXPECT_TRUE(domanda.contains(QStringLiteral("Senza il registro: l'archivio è danneggiato e non supera il controllo (")))
+            << domanda.toStdString();
+        const QString no = domanda.mid(domanda.indexOf(QStringLiteral("\r\nNo: ")));
+        EXPECT_TRUE(no.left(no.indexOf(QStringLiteral("\r\nAnnulla"))).contains(
+            QStringLiteral("senza il registro l'archivio è danneggiato e l'azienda non si aprirà")))
+            << domanda.toStdString();
+        if (risposta == vbYes) {
+            EXPECT_FALSE(QFile::exists(g + QStringLiteral("-wal")) && QFileInfo(g + QStringLiteral("-wal")).size() > 0);
+            EXPECT_EQ(ControllaArchivioAzienda(g, QString(), QStringLiteral("Ravo")), true) << ui.lastMessage().prompt.toStdString();
+            const ConnectionPtr cn = Connection::OpenFile(g);
+            EXPECT_EQ(Registrazioni(cn), 6);
+        } else {
+            EXPECT_TRUE(ui.messages[1].prompt.contains(QStringLiteral("l'azienda non si apre finché l'archivio non viene "
+                                                                      "riparato")))
+                << ui.messages[1].prompt.toStdString();
+            EXPECT_EQ(Leggi(g), file) << "the log never applied";
+            EXPECT_EQ(QDir(qui).entryList({QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")}, QDir::Files).size(), 1);
         }
     }
 }
