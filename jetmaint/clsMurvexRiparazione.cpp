@@ -166,6 +166,11 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         blocco->Execute(QStringLiteral("COMMIT"));
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // The work of the recovery on disk, the sorts of the indexes made anew too: what it
+        // keeps in memory does not grow with the rows.
+        blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
+        // The engine sorts in memory up to the main file's cache before it writes the runs.
+        blocco->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
         nuovo = murvex::TogliEstensione(azienda) +
                 QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
         {

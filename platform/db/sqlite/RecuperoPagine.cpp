@@ -1585,7 +1585,17 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate) {
     sqlite3* db = sqliteHandle(cn);
-    // The work tables on disk: the recovery's memory does not grow with the file.
+    // The work tables on disk: the recovery's memory does not grow with the file. The
+    // caller's setting comes back after.
+    QByteArray primaStore = "PRAGMA temp_store = ";
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA temp_store", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            primaStore += QByteArray::number(sqlite3_column_int(st, 0));
+        else
+            primaStore += "MEMORY";
+        sqlite3_finalize(st);
+    }
     sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
     const bool propria = sqlite3_get_autocommit(db) != 0;
     std::vector<TabellaRecuperata> esito;
@@ -1741,10 +1751,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         for (const auto& t : tavole) esito.push_back(t->Esito());
     } catch (...) {
         if (propria && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, primaStore.constData(), nullptr, nullptr, nullptr);
         throw;
     }
-    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, primaStore.constData(), nullptr, nullptr, nullptr);
     return esito;
 }
 
