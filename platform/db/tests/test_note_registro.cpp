@@ -8,6 +8,7 @@
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
 #include "db/ReadOnlyScope.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -75,18 +77,23 @@ RAVO_SECONDA_POSTAZIONE(SalvaEMuore) {
     ::_exit(0);
 }
 
-// `argomenti[0]` rows, one commit each, counting the record's writes and the
-// generations stamped, written to `argomenti[1]`; then a death without closing.
+// `argomenti[0]` rows, one commit each, counting the record's writes, the generations
+// stamped and the checkpoints tried, written to `argomenti[1]`; then a death without
+// closing.
 RAVO_SECONDA_POSTAZIONE(SalvaContandoEMuore) {
-    int scritture = 0;
+    int scritture = 0, checkpoint = 0;
     registrolog::ImpostaSincronizzaRegistro([&](int fd) {
         ++scritture;
         return ::fdatasync(fd);
     });
+    registrolog::ImpostaProvaPassi([&](const char* passo) {
+        if (qstrcmp(passo, "checkpoint eseguito") == 0) ++checkpoint;
+    });
     const long prima = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
     for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("accanto %1").arg(i));
     const long dopo = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
-    Scrivi(argomenti.value(1), QByteArray::number(scritture) + ' ' + QByteArray::number(dopo - prima));
+    Scrivi(argomenti.value(1), QByteArray::number(scritture) + ' ' + QByteArray::number(dopo - prima) + ' ' +
+                                   QByteArray::number(checkpoint));
     ::_exit(0);
 }
 
@@ -98,6 +105,15 @@ RAVO_SECONDA_POSTAZIONE(TimbraEMuore) {
     const long g = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
     cn->Execute(QStringLiteral("PRAGMA user_version = %1").arg(g + 1));
     ::_exit(0);
+}
+
+// A row saved, then the company held until `argomenti[0]` exists (20 s at most), telling
+// so by `argomenti[0]`.pronta; then closed.
+RAVO_SECONDA_POSTAZIONE(ScriveETiene) {
+    Inserisci(*cn, QStringLiteral("altra"));
+    Scrivi(argomenti.value(0) + QStringLiteral(".pronta"), QByteArray());
+    Attendi(argomenti.value(0), 20000);
+    return QStringLiteral("chiusa");
 }
 
 } // namespace note_registro
@@ -221,7 +237,7 @@ TEST_F(NoteRegistro, CorrenteCheMancaNellaChiusuraDopoUnCheckpoint) {
 // Another session holds a read from before the first save to the end, so no checkpoint
 // can write the log into the file: 1,500 saves, each past the engine's threshold after
 // the first few hundred, stamp one generation and write the record a few times, not at
-// every save. The saving session dies with the reader still open: its log is the file's
+// every save, and try the checkpoint again only every so many saves (a few in a hundred). The saving session dies with the reader still open: its log is the file's
 // own, applied with no question.
 TEST_F(NoteRegistro, LettoreCheTrattieneIlCheckpoint) {
     const QString f = Database(QStringLiteral("lettore.db"), 300);
@@ -234,9 +250,11 @@ TEST_F(NoteRegistro, LettoreCheTrattieneIlCheckpoint) {
         EXPECT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
     }
     const QList<QByteArray> c = LeggiFileProva(conti).split(' ');
-    ASSERT_EQ(c.size(), 2);
+    ASSERT_EQ(c.size(), 3);
     EXPECT_LE(c[0].toInt(), 4) << "record writes";
     EXPECT_LE(c[1].toInt(), 1) << "generations stamped";
+    EXPECT_GE(c[2].toInt(), 2) << "checkpoints tried past the threshold";
+    EXPECT_LE(c[2].toInt() * 100 / 1500, 10) << c[2].toInt() << " checkpoints tried in 1,500 saves";
     ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 4 * 1000 * 1024) << "past the threshold";
     EXPECT_EQ(registrolog::Esame(f), registrolog::Esito::Suo) << LeggiFileProva(registrolog::FileRegistro(f)).constData();
     EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
@@ -265,6 +283,48 @@ TEST_F(NoteRegistro, MortaTraIlTimbroDellaChiusuraELaSuaNota) {
     EXPECT_EQ(righe, 30);
     EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal")));
     EXPECT_EQ(RigheSenzaLog(f), 30);
+}
+
+// A close while another session has the file open, of another process or of this one, is
+// not the file's last: it stamps nothing into the log, writes neither the record nor the
+// note of the close, and leaves the log to the other, whose close is the last.
+TEST_F(NoteRegistro, ChiusuraNonUltimaNonScriveNulla) {
+    for (const bool processo : {true, false}) {
+        SCOPED_TRACE(processo ? "another process" : "another connection of this process");
+        const QString f = Database(QStringLiteral("non-ultima%1.db").arg(int(processo)), 10);
+        ASSERT_EQ(ProblemaArchivio(f, QString()), QString());
+        const QString nota = chiusura::FileNota(f), record = registrolog::FileRegistro(f);
+        const QString fine = dir.filePath(QStringLiteral("fine%1").arg(int(processo)));
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        for (int i = 0; i < 20; ++i) Inserisci(*cn, QStringLiteral("prima %1").arg(i));
+        std::unique_ptr<SecondaPostazione> altra;
+        ConnectionPtr seconda;
+        if (processo) {
+            altra = std::make_unique<SecondaPostazione>(f, "ScriveETiene", QStringList{fine});
+            ASSERT_TRUE(Attendi(fine + QStringLiteral(".pronta"), 20000)) << altra->Esito().toStdString();
+        } else {
+            seconda = Connection::OpenFile(f);
+            Inserisci(*seconda, QStringLiteral("altra"));
+        }
+        const QByteArray log = LeggiFileProva(f + QStringLiteral("-wal")), registro = LeggiFileProva(record);
+        const long generazione = cn->Scalar(QStringLiteral("PRAGMA user_version")).toLong();
+        ASSERT_TRUE(LeggiFileProva(nota).startsWith("RAVOCHIUSURA2 A ")) << LeggiFileProva(nota).constData();
+        cn->Close();
+        EXPECT_EQ(LeggiFileProva(f + QStringLiteral("-wal")), log) << "the close wrote into the log";
+        EXPECT_EQ(LeggiFileProva(record), registro);
+        EXPECT_TRUE(LeggiFileProva(nota).startsWith("RAVOCHIUSURA2 A ")) << LeggiFileProva(nota).constData();
+        if (processo) {
+            ASSERT_TRUE(Scrivi(fine, QByteArray()));
+            EXPECT_EQ(altra->Esito(), QStringLiteral("chiusa"));
+        } else {
+            EXPECT_EQ(seconda->Scalar(QStringLiteral("PRAGMA user_version")).toLong(), generazione);
+            seconda->Close();
+        }
+        EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal"))) << "the last close";
+        EXPECT_FALSE(QFileInfo::exists(record));
+        EXPECT_TRUE(LeggiFileProva(nota).startsWith("RAVOCHIUSURA2 C ")) << LeggiFileProva(nota).constData();
+        EXPECT_EQ(RigheSenzaLog(f), 31);
+    }
 }
 
 // A session kept to reading outlives the one that wrote: the writer's close leaves the
