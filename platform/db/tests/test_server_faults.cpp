@@ -822,6 +822,59 @@ TEST_P(DbServerGuasti, ASessionThatMeetsTheTableOfTheMarksBeingMadeUsesIt) {
     c->Close();
 }
 
+// Two workstations whose first writes come while the name of the table of the marks is
+// held by a transaction not yet ended (another session's CREATE): both are held inside
+// their own CREATE, seen waiting. The other rolls back; the first of the two makes the
+// table, the second's CREATE is held until that one commits and then finds the table made.
+// Both write every row, in one round trip each after the first, and the table is there once.
+TEST_P(DbServerGuasti, TwoWorkstationsHeldInTheirCreateMakeTheTableOfTheMarksOnce) {
+    admin->Execute(QStringLiteral("DELETE FROM [Righe]"));
+    admin->Execute(QStringLiteral("DROP TABLE IF EXISTS ravo_esiti_commit"));
+    auto a = openSecond(), b = openSecond();
+    admin->BeginTrans();
+    admin->Execute(QStringLiteral("CREATE TABLE ravo_esiti_commit (gettone uuid PRIMARY KEY, righe bigint NOT NULL, "
+                                  "creato timestamptz NOT NULL DEFAULT now())"));
+    std::vector<std::string> errori(2);
+    std::vector<quint64> giri(2, 0);
+    const auto postazione = [&](ConnectionPtr c, int n) {
+        try {
+            c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'prima')"), {Variant(n * 1000)});
+            const quint64 prima = c->GiriServer();
+            for (int i = 1; i <= 20; ++i)
+                c->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, 'x')"), {Variant(n * 1000 + i)});
+            giri[size_t(n)] = c->GiriServer() - prima;
+        } catch (const DbError& e) {
+            errori[size_t(n)] = e.Description().toStdString();
+        }
+    };
+    std::thread ta(postazione, a, 0), tb(postazione, b, 1);
+    const auto inAttesa = [this] {
+        return openSecond()
+            ->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query "
+                                    "LIKE 'CREATE TABLE%ravo_esiti_commit%'"))
+            .toLong();
+    };
+    QElapsedTimer t;
+    t.start();
+    long attese = 0;
+    while ((attese = inAttesa()) < 2 && t.elapsed() < 5000) QThread::msleep(20);
+    admin->RollbackTrans();
+    ta.join();
+    tb.join();
+    EXPECT_EQ(attese, 2) << "both CREATEs seen held";
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(errori[size_t(n)], "");
+        EXPECT_EQ(giri[size_t(n)], 20u);
+    }
+    EXPECT_EQ(righe(), 42);
+    EXPECT_EQ(admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'ravo_esiti_commit' AND "
+                                           "relnamespace = to_regnamespace(current_schema())"))
+                  .toLong(),
+              1);
+    a->Close();
+    b->Close();
+}
+
 // The outcome of a transaction still open is asked by its number: the process that
 // runs it is ended first, so that no COMMIT of it comes later; the process the number
 // names is ended only when it runs that transaction, never another's that took the
