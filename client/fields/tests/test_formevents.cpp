@@ -482,11 +482,16 @@ TEST(Click, EtichettaCliccabile) {
 // The focus the code gives while a modal box is up (the window is not active) is
 // where the keyboard is once the box closes and the activation comes back, also in
 // a child window of a work area, which would give its child back the field it had
-// when the box opened. The field's GotFocus runs once, when the code gives it.
+// when the box opened, and also when the old field is handed back to the window
+// before its activation (as a closing box or the work area may do, at a time of the
+// desktop's choosing: here always, before the activation). The field's GotFocus runs
+// once, when the code gives it; the old field's never.
 TEST(FuocoDaCodice, DatoAFinestraNonAttivaValeAlRitornoDellAttivazione) {
     ScriptedUserInterface ui;
-    for (const bool figlia : {false, true}) {
-        SCOPED_TRACE(figlia ? "child window" : "top-level window");
+    for (const auto& [figlia, restituito] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true},
+                                             std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(figlia ? "child window" : "top-level window") +
+                     (restituito ? ", the old field handed back" : ""));
         QWidget cornice;
         auto* f = new FinestraEventiProva;
         std::unique_ptr<FinestraEventiProva> sola;
@@ -503,6 +508,8 @@ TEST(FuocoDaCodice, DatoAFinestraNonAttivaValeAlRitornoDellAttivazione) {
             sola.reset(f);
             f->show();
         }
+        // A desktop without a window manager activates no window by itself.
+        attiva->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(attiva));
         f->txtA->setFocus();
         QApplication::processEvents();
@@ -532,6 +539,10 @@ TEST(FuocoDaCodice, DatoAFinestraNonAttivaValeAlRitornoDellAttivazione) {
         box.exec();
         passo.stop();
         ASSERT_TRUE(dato);
+        if (restituito) {
+            f->txtA->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(f->focusWidget(), f->txtA);
+        }
         // The activation comes back when the window system gives it, here late.
         QTest::qWait(50);
         attiva->activateWindow();

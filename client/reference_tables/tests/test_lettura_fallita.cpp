@@ -194,6 +194,42 @@ TEST_P(LetturaFallita, DiscoPienoLetturaSpostamentoESalvataggio) {
     EXPECT_EQ(aliquotaSalvata(QStringLiteral("022")), 22.0);
 }
 
+// The failed read of a window that is not the active one (another window came over
+// it, and the desktop gives it no focus event until it is active again): the same
+// key entry, the key holding the window's focus; once the window is active again the
+// code typed there is read.
+TEST_P(LetturaFallita, InChiaveAncheSenzaEventoDiFuoco) {
+    carica(QStringLiteral("010"));
+    ASSERT_EQ(stato().tag, QStringLiteral("DATI"));
+    riempi();
+    if (HasFatalFailure()) return;
+    QWidget altra;
+    altra.setObjectName(QStringLiteral("altra"));
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    ASSERT_FALSE(w->isActiveWindow());
+    ui.messages.clear();
+    w->Successivo();
+    attesoMessaggioLettura();
+    EXPECT_EQ(stato(), (Stato{QString(), true, true, false, false, false}));
+    EXPECT_EQ(w->txtCodiceIVA->text(), QStringLiteral("022"));
+    EXPECT_EQ(w->focusWidget(), w->txtCodiceIVA) << "the key is where the keyboard goes back";
+    for (QLineEdit* e : {w->txtDescrizioneIVA, w->txtAliquota}) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+
+    faiSpazio();
+    altra.hide();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->txtCodiceIVA);
+    ui.messages.clear();
+    QTest::keyClick(w->txtCodiceIVA, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
+    EXPECT_EQ(stato().tag, QStringLiteral("DATI"));
+    EXPECT_EQ(w->txtDescrizioneIVA->text(), QStringLiteral("Ventidue"));
+}
+
 // The keyless window of the fixed amounts: a row that cannot be read is told and
 // leaves the window with nothing to save, the stored row untouched; opened again
 // once room is made, it reads the row.
