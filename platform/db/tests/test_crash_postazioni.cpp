@@ -107,7 +107,7 @@ QByteArray PrimoSale(const QString& f) { return LeggiFileProva(f + QStringLitera
 
 // Commits of a row on the company at `argomenti[0]` until the log has started again once,
 // then five more, and a death without closing.
-RAVO_SECONDA_POSTAZIONE(RiparteEMuore) {
+RAVO_SECONDA_POSTAZIONE(CrashDopoUnaRipartenza) {
     const ConnectionPtr c = Connection::OpenFile(argomenti.value(0));
     const QByteArray sale = PrimoSale(argomenti.value(0));
     for (int i = 0; i < 20000 && PrimoSale(argomenti.value(0)) == sale; ++i)
@@ -300,7 +300,7 @@ TEST_F(CrashPostazioni, ApreMentreUnAltraRiparteIlLog) {
     ASSERT_TRUE(QDir().mkpath(cartella));
     const QString f = Azienda(cartella);
     {
-        SecondaPostazione m(QString(), "RiparteEMuore", {f});
+        SecondaPostazione m(QString(), "CrashDopoUnaRipartenza", {f});
         ASSERT_TRUE(m.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << m.Esito().toStdString();
     }
     const QString basta = cartella + QStringLiteral("/basta"), ripartito = cartella + QStringLiteral("/ripartito");
