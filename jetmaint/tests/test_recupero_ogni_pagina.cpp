@@ -408,4 +408,56 @@ TEST_F(RecuperoOgniPagina, TabelleCheLoSchemaNonElencaPiu) {
     EXPECT_GT(ritrovate, 0) << "no table the schema lost was found among the pages";
 }
 
+// An older copy of an index's leaf put back in its place, after some accounts changed
+// their description: the index reads whole and in order, so it is believed. The rows it
+// contradicts are set aside with their values, never dropped, and the recovery does not
+// call itself complete: the last good copy stays.
+TEST_F(RecuperoOgniPagina, FogliaVecchiaDiUnIndice) {
+    const Originale& o = Fixture();
+    const QString indice = kTabelle[0] + QStringLiteral("_Descrizione");
+    qint64 foglia = 0;
+    for (const auto& [n, p] : o.pagine)
+        if (p.albero == indice && p.tipo == QLatin1String("leaf") && !foglia) foglia = n;
+    ASSERT_GT(foglia, 0);
+    const QString f = dir.filePath(QStringLiteral("VECCHIA.MDB"));
+    ASSERT_TRUE(QFile::copy(o.file, f));
+    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QStringList righe;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        cn->Execute(QStringLiteral("UPDATE [Piano Dei Conti] SET [Descrizione] = [Descrizione] || '!' WHERE rowid IN "
+                                   "(SELECT rowid FROM [Piano Dei Conti] ORDER BY [Descrizione] LIMIT 3)"));
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path LIMIT 1"),
+                  {Variant(indice)}, rs);
+        ASSERT_EQ(rs.rows, 1u);
+        ASSERT_EQ(rs.at(0, 0).toLong(), foglia) << "the leaf kept its place";
+        righe = Righe(*cn, o.riga[kTabelle[0]]);
+        cn->Close();
+    }
+    QByteArray b = test::contenuto(f);
+    b.replace((foglia - 1) * kPagina, kPagina, Byte(foglia));
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(b), b.size());
+    }
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file)) << trovato.join(u';').toStdString();
+    ASSERT_FALSE(recuperate.empty()) << "the older leaf not seen";
+    EXPECT_FALSE(murvex::RecuperoCompleto(recuperate)) << murvex::DescrizioneRecupero(recuperate).toStdString();
+    // Every row of the file before the damage still in it: in the table or set aside.
+    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+    QStringList valori{QStringLiteral("quote(\"Riga originale\")")};
+    for (const QString& c : Righe(*cn, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(kTabelle[0])))
+        valori << QStringLiteral("quote([%1])").arg(c);
+    QStringList tenute = Righe(*cn, o.riga[kTabelle[0]]);
+    tenute += Righe(*cn, QStringLiteral("SELECT %1 FROM [Piano Dei Conti (righe messe da parte)]")
+                             .arg(valori.join(QStringLiteral(" || '|' || "))));
+    cn->Close();
+    for (const QString& r : righe) EXPECT_TRUE(tenute.contains(r)) << "dropped: " << r.toStdString();
+}
+
 } // namespace recupero_ogni_pagina

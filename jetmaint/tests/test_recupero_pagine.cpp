@@ -599,11 +599,17 @@ std::pair<int, qint64> CellaDi(const QByteArray& pagina, qint64 rowid) {
 // A long text's overflow chain that runs, from its second page on, into the chain of
 // another row's text (a pointer overwritten), the other row read before or after it:
 // that row keeps its whole text, the row whose chain was broken is lost and named,
-// and no row's text continues on another's pages.
+// and no row's text continues on another's pages. With texts of one length, both
+// chains end where their records do, and which is whose cannot be told: both rows are
+// set aside (the other's text whole), none is kept as the table's.
 TEST_F(RecuperoPagine, CatenaNellePagineDiUnAltraRiga) {
-    const auto testo = [](int i) { return QStringLiteral("%1|").arg(i, 4, 10, QLatin1Char('0')).repeated(2000 + 37 * i); };
-    for (const bool primaLAltra : {false, true}) {
+    for (const int caso : {0, 1, 2, 3}) {
+        const bool primaLAltra = caso % 2 == 1, uguali = caso >= 2;
+        const auto testo = [uguali](int i) {
+            return QStringLiteral("%1|").arg(i, 4, 10, QLatin1Char('0')).repeated(2000 + (uguali ? 0 : 37 * i));
+        };
         SCOPED_TRACE(primaLAltra ? "the other row first" : "the broken row first");
+        SCOPED_TRACE(uguali ? "texts of one length" : "texts of other lengths");
         const QString f = dir.filePath(QStringLiteral("CATENE.MDB"));
         murvex::RimuoviArchivioEAccessori(f);
         QFile::remove(dir.filePath(QStringLiteral("CATENE-DANNEGGIATO.BAK")));
@@ -639,18 +645,34 @@ TEST_F(RecuperoPagine, CatenaNellePagineDiUnAltraRiga) {
         if (!Recupera(f, recuperate)) continue;
         const db::TabellaRecuperata* t = Tabella(recuperate, "lunghe");
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->recuperate, 39);
-        EXPECT_EQ(t->perdute, 1);
-        EXPECT_EQ(t->chiaviPerdute, QStringList{QStringLiteral("N%1").arg(rotta, 3, 10, QLatin1Char('0'))});
-        EXPECT_EQ(t->messeDaParte, 0);
+        const int tenute = uguali ? 38 : 39;
+        EXPECT_EQ(t->recuperate, tenute);
+        if (uguali) {
+            EXPECT_EQ(t->messeDaParte, 2);
+            EXPECT_EQ(t->perdute, 2);
+        } else {
+            EXPECT_EQ(t->perdute, 1);
+            EXPECT_EQ(t->chiaviPerdute, QStringList{QStringLiteral("N%1").arg(rotta, 3, 10, QLatin1Char('0'))});
+            EXPECT_EQ(t->messeDaParte, 0);
+        }
         const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
         db::ResultSet rs;
         cn->Query(QStringLiteral("SELECT id, testo FROM lunghe ORDER BY id"), {}, rs);
         int intere = 0;
         for (size_t r = 0; r < rs.rows; ++r)
             if (rs.at(r, 1).toString() == testo(int(rs.at(r, 0).toLong()))) ++intere;
+        EXPECT_EQ(intere, tenute) << "every text kept is its row's own, whole";
+        EXPECT_EQ(int(rs.rows), tenute);
+        if (uguali) {
+            // The other row's text is still in the file, whole, among the rows set aside.
+            db::ResultSet a;
+            cn->Query(QStringLiteral("SELECT testo FROM \"lunghe (righe messe da parte)\" WHERE id = ?"),
+                      {Variant(altra)}, a);
+            ASSERT_EQ(a.rows, 1u);
+            EXPECT_EQ(a.at(0, 0).toString(), testo(int(altra)));
+        }
         cn->Close();
-        EXPECT_EQ(intere, 39) << "every text kept is its row's own, whole";
+        EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
         EXPECT_FALSE(murvex::DescrizioneRecupero(recuperate).contains(QStringLiteral("Tutte le righe della tabella")));
     }
 }
@@ -663,11 +685,13 @@ TEST_F(RecuperoPagine, FogliaVecchiaDellaStessaTabella) {
     const QString f = Vuoto("VECCHIA.MDB");
     {
         const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
-        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, importo REAL, testo TEXT)"));
+        cn->Execute(
+            QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, codice TEXT, importo REAL, testo TEXT)"));
         cn->Execute(QStringLiteral("CREATE UNIQUE INDEX righe_codice ON righe (codice)"));
         cn->Execute(QStringLiteral("CREATE INDEX righe_importo ON righe (importo)"));
-        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                   "INSERT INTO righe SELECT i, printf('R%05d', i), i * 1.0, printf('%080d', i) FROM n"));
+        cn->Execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO righe SELECT i, printf('R%05d', i), i * 1.0, printf('%080d', i) FROM n"));
         cn->Close();
     }
     const auto foglie = Foglie(f, QStringLiteral("righe"));

@@ -1206,10 +1206,18 @@ private:
                 const Riga altra = m_file.catene.value(seguente);
                 if (prendi && !(altra.tavola == mia.tavola && altra.rowid == mia.rowid) &&
                     Finirebbe(seguente, totale - record.size())) {
+                    // Both set aside, this one's text read to its end as the other's was:
+                    // neither row is dropped, and neither kept as the table's.
                     m_file.contese.push_back(altra);
-                    lascia();
+                    m_file.contese.push_back(mia);
                     s = Contesa;
-                    return false;
+                    while (record.size() < totale) {
+                        const QByteArray o = m_file.Leggi(seguente);
+                        if (o.isEmpty()) return lascia();
+                        record.append(o.constData() + 4, int(std::min<qint64>(u - 4, totale - record.size())));
+                        seguente = Be(reinterpret_cast<const Byte*>(o.constData()), 4);
+                    }
+                    return seguente == 0 || lascia();
                 }
                 return lascia();
             }
