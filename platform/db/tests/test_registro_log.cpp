@@ -167,6 +167,37 @@ TEST_F(RegistroLog, DuePostazioniControllanoEApronoSenzaRifiuti) {
     EXPECT_EQ(Righe(f), 10 + 2 * kGiri);
 }
 
+// One workstation reaches the company through a link to its folder or to the file, the
+// other by its real path, each checking it as the opening of a company does, then
+// opening, writing and closing it at once: the record and the note are the file's,
+// whatever name each gives it, so neither is ever refused and every row is kept.
+TEST_F(RegistroLog, DuePostazioniPerUnCollegamentoSenzaRifiuti) {
+    constexpr int kGiri = 100;
+    for (const bool cartella : {true, false}) {
+        SCOPED_TRACE(cartella ? "folder link" : "file link");
+        const QString qui = file(cartella ? QStringLiteral("vera-cartella") : QStringLiteral("vero-file"));
+        ASSERT_TRUE(QDir().mkpath(qui));
+        const QString f = Database(qui + QStringLiteral("/azienda.db"), 10);
+        QString link;
+        if (cartella) {
+            ASSERT_TRUE(QFile::link(qui, qui + QStringLiteral("-link")));
+            link = qui + QStringLiteral("-link/azienda.db");
+        } else {
+            link = file(QStringLiteral("collegato.db"));
+            ASSERT_TRUE(QFile::link(f, link));
+        }
+        SecondaPostazione a(QString(), "ControllaApreScriveChiude", {link, QString::number(kGiri)});
+        SecondaPostazione b(QString(), "ControllaApreScriveChiude", {f, QString::number(kGiri)});
+        EXPECT_EQ(a.Esito().toStdString(), "0 ");
+        EXPECT_EQ(b.Esito().toStdString(), "0 ");
+        EXPECT_EQ(Righe(f), 10 + 2 * kGiri);
+        if (!cartella) {
+            EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral(".collegato.db.registro-log"))))
+                << "no record beside the link";
+        }
+    }
+}
+
 // The record put back as it was one checkpoint before the log (a crash between the
 // log's restart and its note, or a note lost to a power cut): the log is the file's
 // own and is applied, after few commits and after many. The restart is told by the first
