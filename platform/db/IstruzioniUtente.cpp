@@ -16,6 +16,10 @@ const QString kImpostazioniServer = QStringLiteral(
     "current_setting('role') || chr(10) || 'session_authorization=' || current_setting('session_authorization') || "
     "chr(10) || 'current_user=' || current_user FROM pg_settings");
 
+// The statements prepared on the server's session, by name.
+const QString kPreparateServer =
+    QStringLiteral("SELECT coalesce(string_agg(name, ',' ORDER BY name), '') FROM pg_prepared_statements");
+
 // The first setting of `prima` that `dopo` gives otherwise ("" when none). A setting
 // that appears meanwhile is a library's, loaded by the text (a block's language), or
 // one the user made up: none the program gives.
@@ -76,8 +80,11 @@ long EseguiIstruzioniUtente(Connection& cn, const QString& testo) {
     const int livello = cn.TransactionLevel();
     try {
         const QString prima = server ? cn.Scalar(kImpostazioniServer).toString() : QString();
+        const QString preparate = server ? cn.Scalar(kPreparateServer).toString() : QString();
         const long righe = cn.Execute(testo);
         if (server) {
+            // Released or made by the text (a block can): no rollback gives them back.
+            if (cn.Scalar(kPreparateServer).toString() != preparate) engine::PgDimenticaPreparate(cn);
             // Undone with the savepoint: the server gives a setting back with it.
             if (const QString cambiata = primaDiversa(prima, cn.Scalar(kImpostazioniServer).toString());
                 !cambiata.isEmpty())

@@ -11,7 +11,8 @@
 // discard the session's state are refused by the first word of each statement (the
 // server accepts them nowhere else), and what a statement sets by any other way (a
 // function, an anonymous block) is found by comparing the session's settings before and
-// after the text, which then is undone.
+// after the text, which then is undone; the statements the layer prepared on the session,
+// which no rollback gives back, are released and prepared again when a text changed them.
 #pragma once
 #include <QString>
 
@@ -56,10 +57,11 @@ bool ImpostaGuardia(Connection& cn, bool on);
 bool GuardiaAttiva(Connection& cn);
 
 // Each engine's connection provides these (in its own file): the guard set, the
-// previous state returned.
+// previous state returned; the server kind's prepared statements forgotten.
 namespace engine {
 bool SqliteGuardia(Connection& cn, bool on);
 bool PgGuardia(Connection& cn, bool on);
+void PgDimenticaPreparate(Connection& cn);
 } // namespace engine
 
 } // namespace ravo::db

@@ -421,6 +421,7 @@ void Connection::InstallServerFunctions() {
 }
 
 bool engine::PgGuardia(Connection& cn, bool on) { return static_cast<pg::PgConnection&>(cn).Guardia(on); }
+void engine::PgDimenticaPreparate(Connection& cn) { static_cast<pg::PgConnection&>(cn).DimenticaPreparate(); }
 
 void engine::PgSetReadOnly(Connection& cn, bool on) {
     static_cast<PgConnection&>(cn).SetReadOnly(on);

@@ -130,6 +130,12 @@ public:
     void SetStatementTimeLimit(int ms);
     // The guard on statements a user typed (IstruzioniUtente.h); the previous state.
     bool Guardia(bool on) { return std::exchange(m_guardia, on); }
+    // The statements prepared on the session changed under the layer (a user's block
+    // released or made some): all released, and prepared again as they come.
+    void DimenticaPreparate() {
+        forgetPrepared();
+        simpleNoThrow("DEALLOCATE ALL");
+    }
     void Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                 bool soloAvviso) override;
     void AccodaLettura(const QString& sql, const std::vector<Variant>& params,

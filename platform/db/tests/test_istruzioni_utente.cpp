@@ -140,6 +140,8 @@ const Caso kCasiServer[] = {
     {"RELEASE SAVEPOINT rv_stmt", "RELEASE"},
     {"UPDATE [Prova] SET [b] = 'y';\n/* c */ ROLLBACK", "ROLLBACK"},
     {"PREPARE TRANSACTION 'x'", "PREPARE TRANSACTION"},
+    // What no rollback gives back: the layer's own statements prepared again after it.
+    {"DO $$ BEGIN EXECUTE 'DEALLOCATE ALL'; END $$", ""},
     {"SHOW lock_timeout", ""},
     {"SELECT current_setting('search_path')", ""},
     {"SELECT $a$; COMMIT; SET x = 1$a$", ""},
