@@ -187,6 +187,8 @@ QString ConservaCopiaPrimaDelRecupero(const QString& archivio);
 // A second name for `file`: `base`.BAK, else `base`-2.BAK and on, the first that does
 // not exist (an existing one never replaced); "" when none could be made.
 QString CollegaConNomeLibero(const QString& file, const QString& base);
+// The name CollegaConNomeLibero would give now (what a question may promise).
+QString NomeLibero(const QString& base);
 } // namespace murvex
 
 } // namespace ravo

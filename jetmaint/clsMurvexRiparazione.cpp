@@ -106,6 +106,14 @@ bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle)
     return true;
 }
 
+QString murvex::NomeLibero(const QString& base) {
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".BAK");
+        if (!QFileInfo::exists(nome)) return nome;
+    }
+    return base + QStringLiteral(".BAK");
+}
+
 QString murvex::CollegaConNomeLibero(const QString& file, const QString& base) {
     const QByteArray da = QFile::encodeName(file);
     for (int n = 1; n < 1000; ++n) {
@@ -233,9 +241,15 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
             blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
         }
+        QSet<QString> indiciElencati;
         for (const char* tipo : {"index", "view", "trigger"})
-            for (const murvex::Oggetto& o : oggetti(tipo)) blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
-        for (const murvex::Oggetto& i : indiciMancanti) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
+            for (const murvex::Oggetto& o : oggetti(tipo)) {
+                blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
+                if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
+            }
+        // The indexes of the tables made anew that the file does not list still.
+        for (const murvex::Oggetto& i : indiciMancanti)
+            if (!indiciElencati.contains(i.nome.toLower())) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
         blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
                         vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
         const QString controllo = vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA nuovo.integrity_check")));

@@ -221,7 +221,8 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
                    QStringLiteral(" non viene sostituita.") + kCr + kCr +
                    QStringLiteral("Si desidera tentare il recupero dell'archivio? Viene ricostruito dalle righe delle "
                                   "sue tabelle; il file danneggiato resta come ") +
-                   mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO.BAK."),
+                   murvex::NomeLibero(mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO")) +
+                   QLatin1Char('.'),
                vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Compattamento e recupero archivi")) != vbYes)
         return false;
     ui().SetHourglass(true);

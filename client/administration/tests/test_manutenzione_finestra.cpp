@@ -28,6 +28,7 @@
 #include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <map>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -797,6 +798,103 @@ TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
     EXPECT_EQ(messaggi().value(1), QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") + bak)
         << messaggi().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Contenuto(conservata), buonaCopia);
+}
+
+// The maintenance over damages of several kinds, the last good copy beside: the copy
+// made before the recovery is kept whole under its name of its own every time; whenever
+// the recovered company lacks a row the company held, the last good copy is not replaced
+// either, and the text never says that every row came back.
+TEST_F(Manutenzione, CopiaNonRinnovataQuandoMancanoRighe) {
+    struct Caso {
+        const char* cosa;
+        const char* pagina; // the page written over: a statement giving its number
+        const char* da;     // the page written there, or none (zeroed)
+    };
+    const std::vector<Caso> casi{
+        {"the chart's root by its own leaf", "SELECT rootpage FROM sqlite_master WHERE name = 'Piano Dei Conti'",
+         "SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 2"},
+        {"a leaf of the chart by its twin's",
+         "SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 1",
+         "SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti Mod Semplificati' AND pagetype = 'leaf' ORDER BY path "
+         "LIMIT 1 OFFSET 1"},
+        {"a leaf of the chart zeroed",
+         "SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 1",
+         nullptr},
+        {"a leaf of the schema by another",
+         "SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 3",
+         "SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 4"},
+    };
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    const QString conservata = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO.BAK"));
+    const auto conteggi = [&] {
+        std::map<QString, long> v;
+        db::ResultSet rs;
+        cn()->Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND "
+                                   "name NOT LIKE '%(righe messe da parte)'"),
+                    {}, rs);
+        for (size_t r = 0; r < rs.rows; ++r)
+            v[rs.at(r, 0).toString()] =
+                vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(rs.at(r, 0).toString())));
+        return v;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        usa(home.filePath(QStringLiteral("ARCHIVI")));
+        for (const QString& f : QDir(home.filePath(QStringLiteral("ARCHIVI"))).entryList({QStringLiteral("*.BAK")}))
+            QFile::remove(home.filePath(QStringLiteral("ARCHIVI/") + f));
+        cn()->BeginTrans();
+        for (int i = 0; i < 318; ++i)
+            for (const char* t : {"Piano Dei Conti", "Piano Dei Conti Mod Semplificati"})
+                cn()->Execute(QStringLiteral("INSERT INTO [%1] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                                             "VALUES (?, ?, ?, ?)")
+                                  .arg(QString::fromLatin1(t)),
+                              {Variant(QStringLiteral("%1").arg(i / 50 + 1, 2, 10, QLatin1Char('0'))),
+                               Variant(QStringLiteral("%1").arg(i / 10 % 5 + 1, 2, 10, QLatin1Char('0'))),
+                               Variant(QStringLiteral("%1").arg(i % 10 + 1, 3, 10, QLatin1Char('0'))),
+                               Variant(QStringLiteral("Conto %1 di %2").arg(i).arg(QString::fromLatin1(t)))});
+        cn()->CommitTrans();
+        const std::map<QString, long> prima = conteggi();
+        const qint64 dove = vb::CLng(cn()->Scalar(QString::fromLatin1(c.pagina)));
+        const qint64 da = c.da ? vb::CLng(cn()->Scalar(QString::fromLatin1(c.da))) : 0;
+        ASSERT_GT(dove, 1);
+        ASSERT_TRUE(!c.da || (da > 1 && da != dove));
+        const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+        mrc::objDB->DisconnettiDatabase();
+        ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+        const QByteArray buonaCopia = Contenuto(bak);
+        {
+            QFile f(archivio);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b(int(pagina), '\0');
+            if (da) {
+                ASSERT_TRUE(f.seek((da - 1) * pagina));
+                b = f.read(pagina);
+            }
+            ASSERT_TRUE(f.seek((dove - 1) * pagina));
+            ASSERT_EQ(f.write(b), pagina);
+        }
+        ui.messages.clear();
+        {
+            frmManutenzioneArchivi w;
+            ui.answer(vbYes);
+            ui.answer(vbYes);
+            w.Elabora();
+        }
+        ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const QString esito = ui.messages[2].prompt;
+        EXPECT_EQ(Contenuto(conservata), buonaCopia) << esito.toStdString();
+        ASSERT_TRUE(cn() && cn()->IsOpen()) << messaggi().join(QLatin1Char('\n')).toStdString();
+        const std::map<QString, long> dopo = conteggi();
+        QStringList mancano;
+        for (const auto& [t, n] : prima)
+            if (!dopo.count(t) || dopo.at(t) < n) mancano << t;
+        if (!mancano.isEmpty()) {
+            EXPECT_EQ(Contenuto(bak), buonaCopia) << mancano.join(u',').toStdString();
+            EXPECT_EQ(ui.messages.size(), 3u) << "no copy, no compaction: " << messaggi().join(QLatin1Char('\n')).toStdString();
+            for (const QString& t : mancano)
+                EXPECT_TRUE(esito.contains(QLatin1Char('[') + t + QStringLiteral("]: "))) << t.toStdString() << ": " << esito.toStdString();
+        }
+    }
 }
 
 // A leaf of an index written over by a leaf of another table's index, in the company's

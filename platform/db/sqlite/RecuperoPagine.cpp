@@ -627,6 +627,7 @@ public:
         if (m_esito.elencata) Pagina(Radice(), 0, Limiti());
     }
     bool Elencata() const { return m_esito.elencata; }
+    bool Guasta() const { return m_illeggibili > 0; }
     // A tree no other reaches, taken as this table's (it no longer listed): read whole.
     void AlberoRitrovato(qint64 radice) { Pagina(radice, 0, Limiti()); }
     // Whether every row of a leaf has exactly the table's columns and its shape: what
@@ -1700,7 +1701,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         }
         // The trees of the tables the file no longer lists: a page of a table's kind that
         // no tree reaches and no such page points to, whose first leaf has exactly the
-        // columns and the shape of one of them, and of no table listed.
+        // columns and the shape of one of them, and of no table listed that lost pages.
         if (!nonElencate.isEmpty()) {
             std::vector<bool> puntate(size_t(file.pagine + 1), false);
             std::vector<qint64> orfane;
@@ -1729,7 +1730,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 Tavola* a = nullptr;
                 int quante = 0;
                 for (const auto& t : tavole) {
-                    if (t->Elencata() ? t->DellaSuaForma(p) : t->TuttaDellaSuaForma(p)) {
+                    // A table listed may claim it only when it lost pages and has no index
+                    // that would have placed it already.
+                    if (t->Elencata() ? t->Guasta() && t->SenzaTestimoni() && t->DellaSuaForma(p)
+                                      : t->TuttaDellaSuaForma(p)) {
                         a = t.get();
                         quante += t->Elencata() ? 2 : 1;
                     }
