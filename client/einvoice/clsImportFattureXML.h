@@ -417,6 +417,12 @@ private:
     // the stored spelling did not match.
     QString PerNumeroPulito(const QString& tabella, const QString& colonna, const QString& sql,
                             std::vector<Variant> dopo, const QString& numero);
+    // A row of the run's list of the numbers not written clean, under its cleaned number
+    // (and the number the user sees, when a character no one sees is in it).
+    static void AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
+                                        const QString& codice);
+    // Where the look-ups name a stored number found only without its unseen characters.
+    QStringList* m_avvisiRicerca = nullptr;
     QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
                                   QString* senzaNazione, const QStringList& colonne = {},
                                   std::vector<Variant>* valori = nullptr);   // the tests' door to the private members

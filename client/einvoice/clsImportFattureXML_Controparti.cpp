@@ -13,6 +13,7 @@
 #include "registry/clsPagamenti.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include <algorithm>
 
 namespace ravo {
@@ -30,21 +31,32 @@ QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector
     return rs.Eof() ? QString() : vb::AsText(rs.Fields(0).Value()).trimmed();
 }
 
-// The code of the first row (`sql` reads the code, then the number) whose stored
-// number, cleaned as every file and look-up cleans it, is `numero`'s: one stored with
-// a blank at an end or inside, or a no-break space pasted with it, is the same
-// subject, and a second one made for it would split its account. Asked only when the
-// stored spelling did not match as it is: it walks the rows that have a number.
-QString PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
-                             const QString& numero) {
+// The first row (`sql` reads the code, then the number) whose stored number, cleaned as
+// every file and look-up cleans it, is `numero`'s: one stored with a blank at an end or
+// inside, or a no-break space pasted with it, is the same subject, and a second one made
+// for it would split its account. Failing that, the first whose cleaned number is
+// `numero`'s once the characters no one sees are left out (a TAB, a zero-width space, a
+// soft hyphen): the subject the user sees, whose number the files refuse, so named.
+// Asked only when the stored spelling did not match as it is: it walks the rows that
+// have a number.
+struct NumeroTrovato {
+    QString codice, memorizzato;
+    bool nascosto = false;
+};
+NumeroTrovato PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
+                                   const QString& numero) {
     const QString cercato = campi_telematici::CodicePulito(numero);
-    if (cercato.isEmpty()) return QString();
+    if (cercato.isEmpty()) return {};
     db::Recordset rs;
     rs.Open(sql, cn, db::LockType::ReadOnly, params);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (campi_telematici::NumeroPulito(rs.Fields(1).Value()) == cercato)
-            return vb::AsText(rs.Fields(0).Value()).trimmed();
-    return QString();
+    NumeroTrovato visto;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString n = campi_telematici::NumeroPulito(rs.Fields(1).Value());
+        if (n == cercato) return {vb::AsText(rs.Fields(0).Value()).trimmed(), {}, false};
+        if (visto.codice.isEmpty() && caratteri_fiscali::SenzaNascosti(n) == cercato)
+            visto = {vb::AsText(rs.Fields(0).Value()).trimmed(), vb::AsText(rs.Fields(1).Value()), true};
+    }
+    return visto;
 }
 
 // The rows of `colonna` PrimoPerNumeroPulito walks for `numero`: those with a number
@@ -103,8 +115,7 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
                                     : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(colonna)),
                     cn, db::LockType::ReadOnly);
             for (; !rs.Eof(); rs.MoveNext())
-                perNumero[campi_telematici::NumeroPulito(rs.Fields(1).Value())]
-                    << vb::AsText(rs.Fields(0).Value()).trimmed();
+                AggiungiNumeroNonPulito(perNumero, rs.Fields(1).Value(), vb::AsText(rs.Fields(0).Value()).trimmed());
             it = m_lettureCorsa->numeriNonPuliti.insert(chiave, perNumero);
         }
         const QStringList codici = it->value(cercato);
@@ -122,7 +133,26 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
         filtro = QLatin1Char('(') + condizioni.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     for (Variant& d : dopo) v.push_back(std::move(d));
-    return PrimoPerNumeroPulito(cn, sql.arg(filtro), v, numero);
+    const NumeroTrovato t = PrimoPerNumeroPulito(cn, sql.arg(filtro), v, numero);
+    if (t.nascosto && m_avvisiRicerca) {
+        const qsizetype i = caratteri_fiscali::PrimoNascosto(t.memorizzato);
+        *m_avvisiRicerca << QStringLiteral("- Attenzione il %1 con codice %2 ha nel campo '%3' il valore '%4', con il "
+                                           "carattere %5 che i file fiscali non ammettono: il documento è attribuito a "
+                                           "questo %1, correggere i dati anagrafici.")
+                                .arg(tabella == kFornitori ? QStringLiteral("fornitore") : QStringLiteral("cliente"),
+                                     t.codice, colonna, caratteri_fiscali::Leggibile(t.memorizzato),
+                                     i < 0 ? QString() : caratteri_fiscali::Descrivi(t.memorizzato, i));
+    }
+    return t.codice;
+}
+
+void clsImportFattureXML::AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
+                                                  const QString& codice) {
+    const QString n = campi_telematici::NumeroPulito(memorizzato);
+    perNumero[n] << codice;
+    // Also under the number the user sees, for its look-up to name the stored one.
+    if (const QString visto = caratteri_fiscali::SenzaNascosti(n); visto != n && !visto.isEmpty())
+        perNumero[visto] << codice;
 }
 
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
@@ -241,6 +271,13 @@ QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const Q
     const bool fornitore = Ind_CliFor == QLatin1String("F");
     QString codice;
     if (valori) valori->clear();
+    // A stored number found only once its unseen characters are left out is named here.
+    struct Avvisi {
+        QStringList*& dove;
+        QStringList* const prima;
+        Avvisi(QStringList*& d, QStringList& r) : dove(d), prima(d) { dove = &r; }
+        ~Avvisi() { dove = prima; }
+    } avvisi(m_avvisiRicerca, righeLog);
     if (!partitaIva.trimmed().isEmpty()) {
         QString senzaNazione;
         codice = GetCodiceDaPartitaIva(fornitore ? kFornitori : kClienti, partitaIva, iso, &senzaNazione, colonne, valori);
@@ -360,8 +397,9 @@ bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QStri
 
 void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
                                             const QString& codiceFiscale) {
-    const QString chiave = !partitaIva.trimmed().isEmpty() ? iso.trimmed().toUpper() + partitaIva.trimmed().toUpper()
-                                                           : codiceFiscale.trimmed().toUpper();
+    // Keyed by the cleaned number: two spellings of one seller wait for each other.
+    const QString pi = campi_telematici::CodicePulito(partitaIva);
+    const QString chiave = !pi.isEmpty() ? iso.trimmed().toUpper() + pi : campi_telematici::CodicePulito(codiceFiscale);
     // Sent with the look-up that follows it, which runs under it.
     modRavoServer::AccodaBloccoLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
 }
@@ -424,6 +462,12 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
             // Another workstation importing the same counterpart waits here and then
             // finds the one this creates.
             BloccaControparte(Ind_CliFor, idPaeseISO, dati.Partita_Iva, dati.Codice_Fiscale);
+            // Under the lock the run's list of the numbers not written clean is read again:
+            // a seller another workstation stored meanwhile is seen.
+            const QString tabella = fornitore ? kFornitori : kClienti;
+            if (m_lettureCorsa)
+                for (const char* colonna : {"Partita Iva", "Codice Fiscale"})
+                    m_lettureCorsa->numeriNonPuliti.remove(tabella + QLatin1Char('|') + QLatin1String(colonna));
             QStringList avvisi;
             const QString esistente = CercaControparte(Ind_CliFor, dati.Partita_Iva, dati.Codice_Fiscale, idPaeseISO, avvisi);
             if (!esistente.isEmpty()) {
@@ -445,6 +489,15 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
             }
             Make_CliFor(servizi, Ind_CliFor, dati, clientID, hWnd);
             cn->CommitTrans();
+            // The run's next documents find it by its cleaned number, however they spell it.
+            if (m_lettureCorsa)
+                for (const auto& [colonna, numero] :
+                     {std::pair{"Partita Iva", &dati.Partita_Iva}, std::pair{"Codice Fiscale", &dati.Codice_Fiscale}}) {
+                    auto it = m_lettureCorsa->numeriNonPuliti.find(tabella + QLatin1Char('|') + QLatin1String(colonna));
+                    if (it != m_lettureCorsa->numeriNonPuliti.end() && !numero->isEmpty() &&
+                        campi_telematici::CodicePulito(*numero) != *numero)
+                        AggiungiNumeroNonPulito(*it, Variant(*numero), dati.Codice_Cliente);
+                }
             return true;
         } catch (const db::DbError& e) {
             cn->RollbackTrans();

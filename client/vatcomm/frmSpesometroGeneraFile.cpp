@@ -836,7 +836,7 @@ void frmSpesometroGeneraFile::EseguiFile(const QString& nomeFile) {
                    vbExclamation, kCaption);
         else
             MsgBox(QStringLiteral("Il file ") + nomeFile +
-                       QStringLiteral(" é stato generato correttamente ma sono stata generate n. ") +
+                       QStringLiteral(" é stato generato correttamente ma sono state generate n. ") +
                        QString::number(p.numeroSegnalazioni) +
                        QStringLiteral(" segnalazioni, si consiglia di verificarle attentamente."),
                    vbExclamation, kCaption);

@@ -23,10 +23,12 @@ using Campo = FileTracciato::Campo;
 
 namespace {
 
-QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
-// A number or a code as every file writes it: without blanks, a TAB or a line break
-// kept for the check to name (trimmed away it would hide a typing fault).
-QString codice(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : campi_telematici::CodicePulito(vb::AsText(v)); }
+// A stored text as every tax and bank file judges it: ordinary blanks trimmed, a TAB or
+// a line break at an end kept for the record's check to name (trimmed away it would
+// hide a typing fault).
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::Trim(v); }
+// A number or a code as every file writes it.
+QString codice(const Variant& v) { return campi_telematici::NumeroPulito(v); }
 
 
 // A stored text held in a field of that width: cut or blank-filled.
@@ -133,7 +135,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     const QString pivaOCf = pivaAzienda.isEmpty() ? fisso(Variant(cfAzienda), 16) : fisso(Variant(pivaAzienda), 11);
     // A TAB or a line break named first, as the lists do: it is no part of a code too long.
     if (pivaAzienda.isEmpty())
-        if (const QString e = campi_telematici::ErroreCarattereCodice(cfAzienda.toUpper()); !e.isEmpty()) {
+        if (const QString e = campi_telematici::ErroreCarattereCodice(cfAzienda); !e.isEmpty()) {
             Errore = QStringLiteral("Il campo codice fiscale dell'azienda ") + e +
                      QStringLiteral(": impossibile generare il flusso.");
             return false;
@@ -151,7 +153,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
     }
     // A company without a VAT number is named by its tax code, of the same rule as every file's.
     if (pivaAzienda.isEmpty())
-        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda.toUpper()); !e.isEmpty()) {
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda); !e.isEmpty()) {
             Errore = QStringLiteral("Il campo codice fiscale dell'azienda ") + e +
                      QStringLiteral(": impossibile generare il flusso.");
             return false;
@@ -215,7 +217,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             soggetto = soggettoFornitore;
             // A tax code cut to its field would be another person's.
             const QString cfFornitore = codice(valore(cFiscale));
-            if (const QString e = campi_telematici::ErroreCarattereCodice(cfFornitore.toUpper()); !e.isEmpty()) {
+            if (const QString e = campi_telematici::ErroreCarattereCodice(cfFornitore); !e.isEmpty()) {
                 Errore = QStringLiteral("Il campo codice fiscale fornitore ") + e + QStringLiteral(" (") +
                          caratteri_fiscali::Leggibile(soggetto) + QStringLiteral("): impossibile generare il flusso.");
                 return false;
@@ -226,7 +228,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                              .arg(caratteri_fiscali::Leggibile(cfFornitore), caratteri_fiscali::Leggibile(soggetto));
                 return false;
             }
-            if (const QString e = campi_telematici::ErroreCodiceFiscale(cfFornitore.toUpper()); !e.isEmpty()) {
+            if (const QString e = campi_telematici::ErroreCodiceFiscale(cfFornitore); !e.isEmpty()) {
                 Errore = QStringLiteral("Il campo codice fiscale fornitore ") + e + QStringLiteral(" (") +
                          caratteri_fiscali::Leggibile(soggetto) + QStringLiteral("): impossibile generare il flusso.");
                 return false;

@@ -28,10 +28,12 @@ using namespace modComuniRavo;
 
 namespace {
 
-QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::AsText(v).trimmed(); }
+// A stored text as every tax and bank file judges it: ordinary blanks trimmed, a TAB or
+// a line break at an end kept for the data tests to name.
+QString testo(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::Trim(v); }
 // A text cut to the room its element gives it: an XML element holds its text as it
 // is, so no blank is added to fill it, and none is left where the cut fell.
-QString taglio(const QString& t, int w) { return t.left(w).trimmed(); }
+QString taglio(const QString& t, int w) { return vb::Trim(Variant(t.left(w))); }
 QString taglio(const Variant& v, int w) { return taglio(testo(v), w); }
 
 QString centesimiSepa(qint64 c) {
@@ -111,19 +113,18 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     azienda.GetDatiFiscaliAzienda(ragione, indEs, capEs, citEs, provEs, indirizzo, cap, citta, provincia, cf, piva);
     const bool personaFisica = azienda.IsPersonaFisica();
     const QString paese = nazioni.GetCodiceIsoNazione(testo(azienda.GetNazioneAzienda())).left(2);
-    // Numbers checked and written without blanks of any kind.
-    const QString pivaAzienda = campi_telematici::CodicePulito(vb::AsText(piva)),
-                  cfAzienda = campi_telematici::CodicePulito(vb::AsText(cf));
+    // Numbers checked and written as every tax and bank file cleans them.
+    const QString pivaAzienda = campi_telematici::NumeroPulito(piva), cfAzienda = campi_telematici::NumeroPulito(cf);
     const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cfAzienda, 16) : taglio(pivaAzienda, 11);
     // A TAB or a line break named first, as the lists do: it is no part of a code too long.
-    const QString carattere = personaFisica ? campi_telematici::ErroreCarattereCodice(cfAzienda.toUpper()) : QString();
+    const QString carattere = personaFisica ? campi_telematici::ErroreCarattereCodice(cfAzienda) : QString();
     if (!carattere.isEmpty())
         errore(QStringLiteral(") Campo errato: il campo codice fiscale dell'azienda ") + carattere);
     else if (personaFisica && cfAzienda.size() > 16)
         errore(QStringLiteral(") Campo errato: il codice fiscale dell'azienda '") + caratteri_fiscali::Leggibile(cfAzienda) +
                QStringLiteral("' supera le 16 posizioni del campo"));
     else if (personaFisica)
-        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda.toUpper()); !e.isEmpty())
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cfAzienda); !e.isEmpty())
             errore(QStringLiteral(") Campo errato: il campo codice fiscale dell'azienda ") + e);
     // The whole number, before the field cuts it: another one would name another taxpayer.
     if (!personaFisica)

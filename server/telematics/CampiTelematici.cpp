@@ -149,11 +149,13 @@ QString NumeroPulito(const Variant& memorizzato) {
 void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const char* colonna, const QString& condizione,
                    const std::vector<Variant>& parametri) {
     const QString c = QLatin1String(colonna);
-    // Read whole before the first rewrite: the spellings that change, usually none.
+    // Read whole before the first rewrite: the spellings that change, usually none. Told
+    // apart by case too ("|| ''" drops the column's case-blind comparison on both kinds):
+    // a small-letter spelling beside the clean one is rewritten as well.
     std::vector<std::pair<Variant, QString>> cambi;
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT DISTINCT [%2] FROM [%1] WHERE %3 AND [%2] IS NOT NULL").arg(tabella, c, condizione), cn,
-            db::LockType::ReadOnly, parametri);
+    rs.Open(QStringLiteral("SELECT DISTINCT [%2] || '' FROM [%1] WHERE %3 AND [%2] IS NOT NULL").arg(tabella, c, condizione),
+            cn, db::LockType::ReadOnly, parametri);
     for (; !rs.Eof(); rs.MoveNext()) {
         const Variant v = rs.Fields(0).Value();
         if (const QString n = NumeroPulito(v); n != vb::AsText(v)) cambi.emplace_back(v, n);

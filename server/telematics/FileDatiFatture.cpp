@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -211,17 +212,24 @@ bool FileDatiFatture::MakeFileDatiFatture(const RichiestaFileDatiFatture& r, qin
         const QString blocco = dte ? QStringLiteral("<CessionarioCommittenteDTE>") : QStringLiteral("<CedentePrestatoreDTR>");
         db::Recordset rs;
         for (const bool pi : {true, false}) {
+            // The value as the file writes it and every subject that shares it, by code:
+            // the same line on both kinds, whichever spelling the engine groups under.
+            std::map<QString, QString> valori;
             if (pi ? dati.LocalizzaCliForPartitaIVADoppia(rs, clientID, lato)
                    : dati.LocalizzaCliForCodiceFiscaleDoppio(rs, clientID, lato))
-                for (; !rs.Eof(); rs.MoveNext())
-                    anomalia(chi + (pi ? QStringLiteral(" con 'Partita IVA' duplicata: ")
-                                       : QStringLiteral(" con 'Codice Fiscale' duplicato: ")) +
-                             caratteri_fiscali::Leggibile(vb::AsText(rs.Fields(3).Value())) + QStringLiteral(" - ") +
-                             caratteri_fiscali::Leggibile(vb::AsText(rs.Fields("CodiceCliFor").Value())) +
-                             QLatin1Char(' ') + caratteri_fiscali::Leggibile(vb::AsText(rs.Fields("RagSociale").Value())) +
-                             QStringLiteral(" (duplicazione del blocco ") + blocco +
-                             QStringLiteral(" per lo stesso soggetto)"));
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QString valore = vb::AsText(rs.Fields(3).Value());
+                    valori.emplace(campi_telematici::NumeroPulito(Variant(valore)), valore);
+                }
             rs.Close();
+            for (const auto& [pulito, valore] : valori)
+                anomalia(chi + (pi ? QStringLiteral(" con 'Partita IVA' duplicata: ")
+                                   : QStringLiteral(" con 'Codice Fiscale' duplicato: ")) +
+                         caratteri_fiscali::Leggibile(pulito) + QStringLiteral(" - ") +
+                         caratteri_fiscali::Leggibile(
+                             dati.SoggettiDoppi(clientID, lato, pi ? "PartitaIVA" : "CodiceFiscale", valore)
+                                 .join(QStringLiteral(", "))) +
+                         QStringLiteral(" (duplicazione del blocco ") + blocco + QStringLiteral(" per lo stesso soggetto)"));
         }
     }
 

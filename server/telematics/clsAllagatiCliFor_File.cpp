@@ -27,11 +27,11 @@ using Campo = FileTelematico::Campo;
 // A refusal of the data, on one readable line: the window shows it as its own message.
 [[noreturn]] void Rifiuta(const QString& errore) { RifiutaDati(caratteri_fiscali::Leggibile(errore)); }
 
-// A tax code or VAT number as the file holds it: upper case, without blanks of any
-// kind, and whole.
+// A tax code or VAT number as the file holds it: cleaned as every tax file cleans it,
+// and whole.
 QString Codice(const Variant& v) {
     if (v.isNull()) throw RuntimeError(err::InvalidUseOfNull, QStringLiteral("Uso non valido di Null"));
-    return campi_telematici::SenzaSpazi(vb::AsText(v)).toUpper();
+    return campi_telematici::NumeroPulito(v);
 }
 
 const char* const kTotali[22] = {"CL004001", "CL004002", "CL005001", "CL006001", "CL007001", "CL008001",
@@ -131,9 +131,7 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
     for (const auto& [campo, valore] : {std::pair{"Codice fiscale del contribuente", Codice(d.CodiceFiscaleContrib)},
                                         std::pair{"Codice fiscale del soggetto obbligato", Codice(d.CodiceFiscaleSogg)},
                                         std::pair{"Codice fiscale dell'intermediario", Codice(d.CodFiscIntermediario)}})
-        if (const QString e = valore.size() > 16 && campi_telematici::ErroreCarattereCodice(valore).isEmpty()
-                                     ? QString()
-                                     : campi_telematici::ErroreCodiceFiscale(valore); !e.isEmpty())
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(valore); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(campo) + QLatin1Char(' ') + e + QLatin1Char('.'));
     if (!file.Apri(nomeFile)) throw RuntimeError(err::PathFileAccessError, file.Errore());
     if (!file.Scrivi(testa, dichiarante)) Rifiuta(file.Errore());
@@ -166,10 +164,8 @@ Variant clsAllagatiCliFor::MakeFileTelematico(const QString& nomeFile, const Dat
                 if (conCodiceFiscale) {
                     const QString cf =
                         Codice(mcs::GetValoreCampo(rs.Fields(QStringLiteral("CodiceFiscale")), Variant(QString())));
-                    if (const QString e = cf.size() > 16 && campi_telematici::ErroreCarattereCodice(cf).isEmpty()
-                                     ? QString()
-                                     : campi_telematici::ErroreCodiceFiscale(cf);
-                        !e.isEmpty())
+                    // A code too long is named here, once, as any other code that names nobody.
+                    if (const QString e = campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
                         Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) del %2 %3.")
                                     .arg(prefisso + QStringLiteral("002001"), caratteri_fiscali::Leggibile(soggetto), e));
                     lista.Accoda(prefisso + QStringLiteral("002001"), cf, 16, soggetto);

@@ -492,6 +492,19 @@ bool clsDatiFatture::Doppi(db::Recordset& T, const Variant& clientName, const QS
     return !T.Eof();
 }
 
+QStringList clsDatiFatture::SoggettiDoppi(const Variant& clientName, const QString& indicatoreCliFor, const char* colonna,
+                                          const QString& valore) {
+    QStringList out;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT DISTINCT [CodiceCliFor], [RagSociale] FROM [%1] WHERE [ClientName] = ? AND "
+                           "[IndicatoreCliFor] = ? AND [%2] = ? ORDER BY [CodiceCliFor]")
+                .arg(TabellaDoppi, QLatin1String(colonna)),
+            cn, db::LockType::ReadOnly, {Variant(vb::AsText(clientName)), Variant(indicatoreCliFor), Variant(valore)});
+    for (; !rs.Eof(); rs.MoveNext())
+        out << (vb::AsText(rs.Fields(0).Value()) + QLatin1Char(' ') + vb::AsText(rs.Fields(1).Value())).trimmed();
+    return out;
+}
+
 bool clsDatiFatture::LocalizzaCliForPartitaIVADoppia(db::Recordset& T, const Variant& clientName,
                                                      const QString& indicatoreCliFor) {
     return Doppi(T, clientName, indicatoreCliFor, "PartitaIVA");

@@ -91,6 +91,10 @@ public:
     bool LocalizzaCliForPartitaIVADoppia(db::Recordset& T, const Variant& clientName, const QString& indicatoreCliFor);
     bool LocalizzaCliForCodiceFiscaleDoppio(db::Recordset& T, const Variant& clientName,
                                             const QString& indicatoreCliFor);
+    // Every counterpart of one side that carries that value of `colonna` ("PartitaIVA" or
+    // "CodiceFiscale") in the workstation's rows: "code name", by code.
+    QStringList SoggettiDoppi(const Variant& clientName, const QString& indicatoreCliFor, const char* colonna,
+                              const QString& valore);
 
     // The rows of every document of a side, by registration and line: registration,
     // line, VAT code, rate, taxable, VAT, nature position, split-payment flag. The

@@ -45,15 +45,12 @@ FileTelematico::Campo Vuoto(int larghezza) { return {QStringLiteral("filler"), Q
 // cut into another code; one of digits only is 11 with its check digit, or refused
 // naming whose code it is.
 QString CodiceIntero(clsSpesometro2013& s, const Variant& v, const QString& chi) {
-    const QString pulito = campi_telematici::SenzaSpazi(vb::AsText(Pulito(v)));
-    const QString carattere = campi_telematici::ErroreCarattereCodice(pulito.toUpper());
-    if (const QString e = pulito.size() > 16 && carattere.isEmpty() ? QString()
-                                                                     : campi_telematici::ErroreCodiceFiscale(pulito.toUpper());
+    const QString pulito = campi_telematici::NumeroPulito(v);
+    const QString carattere = campi_telematici::ErroreCarattereCodice(pulito);
+    if (const QString e = pulito.size() > 16 && carattere.isEmpty() ? QString() : campi_telematici::ErroreCodiceFiscale(pulito);
         !e.isEmpty())
         RifiutaDati(caratteri_fiscali::Leggibile(QStringLiteral("Il campo ") + chi + QLatin1Char(' ') + e + QLatin1Char('.')));
-    const QString t = vb::AsText(s.FormatCF(Variant(pulito)));
-    const QString intero = pulito.toUpper();
-    return intero.size() > 16 ? intero : t;
+    return pulito.size() > 16 ? pulito : vb::AsText(s.FormatCF(Variant(pulito)));
 }
 const QString kContribuente = QStringLiteral("codice fiscale del contribuente");
 const QString kFirmatario = QStringLiteral("codice fiscale del firmatario");
@@ -90,10 +87,10 @@ void GeneratoreFileSpesometro::Segnala(const QString& riga) {
 
 void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valore, const QString& tipo) {
     const bool codiceFiscale = tipo == QLatin1String("CF") || tipo == QLatin1String("CN");
-    // A number is checked and written as one value, without blanks of any kind.
+    // A number is checked and written as one value, cleaned as every tax file cleans it.
     Variant v = valore;
     if ((codiceFiscale || tipo == QLatin1String("PI")) && !v.isNull() && !v.isEmpty())
-        v = Variant(campi_telematici::SenzaSpazi(vb::AsText(v)));
+        v = Variant(campi_telematici::NumeroPulito(v));
     // An Italian VAT number of another length or check digit would be padded into another taxpayer's.
     if (tipo == QLatin1String("PI"))
         if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(Pulito(v))); !e.isEmpty())
@@ -103,13 +100,13 @@ void GeneratoreFileSpesometro::Accoda(const QString& codice, const Variant& valo
     if (codiceFiscale && !v.isNull() && !v.isEmpty()) {
         const QString cf = vb::AsText(v);
         // A TAB or a line break named first: it is no part of a code too long.
-        if (const QString e = campi_telematici::ErroreCarattereCodice(cf.toUpper()); !e.isEmpty())
+        if (const QString e = campi_telematici::ErroreCarattereCodice(cf); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) %2 (%3).").arg(codice, e, SoggettoCorrente()));
         if (cf.size() > 16)
             Rifiuta(QStringLiteral("Il valore \"%1\" del campo %2 supera le 16 posizioni del campo (%3).")
-                        .arg(cf.toUpper(), codice, SoggettoCorrente()));
+                        .arg(cf, codice, SoggettoCorrente()));
         // A code of no tax code's shape, or with a wrong check, names nobody or another.
-        if (const QString e = campi_telematici::ErroreCodiceFiscale(cf.toUpper()); !e.isEmpty())
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo %1 (codice fiscale) %2 (%3).").arg(codice, e, SoggettoCorrente()));
     }
     const qsizetype da = modulo.size();
@@ -330,7 +327,7 @@ std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordA() {
 }
 
 std::vector<FileTelematico::Campo> GeneratoreFileSpesometro::RecordB() {
-    const QString partitaIva = campi_telematici::SenzaSpazi(vb::AsText(Pulito(m_p.partitaIVASRC)));
+    const QString partitaIva = campi_telematici::NumeroPulito(m_p.partitaIVASRC);
     if (const QString e = campi_telematici::ErrorePartitaIva(partitaIva); !e.isEmpty())
         RifiutaDati(QStringLiteral("Il campo partita IVA del record B ") + e + QStringLiteral(" (contribuente)."));
     // A text cut to its field is written as the record says, and told in the warnings.
@@ -588,8 +585,8 @@ const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFil
                         "riepilogativo, occorre impostare uno di questi tre campi."),
          kW2Fatture,
          [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
-             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
-             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             const QString pi = Numero(T, "PartitaIVA");
+             const QString cf = Numero(T, "CodiceFiscale");
              if (riepilogativo) g.Accoda(c(3), Variant(true), CB);
              else if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
              else if (!cf.isEmpty()) g.Accoda(c(2), Variant(cf), CF);
@@ -610,7 +607,7 @@ const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFil
                         "impostare uno di questi due campi."),
          kW2Fatture,
          [](G& g, db::Recordset& T, const Codice& c, bool riepilogativo) {
-             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString pi = Numero(T, "PartitaIVA");
              if (riepilogativo) g.Accoda(c(2), Variant(true), CB);
              else g.Accoda(c(1), Variant(pi), PI);
              const Variant imponibile = Campo(T, "Imponibile", Variant(0));
@@ -630,8 +627,8 @@ const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFil
          QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
                         "questo documento come fattura emessa."),
          [](G& g, db::Recordset& T, const Codice& c, bool) {
-             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
-             const QString cf = vb::AsText(Campo(T, "CodiceFiscale", Variant(QString())));
+             const QString pi = Numero(T, "PartitaIVA");
+             const QString cf = Numero(T, "CodiceFiscale");
              if (!pi.isEmpty()) g.Accoda(c(1), Variant(pi), PI);
              else g.Accoda(c(2), Variant(cf), CF);
              const Variant imponibile = Campo(T, "Imponibile", Variant(0));
@@ -648,7 +645,7 @@ const std::array<GeneratoreFileSpesometro::DescrizioneSezione, 4>& GeneratoreFil
          QStringLiteral(" è stato riscontrato un imponibile o un'imposta positiva, si consiglia di contrassegnare "
                         "questo documento come fattura ricevuta."),
          [](G& g, db::Recordset& T, const Codice& c, bool) {
-             const QString pi = vb::AsText(Campo(T, "PartitaIVA", Variant(QString())));
+             const QString pi = Numero(T, "PartitaIVA");
              g.Accoda(c(1), Variant(pi), PI);
              const Variant imponibile = Campo(T, "Imponibile", Variant(0));
              g.Accoda(c(2), Campo(T, "DataDocumento", Variant(QString())), DT);

@@ -217,8 +217,8 @@ void GeneratoreFileSpesometro::SezioneBL() {
         for (; !T.Eof(); T.MoveNext()) {
             ++operazioni[size_t(t.contatore)];
             Soggetto(T, [](int colonna) { return QStringLiteral("BL001") + Zeri(colonna, 3); });
-            const QString pi = Testo(T, "PartitaIVA");
-            Accoda(QStringLiteral("BL002001"), Variant(pi.isEmpty() ? Testo(T, "CodiceFiscale") : pi), AN);
+            const QString pi = Numero(T, "PartitaIVA");
+            Accoda(QStringLiteral("BL002001"), Variant(pi.isEmpty() ? Numero(T, "CodiceFiscale") : pi), AN);
             Accoda(QString::fromLatin1(t.box), Variant(1), CB);
             for (const Importo& i : t.importi)
                 Accoda(QString::fromLatin1(i.codice), Campo(T, i.colonna, Variant(0)), NP);
@@ -248,7 +248,8 @@ void GeneratoreFileSpesometro::SezioneDF() {
         DF, cDF, [&](db::Recordset& T) { return m_s.LocalizzaRecordQuadroDF(T, m_p.AnnoRiferimento); },
         [&](db::Recordset& T, const std::function<QString(int)>& c) {
             const Variant importo = Campo(T, "ImportoDocumento", Variant(0));
-            Accoda(c(1), Campo(T, "CodiceFiscale", Variant(QString())), CF);
+            const QString cf = Numero(T, "CodiceFiscale");
+            Accoda(c(1), Variant(cf), CF);
             Accoda(c(2), Campo(T, "DataOperazione", Variant(QString())), DT);
             Accoda(c(3), importo, NP);
             Accoda(c(4), Campo(T, "TipoNoleggio", Variant(QString())), AN);
@@ -256,7 +257,7 @@ void GeneratoreFileSpesometro::SezioneDF() {
             const QString testa = QStringLiteral("Quadro DF: Per il soggetto ") + Testo(T, "IndicatoreCliFor") +
                                   QLatin1Char(' ') + Testo(T, "CodiceCliFor") + QStringLiteral(" e l'operazione del ") +
                                   Giorno(Campo(T, "DataOperazione", Variant(QString())));
-            if (Testo(T, "CodiceFiscale").isEmpty())
+            if (cf.isEmpty())
                 Segnala(testa + QStringLiteral(" è stata riscontrata l'assenza del codice fiscale, occorre impostare "
                                                "uno di questo campo."));
             if (vb::CCur(importo) < Currency(3600))
@@ -295,7 +296,7 @@ void GeneratoreFileSpesometro::SezioneSE() {
         [&](db::Recordset& T, const std::function<QString(int)>& c) {
             Soggetto(T, c);
             if (ColonnaOperatoreSanMarino(Campo(T, "CodiceUICNazioneSedeLegale", Variant(QString())))) {
-                const QString pi = Testo(T, "PartitaIVA"), cf = Testo(T, "CodiceFiscale");
+                const QString pi = Numero(T, "PartitaIVA"), cf = Numero(T, "CodiceFiscale");
                 Accoda(c(11), Variant(pi.isEmpty() ? cf : pi), AN);
                 if (pi.isEmpty() && cf.isEmpty())
                     AvvisoDocumento(SE, T,

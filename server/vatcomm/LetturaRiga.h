@@ -4,6 +4,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -39,6 +40,11 @@ inline const QString& NomeColonna(const char* nome) {
 // A column through GetValoreCampo: Null becomes def, text comes trimmed.
 inline Variant Campo(db::Recordset& T, const char* nome, const Variant& def) {
     return modComuniRavo::GetValoreCampo(T.Fields(NomeColonna(nome)), def);
+}
+// A VAT number or tax code of a row as the file chooses, checks and writes it: the
+// stored text cleaned as every tax file cleans it, so one of blanks only is none.
+inline QString Numero(db::Recordset& T, const char* nome) {
+    return campi_telematici::NumeroPulito(T.Fields(NomeColonna(nome)).Value());
 }
 inline bool Vero(const Variant& v) {
     if (v.type() == Variant::Type::Boolean) return v.toBool();

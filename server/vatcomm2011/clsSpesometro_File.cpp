@@ -41,9 +41,9 @@ using Campo = FileTelematico::Campo;
 }
 
 
-// A tax code as the file holds it: capitals, without blanks of any kind and whole (a
+// A tax code as the file holds it: cleaned as every tax file cleans it, and whole (a
 // longer one is refused).
-QString Codice(const Variant& v) { return campi_telematici::SenzaSpazi(vb::AsText(v)).toUpper(); }
+QString Codice(const Variant& v) { return campi_telematici::NumeroPulito(v); }
 
 // The protocol of an earlier send from its digits, zero-filled to 17: a double
 // cannot hold every 17-digit number.
@@ -198,16 +198,13 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     const auto se = [](bool c, const QString& t) { return c ? t : QString(); };
     Avvisi.clear();
     // A VAT number of ten digits would be padded into another taxpayer's.
-    const QString partitaIvaContribuente = campi_telematici::SenzaSpazi(vb::AsText(PartitaIVAContri));
+    const QString partitaIvaContribuente = campi_telematici::NumeroPulito(PartitaIVAContri);
     if (const QString e = campi_telematici::ErrorePartitaIva(partitaIvaContribuente); !e.isEmpty())
         Rifiuta(QStringLiteral("Il campo Partita IVA del contribuente ") + e + QLatin1Char('.'));
     // A code of another shape, length or check would name nobody or another.
     for (const auto& [nome, codice] : {std::pair{"Codice fiscale del contribuente", Codice(CodiceFiscaleContrib)},
                                        std::pair{"Codice fiscale dell'intermediario", Codice(CodFiscIntermediario)}})
-        if (const QString e = codice.size() > 16 && campi_telematici::ErroreCarattereCodice(codice).isEmpty()
-                                     ? QString()
-                                     : campi_telematici::ErroreCodiceFiscale(codice);
-            !e.isEmpty())
+        if (const QString e = campi_telematici::ErroreCodiceFiscale(codice); !e.isEmpty())
             Rifiuta(QStringLiteral("Il campo ") + QString::fromUtf8(nome) + QLatin1Char(' ') + e + QLatin1Char('.'));
     // The names cut to their fields, told with what is left out.
     const auto anTesta = [&](const char* nome, const Variant& v, int n) {
@@ -307,7 +304,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             // would be an operation with nobody: refused, naming the subject.
             const auto partitaIVA = [&] {
                 const Variant grezza = riga.Valore("PartitaIVACliFor");
-                const Variant numero = grezza.isNull() ? grezza : Variant(campi_telematici::SenzaSpazi(vb::AsText(grezza)));
+                const Variant numero = grezza.isNull() ? grezza : Variant(campi_telematici::NumeroPulito(grezza));
                 if (const QString e = campi_telematici::ErrorePartitaIva(vb::AsText(numero)); !e.isEmpty())
                     Rifiuta(QStringLiteral("Il campo Partita IVA del record %1 %2 (%3).").arg(record, e, soggetto()));
                 const QString pi = vb::AsText(FormatPI(numero));
@@ -324,9 +321,8 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
             switch (g.record) {
             case '1': {
                 const QString cf = Codice(riga.Valore("CodiceFiscaleCliFor"));
-                if (const QString e = cf.size() > 16 && campi_telematici::ErroreCarattereCodice(cf).isEmpty()
-                                     ? QString()
-                                     : campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
+                // A code too long is named here, once, as any other code that names nobody.
+                if (const QString e = campi_telematici::ErroreCodiceFiscale(cf); !e.isEmpty())
                     Rifiuta(QStringLiteral("Il campo Codice fiscale del record %1 %2 (%3).").arg(record, e, soggetto()));
                 r.push_back({QStringLiteral("Codice fiscale"), cf, 16, true});
                 r.push_back({QStringLiteral("Data dell'operazione"), riga.Dt("DataOperazione"), 8});
@@ -409,7 +405,7 @@ bool clsSpesometro::MakeFileTelematicoSpesometro(
     QString elencoTagli;
     if (!Avvisi.isEmpty()) {
         QDir().mkpath(TempFolder());
-        QString azienda = campi_telematici::CodicePulito(partitaIvaContribuente);
+        QString azienda = partitaIvaContribuente;
         if (azienda.isEmpty()) azienda = Codice(CodiceFiscaleContrib);
         azienda.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 0x80); });
         QTemporaryFile nome(TempFolder() + QStringLiteral("/SegnalazioniFileTelematicoSpesometro_") + azienda +

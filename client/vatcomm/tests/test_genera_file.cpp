@@ -631,7 +631,7 @@ TEST_P(GeneraFileSpesometro, EsitoDelFile) {
             EXPECT_EQ(ui.messages[0].prompt, "Il file " + nome + " é stato generato correttamente.");
             EXPECT_EQ(aperti, QStringList({report}));
         } else {
-            EXPECT_EQ(ui.messages[0].prompt, "Il file " + nome + " é stato generato correttamente ma sono stata "
+            EXPECT_EQ(ui.messages[0].prompt, "Il file " + nome + " é stato generato correttamente ma sono state "
                                              "generate n. 3 segnalazioni, si consiglia di verificarle attentamente.");
             EXPECT_EQ(aperti, QStringList({report, avvisi}));
         }
