@@ -149,6 +149,8 @@ struct LettureImportFE {
     // cleaned number: few or none, read once a run, so a new supplier's look-up by its
     // cleaned number costs no walk of the table.
     QHash<QString, QHash<QString, QStringList>> numeriNonPuliti;
+    // File kind: the engine's count of other connections' commits when a table's list was read.
+    QHash<QString, qint32> versioneDati;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -418,10 +420,13 @@ private:
     QString PerNumeroPulito(const QString& tabella, const QString& colonna, const QString& sql,
                             std::vector<Variant> dopo, const QString& numero);
     // A row of the run's list of the numbers not written clean, under its cleaned number
-    // (and the number the user sees, when a character no one sees is in it).
+    // (and without the characters no number holds, when it has one).
+    // The run's list of a table's counterparts whose VAT number or tax code is not
+    // written clean (both columns, one pass), read with the next statement that waits.
+    void LeggiNumeriNonPuliti(const QString& tabella);
     static void AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
                                         const QString& codice);
-    // Where the look-ups name a stored number found only without its unseen characters.
+    // Where the look-ups name a stored number found only without the characters no number holds.
     QStringList* m_avvisiRicerca = nullptr;
     QString GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva, const QString& iso,
                                   QString* senzaNazione, const QStringList& colonne = {},

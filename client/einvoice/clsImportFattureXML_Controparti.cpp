@@ -7,6 +7,7 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
+#include "db/ResultSet.h"
 #include "einvoice/ImportFEComune.h"
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsBanche.h"
@@ -35,13 +36,13 @@ QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector
 // every file and look-up cleans it, is `numero`'s: one stored with a blank at an end or
 // inside, or a no-break space pasted with it, is the same subject, and a second one made
 // for it would split its account. Failing that, the first whose cleaned number is
-// `numero`'s once the characters no one sees are left out (a TAB, a zero-width space, a
-// soft hyphen): the subject the user sees, whose number the files refuse, so named.
+// `numero`'s once the characters no number holds are left out (a TAB, a zero-width space,
+// a soft hyphen, "ł"): the subject the user meant, whose number the files refuse, so named.
 // Asked only when the stored spelling did not match as it is: it walks the rows that
 // have a number.
 struct NumeroTrovato {
     QString codice, memorizzato;
-    bool nascosto = false;
+    bool rifiutato = false;
 };
 NumeroTrovato PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
                                    const QString& numero) {
@@ -53,7 +54,7 @@ NumeroTrovato PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& s
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString n = campi_telematici::NumeroPulito(rs.Fields(1).Value());
         if (n == cercato) return {vb::AsText(rs.Fields(0).Value()).trimmed(), {}, false};
-        if (visto.codice.isEmpty() && caratteri_fiscali::SenzaNascosti(n) == cercato)
+        if (visto.codice.isEmpty() && campi_telematici::SenzaRifiutati(n) == cercato)
             visto = {vb::AsText(rs.Fields(0).Value()).trimmed(), vb::AsText(rs.Fields(1).Value()), true};
     }
     return visto;
@@ -84,6 +85,11 @@ QString NumeriSimili(const db::ConnectionPtr& cn, const QString& colonna, const 
              server ? QStringLiteral("%1::text ~ '[^ -~]'").arg(colonna) : QStringLiteral("%1 GLOB '*[^ -~]*'").arg(colonna));
 }
 
+// A number the run's list holds: anything but capitals and digits in it.
+bool NonScrittoPulito(const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return !(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z'); });
+}
+
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
 
@@ -104,21 +110,11 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
         // A row not in the run's list is written clean: only the cleaned number itself
         // can be its spelling.
         const QString chiave = tabella + QLatin1Char('|') + colonna;
-        auto it = m_lettureCorsa->numeriNonPuliti.find(chiave);
-        if (it == m_lettureCorsa->numeriNonPuliti.end()) {
-            QHash<QString, QStringList> perNumero;
-            const bool server = cn->kind() == db::Kind::PostgreSQL;
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT [Codice Cliente], [%1] FROM [%2] WHERE %3 ORDER BY [Codice Cliente]")
-                        .arg(colonna, tabella,
-                             server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]'").arg(colonna)
-                                    : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(colonna)),
-                    cn, db::LockType::ReadOnly);
-            for (; !rs.Eof(); rs.MoveNext())
-                AggiungiNumeroNonPulito(perNumero, rs.Fields(1).Value(), vb::AsText(rs.Fields(0).Value()).trimmed());
-            it = m_lettureCorsa->numeriNonPuliti.insert(chiave, perNumero);
+        if (!m_lettureCorsa->numeriNonPuliti.contains(chiave)) {
+            LeggiNumeriNonPuliti(tabella);
+            cn->Sincronizza();
         }
-        const QStringList codici = it->value(cercato);
+        const QStringList codici = m_lettureCorsa->numeriNonPuliti.value(chiave).value(cercato);
         if (codici.isEmpty() && cercato == numero) return QString();
         QStringList condizioni;
         if (cercato != numero) {
@@ -134,24 +130,54 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
     }
     for (Variant& d : dopo) v.push_back(std::move(d));
     const NumeroTrovato t = PrimoPerNumeroPulito(cn, sql.arg(filtro), v, numero);
-    if (t.nascosto && m_avvisiRicerca) {
-        const qsizetype i = caratteri_fiscali::PrimoNascosto(t.memorizzato);
+    if (t.rifiutato && m_avvisiRicerca) {
+        const QString pulito = campi_telematici::NumeroPulito(Variant(t.memorizzato));
+        const qsizetype i = campi_telematici::PrimoRifiutato(pulito);
         *m_avvisiRicerca << QStringLiteral("- Attenzione il %1 con codice %2 ha nel campo '%3' il valore '%4', con il "
                                            "carattere %5 che i file fiscali non ammettono: il documento è attribuito a "
                                            "questo %1, correggere i dati anagrafici.")
                                 .arg(tabella == kFornitori ? QStringLiteral("fornitore") : QStringLiteral("cliente"),
                                      t.codice, colonna, caratteri_fiscali::Leggibile(t.memorizzato),
-                                     i < 0 ? QString() : caratteri_fiscali::Descrivi(t.memorizzato, i));
+                                     i < 0 ? QString() : caratteri_fiscali::Descrivi(pulito, i));
     }
     return t.codice;
+}
+
+void clsImportFattureXML::LeggiNumeriNonPuliti(const QString& tabella) {
+    // Both columns in one pass of the table. The file kind notes the engine's count of
+    // the other connections' commits: while it stays, the list stays whole.
+    const bool server = cn->kind() == db::Kind::PostgreSQL;
+    if (!server) m_lettureCorsa->versioneDati[tabella] = vb::CLng(cn->Scalar(QStringLiteral("PRAGMA data_version")));
+    const auto nonPulito = [&](const char* c) {
+        return server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]'").arg(QLatin1String(c))
+                      : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(QLatin1String(c));
+    };
+    LettureImportFE* letture = m_lettureCorsa;
+    // Sent with the next statement that waits for an answer (at once on the file kind).
+    cn->AccodaLettura(QStringLiteral("SELECT [Codice Cliente], [Partita Iva], [Codice Fiscale] FROM [%1] WHERE %2 OR %3 "
+                                     "ORDER BY [Codice Cliente]")
+                          .arg(tabella, nonPulito("Partita Iva"), nonPulito("Codice Fiscale")),
+                      {}, [letture, tabella](const db::ResultSet& righe) {
+                          QHash<QString, QStringList> pi, cf;
+                          for (size_t r = 0; r < righe.rows; ++r) {
+                              const QString codice = vb::AsText(righe.at(r, 0)).trimmed();
+                              for (const auto& [col, perNumero] : {std::pair{1, &pi}, std::pair{2, &cf}}) {
+                                  const Variant& v = righe.at(r, size_t(col));
+                                  if (!v.isNull() && NonScrittoPulito(vb::AsText(v)))
+                                      AggiungiNumeroNonPulito(*perNumero, v, codice);
+                              }
+                          }
+                          letture->numeriNonPuliti.insert(tabella + QStringLiteral("|Partita Iva"), pi);
+                          letture->numeriNonPuliti.insert(tabella + QStringLiteral("|Codice Fiscale"), cf);
+                      });
 }
 
 void clsImportFattureXML::AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
                                                   const QString& codice) {
     const QString n = campi_telematici::NumeroPulito(memorizzato);
     perNumero[n] << codice;
-    // Also under the number the user sees, for its look-up to name the stored one.
-    if (const QString visto = caratteri_fiscali::SenzaNascosti(n); visto != n && !visto.isEmpty())
+    // Also without the characters no number holds, for its look-up to name the stored one.
+    if (const QString visto = campi_telematici::SenzaRifiutati(n); visto != n && !visto.isEmpty())
         perNumero[visto] << codice;
 }
 
@@ -465,9 +491,10 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
             // Under the lock the run's list of the numbers not written clean is read again:
             // a seller another workstation stored meanwhile is seen.
             const QString tabella = fornitore ? kFornitori : kClienti;
-            if (m_lettureCorsa)
-                for (const char* colonna : {"Partita Iva", "Codice Fiscale"})
-                    m_lettureCorsa->numeriNonPuliti.remove(tabella + QLatin1Char('|') + QLatin1String(colonna));
+            if (m_lettureCorsa && m_lettureCorsa->numeriNonPuliti.contains(tabella + QStringLiteral("|Partita Iva")) &&
+                (cn->kind() == db::Kind::PostgreSQL ||
+                 vb::CLng(cn->Scalar(QStringLiteral("PRAGMA data_version"))) != m_lettureCorsa->versioneDati.value(tabella)))
+                LeggiNumeriNonPuliti(tabella);
             QStringList avvisi;
             const QString esistente = CercaControparte(Ind_CliFor, dati.Partita_Iva, dati.Codice_Fiscale, idPaeseISO, avvisi);
             if (!esistente.isEmpty()) {
@@ -494,8 +521,7 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
                 for (const auto& [colonna, numero] :
                      {std::pair{"Partita Iva", &dati.Partita_Iva}, std::pair{"Codice Fiscale", &dati.Codice_Fiscale}}) {
                     auto it = m_lettureCorsa->numeriNonPuliti.find(tabella + QLatin1Char('|') + QLatin1String(colonna));
-                    if (it != m_lettureCorsa->numeriNonPuliti.end() && !numero->isEmpty() &&
-                        campi_telematici::CodicePulito(*numero) != *numero)
+                    if (it != m_lettureCorsa->numeriNonPuliti.end() && NonScrittoPulito(*numero))
                         AggiungiNumeroNonPulito(*it, Variant(*numero), dati.Codice_Cliente);
                 }
             return true;

@@ -213,7 +213,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             ++bonifici;
             // Code and name: the name alone may be the field refused.
             const QString soggettoFornitore = QStringLiteral("fornitore %1 %2, riga %3 della distinta")
-                                                  .arg(campo(cFornitore), campo(cRagione).trimmed(), campo(cRiga));
+                                                  .arg(campo(cFornitore), campo(cRagione), campo(cRiga));
             soggetto = soggettoFornitore;
             // A tax code cut to its field would be another person's.
             const QString cfFornitore = codice(valore(cFiscale));

@@ -146,6 +146,17 @@ QString NumeroPulito(const Variant& memorizzato) {
     return CodicePulito(vb::AsText(memorizzato));
 }
 
+QString SenzaRifiutati(const QString& pulito) {
+    qsizetype i = PrimoRifiutato(pulito);
+    if (i < 0) return pulito;
+    QString t = pulito.left(i);
+    for (; i < pulito.size(); ++i)
+        if (const QChar c = pulito[i]; Cifra(c) || Lettera(c) || (c >= u'a' && c <= u'z')) t += c;
+    return t;
+}
+
+qsizetype PrimoRifiutato(const QString& codice) { return NonAmmesso(codice); }
+
 void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const char* colonna, const QString& condizione,
                    const std::vector<Variant>& parametri) {
     const QString c = QLatin1String(colonna);

@@ -42,6 +42,13 @@ QString CodicePulito(const QString& codice);
 // A stored VAT number or tax code as a file keys it, looks it up and writes it: its
 // raw text (never a trimmed reading) cleaned as CodicePulito does; "" for Null.
 QString NumeroPulito(const Variant& memorizzato);
+// A cleaned number without the characters no number holds (anything but letters and
+// digits: a TAB, a line break, a zero-width space, a soft hyphen, "ł"): never written,
+// the files refuse such a number naming the character; a look-up finds by it the
+// subject the user meant, to name its stored number.
+QString SenzaRifiutati(const QString& pulito);
+// The position of the first character no number holds; -1 when none.
+qsizetype PrimoRifiutato(const QString& codice);
 // The numbers of a work table's column rewritten from their stored spelling to
 // NumeroPulito's, in the rows of `condizione` (its parameters `parametri`): two
 // spellings of one number then group as one, and a lookup by the cleaned number

@@ -109,28 +109,6 @@ QString Leggibile(const QString& testo) {
     return out;
 }
 
-qsizetype PrimoNascosto(QStringView testo) {
-    const QChar* inizio = testo.data();
-    const QChar* fine = inizio + testo.size();
-    for (const QChar* p = inizio; p < fine; ++p) {
-        const QChar* da = p;
-        if (Nascosto(Leggi(p, fine))) return da - inizio;
-    }
-    return -1;
-}
-
-QString SenzaNascosti(const QString& testo) {
-    qsizetype i = PrimoNascosto(testo);
-    if (i < 0) return testo;
-    QString out = testo.left(i);
-    const QChar* fine = testo.constData() + testo.size();
-    for (const QChar* p = testo.constData() + i; p < fine; ++p) {
-        const QChar* da = p;
-        if (!Nascosto(Leggi(p, fine))) out.append(da, p - da + 1);
-    }
-    return out;
-}
-
 QString Maiuscolo(const QString& testo) {
     // Plain ASCII, nearly every text of a file: the usual capitals, no look at each character.
     if (std::all_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() < 0x80; })) return testo.toUpper();

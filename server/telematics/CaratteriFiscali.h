@@ -33,13 +33,6 @@ QString Rifiutato(QStringView testo, Alfabeto alfabeto);
 // become their code in brackets ("Alfa[U+000D]Beta", "x[U+202E]y").
 QString Leggibile(const QString& testo);
 
-// The text as the user sees it: without the characters Leggibile shows by their code
-// (a TAB, a line break, a zero-width space, a soft hyphen, a bidirectional control).
-// Nothing is written so: it finds what the user means, to name the character.
-QString SenzaNascosti(const QString& testo);
-// The position of the first of those characters; -1 when none.
-qsizetype PrimoNascosto(QStringView testo);
-
 // Upper case for a fixed-width tax file: a character whose capital Windows-1252
 // lacks (ł, µ) stays as it is, so that the file takes it or its refusal names the
 // character the user typed.

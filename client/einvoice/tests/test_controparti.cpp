@@ -4,11 +4,13 @@
 // cut to their columns, a concurrent insertion of the same code, a failure).
 #include "Accesso.h"
 #include "DbTest.h"
+#include "NumeriMemorizzati.h"
 #include "core/modRavoServer.h"
 #include "registry/clsAnagraficaListini.h"
 #include "registry/clsBanche.h"
 #include "registry/clsPagamenti.h"
 #include "runtime/VbRuntime.h"
+#include "telematics/CaratteriFiscali.h"
 #include "ui/ScriptedUserInterface.h"
 #include <gtest/gtest.h>
 
@@ -150,6 +152,55 @@ TEST_P(ControparteImport, NumeroMemorizzatoConSpazi) {
     EXPECT_EQ(corsa.numeriNonPuliti.value(QStringLiteral("Anagrafica Fornitori|Partita Iva")).value("55555555555"),
               QStringList{QStringLiteral("000009")})
         << "the run's list holds the rows not written clean, by their cleaned number";
+}
+
+// Every value a stored number can hold, judged by the look-up as every tax file judges
+// it: a number cleaned is the seller's (no second supplier), blanks alone are no
+// number, and a number with a character no number holds is the seller's, named in the
+// log with the character, since the files refuse it. Alone and in a run, for a VAT
+// number and for a tax code.
+TEST_P(ControparteImport, OgniValoreMemorizzatoGiudicatoComeNeiFile) {
+    struct Colonna {
+        const char* nome;
+        QString pulito;
+    };
+    for (const Colonna& colonna : {Colonna{"Partita Iva", QStringLiteral("01234567897")},
+                                   Colonna{"Codice Fiscale", QStringLiteral("RSSMRA80A01H501U")}})
+        for (const bool inCorsa : {false, true})
+            for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
+                SCOPED_TRACE(std::string(colonna.nome) + (inCorsa ? ", in a run, " : ", alone, ") + n.caso);
+                cn->Execute("DELETE FROM [Anagrafica Fornitori]");
+                const bool pi = QByteArray(colonna.nome) == "Partita Iva";
+                const QString memorizzato = n.memorizzato(colonna.pulito);
+                Soggetto("Anagrafica Fornitori", "000007", "", "", "IT");
+                cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [%1] = ?").arg(colonna.nome),
+                            {Variant(memorizzato)});
+                LettureImportFE corsa;
+                const clsImportFattureXML::LettureDellaCorsa c(x, inCorsa ? &corsa : nullptr);
+                QStringList log;
+                const QString trovato = x.CercaControparte("F", pi ? colonna.pulito : QString(),
+                                                           pi ? QString() : colonna.pulito, "IT", log);
+                switch (n.giudizio) {
+                case test::Giudizio::Pulito:
+                    EXPECT_EQ(trovato, "000007");
+                    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+                    break;
+                case test::Giudizio::Assente:
+                    EXPECT_EQ(trovato, "");
+                    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+                    break;
+                case test::Giudizio::Rifiutato:
+                    EXPECT_EQ(trovato, "000007");
+                    ASSERT_EQ(log.size(), 1);
+                    EXPECT_EQ(log[0], QStringLiteral("- Attenzione il fornitore con codice 000007 ha nel campo '%1' il "
+                                                     "valore '%2', con il carattere %3 che i file fiscali non ammettono: "
+                                                     "il documento è attribuito a questo fornitore, correggere i dati "
+                                                     "anagrafici.")
+                                          .arg(colonna.nome, caratteri_fiscali::Leggibile(memorizzato),
+                                               QString::fromUtf8(n.carattere)));
+                    break;
+                }
+            }
 }
 
 TEST_P(ControparteImport, DatiBancari) {

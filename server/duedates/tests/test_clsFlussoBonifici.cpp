@@ -379,6 +379,27 @@ TEST_P(FlussoCbi, Rifiuti) {
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi\u00ADSpA"))});
          },
          "Il carattere invisibile U+00AD del campo ragione sociale fornitore del record 5 non è ammesso nel file"},
+        // A TAB or a line break at a text's end is judged as every writer judges it: named,
+        // never trimmed away in silence.
+        {"tabulazione in fondo al nome del fornitore",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi SpA\t"))});
+         },
+         "Il carattere TAB (U+0009) del campo ragione sociale fornitore del record 5 non è ammesso nel file (fornitore "
+         "000200 Rossi SpA[U+0009], riga 1 della distinta)."},
+        {"a capo in fondo alla ragione sociale dell'azienda",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ?", {Variant(QStringLiteral("Rossi SpA\n"))});
+         },
+         "Il carattere LF (U+000A) del campo ragione sociale azienda del record 4 non è ammesso nel file (azienda)."},
+        {"tabulazione in fondo all'indirizzo dell'azienda",
+         [this] {
+             scadenza(1, "-100", 1);
+             cn->Execute("UPDATE [Tabella Azienda] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via Roma 1\t"))});
+         },
+         "Il carattere TAB (U+0009) del campo indirizzo azienda del record 4 non è ammesso nel file (azienda)."},
         {"carattere DEL nell'indirizzo del fornitore", [this] {
              scadenza(1, "-100", 1);
              cn->Execute("UPDATE [Anagrafica Fornitori] SET [Indirizzo] = ?", {Variant(QStringLiteral("Via\x7f Roma"))});
@@ -666,6 +687,14 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
         // The soft hyphen is in the code page, yet seen as nothing.
         {"trattino morbido nel nome", "Ragione Sociale", QStringLiteral("Rossi\u00ADSpA"),
          suNome + QStringLiteral("Rossi[U+00AD]SpA contiene il carattere invisibile U+00AD") + fine},
+        // At a text's end too: named, never trimmed away in silence.
+        {"TAB in fondo al nome", "Ragione Sociale", QStringLiteral("Rossi SpA\t"),
+         suNome + QStringLiteral("Rossi SpA[U+0009] contiene il carattere TAB (U+0009)") + fine},
+        {"LF in fondo all'indirizzo", "Indirizzo", QStringLiteral("Via Roma 1\n"),
+         suVia + QStringLiteral(" contiene il carattere LF (U+000A)") + fine},
+        {"LF in fondo all'indirizzo dell'azienda", "", QStringLiteral("Via Roma 1\n"),
+         QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
+                        "LF (U+000A)") + fine},
         {"TAB nell'indirizzo dell'azienda", "", QStringLiteral("Via\tRoma 1"),
          QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
                         "TAB (U+0009)") + fine},

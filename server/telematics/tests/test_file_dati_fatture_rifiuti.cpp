@@ -379,34 +379,44 @@ TEST_P(FileDatiFattureRifiuti, OgniTaglioConIlSuoAvviso) {
 
 // The declarant's and the company's numeric codes by the one rule of every writer;
 // the lines of duplicate VAT numbers show their names' TAB and separator by code.
-// Two subjects on one number however it is stored (a blank at one end, a no-break
-// space, small letters): one duplicate line, quoting the number as the file writes
-// it, the same on both kinds.
+// Two or three subjects on one number however it is stored (a blank at one end, a
+// no-break space, small letters): one duplicate line, quoting the number as the file
+// writes it and every subject by code, the same on both kinds.
 TEST_P(FileDatiFattureRifiuti, DoppiDiOgniGrafia) {
     Trimestre();
+    const QString alfa = QStringLiteral("000001 Alfa S.p.A."), orto = QStringLiteral("C00002 Dell'Orto & Figli");
+    const QString terzo = QStringLiteral("C00003 ") +
+                          vb::AsText(cn->Scalar("SELECT [Ragione Sociale] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = 'C00003'"));
+    const QString pi = QStringLiteral("Cliente con 'Partita IVA' duplicata: 07777777777 - ");
+    const QString fine = QStringLiteral(" (duplicazione del blocco <CessionarioCommittenteDTE> per lo stesso soggetto)");
     const struct {
         const char* colonna;
         const char16_t* primo;
         const char16_t* secondo;
-        const char* riga;
+        const char16_t* terzo;   // C00003's, nullptr to leave it
+        QString riga;
     } casi[] = {
-        {"Partita Iva", u"07777777777 ", u"07777777777", "Cliente con 'Partita IVA' duplicata: 07777777777 - C00002 "},
-        {"Partita Iva", u"07777777777\u00A0", u" 07777777777", "Cliente con 'Partita IVA' duplicata: 07777777777 - C00002 "},
-        {"Codice Fiscale", u"rssmra80a01h501u", u"RSSMRA80A01H501U",
-         "Cliente con 'Codice Fiscale' duplicato: RSSMRA80A01H501U - C00002 "},
+        {"Partita Iva", u"07777777777 ", u"07777777777", nullptr, pi + alfa + ", " + orto + fine},
+        {"Partita Iva", u"07777777777\u00A0", u" 07777777777", nullptr, pi + alfa + ", " + orto + fine},
+        {"Partita Iva", u"07777777777", u"0777 7777777", u"07777777777\u00A0", pi + alfa + ", " + orto + ", " + terzo + fine},
+        {"Codice Fiscale", u"rssmra80a01h501u", u"RSSMRA80A01H501U", nullptr,
+         "Cliente con 'Codice Fiscale' duplicato: RSSMRA80A01H501U - " + alfa + ", " + orto + fine},
+        {"Codice Fiscale", u"RSSMRA80A01H501U", u"rssmra80a01h501u", u"rssmra80 a01h501u",
+         "Cliente con 'Codice Fiscale' duplicato: RSSMRA80A01H501U - " + alfa + ", " + orto + ", " + terzo + fine},
     };
     for (const auto& c : casi) {
-        SCOPED_TRACE(c.riga);
+        SCOPED_TRACE(c.riga.toStdString());
         cn->BeginTrans();
         const QString sql = QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = ?")
                                 .arg(QLatin1String(c.colonna));
         cn->Execute(sql, {Variant(QString::fromUtf16(c.primo)), Variant("000001")});
         cn->Execute(sql, {Variant(QString::fromUtf16(c.secondo)), Variant("C00002")});
+        if (c.terzo) cn->Execute(sql, {Variant(QString::fromUtf16(c.terzo)), Variant("C00003")});
         auto r = Richiesta(0, "doppi.xml");
         const Esito e = Genera(r);
         const QStringList doppi = e.righe.filter(QStringLiteral("duplicat"));
         ASSERT_EQ(doppi.size(), 1) << e.righe.join("\n").toStdString();
-        EXPECT_TRUE(doppi[0].startsWith(QString::fromUtf8(c.riga))) << doppi[0].toStdString();
+        EXPECT_EQ(doppi[0], c.riga);
         cn->RollbackTrans();
     }
 }

@@ -231,6 +231,24 @@ TEST_P(SpesometroQuadri, QuadroDFEConteggioSA) {
     EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2012, "RSSNNA70A41Z133Y"), 0);
 }
 
+// The count of SA looks a customer up by its cleaned tax code: a code stored with a
+// blank of any kind or in small letters counts the customer's operations all the same.
+TEST_P(SpesometroQuadri, ConteggioSAPerCodicePulito) {
+    bool cancel = false;
+    qint32 id = 0;
+    for (const char16_t* memorizzato : {u"rssnna70a41z133y", u"RSSNNA70A41Z133Y\u00A0", u"rssnna70 a41z133y"}) {
+        SCOPED_TRACE(QString::fromUtf16(memorizzato).toStdString());
+        cn->Execute("DELETE FROM [Spesometro2013NoFattura]");
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
+                    {Variant(QString::fromUtf16(memorizzato))});
+        for (const int n : {3700, 3800})
+            ASSERT_TRUE(s.SalvaRecordNoFattura(Variant(0), 2013, "C", "C00005", "x", "05/06/2013", n,
+                                               Variant(qint16(0)), id, "WS1", 7, cancel));
+        s.AggregaAnno(2013, false, true);
+        EXPECT_EQ(s.GetNumeroOperazioniQuadroSA(2013, "RSSNNA70A41Z133Y"), 2);
+    }
+}
+
 // The aggregation of FA and SA: pre-aggregation per registration, totals, lists,
 // lookups and counts.
 TEST_P(SpesometroQuadri, AggregazioneFAESA) {

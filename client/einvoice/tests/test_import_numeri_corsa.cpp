@@ -1,0 +1,94 @@
+// One seller is one supplier within an import run, whatever its invoices' spelling of
+// its number and whoever stores it: the counterparts the run creates join the run's
+// list of the numbers not written clean, and the look-up under the creation's lock
+// reads that list again, so a seller another workstation stored during the run is
+// taken, not made twice.
+#include "ImportFixture.h"
+#include "SecondaPostazione.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
+#include <gtest/gtest.h>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace {
+
+RAVO_SECONDA_POSTAZIONE(MemorizzaFornitore) {
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Nazione], [SottocontoApparten]) VALUES (?, 'Venditore di un altra postazione', ?, "
+                "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), '0401001')",
+                {Variant(argomenti.value(0)), Variant(argomenti.value(1))});
+    return QStringLiteral("ok");
+}
+
+class ImportNumeriCorsa : public ImportDb {
+protected:
+    // The suppliers whose number, cleaned as the files clean it, is `pulito`.
+    QStringList FornitoriDi(const QString& pulito) {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT [Codice Cliente], [Partita Iva] FROM [Anagrafica Fornitori] ORDER BY [Codice Cliente]", cn,
+                db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (campi_telematici::NumeroPulito(rs.Fields(1).Value()) == pulito)
+                out << vb::AsText(rs.Fields(0).Value()).trimmed();
+        return out;
+    }
+    // The invoice FT<n> of a seller spelling its number so, imported in the run.
+    QString Importa(const QString& partitaIva, int n, ServiziImportFE& s) {
+        FatturaDiProva f;
+        f.pivaCedente = partitaIva;
+        f.denominazioneCedente = QStringLiteral("Venditore nuovo");
+        f.numero = QStringLiteral("FT%1").arg(n);
+        LogImportFE log;
+        qint32 numero = 0;
+        EXPECT_TRUE(ImportDb::Importa(f, log, numero, QString(), &s)) << log.righe.join('|').toStdString();
+        return vb::AsText(cn->Scalar("SELECT max([CodClienteFornitore]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?",
+                                     {Variant(QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')))}));
+    }
+};
+
+// Two invoices of one new seller in one run, its number spelt two ways: the second
+// takes the supplier the first created, in either order.
+TEST_P(ImportNumeriCorsa, DueGrafieDiUnNuovoVenditore) {
+    const struct Caso {
+        const char* prima;
+        const char* seconda;
+    } casi[] = {
+        {"13579 246801", "13579246801"},
+        {"13579246801", "1357 9246801"},
+        {"13579\u00A0246801", "13 579 246801"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.prima);
+        cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
+        InizioElaborazione();
+        ServiziImportFE s = Servizi();
+        const QString primo = Importa(QString::fromUtf8(c.prima), ++n, s);
+        const QString secondo = Importa(QString::fromUtf8(c.seconda), ++n, s);
+        EXPECT_EQ(FornitoriDi("13579246801"), QStringList{primo});
+        EXPECT_EQ(secondo, primo);
+    }
+}
+
+// Another workstation stores the seller (spelt with a blank) between two look-ups of one
+// run: the run's next invoice of that seller takes it.
+TEST_P(ImportNumeriCorsa, VenditoreMemorizzatoDaUnAltraPostazione) {
+    InizioElaborazione();
+    ServiziImportFE s = Servizi();
+    // The run's list is read by this first new seller's look-up.
+    const QString primo = Importa(QStringLiteral("1357 9246801"), 1, s);
+    ASSERT_EQ(FornitoriDi("13579246801"), QStringList{primo});
+    {
+        SecondaPostazione b(*this, "MemorizzaFornitore", {"000090", "2468 0135797"}, &ui);
+        ASSERT_EQ(b.Esito(), "ok");
+    }
+    EXPECT_EQ(Importa(QStringLiteral("24680135797"), 2, s), "000090");
+    EXPECT_EQ(FornitoriDi("24680135797"), QStringList{"000090"});
+}
+
+RAVO_BOTH_KINDS(ImportNumeriCorsa);
+
+} // namespace
