@@ -445,42 +445,76 @@ TEST_P(RegistriIva, BollatoDiUnPeriodoGiaLiquidatoDettoPrima) {
     EXPECT_EQ(Marcate(), 2);
 }
 
-// A collection of a deferred-VAT sale in a month already settled final, the sales
-// register itself without lines: the final print of the sales register asks first,
-// with No the default; No marks nothing and moves nothing, Sì marks the collection
-// and adds its 22 of VAT to the period's progressives the next settlement reads,
-// never saying "Nessun dato da stampare.".
-TEST_P(RegistriIva, IncassoDiUnMeseGiaLiquidatoDettoPrima) {
-    cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
-                "('IN', '4', 'Incasso fattura IVA differita')");
-    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
-                "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
-                "[DataCompetenza], [DataCompetenzaIVA], [NumeroDocumento], [Stringa10indicatori]) "
-                "VALUES ('00001', 'I', '001', 'A', '6', '01', 'IN', '22', 100, 22, ?, ?, 1, '          ')",
-                {Variant(QDate(2024, 5, 10)), Variant(QDate(2024, 5, 10))});
-    cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
-    const QString domanda = DomandaMaggioLiquidato();
-    const auto ivaDelPeriodo = [&] {
-        return cn->Scalar("SELECT coalesce(sum([IVA]), 0) FROM [Progressivi Registri Iva] WHERE [IndicatoreFisso] = 'PI' "
-                          "AND [IndTipoRecord] = 'D' AND [TipoRegistroIva] = '6'")
-            .toDouble();
+// A collection of a deferred-VAT sale (type 6) or a payment of a deferred-VAT purchase
+// (type 8) in a month already settled final, the sales or purchases register itself
+// without lines: its final print asks first, with No the default; No marks nothing
+// and moves nothing, Sì marks the line and adds its 22 of VAT to the period's
+// progressives the next settlement reads, never saying "Nessun dato da stampare.".
+TEST_P(RegistriIva, IncassoOPagamentoDiUnMeseGiaLiquidatoDettoPrima) {
+    const struct Caso {
+        const char* nome;
+        int opzione;               // the register kind's option
+        const char* tipo;          // of the deferred line
+        const char* causale;
+        const char* tipoCausale;
+        const char* registro;      // as the question names it
+    } casi[] = {
+        {"incasso", 0, "6", "IN", "4", "Registro IVA vendite n. 1"},
+        {"pagamento", 1, "8", "PA", ":", "Registro IVA acquisti n. 1"},
     };
-    BollatoDiMaggioRispostoNo();
-    EXPECT_EQ(Marcate(), 0);
-    EXPECT_EQ(ivaDelPeriodo(), 0);
+    Conteggi("1", "1", "0", "0", "0");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Progressivi Registri Iva]");
+        cn->Execute("DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = ?", {Variant(c.causale)});
+        cn->Execute("INSERT INTO [Causali Contabili] ([CodiceCausale], [TipoCausale], [DescrizioneCausale]) VALUES "
+                    "(?, ?, 'Incasso o pagamento fattura IVA differita')",
+                    {Variant(c.causale), Variant(c.tipoCausale)});
+        cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                    "[TipoRegistroIva], [NumRegistroIva], [CodiceCausale], [CodiceIva], [Imponibile], [ImportoMovimento], "
+                    "[DataCompetenza], [DataCompetenzaIVA], [NumeroDocumento], [Stringa10indicatori]) "
+                    "VALUES ('00001', 'I', '001', 'A', ?, '01', ?, '22', 100, 22, ?, ?, 1, '          ')",
+                    {Variant(c.tipo), Variant(c.causale), Variant(QDate(2024, 5, 10)), Variant(QDate(2024, 5, 10))});
+        cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaLiquidazioneIva] = ?", {Variant(QDate(2024, 5, 31))});
+        const QString domanda = DomandaMaggioLiquidato().replace("Registro IVA vendite n. 1", QString::fromUtf8(c.registro));
+        const auto ivaDelPeriodo = [&] {
+            return cn->Scalar("SELECT coalesce(sum([IVA]), 0) FROM [Progressivi Registri Iva] WHERE [IndicatoreFisso] = "
+                              "'PI' AND [IndTipoRecord] = 'D' AND [TipoRegistroIva] = ?",
+                              {Variant(c.tipo)})
+                .toDouble();
+        };
+        apri();
+        w->optTipoRegistro[size_t(c.opzione)]->click();
+        bollato();
+        w->txtNumeroRegistro->setText("01");
+        w->txtMese->setText("05");
+        w->txtAnno->setText("2024");
+        ui.messages.clear();
+        ui.answer(vbNo);
+        w->Elabora();
+        ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('|').toStdString();
+        EXPECT_EQ(ui.message(0).prompt, domanda);
+        EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
+        EXPECT_EQ(ui.message(0).style & 0xF, int(vbYesNo));
+        EXPECT_EQ(ui.message(0).style & 0x300, int(vbDefaultButton2)) << "No is the default";
+        EXPECT_EQ(ui.message(0).transactionLevel, 0);
+        EXPECT_EQ(Marcate(), 0);
+        EXPECT_EQ(ivaDelPeriodo(), 0);
 
-    ui.messages.clear();
-    ui.answer(vbYes);
-    rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) { f->close(); });
-    EXPECT_EQ(stampa(stampante()), 0u) << "nothing to print: no destination asked";
-    QApplication::processEvents();
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.message(0).prompt, domanda);
-    EXPECT_FALSE(messaggi().contains("Nessun dato da stampare.")) << messaggi().join('|').toStdString();
-    EXPECT_EQ(Marcate(), 1);
-    EXPECT_EQ(ivaDelPeriodo(), 22);
-    EXPECT_EQ(LettaDataUltimaStampa("6", "01"), "2024-05-31");
-    EXPECT_EQ(cn->TransactionLevel(), 0);
+        ui.messages.clear();
+        ui.answer(vbYes);
+        rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) { f->close(); });
+        EXPECT_EQ(stampa(stampante()), 0u) << "nothing to print: no destination asked";
+        QApplication::processEvents();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.message(0).prompt, domanda);
+        EXPECT_FALSE(messaggi().contains("Nessun dato da stampare.")) << messaggi().join('|').toStdString();
+        EXPECT_EQ(Marcate(), 1);
+        EXPECT_EQ(ivaDelPeriodo(), 22);
+        EXPECT_EQ(LettaDataUltimaStampa(c.tipo, "01"), "2024-05-31");
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
 }
 
 // A register the final settlement does not read (suspended VAT, purchases above the

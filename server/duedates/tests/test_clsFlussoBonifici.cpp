@@ -3,6 +3,7 @@
 // "€" and "à" keep one byte each; refusals (a positive amount, a character outside
 // Windows-1252, a bank without SIA) leave no file; the number and date forms.
 #include "DbTest.h"
+#include "NumeriMemorizzati.h"
 #include "QtPrinters.h"
 #include "duedates/clsDistinteBonifici.h"
 #include "duedates/clsFlussoBonifici.h"
@@ -418,6 +419,49 @@ TEST_P(FlussoCbi, Rifiuti) {
     }
 }
 
+// Every value a stored number can hold, as the supplier's and the company's tax code:
+// a number cleaned gives the flow of the clean number, a value of blanks what the empty
+// one gives, a character no number holds refuses the flow naming it as stored.
+TEST_P(FlussoCbi, OgniNumeroMemorizzatoUnGiudizio) {
+    struct Esito {
+        bool scritto = false;
+        QString errore;
+        QList<QByteArray> righe;
+        bool operator==(const Esito&) const = default;
+    };
+    const auto genera = [&](const char* tabella, const QString& valore) {
+        cn->BeginTrans();
+        scadenza(1, "-100", 1);
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [Codice Fiscale] = ?").arg(QLatin1String(tabella)), {Variant(valore)});
+        QFile::remove(file);
+        Esito e;
+        e.scritto = flusso.MakeFlussoBonifici(Variant(4), file, QStringLiteral("15/03/2024"), QStringLiteral("X"));
+        e.errore = flusso.Errore;
+        e.righe = righe();
+        cn->RollbackTrans();
+        return e;
+    };
+    for (const auto& [tabella, pulito] : {std::pair{"Anagrafica Fornitori", "01234567897"},
+                                         std::pair{"Tabella Azienda", "RSSMRA80A01F205X"}}) {
+        SCOPED_TRACE(tabella);
+        const Esito chiaro = genera(tabella, QString::fromLatin1(pulito)), vuoto = genera(tabella, QString());
+        ASSERT_TRUE(chiaro.scritto) << chiaro.errore.toStdString();
+        for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
+            SCOPED_TRACE(n.caso);
+            const Esito e = genera(tabella, n.memorizzato(QString::fromLatin1(pulito)));
+            switch (n.giudizio) {
+            case test::Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.errore.toStdString(); break;
+            case test::Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.errore.toStdString(); break;
+            case test::Giudizio::Rifiutato:
+                EXPECT_FALSE(e.scritto);
+                EXPECT_TRUE(e.errore.contains(QString::fromUtf8(n.carattere))) << e.errore.toStdString();
+                EXPECT_TRUE(e.righe.isEmpty());
+                break;
+            }
+        }
+    }
+}
+
 // A list long enough to be sent to the file in several blocks: a refused character
 // in a late row still leaves nothing in the folder, not even the temporary file.
 TEST_P(FlussoCbi, ListaLungaRifiutataNonLasciaNulla) {
@@ -568,6 +612,48 @@ TEST_P(FlussoSepa, PartitaIvaSenzaSpazi) {
     EXPECT_EQ(schema(), QString());
     EXPECT_FALSE(documento().contains("\xC2\xA0"));
     EXPECT_TRUE(testi("Id").contains("01234567897ADE")) << testi("Id").join('|').toStdString();
+}
+
+// Every value a stored number can hold, as the company's VAT number: judged as by the
+// CBI flow and every tax file.
+TEST_P(FlussoSepa, OgniNumeroMemorizzatoUnGiudizio) {
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                "[Codice Nazione] = 'ZI'");
+    struct Esito {
+        bool scritto = false;
+        QStringList errori;
+        QByteArray documento;
+        bool operator==(const Esito&) const = default;
+    };
+    const auto genera = [&](const QString& valore) {
+        cn->BeginTrans();
+        riga(10, "-100", 1);
+        cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = ?", {Variant(valore)});
+        QFile::remove(file);
+        errori.clear();
+        Esito e;
+        e.scritto = sepa();
+        e.errori = errori;
+        e.documento = documento();
+        cn->RollbackTrans();
+        return e;
+    };
+    const QString pulito = QStringLiteral("01234567897");
+    const Esito chiaro = genera(pulito), vuoto = genera(QString());
+    ASSERT_TRUE(chiaro.scritto) << chiaro.errori.join('\n').toStdString();
+    for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
+        SCOPED_TRACE(n.caso);
+        const Esito e = genera(n.memorizzato(pulito));
+        switch (n.giudizio) {
+        case test::Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.errori.join('\n').toStdString(); break;
+        case test::Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.errori.join('\n').toStdString(); break;
+        case test::Giudizio::Rifiutato:
+            EXPECT_FALSE(e.scritto);
+            EXPECT_TRUE(e.errori.join('\n').contains(QString::fromUtf8(n.carattere))) << e.errori.join('\n').toStdString();
+            EXPECT_TRUE(e.documento.isEmpty());
+            break;
+        }
+    }
 }
 
 TEST_P(FlussoSepa, ErroriNessunFile) {

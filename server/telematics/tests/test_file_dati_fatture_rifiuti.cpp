@@ -3,6 +3,7 @@
 // numbers given back too when the rows cannot be read, the run fails or the file
 // cannot be written; names cut to their elements with a warning line.
 #include "FileDatiFattureFixture.h"
+#include "NumeriMemorizzati.h"
 #include <QDir>
 
 using namespace ravo;
@@ -418,6 +419,54 @@ TEST_P(FileDatiFattureRifiuti, DoppiDiOgniGrafia) {
         ASSERT_EQ(doppi.size(), 1) << e.righe.join("\n").toStdString();
         EXPECT_EQ(doppi[0], c.riga);
         cn->RollbackTrans();
+    }
+}
+
+// Every value a stored number can hold, as customer 000001's VAT number and tax code:
+// a number cleaned gives the file and the log of the clean number, a value of blanks
+// those of the empty one, a character no number holds refuses the file naming it.
+TEST_P(FileDatiFattureRifiuti, OgniValoreMemorizzatoUnGiudizio) {
+    Trimestre();
+    struct Esito {
+        bool scritto = false;
+        QString errore;
+        QStringList righe;
+        QByteArray file;
+        bool operator==(const Esito&) const = default;
+    };
+    const auto genera = [&](const QString& colonna, const QString& valore) {
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("UPDATE [Anagrafica Clienti] SET [%1] = ? WHERE [Codice Cliente] = '000001'").arg(colonna),
+                    {Variant(valore)});
+        auto r = Richiesta(0, "numeri.xml");
+        QFile::remove(r.nomeFile);
+        const auto g = Genera(r);
+        Esito e{g.scritto, g.errore, g.righe, QFile::exists(r.nomeFile) ? Leggi(r.nomeFile) : QByteArray()};
+        cn->RollbackTrans();
+        return e;
+    };
+    for (const QString colonna : {QStringLiteral("Partita Iva"), QStringLiteral("Codice Fiscale")}) {
+        SCOPED_TRACE(colonna.toStdString());
+        const QString pulito =
+            vb::AsText(cn->Scalar(QStringLiteral("SELECT [%1] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000001'")
+                                      .arg(colonna)));
+        ASSERT_FALSE(pulito.isEmpty());
+        const Esito chiaro = genera(colonna, pulito), vuoto = genera(colonna, QString());
+        ASSERT_TRUE(chiaro.scritto) << chiaro.righe.join("\n").toStdString();
+        EXPECT_EQ(ErroriDatiFattura(chiaro.file), "");
+        for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
+            SCOPED_TRACE(n.caso);
+            const Esito e = genera(colonna, n.memorizzato(pulito));
+            switch (n.giudizio) {
+            case Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.righe.join("\n").toStdString(); break;
+            case Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.righe.join("\n").toStdString(); break;
+            case Giudizio::Rifiutato:
+                EXPECT_FALSE(e.scritto);
+                EXPECT_TRUE(e.righe.join("\n").contains(QString::fromUtf8(n.carattere))) << e.righe.join("\n").toStdString();
+                EXPECT_TRUE(e.righe.join("\n").contains("000001")) << e.righe.join("\n").toStdString();
+                break;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The periodic VAT settlement file: formatters, the element tree per settlement
 // mode, the period filter, the module-count lines, the schema check before a file
 // is kept and the reservation of the progressive.
+#include "NumeriMemorizzati.h"
 #include <QRegularExpression>
 #include "FileDatiFattureFixture.h"
 #include "runtime/ScritturaFile.h"
@@ -375,6 +376,42 @@ TEST_P(FileDatiIVATest, CodiciSenzaSpaziNelFile) {
     EXPECT_TRUE(xml.contains("<iv:PartitaIVA>01234567897</iv:PartitaIVA>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<iv:CodiceFiscaleDichiarante>RSSMRA80A01H50MM</iv:CodiceFiscaleDichiarante>"));
     EXPECT_EQ(ErroriIvp17(xml).toStdString(), "");
+}
+
+// Every value a number can hold, as the contributor's VAT number and the declarant's
+// tax code: judged as every writer judges it (the refusals of the clean number, of the
+// empty one, or the character named as typed).
+TEST_P(FileDatiIVATest, OgniNumeroUnGiudizio) {
+    const std::vector<RigaModuloIVA> righe = {Modulo(3, 1, {"1,00"})};
+    struct Campo {
+        const char* nome;
+        QString FrontespizioDatiIVA::*campo;
+        QString pulito;
+    };
+    for (const Campo& c : {Campo{"partita IVA", &FrontespizioDatiIVA::partitaIVA, QStringLiteral("01234567897")},
+                           Campo{"dichiarante", &FrontespizioDatiIVA::codiceFiscaleDichiarante,
+                                 QStringLiteral("RSSMRA80A01H50MM")}}) {
+        SCOPED_TRACE(c.nome);
+        const auto rifiuti = [&](const QString& valore) {
+            FrontespizioDatiIVA f = Frontespizio(1, 0);
+            f.codiceCarica = "1";
+            f.*c.campo = valore;
+            return FileDatiIVA::Rifiuti(f, righe);
+        };
+        const QStringList chiaro = rifiuti(c.pulito), vuoto = rifiuti(QString());
+        ASSERT_EQ(chiaro, QStringList());
+        for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
+            SCOPED_TRACE(n.caso);
+            const QStringList e = rifiuti(n.memorizzato(c.pulito));
+            switch (n.giudizio) {
+            case test::Giudizio::Pulito: EXPECT_EQ(e, chiaro); break;
+            case test::Giudizio::Assente: EXPECT_EQ(e, vuoto); break;
+            case test::Giudizio::Rifiutato:
+                EXPECT_TRUE(e.join('\n').contains(QString::fromUtf8(n.carattere))) << e.join('\n').toStdString();
+                break;
+            }
+        }
+    }
 }
 
 // Two connections generating at once with the same shown number: one keeps it,

@@ -1,0 +1,93 @@
+// Every value a stored number can hold, through the annual lists' file: a customer's
+// tax code and its VAT number. A number cleaned gives the file of the clean number, a
+// value of blanks what the empty one gives, a character no number holds refuses the
+// file naming it as stored; a tax code too long is named once, by its field.
+#include "AllegatiCliForFixture.h"
+#include "NumeriMemorizzati.h"
+#include "runtime/RuntimeError.h"
+#include <QTemporaryDir>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace test_allagati_numeri_memorizzati {
+
+class AllegatiNumeriMemorizzati : public AllegatiCliForTest {
+protected:
+    QTemporaryDir dir;
+    struct Esito {
+        QString errore;
+        QByteArray file;
+        QStringList avvisi, doppi;
+        bool operator==(const Esito&) const = default;
+    };
+    // A company sending its lists with the customers' tax codes, and one customer.
+    Esito Scrivi(const QString& codiceFiscale, const QString& partitaIva) {
+        cn->Execute("DELETE FROM [Allegati CliFor Totali]");
+        cn->Execute("INSERT INTO [Allegati CliFor Totali] ([Anno], [Progressivo], [IndicatoreCliFor], [CodiceCliFor], "
+                    "[RagioneSociale], [CodiceFiscale], [PartitaIVA], [Identificativo], [Valore]) "
+                    "VALUES (2010, 1, 'C', '000002', 'Beta', ?, ?, 'CL004001', 100)",
+                    {Variant(codiceFiscale), Variant(partitaIva)});
+        DatiFileTelematico d;
+        d.CodiceFiscaleContrib = d.PartitaIVAContri = Variant("01234567897");
+        for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
+                           &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
+            *v = Variant("");
+        d.Denominazione = Variant("Ditta Prova S.r.l.");
+        d.ComuneSedeLegale = Variant("Milano");
+        d.ProvinciaSedeLegale = Variant("mi");
+        d.AnnoRiferimento = Variant(2010);
+        d.ProgrInvioTelem = d.NumTotInviiTelem = Variant(0);
+        d.NumIscrizioneCaf = Variant("");
+        d.ImpTrasmetViaTelemComun = Variant(0);
+        d.DatiCliFor = Variant(0);
+        const QString nome = dir.filePath("ECF10001.txt");
+        QFile::remove(nome);
+        Esito e;
+        try {
+            a.MakeFileTelematico(nome, d);
+        } catch (const RuntimeError& x) {
+            e.errore = x.Description();
+        }
+        e.file = LeggiFile(nome);
+        e.avvisi = a.Avvisi;
+        e.doppi = a.Doppi;
+        return e;
+    }
+};
+
+TEST_P(AllegatiNumeriMemorizzati, OgniValoreUnGiudizio) {
+    const QString cf = QStringLiteral("RSSMRA80A01H501U"), pi = QStringLiteral("01234567897");
+    const Esito pulito = Scrivi(cf, pi);
+    ASSERT_EQ(pulito.errore, "");
+    ASSERT_TRUE(pulito.file.contains("CL002001RSSMRA80A01H501U"));
+    for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
+        SCOPED_TRACE(n.caso);
+        for (const bool codiceFiscale : {true, false}) {
+            SCOPED_TRACE(codiceFiscale ? "codice fiscale" : "partita IVA");
+            const Esito e = codiceFiscale ? Scrivi(n.memorizzato(cf), pi) : Scrivi(cf, n.memorizzato(pi));
+            switch (n.giudizio) {
+            case Giudizio::Pulito: EXPECT_TRUE(e == pulito) << e.errore.toStdString(); break;
+            case Giudizio::Assente:
+                EXPECT_TRUE(e == (codiceFiscale ? Scrivi(QString(), pi) : Scrivi(cf, QString()))) << e.errore.toStdString();
+                break;
+            case Giudizio::Rifiutato:
+                EXPECT_TRUE(e.errore.contains(QString::fromUtf8(n.carattere))) << e.errore.toStdString();
+                EXPECT_TRUE(e.errore.contains("cliente 000002 Beta")) << e.errore.toStdString();
+                EXPECT_EQ(e.file, "<missing>");
+                break;
+            }
+        }
+    }
+}
+
+TEST_P(AllegatiNumeriMemorizzati, CodiceDi17CaratteriDettoDalCampo) {
+    const Esito e = Scrivi(QStringLiteral("RSSMRA80A01H501UX"), QStringLiteral("01234567897"));
+    EXPECT_EQ(e.errore, "Il campo CL002001 (codice fiscale) del cliente 000002 Beta vale 'RSSMRA80A01H501UX' ma un codice "
+                        "fiscale è di 11 cifre o di 16 caratteri.");
+    EXPECT_EQ(e.file, "<missing>");
+}
+
+RAVO_BOTH_KINDS(AllegatiNumeriMemorizzati);
+
+} // namespace test_allagati_numeri_memorizzati
