@@ -5,6 +5,7 @@
 // the whole table through it: a writer that judges a value alone fails on its row.
 #pragma once
 #include <QString>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace ravo::test {
@@ -45,6 +46,17 @@ inline const std::vector<NumeroMemorizzato>& NumeriMemorizzati() {
          "«ł» (U+0142)"},
     };
     return casi;
+}
+
+// One row's judgement of a run: the run of the clean number, that of the empty value,
+// or a refusal (`rifiutato` checks that it names the character).
+template <class Esito, class Rifiuto>
+void Giudica(const NumeroMemorizzato& n, const Esito& esito, const Esito& pulito, const Esito& vuoto, Rifiuto rifiutato) {
+    switch (n.giudizio) {
+    case Giudizio::Pulito: EXPECT_TRUE(esito == pulito) << "judged as the clean number"; break;
+    case Giudizio::Assente: EXPECT_TRUE(esito == vuoto) << "judged as no number"; break;
+    case Giudizio::Rifiutato: rifiutato(QString::fromUtf8(n.carattere)); break;
+    }
 }
 
 } // namespace ravo::test

@@ -180,26 +180,16 @@ TEST_P(ControparteImport, OgniValoreMemorizzatoGiudicatoComeNeiFile) {
                 QStringList log;
                 const QString trovato = x.CercaControparte("F", pi ? colonna.pulito : QString(),
                                                            pi ? QString() : colonna.pulito, "IT", log);
-                switch (n.giudizio) {
-                case test::Giudizio::Pulito:
+                // The seller, with nothing to say; no seller; the seller, its stored number named.
+                using Esito = std::pair<QString, QStringList>;
+                test::Giudica(n, Esito{trovato, log}, Esito{"000007", {}}, Esito{"", {}}, [&](const QString& carattere) {
                     EXPECT_EQ(trovato, "000007");
-                    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
-                    break;
-                case test::Giudizio::Assente:
-                    EXPECT_EQ(trovato, "");
-                    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
-                    break;
-                case test::Giudizio::Rifiutato:
-                    EXPECT_EQ(trovato, "000007");
-                    ASSERT_EQ(log.size(), 1);
-                    EXPECT_EQ(log[0], QStringLiteral("- Attenzione il fornitore con codice 000007 ha nel campo '%1' il "
-                                                     "valore '%2', con il carattere %3 che i file fiscali non ammettono: "
-                                                     "il documento è attribuito a questo fornitore, correggere i dati "
-                                                     "anagrafici.")
-                                          .arg(colonna.nome, caratteri_fiscali::Leggibile(memorizzato),
-                                               QString::fromUtf8(n.carattere)));
-                    break;
-                }
+                    EXPECT_EQ(log, QStringList{QStringLiteral(
+                                       "- Attenzione il fornitore con codice 000007 ha nel campo '%1' il valore '%2', con "
+                                       "il carattere %3 che i file fiscali non ammettono: il documento è attribuito a "
+                                       "questo fornitore, correggere i dati anagrafici.")
+                                                   .arg(colonna.nome, caratteri_fiscali::Leggibile(memorizzato), carattere)});
+                });
             }
 }
 

@@ -154,18 +154,20 @@ public:
             "IVA.\r\rContinuo con la stampa su bollato?");
     }
 
-    // The final print of sales register 1 for May, settled final, answered No: one
-    // question, outside any transaction, Sì/No with No the default.
-    void BollatoDiMaggioRispostoNo() {
+    // The final print of register 1 of a kind (sales by default) for May, settled final,
+    // answered No: one question, outside any transaction, Sì/No with No the default.
+    void BollatoDiMaggioRispostoNo(int opzione = 0, const QString& domanda = DomandaMaggioLiquidato()) {
         apri();
+        w->optTipoRegistro[size_t(opzione)]->click();
         bollato();
+        w->txtNumeroRegistro->setText("01");
         w->txtMese->setText("05");
         w->txtAnno->setText("2024");
         ui.messages.clear();
         ui.answer(vbNo);
         w->Elabora();
         ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('|').toStdString();
-        EXPECT_EQ(ui.message(0).prompt, DomandaMaggioLiquidato());
+        EXPECT_EQ(ui.message(0).prompt, domanda);
         EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
         EXPECT_EQ(ui.message(0).style & 0xF, int(vbYesNo));
         EXPECT_EQ(ui.message(0).style & 0x300, int(vbDefaultButton2)) << "No is the default";
@@ -458,13 +460,14 @@ TEST_P(RegistriIva, IncassoOPagamentoDiUnMeseGiaLiquidatoDettoPrima) {
         const char* causale;
         const char* tipoCausale;
         const char* registro;      // as the question names it
+        const char* acquisti;      // purchase registers kept: the register printed ends the cycle
     } casi[] = {
-        {"incasso", 0, "6", "IN", "4", "Registro IVA vendite n. 1"},
-        {"pagamento", 1, "8", "PA", ":", "Registro IVA acquisti n. 1"},
+        {"incasso", 0, "6", "IN", "4", "Registro IVA vendite n. 1", "0"},
+        {"pagamento", 1, "8", "PA", ":", "Registro IVA acquisti n. 1", "1"},
     };
-    Conteggi("1", "1", "0", "0", "0");
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        Conteggi("1", c.acquisti, "0", "0", "0");
         cn->Execute("DELETE FROM [Prima Nota]");
         cn->Execute("DELETE FROM [Progressivi Registri Iva]");
         cn->Execute("DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = ?", {Variant(c.causale)});
@@ -484,29 +487,20 @@ TEST_P(RegistriIva, IncassoOPagamentoDiUnMeseGiaLiquidatoDettoPrima) {
                               {Variant(c.tipo)})
                 .toDouble();
         };
-        apri();
-        w->optTipoRegistro[size_t(c.opzione)]->click();
-        bollato();
-        w->txtNumeroRegistro->setText("01");
-        w->txtMese->setText("05");
-        w->txtAnno->setText("2024");
-        ui.messages.clear();
-        ui.answer(vbNo);
-        w->Elabora();
-        ASSERT_EQ(ui.messages.size(), 1u) << messaggi().join('|').toStdString();
-        EXPECT_EQ(ui.message(0).prompt, domanda);
-        EXPECT_EQ(ui.message(0).style & 0x70, int(vbQuestion));
-        EXPECT_EQ(ui.message(0).style & 0xF, int(vbYesNo));
-        EXPECT_EQ(ui.message(0).style & 0x300, int(vbDefaultButton2)) << "No is the default";
-        EXPECT_EQ(ui.message(0).transactionLevel, 0);
+        BollatoDiMaggioRispostoNo(c.opzione, domanda);
         EXPECT_EQ(Marcate(), 0);
         EXPECT_EQ(ivaDelPeriodo(), 0);
 
         ui.messages.clear();
         ui.answer(vbYes);
-        rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) { f->close(); });
+        bool liquidazione = false;
+        rispondiModale<frmLiquidazioneIva>([&](frmLiquidazioneIva* f) {
+            liquidazione = true;
+            f->close();
+        });
         EXPECT_EQ(stampa(stampante()), 0u) << "nothing to print: no destination asked";
         QApplication::processEvents();
+        EXPECT_TRUE(liquidazione) << "the cycle ends with the settlement";
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.message(0).prompt, domanda);
         EXPECT_FALSE(messaggi().contains("Nessun dato da stampare.")) << messaggi().join('|').toStdString();

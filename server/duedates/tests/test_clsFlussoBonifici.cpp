@@ -449,15 +449,11 @@ TEST_P(FlussoCbi, OgniNumeroMemorizzatoUnGiudizio) {
         for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const Esito e = genera(tabella, n.memorizzato(QString::fromLatin1(pulito)));
-            switch (n.giudizio) {
-            case test::Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.errore.toStdString(); break;
-            case test::Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.errore.toStdString(); break;
-            case test::Giudizio::Rifiutato:
+            test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
                 EXPECT_FALSE(e.scritto);
-                EXPECT_TRUE(e.errore.contains(QString::fromUtf8(n.carattere))) << e.errore.toStdString();
+                EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                 EXPECT_TRUE(e.righe.isEmpty());
-                break;
-            }
+            });
         }
     }
 }
@@ -644,15 +640,11 @@ TEST_P(FlussoSepa, OgniNumeroMemorizzatoUnGiudizio) {
     for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
         SCOPED_TRACE(n.caso);
         const Esito e = genera(n.memorizzato(pulito));
-        switch (n.giudizio) {
-        case test::Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.errori.join('\n').toStdString(); break;
-        case test::Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.errori.join('\n').toStdString(); break;
-        case test::Giudizio::Rifiutato:
+        test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
             EXPECT_FALSE(e.scritto);
-            EXPECT_TRUE(e.errori.join('\n').contains(QString::fromUtf8(n.carattere))) << e.errori.join('\n').toStdString();
+            EXPECT_TRUE(e.errori.join('\n').contains(carattere)) << e.errori.join('\n').toStdString();
             EXPECT_TRUE(e.documento.isEmpty());
-            break;
-        }
+        });
     }
 }
 

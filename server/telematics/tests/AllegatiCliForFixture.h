@@ -27,6 +27,25 @@ struct BarraRegistrata : modRavoServer::BarraStato {
 
 class AllegatiCliForTest : public ComunicazioneIvaDb {
 protected:
+    // A company sending its lists without the customers' tax codes, 2010.
+    static DatiFileTelematico Societa() {
+        DatiFileTelematico d;
+        d.CodiceFiscaleContrib = Variant("01234567897");
+        d.PartitaIVAContri = Variant("01234567897");
+        for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
+                           &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
+            *v = Variant("");
+        d.Denominazione = Variant("Ditta Prova S.r.l.");
+        d.ComuneSedeLegale = Variant("Milano");
+        d.ProvinciaSedeLegale = Variant("mi");
+        d.AnnoRiferimento = Variant(2010);
+        d.ProgrInvioTelem = Variant(0);
+        d.NumTotInviiTelem = Variant(0);
+        d.NumIscrizioneCaf = Variant("abc");
+        d.ImpTrasmetViaTelemComun = Variant(0);
+        d.DatiCliFor = Variant(1);
+        return d;
+    }
     clsAllagatiCliFor a;
 
     void SetUp() override {

@@ -48,24 +48,6 @@ protected:
         d.DatiCliFor = Variant(0);
         return d;
     }
-    static DatiFileTelematico Societa() {
-        DatiFileTelematico d;
-        d.CodiceFiscaleContrib = Variant("01234567897");
-        d.PartitaIVAContri = Variant("01234567897");
-        for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
-                           &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
-            *v = Variant("");
-        d.Denominazione = Variant("Ditta Prova S.r.l.");
-        d.ComuneSedeLegale = Variant("Milano");
-        d.ProvinciaSedeLegale = Variant("mi");
-        d.AnnoRiferimento = Variant(2010);
-        d.ProgrInvioTelem = Variant(0);
-        d.NumTotInviiTelem = Variant(0);
-        d.NumIscrizioneCaf = Variant("abc");
-        d.ImpTrasmetViaTelemComun = Variant(0);
-        d.DatiCliFor = Variant(1);
-        return d;
-    }
     // Five customers of ten fields and one of `ultimo` fields, one supplier.
     void SeiClienti(int ultimo) {
         const char* dieci[] = {"CL004001", "CL004002", "CL005001", "CL006001", "CL007001",

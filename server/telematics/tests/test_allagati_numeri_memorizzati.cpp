@@ -28,18 +28,7 @@ protected:
                     "[RagioneSociale], [CodiceFiscale], [PartitaIVA], [Identificativo], [Valore]) "
                     "VALUES (2010, 1, 'C', '000002', 'Beta', ?, ?, 'CL004001', 100)",
                     {Variant(codiceFiscale), Variant(partitaIva)});
-        DatiFileTelematico d;
-        d.CodiceFiscaleContrib = d.PartitaIVAContri = Variant("01234567897");
-        for (Variant* v : {&d.Cognome, &d.Nome, &d.Sesso, &d.DataNascita, &d.ComuneNascita, &d.ProvinciaNascita,
-                           &d.CodiceFiscaleSogg, &d.CodFiscIntermediario, &d.DataImpegno})
-            *v = Variant("");
-        d.Denominazione = Variant("Ditta Prova S.r.l.");
-        d.ComuneSedeLegale = Variant("Milano");
-        d.ProvinciaSedeLegale = Variant("mi");
-        d.AnnoRiferimento = Variant(2010);
-        d.ProgrInvioTelem = d.NumTotInviiTelem = Variant(0);
-        d.NumIscrizioneCaf = Variant("");
-        d.ImpTrasmetViaTelemComun = Variant(0);
+        DatiFileTelematico d = Societa();
         d.DatiCliFor = Variant(0);
         const QString nome = dir.filePath("ECF10001.txt");
         QFile::remove(nome);
@@ -61,22 +50,17 @@ TEST_P(AllegatiNumeriMemorizzati, OgniValoreUnGiudizio) {
     const Esito pulito = Scrivi(cf, pi);
     ASSERT_EQ(pulito.errore, "");
     ASSERT_TRUE(pulito.file.contains("CL002001RSSMRA80A01H501U"));
+    const Esito senzaCodice = Scrivi(QString(), pi), senzaPartitaIva = Scrivi(cf, QString());
     for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
         SCOPED_TRACE(n.caso);
         for (const bool codiceFiscale : {true, false}) {
             SCOPED_TRACE(codiceFiscale ? "codice fiscale" : "partita IVA");
             const Esito e = codiceFiscale ? Scrivi(n.memorizzato(cf), pi) : Scrivi(cf, n.memorizzato(pi));
-            switch (n.giudizio) {
-            case Giudizio::Pulito: EXPECT_TRUE(e == pulito) << e.errore.toStdString(); break;
-            case Giudizio::Assente:
-                EXPECT_TRUE(e == (codiceFiscale ? Scrivi(QString(), pi) : Scrivi(cf, QString()))) << e.errore.toStdString();
-                break;
-            case Giudizio::Rifiutato:
-                EXPECT_TRUE(e.errore.contains(QString::fromUtf8(n.carattere))) << e.errore.toStdString();
+            Giudica(n, e, pulito, codiceFiscale ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+                EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                 EXPECT_TRUE(e.errore.contains("cliente 000002 Beta")) << e.errore.toStdString();
                 EXPECT_EQ(e.file, "<missing>");
-                break;
-            }
+            });
         }
     }
 }

@@ -445,8 +445,9 @@ TEST_P(FileDatiFattureRifiuti, OgniValoreMemorizzatoUnGiudizio) {
         cn->RollbackTrans();
         return e;
     };
-    for (const QString colonna : {QStringLiteral("Partita Iva"), QStringLiteral("Codice Fiscale")}) {
-        SCOPED_TRACE(colonna.toStdString());
+    for (const char* nome : {"Partita Iva", "Codice Fiscale"}) {
+        SCOPED_TRACE(nome);
+        const QString colonna = QString::fromLatin1(nome);
         const QString pulito =
             vb::AsText(cn->Scalar(QStringLiteral("SELECT [%1] FROM [Anagrafica Clienti] WHERE [Codice Cliente] = '000001'")
                                       .arg(colonna)));
@@ -457,15 +458,11 @@ TEST_P(FileDatiFattureRifiuti, OgniValoreMemorizzatoUnGiudizio) {
         for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const Esito e = genera(colonna, n.memorizzato(pulito));
-            switch (n.giudizio) {
-            case Giudizio::Pulito: EXPECT_TRUE(e == chiaro) << e.righe.join("\n").toStdString(); break;
-            case Giudizio::Assente: EXPECT_TRUE(e == vuoto) << e.righe.join("\n").toStdString(); break;
-            case Giudizio::Rifiutato:
+            Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
                 EXPECT_FALSE(e.scritto);
-                EXPECT_TRUE(e.righe.join("\n").contains(QString::fromUtf8(n.carattere))) << e.righe.join("\n").toStdString();
+                EXPECT_TRUE(e.righe.join("\n").contains(carattere)) << e.righe.join("\n").toStdString();
                 EXPECT_TRUE(e.righe.join("\n").contains("000001")) << e.righe.join("\n").toStdString();
-                break;
-            }
+            });
         }
     }
 }

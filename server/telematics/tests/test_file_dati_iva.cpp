@@ -403,13 +403,9 @@ TEST_P(FileDatiIVATest, OgniNumeroUnGiudizio) {
         for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const QStringList e = rifiuti(n.memorizzato(c.pulito));
-            switch (n.giudizio) {
-            case test::Giudizio::Pulito: EXPECT_EQ(e, chiaro); break;
-            case test::Giudizio::Assente: EXPECT_EQ(e, vuoto); break;
-            case test::Giudizio::Rifiutato:
-                EXPECT_TRUE(e.join('\n').contains(QString::fromUtf8(n.carattere))) << e.join('\n').toStdString();
-                break;
-            }
+            test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
+                EXPECT_TRUE(e.join('\n').contains(carattere)) << e.join('\n').toStdString();
+            });
         }
     }
 }

@@ -63,25 +63,19 @@ TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioInEntrambiIFile) {
             EXPECT_TRUE(vuoto.segnalazioni.join('|').contains("assenza della partita IVA, del codice fiscale"));
             EXPECT_TRUE(vuoto.segnalazioni.join('|').contains("Quadro FR: Per il soggetto F F00001"));
         }
+        const Esito senzaCodice = Esegui(QString(), pi, anteriore), senzaPartitaIva = Esegui(cf, QString(), anteriore);
         for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             for (const bool personaFisica : {true, false}) {
                 SCOPED_TRACE(personaFisica ? "codice fiscale del cliente" : "partita IVA del fornitore");
                 const Esito e = personaFisica ? Esegui(n.memorizzato(cf), pi, anteriore)
                                               : Esegui(cf, n.memorizzato(pi), anteriore);
-                switch (n.giudizio) {
-                case Giudizio::Pulito: EXPECT_TRUE(e == pulito) << e.errore.toStdString(); break;
-                case Giudizio::Assente:
-                    if (personaFisica) EXPECT_TRUE(e == Esegui(QString(), pi, anteriore)) << e.errore.toStdString();
-                    else EXPECT_TRUE(e == Esegui(cf, QString(), anteriore)) << e.errore.toStdString();
-                    break;
-                case Giudizio::Rifiutato:
-                    EXPECT_TRUE(e.errore.contains(QString::fromUtf8(n.carattere))) << e.errore.toStdString();
+                Giudica(n, e, pulito, personaFisica ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+                    EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                     EXPECT_TRUE(e.errore.contains(personaFisica ? "cliente C00005" : "fornitore F00001"))
                         << e.errore.toStdString();
                     EXPECT_TRUE(e.file.isEmpty());
-                    break;
-                }
+                });
             }
         }
     }

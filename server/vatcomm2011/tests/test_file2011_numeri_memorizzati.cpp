@@ -43,23 +43,18 @@ TEST_P(File2011NumeriMemorizzati, OgniValoreUnGiudizio) {
     const auto pulito = Scrivi(cf, pi);
     ASSERT_EQ(pulito.first, "");
     ASSERT_TRUE(pulito.second.contains("RSSNNA70A41Z133Y"));
+    const auto senzaCodice = Scrivi(QString(), pi), senzaPartitaIva = Scrivi(cf, QString());
     for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
         SCOPED_TRACE(n.caso);
         for (const bool personaFisica : {true, false}) {
             SCOPED_TRACE(personaFisica ? "record 1, codice fiscale" : "record 2, partita IVA");
             const auto e = personaFisica ? Scrivi(n.memorizzato(cf), pi) : Scrivi(cf, n.memorizzato(pi));
-            switch (n.giudizio) {
-            case Giudizio::Pulito: EXPECT_EQ(e, pulito) << e.first.toStdString(); break;
-            case Giudizio::Assente:
-                EXPECT_EQ(e, personaFisica ? Scrivi(QString(), pi) : Scrivi(cf, QString())) << e.first.toStdString();
-                break;
-            case Giudizio::Rifiutato:
-                EXPECT_TRUE(e.first.contains(QString::fromUtf8(n.carattere))) << e.first.toStdString();
+            Giudica(n, e, pulito, personaFisica ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+                EXPECT_TRUE(e.first.contains(carattere)) << e.first.toStdString();
                 EXPECT_TRUE(e.first.contains(personaFisica ? "(record 1, cliente" : "(record 2, cliente"))
                     << e.first.toStdString();
                 EXPECT_TRUE(e.second.isEmpty());
-                break;
-            }
+            });
         }
     }
 }
