@@ -637,6 +637,7 @@ TEST_P(FlussoSepa, OgniNumeroMemorizzatoUnGiudizio) {
     const QString pulito = QStringLiteral("01234567897");
     const Esito chiaro = genera(pulito), vuoto = genera(QString());
     ASSERT_TRUE(chiaro.scritto) << chiaro.errori.join('\n').toStdString();
+    EXPECT_EQ(ErroriSchemaXml(chiaro.documento, QStringLiteral(RAVO_FORMATS_DIR "/cbi/CBIPaymentRequest.00.04.01.xsd")), "");
     for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
         SCOPED_TRACE(n.caso);
         const Esito e = genera(n.memorizzato(pulito));
