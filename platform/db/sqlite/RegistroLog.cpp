@@ -20,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,14 @@ std::function<void(const char*)>& ProvaPassi() {
 }
 // The session whose commit runs on this thread: the engine writes a new log's header inside it.
 thread_local Sessione* t_nelCommit = nullptr;
+// The sessions opened on this thread: a transaction larger than the engine's cache writes
+// frames, and a new log's header with them, before its commit.
+thread_local std::vector<Sessione*> t_aperte;
+
+void NonPiuAperta(Sessione* s) {
+    if (t_nelCommit == s) t_nelCommit = nullptr;
+    t_aperte.erase(std::remove(t_aperte.begin(), t_aperte.end(), s), t_aperte.end());
+}
 
 void Passo(const char* nome) {
     if (ProvaPassi()) ProvaPassi()(nome);
@@ -609,7 +618,7 @@ void Verifica(const QString& path) { Verifica(path, Esame(path)); }
 
 Sessione::Sessione() = default;
 Sessione::~Sessione() {
-    if (t_nelCommit == this) t_nelCommit = nullptr;
+    NonPiuAperta(this);
     Lascia();
 }
 
@@ -653,6 +662,7 @@ bool Sessione::Assicura(char stato, quint32 alto) {
 
 void Sessione::Aperta(const QString& path) {
     m_path = PercorsoReale(path);
+    if (std::find(t_aperte.begin(), t_aperte.end(), this) == t_aperte.end()) t_aperte.push_back(this);
     m_token = NuovoToken();
     m_ultimo.clear();
     if (Identita(m_path, &m_id)) {
@@ -678,9 +688,14 @@ void Sessione::Aperta(const QString& path) {
 }
 
 void TestataScritta(const char* log, const void* testata) {
-    Sessione* s = t_nelCommit;
-    if (!s || !log || QFile::decodeName(log) != s->m_path + QStringLiteral("-wal")) return;
-    s->NotaTestata(QByteArray(static_cast<const char*>(testata), 32));
+    if (!log) return;
+    const QString nome = QFile::decodeName(log);
+    const auto suo = [&nome](const Sessione* s) { return s && nome == s->m_path + QStringLiteral("-wal"); };
+    // The committing session, else one of this thread whose transaction outgrew the cache.
+    Sessione* s = suo(t_nelCommit) ? t_nelCommit : nullptr;
+    for (auto it = t_aperte.begin(); !s && it != t_aperte.end(); ++it)
+        if (suo(*it)) s = *it;
+    if (s) s->NotaTestata(QByteArray(static_cast<const char*>(testata), 32));
 }
 
 void Sessione::NotaTestata(const QByteArray& testata) {
@@ -897,6 +912,7 @@ void Sessione::DopoChiusura() {
     if (m_tenuta && m_ultima) RimuoviSeNessunLog(*m_tenuta, m_path, m_token, false);
     m_tenuta.reset();
     m_ultima = false;
+    NonPiuAperta(this);
     Lascia();
     m_path.clear();
 }

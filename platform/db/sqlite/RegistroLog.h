@@ -158,8 +158,9 @@ private:
 
 // From the layer's file system (CrescitaLog): the engine wrote the header of a new or
 // restarted log `log` (the database's name and "-wal"), before any frame of it. The
-// session committing on this thread into that log notes it at once, under the lock it
-// holds, so no crash leaves the log's frames without their note.
+// session committing on this thread into that log (or, for a transaction larger than the
+// engine's cache, whose frames come before its commit, the session of this thread on that
+// file) notes it at once, so no crash leaves the log's frames without their note.
 void TestataScritta(const char* log, const void* testata);
 
 // A tool that writes the file outside a session (a password change): its log

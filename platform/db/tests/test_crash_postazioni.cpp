@@ -156,6 +156,23 @@ RAVO_SECONDA_POSTAZIONE(ApreERiparte) {
     return fermato ? QStringLiteral("chiusa") : QStringLiteral("il log non è ripartito");
 }
 
+// On the company at `argomenti[0]`, closed cleanly (no log): one transaction larger than
+// the engine's cache (its frames written before its commit), the process dying at the step
+// `argomenti[1]` of that commit.
+RAVO_SECONDA_POSTAZIONE(TransazioneGrandeMuore) {
+    const ConnectionPtr c = Connection::OpenFile(argomenti.value(0));
+    c->Execute(QStringLiteral("PRAGMA cache_size = 20"));
+    const QString passo = argomenti.value(1);
+    registrolog::ImpostaProvaPassi([passo](const char* p) {
+        if (passo == QLatin1String(p)) ::_exit(0);
+    });
+    c->BeginTrans();
+    for (int i = 0; i < 600; ++i)
+        c->Execute(QStringLiteral("INSERT INTO t (b, c) VALUES ('grande', ?)"), {Variant(QString(1500, u'g'))});
+    c->CommitTrans();
+    return QStringLiteral("passo non raggiunto");
+}
+
 struct Caso {
     const char* passo;
     int volta;
@@ -326,6 +343,37 @@ TEST_F(CrashPostazioni, ApreMentreUnAltraRiparteIlLog) {
     EXPECT_GT(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'ripartita'")).toLong(), 0);
     EXPECT_GT(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'prima'")).toLong(), 5);
     cn->Close();
+}
+
+// A transaction larger than the engine's cache, the first of a new log: its frames, and
+// the log's header, reach the disk before its commit. Killed before its commit, or after
+// it before anything is noted after it: the next opening asks nothing, and the rows are
+// there as the commit left them, none or all.
+TEST_F(CrashPostazioni, TransazioneOltreLaCacheUccisa) {
+    struct Fine {
+        const char* passo;
+        long righe;
+    };
+    int n = 0;
+    for (const Fine c : {Fine{"commit", 0}, Fine{"commit scritto", 600}}) {
+        SCOPED_TRACE(c.passo);
+        const QString cartella = dir.filePath(QStringLiteral("grande%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        const QString f = Azienda(cartella);
+        {
+            SecondaPostazione m(QString(), "TransazioneGrandeMuore", {f, QString::fromLatin1(c.passo)});
+            ASSERT_TRUE(m.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << m.Esito().toStdString();
+        }
+        ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 100 * 1024) << "the frames written";
+        AperturaArchivio apertura(f, QString());
+        EXPECT_EQ(apertura.Esegui(), AperturaArchivio::Verdetto::Apri)
+            << apertura.Messaggio().toStdString() << "\n"
+            << LeggiFileProva(registrolog::FileRegistro(f)).constData();
+        if (apertura.Esegui() != AperturaArchivio::Verdetto::Apri) continue;
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'grande'")).toLong(), c.righe);
+        cn->Close();
+    }
 }
 
 } // namespace crash_postazioni
