@@ -234,6 +234,102 @@ TEST_P(IntegrazioneDalMenu, AcquistoIntraChiestoASalvataggioPerOgniVia) {
               4);
 }
 
+// A stored intra-EU purchase loaded by its number, changed (its note) and saved
+// again, by each way a save goes (Ctrl+N, a move by Ctrl+P or Ctrl+U, its due dates
+// kept there: the total typed again, Ctrl+T; the window closed by Ctrl+F4): one whose integration was
+// generated is not asked about it and keeps its one integration; one saved without
+// it is asked again (answered No here) and stays without. The change is stored.
+TEST_P(IntegrazioneDalMenu, AcquistoSalvatoCambiatoERisalvatoPerOgniVia) {
+    avvia();
+    QPointer<QWidget> pn = apriPrimaNota();
+    ASSERT_NE(pn, nullptr);
+    salvaAcquisto(pn, "15112026", "77", Qt::Key_N, Qt::ControlModifier, {{kIntegrazione, vbYes}}, true);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(inAttesaDelNumero(pn)) << "focus " << NomeFuoco().toStdString();
+    salvaAcquisto(pn, "16112026", "78", Qt::Key_N, Qt::ControlModifier, {{kIntegrazione, vbNo}}, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(inAttesaDelNumero(pn)) << "focus " << NomeFuoco().toStdString();
+    const struct {
+        const char* documento;
+        bool integrato;
+    } acquisti[] = {{"77", true}, {"78", false}};
+    const struct {
+        const char* nome;
+        Qt::Key tasto;
+        bool lascia; // leaves the entry: the change is asked about first
+    } vie[] = {{"Ctrl+N", Qt::Key_N, false},
+               {"Ctrl+P", Qt::Key_P, true},
+               {"Ctrl+U", Qt::Key_U, true},
+               {"Ctrl+F4", Qt::Key_F4, true}};
+    int giro = 0;
+    for (const auto& via : vie)
+        for (const auto& a : acquisti) {
+            SCOPED_TRACE(std::string(via.nome) + " document " + a.documento);
+            const QString numero = numeroDi(a.documento);
+            ASSERT_FALSE(numero.isEmpty());
+            if (!pn) {
+                pn = apriPrimaNota();
+                ASSERT_NE(pn, nullptr);
+            }
+            // After a move the entry reached is on screen: cleared for the number.
+            if (!QTest::qWaitFor([&] { return FuocoIn(pn, "txtNumeroReg"); }, 300)) {
+                Tasto(Qt::Key_L, Qt::ControlModifier);
+                ASSERT_TRUE(inAttesaDelNumero(pn)) << "focus " << NomeFuoco().toStdString();
+            }
+            Scrivi(numero);
+            Tab();
+            ASSERT_TRUE(pnt::Raggiungi(pn, "txtNoteReg"));
+            const QString nota = QStringLiteral("RIVISTA %1").arg(++giro);
+            Scrivi(nota);
+            ui.messages.clear();
+            QStringList attese;
+            if (via.lascia) {
+                ui.answer(vbYes);
+                attese << kMantenere;
+            }
+            if (!a.integrato) {
+                ui.answer(vbNo);
+                attese << kIntegrazione;
+            }
+            // Closing saves the entry alone, as for a new one.
+            bool scadenze = false;
+            const bool conScadenze = via.tasto != Qt::Key_F4;
+            if (!conScadenze)
+                Tasto(via.tasto, Qt::ControlModifier);
+            else
+                Tasto(via.tasto, Qt::ControlModifier, [&] {
+                    QWidget* s = pnt::FinestraDavanti(m->mdiArea());
+                    QWidget* f = QApplication::focusWidget();
+                    if (!s || s->objectName() != QLatin1String("frmScadenze") || !f || !s->isAncestorOf(f))
+                        return false;
+                    scadenze = true;
+                    // The stored due dates kept: the total typed again, as the window asks.
+                    Scrivi(QStringLiteral("1000"));
+                    Tasto(Qt::Key_T, Qt::ControlModifier);
+                    return true;
+                });
+            EXPECT_EQ(scadenze, conScadenze) << "the due dates; " << messaggi().toStdString();
+            EXPECT_EQ(domande(), attese.join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(integrazioni(numero), a.integrato ? 1 : 0) << messaggi().toStdString();
+            EXPECT_EQ(vb::AsText(letto(QStringLiteral("SELECT DISTINCT [NoteRegistrazione] FROM [Prima Nota] WHERE "
+                                                      "[NumeroRegistrazione] = ? AND [TipoRegistroIva] = '2'"),
+                                       {Variant(numero)}))
+                          .trimmed()
+                          .toStdString(),
+                      nota.toStdString())
+                << messaggi().toStdString();
+            EXPECT_EQ(righeIva(numero, "2"), 1);
+            if (via.tasto == Qt::Key_F4) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !pn || !pn->isVisible(); }, 3000))
+                    << "the journal stayed open";
+            }
+        }
+    // Two purchases, one integration: nothing was added by the saves again.
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [TipoRigaIvaNormale] = 'I' AND "
+                                   "[TipoRegistroIva] = '1'")),
+              1);
+}
+
 RAVO_BOTH_KINDS(IntegrazioneDalMenu);
 
 } // namespace
