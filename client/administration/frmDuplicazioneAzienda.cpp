@@ -54,6 +54,8 @@ frmDuplicazioneAzienda::frmDuplicazioneAzienda(QWidget* parent) : QDialog(parent
     });
     fe->onGotFocus(txtCodNuovaAzienda, [this] { mrc::EvidenziaCampoBis(txtCodNuovaAzienda); });
     fe->onLostFocus(txtCodNuovaAzienda, [this] { mrc::RipristinaCampo(txtCodNuovaAzienda); });
+    // The dialog opens on the one field the user types into: the code of the copy.
+    txtCodNuovaAzienda->setFocus(Qt::OtherFocusReason);
 }
 
 void frmDuplicazioneAzienda::rifiuta(const QString& testo, const QString& titolo) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <vector>
 
 namespace ravo {
 
@@ -42,14 +43,28 @@ void cWaitForMDI::setChildForm(QWidget* Frm, QWidget* chiamante) {
     m_frm = Frm;
     m_fatto = false;
     QPointer<QWidget> c(chiamante);
+    // The order of the area's windows as the wait starts: when the child closes, the
+    // area gives the activation to a window that is not waiting (one opened before
+    // the opener) and raises it over the windows that are.
+    std::vector<QPointer<QMdiSubWindow>> pila;
+    if (auto* sub = chiamante ? qobject_cast<QMdiSubWindow*>(chiamante->parentWidget()) : nullptr; sub && sub->mdiArea())
+        for (QMdiSubWindow* s : sub->mdiArea()->subWindowList(QMdiArea::StackingOrder)) pila.emplace_back(s);
     struct Ritorno {
         QPointer<QWidget>& c;
+        const std::vector<QPointer<QMdiSubWindow>>& pila;
         ~Ritorno() {
             if (!c) return;
             c->setEnabled(true);
             auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget());
-            if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) area->setActiveSubWindow(sub);
-            else if (c->isWindow()) c->activateWindow();
+            if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) {
+                area->setActiveSubWindow(sub);
+                // The windows back in the order the wait found them, the opener in front.
+                for (const QPointer<QMdiSubWindow>& s : pila)
+                    if (s && s->isVisible()) s->raise();
+                sub->raise();
+            } else if (c->isWindow()) {
+                c->activateWindow();
+            }
             // The work area may have made the opener active while it was still
             // disabled (it was the only window left): no field took the focus then,
             // and the activation above changed nothing. The field it had takes it
@@ -66,7 +81,7 @@ void cWaitForMDI::setChildForm(QWidget* Frm, QWidget* chiamante) {
                 if (dove) dove->setFocus(Qt::TabFocusReason);
             }
         }
-    } ritorno{c};
+    } ritorno{c, pila};
     if (!Frm) return;
     QEventLoop attesa;
     QWidget* cornice = qobject_cast<QMdiSubWindow*>(Frm->parentWidget()) ? Frm->parentWidget() : Frm;

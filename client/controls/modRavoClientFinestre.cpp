@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -438,9 +439,16 @@ private:
 } // namespace
 
 QMdiSubWindow* AggiungiFiglio(QMdiArea* area, QWidget* w) {
+    // The size the window gave itself: the area's new frame has a size of its own,
+    // from which a window grown only to fit its surface shows it to the last pixel.
+    const QSize propria = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
     QMdiSubWindow* sub = area->addSubWindow(w);
     if (sub && !sub->property("_corniceSegue").toBool()) {
         sub->setProperty("_corniceSegue", true);
+        if (propria.isValid() && !sub->isMaximized()) {
+            if (QLayout* l = sub->layout()) l->activate();
+            sub->resize((propria + sub->size() - w->size()).boundedTo(area->viewport()->size()));
+        }
         new CorniceFiglio(sub, w);
         new FiglioDentroArea(sub);
         // An inquiry or a print may have read a large result: once the window and

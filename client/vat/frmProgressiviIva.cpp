@@ -137,7 +137,8 @@ frmProgressiviIva::frmProgressiviIva(QWidget* parent)
     const Cornice cornice = CreaCornice(this, 1, true);
     vsSfondo = cornice.vsSfondo;
     m_superficie = cornice.superficie;
-    m_superficie->setMinimumSize(mrc::TwipInPixel(10500), mrc::TwipInPixel(4500));
+    // The tabs at their least (10500 twips wide) with their margin of 60 on each side.
+    m_superficie->setMinimumSize(mrc::TwipInPixel(10620), mrc::TwipInPixel(4500));
     stbStato = cornice.stbStato;
 
     acbControlli = new ActiveBar(this);

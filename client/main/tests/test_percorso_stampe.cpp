@@ -319,6 +319,39 @@ TEST_P(StampeDaTastiera, NuovaAziendaDalMenu) {
     EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/ARCHIVI/TSTARCHI.MDB")));
 }
 
+// "Duplica azienda" from the companies' list by its letter (Alt+D): the dialog waits
+// on the new company's code, which the code typed fills; Ctrl+R takes it to the
+// confirmation (answered No: nothing is copied), Esc leaves the dialog, then the list.
+TEST_P(StampeDaTastiera, DuplicazioneSulCodiceNuovo) {
+    if (isPostgres()) GTEST_SKIP() << "a server company is duplicated on the server";
+    avvia();
+    ui.messages.clear();
+    ui.answer(vbNo);   // "Confermi i dati di creazione?"
+    QString fuoco, codice;
+    bool dialogo = false;
+    ASSERT_TRUE(apriModaleDalMenu(
+        {{"mnuMenu", "mnuServizi"}, {"popServizi", "mnuGestioneAziende"}}, "frmGestioneAziende", [&](QWidget* w) {
+            Tasto(Qt::Key_D, Qt::AltModifier, NellaModale("frmDuplicazioneAzienda", [&](QWidget* d) {
+                      dialogo = true;
+                      fuoco = NomeFuoco();
+                      guarda(d, QStringLiteral("frmDuplicazioneAzienda"));
+                      Scrivi(QStringLiteral("cop"));
+                      if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("txtCodNuovaAzienda"))) codice = e->text();
+                      Tasto(Qt::Key_R, Qt::ControlModifier);
+                      Tasto(Qt::Key_Escape);
+                  }));
+            QPointer<QWidget> lista(w);
+            Tasto(Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->isVisible(); }, 3000)) << "Esc left the list open";
+        }));
+    ASSERT_TRUE(dialogo) << "Alt+D showed no duplication dialog with the focus inside; focus " << NomeFuoco().toStdString();
+    EXPECT_TRUE(fuoco.startsWith(QStringLiteral("txtCodNuovaAzienda"))) << fuoco.toStdString();
+    EXPECT_EQ(codice.toUpper(), QStringLiteral("COP"));
+    ASSERT_EQ(ui.messages.size(), 1u) << messaggi().toStdString();
+    EXPECT_EQ(ui.message(0).prompt, QStringLiteral("Confermi i dati di creazione?"));
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/D_AZI/COPPARAM.INI")));
+}
+
 RAVO_BOTH_KINDS(StampeDaTastiera);
 
 } // namespace
