@@ -149,7 +149,19 @@ QString cartelleDiscoPieno(sqlite3* db) {
             break;
         }
     if (!temporanei.isEmpty()) cartelle << QStringLiteral("cartella dei file temporanei ") + temporanei;
-    return cartelle.isEmpty() ? QString() : QStringLiteral("; ") + cartelle.join(QStringLiteral(", "));
+    return cartelle.join(QStringLiteral(", "));
+}
+
+// What a full disk's message says after its sentence: the folders, and the engine's
+// text only where it is more than the engine's own words for the code (which say in
+// English what the sentence says).
+QString dettaglioDiscoPieno(sqlite3* db, const QString& motore, int ext) {
+    const bool paroleDelMotore = motore == QString::fromUtf8(sqlite3_errstr(ext)) ||
+                                 motore == QString::fromUtf8(sqlite3_errstr(ext & 0xff));
+    QStringList parti;
+    if (!motore.isEmpty() && !paroleDelMotore) parti << motore;
+    if (const QString cartelle = cartelleDiscoPieno(db); !cartelle.isEmpty()) parti << cartelle;
+    return parti.isEmpty() ? motore : parti.join(QStringLiteral("; "));
 }
 
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& context = {}) {
@@ -171,7 +183,7 @@ QString cartelleDiscoPieno(sqlite3* db) {
         raise(dberr::Generic, msg, state);
     default: {
         const CausaErrore causa = CausaSqlite(db, ext);
-        if (causa == CausaErrore::DiscoPieno) msg += cartelleDiscoPieno(db);
+        if (causa == CausaErrore::DiscoPieno) msg = dettaglioDiscoPieno(db, msg, ext);
         raise(dberr::Generic, msg, state, causa);
     }
     }
@@ -994,6 +1006,9 @@ private:
         if (m_finita) raiseFinita();
     }
     [[noreturn]] void raiseFinita() {
+        // The cause's sentence says it: nothing was saved, the operation is to be repeated.
+        if (m_causaFine == CausaErrore::DiscoPieno)
+            raise(dberr::Generic, dettaglioDiscoPieno(m_db, QString(), SQLITE_FULL), {}, m_causaFine);
         raise(dberr::Generic, QStringLiteral("The transaction was rolled back by the engine after an error."), {},
               m_causaFine);
     }

@@ -7,6 +7,7 @@
 #include "db/sqlite/CausaSqlite.h"
 #include "DiscoPiccolo.h"
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 using namespace ravo;
@@ -32,6 +33,17 @@ Errore erroreDi(const std::function<void()>& f) {
 void riempi(const ConnectionPtr& cn, int da, int quante) {
     for (int i = da; i < da + quante; ++i)
         cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Id], [Testo]) VALUES (?, ?)"), {Variant(i), Variant(QString(900, u'x'))});
+}
+
+// A full disk told in Italian: the sentence, then the archive's folder (and the
+// temporary files' one), never the engine's English words for what the sentence says.
+void discoPienoInItaliano(const Errore& e, const QString& archivio) {
+    EXPECT_EQ(e.causa, CausaErrore::DiscoPieno) << e.testo.toStdString();
+    EXPECT_TRUE(e.testo.startsWith(FraseCausa(CausaErrore::DiscoPieno) + QStringLiteral(" (cartella dell'archivio ") +
+                                   QFileInfo(archivio).absolutePath()))
+        << e.testo.toStdString();
+    for (const char* inglese : {"database or disk is full", "disk I/O error", "rolled back by the engine"})
+        EXPECT_FALSE(e.testo.contains(QLatin1String(inglese))) << e.testo.toStdString();
 }
 
 ConnectionPtr nuovoArchivio(const QString& path) {
@@ -63,9 +75,7 @@ TEST(DbCauseFile, DiskFullIsNamedAndTheRollbacksKeepIt) {
             throw;
         }
     });
-    EXPECT_EQ(e.causa, CausaErrore::DiscoPieno);
-    EXPECT_EQ(e.testo, FraseCausa(CausaErrore::DiscoPieno) + QStringLiteral(" (") + e.motore + u')');
-    EXPECT_TRUE(e.motore.contains(QLatin1String("database or disk is full"))) << e.motore.toStdString();
+    discoPienoInItaliano(e, dir.filePath(QStringLiteral("pieno.mdb")));
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 10);
 }
@@ -152,9 +162,7 @@ TEST(DbCauseFile, FullDiskCommitThenRoomMade) {
         }
     };
     Errore e = erroreDi([&] { salva(100); });
-    EXPECT_EQ(e.causa, CausaErrore::DiscoPieno) << e.testo.toStdString();
-    EXPECT_EQ(e.testo, FraseCausa(CausaErrore::DiscoPieno) + QStringLiteral(" (") + e.motore + u')');
-    EXPECT_FALSE(e.motore.contains(QLatin1String("rolled back by the engine"))) << e.motore.toStdString();
+    discoPienoInItaliano(e, path);
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 10);
     disco.FaiSpazio();
@@ -171,8 +179,8 @@ TEST(DbCauseFile, FullDiskCommitThenRoomMade) {
     });
     ASSERT_EQ(e.causa, CausaErrore::DiscoPieno) << e.testo.toStdString();
     const Errore dopo = erroreDi([&] { cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")); });
-    EXPECT_EQ(dopo.causa, CausaErrore::DiscoPieno);
-    EXPECT_TRUE(dopo.motore.contains(QLatin1String("rolled back by the engine"))) << dopo.motore.toStdString();
+    // The transaction the engine ended refuses the next statement with the same cause.
+    discoPienoInItaliano(dopo, path);
     EXPECT_NO_THROW(cn->RollbackTrans());
     EXPECT_EQ(cn->TransactionLevel(), 0);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 13);
