@@ -216,6 +216,8 @@ void frmPrimaNota::creaBarra() {
     connect(acbControlli, &ActiveBar::ToolClick, this, [this](ActiveBarTool* t) { acbControlli_ToolClick(t); });
     // The print dialog is not in every build.
     Strumento(QStringLiteral("mnuStampa"))->setEnabled(FormRegistry::Exists(QStringLiteral("frmStampaPrimaNota")));
+    // Clearing throws away what is typed: a half-typed field is not checked first.
+    FormEvents::setCausesValidation(Strumento(QStringLiteral("mnuPulisci"))->action(), false);
 }
 
 ActiveBarTool* frmPrimaNota::Strumento(const QString& nome) const { return acbControlli->Tool(kBanda, nome); }

@@ -77,6 +77,52 @@ public:
         return l.join(QStringLiteral(", "));
     }
 
+    // The depreciation run of `anno`: the year typed where the window waits, Enter.
+    void calcolaAmmortamenti(const QString& anno) {
+        ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuCalcoloAmmortamenti"}},
+                                      "frmCespitiCalcoloAmm", [&](QWidget* w) {
+                                          immagine(w, QStringLiteral("frmCespitiCalcoloAmm"));
+                                          QStringList visti;
+                                          EXPECT_TRUE(TabFino(w, "cmbAnno", 20, &visti)) << visti.join(u' ').toStdString();
+                                          Tasto(Qt::Key_A, Qt::ControlModifier);
+                                          Scrivi(anno);
+                                          Tasto(Qt::Key_Return);
+                                          Tasto(Qt::Key_Escape);
+                                      }));
+    }
+    // The posting window from the menu, the proposal of the year loaded on opening,
+    // Alt+B, the causals' window confirmed by its key. The window is given back open.
+    QWidget* contabilizzaAmmortamenti() {
+        QWidget* c = apriDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuContabilizzaAmmortamenti"}});
+        if (!c) return nullptr;
+        EXPECT_EQ(c->objectName(), QStringLiteral("frmCespitiContabilizza"));
+        immagine(c, QStringLiteral("frmCespitiContabilizza"));
+        auto* proposta = c->findChild<FlexGrid*>(QStringLiteral("vsMovimenti"));
+        EXPECT_TRUE(proposta && proposta->Rows() == 2) << messaggi().toStdString();
+        bool parametri = false;
+        Tasto(Qt::Key_B, Qt::AltModifier, NellaModale("frmCespitiContabilizzaParametri", [&](QWidget* p) {
+                  parametri = true;
+                  immagine(p, QStringLiteral("frmCespitiContabilizzaParametri"));
+                  Tasto(Qt::Key_Return);
+              }));
+        EXPECT_TRUE(parametri) << "Alt+B showed no causals' window with the focus; focus " << NomeFuoco().toStdString();
+        return c;
+    }
+    // The year change from the menu: the references' proposals kept, Enter, the
+    // question answered Yes by the scripted user.
+    void cambiaEsercizio() {
+        ASSERT_TRUE(apriModaleDalMenu(
+            {{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuCambioEsercizioContabile"}}, "frmCambioEsercizio",
+            [&](QWidget* w) {
+                immagine(w, QStringLiteral("frmCambioEsercizio"));
+                QPointer<QWidget> finestra(w);
+                Tasto(Qt::Key_Return);
+                // Done, the window closes by itself.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000));
+            }));
+        EXPECT_TRUE(messaggi().contains(QStringLiteral("Confermi il cambio esercizio?"))) << messaggi().toStdString();
+    }
+
     // The picture of a window at the size it opened with.
     static void immagine(QWidget* w, const QString& nome) {
         QDir().mkpath(QStringLiteral("finestre"));
@@ -90,16 +136,8 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
 
     // The depreciation run: the year typed where the window waits, Enter.
     ui.messages.clear();
-    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuCalcoloAmmortamenti"}},
-                                  "frmCespitiCalcoloAmm", [&](QWidget* w) {
-                                      immagine(w, QStringLiteral("frmCespitiCalcoloAmm"));
-                                      QStringList visti;
-                                      EXPECT_TRUE(TabFino(w, "cmbAnno", 20, &visti)) << visti.join(u' ').toStdString();
-                                      Tasto(Qt::Key_A, Qt::ControlModifier);
-                                      Scrivi(QStringLiteral("2025"));
-                                      Tasto(Qt::Key_Return);
-                                      Tasto(Qt::Key_Escape);
-                                  }));
+    calcolaAmmortamenti(QStringLiteral("2025"));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(vb::Format(letto(QStringLiteral("SELECT sum(r.[ImportoMovimentoFisc]) FROM [CespitiMovimentiRighe] r "
                                               "INNER JOIN [CespitiMovimentiTestate] t ON t.[NumeroMovimento] = "
                                               "r.[NumeroMovimento] WHERE t.[CausaleCespiti] = '11' AND "
@@ -110,21 +148,9 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
 
     // The posting: the proposal of 2025 loaded on opening, Alt+B, the causals'
     // window confirmed by its key: one registration of the fiscal 1,000.00.
-    QWidget* c = apriDalMenu({{"mnuMenu", "mnuAmmortamenti"}, {"popAmmortamenti", "mnuContabilizzaAmmortamenti"}});
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->objectName(), QStringLiteral("frmCespitiContabilizza"));
-    immagine(c, QStringLiteral("frmCespitiContabilizza"));
-    auto* proposta = c->findChild<FlexGrid*>(QStringLiteral("vsMovimenti"));
-    ASSERT_NE(proposta, nullptr);
-    EXPECT_EQ(proposta->Rows(), 2) << messaggi().toStdString();
     ui.messages.clear();
-    bool parametri = false;
-    Tasto(Qt::Key_B, Qt::AltModifier, NellaModale("frmCespitiContabilizzaParametri", [&](QWidget* p) {
-              parametri = true;
-              immagine(p, QStringLiteral("frmCespitiContabilizzaParametri"));
-              Tasto(Qt::Key_Return);
-          }));
-    EXPECT_TRUE(parametri) << "Alt+B showed no causals' window with the focus; focus " << NomeFuoco().toStdString();
+    QWidget* c = contabilizzaAmmortamenti();
+    ASSERT_NE(c, nullptr);
     EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025) << messaggi().toStdString();
     ASSERT_TRUE(chiudiConTasto(c)) << messaggi().toStdString();
 
@@ -169,16 +195,7 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
     // The year change: the references' proposals kept, Enter, the question
     // answered Yes by the scripted user: 2025 closed, 2026 opened.
     ui.messages.clear();
-    ASSERT_TRUE(apriModaleDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuCambioEsercizioContabile"}},
-                                  "frmCambioEsercizio", [&](QWidget* w) {
-                                      immagine(w, QStringLiteral("frmCambioEsercizio"));
-                                      QPointer<QWidget> finestra(w);
-                                      Tasto(Qt::Key_Return);
-                                      // Done, the window closes by itself.
-                                      EXPECT_TRUE(
-                                          QTest::qWaitFor([&] { return !finestra || !finestra->isVisible(); }, 3000));
-                                  }));
-    EXPECT_TRUE(messaggi().contains(QStringLiteral("Confermi il cambio esercizio?"))) << messaggi().toStdString();
+    cambiaEsercizio();
     // Dated on the new year's first day: the profit and loss closed into the loss
     // of the year, the balance sheet closed, then opened again.
     EXPECT_EQ(righeContabili(QStringLiteral("2026")),
@@ -187,6 +204,36 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiEdEsercizioChiuso) {
                         "D 1003003 1000,00", "A 9001003 1000,00", "A 0301001 1000,00", "D 9001003 1000,00"}))
         << messaggi().toStdString();
     EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025);
+}
+
+// The depreciation of 2025 calculated, the year closed by the year change (the one
+// before today's), then the depreciation posted: it goes into a closed year, and the
+// user is told so as the journal tells a registration of a closed year, after the
+// posting's report.
+TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiInUnEsercizioChiuso) {
+    avvia();
+    calcolaAmmortamenti(QStringLiteral("2025"));
+    if (HasFatalFailure()) return;
+    ui.messages.clear();
+    cambiaEsercizio();
+    if (HasFatalFailure()) return;
+    ui.messages.clear();
+    QWidget* c = contabilizzaAmmortamenti();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(righeContabili(QStringLiteral("2025")), kAmmortamento2025) << messaggi().toStdString();
+    ASSERT_GE(ui.messages.size(), 2u) << messaggi().toStdString();
+    EXPECT_TRUE(ui.message(ui.messages.size() - 2).prompt.startsWith(QStringLiteral("Operazione terminata con successo")))
+        << messaggi().toStdString();
+    // The open year as the year change wrote it.
+    const Variant apertura = letto(QStringLiteral("SELECT [DataAperturaBilancio] FROM [Progressivi Azienda Ravo]"));
+    ASSERT_TRUE(vb::IsDate(apertura)) << vb::AsText(apertura).toStdString();
+    EXPECT_EQ(ui.lastMessage().prompt,
+              QStringLiteral("La registrazione ha competenza 31/12/2025, in un esercizio già chiuso con il cambio "
+                             "esercizio (il nuovo esercizio è aperto dal %1): le scritture di chiusura e di "
+                             "apertura dell'esercizio vanno rifatte.")
+                  .arg(vb::DateValue(apertura).date().toString(QStringLiteral("dd/MM/yyyy"))))
+        << messaggi().toStdString();
+    ASSERT_TRUE(chiudiConTasto(c)) << messaggi().toStdString();
 }
 
 // The company's internal copy and its restore, keyed from the menu (Servizi >

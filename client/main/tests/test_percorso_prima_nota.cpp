@@ -7,6 +7,7 @@
 #include "PrimaNotaDaTastiera.h"
 #include "db/Recordset.h"
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -228,6 +229,42 @@ TEST_P(PrimaNotaDalMenu, OgniCampoApertoDallaCausaleRaggiuntoConTab) {
         Tasto(Qt::Key_L, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return FuocoIn(pn, "txtNumeroReg"); }, 3000))
             << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+    }
+}
+
+// Pulisci by its key (Ctrl+L) with a date typed by halves, in each date of the
+// registration: the question about the changes answered Yes, the window is back on
+// the registration number, empty, and no date was checked on the way.
+TEST_P(PrimaNotaDalMenu, PulisciConUnaDataAMeta) {
+    avvia();
+    QWidget* pn = apriPrimaNota();
+    ASSERT_NE(pn, nullptr);
+    // The date, reached forward from the document (typed first or not) or back from it.
+    struct Caso {
+        const char* campo;
+        bool documento, indietro;
+    };
+    for (const Caso c : {Caso{"txtDataDoc", false, false}, Caso{"txtCompetenzaIva", true, false},
+                         Caso{"txtDataReg", true, true}}) {
+        SCOPED_TRACE(c.campo);
+        ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("20032026"), QStringLiteral("01")));
+        if (c.documento) {
+            ASSERT_TRUE(pnt::Documento(pn, QStringLiteral("20032026"), QStringLiteral("1")));
+        }
+        for (int i = 0; c.indietro && i < 6 && !FuocoIn(pn, c.campo); ++i) Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        QStringList visti;
+        ASSERT_TRUE(TabFino(pn, c.campo, 40, &visti)) << visti.join(u' ').toStdString();
+        Tasto(Qt::Key_Home);
+        Scrivi(QStringLiteral("150"));
+        ui.messages.clear();
+        // "Vuoi pulire la videata senza salvare?", when asked, takes its default, Yes.
+        Tasto(Qt::Key_L, Qt::ControlModifier);
+        for (const auto& msg : ui.messages)
+            EXPECT_FALSE(msg.prompt.contains(QStringLiteral("Data errata"))) << msg.prompt.toStdString();
+        EXPECT_TRUE(FuocoIn(pn, "txtNumeroReg")) << NomeFuoco().toStdString() << "\n" << messaggi().toStdString();
+        auto* causale = pn->findChild<QLineEdit*>(QStringLiteral("txtCodCausale"));
+        ASSERT_NE(causale, nullptr);
+        EXPECT_TRUE(causale->text().isEmpty()) << causale->text().toStdString();
     }
 }
 
