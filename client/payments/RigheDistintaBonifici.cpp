@@ -25,7 +25,8 @@ const std::vector<Colonna>& Colonne() {
         {QStringLiteral("Des.Banca"), 1000, FlexGrid::flexAlignLeftCenter},
         {QStringLiteral("Des.Agenzia"), 1000, FlexGrid::flexAlignLeftCenter},
         {QStringLiteral("ABI/CAB"), 900, FlexGrid::flexAlignCenterCenter},
-        {QStringLiteral("C/C "), 450, FlexGrid::flexAlignCenterCenter},
+        // Wide enough for the twelve characters of an account an IBAN holds.
+        {QStringLiteral("C/C "), 1000, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("IBAN"), 2200, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Scadenza"), 800, FlexGrid::flexAlignCenterCenter},
         {QStringLiteral("Importo"), 900, FlexGrid::flexAlignRightCenter},
@@ -76,7 +77,7 @@ QStringList Celle(db::Recordset& T, clsBanche& banche) {
             testo(T, "Descrizione Banca"),
             testo(T, "Descrizione Agenzia"),
             abiCab,
-            testo(T, "Conto corrente"),
+            clsDistinteBonifici::ContoBeneficiario(testo(T, "Conto corrente"), iban),
             iban,
             scadenza.isNull() || scadenza.isEmpty() ? QString() : vb::Format(scadenza, QStringLiteral("dd/mm/yyyy")),
             mcr::FormattaImporto(importo.isNull() || importo.isEmpty() ? Variant(Currency()) : Variant(mcr::ConvertiInCurrency(importo))),

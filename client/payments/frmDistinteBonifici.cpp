@@ -713,8 +713,15 @@ bool frmDistinteBonifici::VerificaRigheDistinta() {
     }
     for (int r = 1; r < righe; ++r)
         if (vsScadenze->TextMatrix(r, 9).isEmpty())
+            // The row reads the due date's account, else the one its Italian IBAN holds:
+            // what to fill in, and where, for the row to read it at the next loading.
             return rifiuta(riga(r) + QStringLiteral(" manca l'indicazione del numero di conto del fornitore, impossibile "
-                                                    "proseguire."));
+                                                    "proseguire.") +
+                           QChar(13) +
+                           QStringLiteral("Fornitore %1 %2: indicare il \"Numero C/C\" della scadenza n. %3 o un IBAN "
+                                          "italiano, poi richiamare la distinta.")
+                               .arg(vsScadenze->TextMatrix(r, 2), vsScadenze->TextMatrix(r, 3),
+                                    vsScadenze->TextMatrix(r, 0)));
     for (int r = 1; r < righe; ++r)
         if (vsScadenze->TextMatrix(r, 10).isEmpty())
             return rifiuta(riga(r) + QStringLiteral(" manca l'IBAN del fornitore, impossibile proseguire."));

@@ -104,6 +104,10 @@ public:
     // Italian IBAN holds, taken when it is of the same bank (or the bank has no ABI);
     // otherwise what the tables give (the ABI alone, or nothing).
     static QString AbiCabBeneficiario(const QString& abiBanca, const QString& cabAgenzia, const QString& iban);
+    // The beneficiary's account number, as a list's row shows it and its file writes it:
+    // the due date's own; without one, the account an Italian IBAN holds (its last 12
+    // characters), so that the account the file names and its IBAN are one account.
+    static QString ContoBeneficiario(const QString& contoScadenza, const QString& iban);
 };
 
 } // namespace ravo

@@ -260,7 +260,9 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                          {"ABI ordinante", abiN, 5}, {"CAB ordinante", cabN, 5},
                          {"conto ordinante", contoT, 12}, {"ABI beneficiario", FormatN(Variant(abiCab.value(0)), 5), 5},
                          {"CAB beneficiario", FormatN(Variant(abiCab.value(1)), 5), 5},
-                         {"conto beneficiario", contoCorrente(valore(cConto)), 12},
+                         {"conto beneficiario",
+                          contoCorrente(Variant(clsDistinteBonifici::ContoBeneficiario(campo(cConto), ibanF + bbanF))),
+                          12},
                          {"filler", {}, 5}, {"", QStringLiteral("3"), 1},
                          {"codice fiscale fornitore", cfFornitore, 16},
                          {"", QStringLiteral("1"), 1}, {"filler", {}, 5}, {"divisa", QStringLiteral("E"), 1}}))

@@ -163,7 +163,8 @@ TEST_P(EmissioneDistinte, ControlliDelleRigheInOrdine) {
         {"conto",
          [](QStringList& r1, QStringList&) { r1[9].clear(); },
          QStringLiteral("Attenzione per la riga n. 1 manca l'indicazione del numero di conto del fornitore, impossibile "
-                        "proseguire.")},
+                        "proseguire.\rFornitore 000200 Fornitore 000200: indicare il \"Numero C/C\" della scadenza n. 10 "
+                        "o un IBAN italiano, poi richiamare la distinta.")},
         {"IBAN",
          [](QStringList&, QStringList& r2) { r2[10].clear(); },
          QStringLiteral("Attenzione per la riga n. 2 manca l'IBAN del fornitore, impossibile proseguire.")},
@@ -192,6 +193,49 @@ TEST_P(EmissioneDistinte, ControlliDelleRigheInOrdine) {
     f->EmettiFlusso();
     EXPECT_EQ(ultimo(), QStringLiteral("Inserire almeno un effetto da presentare."));
     EXPECT_EQ(flussi, 0);
+}
+
+// A due date without its account number (its supplier has an IBAN but no "Numero C/C"):
+// the list's row reads the account the Italian IBAN it pays to holds, the due date's or
+// else the supplier's, at every loading, so the check passes; with no Italian IBAN
+// either the row is refused, naming the supplier, the field and the loading again.
+TEST_P(EmissioneDistinte, ContoDelBeneficiarioDallIban) {
+    struct Caso {
+        const char* nome;
+        const char* scadenza;   // what the due date keeps besides no account
+        const char* fornitore;  // the supplier's IBAN head and BBAN
+        QString conto, iban;    // the row's account and IBAN as loaded
+        bool passa;
+    } casi[] = {
+        {"IBAN della scadenza", "[IBAN] = 'IT60', [BBAN] = 'X0542811101000000123456'",
+         "[IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854'", QStringLiteral("000000123456"),
+         QStringLiteral("IT60X0542811101000000123456"), true},
+        {"IBAN del fornitore", "[IBAN] = NULL, [BBAN] = NULL", "[IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854'",
+         QStringLiteral("000400162854"), QStringLiteral("IT02L0300203280000400162854"), true},
+        {"IBAN estero", "[IBAN] = 'DE89', [BBAN] = '370400440532013000'", "[IBAN] = NULL, [BBAN] = NULL", QString(),
+         QStringLiteral("DE89370400440532013000"), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("UPDATE [Scadenziario] SET [Conto corrente] = NULL, %1 WHERE [Numero Progressivo] = 11")
+                   .arg(QLatin1String(c.scadenza)));
+        esegui(QStringLiteral("UPDATE [Anagrafica Fornitori] SET %1 WHERE [Codice Cliente] = '000300'")
+                   .arg(QLatin1String(c.fornitore)));
+        ui.messages.clear();
+        apri();
+        ASSERT_EQ(f->vsScadenze->Rows(), 3);
+        EXPECT_EQ(f->vsScadenze->TextMatrix(2, 9), c.conto);
+        EXPECT_EQ(f->vsScadenze->TextMatrix(2, 10), c.iban);
+        EXPECT_EQ(f->VerificaRigheDistinta(), c.passa) << ultimo().toStdString();
+        if (!c.passa) {
+            EXPECT_EQ(ultimo(), QStringLiteral("Attenzione per la riga n. 2 manca l'indicazione del numero di conto del "
+                                               "fornitore, impossibile proseguire.\rFornitore 000300 Fornitore 000300: "
+                                               "indicare il \"Numero C/C\" della scadenza n. 11 o un IBAN italiano, poi "
+                                               "richiamare la distinta."));
+        }
+        f->DatiModificati = false;
+        f.reset();
+    }
 }
 
 TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {

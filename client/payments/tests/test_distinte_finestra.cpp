@@ -215,7 +215,9 @@ TEST_P(FinestraDistinte, AperturaEPropostaNumero) {
 
 // The bank tables lack the branch's CAB: an Italian IBAN of the same bank gives
 // ABI and CAB; one of another bank leaves the ABI alone (the issue then stops). A
-// due date without an IBAN shows its supplier's, and takes ABI and CAB from it.
+// due date without an IBAN shows its supplier's, and takes ABI and CAB from it. A
+// due date without its account number shows the one the Italian IBAN it is paid to
+// holds (none from a foreign one).
 TEST_P(FinestraDistinte, AbiECabDaUnIbanItaliano) {
     struct Caso {
         const char* iban;
@@ -223,15 +225,17 @@ TEST_P(FinestraDistinte, AbiECabDaUnIbanItaliano) {
         const char* ibanFornitore;   // head and BBAN of supplier 000100, "" for none
         const char* atteso;
         const char* ibanVisto;
+        const char* contoVisto;
     };
     const Caso casi[] = {
-        {"IT60", "X0300203280000400162854", "", "03002/03280", "IT60X0300203280000400162854"},
-        {"IT 60", "X 03002 03280 000400162854", "", "03002/03280", "IT 60X 03002 03280 000400162854"},
-        {"IT60", "X0542811101000000123456", "", "03002", "IT60X0542811101000000123456"},
-        {"DE89", "370400440532013000", "", "03002", "DE89370400440532013000"},
-        {"", "", "IT02|L0300203280000400162854", "03002/03280", "IT02L0300203280000400162854"},
-        {"IT60", "X0542811101000000123456", "IT02|L0300203280000400162854", "03002", "IT60X0542811101000000123456"},
-        {"", "", "", "03002", ""},
+        {"IT60", "X0300203280000400162854", "", "03002/03280", "IT60X0300203280000400162854", "000400162854"},
+        {"IT 60", "X 03002 03280 000400162854", "", "03002/03280", "IT 60X 03002 03280 000400162854", "000400162854"},
+        {"IT60", "X0542811101000000123456", "", "03002", "IT60X0542811101000000123456", "000000123456"},
+        {"DE89", "370400440532013000", "", "03002", "DE89370400440532013000", ""},
+        {"", "", "IT02|L0300203280000400162854", "03002/03280", "IT02L0300203280000400162854", "000400162854"},
+        {"IT60", "X0542811101000000123456", "IT02|L0300203280000400162854", "03002", "IT60X0542811101000000123456",
+         "000000123456"},
+        {"", "", "", "03002", "", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.bban) + " / " + c.ibanFornitore);
@@ -248,15 +252,17 @@ TEST_P(FinestraDistinte, AbiECabDaUnIbanItaliano) {
         carica(f);
         testata(f);
         f->txtMaxBonifici->SetText(QStringLiteral("-1000"));
-        QString visto, ibanVisto;
+        QString visto, ibanVisto, contoVisto;
         mano = [&](frmDistinteBonificiSelezione& s) {
             visto = s.vsScadenze->TextMatrix(2, 9);
+            contoVisto = s.vsScadenze->TextMatrix(2, 10);
             ibanVisto = s.vsScadenze->TextMatrix(2, 11);
             s.DeselezionaTutto();
         };
         f->cmdInsButton->click();
         EXPECT_EQ(visto, QString::fromLatin1(c.atteso));
         EXPECT_EQ(ibanVisto, QString::fromLatin1(c.ibanVisto));
+        EXPECT_EQ(contoVisto, QString::fromLatin1(c.contoVisto));
         f->DatiModificati = false;
         f->close();
     }
@@ -634,7 +640,8 @@ TEST_P(FinestraDistinte, RicaricataRileggeLeRighe) {
     CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuNuovo"));
     CliccaStrumento(f, f->acbControlli, QStringLiteral("mnuSuccessivo"));
     ASSERT_EQ(f->txtNumeroDistinta->text(), QStringLiteral("1"));
-    EXPECT_EQ(Colonna(f->vsScadenze, 9), (QStringList{"", ""}));
+    // Without an account of their own: the one their IBAN holds.
+    EXPECT_EQ(Colonna(f->vsScadenze, 9), QStringList(2, QStringLiteral("000000123456")));
     const auto conto = [&](const char* c) {
         esegui(QStringLiteral("UPDATE [Scadenziario] SET [Conto corrente] = ? WHERE [Numero Progressivo] IN (10, 12)"),
                {Variant(QString::fromLatin1(c))});

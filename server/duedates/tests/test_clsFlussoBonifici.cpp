@@ -178,25 +178,31 @@ TEST_P(FlussoCbi, RiferimentoTagliatoConAvviso) {
         << flusso.Avvisi.join('\n').toStdString();
 }
 
-// The beneficiary's ABI and CAB (record 10) and IBAN (record 17) as the list's row
-// showed them: the bank tables', else an Italian IBAN's of the same bank; the due
-// date's IBAN, else the supplier's.
+// The beneficiary's ABI, CAB and account (record 10) and IBAN (record 17) as the
+// list's row showed them: the bank tables', else an Italian IBAN's of the same bank;
+// the due date's IBAN, else the supplier's; the due date's account, else the one the
+// Italian IBAN it is paid to holds, so the two records name one account.
 TEST_P(FlussoCbi, BeneficiarioComeNellaRigaDellaLista) {
     struct Caso {
         const char* nome;
-        const char *agenzia, *iban, *bban, *ibanFornitore, *bbanFornitore;
-        const char *abiCab, *iban17;
+        const char *agenzia, *iban, *bban, *ibanFornitore, *bbanFornitore, *conto;
+        const char *abiCab, *iban17, *conto10;
     };
     const Caso casi[] = {
-        {"tabelle complete", "Y1", "IT60", "X0542811101000000123456", "", "", "0503411101", "IT60X0542811101000000123456"},
-        {"filiale senza CAB, IBAN della stessa banca", "Y9", "IT60", "X0503403280000000123456", "", "",
-         "0503403280", "IT60X0503403280000000123456"},
-        {"filiale senza CAB, IBAN di un'altra banca", "Y9", "IT60", "X0542811101000000123456", "", "",
-         "0503400000", "IT60X0542811101000000123456"},
-        {"scadenza senza IBAN: quello del fornitore", "Y9", "", "", "IT02", "L0503403280000400162854",
-         "0503403280", "IT02L0503403280000400162854"},
+        {"tabelle complete", "Y1", "IT60", "X0542811101000000123456", "", "", "12 3456", "0503411101",
+         "IT60X0542811101000000123456", "000000123456"},
+        {"filiale senza CAB, IBAN della stessa banca", "Y9", "IT60", "X0503403280000000123456", "", "", "12 3456",
+         "0503403280", "IT60X0503403280000000123456", "000000123456"},
+        {"filiale senza CAB, IBAN di un'altra banca", "Y9", "IT60", "X0542811101000000123456", "", "", "12 3456",
+         "0503400000", "IT60X0542811101000000123456", "000000123456"},
+        {"scadenza senza IBAN: quello del fornitore", "Y9", "", "", "IT02", "L0503403280000400162854", "12 3456",
+         "0503403280", "IT02L0503403280000400162854", "000000123456"},
         {"scadenza con il suo IBAN, fornitore con un altro", "Y1", "IT60", "X0542811101000000123456", "IT02",
-         "L0503403280000400162854", "0503411101", "IT60X0542811101000000123456"},
+         "L0503403280000400162854", "12 3456", "0503411101", "IT60X0542811101000000123456", "000000123456"},
+        {"scadenza senza conto: quello del suo IBAN", "Y1", "IT60", "X0542811101000000654321", "IT02",
+         "L0503403280000400162854", "", "0503411101", "IT60X0542811101000000654321", "000000654321"},
+        {"scadenza senza conto né IBAN: quello dell'IBAN del fornitore", "Y9", "", "", "IT02", "L0503403280000400162854",
+         "", "0503403280", "IT02L0503403280000400162854", "000400162854"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -205,14 +211,16 @@ TEST_P(FlussoCbi, BeneficiarioComeNellaRigaDellaLista) {
         cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = ?, [BBAN] = ? WHERE [Codice Cliente] = '000200'",
                     {Variant(QString::fromLatin1(c.ibanFornitore)), Variant(QString::fromLatin1(c.bbanFornitore))});
         scadenza(77, "-100", 1);
-        cn->Execute("UPDATE [Scadenziario] SET [Codice Agenzia] = ?, [IBAN] = ?, [BBAN] = ? WHERE [Numero Progressivo] = 77",
+        cn->Execute("UPDATE [Scadenziario] SET [Codice Agenzia] = ?, [IBAN] = ?, [BBAN] = ?, [Conto corrente] = ? "
+                    "WHERE [Numero Progressivo] = 77",
                     {Variant(QString::fromLatin1(c.agenzia)), Variant(QString::fromLatin1(c.iban)),
-                     Variant(QString::fromLatin1(c.bban))});
+                     Variant(QString::fromLatin1(c.bban)), Variant(QString::fromUtf8(c.conto))});
         ASSERT_TRUE(flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("DIST")))
             << flusso.Errore.toStdString();
         const QList<QByteArray> r = righe();
         ASSERT_GE(r.size(), 3);
         EXPECT_EQ(r[1].mid(69, 10), QByteArray(c.abiCab));
+        EXPECT_EQ(r[1].mid(79, 12), QByteArray(c.conto10));
         EXPECT_EQ(r[2].mid(10, 27), QByteArray(c.iban17));
     }
 }
