@@ -230,10 +230,14 @@ QList<cZip::Voce> cZip::fileCorrispondenti(const QString& archivio) const
         const QFileInfo fi(abs);
         const QString modello = fi.fileName();
         const QString cartella = fi.absolutePath();
+        // A file that exists under the very name is that file, whatever characters
+        // its name holds: a PDF named "a*b.pdf" is not a pattern for its neighbours.
+        if (fi.isFile()) {
+            aggiungi(abs);
+            continue;
+        }
         if (!jolly(modello)) {
-            if (fi.isFile()) {
-                aggiungi(abs);
-            } else if (fi.isDir() && m_recurse) {
+            if (fi.isDir() && m_recurse) {
                 QDirIterator it(abs, filtri, QDirIterator::Subdirectories);
                 QStringList trovati;
                 while (it.hasNext())

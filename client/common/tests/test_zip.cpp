@@ -472,3 +472,27 @@ TEST_F(ZipTest, TheOpenCompanysDatabaseAsTheArchiveKeepsItsLock)
     EXPECT_TRUE(ravo::test::LockDelProcesso(azienda));
     cn->Close();
 }
+
+// A file named with pattern characters is zipped alone: its neighbours that the
+// name would match as a pattern stay out of the archive (the mail's compression
+// zips the PDF the user named, whatever its name).
+TEST_F(ZipTest, AFileNamedLikeAPatternIsOnlyItself)
+{
+    for (const QString nome : {QStringLiteral("Fattura*.pdf"), QStringLiteral("Fattura?.pdf")}) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString cartella = QStringLiteral("jolly-%1").arg(qHash(nome));
+        const QString f = scrivi(cartella + QLatin1Char('/') + nome, "proprio");
+        scrivi(cartella + QStringLiteral("/Fattura1.pdf"), "altro");
+        scrivi(cartella + QStringLiteral("/FatturaX.pdf"), "altro");
+        cZip z;
+        z.setZipFile(home() + QLatin1Char('/') + cartella + QStringLiteral(".zip"));
+        z.setStoreFolderNames(false);
+        z.AddFileSpec(f);
+        z.Zip();
+        ASSERT_TRUE(z.Success());
+        const auto c = contenuto(home() + QLatin1Char('/') + cartella + QStringLiteral(".zip"));
+        ASSERT_EQ(c.size(), 1u);
+        EXPECT_EQ(c.begin()->first, nome);
+        EXPECT_EQ(c.begin()->second, QByteArray("proprio"));
+    }
+}
