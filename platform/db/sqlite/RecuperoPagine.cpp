@@ -394,25 +394,17 @@ struct Indice {
     quint32 radice = 0;               // its root page
     sqlite3_stmt* scorri = nullptr;   // its entries in the order of the row ids
     sqlite3_stmt* cerca = nullptr;    // one entry by its row id
-    sqlite3_stmt* discorde = nullptr; // notes an entry no row read matches
     bool finito = false;
     qint64 id = 0, ordine = 0;
     quint64 impronta = 0;
     // Whether the index names the row with these values (the walk's row ids only grow);
     // the entries passed over match no row.
     bool Conosce(qint64 rowid, quint64 imp) {
-        while (!finito && id < rowid) Discorde();
+        while (!finito && id < rowid) Avanza();
         if (finito || id != rowid) return false;
-        if (impronta == imp) {
-            Avanza();
-            return true;
-        }
-        Discorde();
-        return false;
-    }
-    // The entries after the walk's last row.
-    void Finisci() {
-        while (!finito) Discorde();
+        const bool stessa = impronta == imp;
+        Avanza();
+        return stessa;
     }
     bool ConosceDove(qint64 rowid, quint64 imp) {
         sqlite3_reset(cerca);
@@ -428,14 +420,6 @@ struct Indice {
             finito = true;
             sqlite3_reset(scorri);
         }
-    }
-    void Discorde() {
-        sqlite3_reset(discorde);
-        sqlite3_bind_int64(discorde, 1, id);
-        sqlite3_bind_int64(discorde, 2, ordine);
-        sqlite3_step(discorde);
-        sqlite3_reset(discorde);
-        Avanza();
     }
 };
 
@@ -460,9 +444,7 @@ public:
         for (Indice& i : m_indici) {
             sqlite3_finalize(i.scorri);
             sqlite3_finalize(i.cerca);
-            sqlite3_finalize(i.discorde);
             Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella)));
-            Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_discordi"))));
         }
         sqlite3_finalize(m_aParte);
         sqlite3_finalize(m_dubbia);
@@ -605,14 +587,10 @@ public:
                 m_esito.indiciRicostruiti << nome;
                 continue;
             }
-            Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER, ordine INTEGER)")
-                       .arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
             indice.scorri = Prepara(
                 QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
             indice.cerca =
                 Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
-            indice.discorde = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?)")
-                                          .arg(Citato(indice.tabella + QStringLiteral("_discordi"))));
             indice.Avanza();
             m_indici.push_back(std::move(indice));
         }
@@ -762,7 +740,6 @@ public:
     void Giudica() {
         for (size_t k = 0; k < m_indici.size(); ++k) {
             Indice& indice = m_indici[k];
-            indice.Finisci();
             if (!m_file.dubbi.contains(indice.radice)) continue;
             sqlite3_stmt* st =
                 Prepara(QStringLiteral("SELECT 1 FROM temp.%1 WHERE maschera & ? != 0 LIMIT 1").arg(Citato(Dubbie())));
