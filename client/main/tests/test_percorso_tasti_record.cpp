@@ -252,6 +252,43 @@ public:
         }
     }
 
+    // The moves from a text box the user emptied: Ctrl+U asks whether to keep the
+    // change (No here) and shows the next record, Ctrl+P the first one again as it
+    // is stored; the key never goes to the field.
+    void vuotato(QWidget* w, QLineEdit* chiave, const std::vector<std::pair<QString, QPointer<QWidget>>>& campi,
+                 const QString& primo) {
+        const auto testo = std::find_if(campi.begin(), campi.end(), [&](const auto& c) {
+            return c.first == QLatin1String("testo") && c.second != chiave;
+        });
+        if (testo == campi.end()) return;
+        SCOPED_TRACE("text box emptied");
+        ASSERT_TRUE(TabA(w, testo->second)) << NomeFuoco().toStdString();
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(campo, nullptr);
+        const QString stampato = campo->text();
+        Tasto(Qt::Key_End);
+        Tasto(Qt::Key_Home, Qt::ShiftModifier);
+        Tasto(Qt::Key_Delete);
+        ASSERT_TRUE(campo->text().isEmpty()) << campo->text().toStdString();
+        QStringList aperte;
+        for (const Qt::Key k : {Qt::Key_U, Qt::Key_P}) {
+            ui.messages.clear();
+            if (k == Qt::Key_U) ui.answer(vbNo);
+            SpiaTasti spia(w, QKeyCombination(Qt::ControlModifier, k));
+            tastoControllo(k, aperte);
+            EXPECT_TRUE(spia.presoDa.isEmpty()) << "the key went to " << spia.presoDa.toStdString();
+            if (k == Qt::Key_U) {
+                EXPECT_NE(chiave->text().toStdString(), primo.toStdString()) << "the next record was not shown";
+                EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(),
+                                        [](const auto& x) { return (x.style & 7) != vbOKOnly; }))
+                    << "the change was not asked about; " << messaggi().toStdString();
+            } else {
+                EXPECT_EQ(chiave->text().toStdString(), primo.toStdString()) << "the first record was not shown";
+                EXPECT_EQ(campo->text().toStdString(), stampato.toStdString()) << "the emptied text was stored";
+            }
+        }
+    }
+
     // Every key of one record window from one field of each kind it has.
     void provaFinestra(const FinestraRecord& fr, QStringList& provate) {
         ui.messages.clear();
@@ -291,6 +328,8 @@ public:
             }
         }
         ASSERT_FALSE(campi.empty());
+        vuotato(w, chiave, campi, primo);
+        if (HasFatalFailure()) return;
         const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(fa->acbControlli);
         bool chiusa = false;
         QString testoDelPrimo; // the field on the first record, before Successivo
