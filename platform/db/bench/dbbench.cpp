@@ -10,12 +10,13 @@
 // text into QString, the least a Qt program does with it. SQLite always; PostgreSQL
 // when RAVO_TEST_PG holds libpq parameters (a database is created and dropped).
 // "dbbench sqlite" or "dbbench postgresql" runs one kind only.
-// "dbbench opening [--mb N,N,...] [--dir D] [--cold]": the check of a company file at
-// its opening, by file size (default 170 and 1,000 MB, made once in D, default the
+// "dbbench opening [--mb N,N,...] [--dir D] [--cold] [--rounds N]": the check of a company
+// file at its opening, by file size (default 170 and 1,000 MB, made once in D, default the
 // temporary folder): after a clean close, after a crash (a session killed after a
-// write), and the engine's quick check alone, as every opening ran it before; warm
-// (the file read once before) and, with --cold as root, with the system's caches
-// dropped before each run. "--file F" (repeatable): the check of an existing file,
+// write) beside the engine's quick check alone, as every opening ran it before, in turns
+// (N rounds, default 5: medians, the median ratio and its range), with the time of each
+// phase of the check; warm (the file read once before) and, with --cold as root, with the
+// system's caches dropped before each run. "--file F" (repeatable): the check of an existing file,
 // after a clean close only (a company of many tables and indexes).
 // "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
 // about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
@@ -39,6 +40,7 @@
 #include "db/sqlite/SqliteFile.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/RegistroLog.h"
+#include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -53,6 +55,7 @@
 #include <QProcess>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ravo;
@@ -538,10 +541,62 @@ void crash(const QString& path) {
     ::_exit(0);
 }
 
+// The phases of the opening's check as its status texts name them ("...: lettura 12%"),
+// each with the time from its first text to the next phase's (or the end's).
+class FasiControllo : public UserInterface {
+public:
+    FasiControllo() { setUserInterface(this); }
+    ~FasiControllo() override { setUserInterface(nullptr); }
+    FasiControllo(const FasiControllo&) = delete;
+    FasiControllo& operator=(const FasiControllo&) = delete;
+    MsgBoxResult MsgBox(const QString&, int style, const QString&) override { return DefaultButtonOf(style); }
+    void Beep() override {}
+    void SetHourglass(bool) override {}
+    std::optional<QString> InputBox(const QString&, const QString&, const QString& d) override { return d; }
+    PasswordPromptAnswer PasswordPrompt(const QString&, const QString&, const QString&) override { return {}; }
+    void SetStatusText(const QString& text) override {
+        const auto ora = std::chrono::steady_clock::now();
+        if (!m_attiva) return;
+        // "Controllo completo dell'archivio X (motivo): verifica delle pagine 12%" -> "verifica delle pagine"
+        QString fase = text.mid(text.lastIndexOf(QStringLiteral(": ")) + 2);
+        while (!fase.isEmpty() && (fase.back().isDigit() || fase.back() == u'%' || fase.back() == u' ')) fase.chop(1);
+        if (text.isEmpty()) fase.clear();
+        if (!m_fasi.empty() && m_fasi.back().first == fase) return;
+        chiudi(ora);
+        m_fasi.emplace_back(fase, 0.0);
+        m_da = ora;
+    }
+    // Starts a run: what it said before is forgotten.
+    void inizia() {
+        m_fasi.clear();
+        m_attiva = true;
+        m_da = std::chrono::steady_clock::now();
+        m_fasi.emplace_back(QStringLiteral("prima del controllo"), 0.0);
+    }
+    // The phases of the last run, each with its time.
+    std::vector<std::pair<QString, double>> fine() {
+        chiudi(std::chrono::steady_clock::now());
+        m_attiva = false;
+        std::vector<std::pair<QString, double>> fasi;
+        for (const auto& f : m_fasi)
+            if (!f.first.isEmpty()) fasi.push_back(f);
+        return fasi;
+    }
+
+private:
+    void chiudi(std::chrono::steady_clock::time_point ora) {
+        if (!m_fasi.empty()) m_fasi.back().second += std::chrono::duration<double>(ora - m_da).count();
+    }
+    std::vector<std::pair<QString, double>> m_fasi;
+    std::chrono::steady_clock::time_point m_da;
+    bool m_attiva = false;
+};
+
 void runOpening(const QStringList& args) {
     QList<int> sizes{170, 1000};
     QString dir = QDir::tempPath();
     bool cold = false;
+    int rounds = 5;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--mb") && i + 1 < args.size()) {
@@ -551,6 +606,8 @@ void runOpening(const QStringList& args) {
             dir = args[++i];
         } else if (args[i] == QLatin1String("--cold")) {
             cold = true;
+        } else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
+            rounds = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--file") && i + 1 < args.size()) {
             files << args[++i];
         }
@@ -601,14 +658,70 @@ void runOpening(const QStringList& args) {
             return f;
         };
         const Figure clean = measure([] {}, [&] { check(path); });
-        const Figure crashed = measure([&] { crash(path); }, [&] { check(path); });
-        const Figure quick = measure([] {}, [&] { bare(path); });
-        const auto text = [&](const Figure& f) {
-            return cold ? QStringLiteral("warm %1 s, cold %2 s").arg(f.warm, 0, 'f', 3).arg(f.cold, 0, 'f', 3)
-                        : QStringLiteral("warm %1 s").arg(f.warm, 0, 'f', 3);
+        // After a crash and the quick check alone taken in turns, the medians of each and
+        // of their ratios, with each phase of the check's median.
+        struct Giro {
+            double crash = 0, quick = 0, cpuCrash = 0, cpuQuick = 0;
+            std::vector<std::pair<QString, double>> fasi;
         };
-        std::printf("%-10s opening %7.0f MB  clean close: %s | after a crash: %s | quick_check alone: %s\n", "SQLite", mbOnDisk,
-                    text(clean).toUtf8().constData(), text(crashed).toUtf8().constData(), text(quick).toUtf8().constData());
+        // The processor time of this process (user and system): on a busy machine it moves
+        // less than the time on the clock.
+        const auto cpu = [] {
+            struct rusage u {};
+            ::getrusage(RUSAGE_SELF, &u);
+            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
+        FasiControllo fasi;
+        const auto giro = [&](bool freddo) {
+            Giro g;
+            crash(path);
+            if (freddo) dropCaches();
+            fasi.inizia();
+            double c0 = cpu();
+            g.crash = seconds([&] { check(path); });
+            g.cpuCrash = cpu() - c0;
+            g.fasi = fasi.fine();
+            if (freddo) dropCaches();
+            c0 = cpu();
+            g.quick = seconds([&] { bare(path); });
+            g.cpuQuick = cpu() - c0;
+            return g;
+        };
+        const auto riporta = [&](const char* come, const std::vector<Giro>& giri) {
+            std::vector<double> c, q, r, rc;
+            std::vector<std::pair<QString, std::vector<double>>> perFase;
+            for (const Giro& g : giri) {
+                c.push_back(g.crash);
+                q.push_back(g.quick);
+                r.push_back(g.crash / g.quick);
+                rc.push_back(g.cpuCrash / std::max(1e-6, g.cpuQuick));
+                for (const auto& [nome, t] : g.fasi) {
+                    auto it = std::find_if(perFase.begin(), perFase.end(), [&](const auto& f) { return f.first == nome; });
+                    if (it == perFase.end()) it = perFase.insert(perFase.end(), {nome, {}});
+                    it->second.push_back(t);
+                }
+            }
+            QStringList testo;
+            for (const auto& [nome, tempi] : perFase) testo << QStringLiteral("%1 %2 s").arg(nome).arg(median(tempi), 0, 'f', 3);
+            std::printf("%-10s   %s, after a crash %.3f s, quick_check alone %.3f s, ratio %.2f (%.2f-%.2f, %zu rounds), "
+                        "processor time ratio %.2f\n",
+                        "", come, median(c), median(q), median(r), *std::min_element(r.begin(), r.end()),
+                        *std::max_element(r.begin(), r.end()), giri.size(), median(rc));
+            std::printf("%-10s     the check's phases: %s\n", "", testo.join(QStringLiteral(", ")).toUtf8().constData());
+        };
+        std::printf("%-10s opening %7.0f MB  clean close: %s\n", "SQLite", mbOnDisk,
+                    (cold ? QStringLiteral("warm %1 s, cold %2 s").arg(clean.warm, 0, 'f', 3).arg(clean.cold, 0, 'f', 3)
+                          : QStringLiteral("warm %1 s").arg(clean.warm, 0, 'f', 3))
+                        .toUtf8()
+                        .constData());
+        giro(false);   // warms the caches
+        std::vector<Giro> caldi, freddi;
+        for (int r = 0; r < rounds; ++r) caldi.push_back(giro(false));
+        riporta("warm", caldi);
+        if (cold) {
+            for (int r = 0; r < std::max(1, rounds / 2); ++r) freddi.push_back(giro(true));
+            riporta("cold", freddi);
+        }
         std::fflush(stdout);
     }
 }

@@ -4,6 +4,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/sqlite/ImprontaValori.h"
+#include "db/sqlite/ConfrontoIndici.h"
+#include "db/sqlite/SchemaIndici.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/SqliteFile.h"
 #include "db/Values.h"
@@ -14,7 +16,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
+#include <algorithm>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,59 +97,13 @@ QString PrimaRiga(sqlite3* db, const QByteArray& sql) {
     return errore;
 }
 
-QByteArray Citato(const QString& nome) {
-    QString n = nome;
-    n.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return (QStringLiteral("\"") + n + QStringLiteral("\"")).toUtf8();
-}
-
-// The indexes a check can hold against their table: of table columns only (no
-// expression), whole (not partial), of a table with row ids; each with its table and
-// the names of its columns in the index's order.
-struct IndiceSemplice {
-    QString nome, tabella;
-    QStringList colonne;
-};
-
-std::vector<IndiceSemplice> IndiciSemplici(sqlite3* db) {
-    const auto testo = [](sqlite3_stmt* st, int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-    };
-    const auto righe = [db](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& riga) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) riga(st);
-        sqlite3_finalize(st);
-    };
-    std::vector<IndiceSemplice> indici;
-    QStringList tabelle;
-    righe("SELECT name FROM main.sqlite_master WHERE type = 'table' AND rootpage > 0 AND name NOT LIKE 'sqlite\\_%' "
-          "ESCAPE '\\' AND sql NOT LIKE '%WITHOUT ROWID%'",
-          [&](sqlite3_stmt* st) { tabelle << testo(st, 0); });
-    for (const QString& t : std::as_const(tabelle)) {
-        QStringList colonne;
-        righe("PRAGMA main.table_info(" + Citato(t) + ")", [&](sqlite3_stmt* st) { colonne << testo(st, 1); });
-        QStringList nomi;
-        righe("PRAGMA main.index_list(" + Citato(t) + ")", [&](sqlite3_stmt* st) {
-            if (sqlite3_column_int(st, 4) == 0) nomi << testo(st, 1);
-        });
-        for (const QString& i : std::as_const(nomi)) {
-            IndiceSemplice indice{i, t, {}};
-            bool semplice = true;
-            righe("PRAGMA main.index_info(" + Citato(i) + ")", [&](sqlite3_stmt* st) {
-                const int cid = sqlite3_column_int(st, 1);
-                if (cid < 0 || cid >= colonne.size()) semplice = false;
-                else indice.colonne << colonne[cid];
-            });
-            if (semplice && !indice.colonne.isEmpty()) indici.push_back(std::move(indice));
-        }
+// The columns of an index's entry, as a statement names them.
+QByteArray ColonneDi(const TabellaSchema& t, const IndiceSchema& i) {
+    QByteArray sql;
+    for (const int cid : i.voce) {
+        if (!sql.isEmpty()) sql += ", ";
+        sql += cid < 0 ? t.aliasRowid.toUtf8() : NomeCitato(t.NomeColonna(cid));
     }
-    return indici;
-}
-
-QByteArray ColonneDi(const IndiceSemplice& indice) {
-    QByteArray sql = "rowid";
-    for (const QString& c : indice.colonne) sql += ", " + Citato(c);
     return sql;
 }
 
@@ -171,52 +127,64 @@ private:
 };
 
 // The first entry of every index is a row of its table with the same values: an index's
-// root or first leaf written over by another index's page reads as sound otherwise.
-QString PrimaVoceEstranea(sqlite3* db) {
-    const UnaLettura lettura(db);
-    for (const IndiceSemplice& indice : IndiciSemplici(db)) {
-        const QByteArray colonne = ColonneDi(indice);
-        const QByteArray voce = "SELECT " + colonne + " FROM main." + Citato(indice.tabella) + " INDEXED BY " +
-                                Citato(indice.nome) + " LIMIT 1";
-        const QByteArray riga = "SELECT " + colonne + " FROM main." + Citato(indice.tabella) + " NOT INDEXED WHERE rowid = ?";
-        sqlite3_stmt* a = nullptr;
-        sqlite3_stmt* b = nullptr;
-        QString esito;
-        if (sqlite3_prepare_v2(db, voce.constData(), int(voce.size()), &a, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, riga.constData(), int(riga.size()), &b, nullptr) == SQLITE_OK) {
-            const int rc = sqlite3_step(a);
-            if (rc == SQLITE_ROW) {
-                sqlite3_bind_int64(b, 1, sqlite3_column_int64(a, 0));
-                ImprontaValori x, y;
-                for (int i = 0; i < sqlite3_column_count(a); ++i) x.Colonna(a, i);
-                const int rb = sqlite3_step(b);
-                if (rb == SQLITE_ROW)
-                    for (int i = 0; i < sqlite3_column_count(b); ++i) y.Colonna(b, i);
-                if (rb != SQLITE_ROW && rb != SQLITE_DONE)
-                    esito = indice.tabella + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
-                else if (rb == SQLITE_DONE || x.Valore() != y.Valore())
-                    esito = QStringLiteral("l'indice %1 non corrisponde alla tabella %2").arg(indice.nome, indice.tabella);
-            } else if (rc != SQLITE_DONE) {
-                esito = indice.nome + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+// root or first leaf written over by another index's page reads as sound otherwise. The
+// row found by its row id, or by its primary key in a table without row ids.
+QString PrimaVoceEstranea(sqlite3* db, const std::vector<TabellaSchema>& tabelle) {
+    for (const TabellaSchema& t : tabelle) {
+        for (const IndiceSchema& indice : t.indici) {
+            const QByteArray colonne = ColonneDi(t, indice);
+            const QByteArray tabella = " FROM main." + NomeCitato(t.nome);
+            const QByteArray voce = "SELECT " + colonne + tabella + " INDEXED BY " + NomeCitato(indice.nome) + " LIMIT 1";
+            // Where the entry holds the row's key.
+            std::vector<int> dove;
+            QByteArray riga = "SELECT " + colonne + tabella + t.PropriaLettura();
+            if (t.conRowid) {
+                riga += " WHERE " + t.aliasRowid.toUtf8() + " = ?";
+                dove.push_back(int(indice.voce.size()) - 1);
+            } else {
+                for (const int cid : t.chiave) {
+                    const auto it = std::find(indice.voce.begin(), indice.voce.end(), cid);
+                    if (it == indice.voce.end()) break;
+                    riga += (dove.empty() ? " WHERE " : " AND ") + NomeCitato(t.NomeColonna(cid)) + " = ?";
+                    dove.push_back(int(it - indice.voce.begin()));
+                }
+                if (dove.size() != t.chiave.size() || dove.empty()) continue;
             }
+            sqlite3_stmt* a = nullptr;
+            sqlite3_stmt* b = nullptr;
+            QString esito;
+            if (sqlite3_prepare_v2(db, voce.constData(), int(voce.size()), &a, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, riga.constData(), int(riga.size()), &b, nullptr) == SQLITE_OK) {
+                const int rc = sqlite3_step(a);
+                if (rc == SQLITE_ROW) {
+                    for (size_t k = 0; k < dove.size(); ++k) sqlite3_bind_value(b, int(k) + 1, sqlite3_column_value(a, dove[k]));
+                    ImprontaValori x, y;
+                    for (int i = 0; i < sqlite3_column_count(a); ++i) x.Colonna(a, i);
+                    const int rb = sqlite3_step(b);
+                    if (rb == SQLITE_ROW)
+                        for (int i = 0; i < sqlite3_column_count(b); ++i) y.Colonna(b, i);
+                    if (rb != SQLITE_ROW && rb != SQLITE_DONE)
+                        esito = t.nome + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+                    else if (rb == SQLITE_DONE || x.Valore() != y.Valore())
+                        esito = QStringLiteral("l'indice %1 non corrisponde alla tabella %2").arg(indice.nome, t.nome);
+                } else if (rc != SQLITE_DONE) {
+                    esito = indice.nome + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+                }
+            }
+            sqlite3_finalize(a);
+            sqlite3_finalize(b);
+            if (!esito.isEmpty()) return esito;
         }
-        sqlite3_finalize(a);
-        sqlite3_finalize(b);
-        if (!esito.isEmpty()) return esito;
     }
     return {};
 }
 
-// Every index holds the rows of its table, with their values: the engine's quick check
-// reads every page but never holds an index against its table, so a leaf of another
-// index written over one of an index reads as sound, and a read through it later fails.
-// One scan of each index and one of its table, each in the order of its own pages, an
-// order-free sum of the entries' imprints on each side: no row looked up, no memory
-// that grows with the file.
-QStringList IndiciDiscordi(sqlite3* db) {
-    const UnaLettura lettura(db);
-    // The rows of a statement: for each group of its columns (after the row id in the
-    // first), the sum of the imprints of the row id with those columns.
+// The indexes of the tables named held against them by a scan, where the pages could
+// not tell (ConfrontoIndici): one scan of each table and one of each of its indexes, each
+// in the order of its own pages, an order-free sum of the entries' imprints on each
+// side: no row looked up, no memory that grows with the file.
+QStringList IndiciDiscordi(sqlite3* db, const std::vector<TabellaSchema>& tabelle, const QStringList& quali) {
+    // The rows of a statement: for each group of its columns, the sum of their imprints.
     const auto somme = [db](const QByteArray& sql, const std::vector<std::vector<int>>& gruppi,
                             std::vector<quint64>& totali, qint64& quante) -> QString {
         sqlite3_stmt* st = nullptr;
@@ -227,7 +195,6 @@ QStringList IndiciDiscordi(sqlite3* db) {
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 for (size_t g = 0; g < gruppi.size(); ++g) {
                     ImprontaValori imp;
-                    imp.Colonna(st, 0);
                     for (int i : gruppi[g]) imp.Colonna(st, i);
                     totali[g] += imp.Valore();
                 }
@@ -238,70 +205,82 @@ QStringList IndiciDiscordi(sqlite3* db) {
         sqlite3_finalize(st);
         return errore;
     };
-    const std::vector<IndiceSemplice> indici = IndiciSemplici(db);
-    for (size_t primo = 0; primo < indici.size();) {
+    QStringList discordi;
+    for (const TabellaSchema& t : tabelle) {
+        if (!quali.contains(t.nome)) continue;
         // The indexes of one table, held against one scan of it.
-        size_t dopo = primo;
-        while (dopo < indici.size() && indici[dopo].tabella == indici[primo].tabella) ++dopo;
-        const QString& tabella = indici[primo].tabella;
-        QStringList colonne;
+        std::vector<int> colonne;
         std::vector<std::vector<int>> gruppi;
-        for (size_t k = primo; k < dopo; ++k) {
+        for (const IndiceSchema& i : t.indici) {
             std::vector<int> g;
-            for (const QString& c : indici[k].colonne) {
-                if (!colonne.contains(c)) colonne << c;
-                g.push_back(int(colonne.indexOf(c)) + 1);
+            for (const int cid : i.voce) {
+                auto it = std::find(colonne.begin(), colonne.end(), cid);
+                if (it == colonne.end()) it = colonne.insert(colonne.end(), cid);
+                g.push_back(int(it - colonne.begin()));
             }
             gruppi.push_back(std::move(g));
         }
-        QByteArray elenco = "rowid";
-        for (const QString& c : std::as_const(colonne)) elenco += ", " + Citato(c);
+        QByteArray elenco;
+        for (const int cid : colonne) {
+            if (!elenco.isEmpty()) elenco += ", ";
+            elenco += cid < 0 ? t.aliasRowid.toUtf8() : NomeCitato(t.NomeColonna(cid));
+        }
         std::vector<quint64> daTabella;
         qint64 righe = 0;
-        if (const QString e = somme("SELECT " + elenco + " FROM main." + Citato(tabella) + " NOT INDEXED", gruppi,
+        if (const QString e = somme("SELECT " + elenco + " FROM main." + NomeCitato(t.nome) + t.PropriaLettura(), gruppi,
                                     daTabella, righe);
             !e.isEmpty())
-            return {tabella + QStringLiteral(": ") + e};
-        for (size_t k = primo; k < dopo; ++k) {
-            std::vector<int> tutte(indici[k].colonne.size());
-            for (size_t i = 0; i < tutte.size(); ++i) tutte[i] = int(i) + 1;
+            return {t.nome + QStringLiteral(": ") + e};
+        for (size_t k = 0; k < t.indici.size(); ++k) {
+            const IndiceSchema& i = t.indici[k];
+            std::vector<int> tutte(i.voce.size());
+            for (size_t c = 0; c < tutte.size(); ++c) tutte[c] = int(c);
             std::vector<quint64> daIndice;
             qint64 voci = 0;
-            const QString e = somme("SELECT " + ColonneDi(indici[k]) + " FROM main." + Citato(tabella) + " INDEXED BY " +
-                                        Citato(indici[k].nome),
+            const QString e = somme("SELECT " + ColonneDi(t, i) + " FROM main." + NomeCitato(t.nome) + " INDEXED BY " +
+                                        NomeCitato(i.nome),
                                     {tutte}, daIndice, voci);
             if (e.startsWith(QLatin1String("no query solution"))) continue;
-            if (!e.isEmpty()) return {indici[k].nome + QStringLiteral(": ") + e};
-            if (voci != righe || daIndice[0] != daTabella[k - primo])
-                return {QStringLiteral("l'indice %1 non corrisponde alla tabella %2 (%3 voci, %4 righe)")
-                            .arg(indici[k].nome, tabella)
-                            .arg(voci)
-                            .arg(righe)};
+            if (!e.isEmpty()) return {i.nome + QStringLiteral(": ") + e};
+            if ((voci != righe || daIndice[0] != daTabella[k]) && discordi.size() < 5)
+                discordi << QStringLiteral("l'indice %1 non corrisponde alla tabella %2 (%3 voci, %4 righe)")
+                                .arg(i.nome, t.nome)
+                                .arg(voci)
+                                .arg(righe);
         }
-        primo = dopo;
     }
-    return {};
+    return discordi;
 }
 
 constexpr int kPassiAvanzamento = 20000;        // engine steps between two looks at the clock
 constexpr qint64 kIntervalloAvanzamentoMs = 100;
 
-int PaginaDi(Connection& cn) {
-    const QByteArray h = SqliteFileBytes(cn, 0, 100);
+int PaginaDi(const QByteArray& h) {
     if (h.size() < 18) return 4096;
     const int p = (static_cast<unsigned char>(h[16]) << 8) | static_cast<unsigned char>(h[17]);
     return p == 1 ? 65536 : (p >= 512 ? p : 4096);
 }
 
-// The full check's second phase: its pages read from the file, and what the status text shows.
+// A phase of the full check that reads pages through the engine, and what the status
+// text shows of it: the pages read against those the phase will read.
 struct Avanzamento {
-    sqlite3* db = nullptr;
-    QString testo;
+    QString testo, fase;
     qint64 pagine = 1, lette = 0;
     int mostrata = -1;
     QElapsedTimer ultimo;
-    const sqlite3_io_methods* originali = nullptr;
-    // Each new percent is shown; the window is painted at least every interval.
+    int dimensione = 4096;
+    ConfrontoIndici* confronto = nullptr;   // fed the pages read, while the engine checks them
+    const sqlite3_io_methods* originaliFile = nullptr;
+    const sqlite3_io_methods* originaliLog = nullptr;
+    // A phase starts at 0%, each new percent is shown; the window is painted at least every interval.
+    void inizia(const QString& f, qint64 n) {
+        fase = f;
+        pagine = std::max<qint64>(1, n);
+        lette = 0;
+        mostrata = -1;
+        ultimo.start();
+        mostra();
+    }
     void mostra() {
         const int percento = int(std::min<qint64>(99, lette * 100 / pagine));
         const bool nuovo = percento != mostrata;
@@ -309,7 +288,7 @@ struct Avanzamento {
         ultimo.restart();
         if (nuovo) {
             mostrata = percento;
-            ui().SetStatusText(testo + QStringLiteral(": verifica delle pagine %1%").arg(percento));
+            ui().SetStatusText(testo + QStringLiteral(": ") + fase + QStringLiteral(" %1%").arg(percento));
         }
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -317,79 +296,157 @@ struct Avanzamento {
 // The check under way (one at a time, on the thread that runs it).
 thread_local Avanzamento* g_avanzamento = nullptr;
 
+// A frame's page in the log: its data after the log's header (32 bytes) and the frame's (24).
+bool PaginaDelLog(qint64 da, int quanti, int dimensione) {
+    return quanti == dimensione && da >= 56 && (da - 32) % (dimensione + 24) == 24;
+}
+
+// While it lives, the pages the engine reads from the file and from its log are counted
+// for the progress and handed to the holding of the indexes, and the window is painted
+// at the engine's steps. The engine checks the trees' pages inside one of its steps,
+// where no progress handler is called: the pages it reads tell how far it went.
+class LettureContate {
+public:
+    LettureContate(sqlite3* db, Avanzamento& a) : m_db(db) {
+        g_avanzamento = &a;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file || !m_file->pMethods)
+            m_file = nullptr;
+        if (m_file) {
+            a.originaliFile = m_file->pMethods;
+            m_metodiFile = *a.originaliFile;
+            m_metodiFile.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
+                Avanzamento& a = *g_avanzamento;
+                const int rc = a.originaliFile->xRead(f, dove, quanti, da);
+                ++a.lette;
+                if (a.confronto && rc == SQLITE_OK && quanti == a.dimensione && da % a.dimensione == 0)
+                    a.confronto->Pagina(quint32(da / a.dimensione + 1), static_cast<const unsigned char*>(dove));
+                a.mostra();
+                return rc;
+            };
+            m_file->pMethods = &m_metodiFile;
+        }
+        // The newest pages may be in the log (a session that did not close, another
+        // workstation's commits): read there, known by the frame's header.
+        if (InLog(db) && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &m_log) == SQLITE_OK && m_log &&
+            m_log->pMethods) {
+            a.originaliLog = m_log->pMethods;
+            m_metodiLog = *a.originaliLog;
+            m_metodiLog.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
+                Avanzamento& a = *g_avanzamento;
+                const int rc = a.originaliLog->xRead(f, dove, quanti, da);
+                if (!PaginaDelLog(da, quanti, a.dimensione)) return rc;
+                ++a.lette;
+                unsigned char numero[4];
+                if (a.confronto && rc == SQLITE_OK && a.originaliLog->xRead(f, numero, 4, da - 24) == SQLITE_OK)
+                    a.confronto->Pagina(quint32(numero[0]) << 24 | quint32(numero[1]) << 16 | quint32(numero[2]) << 8 | numero[3],
+                                        static_cast<const unsigned char*>(dove));
+                a.mostra();
+                return rc;
+            };
+            m_log->pMethods = &m_metodiLog;
+        } else {
+            m_log = nullptr;
+        }
+        sqlite3_progress_handler(
+            db, kPassiAvanzamento,
+            [](void* p) {
+                static_cast<Avanzamento*>(p)->mostra();
+                return 0;
+            },
+            &a);
+    }
+    // The files' own methods back, whatever the phase ends with.
+    ~LettureContate() {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        if (m_file) m_file->pMethods = g_avanzamento->originaliFile;
+        if (m_log) m_log->pMethods = g_avanzamento->originaliLog;
+        g_avanzamento = nullptr;
+    }
+    LettureContate(const LettureContate&) = delete;
+    LettureContate& operator=(const LettureContate&) = delete;
+private:
+    // Whether the file keeps a log of frames (a rollback journal's pages are never read here).
+    static bool InLog(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+                         sqlite3_step(st) == SQLITE_ROW &&
+                         qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+        sqlite3_finalize(st);
+        return wal;
+    }
+    sqlite3* m_db;
+    sqlite3_file* m_file = nullptr;
+    sqlite3_file* m_log = nullptr;
+    sqlite3_io_methods m_metodiFile{}, m_metodiLog{};
+};
+
 // Every page read, the file from start to end first (a sequential read costs a
-// fraction of the check's scattered one on a cold disk), with its progress.
+// fraction of the check's scattered one on a cold disk), with its progress. The
+// engine's check of every page then feeds the holding of every index against its
+// table (ConfrontoIndici): the engine's quick check never holds an index against its
+// table, so a leaf of another index written over one of an index, an entry lost or
+// one left of an older copy reads as sound, and a read through it later fails or
+// finds the wrong rows. A table the pages could not tell about is scanned instead.
 QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo) {
     const QString testo = QStringLiteral("Controllo completo dell'archivio ") + QFileInfo(path).fileName() +
                           (motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + QLatin1Char(')'));
     const qint64 dimensione = SqliteFileSize(cn);
-    constexpr qint64 kBlocco = 1 << 20;
-    int mostrata = -1;
-    for (qint64 letti = 0; letti < dimensione;) {
-        const int percento = int(letti * 100 / dimensione);
-        if (percento != mostrata) {
-            ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
-            mostrata = percento;
-            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sqlite3* db = sqliteHandle(cn);
+    {
+        // Through the engine's descriptor, into one buffer that stays in the processor's
+        // cache (a buffer of its own for each piece costs as much as the reading). Every
+        // byte is read: a read of a few bytes a piece leaves the system's read-ahead short
+        // of the rest, and the check then reads it scattered.
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+            file = nullptr;
+        constexpr qint64 kPezzo = 256 << 10;
+        std::vector<char> pezzo(static_cast<size_t>(kPezzo));
+        int mostrata = -1;
+        for (qint64 letti = 0; file && letti < dimensione; letti += kPezzo) {
+            const int percento = int(letti * 100 / dimensione);
+            if (percento != mostrata) {
+                ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
+                mostrata = percento;
+                if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            if (file->pMethods->xRead(file, pezzo.data(), int(std::min(kPezzo, dimensione - letti)), letti) != SQLITE_OK) break;
         }
-        const qint64 n = SqliteFileBytes(cn, letti, kBlocco).size();
-        if (n <= 0) break;
-        letti += n;
     }
-    ui().SetStatusText(testo + QStringLiteral(": verifica delle pagine"));
-    // The engine checks the trees' pages inside one of its steps, where no progress
-    // handler is called: the pages it reads from the file tell how far it went, seen
-    // at each read (the window painted meanwhile, no input taken), then the checks of
-    // the rows at the engine's steps.
+    const QByteArray testata = SqliteFileBytes(cn, 0, 100);
     Avanzamento a;
-    a.db = sqliteHandle(cn);
     a.testo = testo;
-    a.pagine = std::max<qint64>(1, dimensione / std::max(1, PaginaDi(cn)));
-    a.ultimo.start();
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(a.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        file = nullptr;
-    const sqlite3_io_methods* originali = file ? file->pMethods : nullptr;
-    sqlite3_io_methods contati {};
-    if (file) {
-        contati = *originali;
-        contati.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
-            Avanzamento& a = *g_avanzamento;
-            const int rc = a.originali->xRead(f, dove, quanti, da);
-            ++a.lette;
-            a.mostra();
-            return rc;
-        };
-        a.originali = originali;
-        g_avanzamento = &a;
-        file->pMethods = &contati;
-    }
-    sqlite3_progress_handler(
-        a.db, kPassiAvanzamento,
-        [](void* p) {
-            static_cast<Avanzamento*>(p)->mostra();
-            return 0;
-        },
-        &a);
-    // The file's own methods back, whatever the check ends with.
-    struct Ripristino {
-        sqlite3* db;
-        sqlite3_file* file;
-        const sqlite3_io_methods* originali;
-        ~Ripristino() {
-            sqlite3_progress_handler(db, 0, nullptr, nullptr);
-            if (file) file->pMethods = originali;
-            g_avanzamento = nullptr;
-        }
-    };
+    a.dimensione = PaginaDi(testata);
+    const int riservati = testata.size() > 20 ? static_cast<unsigned char>(testata[20]) : 0;
     QStringList trovato;
     {
-        const Ripristino ripristino{a.db, file, originali};
-        trovato = ControlloPagine(cn);
-    }
-    if (trovato.isEmpty()) {
-        ui().SetStatusText(testo + QStringLiteral(": verifica degli indici"));
-        trovato = IndiciDiscordi(a.db);
+        // The schema, the pages and a scan in one snapshot; the engine's cache emptied,
+        // so every page of a tree comes through the count as the check reads it.
+        const UnaLettura lettura(db);
+        const std::vector<TabellaSchema> tabelle = TabelleConIndici(db);
+        qint64 pagine = 0;
+        try {
+            pagine = cn.Scalar(QStringLiteral("PRAGMA page_count")).toLong();
+        } catch (const RuntimeError& e) {
+            return {e.Description()};
+        }
+        ConfrontoIndici confronto(db, tabelle, pagine, a.dimensione, a.dimensione - riservati);
+        sqlite3_db_release_memory(db);
+        {
+            a.confronto = &confronto;
+            const LettureContate contate(db, a);
+            a.inizia(QStringLiteral("verifica delle pagine"), dimensione / a.dimensione);
+            trovato = ControlloPagine(cn);
+            a.confronto = nullptr;
+        }
+        if (trovato.isEmpty()) trovato = confronto.Discordanze();
+        if (trovato.isEmpty() && !confronto.DaScorrere().isEmpty()) {
+            // The scan's pages read again, counted.
+            sqlite3_db_release_memory(db);
+            const LettureContate contate(db, a);
+            a.inizia(QStringLiteral("verifica degli indici"), confronto.PagineDaScorrere());
+            trovato = IndiciDiscordi(db, tabelle, confronto.DaScorrere());
+        }
     }
     ui().SetStatusText(QString());
     return trovato;
@@ -409,6 +466,9 @@ QString DifettoTestata(const QByteArray& h, qint64 dimensione) {
         byte(21) != 64 || byte(22) != 32 || byte(23) != 32)
         return testata;
     if (dimensione % pagina != 0) return QStringLiteral("il file non è fatto di pagine intere");
+    // A schema of a later format than the engine's: it refuses every statement.
+    if (const quint32 formato = Be32(h, 44); formato > 4)
+        return QStringLiteral("l'intestazione indica un formato dello schema (%1) che il motore del database non sa leggere").arg(formato);
     return {};
 }
 
@@ -430,6 +490,9 @@ QStringList ControlloRapido(Connection& cn) {
             return {QStringLiteral("il file contiene %1 delle sue %2 pagine: è stato troncato").arg(suDisco).arg(std::max(pagine, indicate))};
         if (qint64(Be32(h, 32)) > pagine || qint64(Be32(h, 36)) >= std::max<qint64>(pagine, 1))
             return {QStringLiteral("l'elenco delle pagine libere indica pagine fuori dal file")};
+        // The schema and the first pages in one snapshot.
+        const UnaLettura lettura(db);
+        const std::vector<TabellaSchema> tabelle = TabelleConIndici(db);
         ResultSet rs;
         cn.Query(QStringLiteral("SELECT type, name, tbl_name, rootpage FROM sqlite_master WHERE type IN ('table', 'index')"), {}, rs);
         for (size_t r = 0; r < rs.rows; ++r) {
@@ -439,14 +502,16 @@ QStringList ControlloRapido(Connection& cn) {
             if (radice < 0 || radice > pagine)
                 return {QStringLiteral("%1 %2 inizia alla pagina %3, fuori dal file").arg(tipo == QLatin1String("index") ? QStringLiteral("l'indice") : QStringLiteral("la tabella"), nome).arg(radice)};
             // A table through its own tree: the engine would answer from a covering index.
+            const auto propria = std::find_if(tabelle.begin(), tabelle.end(), [&](const TabellaSchema& t) { return t.nome == nome; });
             const QByteArray sql = tipo == QLatin1String("index")
-                                       ? "SELECT 1 FROM main." + Citato(rs.at(r, 2).toString()) + " INDEXED BY " + Citato(nome) + " LIMIT 1"
-                                       : "SELECT 1 FROM main." + Citato(nome) + " NOT INDEXED LIMIT 1";
+                                       ? "SELECT 1 FROM main." + NomeCitato(rs.at(r, 2).toString()) + " INDEXED BY " + NomeCitato(nome) + " LIMIT 1"
+                                       : "SELECT 1 FROM main." + NomeCitato(nome) +
+                                             (propria == tabelle.end() ? QByteArray(" NOT INDEXED") : propria->PropriaLettura()) + " LIMIT 1";
             // An index of an expression or a partial one cannot be named for a scan: its table was read.
             if (const QString e = PrimaRiga(db, sql); !e.isEmpty() && !e.startsWith(QLatin1String("no query solution")))
                 return {nome + QStringLiteral(": ") + e};
         }
-        if (const QString e = PrimaVoceEstranea(db); !e.isEmpty()) return {e};
+        if (const QString e = PrimaVoceEstranea(db, tabelle); !e.isEmpty()) return {e};
     } catch (const RuntimeError& e) {
         return {e.Description()};
     }

@@ -8,6 +8,16 @@
 
 namespace ravo::db {
 
+// A 64-bit value's bits spread over all of it (the last step of an imprint).
+inline quint64 MescolaFinale(quint64 h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
 class ImprontaValori {
 public:
     void Nullo() { Mescola(0, nullptr, 0); }
@@ -35,15 +45,7 @@ public:
         default: return Nullo();
         }
     }
-    quint64 Valore() const {
-        quint64 h = m_h;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ULL;
-        h ^= h >> 33;
-        return h;
-    }
+    quint64 Valore() const { return MescolaFinale(m_h); }
 
 private:
     void Mescola(int segno, const void* p, qint64 n) {

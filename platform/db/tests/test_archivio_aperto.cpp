@@ -7,6 +7,7 @@
 // a refused opening leaves nothing beside the file.
 #include "FileImmutabile.h"
 #include "FileProva.h"
+#include "PagineDiUnAlbero.h"
 #include "PermessiDiUnUtente.h"
 #include "SecondaPostazione.h"
 #include "db/sqlite/AperturaArchivio.h"
@@ -251,17 +252,7 @@ TEST_F(ArchivioAperto, SolaLetturaNominata) {
     EXPECT_EQ(Righe(f), 8);
 }
 
-// The pages of a table or index of a kind ("leaf", "internal"), in the order of its tree.
-std::vector<qint64> PagineDi(const QString& f, const char* nome, const char* tipo) {
-    const ConnectionPtr cn = Connection::OpenFile(f);
-    ResultSet rs;
-    cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path"),
-              {Variant(QString::fromLatin1(nome)), Variant(QString::fromLatin1(tipo))}, rs);
-    std::vector<qint64> v;
-    for (size_t r = 0; r < rs.rows; ++r) v.push_back(rs.at(r, 0).toLong());
-    cn->Close();
-    return v;
-}
+using ravo::db::test::PagineDiUnAlbero;
 
 // A page of an index written over by a page of another table's index (a page written at
 // the wrong place): every page reads as an index's, the engine's quick check passes the
@@ -283,9 +274,9 @@ TEST_F(ArchivioAperto, PaginaDiUnAltroIndiceTrovata) {
     }
     const QByteArray bytes = LeggiFileProva(buono);
     const auto pagina = [&bytes](qint64 n) { return bytes.mid((n - 1) * 4096, 4096); };
-    const std::vector<qint64> foglieTb = PagineDi(buono, "tb", "leaf"), foglieUc = PagineDi(buono, "uc", "leaf");
-    const std::vector<qint64> radiceTb = PagineDi(buono, "tb", "internal"), radiceUc = PagineDi(buono, "uc", "internal");
-    const std::vector<qint64> radiceT = PagineDi(buono, "t", "internal");
+    const std::vector<qint64> foglieTb = PagineDiUnAlbero(buono, "tb", "leaf"), foglieUc = PagineDiUnAlbero(buono, "uc", "leaf");
+    const std::vector<qint64> radiceTb = PagineDiUnAlbero(buono, "tb", "internal"), radiceUc = PagineDiUnAlbero(buono, "uc", "internal");
+    const std::vector<qint64> radiceT = PagineDiUnAlbero(buono, "t", "internal");
     ASSERT_GT(foglieTb.size(), 6u);
     ASSERT_GT(foglieUc.size(), 6u);
     ASSERT_EQ(radiceTb.size(), 1u);
@@ -438,12 +429,16 @@ TEST_F(ArchivioAperto, FileTroncatoRifiutato) {
     cn->Close();
 }
 
-// A file of one byte, one of another program's bytes, one cut inside a page: refused
-// in one Italian sentence that names what the check found, by the opening and by the
-// data layer's own opening, never one sentence inside another with the engine's words.
+// A file of one byte, one of another program's bytes, one cut inside a page, one whose
+// header names a schema format the engine refuses: refused in one Italian sentence
+// that names what the check found, by the opening and by the data layer's own
+// opening, never one sentence inside another with the engine's words.
 TEST_F(ArchivioAperto, FileNonArchivioRifiutatoInUnaFrase) {
     const QByteArray intero = LeggiFileProva(Database("pagine.db", 50));
     const QString testata = QStringLiteral("l'inizio del file non è quello di un archivio di dati");
+    // The schema's format number (bytes 44-47) past the engine's.
+    QByteArray formato = intero;
+    formato[47] = 5;
     struct Caso {
         const char* nome;
         QByteArray byte;
@@ -452,6 +447,8 @@ TEST_F(ArchivioAperto, FileNonArchivioRifiutatoInUnaFrase) {
         {"uno.db", QByteArray(1, 'S'), testata},
         {"testo.db", QByteArray(8192, 'x'), testata},
         {"mezzapagina.db", intero.left(4096 + 1000), QStringLiteral("il file non è fatto di pagine intere")},
+        {"formato.db", formato,
+         QStringLiteral("l'intestazione indica un formato dello schema (5) che il motore del database non sa leggere")},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);

@@ -1,0 +1,349 @@
+// The opening's whole check holds every index against its table, from the pages the
+// engine reads for its own check: an index whose entries are not its table's rows (an
+// entry lost, one too many, a key or a row id changed, a leaf of an older copy put
+// back) is refused, though every page reads whole and the engine's quick check passes
+// the file; a sound file of every shape of table (row ids or none, a column added after
+// its rows, reals, records that overflow their page) passes without a scan of its
+// tables, also with its newest pages in the log of a session that died. A table the
+// pages cannot tell about (columns the engine computes) is scanned; every phase of the
+// check shows a rising percentage.
+#include "FileProva.h"
+#include "PagineDiUnAlbero.h"
+#include "SecondaPostazione.h"
+#include "db/Connection.h"
+#include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
+#include "db/sqlite/ControlloArchivio.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace ravo;
+using namespace ravo::db;
+using ravo::test::LeggiFileProva;
+using ravo::test::ScriviFileProva;
+using ravo::test::SecondaPostazione;
+using ravo::db::test::PagineDiUnAlbero;
+
+namespace controllo_indici {
+
+// A session that writes rows into t and u and dies without closing the file: the
+// newest pages of both tables and their indexes stay in its log.
+RAVO_SECONDA_POSTAZIONE(ScriveNelLogEMuore) {
+    for (int i = 0; i < 40; ++i) {
+        cn->Execute(QStringLiteral("INSERT INTO t (b, n) VALUES (?, 1.5)"), {Variant(QStringLiteral("dal log %1").arg(i))});
+        cn->Execute(QStringLiteral("UPDATE w SET v = 'dal log' WHERE k = ?"), {Variant(QStringLiteral("k%1").arg(i * 37, 5, 10, QLatin1Char('0')))});
+    }
+    ::_exit(0);
+}
+
+// Statements run on a test's own copy straight through the engine.
+class Motore {
+public:
+    explicit Motore(const QString& f) {
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(f).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~Motore() { sqlite3_close_v2(m_db); }
+    Motore(const Motore&) = delete;
+    Motore& operator=(const Motore&) = delete;
+    void Esegui(const QString& sql) {
+        char* errore = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errore);
+        EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (errore ? errore : "");
+        sqlite3_free(errore);
+    }
+    QStringList Riga(const QString& sql) {
+        sqlite3_stmt* st = nullptr;
+        QStringList v;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                v << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        sqlite3_finalize(st);
+        return v;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+QString Letterale(const QString& s) { return QLatin1Char('\'') + QString(s).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\''); }
+
+// `modifica` run on the file while `indice` is out of the schema, then the index put
+// back as it was: its pages whole, its entries those it had before.
+void SenzaIndice(const QString& f, const QString& indice, const QString& modifica) {
+    QStringList riga;
+    {
+        Motore m(f);
+        riga = m.Riga(QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master WHERE name = ") +
+                      Letterale(indice));
+        ASSERT_EQ(riga.size(), 5) << indice.toStdString();
+        m.Esegui(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE name = ") + Letterale(indice));
+    }
+    {
+        Motore m(f);
+        m.Esegui(modifica);
+    }
+    Motore m(f);
+    m.Esegui(QStringLiteral("PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES (%1, %2, %3, %4, %5)")
+                 .arg(Letterale(riga[0]), Letterale(riga[1]), Letterale(riga[2]), riga[3], Letterale(riga[4])));
+}
+
+// The phases a check went through, each with the percentages it showed in order.
+struct Fasi {
+    QStringList nomi;
+    QList<QList<int>> percentuali;
+    QString testi;
+    bool Ha(const char* fase) const { return nomi.contains(QLatin1String(fase)); }
+};
+
+Fasi FasiDi(const QStringList& testi) {
+    Fasi f;
+    f.testi = testi.join(QStringLiteral(" | "));
+    for (const QString& t : testi) {
+        if (!t.startsWith(QStringLiteral("Controllo completo dell'archivio "))) continue;
+        const QString coda = t.mid(t.lastIndexOf(QStringLiteral(": ")) + 2);
+        const qsizetype spazio = coda.lastIndexOf(u' ');
+        const QString nome = coda.left(spazio);
+        if (f.nomi.isEmpty() || f.nomi.last() != nome) {
+            f.nomi << nome;
+            f.percentuali.append(QList<int>());
+        }
+        f.percentuali.last() << (coda.endsWith(u'%') ? coda.mid(spazio + 1).chopped(1).toInt() : -1);
+    }
+    return f;
+}
+
+class ControlloIndici : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const QString& nome) const { return dir.filePath(nome); }
+
+    // Tables of each shape the holding reads, with their indexes.
+    QString Buono() {
+        const QString f = file(QStringLiteral("buono.db"));
+        if (QFileInfo::exists(f)) return f;
+        const ConnectionPtr cn = Connection::CreateFile(f);
+        for (const char* sql : {
+                 "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT, n REAL)",
+                 "CREATE INDEX tb ON t (b)",
+                 "CREATE INDEX tn ON t (n, b)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 3000) "
+                 "INSERT INTO t (b, n) SELECT printf('riga %05d', i), i / 4.0 FROM x",
+                 // Columns added after the rows: the rows' records lack them, their indexes hold the defaults.
+                 "ALTER TABLE t ADD COLUMN c INTEGER DEFAULT 7",
+                 "ALTER TABLE t ADD COLUMN d TEXT DEFAULT 'x'",
+                 "ALTER TABLE t ADD COLUMN e REAL DEFAULT 2",
+                 "CREATE INDEX tc ON t (c, d, e)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 200) "
+                 "INSERT INTO t (b, n, c, d, e) SELECT printf('nuova %03d', i), i, i, 'y', 0.5 FROM x",
+                 "CREATE TABLE w (k TEXT PRIMARY KEY, v TEXT, q INTEGER) WITHOUT ROWID",
+                 "CREATE INDEX wv ON w (v)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
+                 "INSERT INTO w SELECT printf('k%05d', i), printf('v %d', i % 97), i FROM x",
+                 // Rows longer than a page: a key past the row's first page, keys longer than an index's cell.
+                 "CREATE TABLE lunga (id INTEGER PRIMARY KEY, memo TEXT, codice TEXT)",
+                 "CREATE INDEX lc ON lunga (codice)",
+                 "CREATE INDEX lm ON lunga (memo)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 60) "
+                 "INSERT INTO lunga (memo, codice) SELECT printf('%d %.9000c', i, 'm'), printf('c%03d', i) FROM x",
+                 "CREATE TABLE u (a INTEGER PRIMARY KEY, c TEXT)",
+                 "CREATE UNIQUE INDEX uc ON u (c, a)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
+                 "INSERT INTO u (c) SELECT printf('u%d', i) FROM x",
+             })
+            cn->Execute(QString::fromLatin1(sql));
+        cn->Close();
+        return f;
+    }
+    QString Copia(const QString& da, const QString& nome) {
+        const QString f = file(nome);
+        for (const char* s : {"", "-wal", "-shm"}) QFile::remove(f + QLatin1String(s));
+        QFile::remove(chiusura::FileNota(f));
+        EXPECT_TRUE(QFile::copy(da, f));
+        return f;
+    }
+    // The opening's check with every page read, and the phases its status texts showed.
+    static QString Controllo(const QString& f, Fasi* fasi = nullptr) {
+        ScriptedUserInterface ui;
+        const QString p = ProblemaArchivio(f, QString(), QStringLiteral("prova"));
+        if (fasi) *fasi = FasiDi(ui.statusTexts);
+        return p;
+    }
+    static QStringList PagineRapide(const QString& f) {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        QStringList trovato = ControlloPagine(*cn);
+        cn->Close();
+        return trovato;
+    }
+};
+
+// Whether `testo` refuses `f` as damaged, naming the index that disagrees with its table.
+bool Rifiuto(const QString& testo, const QString& f, const char* indice, const char* tabella) {
+    return testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato (il controllo ha trovato: ")) &&
+           testo.contains(QStringLiteral("l'indice ") + QLatin1String(indice) + QStringLiteral(" non corrisponde alla tabella ") +
+                          QLatin1String(tabella) + QStringLiteral(" ("));
+}
+
+// Each index damage the engine's quick check passes, refused by the pages alone; the
+// sound file passes, also with its newest pages in a dead session's log.
+TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
+    const QString buono = Buono();
+    {
+        Fasi fasi;
+        EXPECT_EQ(Controllo(buono, &fasi), QString());
+        EXPECT_TRUE(fasi.Ha("verifica delle pagine")) << fasi.testi.toStdString();
+        EXPECT_FALSE(fasi.Ha("verifica degli indici")) << "every table told by its pages: " << fasi.testi.toStdString();
+    }
+    struct Caso {
+        const char* cosa;
+        const char* indice;   // taken out of the schema while the statement runs
+        const char* tabella;
+        const char* modifica;
+    };
+    const Caso casi[] = {
+        {"an entry lost (a row the index lacks)", "tb", "t", "INSERT INTO t (b, n) VALUES ('senza voce', 1)"},
+        {"an entry too many (its row gone)", "tb", "t", "DELETE FROM t WHERE a = 1500"},
+        {"a key changed", "tb", "t", "UPDATE t SET b = 'cambiata' WHERE a = 1500"},
+        {"a row id changed", "tb", "t", "UPDATE t SET a = 90000 WHERE a = 1500"},
+        {"a real's key changed", "tn", "t", "UPDATE t SET n = n + 0.25 WHERE a = 8"},
+        {"a whole real's key changed", "tn", "t", "UPDATE t SET n = 3 WHERE a = 8"},
+        {"the default of a row written before its column", "tc", "t", "UPDATE t SET e = 2.5 WHERE a = 10"},
+        {"without row ids: a key changed", "wv", "w", "UPDATE w SET v = 'altra' WHERE k = 'k01000'"},
+        {"without row ids: an entry too many", "wv", "w", "DELETE FROM w WHERE k = 'k00500'"},
+        {"a key longer than the index's cell", "lm", "lunga", "UPDATE lunga SET memo = memo || 'z' WHERE id = 30"},
+        {"a key past the row's first page", "lc", "lunga", "UPDATE lunga SET codice = 'cambiato' WHERE id = 30"},
+        {"a unique index's row id", "uc", "u", "UPDATE u SET a = a + 5000 WHERE a = 77"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = Copia(buono, QStringLiteral("danneggiato.db"));
+        SenzaIndice(f, QString::fromLatin1(c.indice), QString::fromLatin1(c.modifica));
+        EXPECT_EQ(PagineRapide(f), QStringList()) << "the damage the engine's quick check misses";
+        Fasi fasi;
+        const QString testo = Controllo(f, &fasi);
+        EXPECT_TRUE(Rifiuto(testo, f, c.indice, c.tabella)) << testo.toStdString();
+        EXPECT_FALSE(fasi.Ha("verifica degli indici")) << fasi.testi.toStdString();
+    }
+    // A leaf of an older copy of the file put back, of an index and of its table: the
+    // rows of the leaf changed since, without moving to another leaf.
+    const QString nuovo = Copia(buono, QStringLiteral("nuovo.db"));
+    {
+        const ConnectionPtr cn = Connection::OpenFile(nuovo);
+        cn->Execute(QStringLiteral("UPDATE t SET b = b || '+' WHERE a = 1500"));
+        cn->Close();
+    }
+    const QByteArray prima = LeggiFileProva(buono), dopo = LeggiFileProva(nuovo);
+    ASSERT_EQ(PagineDiUnAlbero(buono, "tb", "leaf"), PagineDiUnAlbero(nuovo, "tb", "leaf"));
+    for (const char* albero : {"tb", "t"}) {
+        SCOPED_TRACE(albero);
+        std::vector<qint64> cambiate;
+        for (const qint64 p : PagineDiUnAlbero(nuovo, albero, "leaf"))
+            if (prima.mid((p - 1) * 4096, 4096) != dopo.mid((p - 1) * 4096, 4096)) cambiate.push_back(p);
+        ASSERT_EQ(cambiate.size(), 1u);
+        QByteArray rimessa = dopo;
+        rimessa.replace((cambiate[0] - 1) * 4096, 4096, prima.mid((cambiate[0] - 1) * 4096, 4096));
+        const QString f = file(QStringLiteral("rimessa.db"));
+        QFile::remove(chiusura::FileNota(f));
+        ScriviFileProva(dir.path(), QStringLiteral("rimessa.db"), rimessa);
+        EXPECT_EQ(PagineRapide(f), QStringList()) << "the damage the engine's quick check misses";
+        const QString testo = Controllo(f);
+        EXPECT_TRUE(Rifiuto(testo, f, "tb", "t")) << testo.toStdString();
+    }
+    // The newest pages in the log of a session that died: read there.
+    const QString f = Copia(buono, QStringLiteral("crash.db"));
+    ASSERT_EQ(Controllo(f), QString());
+    {
+        SecondaPostazione s(f, "ScriveNelLogEMuore", {});
+        s.Esito();
+    }
+    ASSERT_GT(QFileInfo(f + QStringLiteral("-wal")).size(), 32) << "the crash leaves its log";
+    Fasi fasi;
+    EXPECT_EQ(Controllo(f, &fasi), QString());
+    EXPECT_FALSE(fasi.Ha("verifica degli indici")) << "the log's pages told too: " << fasi.testi.toStdString();
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 3240);
+    cn->Close();
+}
+
+// The check of milliseconds on a table without row ids: its own root is read, not a
+// covering index's, and the first entry of its index is held against the row its
+// primary key finds.
+TEST_F(ControlloIndici, ControlloRapidoSenzaRowid) {
+    const QString buono = Buono();
+    const auto radice = [&](const char* nome) {
+        const ConnectionPtr cn = Connection::OpenFile(buono);
+        const qint64 p = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {Variant(QString::fromLatin1(nome))}).toLong();
+        cn->Close();
+        return p;
+    };
+    const QByteArray bytes = LeggiFileProva(buono);
+    const std::vector<qint64> foglieTb = PagineDiUnAlbero(buono, "tb", "leaf");
+    ASSERT_GT(foglieTb.size(), 3u);
+    struct Caso {
+        const char* cosa;
+        qint64 dove;
+        QByteArray pagina;
+    };
+    for (const Caso& c : {Caso{"the table's root zeroed", radice("w"), QByteArray(4096, '\0')},
+                          Caso{"the index's root written over by another index's leaf", radice("wv"),
+                               bytes.mid((foglieTb[2] - 1) * 4096, 4096)}}) {
+        SCOPED_TRACE(c.cosa);
+        QByteArray guasti = bytes;
+        guasti.replace((c.dove - 1) * 4096, 4096, c.pagina);
+        const QString f = file(QStringLiteral("rapido.db"));
+        QFile::remove(chiusura::FileNota(f));
+        ScriviFileProva(dir.path(), QStringLiteral("rapido.db"), guasti);
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        EXPECT_FALSE(ControlloRapido(*cn).isEmpty());
+        cn->Close();
+    }
+    const ConnectionPtr cn = Connection::OpenFile(buono);
+    EXPECT_EQ(ControlloRapido(*cn), QStringList());
+    cn->Close();
+}
+
+// Every phase of the whole check shows its percentage rising, the scan of a table
+// that the pages cannot tell about (a column the engine computes) too; that scan
+// refuses an index whose entries are not its table's rows.
+TEST_F(ControlloIndici, AvanzamentoInOgniFase) {
+    const QString f = file(QStringLiteral("fasi.db"));
+    {
+        const ConnectionPtr cn = Connection::CreateFile(f);
+        for (const char* sql : {
+                 "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)",
+                 "CREATE INDEX tb ON t (b)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 30000) "
+                 "INSERT INTO t (b) SELECT printf('%05d %.300c', i, 'r') FROM x",
+                 "CREATE TABLE g (a INTEGER PRIMARY KEY, b TEXT, l INTEGER GENERATED ALWAYS AS (length(b)) VIRTUAL)",
+                 "CREATE INDEX gl ON g (l, b)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 8000) "
+                 "INSERT INTO g (b) SELECT printf('%05d %.*c', i, 200 + i % 50, 'g') FROM x",
+             })
+            cn->Execute(QString::fromLatin1(sql));
+        cn->Close();
+    }
+    Fasi fasi;
+    ASSERT_EQ(Controllo(f, &fasi), QString());
+    const QStringList attese{QStringLiteral("lettura"), QStringLiteral("verifica delle pagine"), QStringLiteral("verifica degli indici")};
+    ASSERT_EQ(fasi.nomi, attese) << fasi.testi.toStdString();
+    for (qsizetype i = 0; i < fasi.nomi.size(); ++i) {
+        SCOPED_TRACE(fasi.nomi[i].toStdString());
+        const QList<int>& p = fasi.percentuali[i];
+        ASSERT_GE(p.size(), 5) << fasi.testi.toStdString();
+        EXPECT_EQ(p.first(), 0) << fasi.testi.toStdString();
+        EXPECT_GE(p.last(), 80) << fasi.testi.toStdString();
+        EXPECT_TRUE(std::is_sorted(p.begin(), p.end())) << fasi.testi.toStdString();
+        EXPECT_EQ(std::adjacent_find(p.begin(), p.end()), p.end()) << "each percentage once: " << fasi.testi.toStdString();
+    }
+    SenzaIndice(f, QStringLiteral("gl"), QStringLiteral("UPDATE g SET b = b || 'x' WHERE a = 4000"));
+    EXPECT_EQ(PagineRapide(f), QStringList());
+    const QString testo = Controllo(f);
+    EXPECT_TRUE(Rifiuto(testo, f, "gl", "g")) << testo.toStdString();
+}
+
+} // namespace controllo_indici
