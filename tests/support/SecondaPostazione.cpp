@@ -1,6 +1,7 @@
 // A second workstation for the tests of what two workstations do at once: a second
 // process of the test program on the file kind, a thread on the server kind.
 #include "SecondaPostazione.h"
+#include <cstdlib>
 #include "DbTest.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
@@ -56,6 +57,12 @@ QString DaRiga(const QString& s) {
 } // namespace
 
 bool RegistraPostazione(const char* nome, CorpoPostazione corpo) {
+    // Two bodies of one name in a program: which one runs would hang on the order the
+    // sources are put together in, so a test would run another test's body.
+    if (Corpi().contains(QString::fromUtf8(nome))) {
+        std::fprintf(stderr, "two second-workstation bodies named %s in this test program: give each its own name\n", nome);
+        std::abort();
+    }
     Corpi().insert(QString::fromUtf8(nome), corpo);
     return true;
 }
