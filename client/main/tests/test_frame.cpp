@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -604,17 +605,24 @@ TEST(FileOutput, BackupCopyReplacesTheOlderOne) {
 // ---- Archive check of the file kind ----
 
 // The whole check of a company file at its opening (a file never checked whole):
-// its progress painted in the status bar while it runs, the verification of the pages
-// too, and the program's timers and painting served meanwhile (no input taken); the
-// bar drawn to PNG at a step of it.
+// its progress painted in the status bar while it runs, in every phase (the reading,
+// the verification of the pages, the scan of a table the pages cannot tell about), and
+// the program's timers and painting served in each of them (no input taken); the bar
+// drawn to PNG at a step of it.
 TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
     {
         const db::ConnectionPtr cn = db::Connection::CreateFile(file);
         cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX tb ON t (b)"));
         cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                   "INSERT INTO t (b) SELECT printf('%.500c', 'x') FROM n"));
+                                   "INSERT INTO t (b) SELECT printf('%05d %.500c', i, 'x') FROM n"));
+        // Its column computed by the engine: its index is held by a scan.
+        cn->Execute(QStringLiteral("CREATE TABLE g (a INTEGER PRIMARY KEY, b TEXT, l INTEGER GENERATED ALWAYS AS (length(b)))"));
+        cn->Execute(QStringLiteral("CREATE INDEX gl ON g (l, b)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+                                   "INSERT INTO g (b) SELECT printf('%05d %.300c', i, 'g') FROM n"));
         cn->Close();
     }
     QtUserInterface qui;
@@ -633,20 +641,30 @@ TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
             return false;
         }
     } dipinti(msg->label());
-    int scatti = 0;
+    // The phase shown at each tick of a timer: the program's events served in it.
+    const QString inizio = QStringLiteral("Controllo completo dell'archivio DEMARCHI.MDB (l'ultima sessione non si è chiusa "
+                                          "regolarmente): ");
+    QMap<QString, int> scatti;
     QTimer orologio;
-    QObject::connect(&orologio, &QTimer::timeout, [&] { ++scatti; });
+    QObject::connect(&orologio, &QTimer::timeout, [&] {
+        const QString t = msg->label()->text();
+        if (t.startsWith(inizio)) ++scatti[t.mid(inizio.size()).section(u' ', 0, -2)];
+    });
     orologio.start(0);
     EXPECT_EQ(db::ProblemaArchivio(file, QString()), QString());
     orologio.stop();
-    EXPECT_GT(scatti, 0) << "the program's events served while the check runs";
-    const QString inizio = QStringLiteral("Controllo completo dell'archivio DEMARCHI.MDB (l'ultima sessione non si è chiusa "
-                                          "regolarmente): ");
+    for (const char* fase : {"lettura", "verifica delle pagine", "verifica degli indici"}) {
+        SCOPED_TRACE(fase);
+        EXPECT_GT(scatti.value(QString::fromLatin1(fase)), 0) << "the program's events served while the phase runs";
+        EXPECT_GT(dipinti.testi.filter(inizio + QLatin1String(fase) + QLatin1Char(' ')).size(), 3)
+            << "its progress: " << dipinti.testi.join(u'|').toStdString();
+    }
     EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("lettura 0%"))) << dipinti.testi.join(u'|').toStdString();
     EXPECT_GT(dipinti.testi.filter(QStringLiteral(": lettura ")).size(), 3) << dipinti.testi.join(u'|').toStdString();
-    EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("verifica delle pagine")));
-    EXPECT_FALSE(dipinti.testi.filter(inizio + QStringLiteral("verifica delle pagine ")).isEmpty())
-        << "the verification's progress: " << dipinti.testi.join(u'|').toStdString();
+    EXPECT_TRUE(dipinti.testi.contains(inizio + QStringLiteral("verifica delle pagine 0%")))
+        << dipinti.testi.join(u'|').toStdString();
+    EXPECT_TRUE(dipinti.testi.filter(QRegularExpression(QStringLiteral(": [a-z ]+$"))).isEmpty())
+        << "no phase without its percentage: " << dipinti.testi.join(u'|').toStdString();
     EXPECT_EQ(dipinti.testi.last(), QStringLiteral("Pronto"));
     qui.SetStatusText(inizio + QStringLiteral("verifica delle pagine 42%"));
     EXPECT_LE(msg->label()->sizeHint().width(), msg->label()->width()) << "the text whole in the bar";
