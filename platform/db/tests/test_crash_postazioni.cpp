@@ -1,8 +1,10 @@
-// Two workstations saving at once, each opening the company as the program does, saving,
-// checkpointing, starting the log again and closing: the first is killed at each step of
-// those in turn (the data layer's own steps), the other at a random step after it; one of
-// them may reach the company through a link to its folder or to the file. The next
-// opening asks nothing and every committed row is there.
+// Two or three workstations saving at once, each opening the company as the program does,
+// saving, checkpointing, starting the log again and closing: the first is killed at each
+// step of those in turn (the data layer's own steps), the others at a random step after
+// it; one of them may reach the company through a link to its folder or to the file. The
+// next opening asks nothing and every committed row is there. So after a crash two
+// workstations opening at once, one opening inside another's restart of the log, and a
+// transaction larger than the engine's cache killed around its commit.
 #include "FileProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace ravo;
@@ -38,7 +41,9 @@ bool Segna(const QString& path, const QByteArray& dati) {
 
 // argomenti: the path this workstation gives the company, its name, the folder of the
 // marks, then either the step and the time it is met at which it dies, or "dopo" and a
-// seed: it dies at a random step once the mark of the other's death is there. It opens,
+// seed: it starts once the first has made its first commit (or died before it), which so
+// starts the log, and dies at a random step once the mark of the first's death is there.
+// It opens,
 // saves `argomenti[5]` commits and closes, pausing `argomenti[6]` ms before it opens again.
 // At its death it writes the commit then running to <marks>/<name>.
 RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
@@ -61,7 +66,11 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
         if (mancano < 0 && QFileInfo::exists(altra)) mancano = caso.bounded(1, 60);
         if (mancano > 0 && --mancano == 0) muori();
     });
-    const QString testo(1500, u'x');
+    const QString testo(1500, u'x'), partita = altra + QStringLiteral(".partita");
+    if (passo == QLatin1String("dopo")) {
+        const QDeadlineTimer limite(20000);
+        while (!QFileInfo::exists(partita) && !QFileInfo::exists(altra) && !limite.hasExpired()) QThread::msleep(1);
+    }
     for (g_commit = 0; g_commit < kCommitMassimi;) {
         if (const QString problema = ProblemaArchivio(file, QString()); !problema.isEmpty())
             return QStringLiteral("rifiutata: ") + problema;
@@ -73,6 +82,7 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
                 c->Execute(QStringLiteral("INSERT INTO t (b, c) VALUES (?, ?)"),
                            {Variant(nome + QLatin1Char(' ') + QString::number(g_commit)), Variant(testo)});
             c->CommitTrans();
+            if (g_commit == 0 && nome == QLatin1String("a")) Segna(partita, QByteArray());
         }
         c->Close();
         QThread::msleep(pausa);
@@ -230,7 +240,8 @@ protected:
         EXPECT_EQ(righe, commit * kRighe) << nome.toStdString() << ": a commit not whole";
     }
 
-    void Giro(const Caso& c, Via via, int n) {
+    // `terza`: a third workstation by the real path, killed at a random step after the first too.
+    void Giro(const Caso& c, Via via, int n, bool terza) {
         const QString cartella = dir.filePath(QStringLiteral("giro%1").arg(n));
         ASSERT_TRUE(QDir().mkpath(cartella));
         const QString f = Azienda(cartella);
@@ -244,9 +255,16 @@ protected:
             SecondaPostazione b(QString(), "SalvaFinoAlPasso",
                                 {altro, QStringLiteral("b"), segni, QStringLiteral("dopo"), QString::number(n + 1),
                                  QStringLiteral("20"), QStringLiteral("40")});
-            const QString ea = a.Esito(), eb = b.Esito();
+            std::unique_ptr<SecondaPostazione> t;
+            if (terza)
+                t = std::make_unique<SecondaPostazione>(
+                    QString(), "SalvaFinoAlPasso",
+                    QStringList{f, QStringLiteral("c"), segni, QStringLiteral("dopo"), QString::number(n + 1000),
+                                QStringLiteral("25"), QStringLiteral("15")});
+            const QString ea = a.Esito(), eb = b.Esito(), et = t ? t->Esito() : QStringLiteral("errore: uscita senza esito");
             ASSERT_TRUE(ea.startsWith(QStringLiteral("errore: uscita senza esito"))) << "a: " << ea.toStdString();
             ASSERT_TRUE(eb.startsWith(QStringLiteral("errore: uscita senza esito"))) << "b: " << eb.toStdString();
+            ASSERT_TRUE(et.startsWith(QStringLiteral("errore: uscita senza esito"))) << "c: " << et.toStdString();
         }
         AperturaArchivio apertura(f, QString());
         EXPECT_EQ(apertura.Esegui(), AperturaArchivio::Verdetto::Apri)
@@ -255,6 +273,7 @@ protected:
         if (HasFatalFailure() || apertura.Esegui() != AperturaArchivio::Verdetto::Apri) return;
         Salvate(f, QStringLiteral("a"), LeggiFileProva(segni + QStringLiteral("/a")));
         Salvate(f, QStringLiteral("b"), LeggiFileProva(segni + QStringLiteral("/b")));
+        if (terza) Salvate(f, QStringLiteral("c"), LeggiFileProva(segni + QStringLiteral("/c")));
     }
 };
 
@@ -270,8 +289,11 @@ TEST_F(CrashPostazioni, UnaUccisaAOgniPassoLAltraDopo) {
     int n = 0;
     for (const Caso& c : kCasi) {
         for (Via via : {Via::Percorso, Via::CartellaCollegata, Via::FileCollegato}) {
-            SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)));
-            Giro(c, via, n++);
+            // A third workstation beside the two by the folder's link.
+            const bool terza = via == Via::CartellaCollegata;
+            SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)) +
+                         (terza ? " with a third" : ""));
+            Giro(c, via, n++, terza);
         }
     }
 }
