@@ -22,6 +22,21 @@ RAVO_SECONDA_POSTAZIONE(MemorizzaFornitore) {
     return QStringLiteral("ok");
 }
 
+// Another workstation's import of one invoice; the registration's number, 0 when none.
+RAVO_SECONDA_POSTAZIONE(ImportaFatturaDiUnaGrafia) {
+    modFWRavo::Decimali_importi = 2;
+    clsPrimaNota pn;
+    ServiziImportProva servizi;
+    servizi.Collega(cn, pn);
+    ServiziImportFE s = servizi.Servizi(pn);
+    LogImportFE log;
+    qint32 numero = 0;
+    return QString::number(
+        servizi.importFE.ImportFatturaPAPRPrimaNota(nullptr, argomenti.value(0), QString(), s, log, numero, Variant("PC2"), 8)
+            ? numero
+            : 0);
+}
+
 class ImportNumeriCorsa : public ImportDb {
 protected:
     // The suppliers whose number, cleaned as the files clean it, is `pulito`.
@@ -87,6 +102,35 @@ TEST_P(ImportNumeriCorsa, VenditoreMemorizzatoDaUnAltraPostazione) {
     }
     EXPECT_EQ(Importa(QStringLiteral("24680135797"), 2, s), "000090");
     EXPECT_EQ(FornitoriDi("24680135797"), QStringList{"000090"});
+}
+
+// Two workstations import one new seller at once, each invoice spelling its number its
+// own way: the second waits for the first (the creation's lock is the cleaned number's)
+// and takes the supplier it made.
+TEST_P(ImportNumeriCorsa, DueGrafieDaDuePostazioniInsieme) {
+    FatturaDiProva f;
+    f.pivaCedente = QStringLiteral("13579 246801");
+    f.denominazioneCedente = QStringLiteral("Venditore nuovo");
+    FatturaDiProva g = f;
+    g.pivaCedente = QStringLiteral("13579246801");
+    g.numero = QStringLiteral("FT2");
+    const QString prima = File(f), seconda = File(g);
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    ServiziImportFE s = Servizi();
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(importFE.ImportFatturaPAPRPrimaNota(nullptr, prima, QString(), s, log, numero, Variant("PC1"), 7))
+        << log.righe.join('|').toStdString();
+    SecondaPostazione b(*this, "ImportaFatturaDiUnaGrafia", {seconda}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "2") << b.Messaggi().join('|').toStdString();
+    const QStringList fornitori = FornitoriDi("13579246801");
+    ASSERT_EQ(fornitori.size(), 1);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [CodClienteFornitore] = ?",
+                    {Variant(fornitori[0])}),
+              2);
 }
 
 RAVO_BOTH_KINDS(ImportNumeriCorsa);

@@ -1,5 +1,5 @@
-// Every value a stored number can hold, through the analytic quadri of both writers:
-// a private person's tax code (FE) and a supplier's VAT number (FR). A number cleaned
+// Every value a stored number can hold, through both writers: a private person's tax
+// code (FE), a supplier's VAT number (FR), the company's VAT number and tax code. A number cleaned
 // gives the file and the warnings of the clean number; a value of blanks gives those of
 // the empty one (the person with neither number told, the supplier without one told);
 // a character no number holds refuses the file, naming it as stored.
@@ -21,12 +21,16 @@ protected:
         QStringList segnalazioni, messaggi;
         bool operator==(const Esito&) const = default;
     };
+    // The company's numbers as the window passes them.
+    QString partitaIvaAzienda = QStringLiteral("01234567897"), codiceFiscaleAzienda = QStringLiteral("01234567897");
     Esito Esegui(const QString& codiceFiscale, const QString& partitaIva, bool anteriore) {
         cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
                     {Variant(codiceFiscale)});
         cn->Execute("UPDATE [Anagrafica Fornitori] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'F00001'",
                     {Variant(partitaIva)});
         ParametriFileSpesometro p = Parametri(dir.path());
+        p.partitaIVASRC = Variant(partitaIvaAzienda);
+        p.codiceFiscaleSoggettoObbligato = Variant(codiceFiscaleAzienda);
         p.quadroFE = Variant(1);
         p.quadroFR = Variant(1);
         QFile::remove(p.nomeFile);
@@ -49,6 +53,7 @@ TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioInEntrambiIFile) {
     const QString cf = QStringLiteral("RSSNNA70A41Z133Y"), pi = QStringLiteral("33333333335");
     for (const bool anteriore : {false, true}) {
         SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
+        partitaIvaAzienda = codiceFiscaleAzienda = QStringLiteral("01234567897");
         const Esito pulito = Esegui(cf, pi, anteriore), vuoto = Esegui(QString(), QString(), anteriore);
         ASSERT_EQ(pulito.errore, "(nessun errore)");
         ASSERT_EQ(vuoto.errore, "(nessun errore)");
@@ -63,17 +68,31 @@ TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioInEntrambiIFile) {
             EXPECT_TRUE(vuoto.segnalazioni.join('|').contains("assenza della partita IVA, del codice fiscale"));
             EXPECT_TRUE(vuoto.segnalazioni.join('|').contains("Quadro FR: Per il soggetto F F00001"));
         }
-        const Esito senzaCodice = Esegui(QString(), pi, anteriore), senzaPartitaIva = Esegui(cf, QString(), anteriore);
-        for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
-            SCOPED_TRACE(n.caso);
-            for (const bool personaFisica : {true, false}) {
-                SCOPED_TRACE(personaFisica ? "codice fiscale del cliente" : "partita IVA del fornitore");
-                const Esito e = personaFisica ? Esegui(n.memorizzato(cf), pi, anteriore)
-                                              : Esegui(cf, n.memorizzato(pi), anteriore);
-                Giudica(n, e, pulito, personaFisica ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+        // Whose number the row is: the private person's tax code, the supplier's VAT
+        // number, the company's VAT number and tax code.
+        struct Lato {
+            const char* nome;
+            QString pulito;
+            const char* chi;   // as the refusal names the subject
+        };
+        const Lato lati[] = {{"codice fiscale del cliente", cf, "cliente C00005"},
+                             {"partita IVA del fornitore", pi, "fornitore F00001"},
+                             {"partita IVA dell'azienda", QStringLiteral("01234567897"), "contribuente"},
+                             {"codice fiscale dell'azienda", QStringLiteral("01234567897"), "contribuente"}};
+        for (size_t l = 0; l < std::size(lati); ++l) {
+            SCOPED_TRACE(lati[l].nome);
+            const auto esegui = [&](const QString& valore) {
+                partitaIvaAzienda = l == 2 ? valore : QStringLiteral("01234567897");
+                codiceFiscaleAzienda = l == 3 ? valore : QStringLiteral("01234567897");
+                return Esegui(l == 0 ? valore : cf, l == 1 ? valore : pi, anteriore);
+            };
+            const Esito senza = esegui(QString());
+            for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
+                SCOPED_TRACE(n.caso);
+                const Esito e = esegui(n.memorizzato(lati[l].pulito));
+                Giudica(n, e, pulito, senza, [&](const QString& carattere) {
                     EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
-                    EXPECT_TRUE(e.errore.contains(personaFisica ? "cliente C00005" : "fornitore F00001"))
-                        << e.errore.toStdString();
+                    EXPECT_TRUE(e.errore.contains(lati[l].chi)) << e.errore.toStdString();
                     EXPECT_TRUE(e.file.isEmpty());
                 });
             }

@@ -1,7 +1,7 @@
 // Every value a stored number can hold, through the 2011-2012 file: a private person's
-// tax code (record 1) and a resident's VAT number (record 2). A number cleaned gives
-// the file of the clean number, a value of blanks what the empty one gives, a character
-// no number holds refuses the file naming it as stored.
+// tax code (record 1), a resident's VAT number (record 2) and the contributor's. A
+// number cleaned gives the file of the clean number, a value of blanks what the empty
+// one gives, a character no number holds refuses the file naming it as stored.
 #include "NumeriMemorizzati.h"
 #include "Spesometro2011Fixture.h"
 #include "runtime/RuntimeError.h"
@@ -16,7 +16,8 @@ class File2011NumeriMemorizzati : public Spesometro2011Db {
 protected:
     QTemporaryDir dir;
     // The refusal and the file of one run.
-    std::pair<QString, QByteArray> Scrivi(const QString& codiceFiscale, const QString& partitaIva) {
+    std::pair<QString, QByteArray> Scrivi(const QString& codiceFiscale, const QString& partitaIva,
+                                          const QString& contribuente = QStringLiteral("01234567897")) {
         cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
                     {Variant(codiceFiscale)});
         cn->Execute("UPDATE [Anagrafica Clienti] SET [Partita Iva] = ? WHERE [Codice Cliente] = 'C00001'",
@@ -25,7 +26,7 @@ protected:
         QFile::remove(nome);
         QString errore;
         try {
-            s.MakeFileTelematicoSpesometro(nome, 1, "12345678901234567", "000042", "01234567897", "01234567897", 1,
+            s.MakeFileTelematicoSpesometro(nome, 1, "12345678901234567", "000042", "01234567897", contribuente, 1,
                                            "Rossi", "Mario", "m", "31/02/1970", "Milano", "mi", "Ditta prova s.r.l.",
                                            "Milano", "mi", 2011, "", 2, 3, "rssmra70a01f205v", "12345", 1, "15/01/2012");
         } catch (const RuntimeError& e) {
@@ -43,16 +44,26 @@ TEST_P(File2011NumeriMemorizzati, OgniValoreUnGiudizio) {
     const auto pulito = Scrivi(cf, pi);
     ASSERT_EQ(pulito.first, "");
     ASSERT_TRUE(pulito.second.contains("RSSNNA70A41Z133Y"));
-    const auto senzaCodice = Scrivi(QString(), pi), senzaPartitaIva = Scrivi(cf, QString());
-    for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
-        SCOPED_TRACE(n.caso);
-        for (const bool personaFisica : {true, false}) {
-            SCOPED_TRACE(personaFisica ? "record 1, codice fiscale" : "record 2, partita IVA");
-            const auto e = personaFisica ? Scrivi(n.memorizzato(cf), pi) : Scrivi(cf, n.memorizzato(pi));
-            Giudica(n, e, pulito, personaFisica ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+    // Whose number the row is: record 1's tax code, record 2's VAT number, the contributor's.
+    const struct Lato {
+        const char* nome;
+        QString pulito;
+        const char* chi;   // as the refusal names the subject
+    } lati[] = {{"record 1, codice fiscale", cf, "(record 1, cliente"},
+                {"record 2, partita IVA", pi, "(record 2, cliente"},
+                {"contribuente", QStringLiteral("01234567897"), "Partita IVA del contribuente"}};
+    for (size_t l = 0; l < std::size(lati); ++l) {
+        SCOPED_TRACE(lati[l].nome);
+        const auto scrivi = [&](const QString& v) {
+            return Scrivi(l == 0 ? v : cf, l == 1 ? v : pi, l == 2 ? v : QStringLiteral("01234567897"));
+        };
+        const auto senza = scrivi(QString());
+        for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
+            SCOPED_TRACE(n.caso);
+            const auto e = scrivi(n.memorizzato(lati[l].pulito));
+            Giudica(n, e, pulito, senza, [&](const QString& carattere) {
                 EXPECT_TRUE(e.first.contains(carattere)) << e.first.toStdString();
-                EXPECT_TRUE(e.first.contains(personaFisica ? "(record 1, cliente" : "(record 2, cliente"))
-                    << e.first.toStdString();
+                EXPECT_TRUE(e.first.contains(lati[l].chi)) << e.first.toStdString();
                 EXPECT_TRUE(e.second.isEmpty());
             });
         }
