@@ -149,8 +149,10 @@ struct LettureImportFE {
     // cleaned number: few or none, read once a run, so a new supplier's look-up by its
     // cleaned number costs no walk of the table.
     QHash<QString, QHash<QString, QStringList>> numeriNonPuliti;
-    // File kind: the engine's count of other connections' commits when a table's list was read.
+    // File kind: the engine's count of other connections' commits when a table's list was
+    // read; server kind: the oldest transaction then open (a 32-bit transaction id).
     QHash<QString, qint32> versioneDati;
+    QHash<QString, QString> primaTransazione;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -422,8 +424,9 @@ private:
     // A row of the run's list of the numbers not written clean, under its cleaned number
     // (and without the characters no number holds, when it has one).
     // The run's list of a table's counterparts whose VAT number or tax code is not
-    // written clean (both columns, one pass), read with the next statement that waits.
-    void LeggiNumeriNonPuliti(const QString& tabella);
+    // written clean (both columns, one pass), read with the next statement that waits;
+    // soloNuovi: on the server kind only the rows written since it was read, added to it.
+    void LeggiNumeriNonPuliti(const QString& tabella, bool soloNuovi = false);
     static void AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
                                         const QString& codice);
     // Where the look-ups name a stored number found only without the characters no number holds.

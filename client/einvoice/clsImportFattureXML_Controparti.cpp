@@ -143,42 +143,65 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
     return t.codice;
 }
 
-void clsImportFattureXML::LeggiNumeriNonPuliti(const QString& tabella) {
+void clsImportFattureXML::LeggiNumeriNonPuliti(const QString& tabella, bool soloNuovi) {
     // Both columns in one pass of the table. The file kind notes the engine's count of
-    // the other connections' commits: while it stays, the list stays whole.
+    // the other connections' commits: while it stays, the list stays whole. The server
+    // kind notes the oldest transaction still open when the list is read: a row written
+    // since carries a transaction no older, and only such rows are read again.
     const bool server = cn->kind() == db::Kind::PostgreSQL;
-    if (!server) m_lettureCorsa->versioneDati[tabella] = vb::CLng(cn->Scalar(QStringLiteral("PRAGMA data_version")));
+    LettureImportFE* letture = m_lettureCorsa;
+    soloNuovi = soloNuovi && server && letture->primaTransazione.contains(tabella);
+    if (!server) {
+        letture->versioneDati[tabella] = vb::CLng(cn->Scalar(QStringLiteral("PRAGMA data_version")));
+    } else if (!soloNuovi) {
+        cn->AccodaLettura(QStringLiteral("SELECT (pg_snapshot_xmin(pg_current_snapshot())::text::bigint % 4294967296)::text"),
+                          {}, [letture, tabella](const db::ResultSet& righe) {
+                              if (righe.rows == 1) letture->primaTransazione[tabella] = vb::AsText(righe.at(0, 0));
+                          });
+    }
     const auto nonPulito = [&](const char* c) {
         return server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]'").arg(QLatin1String(c))
                       : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(QLatin1String(c));
     };
-    LettureImportFE* letture = m_lettureCorsa;
+    QString condizione = nonPulito("Partita Iva") + QStringLiteral(" OR ") + nonPulito("Codice Fiscale");
+    std::vector<Variant> parametri;
+    if (soloNuovi) {
+        // The cheap test first (the planner would put the patterns first in an AND).
+        condizione = QStringLiteral("CASE WHEN age(xmin) <= age(?::xid) THEN %1 ELSE false END").arg(condizione);
+        parametri.emplace_back(letture->primaTransazione.value(tabella));
+    }
     // Sent with the next statement that waits for an answer (at once on the file kind).
-    cn->AccodaLettura(QStringLiteral("SELECT [Codice Cliente], [Partita Iva], [Codice Fiscale] FROM [%1] WHERE %2 OR %3 "
+    cn->AccodaLettura(QStringLiteral("SELECT [Codice Cliente], [Partita Iva], [Codice Fiscale] FROM [%1] WHERE %2 "
                                      "ORDER BY [Codice Cliente]")
-                          .arg(tabella, nonPulito("Partita Iva"), nonPulito("Codice Fiscale")),
-                      {}, [letture, tabella](const db::ResultSet& righe) {
-                          QHash<QString, QStringList> pi, cf;
+                          .arg(tabella, condizione),
+                      parametri, [letture, tabella, soloNuovi](const db::ResultSet& righe) {
+                          const QString chiavi[] = {tabella + QStringLiteral("|Partita Iva"),
+                                                    tabella + QStringLiteral("|Codice Fiscale")};
+                          QHash<QString, QStringList> perNumero[2];
+                          if (soloNuovi)
+                              for (int c = 0; c < 2; ++c) perNumero[c] = letture->numeriNonPuliti.value(chiavi[c]);
                           for (size_t r = 0; r < righe.rows; ++r) {
                               const QString codice = vb::AsText(righe.at(r, 0)).trimmed();
-                              for (const auto& [col, perNumero] : {std::pair{1, &pi}, std::pair{2, &cf}}) {
-                                  const Variant& v = righe.at(r, size_t(col));
+                              for (int c = 0; c < 2; ++c) {
+                                  const Variant& v = righe.at(r, size_t(c + 1));
                                   if (!v.isNull() && NonScrittoPulito(vb::AsText(v)))
-                                      AggiungiNumeroNonPulito(*perNumero, v, codice);
+                                      AggiungiNumeroNonPulito(perNumero[c], v, codice);
                               }
                           }
-                          letture->numeriNonPuliti.insert(tabella + QStringLiteral("|Partita Iva"), pi);
-                          letture->numeriNonPuliti.insert(tabella + QStringLiteral("|Codice Fiscale"), cf);
+                          for (int c = 0; c < 2; ++c) letture->numeriNonPuliti.insert(chiavi[c], perNumero[c]);
                       });
 }
 
 void clsImportFattureXML::AggiungiNumeroNonPulito(QHash<QString, QStringList>& perNumero, const Variant& memorizzato,
                                                   const QString& codice) {
     const QString n = campi_telematici::NumeroPulito(memorizzato);
-    perNumero[n] << codice;
+    const auto aggiungi = [&](const QString& chiave) {
+        QStringList& codici = perNumero[chiave];
+        if (!codici.contains(codice)) codici << codice;
+    };
+    aggiungi(n);
     // Also without the characters no number holds, for its look-up to name the stored one.
-    if (const QString visto = campi_telematici::SenzaRifiutati(n); visto != n && !visto.isEmpty())
-        perNumero[visto] << codice;
+    if (const QString visto = campi_telematici::SenzaRifiutati(n); visto != n && !visto.isEmpty()) aggiungi(visto);
 }
 
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,
@@ -488,13 +511,14 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
             // Another workstation importing the same counterpart waits here and then
             // finds the one this creates.
             BloccaControparte(Ind_CliFor, idPaeseISO, dati.Partita_Iva, dati.Codice_Fiscale);
-            // Under the lock the run's list of the numbers not written clean is read again:
-            // a seller another workstation stored meanwhile is seen.
+            // Under the lock the run's list of the numbers not written clean is read again
+            // (on the server kind its rows written since): a seller another workstation
+            // stored meanwhile is seen.
             const QString tabella = fornitore ? kFornitori : kClienti;
             if (m_lettureCorsa && m_lettureCorsa->numeriNonPuliti.contains(tabella + QStringLiteral("|Partita Iva")) &&
                 (cn->kind() == db::Kind::PostgreSQL ||
                  vb::CLng(cn->Scalar(QStringLiteral("PRAGMA data_version"))) != m_lettureCorsa->versioneDati.value(tabella)))
-                LeggiNumeriNonPuliti(tabella);
+                LeggiNumeriNonPuliti(tabella, true);
             QStringList avvisi;
             const QString esistente = CercaControparte(Ind_CliFor, dati.Partita_Iva, dati.Codice_Fiscale, idPaeseISO, avvisi);
             if (!esistente.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "AllegatiCliForFixture.h"
 #include "NumeriMemorizzati.h"
 #include "runtime/RuntimeError.h"
+#include "telematics/CampiTelematici.h"
 #include <QTemporaryDir>
 
 using namespace ravo;
@@ -70,6 +71,26 @@ TEST_P(AllegatiNumeriMemorizzati, CodiceDi17CaratteriDettoDalCampo) {
     EXPECT_EQ(e.errore, "Il campo CL002001 (codice fiscale) del cliente 000002 Beta vale 'RSSMRA80A01H501UX' ma un codice "
                         "fiscale è di 11 cifre o di 16 caratteri.");
     EXPECT_EQ(e.file, "<missing>");
+}
+
+// A work table's numbers rewritten to their cleaned spelling: every spelling, the one
+// in small letters beside the clean one too (the engines compare text blind to case).
+TEST_P(AllegatiNumeriMemorizzati, OgniGrafiaRiscrittaPulita) {
+    int progressivo = 0;
+    for (const char16_t* cf : {u"RSSMRA80A01H501U", u"rssmra80a01h501u", u"RSSMRA80A01H501U\u00A0", u"Rssmra80 a01h501u"})
+        cn->Execute("INSERT INTO [Allegati CliFor Totali] ([Anno], [Progressivo], [IndicatoreCliFor], [CodiceCliFor], "
+                    "[RagioneSociale], [CodiceFiscale], [PartitaIVA], [Identificativo], [Valore]) "
+                    "VALUES (2010, ?, 'C', '000002', 'Beta', ?, '01234567897', 'CL004001', 100)",
+                    {Variant(++progressivo), Variant(QString::fromUtf16(cf))});
+    cn->BeginTrans();
+    campi_telematici::PulisciNumeri(cn, QStringLiteral("Allegati CliFor Totali"), "CodiceFiscale", QStringLiteral("[Anno] = ?"),
+                                    {Variant(2010)});
+    cn->CommitTrans();
+    db::Recordset rs;
+    rs.Open("SELECT [CodiceFiscale] FROM [Allegati CliFor Totali] ORDER BY [Progressivo]", cn, db::LockType::ReadOnly);
+    QStringList letti;
+    for (; !rs.Eof(); rs.MoveNext()) letti << vb::AsText(rs.Fields(0).Value());
+    EXPECT_EQ(letti, QStringList(4, QStringLiteral("RSSMRA80A01H501U")));
 }
 
 RAVO_BOTH_KINDS(AllegatiNumeriMemorizzati);
