@@ -478,7 +478,7 @@ TEST_F(ZipTest, TheOpenCompanysDatabaseAsTheArchiveKeepsItsLock)
 // zips the PDF the user named, whatever its name).
 TEST_F(ZipTest, AFileNamedLikeAPatternIsOnlyItself)
 {
-    for (const QString nome : {QStringLiteral("Fattura*.pdf"), QStringLiteral("Fattura?.pdf")}) {
+    for (const QString& nome : {QStringLiteral("Fattura*.pdf"), QStringLiteral("Fattura?.pdf")}) {
         SCOPED_TRACE(nome.toStdString());
         const QString cartella = QStringLiteral("jolly-%1").arg(qHash(nome));
         const QString f = scrivi(cartella + QLatin1Char('/') + nome, "proprio");
