@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ravo::test {
 
@@ -35,6 +37,18 @@ inline QByteArray ScriviConPaginaAzzerata(const QString& path, QByteArray bytes,
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     EXPECT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
     return bytes;
+}
+
+// The file's pages let go by the system's memory (written to the disk first), as after the
+// machine started again: a read of it then goes to the disk. Only while this process holds
+// no connection to the file (closing a descriptor of it drops the process's locks).
+inline bool FuoriDallaMemoria(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::fdatasync(fd);
+    const bool fatto = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return fatto;
 }
 
 } // namespace ravo::test

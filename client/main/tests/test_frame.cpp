@@ -2,6 +2,7 @@
 // status-bar message, shortcuts, linked windows, child-window placing, notices,
 // the logo, the about window, the file outputs and the archive check.
 #include "AltroProgramma.h"
+#include "FileProva.h"
 #include "LetturaCsv.h"
 #include "QtPrinters.h"
 #include "RifiutiUscita.h"
@@ -625,6 +626,8 @@ TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
                                    "INSERT INTO g (b) SELECT printf('%05d %.300c', i, 'g') FROM n"));
         cn->Close();
     }
+    // Not in the system's memory, as after the machine started again: read from the disk first.
+    ASSERT_TRUE(ravo::test::FuoriDallaMemoria(file));
     QtUserInterface qui;
     setUserInterface(&qui);
     frmMain w;

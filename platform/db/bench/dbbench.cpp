@@ -16,8 +16,9 @@
 // write) beside the engine's quick check alone, as every opening ran it before, in turns
 // (N rounds, default 5: medians, the median ratio and its range), with the time of each
 // phase of the check; warm (the file read once before) and, with --cold as root, with the
-// system's caches dropped before each run. "--file F" (repeatable): the check of an existing file,
-// after a clean close only (a company of many tables and indexes).
+// system's caches dropped before each run. "--file F" (repeatable): the check of an existing
+// file (a company of many tables and indexes) after a clean close, and read whole beside the
+// engine's quick check alone.
 // "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
 // about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
 // its peak resident size.
@@ -635,6 +636,24 @@ void runOpening(const QStringList& args) {
         });
         std::printf("%-10s opening %s (%.1f MB) clean close: warm %.4f s\n", "SQLite", path.toUtf8().constData(),
                     double(QFileInfo(path).size()) / 1e6, s / kVolte);
+        // Read whole, as after a crash, beside the engine's quick check alone.
+        FasiControllo fasi;
+        std::vector<double> intero, rapido;
+        QString ultime;
+        for (int r = 0; r < 4; ++r) {
+            fasi.inizia();
+            QString problema;
+            intero.push_back(seconds([&] { problema = ProblemaArchivio(path, QString(), QStringLiteral("dbbench")); }));
+            QStringList testo;
+            for (const auto& [nome, t] : fasi.fine()) testo << QStringLiteral("%1 %2 s").arg(nome).arg(t, 0, 'f', 3);
+            ultime = testo.join(QStringLiteral(", "));
+            if (!problema.isEmpty()) std::printf("(refused: %s)\n", problema.toUtf8().constData());
+            rapido.push_back(seconds([&] { bare(path); }));
+        }
+        intero.erase(intero.begin());   // the first warms the caches
+        rapido.erase(rapido.begin());
+        std::printf("%-10s   read whole: warm %.4f s, quick_check alone %.4f s; the check's phases: %s\n", "", median(intero),
+                    median(rapido), ultime.toUtf8().constData());
     }
     if (!files.isEmpty() && !args.contains(QStringLiteral("--mb"))) return;
     for (const int mb : sizes) {

@@ -413,6 +413,12 @@ public:
             impronta = ImprontaNullo();
             return true;
         }
+        // Many columns share a type and a default: each pair made once.
+        const QString chiave = c.tipo + QChar(0) + c.espressione;
+        if (const auto it = m_fatti.constFind(chiave); it != m_fatti.constEnd()) {
+            impronta = *it;
+            return true;
+        }
         if (!m_mem && !Apri()) return false;
         const QByteArray sql = "DROP TABLE IF EXISTS d; CREATE TABLE d (c " + c.tipo.toUtf8() + " DEFAULT " +
                                c.espressione.toUtf8() + "); INSERT INTO d DEFAULT VALUES";
@@ -421,6 +427,7 @@ public:
         bool ok = sqlite3_prepare_v2(m_mem, "SELECT c FROM d", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
         if (ok) impronta = ImprontaDi(st, 0);
         sqlite3_finalize(st);
+        if (ok) m_fatti.insert(chiave, impronta);
         return ok;
     }
 
@@ -436,6 +443,7 @@ private:
     }
     sqlite3* m_db;
     sqlite3* m_mem = nullptr;
+    QHash<QString, quint64> m_fatti;
 };
 
 } // namespace

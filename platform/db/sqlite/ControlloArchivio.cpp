@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <sqlite3.h>
+#include <limits>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -380,6 +382,41 @@ private:
     sqlite3_io_methods m_metodiFile{}, m_metodiLog{};
 };
 
+// Which pieces of `pezzo` bytes of the file the system holds in memory already (read
+// before, by this program or another): asked of a map of the file that the engine makes
+// on its own descriptor and lets go at once, no byte of it touched (nothing read, no
+// fault of a damaged disk met). Empty when it cannot tell: then every piece is read.
+std::vector<bool> PezziInMemoria(sqlite3_file* f, qint64 dimensione, qint64 pezzo) {
+    const sqlite3_io_methods* m = f->pMethods;
+    if (dimensione <= 0 || m->iVersion < 3 || !m->xFetch || !m->xUnfetch) return {};
+    sqlite3_int64 limite = dimensione;
+    if (m->xFileControl(f, SQLITE_FCNTL_MMAP_SIZE, &limite) != SQLITE_OK) return {};
+    const sqlite3_int64 prima = limite;
+    sqlite3_int64 concesso = -1;   // the engine's own limit may be lower than the file
+    m->xFileControl(f, SQLITE_FCNTL_MMAP_SIZE, &concesso);
+    const qint64 mappati = std::min<qint64>({dimensione, concesso, std::numeric_limits<int>::max()});
+    std::vector<bool> esito;
+    void* p = nullptr;
+    if (mappati > 0 && m->xFetch(f, 0, int(mappati), &p) == SQLITE_OK && p) {
+        const qint64 sistema = ::sysconf(_SC_PAGESIZE);
+        std::vector<unsigned char> residenti(size_t((mappati + sistema - 1) / sistema));
+        if (::mincore(p, size_t(mappati), residenti.data()) == 0) {
+            esito.assign(size_t((dimensione + pezzo - 1) / pezzo), false);
+            for (size_t k = 0; k < esito.size(); ++k) {
+                const qint64 da = qint64(k) * pezzo, a = std::min(da + pezzo, dimensione);
+                if (a > mappati) break;   // past the map: read
+                bool tutti = true;
+                for (qint64 q = da / sistema; tutti && q * sistema < a; ++q) tutti = residenti[size_t(q)] & 1;
+                esito[k] = tutti;
+            }
+        }
+        m->xUnfetch(f, 0, p);
+    }
+    sqlite3_int64 indietro = prima;
+    m->xFileControl(f, SQLITE_FCNTL_MMAP_SIZE, &indietro);
+    return esito;
+}
+
 // Every page read, the file from start to end first (a sequential read costs a
 // fraction of the check's scattered one on a cold disk), with its progress. The
 // engine's check of every page then feeds the holding of every index against its
@@ -395,22 +432,28 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
     {
         // Through the engine's descriptor, into one buffer that stays in the processor's
         // cache (a buffer of its own for each piece costs as much as the reading). Every
-        // byte is read: a read of a few bytes a piece leaves the system's read-ahead short
-        // of the rest, and the check then reads it scattered.
+        // byte of a piece is read (a read of a few bytes a piece leaves the system's
+        // read-ahead short of the rest, and the check then reads it scattered), but a piece
+        // the system holds in memory already is not read again.
         sqlite3_file* file = nullptr;
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
             file = nullptr;
         constexpr qint64 kPezzo = 256 << 10;
-        std::vector<char> pezzo(static_cast<size_t>(kPezzo));
+        const std::vector<bool> inMemoria = file ? PezziInMemoria(file, dimensione, kPezzo) : std::vector<bool>();
+        std::vector<qint64> daLeggere;
+        for (qint64 da = 0; file && da < dimensione; da += kPezzo)
+            if (size_t(da / kPezzo) >= inMemoria.size() || !inMemoria[size_t(da / kPezzo)]) daLeggere.push_back(da);
+        std::vector<char> pezzo(daLeggere.empty() ? 0 : static_cast<size_t>(kPezzo));
         int mostrata = -1;
-        for (qint64 letti = 0; file && letti < dimensione; letti += kPezzo) {
-            const int percento = int(letti * 100 / dimensione);
+        for (size_t i = 0; i < daLeggere.size(); ++i) {
+            const int percento = int(i * 100 / daLeggere.size());
             if (percento != mostrata) {
                 ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
                 mostrata = percento;
                 if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-            if (file->pMethods->xRead(file, pezzo.data(), int(std::min(kPezzo, dimensione - letti)), letti) != SQLITE_OK) break;
+            const qint64 da = daLeggere[i];
+            if (file->pMethods->xRead(file, pezzo.data(), int(std::min(kPezzo, dimensione - da)), da) != SQLITE_OK) break;
         }
     }
     const QByteArray testata = SqliteFileBytes(cn, 0, 100);

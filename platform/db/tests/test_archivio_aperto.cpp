@@ -351,6 +351,8 @@ TEST_F(ArchivioAperto, ControlloCompletoSoloSeServe) {
     }
     Crash(f, 3);
     EXPECT_EQ(chiusura::MotivoControlloCompleto(f), QStringLiteral("l'ultima sessione non si è chiusa regolarmente"));
+    // Not in the system's memory, as after the machine started again: read from the disk first.
+    ASSERT_TRUE(ravo::test::FuoriDallaMemoria(f));
     {
         ScriptedUserInterface ui;
         EXPECT_EQ(ProblemaArchivio(f, QString()), QString());

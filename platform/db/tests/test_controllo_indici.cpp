@@ -6,7 +6,8 @@
 // its rows, reals, records that overflow their page) passes without a scan of its
 // tables, also with its newest pages in the log of a session that died. A table the
 // pages cannot tell about (columns the engine computes) is scanned; every phase of the
-// check shows a rising percentage.
+// check shows a rising percentage, and a file the system holds in memory is not read
+// ahead of the check.
 #include "FileProva.h"
 #include "PagineDiUnAlbero.h"
 #include "SecondaPostazione.h"
@@ -327,6 +328,8 @@ TEST_F(ControlloIndici, AvanzamentoInOgniFase) {
             cn->Execute(QString::fromLatin1(sql));
         cn->Close();
     }
+    // Not in the system's memory, as after the machine started again: read from the disk first.
+    ASSERT_TRUE(ravo::test::FuoriDallaMemoria(f));
     Fasi fasi;
     ASSERT_EQ(Controllo(f, &fasi), QString());
     const QStringList attese{QStringLiteral("lettura"), QStringLiteral("verifica delle pagine"), QStringLiteral("verifica degli indici")};
@@ -340,6 +343,9 @@ TEST_F(ControlloIndici, AvanzamentoInOgniFase) {
         EXPECT_TRUE(std::is_sorted(p.begin(), p.end())) << fasi.testi.toStdString();
         EXPECT_EQ(std::adjacent_find(p.begin(), p.end()), p.end()) << "each percentage once: " << fasi.testi.toStdString();
     }
+    // Read again at once: the file is in memory, nothing is read ahead.
+    ASSERT_EQ(Controllo(f, &fasi), QString());
+    EXPECT_EQ(fasi.nomi, attese.mid(1)) << fasi.testi.toStdString();
     SenzaIndice(f, QStringLiteral("gl"), QStringLiteral("UPDATE g SET b = b || 'x' WHERE a = 4000"));
     EXPECT_EQ(PagineRapide(f), QStringList());
     const QString testo = Controllo(f);
