@@ -5,6 +5,7 @@
 // shown, the deletion asked, the window cleared, the change undone, the window
 // closed; the field the key was pressed in never takes the key.
 #include "PercorsoUtente.h"
+#include "PrimaNotaDaTastiera.h"
 #include "controls/FormRegistry.h"
 #include "fields/FormAnagrafica.h"
 #include "inputs/CampoImporto.h"
@@ -26,6 +27,7 @@
 
 using namespace ravo;
 using namespace ravo::test;
+namespace pnt = ravo::test::primanota;
 
 namespace test_percorso_tasti_record {
 
@@ -73,7 +75,12 @@ QString TipoCampo(QWidget* f, QWidget* finestra) {
 // What a field shows: a key that edited it changes it (a key taken for the caret
 // alone is caught by the spy, as a key the field took).
 QString TestoDi(QWidget* f) {
-    if (auto* t = qobject_cast<QLineEdit*>(f)) return t->text();
+    if (auto* t = qobject_cast<QLineEdit*>(f)) {
+        // An empty amount shows as zero once the focus has left it.
+        for (QWidget* w = f; w; w = w->parentWidget())
+            if (qobject_cast<client::CampoImporto*>(w) && t->text().isEmpty()) return QStringLiteral("0,00");
+        return t->text();
+    }
     if (auto* c = qobject_cast<QCheckBox*>(f)) return c->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
     if (auto* r = qobject_cast<QRadioButton*>(f)) return r->isChecked() ? QStringLiteral("(x)") : QStringLiteral("( )");
     if (auto* c = qobject_cast<QComboBox*>(f)) return c->currentText();
@@ -211,19 +218,39 @@ public:
         }
     }
 
-    // Tab until the focus is in `campo` (a group of options: on the one chosen).
+    // Tab until the focus is in `campo` (a group of options: on the one chosen); where
+    // the Tab chain turns round without it, Shift+Tab, and a click as the last way.
     static bool TabA(QWidget* finestra, QWidget* campo, QStringList* visti = nullptr) {
         const bool opzione = qobject_cast<QRadioButton*>(campo);
-        for (int i = 0; i < 200; ++i) {
+        const auto dentro = [&] {
             QWidget* f = QApplication::focusWidget();
-            if (f && (f == campo || campo->isAncestorOf(f))) return true;
-            if (f && opzione && qobject_cast<QRadioButton*>(f) && f->parentWidget() == campo->parentWidget())
-                return true;
-            if (!f || !finestra->isAncestorOf(f)) return false;
-            if (visti && i < 5) *visti << NomeFuoco();
-            Tab();
+            return f && (f == campo || campo->isAncestorOf(f) ||
+                         (opzione && qobject_cast<QRadioButton*>(f) && f->parentWidget() == campo->parentWidget()));
+        };
+        for (const bool avanti : {true, false}) {
+            QSet<QWidget*> visitati;
+            for (int i = 0; i < 200; ++i) {
+                if (dentro()) return true;
+                QWidget* f = QApplication::focusWidget();
+                if (!f || !finestra->isAncestorOf(f)) return false;
+                if (avanti && visitati.contains(f) && i > 80) break;
+                visitati << f;
+                if (visti && visti->size() < 40) *visti << NomeFuoco();
+                if (avanti)
+                    Tab();
+                else
+                    Tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            }
         }
-        return false;
+        // Out of the Tab chain from here (a stored registration's header, once in its
+        // rows): a click in the field, as the user does.
+        QWidget* bersaglio = campo->focusProxy() ? campo->focusProxy() : campo;
+        if (auto* riga = campo->findChild<QLineEdit*>(); riga && !qobject_cast<QLineEdit*>(campo)) bersaglio = riga;
+        if (bersaglio->isVisible() && bersaglio->isEnabled()) {
+            QTest::mouseClick(bersaglio, Qt::LeftButton, Qt::NoModifier, QPoint(4, bersaglio->height() / 2));
+            (void)QTest::qWaitFor(dentro, 1000);
+        }
+        return dentro();
     }
 
     // A key pressed with Control from the focus; a menu or a modal window it opens (a
@@ -262,7 +289,9 @@ public:
         });
         if (testo == campi.end()) return;
         SCOPED_TRACE("text box emptied");
-        ASSERT_TRUE(TabA(w, testo->second)) << NomeFuoco().toStdString();
+        QStringList visti;
+        ASSERT_TRUE(TabA(w, testo->second, &visti))
+            << "Tab went " << visti.join(u' ').toStdString() << "; " << messaggi().toStdString();
         auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(campo, nullptr);
         const QString stampato = campo->text();
@@ -298,6 +327,13 @@ public:
         ASSERT_NE(fa, nullptr);
         auto* chiave = qobject_cast<QLineEdit*>(fa->linkCampoCodice());
         ASSERT_NE(chiave, nullptr);
+        provaTasti(w, fa->acbControlli, chiave, fr.finestra, provate);
+    }
+
+    // Every key of the record window `w` (its band `barra`, its key `chiave`) from one
+    // field of each kind it has.
+    void provaTasti(QPointer<QWidget> w, ActiveBar* barra, QLineEdit* chiave, const QString& nome, QStringList& provate,
+                    bool conVuotato = true) {
         // From the empty key Ctrl+U shows the last record, Ctrl+P then the one before:
         // the record the keys start from, with a next one.
         ASSERT_TRUE(TabA(w, chiave)) << NomeFuoco().toStdString();
@@ -311,7 +347,7 @@ public:
             ASSERT_TRUE(chiudiConTasto(w));
             return;
         }
-        provate << fr.finestra;
+        provate << nome;
 
         // One field of each kind, in the order Tab reaches them from the key.
         std::vector<std::pair<QString, QPointer<QWidget>>> campi;
@@ -328,9 +364,11 @@ public:
             }
         }
         ASSERT_FALSE(campi.empty());
-        vuotato(w, chiave, campi, primo);
+        tipiProvati.clear();
+        for (const auto& c : campi) tipiProvati << c.first;
+        if (conVuotato) vuotato(w, chiave, campi, primo);
         if (HasFatalFailure()) return;
-        const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(fa->acbControlli);
+        const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(barra);
         bool chiusa = false;
         QString testoDelPrimo; // the field on the first record, before Successivo
         for (size_t c = 0; c < campi.size() && !chiusa; ++c) {
@@ -364,7 +402,7 @@ public:
                     if (tipo == QLatin1String("spunta"))
                         Tasto(Qt::Key_Space);
                     else
-                        Scrivi(QStringLiteral("Z"));
+                        Scrivi(QStringLiteral("9"));
                     ASSERT_NE(TestoDi(fuoco).toStdString(), stampato.toStdString()) << "the field took no change";
                 }
                 const QString prima = cambia ? stampato : TestoDi(fuoco);
@@ -372,8 +410,8 @@ public:
                 ui.messages.clear();
                 if (nome == QLatin1String("mnuCancella")) ui.answer(vbNo);
                 QStringList cliccati;
-                const QMetaObject::Connection conn = QObject::connect(fa->acbControlli, &ActiveBar::ToolClick, fa,
-                                                                      [&](ActiveBarTool* x) { cliccati << x->Name(); });
+                const QMetaObject::Connection conn =
+                    QObject::connect(barra, &ActiveBar::ToolClick, w, [&](ActiveBarTool* x) { cliccati << x->Name(); });
                 QStringList aperteOra;
                 {
                     SpiaTasti spia(w, QKeyCombination(Qt::ControlModifier, k));
@@ -431,6 +469,8 @@ public:
         }
     }
 
+    QStringList tipiProvati; // the kinds of field the last window was keyed from
+
 private:
     std::deque<QByteArray> m_nomi; // the menu names the paths point at
 };
@@ -459,6 +499,39 @@ TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDiOgniFinestra) {
         EXPECT_TRUE(provate.contains(fr.finestra) || senzaRecord.contains(fr.finestra))
             << fr.finestra.toStdString() << " not swept";
     EXPECT_GE(provate.size(), 15) << provate.join(u' ').toStdString();
+}
+
+// The journal, the record window of the registrations: every key of its band from
+// each kind of field it has, on two sales invoices keyed first.
+TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDellaPrimaNota) {
+    avvia();
+    QPointer<QWidget> pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    for (const char* n : {"1", "2"}) {
+        const pnt::Registrazione fattura{
+            QStringLiteral("20032026"),
+            QStringLiteral("01"),
+            QStringLiteral("20032026"),
+            QString::fromLatin1(n),
+            {{QStringLiteral("0601001"), {}, QStringLiteral("000061"), QStringLiteral("122")},
+             {{}, QStringLiteral("2001001"), {}, QStringLiteral("100")}},
+            {{QStringLiteral("022"), QStringLiteral("100")}},
+            QStringLiteral("122"),
+            QStringLiteral("tasti-fattura-scadenze"),
+            {}};
+        ASSERT_TRUE(pnt::Registra(m->mdiArea(), pn, fattura)) << messaggi().toStdString();
+    }
+    auto* barra = pn->findChild<ActiveBar*>();
+    auto* numero = pn->findChild<QLineEdit*>(QStringLiteral("txtNumeroReg"));
+    ASSERT_NE(barra, nullptr);
+    ASSERT_NE(numero, nullptr);
+    QStringList provate;
+    // Its first text box is the document's number, which may not be left empty.
+    provaTasti(pn, barra, numero, QStringLiteral("frmPrimaNota"), provate, false);
+    EXPECT_EQ(provate.join(u' ').toStdString(), "frmPrimaNota") << "the journal was not swept";
+    for (const char* tipo : {"testo", "data", "importo", "griglia"})
+        EXPECT_TRUE(tipiProvati.contains(QLatin1String(tipo)))
+            << tipo << " not among " << tipiProvati.join(u' ').toStdString();
 }
 
 RAVO_BOTH_KINDS(TastiDelRecord);
