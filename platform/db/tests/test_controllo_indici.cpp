@@ -16,10 +16,12 @@
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,6 +43,19 @@ RAVO_SECONDA_POSTAZIONE(ScriveNelLogEMuore) {
         cn->Execute(QStringLiteral("UPDATE w SET v = 'dal log' WHERE k = ?"), {Variant(QStringLiteral("k%1").arg(i * 37, 5, 10, QLatin1Char('0')))});
     }
     ::_exit(0);
+}
+
+// A workstation that saves rows of t, one commit each, until `argomenti[0]` exists (20 s
+// at most), telling by `argomenti[0] + ".partita"` that it has begun.
+RAVO_SECONDA_POSTAZIONE(ScriveFinoABasta) {
+    const QString basta = argomenti.value(0);
+    const QDeadlineTimer limite(20000);
+    int scritte = 0;
+    while (!QFileInfo::exists(basta) && !limite.hasExpired()) {
+        cn->Execute(QStringLiteral("INSERT INTO t (b, n) VALUES (?, 2.5)"), {Variant(QStringLiteral("altra %1").arg(scritte))});
+        if (++scritte == 20) ScriviFileProva(QFileInfo(basta).absolutePath(), QFileInfo(basta).fileName() + QStringLiteral(".partita"), {});
+    }
+    return QStringLiteral("scritte %1").arg(scritte > 20 ? QStringLiteral("molte") : QString::number(scritte));
 }
 
 // Statements run on a test's own copy straight through the engine.
@@ -269,6 +284,27 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
     const ConnectionPtr cn = Connection::OpenFile(f);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 3240);
     cn->Close();
+}
+
+// Another workstation saving all the while: every whole check of the file, each in one
+// snapshot of it, finds its indexes whole, from the pages alone.
+TEST_F(ControlloIndici, UnAltraPostazioneScriveDuranteIlControllo) {
+    const QString f = Copia(Buono(), QStringLiteral("condiviso.db"));
+    ASSERT_EQ(Controllo(f), QString());
+    const QString basta = file(QStringLiteral("basta"));
+    SecondaPostazione altra(f, "ScriveFinoABasta", {basta});
+    const QDeadlineTimer limite(20000);
+    while (!QFileInfo::exists(basta + QStringLiteral(".partita")) && !limite.hasExpired()) QThread::msleep(5);
+    ASSERT_TRUE(QFileInfo::exists(basta + QStringLiteral(".partita"))) << altra.Esito().toStdString();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        Fasi fasi;
+        EXPECT_EQ(Controllo(f, &fasi), QString());
+        EXPECT_FALSE(fasi.Ha("verifica degli indici")) << fasi.testi.toStdString();
+    }
+    ScriviFileProva(dir.path(), QStringLiteral("basta"), {});
+    EXPECT_EQ(altra.Esito(), QStringLiteral("scritte molte"));
+    EXPECT_EQ(Controllo(f), QString());
 }
 
 // The check of milliseconds on a table without row ids: its own root is read, not a
