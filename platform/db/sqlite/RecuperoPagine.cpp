@@ -611,6 +611,12 @@ public:
     // Whether every row of a leaf has exactly the table's columns and its shape: what
     // places a tree no table lists, with no index to say whose it is.
     bool TuttaDellaSuaForma(const Byte* p) {
+        return OgniRigaDellaForma(p, true, [](qint64, const std::vector<Valore>&) {});
+    }
+    // Whether a table leaf's every row reads whole and is of the table's shape (with
+    // exactly its columns when `colonneEsatte`), each row handed to `riga`.
+    template <typename F>
+    bool OgniRigaDellaForma(const Byte* p, bool colonneEsatte, F&& riga) {
         const int n = int(Be(p + 3, 2));
         if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
         std::vector<Valore> valori;
@@ -619,9 +625,10 @@ public:
             qint64 rowid = 0;
             QByteArray record;
             if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
-                !Valori(record, valori) || valori.size() != size_t(m_colonne.size()) || !Adatti(valori) ||
-                !Forma(valori).isEmpty())
+                !Valori(record, valori) || (colonneEsatte && valori.size() != size_t(m_colonne.size())) ||
+                !Adatti(valori) || !Forma(valori).isEmpty())
                 return false;
+            riga(rowid, valori);
         }
         return true;
     }
@@ -658,20 +665,12 @@ public:
     // values; 1 its rows are of the table's shape; 0 neither.
     int Adatta(const QByteArray& b) {
         const Byte* p = reinterpret_cast<const Byte*>(b.constData());
-        const int n = int(Be(p + 3, 2));
-        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return 0;
         bool note = !m_indici.empty();
-        std::vector<Valore> valori;
-        for (int i = 0; i < n; ++i) {
-            const int inizio = int(Be(p + 8 + 2 * i, 2));
-            qint64 rowid = 0;
-            QByteArray record;
-            if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
-                !Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty())
-                return 0;
+        const bool forma = OgniRigaDellaForma(p, false, [&](qint64 rowid, const std::vector<Valore>& valori) {
             for (Indice& indice : m_indici)
                 if (note && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) note = false;
-        }
+        });
+        if (!forma) return 0;
         return note ? 2 : 1;
     }
 
