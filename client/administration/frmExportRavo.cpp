@@ -431,6 +431,8 @@ void frmExportRavo::Elabora() {
     if (MsgBox(domande[operazione], vbYesNo + vbQuestion, kCaption) != vbYes) return;
 
     mcr::MousePointerClessidra();
+    // The journal imported may go into a year the year change closed: told at the end.
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     for (int archivio : kOrdine) {
         if (!chkArchivio[size_t(archivio)]->isChecked()) continue;
         const int livello = m_cn->TransactionLevel();
@@ -460,6 +462,7 @@ void frmExportRavo::Elabora() {
             mcr::MousePointerDefault();
             Beep();
             MsgBox(errore, vbCritical, kCaption);
+            chiuso.Mostra(kCaption);
             return;
         }
     }
@@ -467,6 +470,7 @@ void frmExportRavo::Elabora() {
     mcr::MousePointerDefault();
     Beep();
     MsgBox(QStringLiteral("Elaborazione completata."), vbExclamation, kCaption);
+    chiuso.Mostra(kCaption);
 }
 
 } // namespace ravo::client

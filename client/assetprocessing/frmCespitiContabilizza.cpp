@@ -14,7 +14,6 @@
 #include "journal/clsPianoConti.h"
 #include "journal/clsPrimaNota.h"
 #include "runtime/VbRuntime.h"
-#include "setup/clsProgAzienda.h"
 #include "ui/UserInterface.h"
 #include <QDate>
 #include <QKeySequence>
@@ -275,9 +274,8 @@ void frmCespitiContabilizza::Contabilizza() {
     const db::ConnectionPtr& cn = m_contabilizza->cn;
     const qint32 h = mrc::HandleFinestra(this);
     qint32 registrazioni = 0;
-    // The first day posted and the opening of the open year, read with the COMMIT:
-    // a posting into a year the year change closed is told as the journal tells it.
-    QDate primaPostata, apertura;
+    // A posting into a year the year change closed is told as the journal tells it.
+    EsercizioChiusoPostato chiuso(*m_primaNota);
     mcr::MousePointerClessidra();
     // Every registration of the year, or none: the numbers and lines are taken
     // inside one transaction, the warnings shown after it.
@@ -296,18 +294,9 @@ void frmCespitiContabilizza::Contabilizza() {
                 Variant numero;
                 if (m_contabilizza->GeneraScritturaPrimaNota(this, *m_primaNota, *m_causaliContabili,
                                                              *m_elaboraFatture, *this, tipo, data, causaleOrd,
-                                                             causaleAnt, numero, mrc::clientID, h) > 0) {
+                                                             causaleAnt, numero, mrc::clientID, h) > 0)
                     ++registrazioni;
-                    const Variant giorno(data);
-                    if (vb::IsDate(giorno)) {
-                        const QDate d = vb::DateValue(giorno).date();
-                        if (!primaPostata.isValid() || d < primaPostata) primaPostata = d;
-                    }
-                }
             }
-        clsProgAzienda prog;
-        prog.cn = cn;
-        prog.AccodaAperturaEsercizioAperto([&apertura](const QDate& d) { apertura = d; });
         cn->CommitTrans();
     } catch (...) {
         try {
@@ -328,10 +317,7 @@ void frmCespitiContabilizza::Contabilizza() {
         MsgBox(QStringLiteral("Operazione terminata con successo, create n. %1 registrazioni in prima nota.")
                    .arg(registrazioni),
                vbInformation, kCaption);
-    if (const QString chiuso = clsProgAzienda::AvvisoEsercizioChiuso(primaPostata, apertura); !chiuso.isEmpty()) {
-        Beep();
-        MsgBox(chiuso, vbExclamation, kCaption);
-    }
+    chiuso.Mostra(kCaption);
 }
 
 void frmCespitiContabilizza::toolClick(ActiveBarTool* tool) {

@@ -448,6 +448,7 @@ void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QStr
     const QString data = DataContabilizzazioneSingolo(percorso, db);
     qint32 numero = numeroRegistrazioneImport;
     QString motivo;
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     const Esito esito = Importa(xml, data, log, numero, motivo);
     if (esito == Esito::NonCaricata) {
         ChiudiLog(file, log);
@@ -480,6 +481,7 @@ void frmImportFattureXML::ImportaFileSingolo(const QString& percorso, const QStr
             }
         }
     }
+    chiuso.Mostra(windowTitle());
     ApriAnteprimaFattura(xml);
     mfc::ScaricaForm(this);
 }
@@ -505,6 +507,7 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
     QStringList importati;
     qsizetype elencati = 0;
     QString interruzione;
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     try {
         ImportaFileCartella(cartella, percorsoDbClient, log, importati, elencati);
     } catch (const std::exception& e) {
@@ -523,6 +526,7 @@ void frmImportFattureXML::ImportaCartella(const QString& cartella, const QString
                  QStringLiteral("): le sue righe sono state mostrate dalla memoria.");
     const bool pulita = interruzione.isEmpty() && nonImportati == 0 && !log.Guasto();
     MsgBox(esito, pulita ? vbInformation : vbExclamation, windowTitle());
+    chiuso.Mostra(windowTitle());
     mfc::ScaricaForm(this);
 }
 

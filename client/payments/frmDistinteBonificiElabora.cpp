@@ -166,6 +166,7 @@ void frmDistinteBonificiElabora::Elabora() {
     if (!Verifica_campi_obbligatori()) return;
     Variant numeroRegistrazione;
     qint32 righe = 0;
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     try {
         Clessidra clessidra;
         righe = objElaboraFatture->ContabilizzaDistintaBonifici(
@@ -192,6 +193,7 @@ void frmDistinteBonificiElabora::Elabora() {
     Beep();
     MsgBox(QStringLiteral("Creata la registrazione n. %1 con successo.").arg(vb::CLng(numeroRegistrazione)), vbExclamation,
            windowTitle());
+    chiuso.Mostra(windowTitle());
     PremutoElabora = true;
     accept();
 }

@@ -304,6 +304,8 @@ void frmElaborazioneScontrini::Elabora() {
     mcr::CancellaFileSeEsiste(cartella + QStringLiteral("/ElaborazioneCorrispettivi.Txt"));
     repaint();
 
+    // The run tells a closed year itself; the days posted before an error are told here.
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     try {
         objElaboraFatture->ElaboraScontrini(
             this, *objProgrNumerazione, *objPrimaNota, *objCausaliContabili, Variant(txtDaData->Text()),
@@ -317,6 +319,7 @@ void frmElaborazioneScontrini::Elabora() {
         Beep();
         MsgBox(TestoErrore(e, QStringLiteral("\r")), vbExclamation, windowTitle());
     }
+    chiuso.Mostra(windowTitle());
 }
 
 void frmElaborazioneScontrini::done(int r) {

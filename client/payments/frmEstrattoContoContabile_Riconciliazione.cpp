@@ -182,6 +182,7 @@ void frmEstrattoContoContabile::RiconciliaAnticipi() {
     qint32 numeroScadenza = 0, registrazione = 0;
     Currency residuo, importo;
     bool confermata = true;
+    EsercizioChiusoPostato chiuso(*objPrimaNota);
     cn->BeginTrans();
     try {
         if (EseguiRiconciliazioneAcconti(numeroScadenza, residuo, messaggi) && dialogo.ForzaChiusura &&
@@ -219,6 +220,7 @@ void frmEstrattoContoContabile::RiconciliaAnticipi() {
                    : QStringLiteral("Elaborazione eseguita."),
                vbExclamation, windowTitle());
     }
+    chiuso.Mostra(windowTitle());
     Elabora();
 }
 

@@ -116,6 +116,7 @@ void clsElaboraFatture::ElaboraEffetti(
 
     // Each entry below starts again after a DuplicateKey (NuovaRegistrazione).
     const NumeriPrevisti previsti(objPrimaNota);
+    EsercizioChiusoPostato chiuso(objPrimaNota);
 
     // One entry, flagged with its counters, or rolled back whole; the warnings
     // gathered while it was open are shown after it ended.
@@ -335,6 +336,7 @@ void clsElaboraFatture::ElaboraEffetti(
     MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
                              : QStringLiteral("Nessun effetto da elaborare."),
            vbExclamation, QStringLiteral("Elaborazione effetti"));
+    chiuso.Mostra(QStringLiteral("Elaborazione effetti"));
 }
 
 } // namespace ravo

@@ -147,6 +147,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
 
     // Each document below starts again after a DuplicateKey.
     const NumeriPrevisti previsti(objPrimaNota);
+    EsercizioChiusoPostato chiuso(objPrimaNota);
     MousePointerClessidra();
     db::Recordset rs;
     try {
@@ -633,6 +634,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
     MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
                              : QStringLiteral("Nessuna fattura da elaborare."),
            vbExclamation, kTitolo);
+    chiuso.Mostra(kTitolo);
 }
 
 } // namespace ravo

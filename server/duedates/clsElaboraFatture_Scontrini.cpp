@@ -138,6 +138,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
 
     // Each entry below starts again after a DuplicateKey.
     const NumeriPrevisti previsti(objPrimaNota);
+    EsercizioChiusoPostato chiuso(objPrimaNota);
 
     MousePointerClessidra();
     try {
@@ -321,6 +322,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
     MsgBox(registrazioni > 0 ? QStringLiteral("Create %1 registrazioni di prima nota.").arg(registrazioni)
                              : QStringLiteral("Nessuno scontrino elaborabile."),
            vbExclamation, QStringLiteral("Elaborazione scontrini"));
+    chiuso.Mostra(QStringLiteral("Elaborazione scontrini"));
 }
 
 } // namespace ravo

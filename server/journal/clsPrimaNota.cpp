@@ -605,6 +605,7 @@ bool clsPrimaNota::SalvaRecord(const RigaPrimaNota& r, const Variant& clientID, 
         // A new registration never writes over a stored line: the key refuses it.
         cn->Accoda(SqlInserimento(), valori);
     }
+    NotaCompetenza(r.DataCompetenza);
     if (muove) {
         if (!c.esiste) OperativitaCausale(causale);   // the warning of a missing causal
         Movimenta(causale, conto, vb::Trim(Variant(TestoDi(r.IndClienteFornitore))),
@@ -795,6 +796,7 @@ bool clsPrimaNota::SalvaRecordNuovi(const std::vector<RigaPrimaNota>& righe, con
             const Causale c = LeggiCausale(cn, causale, NumeroPrevisto);
             const QString operativita = c.esiste ? c.operativita : QStringLiteral("0");
             ValoriRiga(valori, r, numero, operativita, clientID, hWnd);
+            NotaCompetenza(r.DataCompetenza);
             if (conto.isEmpty() || importo.isZero()) continue;
             if (!c.esiste) OperativitaCausale(causale);   // the warning of a missing causal
             // What Movimenta does, summed instead of written.

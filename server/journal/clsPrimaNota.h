@@ -247,6 +247,12 @@ public:
     void PrecaricaCausale(const QString& codice);
 
 private:
+    friend class EsercizioChiusoPostato;
+    // What a watch of a posting keeps (clsPrimaNota_EsercizioChiuso.cpp); null outside one.
+    struct CompetenzeScritte;
+    std::shared_ptr<CompetenzeScritte> m_competenze;
+    // The competence date of a line written now, for the watch.
+    void NotaCompetenza(const Variant& dataCompetenza);
     // Sub-accounts already looked up by a bulk reversal (null outside one).
     QHash<QString, bool>* m_sottoconti = nullptr;
     // The balance moves of a reversal, written at its end (null outside one).
@@ -300,6 +306,27 @@ public:
 private:
     clsPrimaNota& m_pn;
     const bool m_prima;
+};
+
+// A posting's run over a year the year change may have closed: while it lives, the lines
+// its clsPrimaNota writes are watched, each transaction's earliest competence date held
+// against the open year's start read in that transaction, and kept once it commits (a
+// savepoint or transaction rolled back keeps nothing). Mostra, after the posting's own
+// messages and outside any transaction, tells the earliest one kept as the journal tells
+// a registration of a closed year, once. The year change's own entries are not watched.
+class EsercizioChiusoPostato {
+public:
+    explicit EsercizioChiusoPostato(clsPrimaNota& pn);
+    ~EsercizioChiusoPostato();
+    EsercizioChiusoPostato(const EsercizioChiusoPostato&) = delete;
+    EsercizioChiusoPostato& operator=(const EsercizioChiusoPostato&) = delete;
+    // The notice ("" when every line committed lay in the open year), and its showing.
+    QString Avviso() const;
+    void Mostra(const QString& titolo);
+
+private:
+    clsPrimaNota& m_pn;
+    std::shared_ptr<clsPrimaNota::CompetenzeScritte> m_stato;
 };
 
 } // namespace ravo

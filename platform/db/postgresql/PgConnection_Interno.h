@@ -14,6 +14,7 @@
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/TestiRisultato.h"
+#include "db/DopoIlCommit.h"
 #include "db/TransactionId.h"
 #include "db/Values.h"
 #include <QByteArray>
@@ -105,6 +106,7 @@ public:
     ~PgConnection() override {
         Close();
         ForgetTransactions(*this);
+        DimenticaLivelli(*this);
     }
 
     Kind kind() const override { return Kind::PostgreSQL; }

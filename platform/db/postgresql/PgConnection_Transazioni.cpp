@@ -37,6 +37,7 @@ void PgConnection::BeginTrans() {
         m_pending.push_back(savepointName("SAVEPOINT ", m_level + 1));
     }
     ++m_level;
+    LivelloIniziato(*this, m_level);
 }
 
 void PgConnection::CommitTrans() {
@@ -135,6 +136,7 @@ void PgConnection::CommitTrans() {
     }
     --m_level;
     if (m_level == 0) m_schemaChangedInTrans = false;
+    LivelloConfermato(*this, m_level + 1);
 }
 
 void PgConnection::RollbackTrans() {
@@ -151,6 +153,7 @@ void PgConnection::RollbackTrans() {
         raise(3034,
               QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
     }
+    LivelloAnnullato(*this, m_level);
     if (m_persa != CausaErrore::Nessuna) {
         // The server ended the transaction with the connection: nothing is left to
         // undo, and the error that showed the loss is the one the caller reports.

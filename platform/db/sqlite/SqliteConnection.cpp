@@ -19,6 +19,7 @@
 #include "db/SqlText.h"
 #include "db/sqlite/SqliteFile.h"
 #include "db/TestiRisultato.h"
+#include "db/DopoIlCommit.h"
 #include "db/TransactionId.h"
 #include "db/Values.h"
 #include <QDeadlineTimer>
@@ -221,7 +222,11 @@ public:
         : m_db(db), m_path(std::move(path)),
           m_catalog([this](const QString& name, unsigned) { return loadTable(name); }, [this] { return listTables(); }),
           m_aperto(archiviaperti::Registra(m_path)) {}
-    ~SqliteConnection() override { closeDb(); ForgetTransactions(*this); }
+    ~SqliteConnection() override {
+        closeDb();
+        ForgetTransactions(*this);
+        DimenticaLivelli(*this);
+    }
 
     Kind kind() const override { return Kind::SQLite; }
 
@@ -368,6 +373,7 @@ public:
             simple(QByteArray("SAVEPOINT rv_") + QByteArray::number(m_level + 1));
         }
         ++m_level;
+        LivelloIniziato(*this, m_level);
     }
     void CommitTrans() override {
         requireOpen();
@@ -406,6 +412,7 @@ public:
         }
         --m_level;
         if (m_level == 0) m_schemaChangedInTrans = false;
+        LivelloConfermato(*this, m_level + 1);
     }
     void RollbackTrans() override {
         requireOpen();
@@ -418,6 +425,7 @@ public:
             }
             raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
         }
+        LivelloAnnullato(*this, m_level);
         spoolStreams();   // their rows as read before the rollback
         if (m_finita) {
             // The engine ended the transaction itself: the rollback ends quietly, and the
