@@ -8,6 +8,7 @@
 #include "controls/FormRegistry.h"
 #include "core/modFWRavo.h"
 #include "inputs/TextBoxDate.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "main/tests/ImmaginiFinestre.h"
 #include "payments/frmEstrattoContoContabile.h"
 #include "payments/frmRiconciliazioneAcconti.h"
@@ -321,6 +322,25 @@ TEST_P(Riconciliazione, AnticipoEFatturaDueVolte) {
     EXPECT_EQ(pagamenti(100), ancora);
     EXPECT_EQ(pagato(100), QStringLiteral("600"));
     EXPECT_EQ(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota] WHERE [NumeroRegistrazione] > '00020'"))), 2);
+}
+
+// The write-off posted inside the reconciliation's transaction into a year the year
+// change closed: told after the window's report, with no transaction open; into the
+// open year, nothing.
+TEST_P(Riconciliazione, AbbuonoInUnEsercizioChiuso) {
+    const struct {
+        std::initializer_list<int> scadenze;
+        QDate apertura, competenza;
+    } casi[] = {{{50, 100}, D("2025-01-01"), {}}, {{210, 200}, D("2026-01-01"), D("2025-02-05")}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.apertura.toString().toStdString());
+        AperturaEsercizio(cn, c.apertura);
+        ui.messages.clear();
+        seleziona(c.scadenze);
+        w->RiconciliaAnticipi();
+        VerificaAvvisoDopo(ui, QStringLiteral("Elaborazione eseguita, in prima nota è stata creata la registrazione"),
+                           c.competenza, c.apertura);
+    }
 }
 
 TEST_P(Riconciliazione, ResiduoNegativoESelezioniRifiutate) {

@@ -14,6 +14,7 @@
 #include "duedates/clsScadenze.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/tests/PrimaNotaFixture.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "registry/clsClientiFornitori.h"
 #include "setup/clsBancheAzienda.h"
 #include "BarraTesti.h"
@@ -450,6 +451,16 @@ TEST_P(Effetti, DueGiriPerEffetto) {
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_EQ(tre - una, 2u * (2u + 2u));
     }
+}
+
+// Bills and lists posted into a year the year change closed: told once after the run's
+// report, with the earliest competence posted (a list's own date, before the bills' day).
+TEST_P(Effetti, EsercizioChiuso) {
+    const QDate apertura(2024, 4, 1);
+    AperturaEsercizio(cn, apertura);
+    elabora(false, false);
+    EXPECT_EQ(vb::DateValue(Leggi("SELECT min([DataCompetenza]) FROM [Prima Nota]")).date(), QDate(2024, 3, 20));
+    VerificaAvvisoDopo(ui, "Create ", QDate(2024, 3, 20), apertura);
 }
 
 RAVO_BOTH_KINDS(Effetti);

@@ -10,6 +10,7 @@
 #include "duedates/clsScadenze.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/tests/PrimaNotaFixture.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
 #include "setup/clsTabRiferimenti.h"
@@ -650,6 +651,28 @@ TEST_P(Fatture, DueGiriPerFattura) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5);
     if (isPostgres()) {
         EXPECT_EQ(tre - una, 2u * 2u);
+    }
+}
+
+// Invoices posted into a year the year change closed: told once after the run's report;
+// one posted into the open year tells nothing.
+TEST_P(Fatture, EsercizioChiuso) {
+    struct Caso {
+        int numero;
+        QDate apertura, competenza;
+    };
+    const Caso casi[] = {
+        {1, QDate(2024, 3, 1), {}},
+        {2, QDate(2024, 4, 1), QDate(2024, 3, 31)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.numero);
+        AperturaEsercizio(cn, c.apertura);
+        Fattura(c.numero, "A", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(c.numero, "A", "0301001", "122", true);
+        ui.messages.clear();
+        elabora();
+        VerificaAvvisoDopo(ui, "Create 1 registrazioni di prima nota.", c.competenza, c.apertura);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "duedates/clsElaboraFatture.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/tests/PrimaNotaFixture.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "setup/clsProgrNumerazione.h"
 #include "SecondaPostazione.h"
 #include "BarraTesti.h"
@@ -286,6 +287,28 @@ TEST_P(Scontrini, DueGiriPerRegistrazione) {
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_GT(proprie, 0u);
         EXPECT_EQ(giri - proprie, quint64(2 * kGiorni));
+    }
+}
+
+// Receipts posted into a year the year change closed: told once after the run's report,
+// with the earliest day of the closed year; a run over days of the open year tells nothing.
+TEST_P(Scontrini, EsercizioChiuso) {
+    const QDate apertura(2024, 3, 2);
+    AperturaEsercizio(cn, apertura);
+    struct Caso {
+        int dal, al;
+        const char* ultimo;
+        QDate competenza;
+    };
+    const Caso casi[] = {
+        {2, 31, "Create 3 registrazioni di prima nota.", {}},
+        {1, 1, "Create 1 registrazioni di prima nota.", QDate(2024, 3, 1)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dal);
+        ui.messages.clear();
+        ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), c.dal, c.al);
+        VerificaAvvisoDopo(ui, c.ultimo, c.competenza, apertura);
     }
 }
 

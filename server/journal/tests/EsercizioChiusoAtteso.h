@@ -6,6 +6,7 @@
 #include "runtime/Variant.h"
 #include "setup/clsProgAzienda.h"
 #include "ui/ScriptedUserInterface.h"
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -35,6 +36,29 @@ inline std::vector<ScriptedUserInterface::Message> AvvisiEsercizioChiuso(const S
     for (const auto& m : ui.messages)
         if (m.prompt.contains(QStringLiteral("esercizio già chiuso"))) out.push_back(m);
     return out;
+}
+
+} // namespace ravo::test
+
+namespace ravo::test {
+
+// After a posting run: the notice of `competenza` (none when invalid) shown once, as the
+// last message, with no transaction open, right after the posting's own last message
+// (`ultimo`, the start of its text).
+inline void VerificaAvvisoDopo(const ScriptedUserInterface& ui, const QString& ultimo, const QDate& competenza,
+                               const QDate& apertura) {
+    const auto avvisi = AvvisiEsercizioChiuso(ui);
+    if (!competenza.isValid()) {
+        EXPECT_TRUE(avvisi.empty()) << avvisi.front().prompt.toStdString();
+        EXPECT_TRUE(ui.lastMessage().prompt.startsWith(ultimo)) << ui.lastMessage().prompt.toStdString();
+        return;
+    }
+    ASSERT_EQ(avvisi.size(), 1u);
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.lastMessage().prompt, TestoEsercizioChiuso(competenza, apertura));
+    EXPECT_EQ(ui.lastMessage().transactionLevel, 0);
+    EXPECT_TRUE(ui.message(ui.messages.size() - 2).prompt.startsWith(ultimo))
+        << ui.message(ui.messages.size() - 2).prompt.toStdString();
 }
 
 } // namespace ravo::test
