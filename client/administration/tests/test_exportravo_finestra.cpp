@@ -9,6 +9,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "journal/clsPrimaNota.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
 #include <QCheckBox>
@@ -440,6 +441,52 @@ TEST_P(ExportRavoFinestra, ImportFermatoAUnRecord) {
     EXPECT_EQ(conta(QStringLiteral("Valute")), 0) << "the currencies come after the VAT codes";
     EXPECT_GT(valute, 0);
     EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
+// The journal imported into a year the year change closed: told once after the run's
+// report, with the earliest competence imported; imported into the open year, nothing.
+TEST_P(ExportRavoFinestra, PrimaNotaImportataInUnEsercizioChiuso) {
+    {
+        clsPrimaNota pn;
+        pn.cn = cn;
+        for (const auto& [data, riga, dareAvere, conto] :
+             {std::tuple{"20/12/2025", "001", "D", "0101001"}, std::tuple{"15/12/2025", "002", "A", "0201001"}}) {
+            RigaPrimaNota r;
+            r.DataRegistrazione = r.DataDocumento = Variant(QStringLiteral("20/12/2025"));
+            r.DataCompetenza = Variant(QString::fromLatin1(data));
+            r.NumeroRegistrazione = Variant(QStringLiteral("00001"));
+            r.TipoRigaIvaNormale = Variant(QString());
+            r.NumRigaAVideo = Variant(QString::fromLatin1(riga));
+            r.DareAvere = Variant(dareAvere);
+            r.ContoPrimaNota = Variant(conto);
+            r.CodiceCausale = Variant(QStringLiteral("01"));
+            r.TipoRegistroIva = Variant(QStringLiteral("0"));
+            r.NumRegistroIva = Variant(QStringLiteral("00"));
+            r.ImportoMovimento = Variant(Currency(10));
+            r.Cambio = Variant(1.0);
+            bool cancel = false;
+            ASSERT_TRUE(pn.SalvaRecord(r, Variant("PC0"), 1, cancel));
+        }
+    }
+    auto w = apri();
+    prepara(*w, frmExportRavo::Export, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {4});
+    ui.answer(vbYes);
+    elabora(*w);
+    ASSERT_EQ(ui.lastMessage().prompt, kElaborazioneCompletata);
+    const struct {
+        QDate apertura, competenza;
+    } casi[] = {{QDate(2025, 12, 1), {}}, {QDate(2026, 1, 1), QDate(2025, 12, 15)}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.apertura.toString().toStdString());
+        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+        AperturaEsercizio(cn, c.apertura);
+        prepara(*w, frmExportRavo::Import, QStringLiteral("DIM"), QStringLiteral("124"), cartella.path(), {4});
+        ui.messages.clear();
+        ui.answer(vbYes);
+        elabora(*w);
+        EXPECT_EQ(conta(QStringLiteral("Prima Nota")), 2);
+        VerificaAvvisoDopo(ui, kElaborazioneCompletata, c.competenza, c.apertura);
+    }
 }
 
 // Every operation takes the archives in the order chart, causals, VAT codes,

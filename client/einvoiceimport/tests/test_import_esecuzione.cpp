@@ -17,6 +17,7 @@
 #include "einvoiceimport/frmImportFattureXML.h"
 #include "fields/tests/RispostaDialogo.h"
 #include "inputs/TextBoxDate.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "client/journal/frmPrimaNota.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -437,6 +438,42 @@ TEST_P(ImportEsecuzione, CartellaConVociCheNonSonoFatture) {
 
 // A folder: every file listed, ordered by document date (files without one first),
 // the log line of each, the imported files moved, the results of the run.
+TEST_P(ImportEsecuzione, InUnEsercizioChiuso) {
+    // An invoice imported alone or from a folder into a year the year change closed: told
+    // once after the run's last message; into the open year, nothing.
+    Scelta(kPrefisso + "sottoconto clienti", "");
+    const struct {
+        bool cartella;
+        QDate apertura;
+        bool avviso;
+        const char* documento;
+    } casi[] = {{false, QDate(2000, 1, 1), false, "FT1"},
+                {false, QDate(2099, 1, 1), true, "FT2"},
+                {true, QDate(2099, 1, 1), true, "FT3"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.documento);
+        cn->Execute(QStringLiteral("DELETE FROM [Prima Nota]"));
+        AperturaEsercizio(cn, c.apertura);
+        const QString fattura =
+            Scrivi(QString::fromLatin1(c.documento) + QStringLiteral(".xml"), Fattura("2024-03-02", c.documento).Xml());
+        ui.messages.clear();
+        if (c.cartella) {
+            ASSERT_NO_FATAL_FAILURE(apri());
+            w->tabStandard->setCurrentIndex(1);
+            w->txtCartella->setText(sorgente);
+            w->Elabora();
+            QApplication::processEvents();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ElaboraFile(fattura));
+        }
+        const Variant prima = cn->Scalar(QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota]"));
+        ASSERT_TRUE(vb::IsDate(prima)) << Messaggi().join(u'|').toStdString();
+        VerificaAvvisoDopo(ui, c.cartella ? QStringLiteral("Elaborazione completata") : QStringLiteral("File '"),
+                           c.avviso ? vb::DateValue(prima).date() : QDate(), c.apertura);
+        w.reset();
+    }
+}
+
 TEST_P(ImportEsecuzione, Cartella) {
     FatturaDiProva rifiutata = Fattura("2024-03-09", "FT3");
     rifiutata.pivaCessionario = QStringLiteral("11111111111");

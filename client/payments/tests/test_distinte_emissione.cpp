@@ -16,6 +16,7 @@
 #include "main/tests/ImmaginiFinestre.h"
 #include "payments/frmDistinteBonifici.h"
 #include "payments/frmDistinteBonificiElabora.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "payments/frmDistinteBonificiFlusso.h"
 #include "payments/frmDistinteBonificiSelezione.h"
 #include "runtime/VbRuntime.h"
@@ -236,6 +237,27 @@ TEST_P(EmissioneDistinte, ContoDelBeneficiarioDallIban) {
         f->DatiModificati = false;
         f.reset();
     }
+}
+
+// The list posted into a year the year change closed: told once after the window's
+// report, with no transaction open.
+TEST_P(EmissioneDistinte, ContabilizzataInUnEsercizioChiuso) {
+    apri();
+    CliccaStrumento(f.get(), f->acbControlli, QStringLiteral("mnuEmettiFlusso"));
+    ASSERT_TRUE(f->chkEffettiEmessi->isChecked()) << ultimo().toStdString();
+    esegui(QStringLiteral("UPDATE [Tabella Azienda] SET [SottocontoClienti] = '0105001', [SottocontoFornitori] = '0201001', "
+                          "[SottocontoBanca] = '0101002'"));
+    const QDate apertura(2099, 1, 1);
+    AperturaEsercizio(cn, apertura);
+    frmDistinteBonifici::MostraElabora = [&](frmDistinteBonificiElabora& w) {
+        w.txtSottocontoCommissioni->setText(QStringLiteral("0301003"));
+        w.Elabora();
+    };
+    ui.messages.clear();
+    f->Contabilizza();
+    const Variant prima = cn->Scalar(QStringLiteral("SELECT min([DataCompetenza]) FROM [Prima Nota]"));
+    ASSERT_TRUE(vb::IsDate(prima)) << ultimo().toStdString();
+    VerificaAvvisoDopo(ui, QStringLiteral("Creata la registrazione n. "), vb::DateValue(prima).date(), apertura);
 }
 
 TEST_P(EmissioneDistinte, EmissioneAnnullamentoEContabilizzazione) {

@@ -11,6 +11,7 @@
 #include "fields/LunghezzaMassima.h"
 #include "inputs/TextBoxDate.h"
 #include "main/tests/ImmaginiFinestre.h"
+#include "journal/tests/EsercizioChiusoAtteso.h"
 #include "payments/frmElaborazioneScontrini.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsParametriAzienda.h"
@@ -325,6 +326,22 @@ TEST_P(FinestraScontrini, ErroreDelServizio) {
     // Closed from the toolbar: the causal is kept.
     CliccaStrumento(w.get(), w->acbControlli, QStringLiteral("mnuEsci"));
     EXPECT_EQ(causaleSalvata(), "100");
+}
+
+// Receipts posted into a year the year change closed: told once after the run's report,
+// and after the error of a run the database stopped, for the days posted before it.
+TEST_P(FinestraScontrini, EsercizioChiuso) {
+    RifiutaInserimento(cn, isPostgres(), "Prima Nota", "NumeroRegistrazione", "00002");
+    apri();
+    // Closed once the window proposed its range from the year open before.
+    const QDate apertura(2099, 1, 1);
+    AperturaEsercizio(cn, apertura);
+    DigitaTesto(w->txtCodCausaleMagazzino, "100");
+    QTest::keyClick(w->txtCodCausaleMagazzino, Qt::Key_Return);
+    ASSERT_EQ(registrazioni(), 1);
+    const Variant prima = cn->Scalar("SELECT min([DataCompetenza]) FROM [Prima Nota]");
+    ASSERT_TRUE(vb::IsDate(prima));
+    VerificaAvvisoDopo(ui, QStringLiteral("Errore non gestito. Codice: "), vb::DateValue(prima).date(), apertura);
 }
 
 RAVO_BOTH_KINDS(FinestraScontrini);
