@@ -274,17 +274,39 @@ struct Avanzamento {
     ConfrontoIndici* confronto = nullptr;   // fed the pages read, while the engine checks them
     const sqlite3_io_methods* originaliFile = nullptr;
     const sqlite3_io_methods* originaliLog = nullptr;
-    // A phase starts at 0%, each new percent is shown; the window is painted at least every interval.
-    void inizia(const QString& f, qint64 n) {
+    // The engine's check reads every tree's pages, then each table's again for its rows:
+    // when the file does not fit in the engine's cache, the pages of tables met on the way
+    // are read twice.
+    bool righeDopo = false;
+    std::vector<bool> viste;
+    qint64 diTabelle = 0;
+    // A phase of `n` pages starts at 0%, each new percent is shown; the window is painted
+    // at least every interval. `conRighe`: the tables' pages, of `numeri` pages in all, are
+    // read twice.
+    void inizia(const QString& f, qint64 n, bool conRighe = false, qint64 numeri = 0) {
         fase = f;
         pagine = std::max<qint64>(1, n);
         lette = 0;
+        righeDopo = conRighe;
+        viste.assign(conRighe ? size_t(numeri) + 1 : 0, false);
+        diTabelle = 0;
         mostrata = -1;
         ultimo.start();
         mostra();
     }
+    // A page read (its number when known, else 0), counted.
+    void letta(quint32 numero, const unsigned char* dati) {
+        ++lette;
+        if (numero && confronto) confronto->Pagina(numero, dati);
+        if (righeDopo && numero && numero < viste.size() && !viste[numero]) {
+            viste[numero] = true;
+            const unsigned char tipo = dati[numero == 1 ? 100 : 0];
+            if (tipo == 13 || tipo == 5) ++diTabelle;
+        }
+        mostra();
+    }
     void mostra() {
-        const int percento = int(std::min<qint64>(99, lette * 100 / pagine));
+        const int percento = std::max(mostrata, int(std::min<qint64>(99, lette * 100 / (pagine + diTabelle))));
         const bool nuovo = percento != mostrata;
         if (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs) return;
         ultimo.restart();
@@ -297,6 +319,17 @@ struct Avanzamento {
 };
 // The check under way (one at a time, on the thread that runs it).
 thread_local Avanzamento* g_avanzamento = nullptr;
+
+// How many pages of the file the engine's cache of the connection holds.
+qint64 PagineInCache(sqlite3* db, int dimensione) {
+    sqlite3_stmt* st = nullptr;
+    qint64 n = 2000;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    // A negative size is in KiB; each page also carries the cache's own header.
+    return n >= 0 ? n : -n * 1024 / (dimensione + 256);
+}
 
 // A frame's page in the log: its data after the log's header (32 bytes) and the frame's (24).
 bool PaginaDelLog(qint64 da, int quanti, int dimensione) {
@@ -319,10 +352,8 @@ public:
             m_metodiFile.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
                 Avanzamento& a = *g_avanzamento;
                 const int rc = a.originaliFile->xRead(f, dove, quanti, da);
-                ++a.lette;
-                if (a.confronto && rc == SQLITE_OK && quanti == a.dimensione && da % a.dimensione == 0)
-                    a.confronto->Pagina(quint32(da / a.dimensione + 1), static_cast<const unsigned char*>(dove));
-                a.mostra();
+                const bool pagina = rc == SQLITE_OK && quanti == a.dimensione && da % a.dimensione == 0;
+                a.letta(pagina ? quint32(da / a.dimensione + 1) : 0, static_cast<const unsigned char*>(dove));
                 return rc;
             };
             m_file->pMethods = &m_metodiFile;
@@ -337,12 +368,10 @@ public:
                 Avanzamento& a = *g_avanzamento;
                 const int rc = a.originaliLog->xRead(f, dove, quanti, da);
                 if (!PaginaDelLog(da, quanti, a.dimensione)) return rc;
-                ++a.lette;
-                unsigned char numero[4];
-                if (a.confronto && rc == SQLITE_OK && a.originaliLog->xRead(f, numero, 4, da - 24) == SQLITE_OK)
-                    a.confronto->Pagina(quint32(numero[0]) << 24 | quint32(numero[1]) << 16 | quint32(numero[2]) << 8 | numero[3],
-                                        static_cast<const unsigned char*>(dove));
-                a.mostra();
+                unsigned char n[4];
+                const bool nota = (a.confronto || a.righeDopo) && rc == SQLITE_OK && a.originaliLog->xRead(f, n, 4, da - 24) == SQLITE_OK;
+                a.letta(nota ? quint32(n[0]) << 24 | quint32(n[1]) << 16 | quint32(n[2]) << 8 | n[3] : 0,
+                        static_cast<const unsigned char*>(dove));
                 return rc;
             };
             m_log->pMethods = &m_metodiLog;
@@ -467,9 +496,10 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         // so every page of a tree comes through the count as the check reads it.
         const UnaLettura lettura(db);
         const std::vector<TabellaSchema> tabelle = TabelleConIndici(db);
-        qint64 pagine = 0;
+        qint64 pagine = 0, libere = 0;
         try {
             pagine = cn.Scalar(QStringLiteral("PRAGMA page_count")).toLong();
+            libere = cn.Scalar(QStringLiteral("PRAGMA freelist_count")).toLong();
         } catch (const RuntimeError& e) {
             return {e.Description()};
         }
@@ -478,7 +508,9 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         {
             a.confronto = &confronto;
             const LettureContate contate(db, a);
-            a.inizia(QStringLiteral("verifica delle pagine"), dimensione / a.dimensione);
+            // The pages of the trees: a free page is not read (but the list's own).
+            const qint64 usate = std::max<qint64>(1, pagine - libere);
+            a.inizia(QStringLiteral("verifica delle pagine"), usate, usate > PagineInCache(db, a.dimensione), pagine);
             trovato = ControlloPagine(cn);
             a.confronto = nullptr;
         }
