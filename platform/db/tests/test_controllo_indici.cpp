@@ -382,6 +382,16 @@ TEST_F(ControlloIndici, AvanzamentoInOgniFase) {
     // Read again at once: the file is in memory, nothing is read ahead.
     ASSERT_EQ(Controllo(f, &fasi), QString());
     EXPECT_EQ(fasi.nomi, attese.mid(1)) << fasi.testi.toStdString();
+    // Most of its pages free: the verification still goes to its end (a free page is not read).
+    {
+        const ConnectionPtr cn = Connection::OpenFile(f);
+        cn->Execute(QStringLiteral("DELETE FROM t WHERE a > 3000"));
+        cn->Close();
+    }
+    ASSERT_EQ(Controllo(f, &fasi), QString());
+    ASSERT_EQ(fasi.nomi, attese.mid(1)) << fasi.testi.toStdString();
+    EXPECT_GE(fasi.percentuali[0].size(), 5) << fasi.testi.toStdString();
+    EXPECT_GE(fasi.percentuali[0].last(), 80) << fasi.testi.toStdString();
     SenzaIndice(f, QStringLiteral("gl"), QStringLiteral("UPDATE g SET b = b || 'x' WHERE a = 4000"));
     EXPECT_EQ(PagineRapide(f), QStringList());
     const QString testo = Controllo(f);
