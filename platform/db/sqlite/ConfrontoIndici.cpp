@@ -3,7 +3,12 @@
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SchemaIndici.h"
 #include <QHash>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -222,7 +227,7 @@ struct ConfrontoIndici::Dati {
     std::unordered_map<quint32, size_t> traboccamenti;
     std::vector<Attesa> attese;
     std::vector<quint64> valori;
-    bool concluso = false;
+    bool concluso = false, interrotto = false;
     QStringList discordanze, daScorrere;
     qint64 pagineDaScorrere = 0;
 
@@ -374,9 +379,22 @@ struct ConfrontoIndici::Dati {
         return true;
     }
 
+    // A page as the engine read it: the first reading of it stands.
+    void Leggi(quint32 n, const uchar* p) {
+        if (n == 0 || n > pagine || (stato[n] & kLetta)) return;
+        stato[n] |= kLetta;
+        const int chi = proprietario[n];
+        if (chi == kNessuno) return;
+        if (chi == kTraboccamento) return Traboccamento(n, p);
+        ++alberi[size_t(chi)].lette;
+        if (!PaginaAlbero(chi, n, p)) Guasto(chi);
+    }
+
     void Concludi() {
         if (concluso) return;
         concluso = true;
+        if (interrotto)
+            for (Tabella& t : tabelle) t.scorrere = true;
         for (const Attesa& a : attese)
             if (!a.finita) Guasto(a.albero);
         for (const Albero& a : alberi)
@@ -513,31 +531,115 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     d->valori.assign(valori, 0);
 }
 
-ConfrontoIndici::~ConfrontoIndici() = default;
+// The pages handed in batches to a thread of its own, which reads them in the order they
+// came (so it sees them as the engine read them): the engine's check goes on meanwhile.
+// A few batches at most wait, so the memory stays small whatever the file.
+struct ConfrontoIndici::Lavoro {
+    static constexpr size_t kInAttesa = 8;
+    Dati& d;
+    const size_t voce, perLotto;   // bytes of a page with its number; of a batch
+    std::vector<bool> accodate;    // the engine reads some pages twice: each goes once
+    std::vector<unsigned char> lotto;
+    std::mutex m;
+    std::condition_variable pronto, libero;
+    std::deque<std::vector<unsigned char>> pieni, vuoti;
+    bool finito = false, chiuso = false;
+    std::thread filo;
 
-int ConfrontoIndici::Dimensione() const { return d->dimensione; }
+    explicit Lavoro(Dati& dati)
+        : d(dati), voce(4 + size_t(dati.dimensione)), perLotto(voce * std::max<size_t>(1, (256u << 10) / voce)),
+          accodate(size_t(dati.pagine) + 1, false) {
+        lotto.reserve(perLotto);
+        filo = std::thread([this] { Leggi(); });
+    }
+    void Accoda(quint32 n, const unsigned char* p) {
+        if (accodate[n]) return;
+        accodate[n] = true;
+        const unsigned char numero[4] = {uchar(n >> 24), uchar(n >> 16), uchar(n >> 8), uchar(n)};
+        lotto.insert(lotto.end(), numero, numero + 4);
+        lotto.insert(lotto.end(), p, p + d.dimensione);
+        if (lotto.size() >= perLotto) Consegna();
+    }
+    void Consegna() {
+        std::unique_lock<std::mutex> l(m);
+        libero.wait(l, [this] { return pieni.size() < kInAttesa; });
+        pieni.push_back(std::move(lotto));
+        if (vuoti.empty()) {
+            lotto = std::vector<unsigned char>();
+        } else {
+            lotto = std::move(vuoti.back());
+            vuoti.pop_back();
+        }
+        lotto.clear();
+        lotto.reserve(perLotto);
+        l.unlock();
+        pronto.notify_one();
+    }
+    void Leggi() {
+        for (;;) {
+            std::vector<unsigned char> b;
+            {
+                std::unique_lock<std::mutex> l(m);
+                pronto.wait(l, [this] { return !pieni.empty() || finito; });
+                if (pieni.empty()) return;
+                b = std::move(pieni.front());
+                pieni.pop_front();
+            }
+            libero.notify_one();
+            try {
+                for (size_t i = 0; i + voce <= b.size(); i += voce) d.Leggi(Be32(&b[i]), &b[i + 4]);
+            } catch (...) {
+                d.interrotto = true;   // no memory left for a record: every table is scanned instead
+            }
+            const std::lock_guard<std::mutex> l(m);
+            vuoti.push_back(std::move(b));
+        }
+    }
+    // Every page handed over read; the thread ended.
+    void Chiudi() {
+        if (chiuso) return;
+        chiuso = true;
+        if (!lotto.empty()) Consegna();
+        {
+            const std::lock_guard<std::mutex> l(m);
+            finito = true;
+        }
+        pronto.notify_all();
+        filo.join();
+    }
+};
+
+ConfrontoIndici::~ConfrontoIndici() {
+    if (m_lavoro) m_lavoro->Chiudi();
+}
 
 void ConfrontoIndici::Pagina(quint32 n, const unsigned char* p) {
-    if (n == 0 || n > d->pagine || (d->stato[n] & kLetta)) return;
-    d->stato[n] |= kLetta;
-    const int chi = d->proprietario[n];
-    if (chi == kNessuno) return;
-    if (chi == kTraboccamento) return d->Traboccamento(n, p);
-    ++d->alberi[size_t(chi)].lette;
-    if (!d->PaginaAlbero(chi, n, p)) d->Guasto(chi);
+    if (n == 0 || n > d->pagine) return;
+    if (!m_lavoro && !m_daSolo) {
+        try {
+            m_lavoro = std::make_unique<Lavoro>(*d);
+        } catch (const std::system_error&) {
+            m_daSolo = true;   // no thread to be had: read here
+        }
+    }
+    if (m_lavoro) m_lavoro->Accoda(n, p);
+    else d->Leggi(n, p);
 }
 
 QStringList ConfrontoIndici::Discordanze() {
+    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->discordanze;
 }
 
 QStringList ConfrontoIndici::DaScorrere() {
+    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->daScorrere;
 }
 
 qint64 ConfrontoIndici::PagineDaScorrere() {
+    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->pagineDaScorrere;
 }

@@ -28,8 +28,8 @@ public:
     ConfrontoIndici(const ConfrontoIndici&) = delete;
     ConfrontoIndici& operator=(const ConfrontoIndici&) = delete;
 
-    int Dimensione() const;
-    // A page as the engine read it, from the file or from its log.
+    // A page as the engine read it, from the file or from its log (read on a thread of
+    // its own, in the order given, while the engine goes on).
     void Pagina(quint32 numero, const unsigned char* dati);
     // Once every page is read: the indexes whose entries are not the rows of their table
     // ("l'indice … non corrisponde alla tabella … (n voci, m righe)"), at most five.
@@ -41,7 +41,10 @@ public:
 
 private:
     struct Dati;
+    struct Lavoro;
     std::unique_ptr<Dati> d;
+    std::unique_ptr<Lavoro> m_lavoro;
+    bool m_daSolo = false;
 };
 
 } // namespace ravo::db
