@@ -12,6 +12,7 @@
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/RegistroLog.h"
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,8 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
             return QStringLiteral("rifiutata: ") + problema;
         const ConnectionPtr c = Connection::OpenFile(file);
         c->SetBusyTimeout(30000);
+        QElapsedTimer aperta;
+        aperta.start();
         for (int i = 0; i < perApertura; ++i, ++g_commit) {
             c->BeginTrans();
             for (int r = 0; r < kRighe; ++r)
@@ -85,7 +88,9 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
             if (g_commit == 0 && nome == QLatin1String("a")) Segna(partita, QByteArray());
         }
         c->Close();
-        QThread::msleep(pausa);
+        // The others stay closed at least as long as they stayed open, so the first
+        // still meets the steps of a last close however slow the machine's commits are.
+        QThread::msleep(passo == QLatin1String("dopo") ? qMax<qint64>(pausa, aperta.elapsed()) : pausa);
     }
     return QStringLiteral("passo non raggiunto");
 }
