@@ -244,11 +244,17 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
         return false;
     }
     const bool intero = murvex::RecuperoCompleto(recuperate);
-    if (completo) *completo = intero;
+    // A last good copy that could not be kept under a name of its own is not replaced
+    // either: it would rest on the recovery's own count.
+    const bool copiaTenuta = !conservata.isEmpty() || !QFileInfo::exists(bak);
+    if (completo) *completo = intero && copiaTenuta;
     const QString danneggiato = murvex.FileDanneggiato;
     // Rows lost or set aside: the copies that still hold them are named, and none is replaced.
     const QString copie =
-        intero ? QString()
+        intero ? (copiaTenuta ? QString()
+                              : kCr + kCr + QStringLiteral("La copia di sicurezza ") + bak +
+                                    QStringLiteral(" non viene sostituita con l'archivio recuperato: non è stato possibile "
+                                                   "conservarla con un nome suo prima del recupero."))
                : kCr + kCr +
                      (QFileInfo::exists(bak)
                           ? QStringLiteral("La copia di sicurezza ") + bak +

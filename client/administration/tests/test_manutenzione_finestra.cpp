@@ -731,9 +731,10 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
 // the table's indexes or counts them lost, never "nessuna perduta"; the last good safety
 // copy is kept before it under a name of its own, which the text gives and which a later
 // maintenance (the file now sound, its copy renewed) leaves as it was.
-TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
-    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
-    const QString conservata = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO.BAK"));
+// A chart of 318 accounts, a good copy of it at `bak`, then the chart's root written over
+// by one of its middle leaves (the other leaves still in the file, the indexes whole).
+void RadiceDelPianoSopraUnaSuaFoglia(const QString& archivio, const QString& bak, long& prima, QByteArray& buonaCopia) {
+    const auto cn = [] { return mrc::ConnessioneAziendaAttiva(); };
     cn()->BeginTrans();
     for (int i = 0; i < 318; ++i)
         cn()->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
@@ -743,7 +744,7 @@ TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
                        Variant(QStringLiteral("%1").arg(i % 10 + 1, 3, 10, QLatin1Char('0'))),
                        Variant(QStringLiteral("Conto numero %1 del piano della ditta").arg(i))});
     cn()->CommitTrans();
-    const long prima = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
+    prima = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
     db::ResultSet rs;
     cn()->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Piano Dei Conti' AND pagetype = 'leaf' ORDER BY path"),
                 {}, rs);
@@ -754,7 +755,7 @@ TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
     const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
     mrc::objDB->DisconnettiDatabase();
     ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
-    const QByteArray buonaCopia = Contenuto(bak);
+    buonaCopia = Contenuto(bak);
     {
         QFile f(archivio);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -763,6 +764,15 @@ TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
         ASSERT_TRUE(f.seek((radice - 1) * pagina));
         ASSERT_EQ(f.write(b), pagina);
     }
+}
+
+TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    const QString conservata = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO.BAK"));
+    long prima = 0;
+    QByteArray buonaCopia;
+    RadiceDelPianoSopraUnaSuaFoglia(archivio, bak, prima, buonaCopia);
+    ASSERT_FALSE(HasFailure());
     ui.messages.clear();
     {
         frmManutenzioneArchivi w;
@@ -798,6 +808,38 @@ TEST_F(Manutenzione, CopiaConservataPrimaDelRecupero) {
     EXPECT_EQ(messaggi().value(1), QStringLiteral("CREAZIONE COPIA .BAK | Creata una copia di sicurezza ") + bak)
         << messaggi().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Contenuto(conservata), buonaCopia);
+}
+
+// A last good copy that cannot be kept under a name of its own (every free name taken):
+// a recovery that counts itself complete still does not replace it, and says why.
+TEST_F(Manutenzione, CopiaNonConservabileNonVieneSostituita) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    long prima = 0;
+    QByteArray buonaCopia;
+    RadiceDelPianoSopraUnaSuaFoglia(archivio, bak, prima, buonaCopia);
+    ASSERT_FALSE(HasFailure());
+    for (int n = 1; n < 1000; ++n)
+        ASSERT_TRUE(ScritturaFile::Scrivi(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO%1.BAK")
+                                                            .arg(n == 1 ? QString() : QStringLiteral("-%1").arg(n))),
+                                          QByteArray("altro")));
+    ui.messages.clear();
+    {
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+    }
+    ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    const QString esito = ui.messages[2].prompt;
+    EXPECT_TRUE(esito.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato"))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("La copia di sicurezza ") + bak +
+                               QStringLiteral(" non viene sostituita con l'archivio recuperato: non è stato possibile "
+                                              "conservarla con un nome suo prima del recupero.")))
+        << esito.toStdString();
+    EXPECT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Contenuto(bak), buonaCopia);
+    ASSERT_TRUE(cn() && cn()->IsOpen());
+    EXPECT_EQ(vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]"))), prima);
 }
 
 // The maintenance over damages of several kinds, the last good copy beside: the copy
