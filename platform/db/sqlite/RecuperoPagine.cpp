@@ -3,6 +3,7 @@
 // page numbers, each with the largest row id below it) over leaf pages (cells of a
 // row id and a record), a record's end spilling into a chain of overflow pages.
 #include "db/sqlite/RecuperoPagine.h"
+#include "db/sqlite/SchemaIndici.h"
 #include "db/DbError.h"
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SqliteFile.h"
@@ -50,11 +51,7 @@ bool Varint(const Byte*& p, const Byte* fine, quint64& v) {
     return true;
 }
 
-QString Citato(const QString& nome) {
-    QString n = nome;
-    n.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QStringLiteral("\"") + n + QStringLiteral("\"");
-}
+QString Citato(const QString& nome) { return QString::fromUtf8(NomeCitato(nome)); }
 
 QString Testo(sqlite3_stmt* st, int i) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
