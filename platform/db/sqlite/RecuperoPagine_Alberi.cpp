@@ -1,0 +1,163 @@
+// Placing the trees of a damaged file: the pages each table's tree reaches, a page
+// two trees reach, and the walk of a table's tree page by page within the bounds each
+// parent gives.
+#include "db/sqlite/RecuperoPagine_Interno.h"
+
+namespace ravo::db::recupero {
+
+qint64 Tavola::Radice() {
+    if (!m_esito.elencata) return 0;
+    return Intero(QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
+                  m_tabella);
+}
+
+void Tavola::Albero() {
+    if (m_esito.elencata) Pagina(Radice(), 0, Limiti());
+}
+
+void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita) {
+    if (profondita > 64 || n < 1 || n > m_file.pagine || m_file.stato[size_t(n)] == DiUnAlbero) return;
+    qint32& g = giunte[size_t(n)];
+    if (g == m_numero) return;
+    if (g >= 0) {
+        QList<int>& l = contese[n];
+        if (l.isEmpty()) l << g;
+        if (!l.contains(m_numero)) l << m_numero;
+        return;
+    }
+    g = m_numero;
+    const QByteArray b = m_file.Leggi(n);
+    if (b.isEmpty()) return;
+    const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+    const int h = n == 1 ? 100 : 0;
+    if (p[h] != 0x05) return;
+    const int testata = h + 12, celle = int(Be(p + h + 3, 2));
+    if (testata + 2 * celle > m_file.utile) return;
+    for (int i = 0; i < celle; ++i) {
+        const int inizio = int(Be(p + testata + 2 * i, 2));
+        if (inizio >= testata + 2 * celle && inizio + 4 <= m_file.utile)
+            Raggiungi(Be(p + inizio, 4), giunte, contese, profondita + 1);
+    }
+    Raggiungi(Be(p + h + 8, 4), giunte, contese, profondita + 1);
+}
+
+void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
+    // A page another table's tree reaches too is read by the table whose rows it holds.
+    const auto padrone = m_file.padroni.constFind(n);
+    const bool altrui = padrone != m_file.padroni.cend() && *padrone != m_numero;
+    bool mia = !altrui && profondita <= 64 && m_file.DiAlbero(n);
+    if (!mia && !altrui && profondita <= 64 && n >= 1 && n <= m_file.pagine && m_file.radice[size_t(n)] != 0) {
+        // Held by a tree not read for rows (another table's page written over one of
+        // its pages points here): the table's when its indexes know the rows below.
+        const QByteArray foglia = m_file.PrimaFoglia(n);
+        if (!foglia.isEmpty() && Adatta(foglia) == 2) {
+            mia = true;
+            m_file.radice[size_t(n)] = 0;
+        }
+    }
+    const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
+    if (b.isEmpty()) {
+        ++m_illeggibili;
+        m_buchi.push_back(limiti);
+        return;
+    }
+    const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+    const int h = n == 1 ? 100 : 0;
+    if (p[h] == 0x0D) {
+        if (!LeggiFoglia(p, h, limiti)) {
+            ++m_illeggibili;
+            m_buchi.push_back(limiti);
+        }
+        return;
+    }
+    if (p[h] != 0x05) {
+        ++m_illeggibili;
+        m_buchi.push_back(limiti);
+        return;
+    }
+    const int testata = h + 12;
+    const int celle = int(Be(p + h + 3, 2));
+    bool guasta = testata + 2 * celle > m_file.utile;
+    Limiti figlio = limiti;
+    for (int i = 0; !guasta && i < celle; ++i) {
+        const int inizio = int(Be(p + testata + 2 * i, 2));
+        const Byte* q = p + inizio + 4;
+        quint64 chiave = 0;
+        if (inizio < testata + 2 * celle || inizio + 5 > m_file.utile || !Varint(q, p + m_file.utile, chiave) ||
+            !limiti.Tiene(qint64(chiave)) || (figlio.conMinimo && qint64(chiave) <= figlio.minimo)) {
+            guasta = true;
+            break;
+        }
+        figlio.massimo = qint64(chiave);
+        Pagina(Be(p + inizio, 4), profondita + 1, figlio);
+        figlio.minimo = qint64(chiave);
+        figlio.conMinimo = true;
+    }
+    if (guasta) {
+        // The rest of this page's span: not read from here.
+        ++m_illeggibili;
+        m_buchi.push_back(Limiti{figlio.minimo, figlio.conMinimo, limiti.massimo});
+        return;
+    }
+    figlio.massimo = limiti.massimo;
+    Pagina(Be(p + h + 8, 4), profondita + 1, figlio);
+}
+
+bool Tavola::LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
+    const int testata = h + 8;
+    const int celle = int(Be(p + h + 3, 2));
+    if (testata + 2 * celle > m_file.utile) return false;
+    bool intera = true;
+    bool aParte = false;
+    qint64 ultimo = 0;
+    bool conUltimo = false;
+    std::vector<Valore> valori;
+    for (int i = 0; i < celle; ++i) {
+        const int inizio = int(Be(p + testata + 2 * i, 2));
+        qint64 rowid = 0;
+        QByteArray record;
+        // A row outside the bounds of its page (a page written in another's place)
+        // never takes the pages of its text from the row whose they are.
+        const bool fuori = inizio < testata + 2 * celle || inizio >= m_file.utile ||
+                           !NumeroDiRiga(p, inizio, rowid) || !limiti.Tiene(rowid) ||
+                           (conUltimo && rowid <= ultimo);
+        if (inizio < testata + 2 * celle || inizio >= m_file.utile ||
+            !LeggiCella(p, inizio, rowid, record, !fuori) || !Valori(record, valori) ||
+            valori.size() > size_t(m_colonne.size())) {
+            intera = false;
+            continue;
+        }
+        ++m_lette;
+        if (fuori) {
+            MettiDaParte(rowid, valori,
+                         QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
+            aParte = true;
+            continue;
+        }
+        ultimo = rowid;
+        conUltimo = true;
+        if (const QString f = Forma(valori); !f.isEmpty()) {
+            MettiDaParte(rowid, valori, f);
+            aParte = true;
+            continue;
+        }
+        if (!Inserisci(rowid, valori)) {
+            MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+            aParte = true;
+            continue;
+        }
+        quint64 ignota = 0;
+        for (size_t k = 0; k < m_indici.size(); ++k)
+            if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;
+        if (ignota) {
+            sqlite3_bind_int64(m_dubbia, 1, rowid);
+            sqlite3_bind_int64(m_dubbia, 2, 0);
+            sqlite3_bind_int64(m_dubbia, 3, qint64(ignota));
+            Passo(m_dubbia);
+        }
+    }
+    if (aParte || !intera) m_messeDaParte.push_back(limiti);
+    return intera;
+}
+
+} // namespace ravo::db::recupero

@@ -1,0 +1,406 @@
+// The pieces of the page-by-page recovery (RecuperoPagine.h) that its files share:
+// the file's pages and who holds each, the values of a record, an index's entries
+// kept as a witness, and a table being recovered. Its jobs, a file each: reading the
+// pages (RecuperoPagine_Pagine.cpp), placing the trees (RecuperoPagine_Alberi.cpp),
+// judging the rows by the witnesses (RecuperoPagine_Testimoni.cpp), writing the
+// recovered rows (RecuperoPagine_Scrittura.cpp); the walk over them in RecuperoPagine.cpp.
+#pragma once
+#include "db/sqlite/RecuperoPagine.h"
+#include "db/sqlite/ImprontaValori.h"
+#include "db/sqlite/SchemaIndici.h"
+#include "db/sqlite/SqliteFile.h"
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstring>
+#include <limits>
+#include <sqlite3.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ravo::db {
+
+sqlite3* sqliteHandle(Connection& cn);
+
+namespace recupero {
+
+using Byte = unsigned char;
+
+inline quint32 Be(const Byte* p, int n) {
+    quint32 v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// A variable-length integer of the format: false when it runs past `fine`.
+inline bool Varint(const Byte*& p, const Byte* fine, quint64& v) {
+    v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p >= fine) return false;
+        const Byte c = *p++;
+        if (i == 8) {
+            v = v << 8 | c;
+            return true;
+        }
+        v = v << 7 | (c & 0x7f);
+        if (!(c & 0x80)) return true;
+    }
+    return true;
+}
+
+inline QString Citato(const QString& nome) { return QString::fromUtf8(NomeCitato(nome)); }
+
+inline QString Testo(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+}
+
+// A row of a table, by the table's place in the recovery and its row id.
+struct Riga {
+    int tavola = -1;
+    qint64 rowid = 0;
+};
+
+// The bounds of a subtree's row ids, as its parent page gives them: above `minimo`,
+// up to `massimo`.
+struct Limiti {
+    qint64 minimo = std::numeric_limits<qint64>::min();
+    bool conMinimo = false;
+    qint64 massimo = std::numeric_limits<qint64>::max();
+    bool Tiene(qint64 r) const { return (!conMinimo || r > minimo) && r <= massimo; }
+};
+
+// Who holds a page of the file: each page belongs to one tree or to one overflow chain.
+enum Stato : quint8 { Libera = 0, DiUnAlbero = 1, DiUnaCatena = 2, Contesa = 3 };
+
+// The file's pages and who holds each (one byte a page, the rows of the overflow
+// chains by their pages): what the recovery keeps grows with the pages, never with
+// the rows.
+struct File {
+    Connection& cn;
+    qint64 pagina = 0, utile = 0, pagine = 0, tagliata = 0;
+    std::vector<quint8> stato;
+    QHash<qint64, Riga> catene; // a page of an overflow chain: the row whose chain it is
+    std::vector<Riga> contese;  // rows whose chain runs through a page another chain or a tree holds
+    std::vector<quint32> radice; // the root of the tree not read for rows that holds the page (0: none)
+    QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
+    QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
+    QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
+
+    File(Connection& c, qint64 dimensione);
+    QByteArray Leggi(qint64 n) const {
+        if (n < 1 || n > pagine || n == tagliata) return {};
+        const QByteArray b = SqliteFileBytes(cn, (n - 1) * pagina, pagina);
+        return b.size() == pagina ? b : QByteArray();
+    }
+    // A page a tree reaches: false when a tree reached it already. A chain that ran
+    // through it was a row's that cannot be trusted.
+    bool DiAlbero(qint64 n) {
+        if (n < 1 || n > pagine) return true; // it reads as nothing
+        if (stato[size_t(n)] == DiUnAlbero) return false;
+        if (stato[size_t(n)] == DiUnaCatena) contese.push_back(catene.take(n));
+        stato[size_t(n)] = DiUnAlbero;
+        return true;
+    }
+    // The pages of a tree no table's rows are read from (the schema, an index, the
+    // engine's own tables): none of them is taken for a lost leaf or an overflow page.
+    // Only pages of the tree's kind are its own (an index's pages are of the index
+    // kinds, a table's of the table kinds): a page of another kind in it, a table's
+    // page written over an index page, is not followed. A page another tree holds
+    // already, or an index page with the very bytes of another index's page (a page
+    // written in the wrong place), puts both trees in doubt.
+    void Segna(qint64 n, bool indice, quint32 albero, int profondita = 0, const Limiti& limiti = Limiti());
+    // The first leaf below a page (the page itself when it is one), or nothing.
+    QByteArray PrimaFoglia(qint64 n) const;
+    // The pages on the list of free ones (as far as it can be read): never a table's.
+    std::vector<bool> Libere() const;
+};
+
+// A value of a record: its serial type and bytes (in the record).
+struct Valore {
+    quint64 tipo = 0;
+    const Byte* dati = nullptr;
+    qint64 n = 0;
+};
+
+inline qint64 InteroDi(const Valore& v) {
+    if (v.tipo == 8 || v.tipo == 9) return v.tipo == 9 ? 1 : 0;
+    quint64 u = 0;
+    for (qint64 j = 0; j < v.n; ++j) u = u << 8 | v.dati[j];
+    // Sign-extended from its width.
+    const int spostamento = int(64 - 8 * v.n);
+    return qint64(u << spostamento) >> spostamento;
+}
+
+inline double RealeDi(const Valore& v) {
+    quint64 u = 0;
+    for (int j = 0; j < 8; ++j) u = u << 8 | v.dati[j];
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+inline bool Numerico(const Valore& v) {
+    return v.tipo >= 1 && v.tipo <= 9 && v.tipo != 0;
+}
+
+void Aggiungi(ImprontaValori& i, const Valore& v);
+
+// The values of a record, pointing into it; false when it does not read as one.
+bool Valori(const QByteArray& record, std::vector<Valore>& valori);
+
+// How many values the first entry of an index page holds (0: not an index page with
+// entries).
+int CampiDiIndice(const QByteArray& b, qint64 utile);
+
+// A key of a row as the report names it, in the order of the engine's sort.
+struct Chiave {
+    bool numero = false;
+    double valore = 0;
+    QString testo;
+    bool operator<(const Chiave& c) const {
+        if (numero != c.numero) return numero;
+        return numero ? valore < c.valore : testo < c.testo;
+    }
+    bool operator==(const Chiave& c) const { return numero == c.numero && valore == c.valore && testo == c.testo; }
+};
+
+Chiave ChiaveDi(sqlite3_stmt* st, int i);
+
+// A value of an index entry kept to compare it with the next one (its bytes' room
+// reused from entry to entry).
+struct Tenuto {
+    int tipo = SQLITE_NULL;
+    qint64 intero = 0;
+    double reale = 0;
+    std::string byte;
+    void Da(sqlite3_stmt* st, int i) {
+        tipo = sqlite3_column_type(st, i);
+        if (tipo == SQLITE_INTEGER)
+            intero = sqlite3_column_int64(st, i);
+        else if (tipo == SQLITE_FLOAT)
+            reale = sqlite3_column_double(st, i);
+        else if (tipo != SQLITE_NULL) {
+            const void* p =
+                tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
+            byte.assign(static_cast<const char*>(p), size_t(sqlite3_column_bytes(st, i)));
+        }
+    }
+};
+
+// The order of two values as an index of the collation given sorts them (<0, 0, >0):
+// Null, then numbers, then texts, then blobs.
+int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione);
+
+// An index of a table: its entries (row id, imprint of the values, order, first
+// value) kept in a work table of the connection's temporary schema, on disk, read
+// alongside the walk of the table in the order of the row ids.
+struct Indice {
+    QString nome, tabella;            // the work table
+    std::vector<int> colonne;         // of the table, in the index's order
+    int genere = 2;                   // 0 primary key, 1 unique, 2 other
+    bool guasto = false;              // its own pages do not read as one index: rebuilt, believed in nothing
+    quint32 radice = 0;               // its root page
+    sqlite3_stmt* scorri = nullptr;   // its entries in the order of the row ids
+    sqlite3_stmt* cerca = nullptr;    // one entry by its row id
+    bool finito = false;
+    qint64 id = 0, ordine = 0;
+    quint64 impronta = 0;
+    // Whether the index names the row with these values (the walk's row ids only grow);
+    // the entries passed over match no row.
+    bool Conosce(qint64 rowid, quint64 imp) {
+        while (!finito && id < rowid) Avanza();
+        if (finito || id != rowid) return false;
+        const bool stessa = impronta == imp;
+        Avanza();
+        return stessa;
+    }
+    bool ConosceDove(qint64 rowid, quint64 imp) {
+        sqlite3_reset(cerca);
+        sqlite3_bind_int64(cerca, 1, rowid);
+        return sqlite3_step(cerca) == SQLITE_ROW && quint64(sqlite3_column_int64(cerca, 0)) == imp;
+    }
+    void Avanza() {
+        if (sqlite3_step(scorri) == SQLITE_ROW) {
+            id = sqlite3_column_int64(scorri, 0);
+            impronta = quint64(sqlite3_column_int64(scorri, 1));
+            ordine = sqlite3_column_int64(scorri, 2);
+        } else {
+            finito = true;
+            sqlite3_reset(scorri);
+        }
+    }
+};
+
+using Celle = std::vector<std::pair<qint64, QByteArray>>;
+
+inline const QString kColonnaMotivo = QStringLiteral("Motivo della messa da parte");
+inline const QString kColonnaRiga = QStringLiteral("Riga originale");
+
+// A table being recovered: its columns and shape, its indexes' entries, its walk.
+class Tavola {
+public:
+    // `elencata` false: a table the file no longer lists, made in `schema` from the
+    // program's definition; its pages are looked for among those no tree reaches.
+    Tavola(File& file, int numero, const QString& tabella, const QString& schema, bool elencata = true);
+    ~Tavola();
+    Tavola(const Tavola&) = delete;
+    Tavola& operator=(const Tavola&) = delete;
+    // Every index of the table that reads whole through the engine (the index only,
+    // never the table's pages), in its order and with each row id once, copied to a work
+    // table; an index that does not is judged damaged at once.
+    void LeggiIndici();
+    qint64 Radice();
+    void Albero();
+    bool Elencata() const { return m_esito.elencata; }
+    bool Guasta() const { return m_illeggibili > 0; }
+    // A tree no other reaches, taken as this table's (it no longer listed): read whole.
+    void AlberoRitrovato(qint64 radice) { Pagina(radice, 0, Limiti()); }
+    // Whether every row of a leaf has exactly the table's columns and its shape: what
+    // places a tree no table lists, with no index to say whose it is.
+    bool TuttaDellaSuaForma(const Byte* p);
+    // Whether a table leaf's every row reads whole and is of the table's shape (with
+    // exactly its columns when `colonneEsatte`), each row handed to `riga`.
+    template <typename F>
+    bool OgniRigaDellaForma(const Byte* p, bool colonneEsatte, F&& riga) {
+        const int n = int(Be(p + 3, 2));
+        if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+        std::vector<Valore> valori;
+        for (int i = 0; i < n; ++i) {
+            const int inizio = int(Be(p + 8 + 2 * i, 2));
+            qint64 rowid = 0;
+            QByteArray record;
+            if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
+                !Valori(record, valori) || (colonneEsatte && valori.size() != size_t(m_colonne.size())) ||
+                !Adatti(valori) || !Forma(valori).isEmpty())
+                return false;
+            riga(rowid, valori);
+        }
+        return true;
+    }
+    // The pages the table's tree reaches, no row read: each noted with the first table
+    // whose tree reached it (`giunte`); a page another table's tree reached already is
+    // contested, and not followed again.
+    void Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita = 0);
+    // How a leaf fits the table: 2 every index of it knows each row of it, with its
+    // values; 1 its rows are of the table's shape; 0 neither.
+    int Adatta(const QByteArray& b);
+    // The cells of a leaf no tree reaches, when it can be placed in this table: its row
+    // ids held by no row already, its values of the table's shape, every index of the
+    // table still believed naming each row of it with its values (a leaf of deleted rows,
+    // or an older copy of a leaf whose rows changed since, is named by none).
+    bool Riconosce(const Byte* p, Celle& celle);
+    // Whether the first row of a leaf no tree reaches has the table's shape: rows the
+    // table may have lost, when no index of it is left to say which.
+    bool DellaSuaForma(const Byte* p);
+    // Whether the table holds a row of each row id of a leaf (a leaf no tree reaches whose
+    // rows came back from another page: a copy, which says nothing of rows lost).
+    bool TieneTutte(const Byte* p);
+    void FuoriAlbero() { m_fuoriAlbero = true; }
+    bool SenzaTestimoni() const { return !ConTestimoni(); }
+    void Prendi(qint64 n, Celle& celle);
+    // The indexes judged by their own pages: one that did not read whole, in its order,
+    // is rebuilt already (LeggiIndici). One with a page another tree reaches too, or
+    // with the very bytes of another tree's page (a page written in the wrong place), is
+    // the damaged one of the two when it does not know a row its table's pages hold;
+    // never because its table disagrees with it alone. Every other index is a witness.
+    void Giudica();
+    // The indexes whose entries have as many values as one of `campi` (the key's and the
+    // row id): in doubt.
+    void InDubbio(const QSet<int>& campi);
+    bool ConTestimoni() const;
+    // A row an index believed does not know, or whose values it contradicts, is set
+    // aside; a row such an index names that no page held is lost (Perdute).
+    void MettiDaParteIgnote();
+    // A row whose text ran through pages another row's chain or a tree holds.
+    void RigaContesa(qint64 rowid);
+    TabellaRecuperata Esito();
+
+private:
+    // The first 20 keys, in order, each once.
+    static void Riduci(std::vector<Chiave>& chiavi);
+    QString Dubbie() const { return QStringLiteral("ravo_recupero_%1_dubbie").arg(m_numero); }
+    // The rows the indexes still believed name and no page held: counted, and named by
+    // the index whose key tells them apart best (the table's key when it reads): by the
+    // key's first value when few lost rows share each, else by the whole key (an account
+    // by its group, account and sub-account, never by a group many accounts share).
+    void Perdute();
+    void Colonne();
+    sqlite3_stmt* Prepara(const QString& sql);
+    void Esegui(const QString& sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    void Passo(sqlite3_stmt* st);
+    // Whether the engine answers the statement from the index alone.
+    bool Coprente(const QString& sql);
+    qint64 Intero(const QString& sql, const QString& valore);
+    bool Tenuta(qint64 rowid);
+    // A page of the tree and the pages below it, the row ids of each inside the bounds
+    // its parent gives; a page that is none of the table's kinds, or that points outside
+    // itself, is passed over (the cells of it that can be read are kept), and the bounds
+    // of what it held noted. A page reached twice (a tree that points back into itself)
+    // is read once.
+    void Pagina(qint64 n, int profondita, const Limiti& limiti);
+    // The cells of a leaf, each row id inside the bounds and after the one before; false
+    // when one of them cannot be read whole (the others kept). A row outside them, or of
+    // another shape than the table's, is set aside; the others are held against the
+    // indexes.
+    bool LeggiFoglia(const Byte* p, int h, const Limiti& limiti);
+    // The row id of a leaf cell, its record not read.
+    bool NumeroDiRiga(const Byte* p, int inizio, qint64& rowid) const;
+    // A leaf cell: its row id and whole record, its end from the overflow pages: a
+    // chain only through pages nobody else holds, of the exact length the record needs,
+    // ending there. `prendi`: the chain's pages become this row's.
+    bool LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& record, bool prendi);
+    // Whether a chain from page `n` holds `resta` bytes exactly: as many pages as they
+    // take, none a tree's, the last one ending the chain.
+    bool Finirebbe(qint64 n, qint64 resta) const;
+    // Values that fit the table: no more than its columns, the row id's column empty.
+    bool Adatti(const std::vector<Valore>& valori) const;
+    // Why the values are not of the table's shape ("" when they are): a column that is
+    // the row id holds Null in a record; the engine turns a number written into a text
+    // column into text, and a text that reads as a number written into a numeric one
+    // into the number, so neither is ever stored so.
+    QString Forma(const std::vector<Valore>& valori) const;
+    quint64 Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const;
+    static void Predefinito(ImprontaValori& imp, const Tenuto& t);
+    // The record's values bound to a statement from its parameter `primo` on.
+    void Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const;
+    // The row into the table, its row id kept; false when the table holds its row id or
+    // a unique value of it already.
+    bool Inserisci(qint64 rowid, const std::vector<Valore>& valori);
+    // A row of a leaf no tree reached, placed in this table.
+    void Copia(qint64 rowid, QByteArray& record);
+    // The table of the rows set aside, beside the table in the recovered file: its
+    // columns without keys, why each row is there and the row id it had.
+    void TabellaAParte();
+    void MettiDaParte(qint64 rowid, const std::vector<Valore>& valori, const QString& motivo);
+    // A row copied into the table moved to the table of the rows set aside.
+    void Sposta(qint64 rowid, const QString& motivo);
+    // A row of the first `valori` columns (those a row written before later columns
+    // were added holds); the row id kept, so that the table's indexes tell what was lost.
+    sqlite3_stmt* Inserimento(int valori);
+
+    File& m_file;
+    int m_numero;
+    sqlite3* m_db;
+    QString m_tabella, m_schema;
+    QStringList m_colonne, m_tipi, m_default;
+    std::vector<Tenuto> m_predefiniti; // each column's default, as stored
+    std::vector<char> m_affinita;
+    int m_alias = -1; // the column that is the row id, if any
+    qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
+    std::vector<Indice> m_indici;
+    std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
+    bool m_fuoriAlbero = false;         // a leaf of its shape no tree reaches, no witness to say whose
+    std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
+    QHash<int, sqlite3_stmt*> m_inserimenti;
+    sqlite3_stmt* m_aParte = nullptr;
+    sqlite3_stmt* m_dubbia = nullptr;
+    sqlite3_stmt* m_tenuta = nullptr;
+    TabellaRecuperata m_esito;
+};
+
+} // namespace recupero
+} // namespace ravo::db

@@ -1,0 +1,285 @@
+// Writing the rows of a damaged table into the recovered file: each kept with its row
+// id, or set aside in a table of its own with why; the table's columns and defaults,
+// and the count of what came back.
+#include "db/sqlite/RecuperoPagine_Interno.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include <algorithm>
+
+namespace ravo::db::recupero {
+
+Tavola::Tavola(File& file, int numero, const QString& tabella, const QString& schema, bool elencata)
+    : m_file(file), m_numero(numero), m_db(sqliteHandle(file.cn)), m_tabella(tabella), m_schema(schema) {
+    m_esito.nome = tabella;
+    m_esito.elencata = elencata;
+    Colonne();
+}
+
+Tavola::~Tavola() {
+    for (sqlite3_stmt* st : std::as_const(m_inserimenti)) sqlite3_finalize(st);
+    for (Indice& i : m_indici) {
+        sqlite3_finalize(i.scorri);
+        sqlite3_finalize(i.cerca);
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella)));
+    }
+    sqlite3_finalize(m_aParte);
+    sqlite3_finalize(m_dubbia);
+    sqlite3_finalize(m_tenuta);
+    Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
+}
+
+void Tavola::Prendi(qint64 n, Celle& celle) {
+    m_file.DiAlbero(n);
+    for (auto& [rowid, record] : celle) Copia(rowid, record);
+}
+
+TabellaRecuperata Tavola::Esito() {
+    m_esito.pagineIllegibili = m_illeggibili;
+    m_esito.indiciRicostruiti.removeDuplicates();
+    if (m_illeggibili == 0 && m_esito.elencata) {
+        // Every page read: the walk must have read as many rows as the engine's scan
+        // of the table's own tree (a count would read the smallest index instead).
+        const qint64 contate =
+            Intero(QStringLiteral("SELECT count(*) FROM main.%1 NOT INDEXED").arg(Citato(m_tabella)), QString());
+        if (contate != m_lette)
+            values::raise(dberr::Generic,
+                          QStringLiteral("la lettura per pagine di %1 dà %2 righe, la tabella ne ha %3")
+                              .arg(m_tabella)
+                              .arg(m_lette)
+                              .arg(contate));
+    }
+    m_esito.recuperate =
+        Intero(QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)), QString());
+    Perdute();
+    // Every page read, no index believed and no leaf of its shape out of every tree:
+    // nothing says a row is missing.
+    if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.elencata && m_esito.perdute < 0) m_esito.perdute = 0;
+    if (!m_esito.tabellaMesseDaParte.isEmpty()) {
+        m_esito.messeDaParte = Intero(
+            QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
+            QString());
+        if (!m_esito.colonnaChiave.isEmpty()) {
+            // The same columns as the lost rows' names (several, joined as they are).
+            const QStringList nomi = m_esito.colonnaChiave.split(QStringLiteral(", "));
+            QStringList parti;
+            for (const QString& c : nomi) parti << QStringLiteral("coalesce(%1, '')").arg(Citato(c));
+            const QString espressione = nomi.size() == 1 ? Citato(nomi.front())
+                                                         : QStringLiteral("trim(%1)").arg(parti.join(QStringLiteral(" || ' ' || ")));
+            sqlite3_stmt* st = Prepara(QStringLiteral("SELECT %1 FROM %2.%3")
+                                           .arg(espressione, Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)));
+            std::vector<Chiave> chiavi;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                chiavi.push_back(ChiaveDi(st, 0));
+                if (chiavi.size() > 4096) Riduci(chiavi);
+            }
+            sqlite3_finalize(st);
+            Riduci(chiavi);
+            for (const Chiave& k : chiavi) m_esito.chiaviMesseDaParte << k.testo;
+        }
+    }
+    return m_esito;
+}
+
+void Tavola::Riduci(std::vector<Chiave>& chiavi) {
+    std::sort(chiavi.begin(), chiavi.end());
+    chiavi.erase(std::unique(chiavi.begin(), chiavi.end()), chiavi.end());
+    if (chiavi.size() > 20) chiavi.resize(20);
+}
+
+void Tavola::Colonne() {
+    if (!m_colonne.isEmpty()) return;
+    sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                   .arg(m_esito.elencata ? QStringLiteral("main") : Citato(m_schema), Citato(m_tabella)));
+    int chiavi = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString nome = Testo(st, 1);
+        const QString tipo = Testo(st, 2).toUpper();
+        if (sqlite3_column_int(st, 5) > 0) {
+            ++chiavi;
+            if (tipo == QLatin1String("INTEGER")) m_alias = int(m_colonne.size());
+        }
+        m_colonne << nome;
+        m_tipi << Testo(st, 2);
+        m_default << Testo(st, 4);
+        // The column's affinity, by the engine's rules on its declared type.
+        m_affinita.push_back(tipo.contains(QLatin1String("INT")) ? 'I'
+                             : tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
+                                     tipo.contains(QLatin1String("TEXT"))
+                                 ? 'T'
+                             : tipo.contains(QLatin1String("BLOB")) || tipo.isEmpty() ? 'B'
+                             : tipo.contains(QLatin1String("REAL")) || tipo.contains(QLatin1String("FLOA")) ||
+                                     tipo.contains(QLatin1String("DOUB"))
+                                 ? 'R'
+                                 : 'N');
+    }
+    sqlite3_finalize(st);
+    if (chiavi != 1) m_alias = -1;
+    if (m_colonne.isEmpty())
+        values::raise(dberr::Generic, QStringLiteral("la tabella %1 non ha colonne").arg(m_tabella));
+    // The value a row written before a column was added holds in it, as the engine
+    // stores its default in the column: a work row of the same types and defaults.
+    m_predefiniti.assign(size_t(m_colonne.size()), Tenuto());
+    QStringList colonne;
+    for (int i = 0; i < m_colonne.size(); ++i)
+        colonne << QStringLiteral("c%1 %2").arg(i).arg(m_tipi[i]) +
+                       (m_default[i].isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + m_default[i]);
+    const QString lavoro = Citato(QStringLiteral("ravo_recupero_%1_predefiniti").arg(m_numero));
+    sqlite3_stmt* riga = nullptr;
+    if (sqlite3_exec(m_db,
+                     QStringLiteral("CREATE TEMP TABLE %1 (%2); INSERT INTO temp.%1 DEFAULT VALUES")
+                         .arg(lavoro, colonne.join(QStringLiteral(", ")))
+                         .toUtf8()
+                         .constData(),
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(m_db, QStringLiteral("SELECT * FROM temp.%1").arg(lavoro).toUtf8().constData(), -1,
+                           &riga, nullptr) == SQLITE_OK &&
+        sqlite3_step(riga) == SQLITE_ROW)
+        for (int i = 0; i < m_colonne.size(); ++i) m_predefiniti[size_t(i)].Da(riga, i);
+    sqlite3_finalize(riga);
+    Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(lavoro));
+}
+
+sqlite3_stmt* Tavola::Prepara(const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray t = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        values::raise(dberr::Generic, e);
+    }
+    return st;
+}
+
+void Tavola::Passo(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(st);
+        values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
+    }
+    sqlite3_reset(st);
+}
+
+qint64 Tavola::Intero(const QString& sql, const QString& valore) {
+    sqlite3_stmt* st = Prepara(sql);
+    const QByteArray v = valore.toUtf8();
+    if (!valore.isNull()) sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    const QString e = rc == SQLITE_ROW ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(st);
+    if (n < 0) values::raise(dberr::Generic, e);
+    return n;
+}
+
+bool Tavola::Tenuta(qint64 rowid) {
+    sqlite3_reset(m_tenuta);
+    sqlite3_bind_int64(m_tenuta, 1, rowid);
+    return sqlite3_step(m_tenuta) == SQLITE_ROW;
+}
+
+void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const {
+    for (size_t i = 0; i < valori.size(); ++i) {
+        const Valore& v = valori[i];
+        const int k = primo + int(i);
+        if (int(i) == m_alias)
+            sqlite3_bind_int64(st, k, rowid);
+        else if (v.tipo == 0)
+            sqlite3_bind_null(st, k);
+        else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9)
+            sqlite3_bind_int64(st, k, InteroDi(v));
+        else if (v.tipo == 7)
+            sqlite3_bind_double(st, k, RealeDi(v));
+        else if (v.tipo % 2 == 0)
+            sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
+    }
+}
+
+bool Tavola::Inserisci(qint64 rowid, const std::vector<Valore>& valori) {
+    sqlite3_stmt* st = Inserimento(int(valori.size()));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (m_alias < 0) sqlite3_bind_int64(st, 1, rowid);
+    Lega(st, m_alias < 0 ? 2 : 1, rowid, valori);
+    Passo(st);
+    if (sqlite3_changes(m_db) == 0) return false;
+    ++m_copiate;
+    return true;
+}
+
+void Tavola::Copia(qint64 rowid, QByteArray& record) {
+    std::vector<Valore> valori;
+    // Not one of the rows of the tree's walk, which a scan of the tree counts too.
+    if (!Valori(record, valori)) return;
+    if (!Inserisci(rowid, valori))
+        MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+}
+
+void Tavola::TabellaAParte() {
+    if (m_aParte) return;
+    m_esito.tabellaMesseDaParte = m_tabella + QStringLiteral(" (righe messe da parte)");
+    QStringList colonne{Citato(kColonnaMotivo) + QStringLiteral(" TEXT"),
+                        Citato(kColonnaRiga) + QStringLiteral(" INTEGER")};
+    QStringList segni{QStringLiteral("?"), QStringLiteral("?")};
+    for (int i = 0; i < m_colonne.size(); ++i) {
+        colonne << Citato(m_colonne[i]) + QLatin1Char(' ') + m_tipi[i];
+        segni << QStringLiteral("?");
+    }
+    sqlite3_stmt* crea = Prepara(
+        QStringLiteral("CREATE TABLE %1.%2 (%3)")
+            .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), colonne.join(QStringLiteral(", "))));
+    Passo(crea);
+    sqlite3_finalize(crea);
+    m_aParte =
+        Prepara(QStringLiteral("INSERT INTO %1.%2 VALUES (%3)")
+                    .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), segni.join(QStringLiteral(", "))));
+}
+
+void Tavola::MettiDaParte(qint64 rowid, const std::vector<Valore>& valori, const QString& motivo) {
+    TabellaAParte();
+    sqlite3_clear_bindings(m_aParte);
+    const QByteArray m = motivo.toUtf8();
+    sqlite3_bind_text(m_aParte, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(m_aParte, 2, rowid);
+    Lega(m_aParte, 3, rowid, valori);
+    Passo(m_aParte);
+}
+
+void Tavola::Sposta(qint64 rowid, const QString& motivo) {
+    TabellaAParte();
+    sqlite3_stmt* sposta =
+        Prepara(QStringLiteral("INSERT INTO %1.%2 SELECT ?, rowid, * FROM %1.%3 WHERE rowid = ?")
+                    .arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte), Citato(m_tabella)));
+    const QByteArray m = motivo.toUtf8();
+    sqlite3_bind_text(sposta, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(sposta, 2, rowid);
+    Passo(sposta);
+    sqlite3_finalize(sposta);
+    sqlite3_stmt* via =
+        Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+    sqlite3_bind_int64(via, 1, rowid);
+    Passo(via);
+    m_copiate -= sqlite3_changes(m_db);
+    sqlite3_finalize(via);
+}
+
+sqlite3_stmt* Tavola::Inserimento(int valori) {
+    if (sqlite3_stmt* st = m_inserimenti.value(valori)) return st;
+    QStringList nomi, segni;
+    if (m_alias < 0) {
+        nomi << QStringLiteral("rowid");
+        segni << QStringLiteral("?");
+    }
+    for (int i = 0; i < valori; ++i) {
+        nomi << Citato(m_colonne[i]);
+        segni << QStringLiteral("?");
+    }
+    sqlite3_stmt* st = Prepara(QStringLiteral("INSERT OR IGNORE INTO %1.%2 (%3) VALUES (%4)")
+                                   .arg(Citato(m_schema), Citato(m_tabella), nomi.join(QStringLiteral(", ")),
+                                        segni.join(QStringLiteral(", "))));
+    m_inserimenti.insert(valori, st);
+    return st;
+}
+
+} // namespace ravo::db::recupero

@@ -1,0 +1,423 @@
+// Judging the rows of a damaged table by its witnesses: its indexes that read whole
+// and in order (their entries kept on disk), a row's shape against the table's, and
+// the rows the believed indexes name that no page held.
+#include "db/sqlite/RecuperoPagine_Interno.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace ravo::db::recupero {
+
+Chiave ChiaveDi(sqlite3_stmt* st, int i) {
+    Chiave k;
+    const int tipo = sqlite3_column_type(st, i);
+    k.numero = tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+    if (k.numero) k.valore = sqlite3_column_double(st, i);
+    k.testo = Testo(st, i).trimmed();
+    return k;
+}
+
+// The order of two values as an index of the collation given sorts them (<0, 0, >0):
+// Null, then numbers, then texts, then blobs.
+int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
+    const auto classe = [](int tipo) {
+        return tipo == SQLITE_NULL                              ? 0
+               : tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ? 1
+               : tipo == SQLITE_TEXT                            ? 2
+                                                                : 3;
+    };
+    if (classe(a.tipo) != classe(b.tipo)) return classe(a.tipo) < classe(b.tipo) ? -1 : 1;
+    switch (classe(a.tipo)) {
+    case 0: return 0;
+    case 1: {
+        if (a.tipo == SQLITE_INTEGER && b.tipo == SQLITE_INTEGER) return a.intero < b.intero ? -1 : a.intero > b.intero;
+        const long double x = a.tipo == SQLITE_INTEGER ? (long double)a.intero : (long double)a.reale;
+        const long double y = b.tipo == SQLITE_INTEGER ? (long double)b.intero : (long double)b.reale;
+        return x < y ? -1 : x > y;
+    }
+    case 2: {
+        std::string_view x = a.byte, y = b.byte;
+        if (collazione.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) {
+            while (!x.empty() && x.back() == ' ') x.remove_suffix(1);
+            while (!y.empty() && y.back() == ' ') y.remove_suffix(1);
+        }
+        const size_t n = std::min(x.size(), y.size());
+        const int c = collazione.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
+                          ? sqlite3_strnicmp(x.data(), y.data(), int(n))
+                          : std::memcmp(x.data(), y.data(), n);
+        if (c != 0) return c;
+        return x.size() < y.size() ? -1 : x.size() > y.size();
+    }
+    default: {
+        const size_t n = std::min(a.byte.size(), b.byte.size());
+        const int c = std::memcmp(a.byte.data(), b.byte.data(), n);
+        if (c != 0) return c;
+        return a.byte.size() < b.byte.size() ? -1 : a.byte.size() > b.byte.size();
+    }
+    }
+}
+
+void Tavola::LeggiIndici() {
+    sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
+    std::multimap<int, QString> ordinati;
+    while (sqlite3_step(lista) == SQLITE_ROW) {
+        if (sqlite3_column_int(lista, 4) != 0) continue; // partial: it does not name every row
+        const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
+        ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2, Testo(lista, 1));
+    }
+    sqlite3_finalize(lista);
+    Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, foglia INTEGER, maschera INTEGER)")
+               .arg(Citato(Dubbie())));
+    m_dubbia = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?)").arg(Citato(Dubbie())));
+    m_tenuta =
+        Prepara(QStringLiteral("SELECT 1 FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+    for (const auto& [genere, nome] : ordinati) {
+        if (m_indici.size() >= 63) break; // a mask of the indexes a row is unknown to
+        Indice indice;
+        indice.nome = nome;
+        indice.genere = genere;
+        std::vector<QString> collazioni;
+        std::vector<bool> discendenti;
+        sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(Citato(nome)));
+        bool semplice = true;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            if (sqlite3_column_int(info, 5) == 0) continue; // the row id after the key
+            const int cid = sqlite3_column_int(info, 1);
+            if (cid < 0 || cid >= m_colonne.size())
+                semplice = false;
+            else {
+                indice.colonne.push_back(cid);
+                discendenti.push_back(sqlite3_column_int(info, 3) != 0);
+                collazioni.push_back(Testo(info, 4));
+            }
+        }
+        sqlite3_finalize(info);
+        if (!semplice || indice.colonne.empty()) continue;
+        if (m_esito.colonnaChiave.isEmpty()) m_esito.colonnaChiave = m_colonne[indice.colonne.front()];
+        QStringList nomi{QStringLiteral("rowid")};
+        for (int cid : indice.colonne) nomi << Citato(m_colonne[cid]);
+        const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
+                                .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
+        if (!Coprente(sql)) continue;
+        indice.radice = quint32(Intero(
+            QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
+        indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
+        Esegui(QStringLiteral(
+                   "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave, resto TEXT)")
+                   .arg(Citato(indice.tabella)));
+        sqlite3_stmt* metti =
+            Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?, ?)").arg(Citato(indice.tabella)));
+        sqlite3_stmt* st = Prepara(sql);
+        std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
+        qint64 primaId = 0, ordine = 0;
+        bool ordinato = true, primoLetto = false;
+        int rc;
+        // Written a batch at a time, each in a transaction of its own that no read of
+        // the damaged file falls in (a damaged page found inside a transaction makes
+        // the engine refuse its writes).
+        struct Voce {
+            qint64 id;
+            quint64 impronta;
+            Tenuto chiave;
+            std::string resto; // the key's other values, as text: what names a row with the first
+        };
+        std::vector<Voce> lotto;
+        const auto scrivi = [&] {
+            sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+            for (const Voce& v : lotto) {
+                sqlite3_reset(metti);
+                sqlite3_bind_int64(metti, 1, v.id);
+                sqlite3_bind_int64(metti, 2, qint64(v.impronta));
+                sqlite3_bind_int64(metti, 3, ++ordine);
+                const Tenuto& k = v.chiave;
+                if (k.tipo == SQLITE_INTEGER)
+                    sqlite3_bind_int64(metti, 4, k.intero);
+                else if (k.tipo == SQLITE_FLOAT)
+                    sqlite3_bind_double(metti, 4, k.reale);
+                else if (k.tipo == SQLITE_TEXT)
+                    sqlite3_bind_text(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                else if (k.tipo == SQLITE_BLOB)
+                    sqlite3_bind_blob(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(metti, 4);
+                if (indice.colonne.size() > 1)
+                    sqlite3_bind_text(metti, 5, v.resto.data(), int(v.resto.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(metti, 5);
+                if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
+            }
+            sqlite3_reset(metti);
+            if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                ordinato = false;
+                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            lotto.clear();
+        };
+        while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            // In the index's order, a row id once: else the index is not whole.
+            for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k) + 1);
+            const qint64 id = sqlite3_column_int64(st, 0);
+            if (primoLetto) {
+                int c = 0;
+                for (size_t k = 0; c == 0 && k < ora.size(); ++k)
+                    c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
+                if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
+            }
+            ImprontaValori imp;
+            imp.Intero(id);
+            for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
+            std::string resto;
+            for (size_t k = 1; k < indice.colonne.size(); ++k) {
+                if (k > 1) resto += ' ';
+                if (const unsigned char* t = sqlite3_column_text(st, int(k) + 1))
+                    resto.append(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, int(k) + 1)));
+            }
+            lotto.push_back(Voce{id, imp.Valore(), ora.front(), std::move(resto)});
+            if (lotto.size() >= 20000) scrivi();
+            prima.swap(ora);
+            primaId = id;
+            primoLetto = true;
+        }
+        if (!lotto.empty()) scrivi();
+        const bool intero = ordinato && rc == SQLITE_DONE;
+        sqlite3_finalize(st);
+        sqlite3_finalize(metti);
+        if (!intero) {
+            Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(indice.tabella)));
+            m_esito.indiciRicostruiti << nome;
+            continue;
+        }
+        indice.scorri = Prepara(
+            QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
+        indice.cerca =
+            Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
+        indice.Avanza();
+        m_indici.push_back(std::move(indice));
+    }
+}
+
+bool Tavola::TuttaDellaSuaForma(const Byte* p) {
+    return OgniRigaDellaForma(p, true, [](qint64, const std::vector<Valore>&) {});
+}
+
+int Tavola::Adatta(const QByteArray& b) {
+    const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+    bool note = !m_indici.empty();
+    const bool forma = OgniRigaDellaForma(p, false, [&](qint64 rowid, const std::vector<Valore>& valori) {
+        for (Indice& indice : m_indici)
+            if (note && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) note = false;
+    });
+    if (!forma) return 0;
+    return note ? 2 : 1;
+}
+
+bool Tavola::Riconosce(const Byte* p, Celle& celle) {
+    celle.clear();
+    if (!ConTestimoni() || p[0] != 0x0D) return false;
+    const int testata = 8;
+    const int n = int(Be(p + 3, 2));
+    if (n == 0 || testata + 2 * n > m_file.utile) return false;
+    std::vector<Valore> valori;
+    for (int i = 0; i < n; ++i) {
+        const int inizio = int(Be(p + testata + 2 * i, 2));
+        qint64 rowid = 0;
+        QByteArray record;
+        if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false))
+            return false;
+        if (Tenuta(rowid)) return false;
+        if (!Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty()) return false;
+        for (Indice& indice : m_indici)
+            if (!indice.guasto && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) return false;
+        celle.emplace_back(rowid, std::move(record));
+    }
+    return true;
+}
+
+bool Tavola::DellaSuaForma(const Byte* p) {
+    const int n = int(Be(p + 3, 2));
+    if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+    const int inizio = int(Be(p + 8, 2));
+    qint64 rowid = 0;
+    QByteArray record;
+    std::vector<Valore> valori;
+    return inizio >= 8 + 2 * n && inizio < m_file.utile && LeggiCella(p, inizio, rowid, record, false) &&
+           Valori(record, valori) && Adatti(valori) && Forma(valori).isEmpty();
+}
+
+bool Tavola::TieneTutte(const Byte* p) {
+    const int n = int(Be(p + 3, 2));
+    if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+    for (int i = 0; i < n; ++i) {
+        const int inizio = int(Be(p + 8 + 2 * i, 2));
+        qint64 rowid = 0;
+        if (inizio < 8 + 2 * n || inizio >= m_file.utile || !NumeroDiRiga(p, inizio, rowid) || !Tenuta(rowid))
+            return false;
+    }
+    return true;
+}
+
+void Tavola::Giudica() {
+    for (size_t k = 0; k < m_indici.size(); ++k) {
+        Indice& indice = m_indici[k];
+        if (!m_file.dubbi.contains(indice.radice)) continue;
+        sqlite3_stmt* st =
+            Prepara(QStringLiteral("SELECT 1 FROM temp.%1 WHERE maschera & ? != 0 LIMIT 1").arg(Citato(Dubbie())));
+        sqlite3_bind_int64(st, 1, qint64(quint64(1) << k));
+        const bool ignote = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (ignote) {
+            indice.guasto = true;
+            m_esito.indiciRicostruiti << indice.nome;
+        }
+    }
+}
+
+void Tavola::InDubbio(const QSet<int>& campi) {
+    for (const Indice& i : m_indici)
+        if (campi.contains(int(i.colonne.size()) + 1)) m_file.dubbi.insert(i.radice);
+}
+
+bool Tavola::ConTestimoni() const {
+    return std::any_of(m_indici.begin(), m_indici.end(), [](const Indice& i) { return !i.guasto; });
+}
+
+void Tavola::MettiDaParteIgnote() {
+    quint64 creduti = 0;
+    for (size_t k = 0; k < m_indici.size(); ++k)
+        if (!m_indici[k].guasto) creduti |= quint64(1) << k;
+    if (creduti != 0) {
+        sqlite3_stmt* st = Prepara(
+            QStringLiteral("SELECT id FROM temp.%1 WHERE maschera & ? != 0 ORDER BY id").arg(Citato(Dubbie())));
+        sqlite3_bind_int64(st, 1, qint64(creduti));
+        std::vector<qint64> fuori;
+        while (sqlite3_step(st) == SQLITE_ROW) fuori.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        for (qint64 rowid : fuori) Sposta(rowid, QStringLiteral("gli indici della tabella non la conoscono"));
+    }
+}
+
+void Tavola::RigaContesa(qint64 rowid) {
+    Sposta(rowid, QStringLiteral("il suo testo continua su pagine di un'altra riga"));
+}
+
+void Tavola::Perdute() {
+    QStringList unione;
+    for (const Indice& i : m_indici)
+        if (!i.guasto) unione << QStringLiteral("SELECT id FROM temp.%1").arg(Citato(i.tabella));
+    if (unione.isEmpty()) return;
+    const QString tenute = QStringLiteral("(SELECT rowid FROM %1.%2)").arg(Citato(m_schema), Citato(m_tabella));
+    m_esito.perdute = Intero(QStringLiteral("SELECT count(*) FROM (%1) WHERE id NOT IN %2")
+                                 .arg(unione.join(QStringLiteral(" UNION ")), tenute),
+                             QString());
+    if (m_esito.perdute == 0) return;
+    const qint64 perdute = m_esito.perdute;
+    const Indice* scelto = nullptr;
+    qint64 distinti = 0;
+    bool intera = false;
+    for (const Indice& i : m_indici) {
+        if (i.guasto) continue;
+        qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1 WHERE id NOT IN %2")
+                              .arg(Citato(i.tabella), tenute),
+                          QString());
+        bool tutta = false;
+        if (i.colonne.size() > 1 && d * 4 < perdute) {
+            d = Intero(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT chiave, resto FROM temp.%1 WHERE id "
+                                      "NOT IN %2)")
+                           .arg(Citato(i.tabella), tenute),
+                       QString());
+            tutta = true;
+        }
+        // The table's key first, when it tells them apart; else the index that tells most,
+        // between equals the one made first (the engine lists the last made first): the
+        // schema's first index is the code's.
+        const bool chiave = i.genere < 2 && (d > 1 || perdute == 1);
+        const bool sceltaChiave = scelto && scelto->genere < 2 && (distinti > 1 || perdute == 1);
+        if (!scelto || (chiave && !sceltaChiave) || (!sceltaChiave && d >= distinti)) {
+            scelto = &i;
+            distinti = d;
+            intera = tutta;
+        }
+    }
+    // A value that all the lost rows share does not name them.
+    if (!scelto || (distinti < 2 && perdute > 1)) return;
+    QStringList colonne;
+    for (size_t k = 0; k < (intera ? scelto->colonne.size() : 1); ++k) colonne << m_colonne[scelto->colonne[k]];
+    m_esito.colonnaChiave = colonne.join(QStringLiteral(", "));
+    sqlite3_stmt* st = Prepara(QStringLiteral("SELECT chiave, resto FROM temp.%1 WHERE id NOT IN %2 ORDER BY ordine")
+                                   .arg(Citato(scelto->tabella), tenute));
+    std::vector<Chiave> chiavi;
+    while (chiavi.size() < 20 && sqlite3_step(st) == SQLITE_ROW) {
+        Chiave k = ChiaveDi(st, 0);
+        if (intera) {
+            k.numero = false;
+            k.testo = (k.testo + QLatin1Char(' ') + Testo(st, 1)).trimmed();
+        }
+        if (chiavi.empty() || !(chiavi.back() == k)) chiavi.push_back(k);
+    }
+    sqlite3_finalize(st);
+    for (const Chiave& k : chiavi) m_esito.chiaviPerdute << k.testo;
+}
+
+bool Tavola::Coprente(const QString& sql) {
+    sqlite3_stmt* st = Prepara(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    bool coprente = false;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (Testo(st, 3).contains(QLatin1String("COVERING INDEX"))) coprente = true;
+    sqlite3_finalize(st);
+    return coprente;
+}
+
+bool Tavola::Adatti(const std::vector<Valore>& valori) const {
+    if (valori.size() > size_t(m_colonne.size())) return false;
+    // A table whose row id is a column stores Null in its place.
+    return m_alias < 0 || (size_t(m_alias) < valori.size() && valori[size_t(m_alias)].tipo == 0);
+}
+
+QString Tavola::Forma(const std::vector<Valore>& valori) const {
+    if (m_alias >= 0 && (size_t(m_alias) >= valori.size() || valori[size_t(m_alias)].tipo != 0))
+        return QStringLiteral("i suoi valori non hanno la forma della tabella");
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    for (size_t i = 0; i < valori.size(); ++i) {
+        const char a = m_affinita[i];
+        const Valore& v = valori[i];
+        if (a == 'T' && Numerico(v)) return QStringLiteral("i suoi valori non hanno la forma della tabella");
+        if ((a == 'I' || a == 'R' || a == 'N') && v.tipo >= 13 && v.tipo % 2 == 1 && v.n < 32) {
+            // A text of more digits than a real keeps stays text.
+            const QString t = QString::fromLatin1(reinterpret_cast<const char*>(v.dati), int(v.n));
+            if (numero.match(t).hasMatch() &&
+                std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) <= 15)
+                return QStringLiteral("i suoi valori non hanno la forma della tabella");
+        }
+    }
+    return {};
+}
+
+quint64 Tavola::Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const {
+    ImprontaValori imp;
+    imp.Intero(rowid);
+    for (int cid : indice.colonne) {
+        if (cid == m_alias)
+            imp.Intero(rowid);
+        else if (size_t(cid) < valori.size())
+            Aggiungi(imp, valori[size_t(cid)]);
+        else
+            Predefinito(imp, m_predefiniti[size_t(cid)]); // a column added after the row was written
+    }
+    return imp.Valore();
+}
+
+void Tavola::Predefinito(ImprontaValori& imp, const Tenuto& t) {
+    switch (t.tipo) {
+    case SQLITE_INTEGER: return imp.Intero(t.intero);
+    case SQLITE_FLOAT: return imp.Reale(t.reale);
+    case SQLITE_TEXT: return imp.Testo(t.byte.data(), qint64(t.byte.size()));
+    case SQLITE_BLOB: return imp.Blob(t.byte.data(), qint64(t.byte.size()));
+    default: return imp.Nullo();
+    }
+}
+
+} // namespace ravo::db::recupero
