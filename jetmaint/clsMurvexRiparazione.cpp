@@ -6,6 +6,7 @@
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/SqliteFile.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>
@@ -153,27 +154,44 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         return ok;
     };
     db::ConnectionPtr blocco;
-    QString nuovo;
+    QString nuovo, comEra;
     try {
         if (!QFileInfo(azienda).isFile()) return esito(false);
+        // The file as it was, taken before anything of the recovery writes into it (the
+        // opening may give the file its id, which goes through the log; the first write
+        // fills a file cut inside a page up to whole pages): its size, so the page the
+        // cut runs through is read as lost and never as a row padded with zeros, unless
+        // its log held frames that may hold that page; and its bytes, kept as the
+        // damaged file. With frames in its log the file is whole only with them: it is
+        // kept once the log is emptied into it, under the lock.
+        const qint64 dimensione =
+            db::registrolog::LogConFrame(azienda) ? -1 : QFileInfo(azienda).size();
+        const auto conserva = [&] {
+            const QString copia = murvex::TogliEstensione(azienda) +
+                                  QStringLiteral("-%1.DAN").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+            QString messaggio;
+            if (!ScritturaFile::Copia(azienda, copia, &messaggio, ScritturaFile::Destinazione::FileAzienda))
+                throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
+            comEra = copia;
+        };
+        if (dimensione >= 0) conserva();
         // A file cut short opens as well: the pages it still has are recovered.
         blocco = db::ApriPerRecupero(azienda, PwdDB);
         trovato = db::ControlloIntegrita(*blocco);
         if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
         if (trovato.isEmpty()) {
             blocco->Close();
+            if (!comEra.isEmpty()) QFile::remove(comEra);
             return esito(true);
         }
         // Nobody else may read or write the file while it is made anew and replaced;
-        // its pages are read as they are in it, the log emptied into it first. The lock
-        // of a file cut short writes its header, filling its last page up: that page
-        // is told to the recovery, unless a log may hold it.
-        const qint64 dimensione = db::registrolog::LogConFrame(azienda) ? -1 : db::SqliteFileSize(*blocco);
+        // its pages are read as they are in it, the log emptied into it first.
         blocco->SetBusyTimeout(1000);
         blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         blocco->Execute(QStringLiteral("COMMIT"));
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (comEra.isEmpty()) conserva();
         // The work of the recovery on disk, the sorts of the indexes made anew too: what it
         // keeps in memory does not grow with the rows.
         blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
@@ -255,14 +273,18 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         const QString controllo = vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA nuovo.integrity_check")));
         blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
         if (controllo != QLatin1String("ok")) throw RuntimeError(3146, controllo);
-        // The damaged file stays under another name: what the rebuild could not read is
-        // still there for whoever can. A damaged file an earlier recovery kept is never
-        // replaced: it may hold rows this one's file no longer has.
+        // The damaged file stays under another name, its bytes as they were: what the
+        // rebuild could not read is still there for whoever can, and a recovery of it
+        // can be run again. A damaged file an earlier recovery kept is never replaced:
+        // it may hold rows this one's file no longer has.
         const QString danneggiato =
-            murvex::CollegaConNomeLibero(azienda, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
+            murvex::CollegaConNomeLibero(comEra, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
         if (danneggiato.isEmpty())
             throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato accanto a ") + azienda);
+        QFile::remove(comEra);
+        comEra.clear();
         FileDanneggiato = danneggiato;
+        // The old file goes with the replacement (the lock's last writes are its own).
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
         blocco = db::Connection::OpenFile(azienda, PwdDB);
@@ -273,6 +295,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
     } catch (const RuntimeError& e) {
         if (blocco && blocco->IsOpen()) blocco->Close();
         if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
+        if (!comEra.isEmpty()) QFile::remove(comEra);
         trovato << QStringLiteral("ricostruzione non riuscita: ") + e.Description();
         return esito(false);
     }

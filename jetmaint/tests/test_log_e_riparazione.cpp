@@ -230,14 +230,73 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
                     << descrizione.toStdString();
                 EXPECT_TRUE(murvex::RecuperoCompleto(recuperate));
             }
-            // Kept as it was, but for the header's journal mode set as it was let go.
-            EXPECT_EQ(test::contenuto(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK"))).mid(100), guasto.mid(100));
+            // Kept as it was, byte for byte.
+            EXPECT_TRUE(test::contenuto(dir.filePath(QStringLiteral("GUASTO-DANNEGGIATO.BAK"))) == guasto);
         } else {
             EXPECT_FALSE(trovato.isEmpty());
             EXPECT_TRUE(recuperate.empty());
             EXPECT_EQ(test::contenuto(f).mid(100), guasto.mid(100));
             EXPECT_EQ(Accanto(QStringLiteral(".RIP")), QStringList());
         }
+    }
+}
+
+// The damaged file a recovery keeps is the file as it was, byte for byte (its header
+// and change counter too), whatever the opening for the recovery writes: a file with
+// no id of its own yet (the opening gives it one), a file of the other journal mode
+// (which no opening of the program refuses for a recovery); and a recovery of the kept
+// file runs, and brings back the same rows.
+TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
+    const QString buono = Archivio("BUONO.MDB", 3000);
+    qint64 foglia = 0, nellaFoglia = 0;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QString());
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
+                                 "ORDER BY pageno LIMIT 1 OFFSET 7"),
+                  {}, rs);
+        ASSERT_EQ(rs.rows, 1u);
+        foglia = rs.at(0, 0).toLong();
+        nellaFoglia = rs.at(0, 1).toLong();
+        cn->Close();
+    }
+    ASSERT_GT(nellaFoglia, 10);
+    const QByteArray bytes = test::contenuto(buono);
+    ASSERT_EQ(bytes.mid(18, 2), QByteArray("\x02\x02", 2));
+    ASSERT_NE(bytes.mid(68, 4), QByteArray(4, '\0'));
+    struct Caso {
+        const char* cosa;
+        qint64 posizione;
+        QByteArray testata;
+    };
+    for (const Caso& c : {Caso{"a file with its log mode and id", 0, QByteArray()},
+                          Caso{"a file with no id of its own", 68, QByteArray(4, '\0')},
+                          Caso{"a file of the rollback journal", 18, QByteArray("\x01\x01", 2)}}) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = dir.filePath(QStringLiteral("COMERA.MDB"));
+        for (const QString& n : Accanto(QStringLiteral("COMERA"))) murvex::RimuoviArchivioEAccessori(dir.filePath(n));
+        QByteArray guasto = bytes;
+        guasto.replace(c.posizione, c.testata.size(), c.testata);
+        guasto = ScriviConPaginaAzzerata(f, guasto, foglia);
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate)) << trovato.join(u'\n').toStdString();
+        ASSERT_FALSE(recuperate.empty());
+        EXPECT_EQ(Righe(f), 3000 - nellaFoglia);
+        const QString tenuto = dir.filePath(QStringLiteral("COMERA-DANNEGGIATO.BAK"));
+        ASSERT_EQ(murvex.FileDanneggiato, tenuto);
+        const QByteArray conservato = test::contenuto(tenuto);
+        EXPECT_EQ(conservato.size(), guasto.size());
+        EXPECT_TRUE(conservato == guasto) << "header " << conservato.left(100).toHex().toStdString();
+        EXPECT_EQ(Accanto(QStringLiteral(".DAN")), QStringList());
+        // The kept file recovered in turn: the same rows, and it stays as it was too.
+        QStringList ancora;
+        std::vector<db::TabellaRecuperata> riprese;
+        ASSERT_TRUE(murvex.RiparaDatabaseJet(tenuto, QString(), &ancora, &riprese)) << ancora.join(u'\n').toStdString();
+        ASSERT_FALSE(riprese.empty());
+        EXPECT_EQ(Righe(tenuto), 3000 - nellaFoglia);
+        EXPECT_TRUE(test::contenuto(dir.filePath(QStringLiteral("COMERA-DANNEGGIATO-DANNEGGIATO.BAK"))) == guasto);
     }
 }
 

@@ -229,8 +229,12 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
 // says of each table what it kept and, through the index that still reads, what it
 // lost and of which rows.
 TEST_F(RecuperoPagine, FileTroncatoAMeta) {
+    // A file with no id of its own yet: the recovery's opening gives it one, through the
+    // log, before the file's size is taken by anything after it.
+    for (const bool senzaId : {false, true})
     for (const int oltre : {0, 120, 1234}) {
         SCOPED_TRACE(oltre ? "cut inside a page" : "cut after a whole page");
+        SCOPED_TRACE(senzaId ? "no id of its own" : "its id");
         const QString f = dir.filePath(QStringLiteral("TRONCO.MDB"));
         murvex::RimuoviArchivioEAccessori(f);
         QFile::remove(dir.filePath(QStringLiteral("TRONCO-DANNEGGIATO.BAK")));
@@ -260,7 +264,9 @@ TEST_F(RecuperoPagine, FileTroncatoAMeta) {
             ASSERT_GT(Numero(*cn, "SELECT max(pageno) FROM dbstat WHERE name = 'seconda'"), restano);
             cn->Close();
         }
+        if (senzaId) Scrivi(f, 68, QByteArray(4, '\0'));
         ASSERT_TRUE(QFile::resize(f, restano * 4096 + oltre));
+        const QByteArray tagliato = test::contenuto(f);
         std::vector<db::TabellaRecuperata> recuperate;
         if (!Recupera(f, recuperate)) continue;
         const db::TabellaRecuperata* prima = Tabella(recuperate, "prima");
@@ -279,6 +285,7 @@ TEST_F(RecuperoPagine, FileTroncatoAMeta) {
             f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
                               "SELECT printf('S%05d', i) FROM n WHERE i NOT IN (SELECT id FROM seconda) LIMIT 20"));
         EXPECT_EQ(seconda->chiaviPerdute, perdute);
+        EXPECT_TRUE(test::contenuto(dir.filePath(QStringLiteral("TRONCO-DANNEGGIATO.BAK"))) == tagliato);
         EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
                   (QStringLiteral("[seconda]: ") + Numero(seconda->recuperate) + QStringLiteral(" righe recuperate, ") +
                    Numero(seconda->perdute) + QStringLiteral(" perdute (codice: ") +

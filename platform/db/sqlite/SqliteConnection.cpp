@@ -515,8 +515,11 @@ public:
         const bool wal = m_senzaLog || isWal();
         // Switching to WAL writes the header: a damaged file must fail before that,
         // left as it was (a header the engine does not know makes it read-only too).
-        if (!wal) checkBeforeWal();
-        if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1) {
+        // A file opened for its recovery is damaged already and is read as it is: one
+        // of the other journal mode keeps it (its bytes as they were are kept by the
+        // recovery), with no log, record or note made beside it.
+        if (!wal && !m_recupero) checkBeforeWal();
+        if (!m_senzaLog && sqlite3_db_readonly(m_db, "main") != 1 && (wal || !m_recupero)) {
             if (!wal) simple("PRAGMA journal_mode=WAL");
             m_registro.Aperta(m_path);
             m_chiusura.Aperta(m_path, m_prima ? &*m_prima : nullptr);
