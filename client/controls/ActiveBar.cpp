@@ -25,22 +25,25 @@ namespace ravo {
 
 namespace {
 // A click on a status-bar label is a tool click, as the toolbar control reports it.
+// The label may outlive its tool while its window is torn down.
 class LabelClickFilter : public QObject {
 public:
     LabelClickFilter(ActiveBarTool* tool, QObject* parent) : QObject(parent), m_tool(tool) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            if (m_tool->Enabled()) m_tool->action()->trigger();
+            if (m_tool && m_tool->Enabled()) m_tool->action()->trigger();
             return true;
         }
         return QObject::eventFilter(o, e);
     }
 
 private:
-    ActiveBarTool* m_tool;
+    QPointer<ActiveBarTool> m_tool;
 };
 
-// Keys typed into a text-box or combo tool go to the bar's KeyTyped first.
+// Keys typed into a text-box or combo tool go to the bar's KeyTyped first. The filter
+// lives with the field, which a window's close deletes after the tool: the function
+// asks for its tool through a QPointer.
 class KeyFilter : public QObject {
 public:
     using Fn = std::function<bool(QObject*, QEvent*)>;
@@ -132,7 +135,10 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
         m_edit->setObjectName(name + QStringLiteral("Testo"));
         // An editable combo takes the keys itself and hands them to its field.
         for (QWidget* campo : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_combo)})
-            if (campo) campo->installEventFilter(new KeyFilter([this](QObject* o, QEvent* e) { return filterKey(o, e); }, campo));
+            if (campo)
+                campo->installEventFilter(new KeyFilter(
+                    [t = QPointer<ActiveBarTool>(this)](QObject* o, QEvent* e) { return t && t->filterKey(o, e); },
+                    campo));
         m_action = static_cast<QToolBar*>(w)->addWidget(m_box);
     } else if (band->Type() == BandType::StatusBar) {
         m_label = new QLabel(caption, w);
@@ -159,7 +165,9 @@ ActiveBarTool::ActiveBarTool(ActiveBarBand* band, const QString& name, const QSt
     // whether the button shows the marked letter.
     if (!separator && !m_box && !m_label && band->Type() == BandType::Toolbar) {
         connect(m_action, &QAction::changed, this, &ActiveBarTool::syncLettera);
-        m_action->installEventFilter(new KeyFilter([this](QObject*, QEvent* e) { return apriMenuDalTasto(e); }, m_action));
+        m_action->installEventFilter(new KeyFilter(
+            [t = QPointer<ActiveBarTool>(this)](QObject*, QEvent* e) { return t && t->apriMenuDalTasto(e); },
+            m_action));
     }
     connect(m_action, &QAction::triggered, this, [this](bool checked) {
         // The click does not move a two-state tool: the window sets the state.

@@ -42,12 +42,19 @@ std::function<void(const char*)>& ProvaPassi() {
 // The session whose commit runs on this thread: the engine writes a new log's header inside it.
 thread_local Sessione* t_nelCommit = nullptr;
 // The sessions opened on this thread: a transaction larger than the engine's cache writes
-// frames, and a new log's header with them, before its commit.
-thread_local std::vector<Sessione*> t_aperte;
+// frames, and a new log's header with them, before its commit. Held by a pointer and
+// freed when the thread's last session closes: a thread-local object would be destroyed
+// at the thread's end before a connection a static closes after main.
+thread_local std::vector<Sessione*>* t_aperte = nullptr;
 
 void NonPiuAperta(Sessione* s) {
     if (t_nelCommit == s) t_nelCommit = nullptr;
-    t_aperte.erase(std::remove(t_aperte.begin(), t_aperte.end(), s), t_aperte.end());
+    if (!t_aperte) return;
+    t_aperte->erase(std::remove(t_aperte->begin(), t_aperte->end(), s), t_aperte->end());
+    if (t_aperte->empty()) {
+        delete t_aperte;
+        t_aperte = nullptr;
+    }
 }
 
 void Passo(const char* nome) {
@@ -662,7 +669,8 @@ bool Sessione::Assicura(char stato, quint32 alto) {
 
 void Sessione::Aperta(const QString& path) {
     m_path = PercorsoReale(path);
-    if (std::find(t_aperte.begin(), t_aperte.end(), this) == t_aperte.end()) t_aperte.push_back(this);
+    if (!t_aperte) t_aperte = new std::vector<Sessione*>;
+    if (std::find(t_aperte->begin(), t_aperte->end(), this) == t_aperte->end()) t_aperte->push_back(this);
     m_token = NuovoToken();
     m_ultimo.clear();
     if (Identita(m_path, &m_id)) {
@@ -693,8 +701,9 @@ void TestataScritta(const char* log, const void* testata) {
     const auto suo = [&nome](const Sessione* s) { return s && nome == s->m_path + QStringLiteral("-wal"); };
     // The committing session, else one of this thread whose transaction outgrew the cache.
     Sessione* s = suo(t_nelCommit) ? t_nelCommit : nullptr;
-    for (auto it = t_aperte.begin(); !s && it != t_aperte.end(); ++it)
-        if (suo(*it)) s = *it;
+    if (t_aperte)
+        for (auto it = t_aperte->begin(); !s && it != t_aperte->end(); ++it)
+            if (suo(*it)) s = *it;
     if (s) s->NotaTestata(QByteArray(static_cast<const char*>(testata), 32));
 }
 
