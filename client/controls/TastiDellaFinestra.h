@@ -3,8 +3,13 @@
 // one) editing keys of its own that it claims before any shortcut: on X11 Ctrl+U
 // erases the line, Ctrl+E goes to its end, Ctrl+H deletes back, Ctrl+A selects all
 // everywhere. A key the window binds to one of its commands (a tool of its bar, in
-// reach of the focus) is the window's from whatever field the user is in; a field
-// keeps its editing keys only where the window has none of its own.
+// reach of the focus) is the window's from whatever field the user is in, and so is a
+// key of the table of record keys (modRavoClient::TastoDelRecord) in a window whose bar
+// took that table: where its tool is disabled or hidden the key does nothing, on every
+// platform, and so where the window has no tool on it, but for Ctrl+A, which then selects
+// the field's text as everywhere (a selection edits nothing). A field keeps its editing
+// keys (Ctrl+C, V, X, Z, and every key no tool of the table names) only where the window
+// has no command on them.
 #pragma once
 
 class QKeySequence;
@@ -12,7 +17,8 @@ class QWidget;
 
 namespace ravo::client {
 
-// Installs the rule for the whole program (once; later calls do nothing).
+// Installs the rule for the whole program (once; a later call puts it first again among
+// the program's filters).
 void InstallaTastiDellaFinestra();
 
 // Whether `tasto` pressed with the focus on `fuoco` belongs to a command of the

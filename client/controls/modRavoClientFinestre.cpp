@@ -329,10 +329,9 @@ void ImpostaTastoProprio(ActiveBar* barra, const QString& nome, const QString& c
     barra->RecalcLayout();
 }
 
-void ImpostaScorciatoieTastiera(ActiveBar* barra) {
-    if (!barra) return;
-    struct Voce { const char* tool; const char* tasto; QChar lettera; };
-    static const Voce tabella[] = {
+namespace {
+struct VoceTasto { const char* tool; const char* tasto; QChar lettera; };
+constexpr VoceTasto kTastiDelRecord[] = {
         {"mnuPrecedente", "Ctrl+P", u'P'}, {"mnuSuccessivo", "Ctrl+U", u'u'}, {"mnuNuovo", "Ctrl+N", u'N'},
         {"mnuCancella", "Ctrl+E", u'e'},   {"mnuRipristina", "Ctrl+R", u'R'}, {"mnuStampa", "Ctrl+S", u'S'},
         {"mnuRitorno", "Ctrl+T", u't'},    {"mnuDuplica", "Ctrl+D", u'D'},    {"mnuElabAvanzate", "Ctrl+A", u'A'},
@@ -340,8 +339,30 @@ void ImpostaScorciatoieTastiera(ActiveBar* barra) {
         {"mnuChiudi", "Ctrl+H", u'h'},     {"mnuPulisci", "Ctrl+L", u'l'},    {"mnuSalva", "Ctrl+S", u'S'},
         {"mnuAggiungi", "Ctrl+A", u'A'},   {"mnuModifica", "Ctrl+M", u'M'},   {"mnuElimina", "Ctrl+L", u'l'},
         {"mnuAnnulla", "Ctrl+A", u'A'},    {"mnuSalvaRitorna", "Ctrl+S", u'S'},
-    };
+};
+// Set on the window whose bar took the table.
+constexpr char kProprietaTasti[] = "ravoTastiDelRecord";
+} // namespace
+
+bool TastoDelRecord(const QKeySequence& tasto) {
+    if (tasto.count() != 1) return false;
+    for (const VoceTasto& v : kTastiDelRecord)
+        if (tasto == QKeySequence(QString::fromLatin1(v.tasto))) return true;
+    return false;
+}
+
+bool FinestraConTastiDelRecord(const QWidget* w) {
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->property(kProprietaTasti).toBool()) return true;
+    return false;
+}
+
+void ImpostaScorciatoieTastiera(ActiveBar* barra) {
+    if (!barra) return;
+    using Voce = VoceTasto;
+    const auto& tabella = kTastiDelRecord;
     QWidget* owner = barra->owner();
+    if (owner) owner->setProperty(kProprietaTasti, true);
     for (int b = 0; b < barra->BandCount(); ++b) {
         ActiveBarBand* band = barra->Band(b);
         for (int t = 0; t < band->ToolCount(); ++t) {

@@ -80,6 +80,12 @@ void MostraSuperficieIntera(QWidget* finestra);
 void PosizionaAreaClient(QWidget* form, QWidget* areaClient, ActiveBar* barra);
 // Control+letter shortcuts and underlined letters of the standard toolbar tools.
 void ImpostaScorciatoieTastiera(ActiveBar* barra);
+// Whether `tasto` is a key of the table of record keys above (Control and a letter that
+// names a tool): in a window whose bar took them, such a key is the window's from any
+// field, whether or not the window has that tool now (client/controls/TastiDellaFinestra.h).
+bool TastoDelRecord(const QKeySequence& tasto);
+// Whether the window around `w` took the table of record keys (its bar did).
+bool FinestraConTastiDelRecord(const QWidget* w);
 // A window's own tool, outside the standard table, given its caption with the marked
 // letter and its keys (an Alt key for the letter the caption marks: the Control keys
 // are the standard tools'); the first key is told in its tip.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QStandardPaths>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -15,6 +16,14 @@ int main(int argc, char** argv) {
     // the settings of the program the developer uses on this machine.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // A run meant for one platform (the X11 runs) fails when Qt gave it another: a run
+    // that fell back to offscreen would pass without testing what it is for.
+    if (const QString attesa = qEnvironmentVariable("RAVO_TEST_PIATTAFORMA");
+        !attesa.isEmpty() && QGuiApplication::platformName() != attesa) {
+        fprintf(stderr, "test_main: the platform is \"%s\", not \"%s\" as this run needs\n",
+                qPrintable(QGuiApplication::platformName()), qPrintable(attesa));
+        return 1;
+    }
     // The program's font (Arial's metrics at 8 points): windows lay out as they do in the program.
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(8);

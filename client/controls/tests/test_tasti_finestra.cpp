@@ -1,7 +1,8 @@
 // A window's command keys from every kind of field: each key of its tool bar runs
 // the tool once and leaves the field as it was (the X11 platform gives a text box
 // Ctrl+U, Ctrl+E, Ctrl+H, Ctrl+D and Ctrl+K as editing keys, every platform Ctrl+A);
-// a key the window does not bind stays the field's.
+// a key of the table of record keys whose tool is off or missing does nothing, and a key
+// no tool of the table names stays the field's.
 #include "controls/ActiveBar.h"
 #include "controls/TastiDellaFinestra.h"
 #include "controls/modRavoClientFinestre.h"
@@ -137,19 +138,102 @@ TEST(TastiDellaFinestra, OgniTastoDellaBarraDaOgniCampo) {
         }
 }
 
-// Without a tool of its own on the key, the field keeps it: Ctrl+A selects the text.
-TEST(TastiDellaFinestra, UnTastoCheLaFinestraNonHaRestaAlCampo) {
+// A key no tool of the table names stays the field's: cut, paste, undo and copy edit
+// the text as they do anywhere.
+TEST(TastiDellaFinestra, UnTastoCheNessunoStrumentoNominaRestaAlCampo) {
     FinestraProva f({"mnuPrecedente", "mnuSuccessivo"});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
     Entra(f.testo);
+    f.testo->setSelection(0, 4);
+    QTest::keyClick(f.testo, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.testo->text(), QStringLiteral("RIZIONE"));
+    QTest::keyClick(f.testo, Qt::Key_End);
+    QTest::keyClick(f.testo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.testo->text(), QStringLiteral("RIZIONEDESC"));
+    QTest::keyClick(f.testo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.testo->text(), QStringLiteral("RIZIONE"));
+    f.testo->setSelection(0, 3);
+    QTest::keyClick(f.testo, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f.testo, Qt::Key_End);
+    QTest::keyClick(f.testo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.testo->text(), QStringLiteral("RIZIONERIZ"));
+    // Ctrl+A, with no tool of the window on it, selects the text: a selection edits nothing.
     QTest::keyClick(f.testo, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(f.testo->selectedText(), QStringLiteral("DESCRIZIONE"));
+    EXPECT_EQ(f.testo->selectedText(), QStringLiteral("RIZIONERIZ"));
     EXPECT_TRUE(f.cliccati.isEmpty());
     EXPECT_FALSE(client::TastoDellaFinestra(f.testo, QKeySequence(QStringLiteral("Ctrl+A"))));
     EXPECT_TRUE(client::TastoDellaFinestra(f.testo, QKeySequence(QStringLiteral("Ctrl+U"))));
+    EXPECT_FALSE(client::modRavoClient::TastoDelRecord(QKeySequence(QStringLiteral("Ctrl+C"))));
+    EXPECT_TRUE(client::modRavoClient::TastoDelRecord(QKeySequence(QStringLiteral("Ctrl+A"))));
     // Another window's keys are not this one's.
     FinestraProva altra({"mnuElabAvanzate"});
     EXPECT_FALSE(client::TastoDellaFinestra(f.testo, QKeySequence(QStringLiteral("Ctrl+A"))));
+}
+
+// A key of the table whose tool is disabled or hidden now, or that the window has no
+// tool on, does nothing from any field: it neither runs a tool nor edits the field (on
+// X11 Ctrl+U would erase a text box, Ctrl+E go to its end, Ctrl+H and Ctrl+D delete;
+// on every platform Ctrl+A would select the whole text where its tool is off).
+TEST(TastiDellaFinestra, UnTastoDellaTabellaSenzaStrumentoNonFaNulla) {
+    const struct {
+        const char* caso;
+        void (*spegni)(ActiveBarTool*);
+    } casi[] = {{"disabilitato", [](ActiveBarTool* t) { t->setEnabled(false); }},
+                {"nascosto", [](ActiveBarTool* t) { t->setVisible(false); }}};
+    const struct {
+        const char* strumento;
+        Qt::Key tasto;
+    } tasti[] = {{"mnuSuccessivo", Qt::Key_U}, {"mnuCancella", Qt::Key_E}, {"mnuChiudi", Qt::Key_H},
+                 {"mnuDuplica", Qt::Key_D},    {"mnuNuovo", Qt::Key_N},    {"mnuElabAvanzate", Qt::Key_A}};
+    // The window keeps one tool on, so a key that ran a tool would show.
+    FinestraProva f({"mnuPrecedente", "mnuSuccessivo", "mnuCancella", "mnuChiudi", "mnuDuplica", "mnuNuovo",
+                     "mnuElabAvanzate"});
+    const auto prova = [](FinestraProva& fp, Qt::Key tasto) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fp.w));
+        for (QWidget* c : std::initializer_list<QWidget*>{fp.testo, fp.numero, fp.data, fp.lista, fp.note, fp.ricco,
+                                                          fp.spunta, fp.griglia}) {
+            SCOPED_TRACE(c->metaObject()->className());
+            Entra(c);
+            const QString prima = fp.stato();
+            fp.cliccati.clear();
+            QTest::keyClick(QApplication::focusWidget(), tasto, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(fp.cliccati.join(u' ').toStdString(), "") << "a tool ran";
+            EXPECT_EQ(fp.stato().toStdString(), prima.toStdString()) << "the key edited the field";
+        }
+    };
+    for (const auto& caso : casi)
+        for (const auto& t : tasti) {
+            SCOPED_TRACE(std::string(caso.caso) + " " + t.strumento);
+            ActiveBarTool* tool = f.barra->Tool(QStringLiteral("tlbStandard"), QString::fromLatin1(t.strumento));
+            ASSERT_NE(tool, nullptr);
+            caso.spegni(tool);
+            prova(f, t.tasto);
+            tool->setEnabled(true);
+            tool->setVisible(true);
+        }
+    f.w.close();
+    FinestraProva senza({"mnuPrecedente"});
+    for (const auto& t : tasti) {
+        if (t.tasto == Qt::Key_A) continue; // with no tool on it, the selection (above)
+        SCOPED_TRACE(std::string("assente ") + t.strumento);
+        prova(senza, t.tasto);
+    }
+}
+
+// A window whose bar never took the table of record keys (a dialog of Qt's, a plain
+// box) leaves the table's keys to its field.
+TEST(TastiDellaFinestra, FuoriDaUnaFinestraDelRecordITastiRestanoAlCampo) {
+    QWidget w;
+    auto* testo = new QLineEdit(QStringLiteral("DESCRIZIONE"), &w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Entra(testo);
+    QTest::keyClick(testo, Qt::Key_End);
+    QTest::keyClick(testo, Qt::Key_Backspace);
+    QTest::keyClick(testo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(testo->selectedText(), QStringLiteral("DESCRIZION"));
 }
 
 } // namespace test_tasti_finestra
