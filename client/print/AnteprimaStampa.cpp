@@ -7,6 +7,7 @@
 #include "print/PageDocument.h"
 #include "print/PageRenderer.h"
 #include "print/VistaPagine.h"
+#include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
 #include "ui/UserInterface.h"
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -322,7 +324,17 @@ void AnteprimaStampa::stampaPagine(qint32 primaPagina, qint32 ultimaPagina)
     if (dialogoStampa()) {
         ok = dialogoStampa()(printer, this);
     } else {
+        // Without a printer Qt's dialog offers nothing to print on (its file entry is off).
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            Beep();
+            MsgBox(QStringLiteral("Nessuna stampante configurata."), vbExclamation, windowTitle());
+            return;
+        }
         QPrintDialog dialogo(&printer, this);
+        // Qt would write the file its print-to-file entry names by itself, past the one
+        // output gate and writer (over a company's archive, its log, a key): off, as in
+        // the destination dialog.
+        dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
         dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
         dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
         dialogo.setMinMax(1, n);
@@ -337,9 +349,41 @@ void AnteprimaStampa::stampaPagine(qint32 primaPagina, qint32 ultimaPagina)
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         da = a = m_vista->Pagina() + 1;
     }
+    // A printer set to a file (by whatever means) never writes it itself: the pages go
+    // through the gate and the writer, which refuse a file the program must keep.
+    if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) {
+        stampaSuFile(*doc, printer.outputFileName(), da, a);
+        return;
+    }
     mcr::MousePointerClessidra();
     StampaSuPrinter(*doc, printer, da, a);
     mcr::MousePointerDefault();
+}
+
+void AnteprimaStampa::stampaSuFile(const PageDocument& doc, const QString& file, qint32 da, qint32 a)
+{
+    if (file.isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("Nessuna stampante configurata."), vbExclamation, windowTitle());
+        return;
+    }
+    mcr::MousePointerClessidra();
+    ScritturaFile out(file);
+    QString errore;
+    bool scritto = out.apri();
+    if (scritto && (!ScriviPdf(doc, out, &errore, da, a) || out.fallita())) {
+        if (out.fallita())
+            errore.clear();
+        out.annulla();
+        scritto = false;
+    }
+    if (scritto)
+        scritto = out.chiudi();
+    mcr::MousePointerDefault();
+    if (!scritto) {
+        Beep();
+        MsgBox(errore.isEmpty() ? out.messaggio() : errore, vbExclamation, windowTitle());
+    }
 }
 
 void AnteprimaStampa::Nascondi()

@@ -75,6 +75,8 @@ private:
     void StampaPagina();
     void Nascondi();
     void stampaPagine(qint32 primaPagina, qint32 ultimaPagina);
+    // The pages as a PDF into the file a printer was set to, through the one writer.
+    void stampaSuFile(const PageDocument& doc, const QString& file, qint32 da, qint32 a);
     void eseguiTool(ActiveBarTool* tool);
     void entrataPagina();
     void entrataZoom();

@@ -4,12 +4,15 @@
 #include "KelmoTestEnv.h"
 #include "PdfLetto.h"
 #include "controls/ActiveBar.h"
+#include "db/Connection.h"
 #include "print/Anteprime.h"
 #include "print/PagineReport.h"
 #include "print/VistaPagine.h"
 #include "print/frmKelmoAnteprima.h"
 #include "print/frmKelmoReport.h"
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <unistd.h>
 
 namespace ravo::test {
 namespace {
@@ -341,6 +345,84 @@ TEST_P(AnteprimaFinestre, StampaTutteOLaPaginaInVista)
     const PdfLetto tutte = LeggiPdf(stampate[1].file);
     ASSERT_TRUE(tutte.valido);
     EXPECT_EQ(tutte.pagine.size(), 12u);
+}
+
+// The Print of the preview over a file the program must keep (the open company by
+// every form of its path, its log and index, the program's settings, the workstation's
+// key): refused with a word naming the file, nothing written over it, the company
+// still working. Qt's printer never writes a file itself.
+TEST_P(AnteprimaFinestre, StampaSuUnFileTenutoRifiutata)
+{
+    QDir(home()).mkpath(QStringLiteral("Dati/sotto"));
+    const QString cartella = home() + QStringLiteral("/Dati");
+    const QString azienda = cartella + QStringLiteral("/DEMARCHI.MDB");
+    {
+        db::ConnectionPtr nuova = db::Connection::CreateFile(azienda);
+        nuova->Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        nuova->Close();
+    }
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    cn->Execute(QStringLiteral("INSERT INTO t (x) VALUES (1)"));
+    ASSERT_TRUE(QFile::exists(azienda + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::link(azienda, home() + QStringLiteral("/collegamento.MDB")));
+    ASSERT_TRUE(QFile::link(cartella, home() + QStringLiteral("/Cartella")));
+    ASSERT_EQ(::link(QFile::encodeName(azienda).constData(), QFile::encodeName(home() + QStringLiteral("/stesso.pdf")).constData()), 0);
+    const QString chiave = home() + QStringLiteral("/chiave-postazione");
+    qputenv("RAVO_KEY_FILE", QFile::encodeName(chiave));
+    scrivi(chiave, "CHIAVE");
+    scrivi(home() + QStringLiteral("/convers.ini"), "[Conversione]\n");
+    const QStringList tenuti = {azienda,
+                                cartella + QStringLiteral("/./DEMARCHI.MDB"),
+                                cartella + QStringLiteral("/sotto/../DEMARCHI.MDB"),
+                                QStringLiteral("Dati/DEMARCHI.MDB"),
+                                home() + QStringLiteral("/collegamento.MDB"),
+                                home() + QStringLiteral("/Cartella/DEMARCHI.MDB"),
+                                home() + QStringLiteral("/stesso.pdf"),
+                                azienda + QStringLiteral("-wal"),
+                                azienda + QStringLiteral("-shm"),
+                                home() + QStringLiteral("/convers.ini"),
+                                chiave};
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(home());
+    // Only its name and times are looked at: a descriptor of the company's files closed
+    // here would drop the locks the engine holds.
+    const auto impronta = [](const QString& f) {
+        const QFileInfo i(f);
+        return QStringLiteral("%1 %2").arg(i.size()).arg(i.lastModified().toMSecsSinceEpoch());
+    };
+    QString scelto;
+    AnteprimaStampa::RegistraDialogoStampa([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(scelto);
+        return true;
+    });
+    for (const QString& f : tenuti) {
+        SCOPED_TRACE(f.toStdString());
+        scelto = f;
+        const QString prima = impronta(f);
+        ui->messages.clear();
+        clic(finestra, "mnuStampa");
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].style & 0x70, vbExclamation);
+        EXPECT_TRUE(ui->lastMessage().prompt.contains(QStringLiteral("Impossibile scrivere il file")))
+            << ui->lastMessage().prompt.toStdString();
+        EXPECT_EQ(impronta(f).toStdString(), prima.toStdString()) << "the file was written";
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(leggi(chiave), QByteArray("CHIAVE"));
+    // Any other file is written, whole.
+    scelto = home() + QStringLiteral("/stampa.pdf");
+    ui->messages.clear();
+    clic(finestra, "mnuStampa");
+    EXPECT_TRUE(ui->messages.empty()) << (ui->messages.empty() ? std::string() : ui->messages.back().prompt.toStdString());
+    const PdfLetto letto = LeggiPdf(scelto);
+    ASSERT_TRUE(letto.valido);
+    EXPECT_EQ(letto.pagine.size(), 12u);
+    cn->Execute(QStringLiteral("INSERT INTO t (x) VALUES (2)"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 2);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    cn->Close();
+    qunsetenv("RAVO_KEY_FILE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Anteprima, AnteprimaFinestre, ::testing::Values(Tipo::Disegno, Tipo::Report),
