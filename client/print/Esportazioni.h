@@ -39,7 +39,9 @@ QString FormatoNumeroExcel(const QString& OutputFormat, bool data);
 // One worksheet; each row added becomes the next sheet row, its cells ordered by X.
 // The library writes its rows to temporary files and does not see a write to them
 // fail: here they go to a work folder beside the target, and the workbook is taken
-// only when its sheet, read back, holds every row and cell written.
+// only when its sheet, read back, holds every row and cell written. The folder is held
+// with a lock while the export runs: the work folder an export killed left beside the
+// same target is no export's, and the next export to that target removes it.
 class EsportazioneXlsx {
 public:
     explicit EsportazioneXlsx(const QString& file);
@@ -77,6 +79,7 @@ private:
 
     QString m_destinazione;
     std::unique_ptr<QTemporaryDir> m_lavoro; // the library's temporary files and the workbook
+    int m_bloccoLavoro = -1;                 // the work folder held (flock) while the export runs
     QByteArray m_file;                       // the workbook in the work folder
     QByteArray m_tmpdir;
     lxw_workbook* m_wb = nullptr;

@@ -8,6 +8,7 @@
 #include "LimiteDimensioneFile.h"
 #include "KelmoTestEnv.h"
 #include "ReportTestEnv.h"
+#include "SecondaPostazione.h"
 #include "common/modRavoClient.h"
 #include "print/Esportazioni.h"
 #include "runtime/Currency.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <sys/statvfs.h>
 
 namespace ravo::test {
@@ -437,6 +440,60 @@ TEST(ExportXlsx, CartellaTemporaneaPienaTieneIlVecchioFile) {
                 .arg(parametri));
         EXPECT_EQ(v.voci(), (QStringList{QStringLiteral("D_AZI"), QStringLiteral("libro.xlsx")}));
     }
+}
+
+// A process killed while it exported: its hidden work folder beside the target.
+RAVO_SECONDA_POSTAZIONE(EsportazioneXlsxUccisa) {
+    client::print::EsportazioneXlsx x(argomenti.value(0));
+    for (int r = 0; r < 3000; ++r)
+        x.AggiungiRiga({{double(r), 0, QStringLiteral("Riga %1").arg(r), {}, {}}});
+    ::kill(::getpid(), SIGKILL);
+    return QStringLiteral("non uccisa");
+}
+
+// The work folder an export killed left beside its target is removed by the next export
+// to that target; the folder of an export running now, and a folder that only looks like
+// a work folder, are left as they are.
+TEST(ExportXlsx, LavoroDiUnEsportazioneUccisaRimossoDallaSuccessiva) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString xlsx = dir.filePath(QStringLiteral("estratto.xlsx"));
+    const auto lavori = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral(".estratto.xlsx.*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    {
+        SecondaPostazione uccisa(QString(), "EsportazioneXlsxUccisa", {xlsx});
+        ASSERT_TRUE(uccisa.Finita(60000));
+    }
+    const QStringList rimasti = lavori();
+    ASSERT_EQ(rimasti.size(), 1) << "the killed export left no work folder: " << rimasti.join(u' ').toStdString();
+    // Two names an export never makes its own: kept whatever they hold.
+    QDir(dir.path()).mkpath(QStringLiteral(".estratto.xlsx.copia"));
+    QDir(dir.path()).mkpath(QStringLiteral(".estratto.xlsx.Ab12Cd/sotto"));
+    const auto riga = [](int r) {
+        return std::vector<client::print::CellaRiga>{{double(r), 0, QStringLiteral("Riga %1").arg(r), {}, {}}};
+    };
+    client::print::EsportazioneXlsx inCorso(xlsx);
+    ASSERT_TRUE(inCorso.Aperta());
+    inCorso.AggiungiRiga(riga(1));
+    const QStringList conInCorso = lavori();
+    EXPECT_FALSE(conInCorso.contains(rimasti[0])) << conInCorso.join(u' ').toStdString();
+    EXPECT_EQ(conInCorso.size(), 3) << conInCorso.join(u' ').toStdString();
+    {
+        client::print::EsportazioneXlsx seconda(xlsx);
+        ASSERT_TRUE(seconda.Aperta());
+        EXPECT_EQ(lavori().size(), 4) << "the running export's folder went: " << lavori().join(u' ').toStdString();
+        seconda.AggiungiRiga(riga(2));
+        QString errore;
+        EXPECT_TRUE(seconda.Chiudi(&errore)) << errore.toStdString();
+    }
+    inCorso.AggiungiRiga(riga(3));
+    QString errore;
+    EXPECT_TRUE(inCorso.Chiudi(&errore)) << errore.toStdString();
+    quint64 righe = 0, celle = 0;
+    ASSERT_TRUE(client::print::EsportazioneXlsx::ContaRighe(xlsx, righe, celle));
+    EXPECT_EQ(righe, 2u);
+    EXPECT_EQ(lavori(), (QStringList{QStringLiteral(".estratto.xlsx.Ab12Cd"), QStringLiteral(".estratto.xlsx.copia")}));
 }
 
 TEST(ExportFormati, MascheraComeFormatoNumerico)
