@@ -328,7 +328,8 @@ void frmPrimaNota::creaControlli() {
         {&txtAvere, "txtAvere", "C/Avere", 1080, 900, 7},
         {&txtDesSottoconti, "txtDesSottoconti", "Descrizione sottoconti", 2040, 3000, 0},
         {&txtCliFor, "txtCliFor", "Cli/For", 5100, 800, 6},
-        {&txtCausale, "txtCausale", "Caus.", 5960, 600, 10},
+        // A causal code is three characters long, as the line stores it.
+        {&txtCausale, "txtCausale", "Caus.", 5960, 600, 3},
     };
     for (const Campo& c : righe) {
         posiziona(etichetta(QStringLiteral("lbl") + QString::fromUtf8(c.nome).mid(3), QString::fromUtf8(c.caption), f),

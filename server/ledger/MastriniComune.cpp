@@ -73,6 +73,9 @@ int TestoDataRiga(const Variant& v, FormatoData formato, QChar (&testo)[10]) {
     else if (!v.isNull() && !v.isEmpty() && vb::IsDate(v)) d = vb::DateValue(v).date();
     int n = 0;
     if (!d.isValid()) {
+        // A document date of the inquiries: a line with no document (an opening entry's)
+        // shows none.
+        if (formato == FormatoData::Intera) return 0;
         for (const char c : {'0', '0', '.', '0', '0', '.', '0', '0'}) testo[n++] = QLatin1Char(c);
         return n;
     }

@@ -40,8 +40,9 @@ bool Accumula(const QString& dareAvere, const Currency& importo, Currency& progr
 // next row; True when the load must stop.
 bool DopoRiga(modRavoServer::Griglia& griglia, int& r, const bool& interrompi);
 // A date of a journal line as "dd/mm/yy" (Breve), "ddmmyy" (Compatta) or
-// "dd/mm/yyyy" (Intera); a missing one reads "00.00.00" (a text that would itself
-// read as a time of day, so it is never formatted).
+// "dd/mm/yyyy" (Intera, the inquiries' document date); a missing one reads
+// "00.00.00" (a text that would itself read as a time of day, so it is never
+// formatted), or nothing in the Intera form.
 enum class FormatoData { Breve, Compatta, Intera };
 QString DataRiga(const Variant& v, FormatoData formato);
 // The same into a buffer, for a caller that writes many: the count of characters.

@@ -294,10 +294,14 @@ void clsProgAzienda::AccodaAperturaEsercizioAperto(std::function<void(const QDat
 QString clsProgAzienda::AvvisoEsercizioChiuso(const QDate& competenza, const QDate& apertura) {
     if (!competenza.isValid() || !apertura.isValid() || competenza >= apertura) return QString();
     const QString formato = QStringLiteral("dd/MM/yyyy");
+    // The user is told where and how: the year change writes its entries again only
+    // once the old ones are gone, and proposes the next year unless given the dates.
     return QStringLiteral("La registrazione ha competenza %1, in un esercizio già chiuso con il cambio esercizio "
                           "(il nuovo esercizio è aperto dal %2): le scritture di chiusura e di apertura "
-                          "dell'esercizio vanno rifatte.")
-        .arg(competenza.toString(formato), apertura.toString(formato));
+                          "dell'esercizio vanno rifatte. Per rifarle: da Contabilità, \"Prima nota\", cancellare le "
+                          "registrazioni di chiusura e di apertura di bilancio; poi da Contabilità, \"Cambio esercizio "
+                          "contabile\", ripetere il cambio esercizio con la chiusura al %3 e l'apertura al %2.")
+        .arg(competenza.toString(formato), apertura.toString(formato), apertura.addDays(-1).toString(formato));
 }
 
 Variant clsProgAzienda::GetDataLogicaAperturaBilancio(const Variant& avar_MeseChiusuraFiscale) {

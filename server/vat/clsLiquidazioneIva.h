@@ -133,8 +133,10 @@ public:
     // (or rolls back when the print is cancelled). False opens none.
     bool LiquidazioneIvaSimulazione(ParametriLiquidazioneSimulazione& p);
 
-    // The settlement of the period from the VAT register progressives (rows "PI" of
-    // the period, or of the year for month 13) and the receipts to apportion. Trial
+    // The settlement of the period of the printed registers: each register printed
+    // final by the program from its own lines of the period, whatever month it was
+    // printed final for last; one never printed final from its progressives (rows "PI"
+    // of the period, or of the year for month 13) and receipts to apportion. Trial
     // mode "P" prints and stores nothing; the final mode "B" stores the settlement
     // inside the transaction it leaves open (carry-overs, period progressives of the
     // settled registers, the month's row, the periodic VAT data, the book's page).
@@ -241,6 +243,8 @@ private:
     void SezioneRegistroFattureBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void SezioneCorrispettiviBollata(int tipo, const QString& numero, ParametriLiquidazioneSimulazione& p);
     void TotaliDaiProgressivi(const QString& tabella, int tipo, const QString& numero, bool acquisti);
+    // True when the register has a final print of the program (its "P2" date).
+    bool StampatoSuBollato(const Registro& r);
     FileLavoro* m_file1 = nullptr;   // register sections
     FileLavoro* m_file2 = nullptr;   // summary by VAT code and settlement
 

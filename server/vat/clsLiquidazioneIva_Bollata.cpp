@@ -1,8 +1,12 @@
-// clsLiquidazioneIva: the settlement from the VAT register progressives. The run,
-// the blocks, the summary and the box are the trial's; what differs is where the
-// registers and their totals come from: the "PI" rows of [Progressivi Registri Iva]
-// of the period ("D") or of the year ("R"), and the receipts to apportion of
-// [Corrispettivi Ventilazione].
+// clsLiquidazioneIva: the settlement of the printed registers. The run, the blocks,
+// the summary and the box are the trial's; what differs is where the registers come
+// from (every register with progressives, and those with receipts to apportion). A
+// register the program printed final is settled from its lines of the period, as the
+// trial is: its period progressives hold whatever months it was printed final for
+// since the last settlement. Only one with no final print of the program (its
+// progressives typed by the user) is settled from the "PI" rows of [Progressivi
+// Registri Iva] of the period ("D") or of the year ("R"), and the receipts to
+// apportion of [Corrispettivi Ventilazione].
 #include "clsLiquidazioneIva.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -37,6 +41,15 @@ std::vector<clsLiquidazioneIva::Registro> clsLiquidazioneIva::ElencoRegistriIvaB
         elenco.push_back({testo(0), testo(1)});
     }
     return elenco;
+}
+
+bool clsLiquidazioneIva::StampatoSuBollato(const Registro& r) {
+    const Variant data =
+        cn->Scalar(QStringLiteral("SELECT [DataUltimaStampaBollato] FROM [Progressivi Registri Iva] WHERE "
+                                  "[IndicatoreFisso] = 'P2' AND [IndTipoRecord] = 'R' AND [TipoRegistroIva] = ? AND "
+                                  "[NumRegistroIva] = ? AND [CodiceIva] = '00'"),
+                   {Variant(r.tipo), Variant(r.numero)});
+    return !data.isNull() && !data.isEmpty() && data.isDate() && data.toDate().date().isValid();
 }
 
 // A register's totals per VAT code from its progressives of the run's kind (code

@@ -274,10 +274,15 @@ void clsLiquidazioneIva::SmistaRegistro(const Registro& r, ParametriLiquidazione
     }
     case registriDaStampare::Lettura::Liquidato: break;
     }
+    // A register printed final by the program is settled from its own lines of the
+    // period, whatever month it was printed final for last: its period progressives
+    // then hold another month's lines too, or lack this one's once a settlement
+    // cleared them. Progressives without a final print are the user's own figures.
+    const bool dalleRighe = !m_bollata || StampatoSuBollato(r);
     if (tipo == 3 || tipo == 4)
-        m_bollata ? SezioneCorrispettiviBollata(tipo, r.numero, p) : SezioneCorrispettivi(tipo, r.numero, p);
+        dalleRighe ? SezioneCorrispettivi(tipo, r.numero, p) : SezioneCorrispettiviBollata(tipo, r.numero, p);
     else
-        m_bollata ? SezioneRegistroFattureBollata(tipo, r.numero, p) : SezioneRegistroFatture(tipo, r.numero, p);
+        dalleRighe ? SezioneRegistroFatture(tipo, r.numero, p) : SezioneRegistroFattureBollata(tipo, r.numero, p);
 }
 
 registriDaStampare::Limiti clsLiquidazioneIva::LimitiRegistri(const ParametriLiquidazioneSimulazione& p) {

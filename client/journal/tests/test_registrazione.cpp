@@ -225,7 +225,10 @@ TEST_P(Registrazione, SalvataInEsercizioChiusoAvvisa) {
     };
     const QString avviso = QStringLiteral(
         "La registrazione ha competenza 30/11/2026, in un esercizio già chiuso con il cambio esercizio (il nuovo "
-        "esercizio è aperto dal 01/01/2027): le scritture di chiusura e di apertura dell'esercizio vanno rifatte.");
+        "esercizio è aperto dal 01/01/2027): le scritture di chiusura e di apertura dell'esercizio vanno rifatte. "
+        "Per rifarle: da Contabilità, \"Prima nota\", cancellare le registrazioni di chiusura e di apertura di "
+        "bilancio; poi da Contabilità, \"Cambio esercizio contabile\", ripetere il cambio esercizio con la chiusura "
+        "al 31/12/2026 e l'apertura al 01/01/2027.");
 
     registra(QStringLiteral("30112026"));
     ASSERT_EQ(linee(QStringLiteral("00001")), (QStringList{"001 D 0802001 305", "002 A 0802002 305"}))

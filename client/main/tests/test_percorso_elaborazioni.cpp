@@ -230,8 +230,12 @@ TEST_P(ElaborazioniDaTastiera, AmmortamentiContabilizzatiInUnEsercizioChiuso) {
     EXPECT_EQ(ui.lastMessage().prompt,
               QStringLiteral("La registrazione ha competenza 31/12/2025, in un esercizio già chiuso con il cambio "
                              "esercizio (il nuovo esercizio è aperto dal %1): le scritture di chiusura e di "
-                             "apertura dell'esercizio vanno rifatte.")
-                  .arg(vb::DateValue(apertura).date().toString(QStringLiteral("dd/MM/yyyy"))))
+                             "apertura dell'esercizio vanno rifatte. Per rifarle: da Contabilità, \"Prima "
+                             "nota\", cancellare le registrazioni di chiusura e di apertura di bilancio; poi da "
+                             "Contabilità, \"Cambio esercizio contabile\", ripetere il cambio esercizio con la "
+                             "chiusura al %2 e l'apertura al %1.")
+                  .arg(vb::DateValue(apertura).date().toString(QStringLiteral("dd/MM/yyyy")),
+                       vb::DateValue(apertura).date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))))
         << messaggi().toStdString();
     ASSERT_TRUE(chiudiConTasto(c)) << messaggi().toStdString();
 }

@@ -26,8 +26,11 @@ inline void AperturaEsercizio(const db::ConnectionPtr& cn, const QDate& apertura
 inline QString TestoEsercizioChiuso(const QDate& competenza, const QDate& apertura) {
     return QStringLiteral("La registrazione ha competenza %1, in un esercizio già chiuso con il cambio esercizio (il "
                           "nuovo esercizio è aperto dal %2): le scritture di chiusura e di apertura dell'esercizio "
-                          "vanno rifatte.")
-        .arg(competenza.toString(QStringLiteral("dd/MM/yyyy")), apertura.toString(QStringLiteral("dd/MM/yyyy")));
+                          "vanno rifatte. Per rifarle: da Contabilità, \"Prima nota\", cancellare le registrazioni di "
+                          "chiusura e di apertura di bilancio; poi da Contabilità, \"Cambio esercizio contabile\", "
+                          "ripetere il cambio esercizio con la chiusura al %3 e l'apertura al %2.")
+        .arg(competenza.toString(QStringLiteral("dd/MM/yyyy")), apertura.toString(QStringLiteral("dd/MM/yyyy")),
+             apertura.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 // The recorded messages that tell a closed year.

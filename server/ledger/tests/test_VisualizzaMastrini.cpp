@@ -172,9 +172,9 @@ TEST_P(VisualizzaMastrini, RighePresentanoIlMastrinoConColoriESaldi) {
     ASSERT_EQ(r.size(), 5u);
     const char* attese[] = {
         "1|||||Saldo ultimo scarico |||||||150,00|0,00|150,00 D|||||",
-        "2|00002|02/03/24|02/03/24|Y1|Versamento\tprelievo||0|0||00.00.00|200,00 A|0,00|200,00|50,00 A||0,00|0,00000||001",
+        "2|00002|02/03/24|02/03/24|Y1|Versamento\tprelievo||0|0|||200,00 A|0,00|200,00|50,00 A||0,00|0,00000||001",
         "3|00003|05/03/24|05/03/24|Y2|Fattura | vendita\ta|b||7|12|B|05/03/2024|80,00 D|80,00|0,00|30,00 D|ZZS|90,00|1,12500||001",
-        "4|00004|05/03/24|05/03/24|ZZZ|\t||0|0||00.00.00|30,00 X|0,00|30,00|0,00 A||0,00|0,00000||001",
+        "4|00004|05/03/24|05/03/24|ZZZ|\t||0|0|||30,00 X|0,00|30,00|0,00 A||0,00|0,00000||001",
     };
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Celle(r[size_t(i + 1)]).toStdString(), attese[i]) << "row " << i + 1;
     // Column 5 keeps its tab and the "|" of the texts: one cell each.

@@ -15,6 +15,7 @@
 #include "setup/clsNumerazioneFogli.h"
 #include "setup/clsProgrNumerazione.h"
 #include "telematics/clsDatiIVA.h"
+#include "vat/RegistriIvaPerLiquidazione.h"
 #include "vat/clsRegistriIva.h"
 
 namespace ravo::test {
@@ -283,6 +284,10 @@ TEST_P(LiquidazioneDefinitiva, IncassoEPagamentoStampatiNellaLiquidazione) {
     cn->CommitTrans();
     EXPECT_EQ(Valore("SELECT count(*) FROM [Prima Nota] WHERE substr([Stringa10indicatori], 1, 1) = 'R'"), 2);
 
+    // Printed final by the program, the collections and payments are settled from
+    // their lines, through the real register service.
+    RegistriIvaPerLiquidazione adattatore(registriIva);
+    b.objRegistriIva = &adattatore;
     ui.messages.clear();
     ASSERT_TRUE(Esegui()) << Avvisi().join('|').toStdString();
     EXPECT_EQ(Mese("06", "TotaleIVADebito"), 242);
