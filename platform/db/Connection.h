@@ -1,6 +1,8 @@
 // Connection: one open company database of either kind, in place of the ADO
 // connection. Statements are written with bracketed identifiers; values enter
 // as bound parameters ("?" placeholders) or through the literal helpers.
+// This is the contract the whole program includes: a member only the data layer
+// calls belongs in db/Connection_Interno.h, whose edit rebuilds the layer alone.
 #pragma once
 #include "db/DbError.h"
 #include "db/Kind.h"
@@ -41,7 +43,6 @@ struct EsitoCommit {
 class Recordset;
 class Catalog;
 struct ResultSet;
-class RowStream;
 enum class LogicalType;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -171,13 +172,6 @@ public:
     // values; types, when given, overrides the column types (one per column).
     virtual void Query(const QString& sql, const std::vector<Variant>& params, ResultSet& out,
                        const std::vector<LogicalType>* types = nullptr) = 0;
-
-    // For the layer's own use (a forward-only, read-only Recordset): runs a query whose
-    // rows come a batch at a time into out, the first batch before it returns. Until the
-    // stream ends, a statement that needs the connection (on the file kind: a write to
-    // a table the stream reads, a transaction's start or rollback) first reads the
-    // remaining rows into out, so the recordset still gives every row as at its opening.
-    virtual std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) = 0;
 
     // Literal helpers of the layer: a value written as a literal of this engine
     // (text quoted with apostrophes doubled, numbers with a point, dates 'YYYY-MM-DD').

@@ -3,6 +3,7 @@
 // table of the statement, the row located by its key (else rowid / ctid).
 #include "db/Recordset.h"
 #include "db/Catalog.h"
+#include "db/Connection_Interno.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/Values.h"
@@ -236,7 +237,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& cn, CursorType cur
         }
     }
     if (cursor == CursorType::ForwardOnly && lock == LockType::ReadOnly) {
-        s.stream = cn->Stream(text, params, s.rs);
+        s.stream = Motore(*cn).Stream(text, params, s.rs);
         s.forwardOnly = true;
         s.sql = sql;
         s.params = params;

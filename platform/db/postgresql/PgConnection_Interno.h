@@ -9,7 +9,7 @@
 // _Catalogo (tables from pg_attribute). Internal to platform/db.
 #pragma once
 #include "db/Catalog.h"
-#include "db/Connection.h"
+#include "db/Connection_Interno.h"
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
@@ -95,7 +95,7 @@ struct DomandaEsito {
 };
 std::shared_ptr<Verifica> avviaVerifica(ServerParams params, DomandaEsito domanda);
 
-class PgConnection final : public Connection {
+class PgConnection final : public ConnessioneMotore {
 public:
     PgConnection(PGconn* c, ServerParams params)
         : m_conn(c), m_params(std::move(params)),

@@ -6,7 +6,7 @@
 #include "db/Catalog.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/ChiusuraArchivio.h"
-#include "db/Connection.h"
+#include "db/Connection_Interno.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/FilePassword.h"
 #include "db/IstruzioniUtente.h"
@@ -216,7 +216,7 @@ namespace {
 
 // ---- the connection ----------------------------------------------------------
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public ConnessioneMotore {
 public:
     SqliteConnection(sqlite3* db, QString path)
         : m_db(db), m_path(std::move(path)),
