@@ -37,7 +37,9 @@ QString Primo(const db::ConnectionPtr& cn, const QString& sql, const std::vector
 // inside, or a no-break space pasted with it, is the same subject, and a second one made
 // for it would split its account. Failing that, the first whose cleaned number is
 // `numero`'s once the characters no number holds are left out (a TAB, a zero-width space,
-// a soft hyphen, "ł"): the subject the user meant, whose number the files refuse, so named.
+// a soft hyphen, "ł") and look-alikes are read as what they look like (a full-width
+// digit, a Cyrillic "О", the prefix "IT"): the subject the user meant, whose number the
+// files refuse, so named.
 // Asked only when the stored spelling did not match as it is: it walks the rows that
 // have a number.
 struct NumeroTrovato {
@@ -54,7 +56,7 @@ NumeroTrovato PrimoPerNumeroPulito(const db::ConnectionPtr& cn, const QString& s
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString n = campi_telematici::NumeroPulito(rs.Fields(1).Value());
         if (n == cercato) return {vb::AsText(rs.Fields(0).Value()).trimmed(), {}, false};
-        if (visto.codice.isEmpty() && campi_telematici::SenzaRifiutati(n) == cercato)
+        if (visto.codice.isEmpty() && campi_telematici::ComeAppare(n) == cercato)
             visto = {vb::AsText(rs.Fields(0).Value()).trimmed(), vb::AsText(rs.Fields(1).Value()), true};
     }
     return visto;
@@ -85,9 +87,11 @@ QString NumeriSimili(const db::ConnectionPtr& cn, const QString& colonna, const 
              server ? QStringLiteral("%1::text ~ '[^ -~]'").arg(colonna) : QStringLiteral("%1 GLOB '*[^ -~]*'").arg(colonna));
 }
 
-// A number the run's list holds: anything but capitals and digits in it.
+// A number the run's list holds: anything but capitals and digits in it, or the
+// country prefix.
 bool NonScrittoPulito(const QString& t) {
-    return std::any_of(t.begin(), t.end(), [](QChar c) { return !(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z'); });
+    return t.startsWith(QLatin1String("IT")) ||
+           std::any_of(t.begin(), t.end(), [](QChar c) { return !(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z'); });
 }
 
 // Digits only, and at least one.
@@ -132,7 +136,8 @@ QString clsImportFattureXML::PerNumeroPulito(const QString& tabella, const QStri
     const NumeroTrovato t = PrimoPerNumeroPulito(cn, sql.arg(filtro), v, numero);
     if (t.rifiutato && m_avvisiRicerca) {
         const QString pulito = campi_telematici::NumeroPulito(Variant(t.memorizzato));
-        const qsizetype i = campi_telematici::PrimoRifiutato(pulito);
+        qsizetype i = campi_telematici::PrimoRifiutato(pulito);
+        if (i < 0) i = campi_telematici::PrimoSosia(pulito);
         *m_avvisiRicerca << QStringLiteral("- Attenzione il %1 con codice %2 ha nel campo '%3' il valore '%4', con il "
                                            "carattere %5 che i file fiscali non ammettono: il documento è attribuito a "
                                            "questo %1, correggere i dati anagrafici.")
@@ -160,8 +165,8 @@ void clsImportFattureXML::LeggiNumeriNonPuliti(const QString& tabella, bool solo
                           });
     }
     const auto nonPulito = [&](const char* c) {
-        return server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]'").arg(QLatin1String(c))
-                      : QStringLiteral("[%1] GLOB '*[^0-9A-Z]*'").arg(QLatin1String(c));
+        return server ? QStringLiteral("[%1]::text ~ '[^0-9A-Z]|^IT'").arg(QLatin1String(c))
+                      : QStringLiteral("([%1] GLOB '*[^0-9A-Z]*' OR [%1] GLOB 'IT*')").arg(QLatin1String(c));
     };
     QString condizione = nonPulito("Partita Iva") + QStringLiteral(" OR ") + nonPulito("Codice Fiscale");
     std::vector<Variant> parametri;
@@ -200,8 +205,9 @@ void clsImportFattureXML::AggiungiNumeroNonPulito(QHash<QString, QStringList>& p
         if (!codici.contains(codice)) codici << codice;
     };
     aggiungi(n);
-    // Also without the characters no number holds, for its look-up to name the stored one.
-    if (const QString visto = campi_telematici::SenzaRifiutati(n); visto != n && !visto.isEmpty()) aggiungi(visto);
+    // Also as it looks (without the characters no number holds, its look-alikes read as
+    // what they look like), for its look-up to name the stored one.
+    if (const QString visto = campi_telematici::ComeAppare(n); visto != n && !visto.isEmpty()) aggiungi(visto);
 }
 
 QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const QString& partitaIva,

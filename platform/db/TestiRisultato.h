@@ -8,6 +8,19 @@
 
 namespace ravo::db {
 
+// A text of n bytes of UTF-8 as the engine holds it. QString::fromUtf8 drops a
+// leading byte-order mark (EF BB BF, U+FEFF), one at each call: a number pasted
+// with one would read as the clean number while the engine's comparisons still see
+// it, so every judgement and look-up made on the text would miss the stored row.
+inline QString TestoDelMotore(const char* p, qsizetype n) {
+    qsizetype marchi = 0;
+    while (n - 3 * marchi >= 3 && static_cast<unsigned char>(p[3 * marchi]) == 0xEF &&
+           static_cast<unsigned char>(p[3 * marchi + 1]) == 0xBB && static_cast<unsigned char>(p[3 * marchi + 2]) == 0xBF)
+        ++marchi;
+    if (marchi == 0) return QString::fromUtf8(p, n);
+    return QString(marchi, QChar(0xFEFF)) + QString::fromUtf8(p + 3 * marchi, n - 3 * marchi);
+}
+
 class TestiRisultato {
 public:
     TestiRisultato() = default;
@@ -21,7 +34,7 @@ public:
     ~TestiRisultato() { lascia(); }
 
     // The text of n bytes of UTF-8 at p. Plain ASCII goes into the block; any other
-    // text, an empty one or a long one is QString::fromUtf8's own.
+    // text, an empty one or a long one is TestoDelMotore's own.
     QString testo(const char* p, qsizetype n) {
         if (n > 0 && n <= kLungo) {
             if (n + 1 > m_capienza - m_usati) nuovoBlocco(n + 1);
@@ -39,7 +52,7 @@ public:
                 return QString(QString::DataPointer(m_blocco, out, n));
             }
         }
-        return QString::fromUtf8(p, n);
+        return TestoDelMotore(p, n);
     }
 
 private:

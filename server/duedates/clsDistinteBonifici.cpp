@@ -4,7 +4,7 @@
 #include "core/modRavoServer.h"
 #include "registry/Anagrafica.h"
 #include "runtime/VbRuntime.h"
-#include <QRegularExpression>
+#include "core/ControlloIban.h"
 
 namespace ravo {
 
@@ -48,30 +48,24 @@ const QString kFornitore =
 
 } // namespace
 
-namespace {
-// An Italian IBAN, blanks ignored: its ABI (1), CAB (2) and account (3).
-QRegularExpressionMatch IbanItaliano(const QString& iban) {
-    QString t = iban.toUpper();
-    t.remove(QLatin1Char(' '));
-    static const QRegularExpression italiano(QStringLiteral("^IT[0-9]{2}[A-Z]([0-9]{5})([0-9]{5})([0-9A-Z]{12})$"));
-    return italiano.match(t);
-}
-} // namespace
-
 QString clsDistinteBonifici::AbiCabBeneficiario(const QString& abiBanca, const QString& cabAgenzia, const QString& iban) {
     QString abiCab = abiBanca.trimmed();
     if (!cabAgenzia.trimmed().isEmpty()) abiCab += QLatin1Char('/') + cabAgenzia.trimmed();
     if (abiCab.size() == 11) return abiCab;
-    const QRegularExpressionMatch m = IbanItaliano(iban);
-    if (m.hasMatch() && (abiCab.isEmpty() || abiCab.left(5) == m.captured(1)))
-        return m.captured(1) + QLatin1Char('/') + m.captured(2);
+    const iban::ContoItaliano c = iban::Italiano(iban);
+    if (c.valido() && (abiCab.isEmpty() || abiCab.left(5) == c.abi)) return c.abi + QLatin1Char('/') + c.cab;
     return abiCab;
 }
 
 QString clsDistinteBonifici::ContoBeneficiario(const QString& contoScadenza, const QString& iban) {
     if (!contoScadenza.trimmed().isEmpty()) return contoScadenza.trimmed();
-    const QRegularExpressionMatch m = IbanItaliano(iban);
-    return m.hasMatch() ? m.captured(3) : QString();
+    return iban::Italiano(iban).conto;
+}
+
+QString clsDistinteBonifici::NomeScadenza(const Variant& numero, const Variant& data) {
+    QString t = QStringLiteral("scadenza n. ") + QString::number(ConvertiInLong(numero));
+    if (data.isDate()) t += QStringLiteral(" del ") + data.toDate().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return t;
 }
 
 QString clsDistinteBonifici::SqlResiduo(const QString& a) {

@@ -102,12 +102,17 @@ public:
     // The beneficiary's "ABI/CAB", as a list's row shows it and its file writes it:
     // the bank's ABI and the branch's CAB; when the tables lack either, the two an
     // Italian IBAN holds, taken when it is of the same bank (or the bank has no ABI);
-    // otherwise what the tables give (the ABI alone, or nothing).
+    // otherwise what the tables give (the ABI alone, or nothing). An IBAN whose check
+    // digits or CIN fail, or another country's, holds no ABI or CAB here.
     static QString AbiCabBeneficiario(const QString& abiBanca, const QString& cabAgenzia, const QString& iban);
     // The beneficiary's account number, as a list's row shows it and its file writes it:
     // the due date's own; without one, the account an Italian IBAN holds (its last 12
-    // characters), so that the account the file names and its IBAN are one account.
+    // characters), so that the account the file names and its IBAN are one account;
+    // none from an IBAN whose check digits or CIN fail, nor from another country's.
     static QString ContoBeneficiario(const QString& contoScadenza, const QString& iban);
+    // A due date as a refusal names it: "scadenza n. 12 del 30/04/2024" (without a date
+    // when it has none).
+    static QString NomeScadenza(const Variant& numero, const Variant& data);
 };
 
 } // namespace ravo

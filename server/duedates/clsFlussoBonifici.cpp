@@ -1,5 +1,6 @@
 // The CBI flow of a supplier transfer list; see clsFlussoBonifici.h.
 #include "duedates/clsFlussoBonifici.h"
+#include "core/ControlloIban.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
@@ -206,7 +207,7 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
                   cCap = colonna("Cap"), cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
                   cDataDocumento = colonna("Data Documento"), cScadenza = colonna("Numero Progressivo"),
                   cFornitore = colonna("Codice Cliente"), cIbanFornitore = colonna("IBANFornitore"),
-                  cBbanFornitore = colonna("BBANFornitore");
+                  cBbanFornitore = colonna("BBANFornitore"), cDataScadenza = colonna("Data Scadenza");
         const auto valore = [&](int c) -> const Variant& { return rs.Fields(c).Value(); };
         const auto campo = [&](int c) { return testo(rs.Fields(c).Value()); };
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -252,6 +253,15 @@ bool clsFlussoBonifici::MakeFlussoBonifici(const Variant& Numero_Distinta, const
             const bool ibanProprio = !(campo(cIban) + campo(cBban)).isEmpty();
             const QString ibanF = campo(ibanProprio ? cIban : cIbanFornitore);
             const QString bbanF = campo(ibanProprio ? cBban : cBbanFornitore);
+            // A mistyped IBAN would decide the account the file names.
+            if (const QString e = ravo::iban::Errore(ibanF + bbanF); !e.isEmpty()) {
+                Errore = QStringLiteral("L'IBAN '%1' della %2 (%3) non è valido: %4. Correggerlo: impossibile "
+                                        "generare il flusso.")
+                             .arg(caratteri_fiscali::Leggibile(ibanF + bbanF),
+                                  clsDistinteBonifici::NomeScadenza(valore(cScadenza), valore(cDataScadenza)),
+                                  caratteri_fiscali::Leggibile(soggetto), e);
+                return false;
+            }
             const QStringList abiCab =
                 clsDistinteBonifici::AbiCabBeneficiario(abiDi(bancaF), cabDi(bancaF, agenziaF), ibanF + bbanF).split(u'/');
             if (!scrivi({testa("10"), {"filler", {}, 6}, {"data esecuzione", esecuzione, 6},

@@ -3,6 +3,7 @@
 // of the bank's profile run while it is built, and the file kept only when none of
 // them failed. A control character or a character Windows-1252 lacks in a written
 // text is one of those failures, naming the field and whose data it is.
+#include "core/ControlloIban.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
 #include "duedates/clsDistinteBonifici.h"
@@ -117,6 +118,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     const QString pivaAzienda = campi_telematici::NumeroPulito(piva), cfAzienda = campi_telematici::NumeroPulito(cf);
     const QString nome = taglio(ragione, 40), fiscale = personaFisica ? taglio(cfAzienda, 16) : taglio(pivaAzienda, 11);
     // A TAB or a line break named first, as the lists do: it is no part of a code too long.
+    const qsizetype primaDelNumero = errori.size();
     const QString carattere = personaFisica ? campi_telematici::ErroreCarattereCodice(cfAzienda) : QString();
     if (!carattere.isEmpty())
         errore(QStringLiteral(") Campo errato: il campo codice fiscale dell'azienda ") + carattere);
@@ -130,6 +132,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
     if (!personaFisica)
         if (const QString e = campi_telematici::ErrorePartitaIva(pivaAzienda); !e.isEmpty())
             errore(QStringLiteral(") Campo errato: il campo partita IVA dell'azienda ") + e);
+    // A number refused above is not told again by the character rule of its field.
+    const bool numeroRifiutato = errori.size() > primaDelNumero;
     QString codiceBanca, codiceAgenzia;
     distinte.GetDatiBancaAgenziaPresDistintaBonifici(lista, codiceBanca, codiceAgenzia);
     Variant sia, abi, cab, conto, firma, iban, bban, cuc, bic;
@@ -142,14 +146,15 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
             {"ragione sociale azienda", nome},
             {"identificativo fiscale azienda", fiscale},
             {"indirizzo azienda", taglio(indirizzo, 25)},
-            {"CAP azienda", taglio(cap, 5)},
+            {"CAP azienda", testo(cap)},
             {"città azienda", taglio(citta, 25)},
             {"codice CUC", testo(cuc)},
             {"codice ABI", testo(abi)},
             {"IBAN azienda", testo(iban) + testo(bban)},
             {"codice BIC azienda", testo(bic).left(11)},
         };
-        for (const auto& [campo, valore] : campi) ammesso(valore, campo, azienda);
+        for (const auto& [campo, valore] : campi)
+            if (!(numeroRifiutato && qstrcmp(campo, "identificativo fiscale azienda") == 0)) ammesso(valore, campo, azienda);
         const QString chi = QStringLiteral("azienda ") + caratteri_fiscali::Leggibile(nome);
         avvisaTaglio(chi, "ragione sociale azienda", testo(ragione), 40);
         avvisaTaglio(chi, "indirizzo azienda", testo(indirizzo), 25);
@@ -162,6 +167,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
         qint32 progressivo;
         qint64 centesimi;
         QString fornitore, valuta, nazione, banca, agenzia, nome, indirizzo, cap, localita, iban, causale;
+        QString scadenza;   // its number and date, as a refusal names it
     };
     std::vector<Riga> righe;
     righe.reserve(size_t(RigheDistinta(lista)));
@@ -178,7 +184,8 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                       cLocalita = colonna("Località"), cIban = colonna("IBANFornitore"), cBban = colonna("BBANFornitore"),
                       cDocumento = colonna("Numero Documento"), cSerie = colonna("Serie"),
                       cData = colonna("Data Documento"), cCup = colonna("CUP"), cCig = colonna("CIG"),
-                      cFornitore = colonna("Codice Cliente");
+                      cFornitore = colonna("Codice Cliente"), cScadenza = colonna("Numero Progressivo"),
+                      cDataScadenza = colonna("Data Scadenza");
             const auto f = [&](int c) { return testo(rs.Fields(c).Value()); };
             // Invoices of a list share a few dates: each written once.
             QHash<qint64, QString> date;
@@ -204,6 +211,7 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                 r.cap = f(cCap);
                 r.localita = f(cLocalita);
                 r.iban = f(cIban) + f(cBban);
+                r.scadenza = clsDistinteBonifici::NomeScadenza(rs.Fields(cScadenza).Value(), rs.Fields(cDataScadenza).Value());
                 QString c = QStringLiteral("Fattura n. ") + QString::number(ConvertiInLong(rs.Fields(cDocumento).Value()));
                 const QString serie = f(cSerie), cup = f(cCup), cig = f(cCig);
                 if (!serie.isEmpty()) c += u'/' + serie;
@@ -400,6 +408,11 @@ bool clsFlussoBonifici::MakeFlussoBonificiSEPA(const Variant& Numero_Distinta, c
                 {"causale", r.causale},
             };
             for (const auto& [campo, valore] : campi) ammesso(valore, campo, chi);
+            // A mistyped IBAN would pay another account, or none.
+            if (const QString e = ravo::iban::Errore(r.iban);
+                !e.isEmpty() && caratteri_fiscali::Rifiutato(r.iban, caratteri_fiscali::Alfabeto::Windows1252).isEmpty())
+                errore(QStringLiteral(") Campo errato: l'IBAN '") + caratteri_fiscali::Leggibile(r.iban) +
+                       QStringLiteral("' ") + chi + QStringLiteral(" (") + r.scadenza + QStringLiteral(") non è valido: ") + e);
             const QString fornitore = chi.mid(4);
             avvisaTaglio(fornitore, "ragione sociale fornitore", r.nome, 70);
             avvisaTaglio(fornitore, "indirizzo fornitore", r.indirizzo, 70);

@@ -157,6 +157,72 @@ QString SenzaRifiutati(const QString& pulito) {
 
 qsizetype PrimoRifiutato(const QString& codice) { return NonAmmesso(codice); }
 
+namespace {
+// The digit or Latin capital a character looks like; the character itself for any other.
+QChar Apparente(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0xFF10 && u <= 0xFF19) return QChar(char16_t(u - 0xFF10 + u'0'));   // full-width digits
+    if (u >= 0xFF21 && u <= 0xFF3A) return QChar(char16_t(u - 0xFF21 + u'A'));   // full-width capitals
+    if (u >= 0xFF41 && u <= 0xFF5A) return QChar(char16_t(u - 0xFF41 + u'A'));
+    if (u >= 0x0660 && u <= 0x0669) return QChar(char16_t(u - 0x0660 + u'0'));   // Arabic-Indic
+    if (u >= 0x06F0 && u <= 0x06F9) return QChar(char16_t(u - 0x06F0 + u'0'));   // extended Arabic-Indic
+    if (u >= u'a' && u <= u'z') return QChar(char16_t(u - u'a' + u'A'));
+    // Cyrillic and Greek capitals and small letters drawn as a Latin capital or a digit.
+    static constexpr struct {
+        char16_t sosia, latina;
+    } kSosia[] = {
+        {0x0410, u'A'}, {0x0412, u'B'}, {0x0421, u'C'}, {0x0415, u'E'}, {0x041D, u'H'}, {0x0406, u'I'}, {0x0408, u'J'},
+        {0x041A, u'K'}, {0x041C, u'M'}, {0x041E, u'O'}, {0x0420, u'P'}, {0x0405, u'S'}, {0x0422, u'T'}, {0x0425, u'X'},
+        {0x04AE, u'Y'}, {0x0417, u'3'}, {0x0430, u'A'}, {0x0441, u'C'}, {0x0435, u'E'}, {0x043E, u'O'}, {0x0440, u'P'},
+        {0x0455, u'S'}, {0x0456, u'I'}, {0x0445, u'X'}, {0x0391, u'A'}, {0x0392, u'B'}, {0x0395, u'E'}, {0x0396, u'Z'},
+        {0x0397, u'H'}, {0x0399, u'I'}, {0x039A, u'K'}, {0x039C, u'M'}, {0x039D, u'N'}, {0x039F, u'O'}, {0x03A1, u'P'},
+        {0x03A4, u'T'}, {0x03A5, u'Y'}, {0x03A7, u'X'}, {0x03BF, u'O'},
+    };
+    for (const auto& s : kSosia)
+        if (u == s.sosia) return QChar(s.latina);
+    return c;
+}
+bool SoloCifreAscii(QStringView t) { return std::all_of(t.begin(), t.end(), Cifra); }
+// Whether a code read as it looks begins with the country prefix before a number.
+bool PrefissoPaese(const QString& t) {
+    return t.startsWith(QLatin1String("IT")) &&
+           ((t.size() == 13 && SoloCifreAscii(QStringView(t).mid(2))) || t.size() == 18);
+}
+} // namespace
+
+QString ErrorePrefissoPaese(const QString& codice) {
+    if (!PrefissoPaese(codice.toUpper())) return QString();
+    return Vale(codice) + QStringLiteral("comincia con il carattere ") + caratteri_fiscali::Descrivi(codice, 0) +
+           QStringLiteral(" del prefisso del paese, che il campo non ammette");
+}
+
+QString ComeAppare(const QString& pulito) {
+    QString t = pulito;
+    for (QChar& c : t) c = Apparente(c);
+    // A round letter in a number of digits (the country prefix aside) is a zero drawn
+    // as the Cyrillic or Greek "O".
+    const bool prefisso = t.startsWith(QLatin1String("IT"));
+    qsizetype lettere = 0, tonde = 0;
+    for (qsizetype i = prefisso ? 2 : 0; i < t.size(); ++i) {
+        if (t[i] == u'O' && pulito[i] != u'O') ++tonde;
+        else if (Lettera(t[i])) ++lettere;
+    }
+    if (tonde > 0 && lettere == 0)
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == u'O' && pulito[i] != u'O') t[i] = u'0';
+    t = SenzaRifiutati(t);
+    if (PrefissoPaese(t)) t.remove(0, 2);
+    return t;
+}
+
+qsizetype PrimoSosia(const QString& pulito) {
+    for (qsizetype i = 0; i < pulito.size(); ++i)
+        if (const QChar c = pulito[i]; Apparente(c) != c && !(c >= u'a' && c <= u'z')) return i;
+    QString t = pulito;
+    for (QChar& c : t) c = Apparente(c);
+    return PrefissoPaese(t) ? 0 : -1;
+}
+
 void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const char* colonna, const QString& condizione,
                    const std::vector<Variant>& parametri) {
     const QString c = QLatin1String(colonna);
@@ -197,7 +263,9 @@ QChar CarattereDiControllo(const QString& c) {
 
 QString ErroreCarattereCodice(const QString& codice) {
     const qsizetype i = NonAmmesso(codice);
-    if (i < 0) return QString();
+    // A code copied with a VAT number's country prefix: the prefix named, as a VAT
+    // number names it, not only a length.
+    if (i < 0) return ErrorePrefissoPaese(codice);
     return Vale(codice) + QStringLiteral("contiene il carattere ") + caratteri_fiscali::Descrivi(codice, i) +
            QStringLiteral(", che un codice fiscale non può contenere");
 }

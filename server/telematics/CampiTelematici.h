@@ -47,6 +47,20 @@ QString NumeroPulito(const Variant& memorizzato);
 // the files refuse such a number naming the character; a look-up finds by it the
 // subject the user meant, to name its stored number.
 QString SenzaRifiutati(const QString& pulito);
+// A cleaned number as it looks: a character that looks like a digit or a Latin capital
+// (a full-width or an Arabic-Indic digit, a Cyrillic or Greek capital) read as that one,
+// the characters no number holds left out as SenzaRifiutati does, and the country
+// prefix "IT" left out before 11 digits or a 16-character code. Never
+// written: the files refuse such a number naming the character; a look-up finds by it
+// the subject the user meant, to name its stored number.
+QString ComeAppare(const QString& pulito);
+// Why a code cannot be sent when it begins with the country prefix "IT" before 11
+// digits or 16 characters (a VAT number copied as the invoice writes it), its "I"
+// named; "" otherwise.
+QString ErrorePrefissoPaese(const QString& codice);
+// The position of the first character of a cleaned number that the files refuse and a
+// look-up reads as another (a look-alike, the country prefix's "I"); -1 when none.
+qsizetype PrimoSosia(const QString& pulito);
 // The position of the first character no number holds; -1 when none.
 qsizetype PrimoRifiutato(const QString& codice);
 // The numbers of a work table's column rewritten from their stored spelling to
@@ -63,7 +77,8 @@ void PulisciNumeri(const db::ConnectionPtr& cn, const QString& tabella, const ch
 // follow the field ("vale '...' ma ...").
 QString ErroreCodiceFiscale(const QString& codice);
 // The first fault of a code that no length makes right: a character no code holds
-// (a TAB, a line break, a blank inside, an accented letter), named; "" for none.
+// (a TAB, a line break, a blank inside, an accented letter), named, or the country
+// prefix "IT" before 11 digits or 16 characters; "" for none.
 QString ErroreCarattereCodice(const QString& codice);
 // The foreign country of a counterpart's VAT number that is no Italian one: its
 // registry country when abroad (ISO code), else the two letters the number begins

@@ -49,6 +49,7 @@ QString MotivoCodice(QStringView v, bool obbligatorio, int tipo /*0 tax code, 1 
     if (v.isEmpty()) return obbligatorio ? QStringLiteral("è obbligatorio e non è valorizzato") : QString();
     const QString c = caratteri_fiscali::Rifiutato(v, caratteri_fiscali::Alfabeto::Ascii);
     if (!c.isEmpty()) return QStringLiteral("contiene ") + c + QStringLiteral(", che il file non ammette");
+    if (const QString e = campi_telematici::ErrorePrefissoPaese(v.toString()); !e.isEmpty()) return e;
     // A VAT number, or a company's tax code of 11 digits, with its check digit: another
     // would name another taxpayer.
     if (tipo != 1) {

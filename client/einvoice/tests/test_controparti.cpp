@@ -182,7 +182,7 @@ TEST_P(ControparteImport, OgniValoreMemorizzatoGiudicatoComeNeiFile) {
                                                            pi ? QString() : colonna.pulito, "IT", log);
                 // The seller, with nothing to say; no seller; the seller, its stored number named.
                 using Esito = std::pair<QString, QStringList>;
-                test::Giudica(n, Esito{trovato, log}, Esito{"000007", {}}, Esito{"", {}}, [&](const QString& carattere) {
+                test::Giudica(n, colonna.pulito, Esito{trovato, log}, Esito{"000007", {}}, Esito{"", {}}, [&](const QString& carattere) {
                     EXPECT_EQ(trovato, "000007");
                     EXPECT_EQ(log, QStringList{QStringLiteral(
                                        "- Attenzione il fornitore con codice 000007 ha nel campo '%1' il valore '%2', con "

@@ -89,9 +89,9 @@ protected:
                               "('00100', '00010', 'Filiale Como', '', '11700')"));
         esegui(QStringLiteral("DELETE FROM [Anagrafica Fornitori]"));
         esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale], "
-                              "[IBAN], [BBAN], [Codice Nazione]) VALUES ('000200', 'Neri', '01234567890', 'IT02', "
-                              "'L0300203280000400162854', 'ZI'), ('000300', 'Verdi', '09876543210', 'IT02', "
-                              "'L0300203280000400162854', 'ZI')"));
+                              "[IBAN], [BBAN], [Codice Nazione]) VALUES ('000200', 'Neri', '01234567890', 'IT68', "
+                              "'D0300203280000400162854', 'ZI'), ('000300', 'Verdi', '09876543210', 'IT68', "
+                              "'D0300203280000400162854', 'ZI')"));
         scadenza(10, "TR", "-600", "000200");
         scadenza(11, "BO", "-400", "000300");
         // List 1: rows 10 and 11, saved as the window saves.
@@ -209,10 +209,10 @@ TEST_P(EmissioneDistinte, ContoDelBeneficiarioDallIban) {
         bool passa;
     } casi[] = {
         {"IBAN della scadenza", "[IBAN] = 'IT60', [BBAN] = 'X0542811101000000123456'",
-         "[IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854'", QStringLiteral("000000123456"),
+         "[IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854'", QStringLiteral("000000123456"),
          QStringLiteral("IT60X0542811101000000123456"), true},
-        {"IBAN del fornitore", "[IBAN] = NULL, [BBAN] = NULL", "[IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854'",
-         QStringLiteral("000400162854"), QStringLiteral("IT02L0300203280000400162854"), true},
+        {"IBAN del fornitore", "[IBAN] = NULL, [BBAN] = NULL", "[IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854'",
+         QStringLiteral("000400162854"), QStringLiteral("IT68D0300203280000400162854"), true},
         {"IBAN estero", "[IBAN] = 'DE89', [BBAN] = '370400440532013000'", "[IBAN] = NULL, [BBAN] = NULL", QString(),
          QStringLiteral("DE89370400440532013000"), false},
     };

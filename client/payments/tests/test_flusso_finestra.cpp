@@ -52,7 +52,7 @@ protected:
         esegui(QStringLiteral("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) "
                               "VALUES ('ZI', 'Italia di prova', 'IT')"));
         esegui(QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [IBAN], [BBAN], "
-                              "[Codice Nazione]) VALUES ('000200', 'Neri', 'IT02', 'L0300203280000400162854', 'ZI')"));
+                              "[Codice Nazione]) VALUES ('000200', 'Neri', 'IT68', 'D0300203280000400162854', 'ZI')"));
         esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Codice Cliente], "
                               "[Importo Scadenza], [Importo Pagato], [Numero Documento], [Data Documento], [Flag Unificata], "
                               "[Codice Banca], [Codice Agenzia]) VALUES (10, 'FO', 'BO', '000200', -100, 0, 12, '2024-03-01', "

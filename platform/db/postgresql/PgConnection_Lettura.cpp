@@ -13,7 +13,7 @@ namespace {
 Variant readText(const char* p, int n, LogicalType type, Oid oid) {
     switch (type) {
     case LogicalType::Text:
-    case LogicalType::Memo: return Variant(QString::fromUtf8(p, n));
+    case LogicalType::Memo: return Variant(TestoDelMotore(p, n));
     case LogicalType::YesNo:
         if (oid == kBool) return Variant(p[0] == 't');
         [[fallthrough]];
@@ -48,7 +48,7 @@ Variant readText(const char* p, int n, LogicalType type, Oid oid) {
     }
     case LogicalType::Unknown: break;
     }
-    return Variant(QString::fromUtf8(p, n));
+    return Variant(TestoDelMotore(p, n));
 }
 
 LogicalType typeOfOid(Oid oid) {

@@ -258,6 +258,52 @@ namespace {
 // Short texts shared between rows (and the table that finds them growing as it
 // misses) must give each row its own value: codes of many lengths, some differing
 // only in case or in a last byte, repeating with periods longer than the table.
+// A text the engine holds with byte-order marks (a number pasted from a document that
+// begins with one) reads with every one of them, in every path a cell is read by: a
+// value chosen by its text must be the one the engine compares. Stored as bytes by
+// the engine itself, so no encoder or decoder of ours sees them first.
+TEST_P(DbEdges, ByteOrderMarksReadAsTheEngineHoldsThem) {
+    createTable(QStringLiteral("Voci"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(5)"), true},
+                                         {QStringLiteral("Numero"), QStringLiteral("TEXT(40)"), false}});
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* codice;
+        const char* esadecimale;
+        QString letto;
+    } casi[] = {
+        {"A", "efbbbf3031323334", bom + QStringLiteral("01234")},
+        {"B", "efbbbfefbbbf3031", bom + bom + QStringLiteral("01")},
+        {"C", "3031efbbbf3233", QStringLiteral("01") + bom + QStringLiteral("23")},
+        {"D", "efbbbf", bom},
+        {"E", "efbbbfc5823031", bom + QStringLiteral("ł01")},
+        {"F", "3031323334", QStringLiteral("01234")},
+    };
+    const bool server = cn->kind() == Kind::PostgreSQL;
+    for (const auto& c : casi)
+        cn->Execute(QStringLiteral("INSERT INTO [Voci] VALUES (?, %1)")
+                        .arg(server ? QStringLiteral("convert_from(decode('%1', 'hex'), 'UTF8')")
+                                    : QStringLiteral("CAST(X'%1' AS TEXT)"))
+                        .arg(QLatin1String(c.esadecimale)),
+                    {Variant(c.codice)});
+    // Twice over the rows: the second read goes through the shared short texts.
+    for (int giro = 0; giro < 2; ++giro) {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Codice], [Numero] FROM [Voci] ORDER BY [Codice]"), cn, LockType::ReadOnly);
+        for (const auto& c : casi) {
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Fields(1).Value().toString(), c.letto) << c.codice;
+            rs.MoveNext();
+        }
+    }
+    // The text read is the engine's: looked up by it, the row is found.
+    for (const auto& c : casi) {
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Codice] FROM [Voci] WHERE [Numero] = ?"), {Variant(c.letto)}).toString(),
+                  QString::fromLatin1(c.codice));
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Numero] FROM [Voci] WHERE [Codice] = ?"), {Variant(c.codice)}).toString(),
+                  c.letto);
+    }
+}
+
 TEST_P(DbEdges, RepeatedShortTextsReadBackRowByRow) {
     createTable(QStringLiteral("Righe"), {{QStringLiteral("Id"), QStringLiteral("LONG"), true},
                                           {QStringLiteral("Conto"), QStringLiteral("TEXT(24)")},

@@ -1,5 +1,5 @@
 // Texts of a result built side by side in shared blocks: each reads as QString::fromUtf8
-// would give it, lives on after the builder and its neighbours, and a change to one
+// would give it (but for the byte-order marks it keeps), lives on after the builder and its neighbours, and a change to one
 // never reaches the texts beside it.
 #include "db/TestiRisultato.h"
 #include <gtest/gtest.h>
@@ -30,6 +30,26 @@ TEST(DbTestiRisultato, OgniTestoComeDaUtf8) {
             ASSERT_EQ(letti[i].isNull(), atteso.isNull());
             ++i;
         }
+}
+
+TEST(DbTestiRisultato, IMarchiDiOrdineInTestaRestano) {
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        QByteArray utf8;
+        QString testo;
+    } casi[] = {
+        {QByteArray("\xef\xbb\xbf" "0123"), bom + QStringLiteral("0123")},
+        {QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "9"), bom + bom + QStringLiteral("9")},
+        {QByteArray("\xef\xbb\xbf"), bom},
+        {QByteArray("\xef\xbb\xbf" "Citt\xc3\xa0"), bom + QStringLiteral("Città")},
+        {QByteArray("12\xef\xbb\xbf"), QStringLiteral("12") + bom},
+        {QByteArray("\xef\xbb"), QString::fromUtf8("\xef\xbb")},
+    };
+    TestiRisultato testi;
+    for (const auto& c : casi) {
+        EXPECT_EQ(testi.testo(c.utf8.constData(), c.utf8.size()), c.testo) << c.utf8.toHex().constData();
+        EXPECT_EQ(TestoDelMotore(c.utf8.constData(), c.utf8.size()), c.testo) << c.utf8.toHex().constData();
+    }
 }
 
 TEST(DbTestiRisultato, UnTestoCambiatoNonToccaIVicini) {

@@ -70,9 +70,10 @@ protected:
     void scadenza(int n, const char* importo, int riga) {
         cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Codice Cliente], "
                     "[Importo Scadenza], [Importo Pagato], [Numero Documento], [Serie], [Data Documento], "
-                    "[Codice Banca], [Codice Agenzia], [Conto corrente], [IBAN], [BBAN], [Flag Unificata]) "
+                    "[Codice Banca], [Codice Agenzia], [Conto corrente], [IBAN], [BBAN], [Flag Unificata], "
+                    "[Data Scadenza]) "
                     "VALUES (?, 'FO', 'BO', '000200', ?, 0, 123, 'A', '2024-03-15', 'X1', 'Y1', '12 3456', 'IT60', "
-                    "'X0542811101000000123456', 0)",
+                    "'X0542811101000000123456', 0, '2024-04-30')",
                     {Variant(n), Variant(C(importo))});
         distinte.SalvaRecordRighe(Variant(4), Variant(riga), Variant(n), Variant("BO"), Variant("PC1"), 1);
     }
@@ -191,18 +192,21 @@ TEST_P(FlussoCbi, BeneficiarioComeNellaRigaDellaLista) {
     const Caso casi[] = {
         {"tabelle complete", "Y1", "IT60", "X0542811101000000123456", "", "", "12 3456", "0503411101",
          "IT60X0542811101000000123456", "000000123456"},
-        {"filiale senza CAB, IBAN della stessa banca", "Y9", "IT60", "X0503403280000000123456", "", "", "12 3456",
-         "0503403280", "IT60X0503403280000000123456", "000000123456"},
+        {"filiale senza CAB, IBAN della stessa banca", "Y9", "IT26", "E0503403280000000123456", "", "", "12 3456",
+         "0503403280", "IT26E0503403280000000123456", "000000123456"},
         {"filiale senza CAB, IBAN di un'altra banca", "Y9", "IT60", "X0542811101000000123456", "", "", "12 3456",
          "0503400000", "IT60X0542811101000000123456", "000000123456"},
-        {"scadenza senza IBAN: quello del fornitore", "Y9", "", "", "IT02", "L0503403280000400162854", "12 3456",
-         "0503403280", "IT02L0503403280000400162854", "000000123456"},
-        {"scadenza con il suo IBAN, fornitore con un altro", "Y1", "IT60", "X0542811101000000123456", "IT02",
-         "L0503403280000400162854", "12 3456", "0503411101", "IT60X0542811101000000123456", "000000123456"},
-        {"scadenza senza conto: quello del suo IBAN", "Y1", "IT60", "X0542811101000000654321", "IT02",
-         "L0503403280000400162854", "", "0503411101", "IT60X0542811101000000654321", "000000654321"},
-        {"scadenza senza conto né IBAN: quello dell'IBAN del fornitore", "Y9", "", "", "IT02", "L0503403280000400162854",
-         "", "0503403280", "IT02L0503403280000400162854", "000400162854"},
+        {"scadenza senza IBAN: quello del fornitore", "Y9", "", "", "IT93", "M0503403280000400162854", "12 3456",
+         "0503403280", "IT93M0503403280000400162854", "000000123456"},
+        {"scadenza con il suo IBAN, fornitore con un altro", "Y1", "IT60", "X0542811101000000123456", "IT93",
+         "M0503403280000400162854", "12 3456", "0503411101", "IT60X0542811101000000123456", "000000123456"},
+        {"scadenza senza conto: quello del suo IBAN", "Y1", "IT24", "D0542811101000000654321", "IT93",
+         "M0503403280000400162854", "", "0503411101", "IT24D0542811101000000654321", "000000654321"},
+        // San Marino's IBAN has the Italian shape: its account is no Italian one.
+        {"scadenza senza conto, IBAN di San Marino", "Y9", "SM86", "U0322509800000000270100", "", "", "", "0503400000",
+         "SM86U0322509800000000270100", "000000000000"},
+        {"scadenza senza conto né IBAN: quello dell'IBAN del fornitore", "Y9", "", "", "IT93", "M0503403280000400162854",
+         "", "0503403280", "IT93M0503403280000400162854", "000400162854"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -239,6 +243,47 @@ TEST_P(FlussoCbi, ListaVuotaEDate) {
     EXPECT_EQ(clsFlussoBonifici::FormatDataCBI(Variant(D("2024-03-15"))), "150324");
     EXPECT_EQ(clsFlussoBonifici::Centesimi(Variant(C("-0.005"))), -1);
     EXPECT_EQ(clsFlussoBonifici::Centesimi(Variant(C("-0.0049"))), 0);
+}
+
+// An IBAN whose check digits or CIN fail, the due date's or its supplier's, refuses the
+// file naming the due date, the supplier and the IBAN: it would decide the account the
+// file names. Blanks and small letters are no fault.
+TEST_P(FlussoCbi, IbanErratoRifiutato) {
+    struct Caso {
+        const char *nome, *iban, *bban, *ibanFornitore, *bbanFornitore;
+        const char* motivo;   // "" when the file is written
+    };
+    const Caso casi[] = {
+        {"cifre di controllo errate", "IT60", "X0542811101000000654321", "", "", "le cifre di controllo dell'IBAN sono errate"},
+        {"CIN errato", "IT64", "Y0542811101000000123456", "", "", "il CIN dell'IBAN è errato"},
+        {"del fornitore, cifre di controllo errate", "", "", "IT02", "L0300203280000400162854",
+         "le cifre di controllo dell'IBAN sono errate"},
+        {"italiano di 26 caratteri", "IT60", "X054281110100000012345", "", "", "le cifre di controllo dell'IBAN sono errate"},
+        {"giusto", "IT60", "X0542811101000000123456", "IT02", "L0300203280000400162854", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Scadenziario]");
+        cn->Execute("DELETE FROM [Distinte Bonifici Righe]");
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = ?, [BBAN] = ? WHERE [Codice Cliente] = '000200'",
+                    {Variant(QString::fromLatin1(c.ibanFornitore)), Variant(QString::fromLatin1(c.bbanFornitore))});
+        scadenza(77, "-100", 1);
+        cn->Execute("UPDATE [Scadenziario] SET [IBAN] = ?, [BBAN] = ? WHERE [Numero Progressivo] = 77",
+                    {Variant(QString::fromLatin1(c.iban)), Variant(QString::fromLatin1(c.bban))});
+        QFile::remove(file);
+        const bool scritto = flusso.MakeFlussoBonifici(Variant("4"), file, QStringLiteral("15/03/2024"), QStringLiteral("X"));
+        if (!*c.motivo) {
+            EXPECT_TRUE(scritto) << flusso.Errore.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(scritto);
+        EXPECT_FALSE(QFile::exists(file));
+        const QString iban = QString::fromLatin1(c.iban) + c.bban + c.ibanFornitore + c.bbanFornitore;
+        EXPECT_EQ(flusso.Errore, QStringLiteral("L'IBAN '%1' della scadenza n. 77 del 30/04/2024 (fornitore 000200 "
+                                                "Fornitura Àlfa di Bianchi Giovanni e figli s.n.c., riga 1 della "
+                                                "distinta) non è valido: %2. Correggerlo: impossibile generare il flusso.")
+                                     .arg(iban, QString::fromUtf8(c.motivo)));
+    }
 }
 
 // What refuses the file leaves nothing at the path.
@@ -457,7 +502,7 @@ TEST_P(FlussoCbi, OgniNumeroMemorizzatoUnGiudizio) {
         for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const Esito e = genera(tabella, n.memorizzato(QString::fromLatin1(pulito)));
-            test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
+            test::Giudica(n, QString::fromLatin1(pulito), e, chiaro, vuoto, [&](const QString& carattere) {
                 EXPECT_FALSE(e.scritto);
                 EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                 EXPECT_TRUE(e.righe.isEmpty());
@@ -541,7 +586,7 @@ protected:
 };
 
 TEST_P(FlussoSepa, DocumentoValido) {
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                 "[Codice Nazione] = 'ZI'");
     cn->Execute("INSERT INTO [PA Contratti] ([Codice], [CUP], [CIG]) VALUES ('K1', 'J11B0000', 'Z1234')");
     riga(10, "-1234.50", 3, "A");
@@ -566,8 +611,8 @@ TEST_P(FlussoSepa, DocumentoValido) {
     EXPECT_EQ(testi("Dt"), QStringList{"2024-03-20"});
     EXPECT_EQ(testi("Ustrd"),
               (QStringList{"Fattura n. 12/A del 15/03/2024", "Fattura n. 12 del 15/03/2024 - CUP: J11B0000 - CIG: Z1234"}));
-    EXPECT_EQ(testi("IBAN"), (QStringList{"IT60X0542811101000000123456", "IT02L0300203280000400162854",
-                                          "IT02L0300203280000400162854"}));
+    EXPECT_EQ(testi("IBAN"), (QStringList{"IT60X0542811101000000123456", "IT68D0300203280000400162854",
+                                          "IT68D0300203280000400162854"}));
     // An Italian supplier's bank without BIC: no creditor agent.
     EXPECT_TRUE(testi("CdtrAgt").isEmpty());
 }
@@ -582,7 +627,7 @@ TEST_P(FlussoSepa, NomiEIndirizziSenzaBlanchi) {
     cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = 'Rossi Ufficio S.r.l.', [Indirizzo] = ' Via Roma 1 ', "
                 "[Citta] = 'Milano', [Cap] = '2012'");
     cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?, [Indirizzo] = 'Corso Italia 10  ', "
-                "[Cap] = '20100 ', [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'",
+                "[Cap] = '20100 ', [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', [Codice Nazione] = 'ZI'",
                 {Variant(lungo)});
     riga(10, "-100", 1);
     ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
@@ -609,7 +654,7 @@ TEST_P(FlussoSepa, NomiEIndirizziSenzaBlanchi) {
 // and written as its digits, the document valid.
 TEST_P(FlussoSepa, PartitaIvaSenzaSpazi) {
     cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = ?", {Variant(QString::fromUtf16(u"012 345\u00A067897"))});
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                 "[Codice Nazione] = 'ZI'");
     riga(10, "-100", 1);
     ASSERT_TRUE(sepa()) << errori.join('\n').toStdString();
@@ -621,7 +666,7 @@ TEST_P(FlussoSepa, PartitaIvaSenzaSpazi) {
 // Every value a stored number can hold, as the company's VAT number: judged as by the
 // CBI flow and every tax file.
 TEST_P(FlussoSepa, OgniNumeroMemorizzatoUnGiudizio) {
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                 "[Codice Nazione] = 'ZI'");
     struct Esito {
         bool scritto = false;
@@ -649,7 +694,7 @@ TEST_P(FlussoSepa, OgniNumeroMemorizzatoUnGiudizio) {
     for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
         SCOPED_TRACE(n.caso);
         const Esito e = genera(n.memorizzato(pulito));
-        test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
+        test::Giudica(n, pulito, e, chiaro, vuoto, [&](const QString& carattere) {
             EXPECT_FALSE(e.scritto);
             EXPECT_TRUE(e.errori.join('\n').contains(carattere)) << e.errori.join('\n').toStdString();
             EXPECT_TRUE(e.documento.isEmpty());
@@ -667,7 +712,7 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
     const Caso casi[] = {
         {"importo positivo e valuta",
          [this] {
-             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                          "[Codice Nazione] = 'ZI'");
              riga(10, "20", 1, "", "USD");
          },
@@ -687,7 +732,7 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
          [this] {
              cn->Execute("UPDATE [Tabella Azienda] SET [Ragione Sociale] = ''");
              cn->Execute("UPDATE [Banche Azienda] SET [CodiceCUC] = NULL");
-             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                          "[Codice Nazione] = 'ZI'");
              riga(10, "-100", 1);
          },
@@ -699,17 +744,60 @@ TEST_P(FlussoSepa, ErroriNessunFile) {
         {"partita IVA dell'azienda di 12 cifre",
          [this] {
              cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = '012345678970'");
-             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                          "[Codice Nazione] = 'ZI'");
              riga(10, "-100", 1);
          },
          "20/03/2024",
          {"1) Campo errato: il campo partita IVA dell'azienda vale '012345678970' ma una partita IVA italiana è di 11 "
           "cifre"}},
+        // A mistyped IBAN would pay another account: named with its supplier and due date.
+        {"IBAN del fornitore con le cifre di controllo errate",
+         [this] {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+             cn->Execute("UPDATE [Scadenziario] SET [Data Scadenza] = '2024-04-30' WHERE [Numero Progressivo] = 10");
+         },
+         "20/03/2024",
+         {"1) Campo errato: l'IBAN 'IT02L0300203280000400162854' del fornitore 000200 Fornitura Àlfa di Bianchi "
+          "Giovanni e figli s.n.c. (scadenza n. 10 del 30/04/2024) non è valido: le cifre di controllo dell'IBAN sono "
+          "errate"}},
+        {"IBAN del fornitore con il CIN errato",
+         [this] {
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT64', [BBAN] = 'Y0542811101000000123456', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Campo errato: l'IBAN 'IT64Y0542811101000000123456' del fornitore 000200 Fornitura Àlfa di Bianchi "
+          "Giovanni e figli s.n.c. (scadenza n. 10) non è valido: il CIN dell'IBAN è errato"}},
+        // Checked before the field cuts it, as every other field: the part cut is no less
+        // a fault of the registry.
+        {"CAP dell'azienda con un TAB in fondo",
+         [this] {
+             cn->Execute("UPDATE [Tabella Azienda] SET [Cap] = ?", {Variant(QStringLiteral("20100\t"))});
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Campo errato: il campo 'CAP azienda' dell'azienda "}},
+        // Told once, by the number's own check.
+        {"TAB in testa alla partita IVA dell'azienda",
+         [this] {
+             cn->Execute("UPDATE [Tabella Azienda] SET [Partita Iva] = ?", {Variant(QStringLiteral("\t01234567897"))});
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
+                         "[Codice Nazione] = 'ZI'");
+             riga(10, "-100", 1);
+         },
+         "20/03/2024",
+         {"1) Campo errato: il campo partita IVA dell'azienda vale '[U+0009]01234567897' ma contiene il carattere TAB "
+          "(U+0009)"}},
         // Past every check of ours, refused by the official schema: an IBAN typed with blanks.
         {"IBAN con spazi",
          [this] {
-             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L030 0203 2800 0040 0162 854', "
+             cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D030 0203 2800 0040 0162 854', "
                          "[Codice Nazione] = 'ZI'");
              riga(10, "-100", 1);
          },
@@ -786,7 +874,7 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
          QStringLiteral("1) Campo errato: il campo 'indirizzo azienda' dell'azienda Società € Rossi contiene il carattere "
                         "TAB (U+0009)") + fine},
     };
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                 "[Codice Nazione] = 'ZI'");
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -814,7 +902,7 @@ TEST_P(FlussoSepa, CaratteriRifiutati) {
 // A company that is a natural person is named by its tax code, checked by the rule of
 // every file: its check character, its length; a namesake's code is a right one.
 TEST_P(FlussoSepa, CodiceFiscaleDellaPersonaFisica) {
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT02', [BBAN] = 'L0300203280000400162854', "
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [IBAN] = 'IT68', [BBAN] = 'D0300203280000400162854', "
                 "[Codice Nazione] = 'ZI'");
     cn->Execute("UPDATE [Tabella Azienda Ravo] SET [IndPersonaFisica] = 1");
     const struct {
@@ -856,11 +944,11 @@ TEST_P(FlussoSepa, CodiceFiscaleDellaPersonaFisica) {
 TEST_P(FlussoSepa, ListaLungaEMarcatori) {
     // A plain ASCII name and one with accents take different paths to the bytes.
     const QString nome = QStringLiteral("Rossi & Figli \"Alfa\""), via = QStringLiteral("Via <Società> & C. 1");
-    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [IBAN] = 'IT02', "
-                "[BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'",
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Ragione Sociale] = ?, [Indirizzo] = ?, [IBAN] = 'IT68', "
+                "[BBAN] = 'D0300203280000400162854', [Codice Nazione] = 'ZI'",
                 {Variant(nome), Variant(via)});
     cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [IBAN], [BBAN], [Codice Nazione]) "
-                "VALUES ('000300', 'Verdi', 'IT02', 'L030 0203 2800 0040 0162 854', 'ZI')");
+                "VALUES ('000300', 'Verdi', 'IT68', 'D030 0203 2800 0040 0162 854', 'ZI')");
     cn->BeginTrans();
     for (int n = 1; n <= 150; ++n) riga(n, "-10.10", n);
     cn->CommitTrans();

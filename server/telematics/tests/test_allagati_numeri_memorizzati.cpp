@@ -57,7 +57,7 @@ TEST_P(AllegatiNumeriMemorizzati, OgniValoreUnGiudizio) {
         for (const bool codiceFiscale : {true, false}) {
             SCOPED_TRACE(codiceFiscale ? "codice fiscale" : "partita IVA");
             const Esito e = codiceFiscale ? Scrivi(n.memorizzato(cf), pi) : Scrivi(cf, n.memorizzato(pi));
-            Giudica(n, e, pulito, codiceFiscale ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
+            Giudica(n, codiceFiscale ? cf : pi, e, pulito, codiceFiscale ? senzaCodice : senzaPartitaIva, [&](const QString& carattere) {
                 EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                 EXPECT_TRUE(e.errore.contains("cliente 000002 Beta")) << e.errore.toStdString();
                 EXPECT_EQ(e.file, "<missing>");

@@ -458,7 +458,7 @@ TEST_P(FileDatiFattureRifiuti, OgniValoreMemorizzatoUnGiudizio) {
         for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const Esito e = genera(colonna, n.memorizzato(pulito));
-            Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
+            Giudica(n, pulito, e, chiaro, vuoto, [&](const QString& carattere) {
                 EXPECT_FALSE(e.scritto);
                 EXPECT_TRUE(e.righe.join("\n").contains(carattere)) << e.righe.join("\n").toStdString();
                 EXPECT_TRUE(e.righe.join("\n").contains("000001")) << e.righe.join("\n").toStdString();

@@ -403,7 +403,7 @@ TEST_P(FileDatiIVATest, OgniNumeroUnGiudizio) {
         for (const test::NumeroMemorizzato& n : test::NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const QStringList e = rifiuti(n.memorizzato(c.pulito));
-            test::Giudica(n, e, chiaro, vuoto, [&](const QString& carattere) {
+            test::Giudica(n, c.pulito, e, chiaro, vuoto, [&](const QString& carattere) {
                 EXPECT_TRUE(e.join('\n').contains(carattere)) << e.join('\n').toStdString();
             });
         }

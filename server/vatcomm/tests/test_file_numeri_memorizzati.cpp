@@ -90,7 +90,7 @@ TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioInEntrambiIFile) {
             for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
                 SCOPED_TRACE(n.caso);
                 const Esito e = esegui(n.memorizzato(lati[l].pulito));
-                Giudica(n, e, pulito, senza, [&](const QString& carattere) {
+                Giudica(n, lati[l].pulito, e, pulito, senza, [&](const QString& carattere) {
                     EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
                     EXPECT_TRUE(e.errore.contains(lati[l].chi)) << e.errore.toStdString();
                     EXPECT_TRUE(e.file.isEmpty());

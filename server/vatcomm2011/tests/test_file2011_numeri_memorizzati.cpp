@@ -61,7 +61,7 @@ TEST_P(File2011NumeriMemorizzati, OgniValoreUnGiudizio) {
         for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
             SCOPED_TRACE(n.caso);
             const auto e = scrivi(n.memorizzato(lati[l].pulito));
-            Giudica(n, e, pulito, senza, [&](const QString& carattere) {
+            Giudica(n, lati[l].pulito, e, pulito, senza, [&](const QString& carattere) {
                 EXPECT_TRUE(e.first.contains(carattere)) << e.first.toStdString();
                 EXPECT_TRUE(e.first.contains(lati[l].chi)) << e.first.toStdString();
                 EXPECT_TRUE(e.second.isEmpty());
