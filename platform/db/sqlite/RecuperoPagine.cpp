@@ -227,6 +227,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                     }
                 }
                 file.padroni.insert(it.key(), pari ? it.value().front() : migliore);
+                file.sospette.insert(it.key());
             }
         }
         // The walk reads the file's pages itself, never through the engine: one
@@ -248,6 +249,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 for (const auto& t : tavole) t->InDubbio(campi);
         }
         for (const auto& t : tavole) t->Giudica();
+        // The rows the believed indexes do not know set aside now: their row ids do not
+        // keep a lost leaf whose rows those indexes name from its table.
+        for (const auto& t : tavole) t->MettiDaParteIgnote();
         // Leaves that no tree reached: taken back by the table whose believed indexes name
         // every row of the leaf with its values, when exactly one does. A leaf of deleted
         // rows (free, its list lost) or of a table not asked for is named by no index of
@@ -326,7 +330,6 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             for (const auto& t : tavole)
                 if (t->SenzaTestimoni() && t->DellaSuaForma(p)) t->FuoriAlbero();
         }
-        for (const auto& t : tavole) t->MettiDaParteIgnote();
         for (const Riga& r : file.contese)
             if (r.tavola >= 0 && size_t(r.tavola) < tavole.size()) tavole[size_t(r.tavola)]->RigaContesa(r.rowid);
         if (propria && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

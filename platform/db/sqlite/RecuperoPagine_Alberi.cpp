@@ -2,6 +2,7 @@
 // two trees reach, and the walk of a table's tree page by page within the bounds each
 // parent gives.
 #include "db/sqlite/RecuperoPagine_Interno.h"
+#include <algorithm>
 
 namespace ravo::db::recupero {
 
@@ -64,7 +65,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());
     const int h = n == 1 ? 100 : 0;
     if (p[h] == 0x0D) {
-        if (!LeggiFoglia(p, h, limiti)) {
+        if (!LeggiFoglia(n, p, h, limiti)) {
             ++m_illeggibili;
             m_buchi.push_back(limiti);
         }
@@ -103,7 +104,20 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
     Pagina(Be(p + h + 8, 4), profondita + 1, figlio);
 }
 
-bool Tavola::LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
+bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
+    if (n != 1) {
+        // A leaf with the very bytes of another table's leaf: one of the two was written
+        // in the other's place.
+        ImprontaValori imp;
+        imp.Blob(p, m_file.pagina);
+        const auto gia = m_file.foglie.constFind(imp.Valore());
+        if (gia == m_file.foglie.cend())
+            m_file.foglie.insert(imp.Valore(), {m_numero, n});
+        else if (gia->first != m_numero) {
+            m_file.sospette.insert(gia->second);
+            m_file.sospette.insert(n);
+        }
+    }
     const int testata = h + 8;
     const int celle = int(Be(p + h + 3, 2));
     if (testata + 2 * celle > m_file.utile) return false;
@@ -112,6 +126,10 @@ bool Tavola::LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
     qint64 ultimo = 0;
     bool conUltimo = false;
     std::vector<Valore> valori;
+    // The rows of the leaf read, those of another shape or outside its bounds among them,
+    // and those copied into the table.
+    int lette = 0, estranee = 0;
+    std::vector<qint64> copiate;
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
         qint64 rowid = 0;
@@ -128,10 +146,12 @@ bool Tavola::LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
             continue;
         }
         ++m_lette;
+        ++lette;
         if (fuori) {
             MettiDaParte(rowid, valori,
                          QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
             aParte = true;
+            ++estranee;
             continue;
         }
         ultimo = rowid;
@@ -139,24 +159,38 @@ bool Tavola::LeggiFoglia(const Byte* p, int h, const Limiti& limiti) {
         if (const QString f = Forma(valori); !f.isEmpty()) {
             MettiDaParte(rowid, valori, f);
             aParte = true;
+            ++estranee;
             continue;
         }
         if (!Inserisci(rowid, valori)) {
             MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
             aParte = true;
+            ++estranee;
             continue;
         }
+        copiate.push_back(rowid);
         quint64 ignota = 0;
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;
         if (ignota) {
             sqlite3_bind_int64(m_dubbia, 1, rowid);
-            sqlite3_bind_int64(m_dubbia, 2, 0);
+            sqlite3_bind_int64(m_dubbia, 2, n);
             sqlite3_bind_int64(m_dubbia, 3, qint64(ignota));
             Passo(m_dubbia);
         }
     }
-    if (aParte || !intera) m_messeDaParte.push_back(limiti);
+    if (aParte || !intera) {
+        m_messeDaParte.push_back(limiti);
+        m_file.sospette.insert(n);
+    }
+    // A leaf most of whose rows are of another shape, outside its bounds or with the key
+    // of another row, is another table's written in the table's place: a row of it that
+    // fits the table (a key the index knows, by chance) is none of its rows either.
+    if (!copiate.empty())
+        m_foglieLette.push_back({n, *std::min_element(copiate.begin(), copiate.end()),
+                                 *std::max_element(copiate.begin(), copiate.end())});
+    if (2 * estranee > lette)
+        for (qint64 rowid : copiate) Sposta(rowid, QStringLiteral("la sua pagina ha le righe di un'altra tabella"));
     return intera;
 }
 

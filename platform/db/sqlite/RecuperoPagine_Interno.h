@@ -89,6 +89,12 @@ struct File {
     QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
     QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
     QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
+    // The imprint of a table leaf's bytes: the table whose tree holds it and the page.
+    QHash<quint64, std::pair<int, qint64>> foglie;
+    // The table leaves that may not be their tree's own: a row of one set aside or not
+    // read, a page two tables' trees reach, the very bytes of another table's leaf. A
+    // row of such a leaf that an index does not know says nothing against the index.
+    QSet<qint64> sospette;
 
     File(Connection& c, qint64 dimensione);
     QByteArray Leggi(qint64 n) const {
@@ -346,7 +352,7 @@ private:
     // when one of them cannot be read whole (the others kept). A row outside them, or of
     // another shape than the table's, is set aside; the others are held against the
     // indexes.
-    bool LeggiFoglia(const Byte* p, int h, const Limiti& limiti);
+    bool LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti);
     // The row id of a leaf cell, its record not read.
     bool NumeroDiRiga(const Byte* p, int inizio, qint64& rowid) const;
     // A leaf cell: its row id and whole record, its end from the overflow pages: a
@@ -370,6 +376,8 @@ private:
     // The row into the table, its row id kept; false when the table holds its row id or
     // a unique value of it already.
     bool Inserisci(qint64 rowid, const std::vector<Valore>& valori);
+    // Whether a row the table holds came from a leaf that may not be its tree's own.
+    bool DaFogliaSospetta(qint64 rowid) const;
     // A row of a leaf no tree reached, placed in this table.
     void Copia(qint64 rowid, QByteArray& record);
     // The table of the rows set aside, beside the table in the recovered file: its
@@ -390,6 +398,12 @@ private:
     std::vector<Tenuto> m_predefiniti; // each column's default, as stored
     std::vector<char> m_affinita;
     int m_alias = -1; // the column that is the row id, if any
+    struct FogliaLetta {
+        qint64 pagina, minimo, massimo; // a leaf of the walk, the row ids of the rows copied from it
+    };
+    std::vector<FogliaLetta> m_foglieLette;
+    std::vector<qint64> m_spostabili; // the rows the lost leaf last recognised takes the place of
+    bool m_smentita = false; // an index that read whole was judged damaged by its disagreeing with the rows
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     std::vector<Indice> m_indici;
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read

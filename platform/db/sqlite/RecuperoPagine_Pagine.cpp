@@ -42,7 +42,9 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
     DiAlbero(n);
     radice[size_t(n)] = albero;
     const int celle = int(Be(p + h + 3, 2));
-    if (indice && n != 1 && celle > 0) {
+    // An empty page too: an empty index's leaf written over a full one's reads whole and
+    // in order, and would set the table's every row aside.
+    if (indice && n != 1) {
         ImprontaValori imp;
         imp.Blob(p, b.size());
         const auto gia = copie.constFind(imp.Valore());

@@ -30,7 +30,17 @@ Tavola::~Tavola() {
 
 void Tavola::Prendi(qint64 n, Celle& celle) {
     m_file.DiAlbero(n);
+    for (qint64 rowid : m_spostabili)
+        Sposta(rowid, QStringLiteral("una pagina della tabella fuori dal suo albero, che i suoi indici conoscono, ha "
+                                     "un'altra riga con il suo numero"));
+    m_spostabili.clear();
     for (auto& [rowid, record] : celle) Copia(rowid, record);
+}
+
+bool Tavola::DaFogliaSospetta(qint64 rowid) const {
+    return std::any_of(m_foglieLette.begin(), m_foglieLette.end(), [&](const FogliaLetta& f) {
+        return f.minimo <= rowid && rowid <= f.massimo && m_file.sospette.contains(f.pagina);
+    });
 }
 
 TabellaRecuperata Tavola::Esito() {
@@ -52,8 +62,12 @@ TabellaRecuperata Tavola::Esito() {
         Intero(QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)), QString());
     Perdute();
     // Every page read, no index believed and no leaf of its shape out of every tree:
-    // nothing says a row is missing.
-    if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.elencata && m_esito.perdute < 0) m_esito.perdute = 0;
+    // nothing says a row is missing; unless rows were set aside (a page of another table
+    // in its tree) or an index that read whole was found against the rows: its own rows
+    // may be missing then, and no witness vouches for them.
+    if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.elencata && m_esito.perdute < 0 && !m_smentita &&
+        m_esito.tabellaMesseDaParte.isEmpty())
+        m_esito.perdute = 0;
     if (!m_esito.tabellaMesseDaParte.isEmpty()) {
         m_esito.messeDaParte = Intero(
             QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),

@@ -217,6 +217,7 @@ int Tavola::Adatta(const QByteArray& b) {
 
 bool Tavola::Riconosce(const Byte* p, Celle& celle) {
     celle.clear();
+    m_spostabili.clear();
     if (!ConTestimoni() || p[0] != 0x0D) return false;
     const int testata = 8;
     const int n = int(Be(p + 3, 2));
@@ -228,7 +229,13 @@ bool Tavola::Riconosce(const Byte* p, Celle& celle) {
         QByteArray record;
         if (inizio < testata + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false))
             return false;
-        if (Tenuta(rowid)) return false;
+        // A row id held already by a row of a leaf that may not be the tree's own (one
+        // written in its place): the row of this leaf, which the indexes name with the
+        // rest of it, takes its place.
+        if (Tenuta(rowid)) {
+            if (!DaFogliaSospetta(rowid)) return false;
+            m_spostabili.push_back(rowid);
+        }
         if (!Valori(record, valori) || !Adatti(valori) || !Forma(valori).isEmpty()) return false;
         for (Indice& indice : m_indici)
             if (!indice.guasto && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) return false;
@@ -264,13 +271,19 @@ void Tavola::Giudica() {
     for (size_t k = 0; k < m_indici.size(); ++k) {
         Indice& indice = m_indici[k];
         if (!m_file.dubbi.contains(indice.radice)) continue;
-        sqlite3_stmt* st =
-            Prepara(QStringLiteral("SELECT 1 FROM temp.%1 WHERE maschera & ? != 0 LIMIT 1").arg(Citato(Dubbie())));
+        // Only a row of a leaf that is its tree's own speaks against the index: a leaf
+        // written in the table's place (another table's, with rows of another shape or the
+        // bytes of another table's leaf) says nothing of it.
+        sqlite3_stmt* st = Prepara(
+            QStringLiteral("SELECT DISTINCT foglia FROM temp.%1 WHERE maschera & ? != 0").arg(Citato(Dubbie())));
         sqlite3_bind_int64(st, 1, qint64(quint64(1) << k));
-        const bool ignote = sqlite3_step(st) == SQLITE_ROW;
+        bool ignote = false;
+        while (!ignote && sqlite3_step(st) == SQLITE_ROW)
+            if (!m_file.sospette.contains(sqlite3_column_int64(st, 0))) ignote = true;
         sqlite3_finalize(st);
         if (ignote) {
             indice.guasto = true;
+            m_smentita = true;
             m_esito.indiciRicostruiti << indice.nome;
         }
     }

@@ -1,0 +1,372 @@
+// The recovery of a company file of the program's own definitions, with its standard
+// rows and every index, held to the undamaged original: a table's root written over by
+// another table's leaf, two roots swapped, a root swapped with a leaf of the schema, a
+// leaf of a table written over by its twin's, index pages swapped, and damages drawn at
+// random (a page zeroed, written over by another page of the file, two pages swapped, an
+// older copy of a page, bytes of a cell changed, the file cut, two at once). Whatever
+// the damage, no row the original's table did not hold is kept as that table's, a table
+// none of whose pages was touched comes back whole, every row missing is counted lost or
+// set aside or its count said unknown, and the recovery never calls itself complete, nor
+// says "nessuna perduta", with a row missing.
+#include "DbTest.h"
+#include "FileDiProva.h"
+#include "clsMurvex.h"
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+#include "modMurvex.h"
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+using namespace ravo;
+
+namespace recupero_azienda {
+
+constexpr qint64 kPagina = 4096;
+
+QStringList Colonna(db::Connection& cn, const QString& sql) {
+    db::ResultSet rs;
+    cn.Query(sql, {}, rs);
+    QStringList v;
+    for (size_t r = 0; r < rs.rows; ++r) v << rs.at(r, 0).toString();
+    return v;
+}
+
+struct Pagina {
+    QString albero, tipo, percorso;
+    qint64 celle = 0;
+};
+
+struct Originale {
+    QString file;
+    QByteArray byte, vecchio; // the file, and as it was before its causals were named anew
+    std::map<qint64, Pagina> pagine;
+    QStringList tabelle;                 // with rows ids (the recovery's page walk)
+    QHash<QString, QString> riga;        // each table's statement of its rows, every value quoted
+    QHash<QString, QSet<QString>> righe; // each table's rows
+    QHash<QString, qint64> radice;       // the root page of each tree
+    QHash<QString, QString> tabellaDi;   // the table of each tree
+};
+
+// The test prototype (the program's definitions, its standard rows), vacuumed into a
+// file of its own, once.
+const Originale& Fixture() {
+    static QTemporaryDir dir;
+    static const Originale o = [] {
+        Originale o;
+        o.file = dir.filePath(QStringLiteral("ORIGINALE.MDB"));
+        {
+            const db::ConnectionPtr prototipo = db::Connection::OpenFileWithoutLog(test::PrototipoDiProva());
+            prototipo->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(o.file)});
+            prototipo->Close();
+        }
+        db::ConnectionPtr cn = db::Connection::OpenFile(o.file, QString());
+        // The company's own causals named otherwise than the simplified books' twins (the
+        // same codes under the same row ids).
+        cn->Close();
+        o.vecchio = test::contenuto(o.file);
+        cn = db::Connection::OpenFile(o.file, QString());
+        cn->Execute(QStringLiteral("UPDATE [Causali Contabili] SET [DescrizioneCausale] = 'Normale ' || [CodiceCausale]"));
+        db::ResultSet rs;
+        cn->Query(QStringLiteral("SELECT name, tbl_name, rootpage, type, sql FROM sqlite_master WHERE rootpage > 0"), {}, rs);
+        for (size_t r = 0; r < rs.rows; ++r) {
+            o.radice[rs.at(r, 0).toString()] = rs.at(r, 2).toLong();
+            o.tabellaDi[rs.at(r, 0).toString()] = rs.at(r, 1).toString();
+            if (rs.at(r, 3).toString() == QLatin1String("table") && !rs.at(r, 0).toString().startsWith(QLatin1String("sqlite_")) &&
+                !rs.at(r, 4).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive))
+                o.tabelle << rs.at(r, 0).toString();
+        }
+        for (const QString& t : std::as_const(o.tabelle)) {
+            QStringList valori{QStringLiteral("quote(rowid)")};
+            for (const QString& c : Colonna(*cn, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t)))
+                valori << QStringLiteral("quote([%1])").arg(c);
+            o.riga[t] = QStringLiteral("SELECT %1 FROM [%2]").arg(valori.join(QStringLiteral(" || '|' || ")), t);
+            const QStringList righe = Colonna(*cn, o.riga[t]);
+            o.righe[t] = QSet<QString>(righe.begin(), righe.end());
+        }
+        cn->Query(QStringLiteral("SELECT pageno, name, pagetype, path, ncell FROM dbstat"), {}, rs);
+        for (size_t r = 0; r < rs.rows; ++r)
+            o.pagine[rs.at(r, 0).toLong()] =
+                Pagina{rs.at(r, 1).toString(), rs.at(r, 2).toString(), rs.at(r, 3).toString(), rs.at(r, 4).toLong()};
+        cn->Close();
+        o.byte = test::contenuto(o.file);
+        return o;
+    }();
+    return o;
+}
+
+QByteArray Byte(qint64 n) { return Fixture().byte.mid((n - 1) * kPagina, kPagina); }
+
+// The pages of a tree of a kind, in the order of the tree.
+std::vector<qint64> PagineDi(const QString& albero, const char* tipo) {
+    std::vector<std::pair<QString, qint64>> v;
+    for (const auto& [n, p] : Fixture().pagine)
+        if (p.albero == albero && p.tipo == QLatin1String(tipo)) v.emplace_back(p.percorso, n);
+    std::sort(v.begin(), v.end());
+    std::vector<qint64> n;
+    for (const auto& [percorso, pagina] : v) n.push_back(pagina);
+    return n;
+}
+
+QByteArray Sostituita(QByteArray b, qint64 n, const QByteArray& pagina) {
+    b.replace((n - 1) * kPagina, kPagina, pagina);
+    return b;
+}
+QByteArray Scambiate(QByteArray b, qint64 n, qint64 m) {
+    const QByteArray pn = b.mid((n - 1) * kPagina, kPagina), pm = b.mid((m - 1) * kPagina, kPagina);
+    b.replace((n - 1) * kPagina, kPagina, pm);
+    b.replace((m - 1) * kPagina, kPagina, pn);
+    return b;
+}
+
+// What the recovery of a damaged file did, held to the original: the failures it
+// adds, and whether it recovered at all.
+struct Esito {
+    bool riparato = false, visto = false, completo = false;
+    QString descrizione;
+};
+
+// The file `guasto` written as a company and repaired as the maintenance does; every
+// result held to the original. `toccate`: the pages the damage changed (a cut: every
+// page from it on).
+// `alterate`: pages whose bytes were changed in place: a row of them may come back with a
+// value changed that no index covers (what no recovery can tell from data), counted
+// neither as another's row nor as missing.
+Esito RiparaEConfronta(const QString& f, const QByteArray& guasto, const std::vector<qint64>& toccate,
+                       const std::vector<qint64>& alterate = {}) {
+    const Originale& o = Fixture();
+    Esito e;
+    murvex::RimuoviArchivioEAccessori(f);
+    const QString base = murvex::TogliEstensione(f);
+    for (const QString& b : QDir(QFileInfo(f).absolutePath()).entryList({QStringLiteral("*.BAK")}))
+        QFile::remove(QFileInfo(f).absolutePath() + QLatin1Char('/') + b);
+    {
+        QFile file(f);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(guasto), guasto.size());
+    }
+    // The trees the damage touched, and whether the schema was one.
+    QSet<QString> toccati;
+    bool schema = false;
+    for (qint64 t : toccate) {
+        const auto p = o.pagine.find(t);
+        if (p == o.pagine.end()) continue;
+        if (p->second.albero.startsWith(QLatin1String("sqlite_schema")) || p->second.albero == QLatin1String("sqlite_master"))
+            schema = true;
+        toccati << o.tabellaDi.value(p->second.albero, p->second.albero);
+    }
+    QSet<QString> conValoriAlterati;
+    for (qint64 t : alterate)
+        if (const auto p = o.pagine.find(t); p != o.pagine.end()) conValoriAlterati << p->second.albero;
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    e.riparato = murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file);
+    if (!e.riparato) {
+        EXPECT_TRUE(schema || toccate.size() > 1 || toccate.front() == 1)
+            << "refused, the schema whole: " << trovato.join(u';').toStdString();
+        return e;
+    }
+    if (recuperate.empty()) return e;
+    e.visto = true;
+    e.completo = murvex::RecuperoCompleto(recuperate);
+    e.descrizione = murvex::DescrizioneRecupero(recuperate);
+    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+    for (const QString& t : o.tabelle) {
+        SCOPED_TRACE(t.toStdString());
+        const db::TabellaRecuperata* r = nullptr;
+        for (const db::TabellaRecuperata& x : recuperate)
+            if (x.nome == t) r = &x;
+        QStringList lette;
+        try {
+            lette = Colonna(*cn, o.riga[t]);
+        } catch (const RuntimeError& err) {
+            ADD_FAILURE() << "the recovered table does not read: " << err.Description().toStdString();
+            continue;
+        }
+        qint64 estranee = 0, alterate = 0;
+        QString prima;
+        QSet<QString> ids;
+        if (conValoriAlterati.contains(t))
+            for (const QString& riga : o.righe[t]) ids << riga.section(QLatin1Char('|'), 0, 0);
+        for (const QString& riga : std::as_const(lette)) {
+            if (o.righe[t].contains(riga)) continue;
+            if (ids.contains(riga.section(QLatin1Char('|'), 0, 0))) ++alterate;
+            else if (++estranee == 1) prima = riga;
+        }
+        EXPECT_EQ(estranee, 0) << "rows the table did not hold, as " << prima.toStdString() << ": "
+                               << e.descrizione.toStdString();
+        const qint64 mancanti = o.righe[t].size() - (qint64(lette.size()) - estranee);
+        if (!toccati.contains(t) && !schema) {
+            EXPECT_EQ(mancanti, 0) << "untouched, and not whole: " << e.descrizione.toStdString();
+        }
+        if (mancanti == 0) continue;
+        if (!r) {
+            ADD_FAILURE() << "rows missing from a table not named";
+            continue;
+        }
+        EXPECT_TRUE(!r->elencata || r->perdute < 0 || r->perdute + r->messeDaParte >= mancanti)
+            << mancanti << " missing: " << e.descrizione.toStdString();
+        EXPECT_FALSE(e.completo) << mancanti << " missing: " << e.descrizione.toStdString();
+        const qsizetype dove = e.descrizione.indexOf(QLatin1Char('[') + t + QStringLiteral("]: "));
+        EXPECT_GE(dove, 0) << e.descrizione.toStdString();
+        if (dove >= 0) {
+            const QString riga = e.descrizione.mid(dove, e.descrizione.indexOf(QLatin1Char('\r'), dove) - dove);
+            EXPECT_FALSE(riga.contains(QStringLiteral("nessuna perduta"))) << mancanti << " missing: " << riga.toStdString();
+        }
+    }
+    cn->Close();
+    return e;
+}
+
+class RecuperoAzienda : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString File() const { return dir.filePath(QStringLiteral("AZIENDA.MDB")); }
+};
+
+// The shapes a page written in the wrong place leaves among the tables of the program:
+// each held to the original.
+TEST_F(RecuperoAzienda, PagineAlPostoSbagliato) {
+    const Originale& o = Fixture();
+    const QString causali = QStringLiteral("Causali Contabili"), conti = QStringLiteral("Piano Dei Conti");
+    const QString contiS = QStringLiteral("Piano Dei Conti Mod Semplificati");
+    ASSERT_EQ(o.righe.value(causali).size(), 70);
+    ASSERT_GT(o.righe.value(conti).size(), 300);
+    const std::vector<qint64> foglieConti = PagineDi(conti, "leaf"), foglieCausali = PagineDi(causali, "leaf");
+    ASSERT_GE(foglieConti.size(), 2u);
+    ASSERT_FALSE(foglieCausali.empty());
+    // The schema's leaf that holds the definitions of the chart's twin's indexes.
+    qint64 fogliaSchema = 0;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(o.file, QString());
+        for (const auto& [n, p] : o.pagine)
+            if (p.albero.startsWith(QLatin1String("sqlite_")) && p.tipo == QLatin1String("leaf") && n != 1 && !fogliaSchema &&
+                Byte(n).contains(QStringLiteral("CREATE INDEX [%1_").arg(contiS).toUtf8()))
+                fogliaSchema = n;
+        cn->Close();
+    }
+    struct Caso {
+        const char* cosa;
+        QByteArray guasto;
+        std::vector<qint64> toccate;
+    };
+    const qint64 rc = o.radice.value(causali), rp = o.radice.value(conti), rps = o.radice.value(contiS);
+    std::vector<Caso> casi{
+        {"a leaf of the chart over the causals' root", Sostituita(o.byte, rc, Byte(foglieConti.front())), {rc}},
+        {"the causals' and the chart's roots swapped", Scambiate(o.byte, rc, rp), {rc, rp}},
+        {"a leaf of the chart over a leaf of the causals",
+         Sostituita(o.byte, foglieCausali.front(), Byte(foglieConti[1])), {foglieCausali.front()}},
+        {"a leaf of the chart's twin over the chart's root", Sostituita(o.byte, rp, Byte(PagineDi(contiS, "leaf").front())),
+         {rp}},
+    };
+    if (fogliaSchema)
+        casi.push_back({"the twin chart's root swapped with the schema leaf of its indexes",
+                        Scambiate(o.byte, rps, fogliaSchema), {rps, fogliaSchema}});
+    // An index's pages swapped with another index's.
+    const std::vector<qint64> indiceCausali = PagineDi(QStringLiteral("sqlite_autoindex_Causali Contabili_1"), "leaf");
+    const std::vector<qint64> indiceConti = PagineDi(conti + QStringLiteral("_Descrizione"), "leaf");
+    if (!indiceCausali.empty() && !indiceConti.empty())
+        casi.push_back({"an index leaf of the causals swapped with one of the chart's",
+                        Scambiate(o.byte, indiceCausali.front(), indiceConti.front()),
+                        {indiceCausali.front(), indiceConti.front()}});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const Esito e = RiparaEConfronta(File(), c.guasto, c.toccate);
+        EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+    }
+}
+
+// Damages drawn at random over the whole file, one or two at once: a page zeroed,
+// written over by another page of the file, two pages swapped, an older copy of a
+// page, bytes of a page changed at random, the file cut at or inside a page. Each case
+// is named by its seed and number, so a failure is run again alone
+// (RAVO_RECUPERO_SEME=<seed> RAVO_RECUPERO_CASI=<n>); by default a fixed seed and a
+// number of cases CI runs in a minute or so.
+TEST_F(RecuperoAzienda, DanniACaso) {
+    const Originale& o = Fixture();
+    const qint64 pagine = o.byte.size() / kPagina;
+    ASSERT_EQ(o.vecchio.size(), o.byte.size());
+    const quint32 seme = qEnvironmentVariableIsSet("RAVO_RECUPERO_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("RAVO_RECUPERO_SEME"))
+                             : 20270101u;
+    const int casi = qEnvironmentVariableIsSet("RAVO_RECUPERO_CASI") ? qEnvironmentVariableIntValue("RAVO_RECUPERO_CASI") : 90;
+    const int primo = qEnvironmentVariableIntValue("RAVO_RECUPERO_PRIMO");
+    int riparati = 0, rifiutati = 0;
+    for (int caso = primo; caso < primo + casi; ++caso) {
+        QRandomGenerator g(seme * 7919u + quint32(caso));
+        QByteArray b = o.byte;
+        std::vector<qint64> toccate, alterate;
+        QStringList cosa;
+        const int quanti = g.bounded(4) == 0 ? 2 : 1;
+        for (int d = 0; d < quanti; ++d) {
+            const qint64 n = 2 + g.bounded(int(pagine - 1));
+            const qint64 m = 2 + g.bounded(int(pagine - 1));
+            switch (g.bounded(d == quanti - 1 ? 7 : 5)) {
+            case 0:
+                b.replace((n - 1) * kPagina, kPagina, QByteArray(kPagina, '\0'));
+                cosa << QStringLiteral("page %1 zeroed").arg(n);
+                toccate.push_back(n);
+                break;
+            case 1:
+                b.replace((n - 1) * kPagina, kPagina, b.mid((m - 1) * kPagina, kPagina));
+                cosa << QStringLiteral("page %1 over page %2").arg(m).arg(n);
+                toccate.push_back(n);
+                break;
+            case 2:
+                b = Scambiate(b, n, m);
+                cosa << QStringLiteral("pages %1 and %2 swapped").arg(n).arg(m);
+                toccate.insert(toccate.end(), {n, m});
+                break;
+            case 3: {
+                // An older copy of a page the renaming changed (else of any page).
+                qint64 v = n;
+                for (int k = 0; k < 64 && o.vecchio.mid((v - 1) * kPagina, kPagina) == o.byte.mid((v - 1) * kPagina, kPagina); ++k)
+                    v = 2 + g.bounded(int(pagine - 1));
+                b.replace((v - 1) * kPagina, kPagina, o.vecchio.mid((v - 1) * kPagina, kPagina));
+                cosa << QStringLiteral("an older copy of page %1").arg(v);
+                toccate.push_back(v);
+                // Its rows' older values in a column no index covers: told only by the last
+                // good copy.
+                alterate.push_back(v);
+                break;
+            }
+            case 4: {
+                const int dove = g.bounded(int(kPagina - 16)), lunghi = 1 + g.bounded(16);
+                for (int k = 0; k < lunghi; ++k) b[(n - 1) * kPagina + dove + k] = char(g.bounded(256));
+                cosa << QStringLiteral("%1 bytes at %2 of page %3").arg(lunghi).arg(dove).arg(n);
+                toccate.push_back(n);
+                alterate.push_back(n);
+                break;
+            }
+            default: {
+                const qint64 dentro = g.bounded(2) ? 0 : 1 + g.bounded(int(kPagina - 1));
+                b.truncate((n - 1) * kPagina + dentro);
+                cosa << QStringLiteral("the file cut at %1 of page %2").arg(dentro).arg(n);
+                for (qint64 t = n; t <= pagine; ++t) toccate.push_back(t);
+                break;
+            }
+            }
+        }
+        if (b == o.byte) continue;
+        const std::string nome = "seed " + std::to_string(seme) + " case " + std::to_string(caso) + ": " +
+                                 cosa.join(QStringLiteral(", ")).toStdString();
+        SCOPED_TRACE(nome);
+        const Esito e = RiparaEConfronta(File(), b, toccate, alterate);
+        if (e.riparato) ++riparati;
+        else ++rifiutati;
+        if (HasFailure()) {
+            ADD_FAILURE() << "first failing case: " << nome;
+            break;
+        }
+    }
+    EXPECT_GT(riparati, rifiutati);
+}
+
+} // namespace recupero_azienda
