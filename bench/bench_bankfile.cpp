@@ -65,8 +65,8 @@ void Lista(const db::ConnectionPtr& cn, int bonifici) {
                                "('00100', '00010', 'Filiale Como', '', '11101')"));
     cn->Execute(QStringLiteral("UPDATE [Anagrafica Fornitori] SET [Codice Fiscale] = '01234567897', "
                                "[Partita Iva] = '01234567897', [Indirizzo] = 'Corso Italia 10', [Cap] = '20100', "
-                               "[Località] = 'Milano', [Provincia] = 'MI', [IBAN] = 'IT02', "
-                               "[BBAN] = 'L0300203280000400162854', [Codice Nazione] = 'ZI'"));
+                               "[Località] = 'Milano', [Provincia] = 'MI', [IBAN] = 'IT68', "
+                               "[BBAN] = 'D0300203280000400162854', [Codice Nazione] = 'ZI'"));
     cn->Execute(QStringLiteral("INSERT INTO [Distinte Bonifici] ([Numero Distinta], [Data Distinta], [Data Esecuzione], "
                                "[Codice Banca], [Codice Agenzia], [ImportoLimiteBO], [EffettiEmessi], [Contabilizzata]) "
                                "VALUES (1, '2024-03-15', '2024-03-20', '00001', '00001', -99999999, 0, 0)"));

@@ -258,15 +258,15 @@ TEST_P(ScadenzeDaTastiera, DistintaBonificiDalMenuAlFlussoSepa) {
     cn->Execute(
         QStringLiteral("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Codice Fiscale], "
                        "[SottocontoApparten], [IBAN], [BBAN], [Codice Nazione]) VALUES ('000300', 'Verdi', "
-                       "'09876543210', '1401001', 'IT02', 'L0300203280000400162854', 'IT')"));
+                       "'09876543210', '1401001', 'IT68', 'D0300203280000400162854', 'IT')"));
     cn->Execute(
         QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Tipo di Effetto], [Data Scadenza], "
                        "[Importo Scadenza], [Importo Pagato], [Codice Cliente], [Ragione Sociale], [Flag Unificata], "
                        "[Sospeso], [Cambio], [Numero Documento], [Serie], [Data Documento], [Codice Banca], "
                        "[Codice Agenzia], [Descrizione Banca], [Descrizione Agenzia], [Conto corrente], [IBAN], "
                        "[BBAN]) VALUES (11, 'FO', 'BO', '2026-05-10', -400, 0, '000300', 'Verdi', 0, 0, 1, 123, "
-                       "'A', '2026-03-05', '00100', '00010', 'Banca Nord', 'Filiale Como', '123456', 'IT02', "
-                       "'L0300203280000400162854')"));
+                       "'A', '2026-03-05', '00100', '00010', 'Banca Nord', 'Filiale Como', '123456', 'IT68', "
+                       "'D0300203280000400162854')"));
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     const QString file = cartella.filePath(QStringLiteral("distinta.xml"));
