@@ -1,9 +1,11 @@
 #include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
+#include "db/DbError.h"
 #include "db/TransactionId.h"
 #include "runtime/VbRuntime.h"
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <mutex>
 
@@ -11,11 +13,20 @@ namespace ravo::letture {
 
 namespace {
 
+// A read kept across the connection's transactions, checked where it is used again.
+struct Conservata {
+    QString sql;
+    std::vector<Variant> params;
+    Righe righe;
+};
+
 struct Tenute {
     std::weak_ptr<db::Connection> cn;
     quint64 transazione = 0;
     QHash<QByteArray, Righe> righe;
     QSet<QByteArray> annunciate; // kept on the connection, their rows still to come
+    int conservazioni = 0;       // Conservazione alive over the connection
+    QHash<QByteArray, Conservata> conservate;
 };
 
 std::mutex g_mutex;
@@ -44,7 +55,7 @@ Tenute& Di(const db::ConnectionPtr& cn, quint64 transazione) {
     g_tenute.erase(std::remove_if(g_tenute.begin(), g_tenute.end(), [](const Tenute& t) { return t.cn.expired(); }),
                    g_tenute.end());
     auto it = std::find_if(g_tenute.begin(), g_tenute.end(), [&](const Tenute& t) { return Stessa(t.cn, cn); });
-    if (it == g_tenute.end()) it = g_tenute.insert(g_tenute.end(), Tenute{cn, transazione, {}, {}});
+    if (it == g_tenute.end()) it = g_tenute.insert(g_tenute.end(), Tenute{cn, transazione, {}, {}, 0, {}});
     if (it->transazione != transazione) {
         it->transazione = transazione;
         it->righe.clear();
@@ -53,7 +64,79 @@ Tenute& Di(const db::ConnectionPtr& cn, quint64 transazione) {
     return *it;
 }
 
+// What a kept read can hold and the server compare exactly with a bound value.
+bool Confrontabile(const db::ResultSet& rs) {
+    if (rs.rows > 1 || rs.columns.empty()) return false;
+    for (size_t c = 0; rs.rows == 1 && c < rs.columns.size(); ++c) {
+        switch (rs.at(0, c).type()) {
+        case Variant::Type::Null:
+        case Variant::Type::Integer:
+        case Variant::Type::Long:
+        case Variant::Type::Currency:
+        case Variant::Type::String:
+        case Variant::Type::Boolean: break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// Takes the kept read for this transaction (under g_mutex, t the connection's) and
+// gives the server its check: the same read still gives the same row, or none.
+Righe UsaConservata(const db::ConnectionPtr& cn, Tenute& t, const QByteArray& chiave, const Conservata& c) {
+    t.righe.insert(chiave, c.righe);
+    const db::ResultSet& rs = *c.righe;
+    QStringList nomi, uguali;
+    // The values kept come first in the text, the read's own parameters after them.
+    std::vector<Variant> params;
+    for (size_t i = 0; i < rs.columns.size(); ++i) {
+        nomi << QStringLiteral("c%1").arg(i);
+        if (rs.rows == 1) {
+            uguali << QStringLiteral("k.c%1 IS NOT DISTINCT FROM ?").arg(i);
+            params.push_back(rs.at(0, i));
+        }
+    }
+    params.insert(params.end(), c.params.begin(), c.params.end());
+    const QString condizione =
+        rs.rows == 1 ? QStringLiteral("SELECT count(*) = 1 AND coalesce(bool_and(%1), false) FROM (%2) AS k(%3)")
+                           .arg(uguali.join(QStringLiteral(" AND ")), c.sql, nomi.join(QStringLiteral(", ")))
+                     : QStringLiteral("SELECT count(*) = 0 FROM (%1) AS k(%2)").arg(c.sql, nomi.join(QStringLiteral(", ")));
+    cn->AccodaVerifica(condizione, params, [debole = std::weak_ptr<db::Connection>(cn), chiave] {
+        if (const db::ConnectionPtr k = debole.lock()) {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            for (Tenute& e : g_tenute)
+                if (Stessa(e.cn, k)) e.conservate.remove(chiave);
+        }
+        throw db::DbError(db::dberr::DuplicateKey,
+                          QStringLiteral("Un dato letto per la registrazione è stato variato nel frattempo da un'altra "
+                                         "postazione."),
+                          kPrevisioneRifiutata);
+    });
+    return c.righe;
+}
+
+// Keeps the rows just read across the connection's transactions while a Conservazione
+// lives over it; under g_mutex.
+void Conserva(const db::ConnectionPtr& cn, Tenute& t, const QByteArray& chiave, const QString& sql,
+              const std::vector<Variant>& params, const Righe& righe) {
+    if (t.conservazioni > 0 && cn->kind() == db::Kind::PostgreSQL && Confrontabile(*righe))
+        t.conservate.insert(chiave, Conservata{sql, params, righe});
+}
+
 } // namespace
+
+Conservazione::Conservazione(db::ConnectionPtr cn) : m_cn(std::move(cn)) {
+    if (!m_cn) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++Di(m_cn, db::TransactionId(*m_cn)).conservazioni;
+}
+
+Conservazione::~Conservazione() {
+    if (!m_cn) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (Tenute& t : g_tenute)
+        if (Stessa(t.cn, m_cn) && --t.conservazioni == 0) t.conservate.clear();
+}
 
 Righe Leggi(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params) {
     const quint64 transazione = db::TransactionId(*cn);
@@ -68,18 +151,25 @@ Righe Leggi(const db::ConnectionPtr& cn, const QString& sql, const std::vector<V
         std::lock_guard<std::mutex> lock(g_mutex);
         Tenute& t = Di(cn, transazione);
         if (const auto it = t.righe.constFind(chiave); it != t.righe.constEnd()) return *it;
+        if (const auto it = t.conservate.constFind(chiave); it != t.conservate.constEnd())
+            return UsaConservata(cn, t, chiave, *it);
         annunciata = t.annunciate.contains(chiave);
     }
     if (annunciata) {
         cn->Sincronizza();
         std::lock_guard<std::mutex> lock(g_mutex);
         Tenute& t = Di(cn, transazione);
-        if (const auto it = t.righe.constFind(chiave); it != t.righe.constEnd()) return *it;
+        if (const auto it = t.righe.constFind(chiave); it != t.righe.constEnd()) {
+            Conserva(cn, t, chiave, sql, params, *it);
+            return *it;
+        }
     }
     auto rs = std::make_shared<db::ResultSet>();
     cn->Query(sql, params, *rs);
     std::lock_guard<std::mutex> lock(g_mutex);
-    Di(cn, transazione).righe.insert(chiave, rs);
+    Tenute& t = Di(cn, transazione);
+    t.righe.insert(chiave, rs);
+    Conserva(cn, t, chiave, sql, params, rs);
     return rs;
 }
 
@@ -92,17 +182,24 @@ void Precarica(const db::ConnectionPtr& cn, const QString& sql, const std::vecto
         std::lock_guard<std::mutex> lock(g_mutex);
         Tenute& t = Di(cn, transazione);
         if (t.righe.contains(chiave) || t.annunciate.contains(chiave)) return;
+        if (const auto it = t.conservate.constFind(chiave); it != t.conservate.constEnd()) {
+            UsaConservata(cn, t, chiave, *it);
+            return;
+        }
         t.annunciate.insert(chiave);
     }
     const std::weak_ptr<db::Connection> debole = cn;
-    cn->AccodaLettura(sql, params, [debole, transazione, chiave](const db::ResultSet& rs) {
+    cn->AccodaLettura(sql, params, [debole, transazione, chiave, sql, params](const db::ResultSet& rs) {
         const db::ConnectionPtr c = debole.lock();
         if (!c) return;
         std::lock_guard<std::mutex> lock(g_mutex);
         // Forgotten meanwhile (a write of those rows): not kept.
         for (Tenute& t : g_tenute)
-            if (Stessa(t.cn, c) && t.transazione == transazione && t.annunciate.remove(chiave))
-                t.righe.insert(chiave, std::make_shared<db::ResultSet>(rs));
+            if (Stessa(t.cn, c) && t.transazione == transazione && t.annunciate.remove(chiave)) {
+                const Righe righe = std::make_shared<db::ResultSet>(rs);
+                t.righe.insert(chiave, righe);
+                Conserva(c, t, chiave, sql, params, righe);
+            }
     });
 }
 
@@ -128,6 +225,7 @@ void Dimentica(const db::ConnectionPtr& cn) {
         if (Stessa(t.cn, cn)) {
             t.righe.clear();
             t.annunciate.clear();
+            t.conservate.clear();
         }
 }
 

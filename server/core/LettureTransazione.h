@@ -38,4 +38,28 @@ Variant Valore(const Righe& righe, const QString& colonna, const Variant& def, b
 // reads through here calls it, so the transaction reads them again.
 void Dimentica(const db::ConnectionPtr& cn);
 
+// The SQLSTATE of the DuplicateKey a transaction fails with when something it took as
+// foreseen no longer held (a number taken, a causal or a row kept changed meanwhile):
+// the caller's save started again reads it.
+inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
+
+// While one lives over a connection whose every transaction starts again after a
+// DuplicateKey (a posting that foresees its numbers), the server kind keeps a read of
+// at most one row of texts, whole numbers and exact amounts across the connection's
+// transactions: the next transaction takes its rows without a read, and the server
+// checks them with the writes built on them, in the same flight. Rows another
+// workstation changed meanwhile refuse the transaction (DuplicateKey with
+// kPrevisioneRifiutata) and are forgotten, so the save started again reads them. Nothing
+// on the file kind, whose reads cost no round trip.
+class Conservazione {
+public:
+    explicit Conservazione(db::ConnectionPtr cn);
+    ~Conservazione();
+    Conservazione(const Conservazione&) = delete;
+    Conservazione& operator=(const Conservazione&) = delete;
+
+private:
+    db::ConnectionPtr m_cn;
+};
+
 } // namespace ravo::letture

@@ -279,8 +279,14 @@ private:
                               const std::function<void()>& presa = {});
     // Flags a bill posted inside the entry's transaction while it is not posted and
     // nothing of it is paid, kept to go with the next statement; `prese` receives the
-    // rows it flagged when its answer comes.
-    void PrendiEffetto(qint32 numero, long& prese);
+    // rows it flagged when its answer comes. With `rifiutata`, on the server kind, the
+    // server itself refuses the transaction when the bill cannot be taken (DuplicateKey,
+    // *rifiutata set), so the entry needs no answer before its COMMIT.
+    void PrendiEffetto(qint32 numero, long& prese, bool* rifiutata = nullptr);
+    // On the server kind, the customer's account a bill's entry takes as its selection
+    // read it, checked by the server in the entry's flight: changed meanwhile, the entry
+    // is refused (DuplicateKey, rifiutata set) and made again with the account read.
+    void VerificaSottocontoCliente(const QString& codice, bool trovato, const Variant& sottoconto, bool& rifiutata);
     // Why the bill could not be taken (avvisi): it is gone, posted or paid meanwhile.
     void EffettoNonPreso(qint32 numero, AvvisiDifferiti& avvisi);
     // condizione: a further condition on the row (the update then claims it only

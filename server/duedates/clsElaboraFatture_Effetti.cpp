@@ -6,6 +6,7 @@
 // the bill or list is claimed inside it by a conditional update, so two workstations
 // running at once post each once.
 #include "core/modComuniRavo.h"
+#include "core/LettureTransazione.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
@@ -49,10 +50,20 @@ struct Effetto {
     qint32 documento = 0;
     Variant dataDocumento, dataScadenza;
     Currency importo;
+    // The customer's account as the bills' selection read it: on the server kind the
+    // entry takes it without a read and the server checks it with the writes.
+    bool clienteTrovato = false;
+    Variant sottocontoCliente;
 };
 
 // A bill's payment the server refused: its entry is undone, the warning told.
 struct PagamentoRifiutato {};
+
+// A list's bank, a row the posting never writes: on the server kind kept across the
+// entries (letture::Conservazione), so the lists of one bank wait for no read.
+const QString kSqlBanca = QStringLiteral(
+    "SELECT [Descrizione], [Sottoconto Banca sbf] FROM [Banche Azienda] WHERE [Codice Banca]=? AND [Codice Agenzia]=?");
+
 
 struct Distinta {
     qint32 numero = 0;
@@ -63,13 +74,45 @@ struct Distinta {
 
 } // namespace
 
-void clsElaboraFatture::PrendiEffetto(qint32 numero, long& prese) {
+void clsElaboraFatture::PrendiEffetto(qint32 numero, long& prese, bool* rifiutata) {
     // The bill is set paid in whole: it is taken only while nothing of it is paid
     // and it is not posted, and the row count says whether it was.
+    if (rifiutata && cn->kind() == db::Kind::PostgreSQL) {
+        // The entry goes in one flight with its writes: the server holds the bill's row
+        // while it can be taken, or refuses the whole entry, which is made again with
+        // the claim's count awaited (to say why it was not taken).
+        cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Scadenziario] WHERE [Numero Progressivo] = ? "
+                                          "AND coalesce([Contabilizzato], 0) = 0 "
+                                          "AND round(coalesce([Importo Pagato], 0), 4) = 0 FOR UPDATE)"),
+                           {Variant(numero)}, [rifiutata, numero] {
+                               *rifiutata = true;
+                               throw db::DbError(db::dberr::DuplicateKey,
+                                                 QStringLiteral("L'effetto n. %1 è stato variato nel frattempo da "
+                                                                "un'altra postazione.")
+                                                     .arg(numero),
+                                                 letture::kPrevisioneRifiutata);
+                           });
+    }
     cn->Accoda(QStringLiteral("UPDATE [Scadenziario] SET [Contabilizzato] = ? "
                               "WHERE [Numero Progressivo] = ? AND coalesce([Contabilizzato], 0) = 0 "
                               "AND round(coalesce([Importo Pagato], 0), 4) = 0"),
                {Variant(qint16(1)), Variant(numero)}, [&prese](long n) { prese = n; }, true);
+}
+
+void clsElaboraFatture::VerificaSottocontoCliente(const QString& codice, bool trovato, const Variant& sottoconto,
+                                                  bool& rifiutata) {
+    const QString condizione =
+        trovato ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Anagrafica Clienti] WHERE [Codice Cliente] = ? "
+                                 "AND [SottocontoApparten] IS NOT DISTINCT FROM ?)")
+                : QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Anagrafica Clienti] WHERE [Codice Cliente] = ?)");
+    std::vector<Variant> p{Variant(codice)};
+    if (trovato) p.push_back(sottoconto);
+    cn->AccodaVerifica(condizione, p, [&rifiutata, codice] {
+        rifiutata = true;
+        throw db::DbError(db::dberr::DuplicateKey,
+                          QStringLiteral("Il cliente '%1' è stato variato nel frattempo da un'altra postazione.").arg(codice),
+                          letture::kPrevisioneRifiutata);
+    });
 }
 
 void clsElaboraFatture::EffettoNonPreso(qint32 numero, AvvisiDifferiti& avvisi) {
@@ -116,6 +159,7 @@ void clsElaboraFatture::ElaboraEffetti(
 
     // Each entry below starts again after a DuplicateKey (NuovaRegistrazione).
     const NumeriPrevisti previsti(objPrimaNota);
+    const letture::Conservazione conservate(cn);
     EsercizioChiusoPostato chiuso(objPrimaNota);
 
     // One entry, flagged with its counters, or rolled back whole; the warnings
@@ -145,16 +189,19 @@ void clsElaboraFatture::ElaboraEffetti(
             std::vector<Effetto> effetti;
             {
                 db::Recordset rs;
-                rs.Open(QStringLiteral("SELECT [Numero Progressivo], [Codice Cliente], [Codice valuta], [Cambio], "
-                                       "[Numero Documento], [Serie], [Data Documento], [Data Scadenza], "
-                                       "[Importo Scadenza], [Codice Banca presentazione], [Codice Agenzia presentazione] "
-                                       "FROM [Scadenziario] WHERE [Data Documento] >= ? AND [Data Documento] <= ? "
-                                       "AND [Tipo] = 'CL' AND [Tipo di Effetto] = ? "
-                                       "AND coalesce([Contabilizzato], 0) = 0 AND coalesce([Sospeso], 0) = 0 "
-                                       "AND coalesce([Flag Unificata], 0) IN (0, 1)") +
-                            (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND [Distinta] <> 0") : QString()) +
-                            QStringLiteral(" ORDER BY [Data Documento], [Numero Documento], [Serie] NULLS FIRST, "
-                                           "[Numero Progressivo]"),
+                rs.Open(QStringLiteral("SELECT s.[Numero Progressivo], s.[Codice Cliente], s.[Codice valuta], s.[Cambio], "
+                                       "s.[Numero Documento], s.[Serie], s.[Data Documento], s.[Data Scadenza], "
+                                       "s.[Importo Scadenza], s.[Codice Banca presentazione], "
+                                       "s.[Codice Agenzia presentazione], c.[Codice Cliente], c.[SottocontoApparten] "
+                                       "FROM [Scadenziario] AS s LEFT JOIN [Anagrafica Clienti] AS c "
+                                       "ON c.[Codice Cliente] = s.[Codice Cliente] "
+                                       "WHERE s.[Data Documento] >= ? AND s.[Data Documento] <= ? "
+                                       "AND s.[Tipo] = 'CL' AND s.[Tipo di Effetto] = ? "
+                                       "AND coalesce(s.[Contabilizzato], 0) = 0 AND coalesce(s.[Sospeso], 0) = 0 "
+                                       "AND coalesce(s.[Flag Unificata], 0) IN (0, 1)") +
+                            (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND s.[Distinta] <> 0") : QString()) +
+                            QStringLiteral(" ORDER BY s.[Data Documento], s.[Numero Documento], s.[Serie] NULLS FIRST, "
+                                           "s.[Numero Progressivo]"),
                         cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                         {da, a, Variant(QString::fromLatin1(passo.tipo))});
                 for (; !rs.Eof(); rs.MoveNext()) {
@@ -171,6 +218,8 @@ void clsElaboraFatture::ElaboraEffetti(
                     e.importo = ConvertiInCurrency(rs.Fields(8).Value());
                     e.bancaPres = testo(rs.Fields(9).Value());
                     e.agenziaPres = testo(rs.Fields(10).Value());
+                    e.clienteTrovato = !rs.Fields(11).Value().isNull();
+                    e.sottocontoCliente = rs.Fields(12).Value();
                     effetti.push_back(std::move(e));
                 }
             }
@@ -195,14 +244,24 @@ void clsElaboraFatture::ElaboraEffetti(
                 // the number's read): a bill another workstation posted meanwhile, or one
                 // paid since it was selected, is left as it is.
                 long prese = -1;
+                // The server refused the claim of the entry's one flight: made again, the
+                // entry waits for the claim's count.
+                bool presaRifiutata = false;
+                bool presaVerificata = false;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
                     // The customer's account read with the claim, the lock and the
-                    // announced reads.
-                    QString cliente =
-                        testo(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(e.codice))).trimmed();
+                    // announced reads; in the entry's one flight, as the selection read
+                    // it, checked by the server with the writes.
+                    QString cliente;
+                    if (presaVerificata) {
+                        cliente = testo(e.sottocontoCliente).trimmed();
+                        VerificaSottocontoCliente(e.codice, e.clienteTrovato, e.sottocontoCliente, presaRifiutata);
+                    } else {
+                        cliente = testo(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(e.codice))).trimmed();
+                    }
                     if (cliente.isEmpty()) cliente = testo(avar_ClientiStandard).trimmed();
-                    if (prese < 0) cn->Sincronizza();
-                    if (prese != 1) {
+                    if (prese < 0 && !presaVerificata) cn->Sincronizza();
+                    if (!presaVerificata && prese != 1) {
                         EffettoNonPreso(e.numero, avvisi);
                         return false;
                     }
@@ -252,7 +311,8 @@ void clsElaboraFatture::ElaboraEffetti(
                     return true;
                 }, [&] {
                     prese = -1;
-                    PrendiEffetto(e.numero, prese);
+                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL;
+                    PrendiEffetto(e.numero, prese, presaVerificata ? &presaRifiutata : nullptr);
                     objPrimaNota.PrecaricaCausale(testo(CodiceCausale_EmissioneEffetti).trimmed());
                     modRavoServer::PrecaricaDecimaliValuta(Variant(e.valuta), cn);
                 });
@@ -285,16 +345,20 @@ void clsElaboraFatture::ElaboraEffetti(
                 // Claimed inside the entry, after the counters' lock (with the number's
                 // read): a list another workstation posted meanwhile is not posted again.
                 long presa = -1;
+                // As for a bill: the server refused the claim of the entry's one flight,
+                // made again the entry waits for the claim's count.
+                bool presaRifiutata = false;
+                bool presaVerificata = false;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
-                    // The bank's reads carry the claim, the lock and the announced reads.
-                    const QString descrizione =
-                        testo(objBancheAzienda.GetDescrizioneBanca(Variant(d.banca), Variant(d.agenzia)));
+                    // The bank's reads carry the claim, the lock and the announced reads
+                    // (a bank kept from an earlier entry is checked with them).
+                    const letture::Righe banca = letture::Leggi(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
+                    const QString descrizione = testo(letture::Valore(banca, 0, Variant(QString())));
                     QString conto = d.conto;
-                    if (conto.isEmpty())
-                        conto = testo(objBancheAzienda.GetSottocontoBancaSBF(Variant(d.banca), Variant(d.agenzia))).trimmed();
+                    if (conto.isEmpty()) conto = testo(letture::Valore(banca, 1, Variant(QString()))).trimmed();
                     if (conto.isEmpty()) conto = contoBanca;
-                    if (presa < 0) cn->Sincronizza();
-                    if (presa != 1) {
+                    if (presa < 0 && !presaVerificata) cn->Sincronizza();
+                    if (!presaVerificata && presa != 1) {
                         avvisi.Aggiungi(QStringLiteral("La distinta effetti n. %1 risulta già contabilizzata (da un'altra "
                                                        "postazione): non è stata contabilizzata di nuovo.")
                                             .arg(d.numero),
@@ -317,9 +381,22 @@ void clsElaboraFatture::ElaboraEffetti(
                     return true;
                 }, [&] {
                     presa = -1;
+                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL;
+                    if (presaVerificata)
+                        cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Distinte] WHERE [Numero Distinta] = ? "
+                                                          "AND coalesce([Contabilizzata], 0) = 0 FOR UPDATE)"),
+                                           {Variant(d.numero)}, [&presaRifiutata, n = d.numero] {
+                                               presaRifiutata = true;
+                                               throw db::DbError(db::dberr::DuplicateKey,
+                                                                 QStringLiteral("La distinta effetti n. %1 è stata variata "
+                                                                                "nel frattempo da un'altra postazione.")
+                                                                     .arg(n),
+                                                                 letture::kPrevisioneRifiutata);
+                                           });
                     cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
                                               "AND coalesce([Contabilizzata], 0) = 0"),
                                {Variant(qint16(1)), Variant(d.numero)}, [&presa](long n) { presa = n; }, true);
+                    letture::Precarica(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
                     objPrimaNota.PrecaricaCausale(testo(CodiceCausale_PresentazioneEffetti).trimmed());
                     modRavoServer::PrecaricaDecimaliValuta(Variant(QString()), cn);
                 });

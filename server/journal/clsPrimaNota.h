@@ -12,6 +12,7 @@
 // are collected in Avvisi and shown by MostraAvvisi after the commit or rollback.
 #pragma once
 #include "core/AvvisiDifferiti.h"
+#include "core/LettureTransazione.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Currency.h"
@@ -112,7 +113,7 @@ public:
     bool NumeroPrevisto = false;
     // The SQLSTATE of that DuplicateKey when something foreseen no longer held (a number
     // taken, a causal changed meanwhile): the save started again reads it.
-    static inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
+    static inline const QString& kPrevisioneRifiutata = letture::kPrevisioneRifiutata;
     // After a save rolled back: the next one reads the number instead of foreseeing it.
     void RileggiNumero();
     // After a save rolled back whose number was not taken: the next one foresees it again.

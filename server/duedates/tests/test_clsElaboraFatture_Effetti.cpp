@@ -18,6 +18,12 @@
 #include "registry/clsClientiFornitori.h"
 #include "setup/clsBancheAzienda.h"
 #include "BarraTesti.h"
+#include "GuastiDelCommit.h"
+#include "Staffetta.h"
+#include "db/DbError.h"
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -411,13 +417,14 @@ TEST_P(Effetti, PagamentoDiUnAltraPostazioneDopoLaContabilizzazione) {
     EXPECT_EQ(stato(1), QStringLiteral("105/posted"));
 }
 
-// On the server kind a bill costs two round trips once the run has numbered an entry:
-// the claim, the counters' lock and the causal's and currency's reads with the
-// customer's account; then the lines, balances, counters and the payment with its
-// check, the foreseen number's check and the COMMIT. An effect list the same, its
-// bank's description read with its claim. Held as the difference between a run of
-// three new bills and lists and one of one, the run's own reads alike in both.
-TEST_P(Effetti, DueGiriPerEffetto) {
+// On the server kind a bill costs one round trip once the run has numbered an entry:
+// the counters' lock, the claim with the server's check that the bill can be taken, the
+// causal's and currency's checks, the customer's account as the selection read it with
+// its check, the lines, balances, counters, the payment, the foreseen number's check
+// and the COMMIT, in one flight. An effect list the same, its bank kept from the run's
+// first list. Held as the difference between a run of three new bills and lists and
+// one of one, the run's own reads alike in both.
+TEST_P(Effetti, UnGiroPerEffetto) {
     elabora(false, false);   // the fixture's bills and lists
     const auto nuovi = [&](int da, int a) {
         for (int n = da; n <= a; ++n)
@@ -449,7 +456,7 @@ TEST_P(Effetti, DueGiriPerEffetto) {
               4);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni + 8);
     if (cn->kind() == db::Kind::PostgreSQL) {
-        EXPECT_EQ(tre - una, 2u * (2u + 2u));
+        EXPECT_EQ(tre - una, 2u + 2u);
     }
 }
 
@@ -466,3 +473,150 @@ TEST_P(Effetti, EsercizioChiuso) {
 RAVO_BOTH_KINDS(Effetti);
 
 } // namespace
+
+// What an entry takes without a read on the server kind (the customer's account as the
+// selection read it, a list's bank kept from the run's earlier list) changed by another
+// workstation between two entries of the run: the entry after the change is refused by
+// the server, made again on what is stored now, and posted once; the entries before
+// keep what they were posted with. The file kind reads both inside each entry.
+TEST_P(Effetti, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
+    cn->Execute("INSERT INTO [Distinte] ([Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], "
+                "[ImportoDistinta], [SottocontoBanca], [EffettiEmessi], [Contabilizzata]) "
+                "VALUES (6, '2024-03-25', 'B1', 'A1', 20, '  ', 1, 0)");
+    barra.azione = [&](const QString& t) {
+        if (t.endsWith(QStringLiteral(" 10 con scadenza 15/04/2024")) &&
+            cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0101002' WHERE [Codice Cliente] = '000123'") == 0)
+            cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) "
+                        "VALUES ('000123', 'Cliente', '0101002')");
+        if (t == QStringLiteral("Elaborazione Distinta Effetti n. 2"))
+            cn->Execute("UPDATE [Banche Azienda] SET [Descrizione] = 'Banca Nuova', [Sottoconto Banca sbf] = '0101002' "
+                        "WHERE [Codice Banca] = 'B1' AND [Codice Agenzia] = 'A1'");
+    };
+    elabora(false, false);
+    barra.azione = nullptr;
+    const auto conto = [&](int effetto) {
+        return T(Leggi("SELECT [ContoPrimaNota] FROM [Prima Nota] WHERE [KeyScadenze] = ? AND [DareAvere] = 'A'",
+                       {Variant(effetto)}));
+    };
+    EXPECT_EQ(conto(1), QStringLiteral("0105003"));
+    for (int n : {10, 2, 8, 11}) EXPECT_EQ(conto(n), QStringLiteral("0101002")) << n;
+    for (int n : {1, 10, 2, 8, 11}) {
+        EXPECT_EQ(stato(n), QStringLiteral("posted").prepend(Importo(Leggi(
+                                "SELECT [Importo Scadenza] FROM [Scadenziario] WHERE [Numero Progressivo] = ?", {Variant(n)})) + "/"))
+            << n;
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?", {Variant(n)}), 1) << n;
+    }
+    // The lists of the bank: the one before the change on its old account and name, the
+    // one after on the new.
+    const auto lista = [&](const char* importo) {
+        return T(Leggi("SELECT [ContoPrimaNota] FROM [Prima Nota] WHERE [DareAvere] = 'D' AND [CodiceCausale] = 'AP' "
+                       "AND [ImportoMovimento] = ?",
+                       {Variant(Currency::fromDecimalText(QString::fromLatin1(importo)))})) +
+               "|" +
+               T(Leggi("SELECT [DescrizioneSupplem] FROM [Prima Nota] WHERE [DareAvere] = 'D' AND [CodiceCausale] = 'AP' "
+                       "AND [ImportoMovimento] = ?",
+                       {Variant(Currency::fromDecimalText(QString::fromLatin1(importo)))}));
+    };
+    EXPECT_EQ(lista("20"), QStringLiteral("0106001|Banca Uno"));
+    EXPECT_EQ(lista("50"), QStringLiteral("0101002|Banca Nuova"));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Distinte] WHERE [Numero Distinta] IN (1, 2, 6) AND [Contabilizzata] <> 0"), 3);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 8);
+}
+
+// A bill's entry in one flight under each fault of its COMMIT (the table of the data
+// layer's tests), met at the run's second entry: an answer held is the entry saved and
+// the run goes on; a COMMIT held or a backend ended before it arrived stops the run with
+// its cause, nothing of that entry stored; run again, every bill and list is posted
+// once, with one payment each.
+TEST_P(Effetti, UnGiroPerEffettoSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
+        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("UPDATE [Scadenziario] SET [Importo Pagato] = 0, [Contabilizzato] = 0 WHERE [Numero Progressivo] <> 3");
+        cn->Execute("UPDATE [Distinte] SET [Contabilizzata] = 0, [NumeroRegistrazione] = NULL WHERE [Numero Distinta] <> 4");
+        Azzera();
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        const db::ConnectionPtr via = db::Connection::OpenServer(p);
+        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto finito = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 &&
+                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        clsElaboraFatture ef2;
+        clsPrimaNota pn2;
+        clsCausaliContabili causali2;
+        clsClientiFornitori clienti2;
+        clsBancheAzienda banche2;
+        clsDistinteEffetti distinte2;
+        clsSaldaconto saldaconto2;
+        clsScadenze scadenze2;
+        ef2.cn = pn2.cn = causali2.cn = clienti2.cn = banche2.cn = distinte2.cn = saldaconto2.cn = scadenze2.cn = via;
+        BarraTesti barra2;
+        barra2.azione = [&](const QString& t) {
+            if (!t.endsWith(QStringLiteral(" 10 con scadenza 15/04/2024"))) return;
+            staffetta.Al("COMMIT", c.azione, [&] {
+                if (c.guasto != GuastoCommit::Termina) return;
+                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
+                finito();
+            });
+            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
+            ui.duranteAttesa = [&] {
+                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
+            };
+        };
+        ui.messages.clear();
+        bool fermata = false;
+        try {
+            ElaboraEffetti(ef2, pn2, causali2, clienti2, banche2, distinte2, saldaconto2, scadenze2, &barra2, false, false,
+                           "PC1");
+        } catch (const db::DbError& e) {
+            fermata = true;
+            EXPECT_NE(c.atteso, db::EsitoSalvataggio::Salvato) << e.Description().toStdString();
+            EXPECT_EQ(e.Causa(), c.causa) << e.Description().toStdString();
+        }
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        barra2.azione = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        staffetta.Rilascia();
+        finito();
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_FALSE(fermata);
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 7 registrazioni di prima nota."));
+            EXPECT_EQ(stato(10), QStringLiteral("50/posted"));
+        } else {
+            EXPECT_TRUE(fermata);
+            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+            EXPECT_EQ(stato(10), QStringLiteral("0/open"));
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = 10"), 0);
+            // Run again: what the first run left is posted now.
+            ElaboraEffetti(ef2, pn2, causali2, clienti2, banche2, distinte2, saldaconto2, scadenze2, nullptr, false, false,
+                           "PC1");
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 6 registrazioni di prima nota."));
+        }
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 7);
+        for (int n : {1, 10, 2, 8, 11}) {
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [KeyScadenze] = ?", {Variant(n)}), 1) << n;
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?", {Variant(n)}), 1)
+                << n;
+        }
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Distinte] WHERE [Numero Distinta] IN (1, 2) AND [Contabilizzata] <> 0 "
+                        "AND [NumeroRegistrazione] IS NOT NULL"),
+                  2);
+    }
+}
