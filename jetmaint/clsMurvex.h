@@ -176,8 +176,15 @@ namespace murvex {
 // (NumeroRegistrazione: 00012, 00013)"), then one for the tables read whole.
 QString DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle);
 // Whether a recovery kept every row in its own table: none lost (nor of an unknown
-// count), none set aside.
+// count), none set aside, and no table with far fewer rows than the last good copy.
 bool RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle);
+// Each recovered table held to the last good copy kept before the recovery (`copia`,
+// read as a copy is, nothing written beside it): its count of rows and the copy's date
+// noted in it, so a table with far fewer rows than the copy is said with both counts
+// and the recovery is not complete. Nothing when there is no copy or it cannot be read.
+void ConfrontaConLaCopia(const QString& copia, const QString& password, std::vector<db::TabellaRecuperata>& tabelle);
+// Whether a recovered table holds far fewer rows than the last good copy: under half.
+bool MoltoMenoDellaCopia(const db::TabellaRecuperata& t);
 // The last good safety copy (<name>.BAK beside the company file), kept before a
 // recovery under a name of its own, <name>-PRIMA-DEL-RECUPERO.BAK (then -2, -3 ...),
 // which no maintenance replaces until the user removes it: whether the last good copy

@@ -5,9 +5,11 @@
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
+#include "db/sqlite/SchemaIndici.h"
 #include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
 #include "runtime/VbRuntime.h"
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -54,13 +56,19 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
                                      QStringLiteral(" fra le sue pagine, perdute forse altre (quante non si può dire)"));
             continue;
         }
-        // Whole only when every page read and no index of it disagrees with its rows.
-        if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0 && t.indiciRicostruiti.isEmpty()) {
+        // Whole only when every page read, no index of it disagrees with its rows and the
+        // last good copy holds not far more.
+        const bool pocheRighe = MoltoMenoDellaCopia(t);
+        if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0 && t.indiciRicostruiti.isEmpty() &&
+            !pocheRighe) {
             ++intere;
             continue;
         }
         QString riga = QStringLiteral("[") + t.nome + QStringLiteral("]: ") + Numero(t.recuperate) +
                        (t.recuperate == 1 ? QStringLiteral(" riga recuperata") : QStringLiteral(" righe recuperate"));
+        if (pocheRighe)
+            riga += QStringLiteral(", l'ultima copia di sicurezza del ") + t.dataCopia + QStringLiteral(" ne ha ") +
+                    Numero(t.righeCopia);
         if (t.messeDaParte > 0) {
             // Kept in the recovered company, with why each row is there.
             riga += QStringLiteral(", ") + Numero(t.messeDaParte) +
@@ -78,6 +86,8 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
             riga += QStringLiteral(", perdute le righe di ") + Numero(t.pagineIllegibili) +
                     (t.pagineIllegibili == 1 ? QStringLiteral(" pagina illeggibile") : QStringLiteral(" pagine illeggibili")) +
                     QStringLiteral(" (quante non si può dire: nessun indice della tabella si legge)");
+        } else if (pocheRighe) {
+            riga += QStringLiteral(", perdute forse altre (quante non si può dire)");
         } else {
             riga += QStringLiteral(", nessuna perduta");
         }
@@ -103,8 +113,30 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
 
 bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle) {
     for (const db::TabellaRecuperata& t : tabelle)
-        if (!t.elencata || t.perdute != 0 || t.messeDaParte > 0) return false;
+        if (!t.elencata || t.perdute != 0 || t.messeDaParte > 0 || MoltoMenoDellaCopia(t)) return false;
     return true;
+}
+
+bool murvex::MoltoMenoDellaCopia(const db::TabellaRecuperata& t) {
+    return t.righeCopia > 0 && t.recuperate * 2 < t.righeCopia;
+}
+
+void murvex::ConfrontaConLaCopia(const QString& copia, const QString& password,
+                                 std::vector<db::TabellaRecuperata>& tabelle) {
+    if (copia.trimmed().isEmpty() || !QFileInfo(copia).isFile()) return;
+    const QString data = QFileInfo(copia).lastModified().toString(QStringLiteral("dd/MM/yyyy"));
+    try {
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(copia.trimmed(), password);
+        for (db::TabellaRecuperata& t : tabelle) {
+            if (murvex::NomeMemorizzato(*cn, "table", t.nome).isEmpty()) continue;
+            t.righeCopia = cn->Scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(db::NomeCitato(t.nome)))
+                               .toLong();
+            t.dataCopia = data;
+        }
+        cn->Close();
+    } catch (const RuntimeError&) {
+        // A copy that cannot be read says nothing.
+    }
 }
 
 QString murvex::NomeLibero(const QString& base) {

@@ -243,6 +243,8 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
                vbExclamation, windowTitle());
         return false;
     }
+    // Held to the last good copy too: a table with far fewer rows than it held is said.
+    murvex::ConfrontaConLaCopia(conservata.isEmpty() ? bak : conservata, mrc::PasswordDatabase, recuperate);
     const bool intero = murvex::RecuperoCompleto(recuperate);
     // A last good copy that could not be kept under a name of its own is not replaced
     // either: it would rest on the recovery's own count.

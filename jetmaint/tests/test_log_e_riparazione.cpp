@@ -300,4 +300,46 @@ TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
     }
 }
 
+// A recovery held to the last good copy kept before it: a table with far fewer rows than
+// the copy held (under half) is said with both counts and the copy's date, never "nessuna
+// perduta", and the recovery is not complete; a table near the copy's count is not.
+TEST_F(LogERiparazione, TabellaConMoltoMenoRigheDellUltimaCopia) {
+    for (const int nellaCopia : {70, 7}) {
+        SCOPED_TRACE(nellaCopia);
+        const QString f = dir.filePath(QStringLiteral("POCHE.MDB"));
+        const QString bak = dir.filePath(QStringLiteral("POCHE.BAK"));
+        for (const QString& n : Accanto(QStringLiteral("POCHE"))) murvex::RimuoviArchivioEAccessori(dir.filePath(n));
+        ASSERT_EQ(Archivio("POCHE.MDB", nellaCopia), f);
+        ASSERT_TRUE(murvex::CopiaArchivio(f, QString(), bak, true));
+        qint64 radice = 0;
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            cn->Execute(QStringLiteral("DELETE FROM righe WHERE id > 4"));
+            radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe_testo'")).toLong();
+            cn->Close();
+        }
+        ScriviConPaginaAzzerata(f, test::contenuto(f), radice);
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate)) << trovato.join(u'\n').toStdString();
+        ASSERT_EQ(recuperate.size(), 1u);
+        EXPECT_EQ(recuperate[0].recuperate, 4);
+        EXPECT_TRUE(murvex::RecuperoCompleto(recuperate)) << "the file alone vouches for its rows";
+        murvex::ConfrontaConLaCopia(bak, QString(), recuperate);
+        EXPECT_EQ(recuperate[0].righeCopia, nellaCopia);
+        const QString data = QFileInfo(bak).lastModified().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+        if (nellaCopia == 70) {
+            EXPECT_EQ(descrizione, QStringLiteral("[righe]: 4 righe recuperate, l'ultima copia di sicurezza del ") + data +
+                                       QStringLiteral(" ne ha 70, perdute forse altre (quante non si può dire); "
+                                                      "ricostruito l'indice righe_testo, illeggibile o discorde dalla tabella"));
+            EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
+        } else {
+            EXPECT_FALSE(descrizione.contains(QStringLiteral("ultima copia"))) << descrizione.toStdString();
+            EXPECT_TRUE(murvex::RecuperoCompleto(recuperate));
+        }
+    }
+}
+
 } // namespace log_e_riparazione

@@ -939,6 +939,61 @@ TEST_F(Manutenzione, CopiaNonRinnovataQuandoMancanoRighe) {
     }
 }
 
+// Rows gone from the company since the last good copy, then a damage the recovery
+// mends whole by the file alone (an index's root zeroed): the window holds the result to
+// the copy kept before the recovery, says the table with both counts and the copy's date,
+// and renews no copy from it.
+TEST_F(Manutenzione, RecuperoConfrontatoConLUltimaCopia) {
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    usa(home.filePath(QStringLiteral("ARCHIVI")));
+    for (const QString& f : QDir(home.filePath(QStringLiteral("ARCHIVI"))).entryList({QStringLiteral("*.BAK")}))
+        QFile::remove(home.filePath(QStringLiteral("ARCHIVI/") + f));
+    cn()->BeginTrans();
+    for (int i = 0; i < 318; ++i)
+        cn()->Execute(QStringLiteral("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {Variant(QStringLiteral("%1").arg(i / 50 + 1, 2, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("%1").arg(i / 10 % 5 + 1, 2, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("%1").arg(i % 10 + 1, 3, 10, QLatin1Char('0'))),
+                       Variant(QStringLiteral("Conto %1").arg(i))});
+    cn()->CommitTrans();
+    const long nellaCopia = vb::CLng(cn()->Scalar(QStringLiteral("SELECT count(*) FROM [Piano Dei Conti]")));
+    mrc::objDB->DisconnettiDatabase();
+    ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
+    const QByteArray buonaCopia = Contenuto(bak);
+    usa(home.filePath(QStringLiteral("ARCHIVI")));
+    cn()->Execute(QStringLiteral("DELETE FROM [Piano Dei Conti] WHERE rowid NOT IN (SELECT rowid FROM [Piano Dei Conti] "
+                                 "ORDER BY rowid LIMIT 12)"));
+    const qint64 radice = vb::CLng(
+        cn()->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Piano Dei Conti_Codice'")));
+    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+    mrc::objDB->DisconnettiDatabase();
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((radice - 1) * pagina));
+        ASSERT_EQ(f.write(QByteArray(int(pagina), '\0')), pagina);
+    }
+    ui.messages.clear();
+    {
+        frmManutenzioneArchivi w;
+        ui.answer(vbYes);
+        ui.answer(vbYes);
+        w.Elabora();
+    }
+    ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    const QString esito = ui.messages[2].prompt;
+    EXPECT_TRUE(esito.contains(QStringLiteral("[Piano Dei Conti]: 12 righe recuperate, l'ultima copia di sicurezza del ") +
+                               QFileInfo(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-PRIMA-DEL-RECUPERO.BAK")))
+                                   .lastModified()
+                                   .toString(QStringLiteral("dd/MM/yyyy")) +
+                               QStringLiteral(" ne ha ") + vb::Format(Variant(double(nellaCopia)), QStringLiteral("#,##0"))))
+        << esito.toStdString();
+    EXPECT_FALSE(esito.contains(QStringLiteral("nessuna perduta"))) << esito.toStdString();
+    EXPECT_EQ(Contenuto(bak), buonaCopia) << esito.toStdString();
+    EXPECT_EQ(ui.messages.size(), 3u) << "no copy, no compaction: " << messaggi().join(QLatin1Char('\n')).toStdString();
+}
+
 // A leaf of an index written over by a leaf of another table's index, in the company's
 // own tables (the places and the journal): the recovery judges the index damaged and
 // rebuilds it, sets no row of the table aside and counts none lost; every row comes back,

@@ -30,6 +30,8 @@ struct TabellaRecuperata {
     QString tabellaMesseDaParte;    // "<table> (righe messe da parte)", with why and the row id of each
     QStringList indiciRicostruiti;  // indexes whose own pages did not read as one index
     bool elencata = true;           // false: the program defines it and the damaged file no longer lists it
+    qint64 righeCopia = -1;         // the rows the last good copy kept before the recovery holds (-1: not known)
+    QString dataCopia;              // that copy's date, as the user reads it
 };
 
 // Whether the file's schema (its tree from page 1) reads whole: every page of its kind,
