@@ -239,7 +239,8 @@ QString CalcolaBban(const QString& abi, const QString& cab, const QString& conto
 // The IBAN head: country code and two check digits. Blanks are dropped and letters
 // put in capitals first; a BBAN or country with any other character gives "".
 QString CalcolaIban(const QString& bban, const QString& codicePaese);
-// A whole IBAN (blanks and small letters accepted) checked with MOD 97-10.
+// A whole IBAN (blanks and small letters accepted) checked with MOD 97-10 and, when
+// Italian, by its length and CIN (iban::Errore says why not).
 bool VerificaIban(const QString& iban);
 
 // ======== Display settings (ParametriFont) ========

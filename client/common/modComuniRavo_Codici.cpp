@@ -1,5 +1,6 @@
 // Italian check rules: VAT number, personal fiscal code, CIN, BBAN and IBAN.
 #include "common/modComuniRavo.h"
+#include "core/ControlloIban.h"
 #include "core/modComuniRavo.h"
 #include "ui/UserInterface.h"
 #include "runtime/RuntimeError.h"
@@ -150,12 +151,8 @@ QString CalcolaIban(const QString& bban, const QString& codicePaese)
 
 bool VerificaIban(const QString& iban)
 {
-    QString s = iban.toUpper();
-    s.remove(QLatin1Char(' '));
-    if (s.size() < 5 || s.size() > 34 || !alfanumericoMaiuscolo(s) || !maiuscola(s.at(0)) || !maiuscola(s.at(1))
-        || !cifra(s.at(2)) || !cifra(s.at(3)))
-        return false;
-    return resto97(s.mid(4) + s.left(4)) == 1;
+    // One rule for the windows and the bank files.
+    return !::ravo::iban::Normalizzato(iban).isEmpty() && ::ravo::iban::Errore(iban).isEmpty();
 }
 
 } // namespace ravo::client::modComuniRavo

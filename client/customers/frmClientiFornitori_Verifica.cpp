@@ -4,6 +4,7 @@
 #include "frmClientiFornitori.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
+#include "core/ControlloIban.h"
 #include "core/clsRiferimentiStandard.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
@@ -175,6 +176,10 @@ bool frmClientiFornitori::Verifica_campi_obbligatori() {
             correggi(QStringLiteral("Codice fiscale errato."), txtCF))
             return false;
     }
+    // A mistyped IBAN would decide the account a bank file pays to.
+    if (const QString iban = txtIban->text() + txtBban->text(); !::ravo::iban::Errore(iban).isEmpty())
+        return ferma(QStringLiteral("L'IBAN '%1' non è valido: %2.").arg(iban.trimmed(), ::ravo::iban::Errore(iban)), titolo,
+                     txtIban, false);
     if (!txtNumeroListino->text().isEmpty()) {
         const bool ivaInclusa = m_listini->IsListinoIvaInclusa(Variant(txtNumeroListino->text()));
         const Qt::CheckState scorporo = chkScorporoIva->checkState();

@@ -1,6 +1,7 @@
 // The single due-date dialog; see frmEffetto.h.
 #include "fields/LunghezzaMassima.h"
 #include "client/duedates/frmEffetto.h"
+#include "core/ControlloIban.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -390,6 +391,14 @@ bool frmEffetto::Verifica_campi_obbligatori() {
     };
     if (txtDataScadenza->Text() == kMascheraVuota) return ferma(txtDataScadenza);
     if (mcr::ConvertiInCurrency(Variant(txtImportoPagareValuta->Text())) == Currency()) return ferma(txtImportoPagareValuta);
+    // A mistyped IBAN would decide the account the transfer list's file pays to.
+    if (const QString iban = txtIban->text() + txtBban->text(); !::ravo::iban::Errore(iban).isEmpty()) {
+        Beep();
+        MsgBox(QStringLiteral("L'IBAN '%1' non è valido: %2.").arg(iban.trimmed(), ::ravo::iban::Errore(iban)),
+               vbExclamation, windowTitle());
+        eventi()->FocusDaCodice(txtIban);
+        return false;
+    }
     return true;
 }
 

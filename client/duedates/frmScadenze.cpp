@@ -1,5 +1,6 @@
 // The due-date window: state, loading and saving; see frmScadenze.h.
 #include "client/duedates/frmScadenze.h"
+#include "core/ControlloIban.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
@@ -949,6 +950,12 @@ bool frmScadenze::Verifica_campi_obbligatori() {
         return ferma(QStringLiteral("Manca quadratura il totale documento è diverso dal totale scadenze"));
     if (vsScadenze->Rows() <= 1)
         return ferma(QStringLiteral("Non sono state inserite scadenze, impossibile proseguire con la memorizzazione."));
+    // A mistyped IBAN would decide the account the transfer list's file pays to.
+    if (const QString iban = txtIban->text() + txtBban->text(); !::ravo::iban::Errore(iban).isEmpty()) {
+        ferma(QStringLiteral("L'IBAN '%1' non è valido: %2.").arg(iban.trimmed(), ::ravo::iban::Errore(iban)));
+        txtIban->setFocus();
+        return false;
+    }
     if (txtCambio->Text().trimmed().isEmpty()) txtCambio->SetText(mcr::FormattaCambio(Variant(1.0)));
     return true;
 }

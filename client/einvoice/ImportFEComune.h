@@ -8,6 +8,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include "telematics/CaratteriFiscali.h"
 #include "ui/UserInterface.h"
 #include <QDate>
 #include <QRegularExpression>
@@ -117,11 +118,23 @@ inline QString ConfrontoTotale(const Currency& totaleFile, const Currency& regis
 
 // The log line of a counterpart just created with an Italian VAT number that fails
 // the check: imported as the document gives it, the user told to check it at once
-// (the registry window and every tax file would refuse it). "" for a sound number.
+// (the registry window and every tax file would refuse it); or with a blank inside a
+// sound number, which the files remove, told as such. "" for a sound number.
 inline QString AvvisoPartitaIva(const QString& tipo, const QString& codice, const QString& idPaese,
                                 const QString& partitaIva) {
     if (idPaese.trimmed().compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0) return QString();
-    const QString e = campi_telematici::ErrorePartitaIva(partitaIva.trimmed());
+    // Judged as every file judges it: without its blanks. One inside (a no-break space
+    // pasted with the number) is no fault of the number, but told.
+    const QString pulito = campi_telematici::SenzaSpazi(partitaIva);
+    const QString e = campi_telematici::ErrorePartitaIva(pulito);
+    if (e.isEmpty() && pulito != partitaIva.trimmed()) {
+        const qsizetype i = std::find_if(partitaIva.begin(), partitaIva.end(),
+                                         [](QChar c) { return c.category() == QChar::Separator_Space; }) -
+                            partitaIva.begin();
+        return QStringLiteral("- Attenzione la partita IVA del nuovo %1 con codice '%2' è memorizzata con il carattere "
+                              "%3, uno spazio che i file fiscali tolgono: vi è scritta '%4'.")
+            .arg(tipo, codice, caratteri_fiscali::Descrivi(partitaIva, i), pulito);
+    }
     if (e.isEmpty()) return QString();
     return QStringLiteral("- Attenzione la partita IVA del nuovo %1 con codice '%2' %3: non è una partita IVA italiana "
                           "valida, verificarla subito.")

@@ -339,10 +339,12 @@ public:
     // in rigaLog (over 999999, no country for the ISO code, a failure rolled back).
     // The counterpart's VAT number (else fiscal code) is locked and looked up again
     // inside the transaction: one that another workstation created meanwhile is
-    // taken, not created twice; *trovata then says so.
+    // taken, not created twice; *trovata then says so, and *avvisi receives the look-up's
+    // lines about it (a stored number the files refuse), as a look-up before the run
+    // writes them.
     bool CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor, ControparteFE& dati,
                          const QString& idPaeseISO, const PagamentoBancaFE* banca, const Variant& clientID,
-                         qint32 hWnd, QString& rigaLog, bool* trovata = nullptr);
+                         qint32 hWnd, QString& rigaLog, bool* trovata = nullptr, QStringList* avvisi = nullptr);
     // Holds, to the end of the open transaction, the lock of one counterpart's
     // imports: its VAT number within the country, else its fiscal code.
     void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,

@@ -4,6 +4,7 @@
 #include "einvoice/clsImportFattureXML.h"
 #include "journal/clsPrimaNota.h"
 #include "common/modComuniRavo.h"
+#include "core/ControlloIban.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -369,7 +370,9 @@ void clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString
     if (iban.size() == 27) {
         out.ibanTmp = iban.left(4);
         out.bbanTmp = iban.mid(4);
-        out.numeroContoTmp = iban.mid(15);
+        // The account only from an Italian IBAN whose check digits and CIN hold: a
+        // mistyped one, or San Marino's of the same shape, names no account of ours.
+        out.numeroContoTmp = iban::Italiano(iban).conto;
     }
     if (abiTmp.isEmpty()) return;
     if (!GetCodiceBancaDaABI(abiTmp, out.codiceBancaTmp)) {
@@ -491,7 +494,7 @@ clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrima
 bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor,
                                           ControparteFE& dati, const QString& idPaeseISO,
                                           const PagamentoBancaFE* banca, const Variant& clientID, qint32 hWnd,
-                                          QString& rigaLog, bool* trovata) {
+                                          QString& rigaLog, bool* trovata, QStringList* avvisiTrovata) {
     if (trovata) *trovata = false;
     const bool fornitore = Ind_CliFor == QLatin1String("F");
     const QString chi = fornitore ? QStringLiteral("fornitore") : QStringLiteral("cliente");
@@ -531,6 +534,7 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
                 cn->CommitTrans();
                 dati.Codice_Cliente = esistente;
                 if (trovata) *trovata = true;
+                if (avvisiTrovata) *avvisiTrovata << avvisi;
                 return true;
             }
             if (banca && servizi.objBanche) {

@@ -426,11 +426,13 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                      pagamenti[0].istituto};
         QString riga;
         bool trovato = false;
+        QStringList avvisiTrovato;
         if (!CreaControparte(s, QStringLiteral("F"), c, idPaese, pagamenti.empty() ? nullptr : &banca, clientID, hWnd,
-                             riga, &trovato)) {
+                             riga, &trovato, &avvisiTrovato)) {
             log.Riga(riga);
             return false;
         }
+        for (const QString& a : avvisiTrovato) log.Riga(a);
         codiceFornitore = c.Codice_Cliente;
         // Created meanwhile by another workstation: this document takes that one.
         if (!trovato) {

@@ -173,7 +173,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         c.SottocontoApparten = sottoconto;
         QString riga;
         bool trovata = false;
-        if (!CreaControparte(s, indicatore, c, d.idPaese, bancaPagamento, clientID, hWnd, riga, &trovata)) {
+        QStringList avvisiTrovata;
+        if (!CreaControparte(s, indicatore, c, d.idPaese, bancaPagamento, clientID, hWnd, riga, &trovata,
+                             &avvisiTrovata)) {
             // The limit line names the archive in capitals here.
             riga.replace(QStringLiteral("al nuovo fornitore "), QStringLiteral("al nuovo FORNITORE "));
             riga.replace(QStringLiteral("al nuovo cliente "), QStringLiteral("al nuovo CLIENTE "));
@@ -181,6 +183,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             return false;
         }
         codice = c.Codice_Cliente;
+        for (const QString& a : avvisiTrovata) log.Riga(a);
         // Created meanwhile by another workstation: taken as found.
         if (trovata) return true;
         log.Riga(QStringLiteral("- Creato il nuovo %1 con codice '%2' con i dati minimi, verificare e completare i dati "

@@ -63,6 +63,8 @@ QString Descrivi(char32_t c) {
     if (Controllo(c)) return QStringLiteral("di controllo ") + codice;
     if (Surrogato(c)) return QStringLiteral("non valido ") + codice;
     if (Invisibile(c)) return QStringLiteral("invisibile ") + codice;
+    // A blank between guillemets shows nothing of which blank it is.
+    if (QChar::category(c) == QChar::Separator_Space) return QStringLiteral("spazio ") + codice;
     return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("» (") + codice + QLatin1Char(')');
 }
 

@@ -19,7 +19,8 @@ enum class Alfabeto {
 // How a message shows a character, by its own code point: «Ł» (U+0141), «😀»
 // (U+1F600); a control character by its name and code ("TAB (U+0009)"), since
 // written itself it would break the message's line; an invisible or bidirectional
-// one ("invisibile U+200B") and half a pair ("non valido U+D83D") by code alone.
+// one ("invisibile U+200B"), a blank ("spazio U+00A0") and half a pair ("non valido
+// U+D83D") by code alone.
 QString Descrivi(char32_t c);
 // The character at position i of the text (a pair read whole) described.
 QString Descrivi(QStringView testo, qsizetype i);

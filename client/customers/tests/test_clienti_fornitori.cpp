@@ -409,6 +409,16 @@ TEST_P(ClientiFornitori, ControlliPrimaDelSalvataggio) {
          "Partita IVA errata.\rVuoi correggere ?", "caption", "txtPI"},
         {"C5 codice fiscale", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtCF->setText(QStringLiteral("RSSMRA80A01H501X")); },
          "Codice fiscale errato.\rVuoi correggere ?", "caption", "txtCF"},
+        // An IBAN whose check digits or CIN fail; San Marino's in the Italian shape is right.
+        {"IBAN errato", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtIban->setText(QStringLiteral("IT60")); f.txtBban->setText(QStringLiteral("X0542811101000000654321")); },
+         "L'IBAN 'IT60X0542811101000000654321' non è valido: le cifre di controllo dell'IBAN sono errate.", "caption",
+         "txtIban"},
+        {"IBAN con il CIN errato", C, false, [&](frmClientiFornitori& f) { italiano(f); f.txtIban->setText(QStringLiteral("IT64")); f.txtBban->setText(QStringLiteral("Y0542811101000000123456")); },
+         "L'IBAN 'IT64Y0542811101000000123456' non è valido: il CIN dell'IBAN è errato.", "caption", "txtIban"},
+        {"IBAN giusto", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtIban->setText(QStringLiteral("it60")); f.txtBban->setText(QStringLiteral("x054 2811 1010 0000 0123 456")); },
+         nullptr, nullptr, nullptr},
+        {"IBAN di San Marino", F, false, [&](frmClientiFornitori& f) { italiano(f); f.txtIban->setText(QStringLiteral("SM86")); f.txtBban->setText(QStringLiteral("U0322509800000000270100")); },
+         nullptr, nullptr, nullptr},
         {"C3 skipped abroad", C, false, [&](frmClientiFornitori& f) { estero(f); f.txtPI->setText(QStringLiteral("FR123")); },
          nullptr, nullptr, nullptr},
     };

@@ -292,6 +292,44 @@ TEST_P(Effetto, CampiObbligatori) {
     EXPECT_EQ(w->vsScadenze->TextMatrix(4, frmScadenze::colImportoScadenza), "-10,00");
 }
 
+// An IBAN whose check digits or CIN fail stops Ok naming it, the focus on it; nothing
+// written until it is right (blanks and small letters are no fault).
+TEST_P(Effetto, IbanErratoRifiutato) {
+    carica();
+    auto f = dialogo();
+    f->show();
+    AttivaFinestra(f.get());
+    f->setRigo(w->vsScadenze->Rows());
+    const int righe = w->vsScadenze->Rows();
+    f->txtDataScadenza->SetText("30/06/2025");
+    f->txtImportoPagareValuta->SetText("-10,00");
+    const struct {
+        const char *iban, *bban, *messaggio;
+    } casi[] = {
+        {"IT60", "X0542811101000000654321",
+         "L'IBAN 'IT60X0542811101000000654321' non è valido: le cifre di controllo dell'IBAN sono errate."},
+        {"IT64", "Y0542811101000000123456", "L'IBAN 'IT64Y0542811101000000123456' non è valido: il CIN dell'IBAN è errato."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.iban);
+        ui.messages.clear();
+        f->txtIban->setText(QString::fromLatin1(c.iban));
+        f->txtBban->setText(QString::fromLatin1(c.bban));
+        f->Ok();
+        QApplication::processEvents();
+        EXPECT_FALSE(f->premutoOk);
+        EXPECT_EQ(w->vsScadenze->Rows(), righe);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.message(0).prompt, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(QApplication::focusWidget(), f->txtIban);
+    }
+    f->txtIban->setText("it60");
+    f->txtBban->setText("x054 2811 1010 0000 0123 456");
+    f->Ok();
+    EXPECT_TRUE(f->premutoOk);
+    EXPECT_EQ(w->vsScadenze->Rows(), righe + 1);
+}
+
 // IBAN and BBAN from the party's nation, the bank's ABI and CAB and the account:
 // the published example, an account with hyphens, 13 characters refused, an
 // existing BBAN asked about, no nation or no ABI said.

@@ -214,6 +214,12 @@ TEST_P(ControparteImport, DatiBancari) {
         {"iban con spazi", "IT", "", "", "IT60 X054 2811 1010 0000 0123 456", "", "", "pre", "pre", "pre", "pre",
          "pre"},
         {"iban di 26", "IT", "", "", "IT60X054281110100000012345", "", "", "pre", "pre", "pre", "pre", "pre"},
+        // Its IBAN kept as the document gives it, but no account taken from a wrong one
+        // nor from San Marino's, of the Italian shape.
+        {"iban con cifre di controllo errate", "IT", "", "", "IT61X0542811101000000123456", "", "", "pre", "pre", "IT61",
+         "X0542811101000000123456", ""},
+        {"iban di San Marino", "IT", "", "", "SM86U0322509800000000270100", "", "", "pre", "pre", "SM86",
+         "U0322509800000000270100", ""},
         {"codice uguale all'abi senza abi", "IT", "5034", "1234", "", "05034", "01234", "", "pre", "pre", "pre",
          "pre"},
         {"abi non numerico", "IT", "AB1", "", "", "AB1", "", "AB1", "pre", "pre", "pre", "pre"},

@@ -4,9 +4,13 @@
 // reads that list again, so a seller another workstation stored during the run is
 // taken, not made twice.
 #include "ImportFixture.h"
+#include "NumeriMemorizzati.h"
 #include "SecondaPostazione.h"
+#include "telematics/CaratteriFiscali.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include <QScopeGuard>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -19,6 +23,19 @@ RAVO_SECONDA_POSTAZIONE(MemorizzaFornitore) {
                 "[Codice Nazione], [SottocontoApparten]) VALUES (?, 'Venditore di un altra postazione', ?, "
                 "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), '0401001')",
                 {Variant(argomenti.value(0)), Variant(argomenti.value(1))});
+    return QStringLiteral("ok");
+}
+
+// The same with the number given as the hex of its UTF-8 bytes, so that no decoder on
+// its way drops a leading byte-order mark; bound as a parameter, it reaches the engine
+// byte for byte.
+RAVO_SECONDA_POSTAZIONE(MemorizzaFornitoreComeByte) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString numero = utf8(QByteArray::fromHex(argomenti.value(1).toLatin1()));
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Nazione], [SottocontoApparten]) VALUES (?, 'Venditore di un altra postazione', ?, "
+                "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), '0401001')",
+                {Variant(argomenti.value(0)), Variant(numero)});
     return QStringLiteral("ok");
 }
 
@@ -51,13 +68,16 @@ protected:
         return out;
     }
     // The invoice FT<n> of a seller spelling its number so, imported in the run.
-    QString Importa(const QString& partitaIva, int n, ServiziImportFE& s) {
+    QString Importa(const QString& partitaIva, int n, ServiziImportFE& s, QStringList* righe = nullptr) {
         FatturaDiProva f;
         f.pivaCedente = partitaIva;
         f.denominazioneCedente = QStringLiteral("Venditore nuovo");
         f.numero = QStringLiteral("FT%1").arg(n);
         LogImportFE log;
         qint32 numero = 0;
+        const auto conLeRighe = qScopeGuard([&] {
+            if (righe) *righe = log.righe;
+        });
         EXPECT_TRUE(ImportDb::Importa(f, log, numero, QString(), &s)) << log.righe.join('|').toStdString();
         return vb::AsText(cn->Scalar("SELECT max([CodClienteFornitore]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?",
                                      {Variant(QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')))}));
@@ -104,6 +124,59 @@ TEST_P(ImportNumeriCorsa, VenditoreMemorizzatoDaUnAltraPostazione) {
     EXPECT_EQ(FornitoriDi("24680135797"), QStringList{"000090"});
 }
 
+// Every value of the table of stored spellings, stored by another workstation (through
+// the engine, as bytes) during a run after the run's list was read: the run's invoice of
+// that seller takes it (its number cleaned; or refused by the files, then named in the
+// log with its character) or, for a value of blanks, which is no number, makes a new one.
+TEST_P(ImportNumeriCorsa, OgniGrafiaMemorizzataDaUnAltraPostazione) {
+    const QString pulito = QStringLiteral("24680135797");
+    int n = 0;
+    for (const NumeroMemorizzato& m : NumeriMemorizzati()) {
+        SCOPED_TRACE(m.caso);
+        cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
+        InizioElaborazione();
+        ServiziImportFE s = Servizi();
+        const QString primo = Importa(QStringLiteral("1357 9246801"), ++n, s);
+        ASSERT_FALSE(primo.isEmpty());
+        const QString memorizzato = m.memorizzato(pulito);
+        {
+            SecondaPostazione b(*this, "MemorizzaFornitoreComeByte",
+                                {"000090", QString::fromLatin1(memorizzato.toUtf8().toHex())}, &ui);
+            ASSERT_EQ(b.Esito(), "ok");
+        }
+        // The engine's own bytes, and the text read of them.
+        const bool server = cn->kind() == db::Kind::PostgreSQL;
+        EXPECT_EQ(Leggi(server ? "SELECT coalesce(encode(convert_to([Partita Iva], 'UTF8'), 'hex'), '') FROM "
+                                 "[Anagrafica Fornitori] WHERE [Codice Cliente] = '000090'"
+                               : "SELECT lower(hex([Partita Iva])) FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = "
+                                 "'000090'")
+                      .toString(),
+                  QString::fromLatin1(memorizzato.toUtf8().toHex()));
+        EXPECT_EQ(vb::AsText(Leggi("SELECT [Partita Iva] FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = '000090'")),
+                  memorizzato);
+        QStringList righe;
+        const QString trovato = Importa(pulito, ++n, s, &righe);
+        const QString nome = QStringLiteral("- Attenzione il fornitore con codice 000090 ha nel campo 'Partita Iva' il "
+                                            "valore '%1', con il carattere %2 che i file fiscali non ammettono")
+                                 .arg(caratteri_fiscali::Leggibile(memorizzato), m.Carattere(pulito));
+        switch (m.giudizio) {
+        case Giudizio::Pulito:
+            EXPECT_EQ(trovato, "000090");
+            EXPECT_FALSE(righe.join('|').contains("000090")) << righe.join('|').toStdString();
+            break;
+        case Giudizio::Assente:
+            EXPECT_NE(trovato, "000090");
+            EXPECT_TRUE(righe.join('|').contains("Creato il nuovo fornitore")) << righe.join('|').toStdString();
+            break;
+        case Giudizio::Rifiutato:
+            EXPECT_EQ(trovato, "000090");
+            EXPECT_TRUE(righe.join('|').contains(nome)) << righe.join('|').toStdString();
+            EXPECT_FALSE(righe.join('|').contains("Creato il nuovo fornitore")) << righe.join('|').toStdString();
+            break;
+        }
+    }
+}
+
 // Two workstations import one new seller at once, each invoice spelling its number its
 // own way: the second waits for the first (the creation's lock is the cleaned number's)
 // and takes the supplier it made.
@@ -130,6 +203,37 @@ TEST_P(ImportNumeriCorsa, DueGrafieDaDuePostazioniInsieme) {
     ASSERT_EQ(fornitori.size(), 1);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [CodClienteFornitore] = ?",
                     {Variant(fornitori[0])}),
+              2);
+}
+
+// The same when the two choose different codes (this one's archive holds a higher code
+// of its own, not yet committed): no duplicate key then stops the second, only the
+// creation's lock, which must be keyed by the cleaned number, not by the spelling.
+TEST_P(ImportNumeriCorsa, DueGrafieDaDuePostazioniConCodiciDiversi) {
+    FatturaDiProva f;
+    f.pivaCedente = QStringLiteral("13579\u00A0246801");
+    f.denominazioneCedente = QStringLiteral("Venditore nuovo");
+    FatturaDiProva g = f;
+    g.pivaCedente = QStringLiteral("1357 9246801");
+    g.numero = QStringLiteral("FT2");
+    const QString prima = File(f), seconda = File(g);
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale]) VALUES ('000050', 'Altro')");
+    ServiziImportFE s = Servizi();
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(importFE.ImportFatturaPAPRPrimaNota(nullptr, prima, QString(), s, log, numero, Variant("PC1"), 7))
+        << log.righe.join('|').toStdString();
+    ASSERT_TRUE(log.righe.join('|').contains("Creato il nuovo fornitore con codice '000051'"))
+        << log.righe.join('|').toStdString();
+    SecondaPostazione b(*this, "ImportaFatturaDiUnaGrafia", {seconda}, &ui);
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "2") << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(FornitoriDi("13579246801"), QStringList{"000051"});
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [CodClienteFornitore] = ?",
+                    {Variant("000051")}),
               2);
 }
 

@@ -33,7 +33,7 @@ TEST(CaratteriFiscali, AlfabetiEDescrizioni) {
         {u"a\u0085b", Alfabeto::Latin1, "il carattere di controllo U+0085"},
         {u"a\u0085b", Alfabeto::Windows1252, "il carattere di controllo U+0085"},
         {u"a\u00a0b", Alfabeto::Latin1, ""},
-        {u"a\u00a0b", Alfabeto::Ascii, "il carattere «\u00a0» (U+00A0)"},
+        {u"a\u00a0b", Alfabeto::Ascii, "il carattere spazio U+00A0"},
         {u"ok \U0001F600", Alfabeto::Windows1252, "il carattere «😀» (U+1F600)"},
     };
     for (const auto& c : casi) {
