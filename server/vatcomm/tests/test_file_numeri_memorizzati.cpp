@@ -23,6 +23,7 @@ protected:
     };
     // The company's numbers as the window passes them.
     QString partitaIvaAzienda = QStringLiteral("01234567897"), codiceFiscaleAzienda = QStringLiteral("01234567897");
+    bool aggregati = false;   // quadri FA and SA instead of FE and FR
     Esito Esegui(const QString& codiceFiscale, const QString& partitaIva, bool anteriore) {
         cn->Execute("UPDATE [Anagrafica Clienti] SET [Codice Fiscale] = ? WHERE [Codice Cliente] = 'C00005'",
                     {Variant(codiceFiscale)});
@@ -31,8 +32,8 @@ protected:
         ParametriFileSpesometro p = Parametri(dir.path());
         p.partitaIVASRC = Variant(partitaIvaAzienda);
         p.codiceFiscaleSoggettoObbligato = Variant(codiceFiscaleAzienda);
-        p.quadroFE = Variant(1);
-        p.quadroFR = Variant(1);
+        p.quadroFE = p.quadroFR = Variant(aggregati ? 0 : 1);
+        p.quadroFA = p.quadroSA = Variant(aggregati ? 1 : 0);
         QFile::remove(p.nomeFile);
         QFile::remove(p.nomeFileSegnalazioni);
         interfaccia.messages.clear();
@@ -87,6 +88,45 @@ TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioInEntrambiIFile) {
                 return Esegui(l == 0 ? valore : cf, l == 1 ? valore : pi, anteriore);
             };
             const Esito senza = esegui(QString());
+            for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
+                SCOPED_TRACE(n.caso);
+                const Esito e = esegui(n.memorizzato(lati[l].pulito));
+                Giudica(n, lati[l].pulito, e, pulito, senza, [&](const QString& carattere) {
+                    EXPECT_TRUE(e.errore.contains(carattere)) << e.errore.toStdString();
+                    EXPECT_TRUE(e.errore.contains(lati[l].chi)) << e.errore.toStdString();
+                    EXPECT_TRUE(e.file.isEmpty());
+                });
+            }
+        }
+    }
+}
+
+// The same through the aggregated quadri: a number cleaned sums into the clean
+// number's slot (its count and amounts there), one of blanks is no number, one the
+// files refuse refuses the file naming its character: never a slot written without
+// its amounts.
+TEST_P(FileNumeriMemorizzati, OgniValoreUnGiudizioNeiQuadriAggregati) {
+    ASSERT_TRUE(dir.isValid());
+    aggregati = true;
+    Documento("C", "C00005", 1, "10/01/2013", 100, 22);
+    Documento("F", "F00001", 2, "11/01/2013", 200, 44, false, 1);
+    const QString cf = QStringLiteral("RSSNNA70A41Z133Y"), pi = QStringLiteral("33333333335");
+    for (const bool anteriore : {false, true}) {
+        SCOPED_TRACE(anteriore ? "anteriore" : "corrente");
+        const Esito pulito = Esegui(cf, pi, anteriore);
+        ASSERT_EQ(pulito.errore, "(nessun errore)");
+        EXPECT_TRUE(pulito.file.contains("RSSNNA70A41Z133Y")) << "the person's slot";
+        EXPECT_TRUE(pulito.file.contains("33333333335")) << "the supplier's slot";
+        const struct {
+            const char* nome;
+            QString pulito;
+            const char* chi;
+        } lati[] = {{"codice fiscale del cliente", cf, "cliente C00005"}, {"partita IVA del fornitore", pi, "fornitore F00001"}};
+        for (size_t l = 0; l < std::size(lati); ++l) {
+            SCOPED_TRACE(lati[l].nome);
+            const auto esegui = [&](const QString& valore) { return Esegui(l == 0 ? valore : cf, l == 1 ? valore : pi, anteriore); };
+            const Esito senza = esegui(QString());
+            ASSERT_EQ(senza.errore, "(nessun errore)");
             for (const NumeroMemorizzato& n : NumeriMemorizzati()) {
                 SCOPED_TRACE(n.caso);
                 const Esito e = esegui(n.memorizzato(lati[l].pulito));
