@@ -7,6 +7,7 @@
 #include "FileImmutabile.h"
 #include "SecondaPostazione.h"
 #include "administration/clsAziendeFile.h"
+#include "db/sqlite/FilePassword.h"
 #include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
 #include "runtime/ScritturaFile.h"
@@ -300,6 +301,26 @@ TEST_F(RegistrazioneAziende, CambioPasswordNonRiuscitoNonEFatto) {
     EXPECT_EQ(QStringList({p.nodo, p.password}), QStringList({QStringLiteral("NODO7"), QStringLiteral("prima")}));
     EXPECT_TRUE(apre(f, QStringLiteral("prima")));
     EXPECT_FALSE(apre(f, QStringLiteral("nuova")));
+}
+
+// The same on an archive without a password whose registration still holds one (a
+// copy without it put back, a change cut half-way): the failed change registers what
+// the archive holds, no password, not the one the registration had.
+TEST_F(RegistrazioneAziende, CambioPasswordNonRiuscitoSuUnArchivioSenzaPassword) {
+    const QString codice = QStringLiteral("OCS");
+    const QString f = database(codice, QStringLiteral("OCCUPATA SENZA"));
+    parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
+    const db::ConnectionPtr altro = db::Connection::OpenFile(f, QString());
+    altro->BeginTrans();
+    altro->Execute(QStringLiteral("UPDATE [Tabella Azienda] SET [Note] = 'in uso'"));
+    clsAziendeFile s(QStringLiteral("Visualizza/Modifica dati azienda"));
+    ui.messages.clear();
+    EXPECT_FALSE(s.ModificaAziendaJet(registrazione(codice, archivi, QStringLiteral("nuova")), QStringLiteral("prima")));
+    altro->RollbackTrans();
+    altro->Close();
+    EXPECT_EQ(messaggi().size(), 1) << messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(codice)).password, QString());
+    EXPECT_FALSE(db::FileHasPassword(f));
 }
 
 // Tells the test that the second workstation's body runs (a file named by its second argument).
