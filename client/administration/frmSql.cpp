@@ -84,8 +84,39 @@ void frmSql::errore(long numero, const QString& descrizione) {
         txtSql->setFocus();
         return;
     }
-    MsgBox(QStringLiteral("Errore non gestito. Codice:") + QString::number(numero) + kCr + descrizione, vbExclamation,
-           windowTitle());
+    // The engine's own words come after a sentence of ours, unless the layer already
+    // began its description with one (a cause the user can act on).
+    MsgBox(QStringLiteral("Errore non gestito. Codice:") + QString::number(numero) + kCr +
+               FraseDellErrore(descrizione) + descrizione,
+           vbExclamation, windowTitle());
+}
+
+QString frmSql::FraseDellErrore(const QString& motore) {
+    const QString m = motore.toLower();
+    if (m.contains(QLatin1String("interrupted")) || m.contains(QLatin1String("canceling statement due to statement timeout")))
+        return QStringLiteral("I comandi sono stati fermati: hanno superato il tempo concesso. ");
+    if (m.contains(QLatin1String("canceling statement due to user request")))
+        return QStringLiteral("I comandi sono stati fermati su richiesta. ");
+    if (m.contains(QLatin1String("inside a transaction block")) || m.contains(QLatin1String("within a transaction")))
+        return QStringLiteral("I comandi sono eseguiti in una transazione della finestra, e questo non vi si esegue: ");
+    if (m.contains(QLatin1String("no such function")) ||
+        (m.contains(QLatin1String("function ")) && m.contains(QLatin1String("does not exist"))))
+        return QStringLiteral("Una funzione indicata non esiste nell'archivio: ");
+    if (m.contains(QLatin1String("not authorized")) || m.contains(QLatin1String("permission denied")) ||
+        m.contains(QLatin1String("must be owner")))
+        return QStringLiteral("I comandi non sono permessi all'utente con cui sono eseguiti: ");
+    if (m.contains(QLatin1String("syntax error")))
+        return QStringLiteral("I comandi contengono un errore di sintassi: ");
+    if (m.contains(QLatin1String("no such table")) || m.contains(QLatin1String("does not exist")) ||
+        m.contains(QLatin1String("no such column")))
+        return QStringLiteral("Una tabella o una colonna indicata non esiste nell'archivio: ");
+    // A description the layer began with its Italian sentence needs no other.
+    static const QStringList kItaliane = {QStringLiteral("L'"), QStringLiteral("Il "), QStringLiteral("La "),
+                                          QStringLiteral("Lo "), QStringLiteral("I "), QStringLiteral("Le "),
+                                          QStringLiteral("Non "), QStringLiteral("Impossibile")};
+    for (const QString& p : kItaliane)
+        if (motore.startsWith(p)) return QString();
+    return QStringLiteral("L'archivio dell'azienda ha rifiutato i comandi: ");
 }
 
 void frmSql::Esegui() {
@@ -102,16 +133,31 @@ void frmSql::Esegui() {
         return;
     const db::ConnectionPtr cn = mrc::ConnessioneAziendaAttiva();
     if (!cn) return;
+    // Each run in a session of its own, closed with it: nothing the text leaves in a
+    // session (a temporary object, a cursor, a lock) reaches the program's connection or
+    // waits in the session while a question is shown.
+    const auto fine = [](db::ConnectionPtr& sessione) {
+        if (!sessione) return;
+        try {
+            if (sessione->IsOpen() && sessione->TransactionLevel() > 0) sessione->RollbackTrans();
+            sessione->Close();
+        } catch (const RuntimeError&) {
+        }
+        sessione.reset();
+    };
     // The trial: run, then undone at once.
     long righe = 0;
     {
         Clessidra clessidra;
+        db::ConnectionPtr prova;
         try {
-            cn->BeginTrans();
-            righe = db::EseguiIstruzioniUtente(*cn, testo);
-            cn->RollbackTrans();
+            prova = db::ApriSessioneUtente(*cn, m_limiteMs);
+            prova->BeginTrans();
+            righe = db::EseguiIstruzioniUtente(*prova, testo);
+            prova->RollbackTrans();
+            fine(prova);
         } catch (const RuntimeError& e) {
-            if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+            fine(prova);
             return errore(e.Number(), e.Description());
         }
     }
@@ -120,11 +166,13 @@ void frmSql::Esegui() {
                windowTitle()) != vbYes)
         return;
     Clessidra clessidra;
+    db::ConnectionPtr sessione;
     try {
-        cn->BeginTrans();
-        const long ora = db::EseguiIstruzioniUtente(*cn, testo);
+        sessione = db::ApriSessioneUtente(*cn, m_limiteMs);
+        sessione->BeginTrans();
+        const long ora = db::EseguiIstruzioniUtente(*sessione, testo);
         if (ora != righe) {
-            cn->RollbackTrans();
+            fine(sessione);
             ui().SetHourglass(false);
             Beep();
             MsgBox(QStringLiteral("I dati sono cambiati dopo la prova (righe interessate: ") + QString::number(righe) +
@@ -133,11 +181,15 @@ void frmSql::Esegui() {
                    vbExclamation, windowTitle());
             return;
         }
-        cn->CommitTrans();
+        sessione->CommitTrans();
+        fine(sessione);
     } catch (const RuntimeError& e) {
-        if (cn->TransactionLevel() > 0) cn->RollbackTrans();
+        fine(sessione);
         errore(e.Number(), e.Description());
     }
+    // What the program's connection learnt of the tables may have changed.
+    cn->InvalidateCatalog();
+    if (cn->kind() == db::Kind::PostgreSQL) db::engine::PgDimenticaPreparate(*cn);
 }
 
 bool frmSql::ImportaFile(const QString& file) {

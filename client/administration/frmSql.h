@@ -1,9 +1,11 @@
 // frmSql ("Esecuzione comandi SQL"): runs one text of SQL typed or loaded by the
 // user on the open company, for repairs no other window offers. The text first
 // runs as a trial rolled back at once; after the user's Yes it runs again and is
-// committed, so no question ever waits with a transaction open. Both runs go under
-// the data layer's guard (db/IstruzioniUtente.h): a statement that would end the
-// window's transaction or change the connection's settings is refused, in any form.
+// committed, so no question ever waits with a transaction open. Each run goes in a
+// session of its own, closed with it, under the data layer's guard
+// (db/IstruzioniUtente.h): a statement that would end the window's transaction, change
+// the connection's settings or reach beyond the company's data is refused, in any form,
+// and nothing the text leaves in a session reaches the program's connection.
 #pragma once
 #include <QWidget>
 #include <functional>
@@ -32,8 +34,14 @@ public:
     StatusBar* stbStato = nullptr;
     QPlainTextEdit* txtSql = nullptr;
 
+    // How long a text may run before the engine stops it (the tests shorten it).
+    void ImpostaLimite(int millisecondi) { m_limiteMs = millisecondi; }
+    // The Italian sentence put before an engine's error text ("" when the text has one).
+    static QString FraseDellErrore(const QString& motore);
+
 private:
     void errore(long numero, const QString& descrizione);
+    int m_limiteMs = 10 * 60 * 1000;   // db::LimiteSessioneUtenteMs
 };
 
 } // namespace ravo::client

@@ -381,16 +381,50 @@ QString comandoDiSessione(const QString& sql, bool* transazione) {
     static const char* const kSessione[] = {"SET", "RESET", "DISCARD", "PREPARE", "DEALLOCATE", "LOAD"};
     const std::vector<Token> toks = tokenize(sql);
     bool inizio = true;
+    // Inside a function's body of statements (BEGIN ATOMIC ... END) a ";" ends one of
+    // the body's statements, not the text's; a CASE there ends with an END of its own.
+    int atomico = 0;
+    // The statement's ALTER ROLE, USER or DATABASE, until its SET or RESET is met.
+    QString alter;
     for (size_t i = 0; i < toks.size(); ++i) {
         const Token& t = toks[i];
+        if (atomico > 0) {
+            if (isWord(sql, t, "CASE") || (isWord(sql, t, "BEGIN") && i + 1 < toks.size() && isWord(sql, toks[i + 1], "ATOMIC")))
+                ++atomico;
+            else if (isWord(sql, t, "END"))
+                --atomico;
+            continue;
+        }
         // Any ";": a statement cut inside parentheses is refused by the server anyway.
         if (isPunct(sql, t, ';')) {
             inizio = true;
+            alter.clear();
             continue;
         }
-        if (!inizio) continue;
+        if (!inizio) {
+            if (isWord(sql, t, "BEGIN") && i + 1 < toks.size() && isWord(sql, toks[i + 1], "ATOMIC")) {
+                atomico = 1;
+                ++i;
+            } else if (!alter.isEmpty() && (isWord(sql, t, "SET") || isWord(sql, t, "RESET"))) {
+                // A setting stored for the role or the database: every later session of
+                // every workstation would get it.
+                if (transazione) *transazione = false;
+                return alter;
+            }
+            continue;
+        }
         inizio = false;
         const QString parola = QStringView(sql).mid(t.pos, t.len).toString().toUpper();
+        if (isWord(sql, t, "ALTER") && i + 1 < toks.size()) {
+            const Token& cosa = toks[i + 1];
+            if (isWord(sql, cosa, "SYSTEM")) {
+                if (transazione) *transazione = false;
+                return QStringLiteral("ALTER SYSTEM");
+            }
+            if (isWord(sql, cosa, "ROLE") || isWord(sql, cosa, "USER") || isWord(sql, cosa, "DATABASE"))
+                alter = QStringLiteral("ALTER ") + QStringView(sql).mid(cosa.pos, cosa.len).toString().toUpper();
+            continue;
+        }
         for (const char* w : kTransazione)
             if (isWord(sql, t, w)) {
                 if (transazione) *transazione = true;

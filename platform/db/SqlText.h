@@ -45,8 +45,10 @@ bool writesRows(const QString& sql);
 // ROLLBACK, ABORT, SAVEPOINT, RELEASE, PREPARE TRANSACTION) or set, reset or discard the
 // session's state (SET, RESET, DISCARD, PREPARE, DEALLOCATE, LOAD): the first such word
 // that begins a statement of the text (the text's start, or after any ";" outside
-// literals, quoted names and comments), upper case, "" when none. *transazione tells
-// which of the two kinds it is.
+// literals, quoted names and comments, and outside a function's BEGIN ATOMIC ... END),
+// upper case, "" when none; or a setting stored for every later session (ALTER ROLE,
+// USER or DATABASE with SET or RESET, ALTER SYSTEM). *transazione tells which of the
+// two kinds it is.
 QString comandoDiSessione(const QString& sql, bool* transazione = nullptr);
 
 } // namespace ravo::db::sqltext

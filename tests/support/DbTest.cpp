@@ -2,6 +2,7 @@
 // per-program prototype file for SQLite, a per-program template database for PostgreSQL.
 #include "DbTest.h"
 #include "db/DbError.h"
+#include "db/IstruzioniUtente.h"
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
@@ -55,6 +56,7 @@ struct PgSide {
     db::ConnectionPtr adminCn;
     QString templateName;
     QString cloneOptions;          // how CREATE DATABASE copies the template
+    QString ruoloComandi;          // the template's role for the SQL window
     int seq = 0;
 
     QString newName(const char* what) {
@@ -101,6 +103,8 @@ struct PgSide {
             p.database = templateName;
             db::ConnectionPtr t = db::Connection::OpenServer(p);
             schema::applySchema(*t, schema::projectSchema(), true);
+            // The SQL window's role, as the schema tool makes it; each clone shares it.
+            ruoloComandi = db::CreaRuoloComandi(*t);
             t->Close();
         } catch (const schema::SchemaError& e) {
             failure = QStringLiteral("project schema: ") + e.text();
@@ -129,6 +133,13 @@ public:
         if (!s.adminCn) return;
         try {
             s.drop(s.templateName);
+            if (!s.ruoloComandi.isEmpty()) {
+                try {
+                    s.adminCn->Execute(QStringLiteral("DROP ROLE IF EXISTS ") + quoteId(s.ruoloComandi));
+                } catch (const RuntimeError&) {
+                    // A clone still open elsewhere keeps it: the server's next start has it still.
+                }
+            }
             s.adminCn->Close();
         } catch (const RuntimeError&) {
         }

@@ -106,6 +106,17 @@ Params encode(const std::vector<Variant>& params, const QString& sql) {
     return p;
 }
 
+// The settings of every session beside the four it begins with (the search path as the server's
+// own default, so the company's tables are found where they were made).
+const QByteArray kOpzioniSessione =
+    "-c search_path=\\\"$user\\\",public -c default_transaction_read_only=off "
+    "-c default_transaction_isolation=read\\ committed -c default_transaction_deferrable=off "
+    "-c statement_timeout=0 -c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0 "
+    "-c synchronous_commit=on -c row_security=on -c check_function_bodies=on -c transform_null_equals=off "
+    "-c array_nulls=on -c backslash_quote=safe_encoding -c bytea_output=hex -c IntervalStyle=postgres "
+    "-c client_min_messages=notice -c default_tablespace= -c temp_tablespaces= -c xmloption=content "
+    "-c default_table_access_method=heap";
+
 // The libpq parameters, never a glued string. Keepalives and a user timeout end a
 // wait on a host that died or a network that was cut, where the socket would wait
 // for ever; a server that is working answers them and keeps its run.
@@ -113,10 +124,12 @@ PGconn* connettiServer(const ServerParams& params) {
     const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port), db = params.database.toUtf8(),
                      user = params.user.toUtf8(), pass = params.password.toUtf8(),
                      timeout = QByteArray::number(params.connectTimeoutSeconds);
+    // Every setting the program's work relies on, given with each connection: a setting
+    // stored for the role or the database (ALTER ROLE/DATABASE ... SET) cannot change it.
     // Waiting for another user's row lock ends, as on the file kind, with 70.
     const QByteArray options =
         "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c standard_conforming_strings=on -c lock_timeout=" +
-        QByteArray::number(Connection::DefaultBusyTimeoutMs);
+        QByteArray::number(Connection::DefaultBusyTimeoutMs) + " " + kOpzioniSessione;
     const char* keys[] = {"host",
                           "port",
                           "dbname",
@@ -418,6 +431,18 @@ void Connection::InstallServerFunctions() {
         "AS 'SELECT extract(month FROM $1)::integer';\n"
         "CREATE OR REPLACE FUNCTION day(timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
         "AS 'SELECT extract(day FROM $1)::integer';"));
+}
+
+ConnectionPtr engine::PgSessioneUtente(Connection& cn, const QString& ruolo, const QString& parola) {
+    ServerParams p = static_cast<pg::PgConnection&>(cn).Parametri();
+    if (!ruolo.isEmpty()) {
+        p.user = ruolo;
+        p.password = parola;
+    }
+    auto s = std::make_shared<PgConnection>(pg::connettiServer(p), p);
+    p.password.fill(QLatin1Char('0'));
+    s->CopiaImpostazioni(static_cast<pg::PgConnection&>(cn));
+    return s;
 }
 
 bool engine::PgGuardia(Connection& cn, bool on) { return static_cast<pg::PgConnection&>(cn).Guardia(on); }

@@ -130,6 +130,9 @@ public:
     void SetBusyTimeout(int ms) override;
     void SetReadOnly(bool on);
     void SetStatementTimeLimit(int ms);
+    const ServerParams& Parametri() const { return m_params; }
+    // The settings the program set on `da` (its SETs outside a transaction), set here too.
+    void CopiaImpostazioni(const PgConnection& da);
     // The guard on statements a user typed (IstruzioniUtente.h); the previous state.
     bool Guardia(bool on) { return std::exchange(m_guardia, on); }
     // The statements prepared on the session changed under the layer (a user's block

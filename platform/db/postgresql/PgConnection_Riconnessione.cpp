@@ -90,6 +90,14 @@ void PgConnection::riconnetti() {
     }
 }
 
+void PgConnection::CopiaImpostazioni(const PgConnection& da) {
+    for (const auto& [nome, testo] : da.m_impostazioni) {
+        ResultPtr r(exec(testo.constData()));
+        if (!r.get() || !ok(r.get())) failWith(r.get());
+        m_impostazioni.emplace_back(nome, testo);
+    }
+}
+
 // A setting of the session (SET outside a transaction, neither LOCAL nor of a
 // transaction's mode), set again on a connection opened anew.
 void PgConnection::ricordaImpostazione(const QString& sql) {

@@ -8,6 +8,7 @@
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection_Interno.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/ElencoAmmesso.h"
 #include "db/sqlite/FilePassword.h"
 #include "db/IstruzioniUtente.h"
 #include "db/sqlite/PortaArchivi.h"
@@ -493,6 +494,11 @@ public:
     // Connection set-up shared by OpenFile and CreateFile: first what only reads the file.
     void setUpFirst() {
         sqlite3_extended_result_codes(m_db, 1);
+        // The two-argument tokenizer takes the address of its functions from a statement:
+        // off on every connection. The defensive mode keeps ordinary statements from
+        // writing the schema or the pages directly; a recovery writes the schema itself.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, m_recupero ? 0 : 1, nullptr);
         // A file cut short opens too, its missing pages read as damaged ones.
         if (m_recupero) sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
@@ -543,6 +549,8 @@ public:
     sqlite3* handle() const { return m_db; }
     // A file opened as it is on disk, without its log (a copy): read only, nothing set that writes.
     void SenzaLog() { m_senzaLog = true; }
+    bool SenzaLogAttivo() const { return m_senzaLog; }
+    const QString& Percorso() const { return m_path; }
     // A file opened for its recovery page by page (see RecuperoPagine.h).
     void PerRecupero() { m_recupero = true; }
     // Opened by the opening's pass, which read the file before: the note's session tells
@@ -920,10 +928,10 @@ private:
     // Asked every kProgressSteps virtual-machine steps: non-zero interrupts the statement.
     static int pastDeadline(void* self) { return static_cast<SqliteConnection*>(self)->m_deadline.hasExpired() ? 1 : 0; }
 
-    static int authorize(void* self, int action, const char* a1, const char*, const char*, const char*) {
+    static int authorize(void* self, int action, const char* a1, const char* a2, const char* a3, const char*) {
         auto* cn = static_cast<SqliteConnection*>(self);
         if (cn->m_guardia && cn->m_propria == 0) {
-            if (const QString rifiuto = giudica(action, a1); !rifiuto.isEmpty()) {
+            if (const QString rifiuto = elencoammesso::Giudica(action, a1, a2, a3); !rifiuto.isEmpty()) {
                 cn->m_rifiuto = rifiuto;
                 return SQLITE_DENY;
             }
@@ -939,33 +947,6 @@ private:
         default: break;
         }
         return SQLITE_OK;
-    }
-    // Under the guard: the refusal of what a statement would do, "" when it may.
-    static QString giudica(int action, const char* a1) {
-        const QString nome = QString::fromUtf8(a1 ? a1 : "").toLower();
-        switch (action) {
-        case SQLITE_PRAGMA: {
-            // Those that only look at the schema or check the file, whatever their argument
-            // (a table's name, a count of errors to list).
-            static const char* const kLetture[] = {
-                "table_info",  "table_xinfo",    "table_list",       "index_list",        "index_info",
-                "index_xinfo", "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
-                "database_list", "collation_list", "function_list",  "module_list",       "pragma_list",
-                "compile_options", "page_count", "freelist_count"};
-            for (const char* l : kLetture)
-                if (nome == QLatin1String(l)) return QString();
-            return RifiutoImpostazione(QStringLiteral("PRAGMA ") + nome);
-        }
-        case SQLITE_TRANSACTION: return RifiutoTransazione(nome.toUpper());
-        case SQLITE_SAVEPOINT:
-            return RifiutoTransazione(nome == QLatin1String("begin")      ? QStringLiteral("SAVEPOINT")
-                                      : nome == QLatin1String("release") ? QStringLiteral("RELEASE")
-                                                                          : QStringLiteral("ROLLBACK TO"));
-        // Another file on the company's connection, opened and closed outside the gate.
-        case SQLITE_ATTACH: return RifiutoImpostazione(QStringLiteral("ATTACH"));
-        case SQLITE_DETACH: return RifiutoImpostazione(QStringLiteral("DETACH"));
-        default: return QString();
-        }
     }
     // The program's own statements (its savepoints, the log's record in the engine's
     // hooks) run while the guard is on: not judged.
@@ -1497,5 +1478,13 @@ void sqliteSegnaDanno(Connection& cn) { static_cast<SqliteConnection&>(cn).Segna
 void engine::SqliteSetReadOnly(Connection& cn, bool on) { static_cast<SqliteConnection&>(cn).SetReadOnly(on); }
 void engine::SqliteSetStatementTimeLimit(Connection& cn, int ms) { static_cast<SqliteConnection&>(cn).SetStatementTimeLimit(ms); }
 bool engine::SqliteGuardia(Connection& cn, bool on) { return static_cast<SqliteConnection&>(cn).Guardia(on); }
+
+// The program's connection proved the password: the session opens the same file by the
+// same name, through the gate, without asking it again.
+ConnectionPtr engine::SqliteSessioneUtente(Connection& cn) {
+    auto& c = static_cast<SqliteConnection&>(cn);
+    return c.SenzaLogAttivo() ? openSqlite(c.Percorso(), SQLITE_OPEN_READONLY, nullptr, true)
+                              : openSqlite(c.Percorso(), SQLITE_OPEN_READWRITE, nullptr);
+}
 
 } // namespace ravo::db

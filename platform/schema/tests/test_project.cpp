@@ -171,6 +171,7 @@ protected:
     void TearDown() override {
         if (adminCn) {
             adminCn->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(dbName));
+            if (!ruoloComandi.isEmpty()) adminCn->Execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(ruoloComandi));
             adminCn->Close();
         }
     }
@@ -184,6 +185,7 @@ protected:
     ServerParams admin;
     ConnectionPtr adminCn;
     QString dbName;
+    QString ruoloComandi;   // the SQL window's role the tool made
 };
 
 TEST_F(PreparePg, CreatesTheSameTablesAndRefusesADatabaseThatHasThem) {
@@ -203,7 +205,15 @@ TEST_F(PreparePg, CreatesTheSameTablesAndRefusesADatabaseThatHasThem) {
     rs.Close();
     QSet<QString> defined;
     for (const Table& t : projectSchema().tables) defined.insert(pgName(t.name));
+    // And the one that keeps the SQL window's role, which a user that may create roles gets.
+    defined.insert(QStringLiteral("ravo_ruolo_comandi"));
     EXPECT_EQ(tables, defined);
+    ruoloComandi = cn->Scalar(QStringLiteral("SELECT ruolo FROM ravo_ruolo_comandi")).toString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("SQL window's role: ") + ruoloComandi)) << r.out.toStdString();
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? AND NOT rolsuper AND rolcanlogin"),
+                         {Variant(ruoloComandi)})
+                  .toLong(),
+              1);
     const Table& first = projectSchema().tables.front();
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT col_description(?::regclass, 1)"), {Variant(quoteName(first.name, Kind::PostgreSQL))}).toString(),
               first.columns.front().typeName());

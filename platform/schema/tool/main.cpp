@@ -2,6 +2,7 @@
 // PostgreSQL company database from the project's table definitions.
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/IstruzioniUtente.h"
 #include "db/Recordset.h"
 #include "schema/DdlGenerator.h"
 #include "schema/ProjectSchema.h"
@@ -26,7 +27,10 @@ int usage() {
              "  ravo-schema prototype <out.mdb>\n"
              "  ravo-schema ddl sqlite|postgresql\n"
              "  ravo-schema prepare-pg [--host H] [--port P] --database D --user U [--create]\n"
-             "    The password is read from PGPASSWORD, else asked on the terminal.\n";
+             "  ravo-schema sql-role [--host H] [--port P] --database D --user U\n"
+             "    The password is read from PGPASSWORD, else asked on the terminal.\n"
+             "    sql-role makes the company's role for the SQL window's commands (prepare-pg makes it\n"
+             "    too when the user may create roles).\n";
     stdErr().flush();
     return 2;
 }
@@ -82,7 +86,21 @@ QString quoteIdentifier(const QString& s) {
     return u'"' + q + u'"';
 }
 
-int preparePg(const QStringList& args) {
+// The company's role for the SQL window, made by a user that may create roles.
+void ruoloComandi(db::Connection& cn, bool richiesto) {
+    const bool puo = cn.Scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user"))
+                         .toBool();
+    if (!puo) {
+        if (richiesto)
+            throw std::invalid_argument("l'utente indicato non può creare ruoli: ripetere con un utente che abbia CREATEROLE");
+        stdOut() << "The SQL window's role was not made (the user may not create roles): run ravo-schema sql-role "
+                    "with one that may.\n";
+        return;
+    }
+    stdOut() << "SQL window's role: " << db::CreaRuoloComandi(cn) << '\n';
+}
+
+int preparePg(const QStringList& args, bool soloRuolo = false) {
     db::ServerParams p;
     p.host = QStringLiteral("localhost");
     bool create = false;
@@ -99,11 +117,21 @@ int preparePg(const QStringList& args) {
             if (!ok || p.port <= 0 || p.port > 65535) throw std::invalid_argument("porta non valida (--port): indicare un numero da 1 a 65535");
         } else if (a == QLatin1String("--database")) p.database = value();
         else if (a == QLatin1String("--user")) p.user = value();
-        else if (a == QLatin1String("--create")) create = true;
+        else if (a == QLatin1String("--create") && !soloRuolo) create = true;
         else if (a == QLatin1String("--password")) throw std::invalid_argument("la password non si indica sulla riga di comando: impostare PGPASSWORD o rispondere alla richiesta");
         else throw std::invalid_argument(QStringLiteral("opzione sconosciuta %1: le opzioni sono --host, --port, --database, --user e --create").arg(a).toStdString());
     }
     if (p.database.isEmpty() || p.user.isEmpty()) return usage();
+    if (soloRuolo) {
+        if (qEnvironmentVariableIsSet("PGPASSWORD")) p.password = qEnvironmentVariable("PGPASSWORD");
+        else if (!askPassword(QStringLiteral("Password for %1@%2: ").arg(p.user, p.host), &p.password))
+            throw std::invalid_argument("nessun terminale su cui chiedere la password: impostare PGPASSWORD");
+        db::ConnectionPtr cn = db::Connection::OpenServer(p);
+        p.password.fill(u'\0');
+        ruoloComandi(*cn, true);
+        cn->Close();
+        return 0;
+    }
     const Schema& schema = projectSchema();   // a faulty definition stops before the server is touched
 
     if (qEnvironmentVariableIsSet("PGPASSWORD")) p.password = qEnvironmentVariable("PGPASSWORD");
@@ -155,6 +183,7 @@ int preparePg(const QStringList& args) {
                                             .toStdString());
 
     applySchema(*cn, schema, true);
+    ruoloComandi(*cn, false);
     cn->Close();
     stdOut() << "Prepared " << p.database << " on " << p.host << ':' << p.port << ": " << schema.tables.size() << " tables, "
           << schema.views.size() << " views, " << schema.rowCount() << " standard rows\n";
@@ -172,6 +201,7 @@ int main(int argc, char** argv) {
         if (cmd == QLatin1String("prototype") && args.size() == 2) return prototype(args[1]);
         if (cmd == QLatin1String("ddl") && args.size() == 2) return ddl(args[1]);
         if (cmd == QLatin1String("prepare-pg")) return preparePg(args.mid(1));
+        if (cmd == QLatin1String("sql-role")) return preparePg(args.mid(1), true);
         return usage();
     } catch (const SchemaError& e) {
         stdErr() << "ravo-schema: " << e.text() << '\n';
