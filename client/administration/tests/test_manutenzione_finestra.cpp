@@ -510,6 +510,38 @@ TEST_P(ConsoleSql, NoLasciaIDatiSiConfermaUnaVolta) {
     altro->Close();
 }
 
+// Whatever a text leaves in its session stays there: a temporary table named like the
+// company's (refused on the file kind, the session's own on the server) never takes the
+// program's next save, which another workstation sees. An engine's refusal comes after an
+// Italian sentence.
+TEST_P(ConsoleSql, IlTestoNonToccaLaSessioneDelProgramma) {
+    const bool sulFile = cn->kind() == db::Kind::SQLite;
+    frmSql w;
+    w.txtSql->setPlainText(QStringLiteral("CREATE TEMP TABLE [Prova] ([a] INTEGER, [b] TEXT)"));
+    ui->answer(vbYes);
+    if (!sulFile) ui->answer(vbYes);
+    w.Esegui();
+    EXPECT_EQ(messaggi().last().toStdString(),
+              (sulFile ? QStringLiteral("L'istruzione CREATE TEMP TABLE Prova non è ammessa: i comandi agiscono sui dati "
+                                        "dell'azienda e su nient'altro.")
+                       : kConferma)
+                  .toStdString());
+    cn->Execute(QStringLiteral("INSERT INTO [Prova] ([a], [b]) VALUES (20, 'programma')"));
+    const db::ConnectionPtr altro = openAgain();
+    EXPECT_EQ(vb::CLng(altro->Scalar(QStringLiteral("SELECT count(*) FROM [Prova] WHERE [a] = 20"))), 1)
+        << "the program's row went into the company's table";
+    altro->Close();
+    // A statement the engine refuses: its words after a sentence of ours.
+    ui->messages.clear();
+    w.txtSql->setPlainText(QStringLiteral("UPDATE [Nessuna] SET [c] = 1"));
+    ui->answer(vbYes);
+    w.Esegui();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_TRUE(messaggi()[1].contains(QStringLiteral("\rUna tabella o una colonna indicata non esiste nell'archivio: ")))
+        << messaggi()[1].toStdString();
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ConsoleSql, DatiCambiatiDopoLaProva) {
     frmSql w;
     w.txtSql->setPlainText(QStringLiteral("UPDATE [Prova] SET [b] = 'y' WHERE [b] = 'x'"));

@@ -203,6 +203,8 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
     // UPDATE or DELETE, a WITH that writes, several statements of which one writes.
     if (m_level == 0 && (isWrite(serverText(sql, params)) || sqltext::writesRows(sql)))
         return scritturaConfermata(sql, params);
+    // A user's text: the rows it reads are nobody's.
+    if (m_guardia && m_level > 0 && params.empty()) return testoUtente(sql);
     if (sqltext::isSchemaChange(sql)) {
         forgetSchema();
         if (m_level > 0) m_schemaChangedInTrans = true;

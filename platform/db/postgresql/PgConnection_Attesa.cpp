@@ -1,6 +1,7 @@
 // The server kind: the wait for the server's answer, its notice, and the user's
 // cancel.
 #include "db/postgresql/PgConnection_Interno.h"
+#include "db/sqlite/AttesaTesto.h"
 #include "ui/UserInterface.h"
 #include <QElapsedTimer>
 #include <algorithm>
@@ -123,5 +124,7 @@ namespace ravo::db {
 void Connection::SetServerNoticeMs(int milliseconds) {
     pg::g_avvisoAttesaMs = std::max(milliseconds, 1);
 }
+
+int RitardoAvvisoAttesaMs() { return pg::g_avvisoAttesaMs.load(); }
 
 } // namespace ravo::db

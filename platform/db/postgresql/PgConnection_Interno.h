@@ -228,6 +228,8 @@ private:
     bool dropPendingSavepoint(int level);
     [[noreturn]] void raiseFailedTransaction();
     ResultPtr run(const QString& sql, const std::vector<Variant>& params);
+    // A user's text inside a transaction: its rows let go as they come, the last count.
+    long testoUtente(const QString& sql);
 
     // The text that asks the open transaction's number on the server.
     static constexpr const char* kNumeroTransazione = "SELECT pg_current_xact_id_if_assigned()::text";

@@ -90,6 +90,9 @@ QString Giudica(int azione, const char* a1, const char* a2, const char* a3) {
     case SQLITE_DELETE: {
         const QString tabella = testo(a1).toLower();
         if (moduloDelMotore(tabella)) return fuori(QStringLiteral("che scrive nella tabella virtuale ") + tabella);
+        // The engine's own note of a temporary object comes first: the object's action
+        // that follows it names what the text makes.
+        if (qstricmp(a3, "temp") == 0 && tabella == QLatin1String("sqlite_temp_master")) return QString();
         if (!principale(a3)) return fuori(QStringLiteral("che scrive nella tabella %1.%2").arg(testo(a3), tabella));
         return QString();
     }

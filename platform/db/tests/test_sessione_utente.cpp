@@ -12,6 +12,7 @@
 #include "db/IstruzioniUtente.h"
 #include "db/ReadOnlyScope.h"
 #include "db/ResultSet.h"
+#include "ui/ScriptedUserInterface.h"
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -109,7 +110,9 @@ protected:
         out << QStringLiteral("programma: ") + impostazioni(*programma);
         if (pg()) {
             out << QStringLiteral("avvisi=") +
-                       altra->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")).toString();
+                       altra->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                                    "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+                           .toString();
             out << QStringLiteral("ascolti=") +
                        programma->Scalar(QStringLiteral("SELECT count(*) FROM pg_listening_channels()")).toString();
             out << QStringLiteral("cursori=") + programma->Scalar(QStringLiteral("SELECT count(*) FROM pg_cursors")).toString();
@@ -399,6 +402,58 @@ TEST_P(DbSessioneUtente, UnaIstruzioneSenzaFineSiFerma) {
     EXPECT_TRUE(errore.contains(QLatin1String("interrupted")) || errore.contains(QLatin1String("statement timeout")))
         << errore.toStdString();
     EXPECT_EQ(programma->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]")).toLong(), 3);
+    // Past a few seconds the user is told the program waits, and cancels: the statement
+    // stops at once, nothing of the text stays, the notice closes.
+    Connection::SetServerNoticeMs(150);
+    {
+        ScriptedUserInterface ui;
+        ui.annullaAttesa = true;
+        t.restart();
+        const long numero = comeLaFinestra(QStringLiteral("DELETE FROM [Prova]; ") + lenta, &errore, 60000);
+        EXPECT_NE(numero, 0);
+        EXPECT_LT(t.elapsed(), 8000) << errore.toStdString();
+        EXPECT_GE(ui.attese.size(), 1);
+        EXPECT_FALSE(ui.attesaInCorso);
+        EXPECT_TRUE(errore.contains(QStringLiteral("interrotti su richiesta")) ||
+                    errore.startsWith(FraseCausa(CausaErrore::AttesaAnnullata)))
+            << errore.toStdString();
+    }
+    Connection::SetServerNoticeMs(Connection::DefaultServerNoticeMs);
+    EXPECT_EQ(programma->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]")).toLong(), 3);
+}
+
+// The process's peak of resident memory since the last reset, in kB (0 when unknown).
+long piccoMemoria() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The rows of a SELECT in a user's text are counted, not kept: 300,000 rows of 500
+// characters (150 MB kept) leave the process's peak where it was.
+TEST_P(DbSessioneUtente, LeRigheDiUnaSelectNonSiTengono) {
+    if (pg()) ruoloComandi();
+    const ConnectionPtr s = ApriSessioneUtente(*programma);
+    const QString testo = pg() ? QStringLiteral("SELECT repeat('x', 500) FROM generate_series(1, 300000)")
+                               : QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+                                                "300000) SELECT x, printf('%500d', x) FROM n");
+    {
+        QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(azzera.open(QIODevice::WriteOnly));
+        azzera.write("5");
+    }
+    const long prima = piccoMemoria();
+    ASSERT_GT(prima, 0);
+    s->BeginTrans();
+    const long righe = EseguiIstruzioniUtente(*s, testo);
+    s->RollbackTrans();
+    s->Close();
+    EXPECT_LT(piccoMemoria() - prima, 50 * 1024) << "kB";
+    if (pg()) {
+        EXPECT_EQ(righe, 300000);
+    }
 }
 
 // On the server the window never runs as a role that reaches the server's files or
