@@ -15,6 +15,9 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -420,6 +423,36 @@ TEST_P(DbSessioneUtente, UnaIstruzioneSenzaFineSiFerma) {
     }
     Connection::SetServerNoticeMs(Connection::DefaultServerNoticeMs);
     EXPECT_EQ(programma->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]")).toLong(), 3);
+}
+
+// The window's session on the file kind is a second connection of this process on the
+// company's file: closed, it leaves every lock the engine holds for the program's own
+// connection, which another process still meets (the log's index held shared while a
+// connection is open), and the program's connection writes on.
+TEST_P(DbSessioneUtente, LaSessioneChiusaLasciaIBlocchiDelProgramma) {
+    if (pg()) GTEST_SKIP() << "the file kind's locks";
+    QString errore;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(comeLaFinestra(QStringLiteral("UPDATE [Prova] SET [b] = 'y' WHERE [a] = 1"), &errore), 0)
+            << errore.toStdString();
+    const QByteArray indice = QFile::encodeName(path + QStringLiteral("-shm"));
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const int fd = ::open(indice.constData(), O_RDWR | O_CLOEXEC);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 128;   // the engine's mark that a connection has the index open
+        l.l_len = 1;
+        const bool tenuto = fd >= 0 && ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+        ::_exit(tenuto ? 0 : 1);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the program's lock on the log's index went with the session";
+    EXPECT_EQ(programma->Execute(QStringLiteral("UPDATE [Prova] SET [b] = 'z' WHERE [a] = 2")), 1);
+    EXPECT_EQ(nuovaSessione()->Scalar(QStringLiteral("SELECT count(*) FROM [Prova] WHERE [b] IN ('y', 'z')")).toLong(), 2);
 }
 
 // The process's peak of resident memory since the last reset, in kB (0 when unknown).
