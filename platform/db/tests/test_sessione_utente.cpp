@@ -425,6 +425,23 @@ TEST_P(DbSessioneUtente, UnaIstruzioneSenzaFineSiFerma) {
     EXPECT_EQ(programma->Scalar(QStringLiteral("SELECT count(*) FROM [Prova]")).toLong(), 3);
 }
 
+// dblink reaches another session, which no rollback of the window's undoes: a role that
+// may call it (as every role may once the extension is there) runs no text of the window,
+// until its functions are taken from it.
+TEST_P(DbSessioneUtente, DblinkFermaLaFinestra) {
+    if (!pg()) GTEST_SKIP() << "a server extension";
+    ruoloComandi();
+    cn->Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS dblink SCHEMA %1").arg(schema));
+    QString errore;
+    EXPECT_EQ(comeLaFinestra(QStringLiteral("SELECT 1"), &errore), dberr::IstruzioneNonAmmessa);
+    EXPECT_TRUE(errore.startsWith(QStringLiteral("I comandi non sono eseguiti: l'utente dei comandi %1").arg(ruoli.first())))
+        << errore.toStdString();
+    EXPECT_TRUE(errore.contains(QStringLiteral("dblink_exec"))) << errore.toStdString();
+    cn->Execute(QStringLiteral("REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 FROM PUBLIC").arg(schema));
+    EXPECT_EQ(comeLaFinestra(QStringLiteral("SELECT 1"), &errore), 0) << errore.toStdString();
+    cn->Execute(QStringLiteral("DROP EXTENSION dblink"));
+}
+
 // The window's session on the file kind is a second connection of this process on the
 // company's file: closed, it leaves every lock the engine holds for the program's own
 // connection, which another process still meets (the log's index held shared while a
