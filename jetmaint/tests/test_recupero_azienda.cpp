@@ -266,6 +266,16 @@ TEST_F(RecuperoAzienda, PagineAlPostoSbagliato) {
         {"a leaf of the chart's twin over the chart's root", Sostituita(o.byte, rp, Byte(PagineDi(contiS, "leaf").front())),
          {rp}},
     };
+    // A table no index speaks for: a leaf of the places over the company table's only leaf
+    // (which no check sees), with an index page of the currencies zeroed.
+    const std::vector<qint64> foglieLocalita = PagineDi(QStringLiteral("Localita"), "leaf");
+    const qint64 ra = o.radice.value(QStringLiteral("Tabella Azienda"));
+    const qint64 rv = o.radice.value(QStringLiteral("sqlite_autoindex_Valute_1"));
+    if (!foglieLocalita.empty() && ra > 0 && rv > 0)
+        casi.push_back({"a leaf of the places over the company table's root",
+                        Sostituita(Sostituita(o.byte, ra, Byte(foglieLocalita[foglieLocalita.size() / 2])), rv,
+                                   QByteArray(kPagina, '\0')),
+                        {ra, rv}});
     if (fogliaSchema)
         casi.push_back({"the twin chart's root swapped with the schema leaf of its indexes",
                         Scambiate(o.byte, rps, fogliaSchema), {rps, fogliaSchema}});

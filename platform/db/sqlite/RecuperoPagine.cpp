@@ -251,7 +251,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         for (const auto& t : tavole) t->Giudica();
         // The rows the believed indexes do not know set aside now: their row ids do not
         // keep a lost leaf whose rows those indexes name from its table.
-        for (const auto& t : tavole) t->MettiDaParteIgnote();
+        for (const auto& t : tavole) {
+            t->MettiDaParteGemelle();
+            t->MettiDaParteIgnote();
+        }
         // Leaves that no tree reached: taken back by the table whose believed indexes name
         // every row of the leaf with its values, when exactly one does. A leaf of deleted
         // rows (free, its list lost) or of a table not asked for is named by no index of

@@ -116,6 +116,8 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         else if (gia->first != m_numero) {
             m_file.sospette.insert(gia->second);
             m_file.sospette.insert(n);
+            m_file.gemelle.insert(gia->second);
+            m_file.gemelle.insert(n);
         }
     }
     const int testata = h + 8;
@@ -130,6 +132,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     // and those copied into the table.
     int lette = 0, estranee = 0;
     std::vector<qint64> copiate;
+    bool esatte = true;
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
         qint64 rowid = 0;
@@ -169,6 +172,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
             continue;
         }
         copiate.push_back(rowid);
+        if (valori.size() != size_t(m_colonne.size())) esatte = false;
         quint64 ignota = 0;
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;
@@ -188,7 +192,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     // fits the table (a key the index knows, by chance) is none of its rows either.
     if (!copiate.empty())
         m_foglieLette.push_back({n, *std::min_element(copiate.begin(), copiate.end()),
-                                 *std::max_element(copiate.begin(), copiate.end())});
+                                 *std::max_element(copiate.begin(), copiate.end()), esatte});
     if (2 * estranee > lette)
         for (qint64 rowid : copiate) Sposta(rowid, QStringLiteral("la sua pagina ha le righe di un'altra tabella"));
     return intera;

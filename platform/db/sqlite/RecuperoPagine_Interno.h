@@ -95,6 +95,7 @@ struct File {
     // read, a page two tables' trees reach, the very bytes of another table's leaf. A
     // row of such a leaf that an index does not know says nothing against the index.
     QSet<qint64> sospette;
+    QSet<qint64> gemelle; // among them, the leaves with the very bytes of another table's leaf
 
     File(Connection& c, qint64 dimensione);
     QByteArray Leggi(qint64 n) const {
@@ -321,6 +322,11 @@ public:
     // A row an index believed does not know, or whose values it contradicts, is set
     // aside; a row such an index names that no page held is lost (Perdute).
     void MettiDaParteIgnote();
+    // With no index believed, the rows of a leaf with the very bytes of another table's
+    // leaf (one of the two written in the other's place) are set aside, unless each has
+    // exactly the table's columns (fewer are a row written before a column was added, or
+    // another table's): nothing else says they are this table's.
+    void MettiDaParteGemelle();
     // A row whose text ran through pages another row's chain or a tree holds.
     void RigaContesa(qint64 rowid);
     TabellaRecuperata Esito();
@@ -400,6 +406,7 @@ private:
     int m_alias = -1; // the column that is the row id, if any
     struct FogliaLetta {
         qint64 pagina, minimo, massimo; // a leaf of the walk, the row ids of the rows copied from it
+        bool esatte;                    // each of them with exactly the table's columns
     };
     std::vector<FogliaLetta> m_foglieLette;
     std::vector<qint64> m_spostabili; // the rows the lost leaf last recognised takes the place of

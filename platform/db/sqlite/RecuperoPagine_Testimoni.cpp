@@ -313,6 +313,22 @@ void Tavola::MettiDaParteIgnote() {
     }
 }
 
+void Tavola::MettiDaParteGemelle() {
+    if (ConTestimoni()) return;
+    for (const FogliaLetta& f : m_foglieLette) {
+        if (f.esatte || !m_file.gemelle.contains(f.pagina)) continue;
+        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid BETWEEN ? AND ?")
+                                       .arg(Citato(m_schema), Citato(m_tabella)));
+        sqlite3_bind_int64(st, 1, f.minimo);
+        sqlite3_bind_int64(st, 2, f.massimo);
+        std::vector<qint64> righe;
+        while (sqlite3_step(st) == SQLITE_ROW) righe.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        for (qint64 rowid : righe)
+            Sposta(rowid, QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
+    }
+}
+
 void Tavola::RigaContesa(qint64 rowid) {
     Sposta(rowid, QStringLiteral("il suo testo continua su pagine di un'altra riga"));
 }
