@@ -254,6 +254,29 @@ TEST_P(SpesometroStampa, UnSoggettoPerNumeroComeNelFile) {
     EXPECT_EQ(l.filter(QStringLiteral("TOTALE ATTIVO")), QStringList{totale});
 }
 
+// A customer's number stored with a byte-order mark first (pasted from a document that
+// begins with one): its slot is the one its rows are read by, so its count and amounts
+// are printed and summed, not lost (the file refuses the number, naming the mark).
+TEST_P(SpesometroStampa, NumeroConUnMarchioDiOrdineNonPerdeGliImporti) {
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                "[Codice Fiscale], [Codice Nazione], [Tipo soggetto allegati]) VALUES ('C00091', 'Primo', ?, '', 'IT', 0)",
+                {Variant(QStringLiteral("\uFEFF00010000081"))});
+    Scrivi({0, "1", "C", "C00091", "00001", "10/01/2013", Variant(1), "", 0, 30360, 6655});
+    Interruttori q;
+    q.SA = q.BL = q.FE = q.FR = q.NE = q.NR = q.DF = q.FN = q.SE = q.TU = 0;
+    ASSERT_TRUE(Stampa(0, "", q));
+    const QStringList l = Stampate();
+    const auto cella = [](qint64 v, int n) { return QString::number(v).rightJustified(n); };
+    const QStringList slot = l.filter(QStringLiteral("00010000081"));
+    ASSERT_EQ(slot.size(), 1) << l.join('\n').toStdString();
+    EXPECT_TRUE(slot[0].contains(QStringLiteral("|       1|       0|  |ATTIVO |") + cella(30360, 13) + '|' +
+                                 cella(6655, 13) + '|'))
+        << slot[0].toStdString();
+    const QString totale = QString(43, ' ') + QStringLiteral("TOTALE ATTIVO  :    ") + cella(30360, 13) + ' ' +
+                           cella(6655, 13) + ' ' + cella(0, 13) + ' ' + cella(0, 13) + ' ' + cella(0, 12);
+    EXPECT_EQ(l.filter(QStringLiteral("TOTALE ATTIVO")), QStringList{totale});
+}
+
 // Single cells of the fixture: rounding once per amount, totals of rounded amounts,
 // dates, marks, cut texts and "*" for an amount wider than its cell.
 TEST_P(SpesometroStampa, CelleDelleSezioni) {
