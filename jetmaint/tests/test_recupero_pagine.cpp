@@ -848,4 +848,71 @@ TEST_F(RecuperoPagine, ColonnaAggiuntaDopoLeRighe) {
               QStringList{QString::number(3000 - foglie[3].second)});
 }
 
+// A table the damaged schema no longer lists whose first leaf holds rows written before
+// a column was added (what the alignment's ADD COLUMN leaves): found among the pages by
+// the program's definition, every row back. A table of fewer columns, lost with it, is
+// never taken for it: its own rows are never another table's.
+TEST_F(RecuperoPagine, TabellaNonElencataConUnaColonnaAggiunta) {
+    const QString f = Vuoto("AGGIUNTA.MDB");
+    const QString prototipo = dir.filePath(QStringLiteral("PROTOTIPO.MDB"));
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        // Enough tables that the schema spans several leaves.
+        for (int i = 0; i < 60; ++i)
+            cn->Execute(QStringLiteral("CREATE TABLE [Riempitivo %1] (id INTEGER PRIMARY KEY, %2)")
+                            .arg(i)
+                            .arg(QStringLiteral("[colonna con un nome lungo %1] TEXT").arg(i).repeated(1)));
+        cn->Execute(QStringLiteral("CREATE TABLE [Corta] (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+        cn->Execute(QStringLiteral("CREATE TABLE [Lunga] (id INTEGER PRIMARY KEY, codice TEXT, testo TEXT)"));
+        cn->BeginTrans();
+        for (int i = 1; i <= 400; ++i) {
+            cn->Execute(QStringLiteral("INSERT INTO [Lunga] (codice, testo) VALUES (printf('L%05d', ?), 'prima')"), {Variant(i)});
+            cn->Execute(QStringLiteral("INSERT INTO [Corta] (codice, testo) VALUES (printf('C%05d', ?), 'corta')"), {Variant(i)});
+        }
+        cn->CommitTrans();
+        cn->Execute(QStringLiteral("ALTER TABLE [Lunga] ADD COLUMN [nota] TEXT"));
+        cn->BeginTrans();
+        for (int i = 401; i <= 800; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [Lunga] (codice, testo, nota) VALUES (printf('L%05d', ?), 'dopo', 'n')"),
+                        {Variant(i)});
+        cn->CommitTrans();
+        cn->Close();
+    }
+    ASSERT_TRUE(QFile::copy(f, prototipo));
+    // The schema's leaf that lists both, written over by another of its leaves.
+    const std::vector<qint64> foglie = Pagine(f, QStringLiteral("sqlite_schema"), "leaf");
+    ASSERT_GE(foglie.size(), 2u);
+    qint64 fogliaDelle = 0, altra = 0;
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (qint64 n : foglie) {
+        file.seek((n - 1) * 4096);
+        const QByteArray b = file.read(4096);
+        if (b.contains("CREATE TABLE [Lunga]") && b.contains("CREATE TABLE [Corta]")) fogliaDelle = n;
+        else if (n != 1 && !altra) altra = n;
+    }
+    ASSERT_GT(fogliaDelle, 1) << "both tables listed on one leaf";
+    ASSERT_GT(altra, 1);
+    file.seek((altra - 1) * 4096);
+    const QByteArray b = file.read(4096);
+    file.seek((fogliaDelle - 1) * 4096);
+    ASSERT_EQ(file.write(b), 4096);
+    file.close();
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, prototipo)) << trovato.join(u';').toStdString();
+    const db::TabellaRecuperata* lunga = Tabella(recuperate, "Lunga");
+    const db::TabellaRecuperata* corta = Tabella(recuperate, "Corta");
+    ASSERT_TRUE(lunga && corta) << murvex::DescrizioneRecupero(recuperate).toStdString();
+    EXPECT_FALSE(lunga->elencata);
+    EXPECT_EQ(lunga->recuperate, 800) << murvex::DescrizioneRecupero(recuperate).toStdString();
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM [Lunga] WHERE codice = printf('L%05d', id) AND "
+                                      "testo = CASE WHEN id <= 400 THEN 'prima' ELSE 'dopo' END")),
+              QStringList{QString::number(lunga->recuperate)});
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM [Corta] WHERE codice NOT LIKE 'C%'")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM [Lunga] WHERE codice NOT LIKE 'L%'")), QStringList{QStringLiteral("0")});
+    EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
+}
+
 } // namespace recupero_pagine

@@ -279,8 +279,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             }
         }
         // The trees of the tables the file no longer lists: a page of a table's kind that
-        // no tree reaches and no such page points to, whose first leaf has exactly the
-        // columns and the shape of one of them, and of no table listed that lost pages.
+        // no tree reaches and no such page points to, of the shape of one of them (its first
+        // and last leaves, the last with a row of exactly its columns), and of no table
+        // listed that lost pages.
         if (!nonElencate.isEmpty()) {
             std::vector<bool> puntate(size_t(file.pagine + 1), false);
             std::vector<qint64> orfane;
@@ -312,7 +313,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                     // A table listed may claim it only when it lost pages and has no index
                     // that would have placed it already.
                     if (t->Elencata() ? t->Guasta() && t->SenzaTestimoni() && t->DellaSuaForma(p)
-                                      : t->TuttaDellaSuaForma(p)) {
+                                      : t->AlberoDellaSuaForma(n)) {
                         a = t.get();
                         quante += t->Elencata() ? 2 : 1;
                     }

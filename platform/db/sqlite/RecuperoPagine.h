@@ -70,9 +70,10 @@ bool SchemaIntero(Connection& cn);
 TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema);
 
 // `nonElencate`: tables the program defines and the file no longer lists, made already
-// in `schema`: a tree no other reaches, whose first leaf has exactly the columns and the
-// shape of one of them (and of no table listed), is read as that table's; their count of
-// lost rows stays unknown.
+// in `schema`: a tree no other reaches, of the shape of one of them (its first and last
+// leaves of its shape, the last with a row of exactly its columns: rows written before a
+// column was added have fewer) and of no table listed, is read as that table's; their
+// count of lost rows stays unknown.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione = -1, const QStringList& nonElencate = {});
 

@@ -122,6 +122,8 @@ struct File {
     void Segna(qint64 n, bool indice, quint32 albero, int profondita = 0, const Limiti& limiti = Limiti());
     // The first leaf below a page (the page itself when it is one), or nothing.
     QByteArray PrimaFoglia(qint64 n) const;
+    // The last leaf below a page (the page itself when it is one), or nothing.
+    QByteArray UltimaFoglia(qint64 n) const;
     // The pages on the list of free ones (as far as it can be read): never a table's.
     std::vector<bool> Libere() const;
 };
@@ -266,9 +268,12 @@ public:
     bool Guasta() const { return m_illeggibili > 0; }
     // A tree no other reaches, taken as this table's (it no longer listed): read whole.
     void AlberoRitrovato(qint64 radice) { Pagina(radice, 0, Limiti()); }
-    // Whether every row of a leaf has exactly the table's columns and its shape: what
-    // places a tree no table lists, with no index to say whose it is.
-    bool TuttaDellaSuaForma(const Byte* p);
+    // Whether a tree no table lists is of the table's shape, with no index to say whose
+    // it is: every row of its first and last leaves of the table's shape, and one of the
+    // last leaf (the newest rows) with exactly its columns (the first may hold rows
+    // written before a column was added; another table's rows, of fewer columns, never
+    // have them all).
+    bool AlberoDellaSuaForma(qint64 radice);
     // Whether a table leaf's every row reads whole and is of the table's shape (with
     // exactly its columns when `colonneEsatte`), each row handed to `riga`.
     template <typename F>

@@ -94,6 +94,18 @@ QByteArray File::PrimaFoglia(qint64 n) const {
     return {};
 }
 
+QByteArray File::UltimaFoglia(qint64 n) const {
+    for (int profondita = 0; profondita <= 64; ++profondita) {
+        const QByteArray b = Leggi(n);
+        if (b.isEmpty() || n == 1) return {};
+        const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+        if (p[0] == 0x0D) return b;
+        if (p[0] != 0x05) return {};
+        n = Be(p + 8, 4);
+    }
+    return {};
+}
+
 std::vector<bool> File::Libere() const {
     std::vector<bool> libere(size_t(pagine + 1), false);
     const QByteArray h = SqliteFileBytes(cn, 0, 100);

@@ -200,8 +200,17 @@ void Tavola::LeggiIndici() {
     }
 }
 
-bool Tavola::TuttaDellaSuaForma(const Byte* p) {
-    return OgniRigaDellaForma(p, true, [](qint64, const std::vector<Valore>&) {});
+bool Tavola::AlberoDellaSuaForma(qint64 radice) {
+    const QByteArray prima = m_file.PrimaFoglia(radice), ultima = m_file.UltimaFoglia(radice);
+    if (prima.isEmpty() || ultima.isEmpty()) return false;
+    bool tutte = false;
+    return OgniRigaDellaForma(reinterpret_cast<const Byte*>(prima.constData()), false,
+                              [](qint64, const std::vector<Valore>&) {}) &&
+           OgniRigaDellaForma(reinterpret_cast<const Byte*>(ultima.constData()), false,
+                              [&](qint64, const std::vector<Valore>& valori) {
+                                  if (valori.size() == size_t(m_colonne.size())) tutte = true;
+                              }) &&
+           tutte;
 }
 
 int Tavola::Adatta(const QByteArray& b) {
