@@ -2,12 +2,12 @@
 #include "print/StampaTesto.h"
 #include "core/TestoErrore.h"
 #include "db/sqlite/SqliteFile.h"
-#include <QBuffer>
 #include "common/modComuniRavo.h"
 #include "print/clsKelmo.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFile>
+#include <cstring>
 
 namespace ravo::client::modRavoClient {
 
@@ -43,43 +43,29 @@ FileComposto ComponiFileTesto(clsKelmo& k, const QString& file, const Variant& r
     QByteArray dati;
     if (!mcr::EsisteFile(file) || !db::LeggiFile(file, dati))
         return FileComposto::Mancante;
-    QBuffer f(&dati);
-    f.open(QIODevice::ReadOnly);
     const qint64 perPagina = std::max<qint64>(1, righePagina.toLong());
     k.StartDoc();
     impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
     qint64 righe = 0, suPagina = 0;
     // One drawn line per text line: CR LF or LF ends it, nothing else is interpreted.
-    // The line is read into one buffer kept for the whole file (a print has hundreds
-    // of thousands of lines).
-    QByteArray riga;
-    char blocco[4096];
-    while (!f.atEnd()) {
-        riga.resize(0);
-        qint64 letti = 0;
-        for (;;) {
-            letti = f.readLine(blocco, qint64(sizeof blocco));
-            if (letti <= 0)
-                break;
-            riga.append(blocco, qsizetype(letti));
-            if (blocco[letti - 1] == '\n')
-                break;
-        }
-        // A read error ends the file where it stands.
-        if (letti < 0 && riga.isEmpty())
-            break;
-        if (riga.endsWith('\n'))
-            riga.chop(1);
-        if (riga.endsWith('\r'))
-            riga.chop(1);
+    // The lines are found in the bytes read (a print has hundreds of thousands of lines:
+    // a device's line reads cost a third of the composition).
+    const char* const inizio = dati.constData();
+    const char* const fine = inizio + dati.size();
+    for (const char* p = inizio; p < fine;) {
+        const char* a = static_cast<const char*>(std::memchr(p, '\n', size_t(fine - p)));
+        const char* const dopo = a ? a + 1 : fine;
+        if (!a) a = fine;
+        if (a > p && a[-1] == '\r') --a;
         if (suPagina == perPagina) {
             k.NewPage();
             impostaPagina(k, fontName, fontSize, fontBold, fontItalic);
             suPagina = 0;
         }
-        k.DrawText(QString::fromUtf8(riga));
+        k.DrawText(QString::fromUtf8(p, qsizetype(a - p)));
         ++righe;
         ++suPagina;
+        p = dopo;
     }
     if (righe == 0) {
         k.KillDoc();
