@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/sqlite/FilePassword.h"
+#include "db/sqlite/NomeArchivio.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include "runtime/ScritturaFile.h"
 #include <QTextStream>
-#include <sys/vfs.h>
 
 namespace ravo {
 
@@ -41,20 +41,7 @@ QString TogliEstensione(const QString& path) {
     return punto > barra ? path.left(punto) : path;
 }
 
-bool SuFileSystemDiRete(const QString& path) {
-    struct statfs st {};
-    const QString cartella = QFileInfo(path).absolutePath();
-    if (::statfs(QFile::encodeName(cartella).constData(), &st) != 0) return false;
-    switch (static_cast<unsigned long>(st.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-        return true;
-    default:
-        return false;
-    }
-}
+bool SuFileSystemDiRete(const QString& path) { return db::nomearchivio::SuFileSystemDiRete(path); }
 
 bool AziendaDimostrativa(const QString& DBConvertito) {
     return QDir::cleanPath(DBConvertito).toUpper() ==

@@ -16,7 +16,7 @@ constexpr long RowNotLocated = -2147217864; // 0x80040E38: the row to update was
 constexpr long Damaged = 3049;           // the file fails the engine's check (text in Italian, names the file)
 constexpr long ForeignLog = 3050;        // the log beside the file is not its own (text in Italian, names both)
 constexpr long LogIncerto = 3052;        // the log beside the file cannot be told its own or not (Italian, names both)
-constexpr long FileTenuto = 3053;        // a file the process holds beside a database, given to be opened (Italian, names both)
+constexpr long FileTenuto = 3053;        // a file the process holds beside a database, or a second name of a database, given to be opened (Italian, names both)
 constexpr long ReadOnly = 3051;          // the engine cannot write the file (text in Italian, names what stops it)
 }
 

@@ -4,6 +4,7 @@
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/NomeArchivio.h"
 #include "db/Connection.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/DbError.h"
@@ -78,6 +79,11 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
     m_messaggio.clear();
     // A file the process holds beside a database is not looked at at all.
     if (const QString r = porta::Rifiuto(m_path); !r.isEmpty()) return Rifiuto(r);
+    // Nor a file with a second name: nothing beside either name is read.
+    if (const QString r = porta::RifiutoNome(m_path); !r.isEmpty()) return Rifiuto(r);
+    // On a network file system another workstation holding the file keeps it to itself.
+    if (nomearchivio::SuFileSystemDiRete(m_path) && registrolog::ApertoAltrove(m_path))
+        return Rifiuto(nomearchivio::FraseAltraPostazioneInRete(m_path));
     // Read: whether the file and its folder let the program read and write them, then
     // the file and what lies beside it, once.
     if (const QString m = ProblemaLettura(m_path); !m.isEmpty()) return Rifiuto(m);

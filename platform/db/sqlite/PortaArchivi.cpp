@@ -2,6 +2,7 @@
 #include "db/sqlite/PortaArchivi.h"
 #include "db/sqlite/ArchiviAperti.h"
 #include "db/sqlite/CrescitaLog.h"
+#include "db/sqlite/NomeArchivio.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <QDir>
@@ -96,9 +97,17 @@ QString Rifiuto(const QString& path) {
     return QString();
 }
 
+QString RifiutoNome(const QString& path) {
+    if (archiviaperti::Trova(path) == Tenuto::Archivio && archiviaperti::CompagniComuni(path)) return QString();
+    return nomearchivio::Rifiuto(path);
+}
+
 int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3** db) {
     *db = nullptr;
     if (const QString rifiuto = Rifiuto(path); !rifiuto.isEmpty()) values::raise(dberr::FileTenuto, rifiuto);
+    // A name the engine would keep a log of its own beside.
+    if (flags & SQLITE_OPEN_READWRITE)
+        if (const QString rifiuto = RifiutoNome(path); !rifiuto.isEmpty()) values::raise(dberr::FileTenuto, rifiuto);
     QString archivio;
     struct stat prima {};
     const bool cera = identita(path, prima);
@@ -106,6 +115,11 @@ int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3**
     const int rc = sqlite3_open_v2(nome.isEmpty() ? QFile::encodeName(path).constData() : nome.constData(), db, flags,
                                    crescitalog::Nome());
     if (rc != SQLITE_OK || !*db) return rc;
+    // On a network file system each machine would keep the log's index in its own
+    // memory: the engine's exclusive locking keeps it in the connection's, and lets one
+    // workstation at a time have the file. Set before the engine reads anything.
+    if ((flags & SQLITE_OPEN_READWRITE) && nomearchivio::SuFileSystemDiRete(path))
+        sqlite3_exec(*db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     // The engine's descriptor against what was looked at: the engine tells whether the
     // path still leads to the file it opened, and the path is looked at again.
     int spostato = 0;

@@ -42,6 +42,10 @@ void ChiudiLettura(int fd);
 // Why ApriMotore refuses the file at `path` ("" when it opens it): a window asks it
 // before it starts a run on a file the user named.
 QString Rifiuto(const QString& path);
+// Why the file at `path` is not opened for writing under this name (NomeArchivio.h: a
+// second name of it exists), "" when it is. A file this process holds by a name whose log
+// is the held one's is not judged again: the engine shares the held connections' files.
+QString RifiutoNome(const QString& path);
 // The cause of a refusal of a file kept beside the held database `archivio`.
 QString CausaCompagno(const QString& path, const QString& archivio);
 // Why the file at `path` is never handed to another program (a document viewer the

@@ -18,6 +18,7 @@
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/FileCompagni.h"
+#include "db/sqlite/NomeArchivio.h"
 #include "db/ResultSet.h"
 #include "db/SqlText.h"
 #include "db/sqlite/SqliteFile.h"
@@ -434,7 +435,14 @@ public:
         if (m_recupero) sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
         // Reading the schema is the first touch of the file: a file that is no database fails here.
-        simple("SELECT count(*) FROM sqlite_master");
+        try {
+            simple("SELECT count(*) FROM sqlite_master");
+        } catch (const DbError& e) {
+            // On a network file system the file is one workstation's at a time.
+            if (e.Number() == dberr::FileLocked && esclusiva())
+                raise(dberr::FileLocked, nomearchivio::FraseAltraPostazioneInRete(m_path));
+            throw;
+        }
     }
     // Then, once the password is known to be right, what may write.
     void setUp() {
@@ -491,6 +499,13 @@ private:
     static constexpr size_t kMaxSeenSlots = 16384;
     static constexpr size_t kSeenProbes = 4;
     static_assert(kShortText == 24, "the short-text table compares three words");
+
+    // The engine's exclusive locking, which the gate sets on a network file system.
+    bool esclusiva() {
+        ResultSet rs;
+        Query(QStringLiteral("PRAGMA main.locking_mode"), {}, rs);
+        return rs.rows == 1 && rs.at(0, 0).toString().compare(QLatin1String("exclusive"), Qt::CaseInsensitive) == 0;
+    }
 
     bool isWal() {
         ResultSet rs;
@@ -1320,6 +1335,9 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
                                              const LetturaArchivio* letta = nullptr, bool creazione = false) {
     // Nothing beside the file is looked at for a file the process holds beside a database.
     if (const QString rifiuto = porta::Rifiuto(path); !rifiuto.isEmpty()) raise(dberr::FileTenuto, rifiuto);
+    // Nor beside a second name of a file the engine would keep a log of.
+    if (!senzaLog)
+        if (const QString rifiuto = porta::RifiutoNome(path); !rifiuto.isEmpty()) raise(dberr::FileTenuto, rifiuto);
     testataPrimaDiAprire(path, recupero, letta, creazione);
     if (!senzaLog) {
         // The engine would apply whatever valid log lies beside the file.
