@@ -83,6 +83,12 @@ bool DecidiRegistroLog(const QString& fileDatabase, const QString& password, con
                 // half-way), and the choice that leads to it is offered only saying so.
                 r.danni = db::ControlloPagine(cn);
             },
+            // A side that does not open is damaged: the question is asked with the other.
+            [&](bool conLog, const QString& danno) {
+                RiepilogoAzienda& r = conLog ? con : senza;
+                r = RiepilogoAzienda();
+                r.danni = QStringList{danno};
+            },
             &errore);
         ui().SetStatusText(QString());
     }

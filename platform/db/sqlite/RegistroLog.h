@@ -200,11 +200,14 @@ quint32 NuovoId();
 // is made while another workstation has the file open.
 //
 // The company from a scratch copy of the file and its log made in `cartella`: `leggi`
-// runs on the copy as it is without the log, then with the log applied. False, with
-// the Italian reason, when the copy cannot be made or read; the file and the log are
-// left as they are either way.
+// runs on the copy as it is without the log, then with the log applied. A side the
+// engine finds damaged as it opens it (a checkpoint cut half-way leaves the file without
+// its log so) goes to `danneggiato` with what the engine said, and the other side is read
+// still. False, with the Italian reason, when the copy cannot be made or read (both sides
+// damaged included); the file and the log are left as they are either way.
 bool ConfrontaSuCopia(const QString& path, const QString& password, const QString& cartella,
-                      const std::function<void(Connection& cn, bool conLog)>& leggi, QString* errore);
+                      const std::function<void(Connection& cn, bool conLog)>& leggi,
+                      const std::function<void(bool conLog, const QString& danno)>& danneggiato, QString* errore);
 // The log applied: first the file as it is on disk is kept at `*copia`; then the log
 // is noted as the file's own and an opening applies it. False (and nothing applied)
 // with the reason when the copy cannot be written.

@@ -4,6 +4,7 @@
 #include "db/sqlite/ArchiviAperti.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Values.h"
 #include "db/sqlite/ImprontaFile.h"
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/FileCompagni.h"
@@ -66,7 +67,8 @@ QString Marca() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 } // namespace
 
 bool ConfrontaSuCopia(const QString& dato, const QString& password, const QString& cartella,
-                      const std::function<void(Connection& cn, bool conLog)>& leggi, QString* errore) {
+                      const std::function<void(Connection& cn, bool conLog)>& leggi,
+                      const std::function<void(bool conLog, const QString& danno)>& danneggiato, QString* errore) {
     // The log and what the data layer keeps beside the file lie beside the real file.
     const QString path = PercorsoReale(dato);
     if (ApertoAltrove(path)) {
@@ -88,24 +90,37 @@ bool ConfrontaSuCopia(const QString& dato, const QString& password, const QStrin
         if (errore) *errore = perche;
         return false;
     }
-    try {
-        {
-            const ConnectionPtr cn = Connection::OpenFileWithoutLog(copia, password);
-            leggi(*cn, false);
-            cn->Close();
+    int dannati = 0;
+    // One side: read, or told damaged when the engine finds it so as it opens it.
+    const auto lato = [&](bool conLog) {
+        ConnectionPtr cn;
+        try {
+            cn = conLog ? Connection::OpenFile(copia, password) : Connection::OpenFileWithoutLog(copia, password);
+        } catch (const RuntimeError& e) {
+            const bool danno = e.Number() == values::NotADatabase || e.Number() == dberr::Damaged ||
+                               CausaDi(e) == CausaErrore::Danneggiato;
+            if (!danno || !danneggiato) throw;
+            ++dannati;
+            danneggiato(conLog, e.Description());
+            return;
         }
+        leggi(*cn, conLog);
+        cn->Close();
+    };
+    try {
+        lato(false);
         // The copy's log taken as its own, as the user would take it.
         PrimaDiUnoStrumento(copia);
-        {
-            const ConnectionPtr cn = Connection::OpenFile(copia, password);
-            leggi(*cn, true);
-            cn->Close();
-        }
+        lato(true);
     } catch (const RuntimeError& e) {
         if (errore)
             *errore = e.Number() == dberr::WrongPassword
                           ? QStringLiteral("la password del database dell'azienda non è quella dell'archivio")
                           : e.Description();
+        return false;
+    }
+    if (dannati == 2) {
+        if (errore) *errore = QStringLiteral("l'archivio è danneggiato con il registro e senza");
         return false;
     }
     return true;

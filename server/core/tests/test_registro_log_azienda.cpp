@@ -74,6 +74,14 @@ RAVO_SECONDA_POSTAZIONE(DecideEApre) {
     return QStringLiteral("opened");
 }
 
+// Registrations 4 to 6 in February and a table made, then a crash: the log holds the
+// schema's page.
+RAVO_SECONDA_POSTAZIONE(RegistraCreaEMuore) {
+    for (int n = 4; n <= 6; ++n) Registra(*cn, n, QDate(2026, 2, n));
+    cn->Execute(QStringLiteral("CREATE TABLE [Nuova] (a INTEGER)"));
+    ::_exit(0);
+}
+
 QByteArray Leggi(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -315,6 +323,55 @@ TEST_F(RegistroLogAzienda, SenzaRegistroDanneggiatoLoDiceIlNo) {
             EXPECT_EQ(QDir(qui).entryList({QStringLiteral("AZIENDA.MDB-wal.messo-da-parte-*")}, QDir::Files).size(), 1);
         }
     }
+}
+
+// A copy of the folder made without its hidden files, of a crash whose log holds the
+// schema's page, that page of the file left unreadable without the log (a checkpoint cut
+// half-way): the side without the log does not open at all. The question is asked all
+// the same, saying that side is damaged and counting the other; Sì applies the log and
+// the company opens whole.
+TEST_F(RegistroLogAzienda, SenzaRegistroNonSiApreLaDomandaSiFaConLAltro) {
+    const QString qui = dir.filePath(QStringLiteral("schema"));
+    ASSERT_TRUE(QDir().mkpath(qui));
+    const QString g = qui + QStringLiteral("/AZIENDA.MDB");
+    {
+        const ConnectionPtr cn = Connection::CreateFile(g);
+        cn->Execute(QStringLiteral("CREATE TABLE [Prima Nota] ([DataRegistrazione] DATE, [NumeroRegistrazione] TEXT, "
+                                   "[NumRigaAVideo] TEXT)"));
+        for (int n = 1; n <= 3; ++n) Registra(*cn, n, QDate(2026, 1, n + 2));
+        cn->Close();
+    }
+    {
+        SecondaPostazione s(g, "RegistraCreaEMuore");
+        s.Esito();
+    }
+    ASSERT_TRUE(QFile::remove(registrolog::FileRegistro(g)));
+    ASSERT_TRUE(PagineDelLog(Leggi(g + QStringLiteral("-wal"))).contains(1u)) << "the schema's page in the log";
+    QByteArray file = Leggi(g);
+    file.replace(100, 4096 - 100, QByteArray(4096 - 100, '\xff'));
+    {
+        QFile out(g);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(file) == file.size());
+    }
+    try {
+        Connection::OpenFileWithoutLog(g)->Close();
+        FAIL() << "the file without its log opened";
+    } catch (const RuntimeError&) {
+    }
+    ASSERT_EQ(registrolog::Esame(g), registrolog::Esito::Incerto);
+    ui.messages.clear();
+    ui.answer(vbYes);
+    EXPECT_TRUE(DecidiRegistroLog(g, QString(), QStringLiteral("Ravo")));
+    ASSERT_GE(ui.messages.size(), 2u);
+    const QString domanda = ui.message(0).prompt;
+    EXPECT_EQ(ui.message(0).style & 7, vbYesNoCancel);
+    EXPECT_FALSE(domanda.contains(QStringLiteral("leggerne una copia"))) << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains(QStringLiteral("Con il registro: 6 registrazioni in prima nota"))) << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains(QStringLiteral("Senza il registro: l'archivio è danneggiato e non supera il controllo (")))
+        << domanda.toStdString();
+    EXPECT_EQ(ControllaArchivioAzienda(g, QString(), QStringLiteral("Ravo")), true) << ui.lastMessage().prompt.toStdString();
+    const ConnectionPtr cn = Connection::OpenFile(g);
+    EXPECT_EQ(Registrazioni(cn), 6);
 }
 
 // The user's interface that lets something happen while the question stands.
