@@ -73,12 +73,18 @@ sqlite3_int64 Pagina(FileLog* p) {
     return p->pagina;
 }
 
+int Sincronizza(sqlite3_file* f, int flags);
+
 int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
     FileLog* p = reinterpret_cast<FileLog*>(f);
     sqlite3_file* v = p->vero();
     const int rc = v->pMethods->xWrite(v, dati, n, da);
-    // A new or restarted log's header, written before any of its frames: noted now.
-    if (rc == SQLITE_OK && da == 0 && n == kTestataLog) registrolog::TestataScritta(p->nome, dati);
+    // A new or restarted log's header, written before any of its frames: on disk before
+    // the record names it (a cut then leaves the old log whole or the new one), then noted.
+    if (rc == SQLITE_OK && da == 0 && n == kTestataLog) {
+        if (const int s = Sincronizza(f, SQLITE_SYNC_NORMAL); s != SQLITE_OK) return s;
+        registrolog::TestataScritta(p->nome, dati);
+    }
     // Grown at a commit only: a large transaction's frames grow the file as the engine
     // writes them (one sync for them all), the piece after them readies the next commits.
     if (rc != SQLITE_OK || !TestataDiCommit(dati, n)) return rc;
@@ -110,7 +116,9 @@ int Leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
     return Vero(f)->pMethods->xRead(Vero(f), b, n, o);
 }
 int Sincronizza(sqlite3_file* f, int flags) {
-    return Vero(f)->pMethods->xSync(Vero(f), flags);
+    const int rc = Vero(f)->pMethods->xSync(Vero(f), flags);
+    if (rc == SQLITE_OK) registrolog::Durata("sync", QString::fromUtf8(reinterpret_cast<FileLog*>(f)->nome));
+    return rc;
 }
 int Dimensione(sqlite3_file* f, sqlite3_int64* s) {
     return Vero(f)->pMethods->xFileSize(Vero(f), s);
@@ -172,7 +180,9 @@ int Apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* e
     return rc;
 }
 int Elimina(sqlite3_vfs*, const char* n, int s) {
-    return g_motore->xDelete(g_motore, n, s);
+    const int rc = g_motore->xDelete(g_motore, n, s);
+    if (rc == SQLITE_OK) registrolog::Durata("elimina", QString::fromUtf8(n));
+    return rc;
 }
 int Accesso(sqlite3_vfs*, const char* n, int fl, int* r) {
     return g_motore->xAccess(g_motore, n, fl, r);

@@ -232,7 +232,18 @@ SincronizzaRegistro& SyncDelRegistro() {
 
 int SincronizzaFd(int fd) { return SyncDelRegistro() ? SyncDelRegistro()(fd) : ::fdatasync(fd); }
 
+std::function<void(const char*, const QString&)>& ProvaDurata() {
+    static std::function<void(const char*, const QString&)> f;
+    return f;
+}
+
 } // namespace
+
+void ImpostaProvaDurata(std::function<void(const char*, const QString&)> prova) { ProvaDurata() = std::move(prova); }
+
+void Durata(const char* evento, const QString& file) {
+    if (ProvaDurata()) ProvaDurata()(evento, file);
+}
 
 void ImpostaSincronizzaRegistro(SincronizzaRegistro sincronizza) { SyncDelRegistro() = std::move(sincronizza); }
 
@@ -241,6 +252,7 @@ bool SincronizzaCartellaDi(const QString& file) {
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (ok) Durata("cartella", QFileInfo(file).absolutePath());
     return ok;
 }
 
@@ -285,12 +297,14 @@ public:
     }
     // Whole on disk, or false.
     bool Scrivi(const QByteArray& testo) const {
-        return ok() && ::pwrite(m_fd, testo.constData(), size_t(testo.size()), 0) == testo.size() &&
-               ::ftruncate(m_fd, testo.size()) == 0 && SincronizzaFd(m_fd) == 0;
+        const bool scritto = ok() && ::pwrite(m_fd, testo.constData(), size_t(testo.size()), 0) == testo.size() &&
+                             ::ftruncate(m_fd, testo.size()) == 0 && SincronizzaFd(m_fd) == 0;
+        if (scritto) Durata("sync", QFile::decodeName(m_nome));
+        return scritto;
     }
     // Removed while still locked: who waits for it opens the next one.
     void Rimuovi() const {
-        if (m_fd >= 0) ::unlink(m_nome.constData());
+        if (m_fd >= 0 && ::unlink(m_nome.constData()) == 0) Durata("elimina", QFile::decodeName(m_nome));
     }
 
 private:
@@ -918,7 +932,14 @@ bool Sessione::PrimaDiChiudere(sqlite3* db) {
 void Sessione::DopoChiusura() {
     if (m_path.isEmpty()) return;
     Passo("motore chiuso");
-    if (m_tenuta && m_ultima) RimuoviSeNessunLog(*m_tenuta, m_path, m_token, false);
+    if (m_tenuta && m_ultima) {
+        // The engine's removals of the log and its index on disk before the record's,
+        // and the record's before the close's note: a cut leaves a log with its record,
+        // or neither.
+        SincronizzaCartellaDi(m_path);
+        RimuoviSeNessunLog(*m_tenuta, m_path, m_token, false);
+        SincronizzaCartellaDi(m_path);
+    }
     m_tenuta.reset();
     m_ultima = false;
     NonPiuAperta(this);

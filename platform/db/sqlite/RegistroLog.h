@@ -181,6 +181,14 @@ void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> 
 // for none.
 void ImpostaProvaPassi(std::function<void(const char* passo)> prova);
 
+// For the tests: runs after each step that puts on disk what lies beside a company, or
+// removes a file there: "sync" (a log's or a record's bytes synced), "cartella" (a folder
+// synced), "elimina" (a file removed by the engine or the record's owner), with the file's
+// path. A power cut leaves each file as its last "sync" left it and each name as the last
+// "cartella" after it, or as it is. Empty for none.
+void ImpostaProvaDurata(std::function<void(const char* evento, const QString& file)> prova);
+void Durata(const char* evento, const QString& file);
+
 // The record's file beside the company file at path.
 QString FileRegistro(const QString& path);
 

@@ -1,11 +1,14 @@
 // Two or three workstations saving at once, each opening the company as the program does,
 // saving, checkpointing, starting the log again and closing: the first is killed at each
 // step of those in turn (the data layer's own steps), the others at a random step after
-// it; one of them may reach the company through a link to its folder or to the file. The
-// next opening asks nothing and every committed row is there. So after a crash two
+// it; one of them may reach the company by another name (a link to its folder or to the
+// file, "sub/..", a bind mount of its folder), sharing the first's log, or by a bind mount
+// of the file, refused while the first saves. The next opening asks nothing and every
+// committed row is there. So after a crash two
 // workstations opening at once, one opening inside another's restart of the log, and a
 // transaction larger than the engine's cache killed around its commit.
 #include "FileProva.h"
+#include "MontaggioProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
 #include "db/sqlite/AperturaArchivio.h"
@@ -16,16 +19,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <array>
 #include <memory>
 #include <unistd.h>
 
 using namespace ravo;
 using namespace ravo::db;
 using ravo::test::LeggiFileProva;
+using ravo::test::MontaggioProva;
 using ravo::test::SecondaPostazione;
 
 namespace crash_postazioni {
@@ -193,7 +199,10 @@ struct Caso {
     int volta;
 };
 
-enum class Via { Percorso, CartellaCollegata, FileCollegato };
+// The names a second workstation reaches the company by: the real path, a symbolic
+// link to its folder or to the file, "sub/..", a bind mount of its folder (these share
+// the first's log), a bind mount of the file (refused: it would get a log of its own).
+enum class Via { Percorso, CartellaCollegata, FileCollegato, SuGiu, CartellaMontata, FileMontato };
 
 class CrashPostazioni : public ::testing::Test {
 protected:
@@ -211,9 +220,24 @@ protected:
         return f;
     }
 
-    // The company as `via` names it to the second workstation.
-    QString Nome(const QString& f, Via via, const QString& cartella) const {
+    std::unique_ptr<MontaggioProva> montatura;
+
+    // The company as `via` names it to the second workstation ("" when this machine
+    // mounts nothing).
+    QString Nome(const QString& f, Via via, const QString& cartella) {
         if (via == Via::Percorso) return f;
+        if (via == Via::SuGiu) {
+            QDir().mkpath(cartella + QStringLiteral("/sotto"));
+            return cartella + QStringLiteral("/sotto/../azienda.db");
+        }
+        if (via == Via::CartellaMontata || via == Via::FileMontato) {
+            const bool file = via == Via::FileMontato;
+            montatura = std::make_unique<MontaggioProva>(file ? f : cartella,
+                                                    cartella + (file ? QStringLiteral("-montato.db") : QStringLiteral("-montata")),
+                                                    file);
+            if (montatura->dove.isEmpty()) return {};
+            return file ? montatura->dove : montatura->dove + QStringLiteral("/azienda.db");
+        }
         if (via == Via::FileCollegato) {
             const QString link = dir.filePath(QFileInfo(cartella).fileName() + QStringLiteral("-file.db"));
             EXPECT_TRUE(QFile::link(f, link));
@@ -253,6 +277,12 @@ protected:
         const QString segni = cartella + QStringLiteral("-segni");
         ASSERT_TRUE(QDir().mkpath(segni));
         const QString altro = Nome(f, via, cartella);
+        if (altro.isEmpty()) {
+            ADD_FAILURE() << "this machine mounts nothing: the round is not run";
+            return;
+        }
+        // A name that would keep a log of its own is refused at once: the first saves alone.
+        const bool rifiutata = via == Via::FileMontato;
         {
             SecondaPostazione a(QString(), "SalvaFinoAlPasso",
                                 {f, QStringLiteral("a"), segni, QString::fromLatin1(c.passo), QString::number(c.volta),
@@ -268,7 +298,11 @@ protected:
                                 QStringLiteral("25"), QStringLiteral("15")});
             const QString ea = a.Esito(), eb = b.Esito(), et = t ? t->Esito() : QStringLiteral("errore: uscita senza esito");
             ASSERT_TRUE(ea.startsWith(QStringLiteral("errore: uscita senza esito"))) << "a: " << ea.toStdString();
-            ASSERT_TRUE(eb.startsWith(QStringLiteral("errore: uscita senza esito"))) << "b: " << eb.toStdString();
+            if (rifiutata)
+                ASSERT_TRUE(eb.startsWith(QStringLiteral("rifiutata: Il file '%1' è un archivio montato").arg(altro)))
+                    << "b: " << eb.toStdString();
+            else
+                ASSERT_TRUE(eb.startsWith(QStringLiteral("errore: uscita senza esito"))) << "b: " << eb.toStdString();
             ASSERT_TRUE(et.startsWith(QStringLiteral("errore: uscita senza esito"))) << "c: " << et.toStdString();
         }
         AperturaArchivio apertura(f, QString());
@@ -277,7 +311,7 @@ protected:
             << LeggiFileProva(registrolog::FileRegistro(f)).constData();
         if (HasFatalFailure() || apertura.Esegui() != AperturaArchivio::Verdetto::Apri) return;
         Salvate(f, QStringLiteral("a"), LeggiFileProva(segni + QStringLiteral("/a")));
-        Salvate(f, QStringLiteral("b"), LeggiFileProva(segni + QStringLiteral("/b")));
+        if (!rifiutata) Salvate(f, QStringLiteral("b"), LeggiFileProva(segni + QStringLiteral("/b")));
         if (terza) Salvate(f, QStringLiteral("c"), LeggiFileProva(segni + QStringLiteral("/c")));
     }
 };
@@ -293,12 +327,16 @@ const Caso kCasi[] = {
 TEST_F(CrashPostazioni, UnaUccisaAOgniPassoLAltraDopo) {
     int n = 0;
     for (const Caso& c : kCasi) {
-        for (Via via : {Via::Percorso, Via::CartellaCollegata, Via::FileCollegato}) {
-            // A third workstation beside the two by the folder's link.
-            const bool terza = via == Via::CartellaCollegata;
+        // The names that share the log take turns, one of them each step, so the sweep stays short.
+        const Via altra = std::array{Via::SuGiu, Via::CartellaMontata}[size_t(n) / 5 % 2];
+        for (Via via : {Via::Percorso, Via::CartellaCollegata, Via::FileCollegato, altra, Via::FileMontato}) {
+            // A third workstation beside the two by the folder's link, and beside the first
+            // when the second is refused (one alone closes the log before its checkpoints).
+            const bool terza = via == Via::CartellaCollegata || via == Via::FileMontato;
             SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)) +
                          (terza ? " with a third" : ""));
             Giro(c, via, n++, terza);
+            montatura.reset();
         }
     }
 }

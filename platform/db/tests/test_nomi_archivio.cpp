@@ -6,6 +6,7 @@
 // with a hard link is refused under every name, whoever holds it, leaving nothing beside
 // either name. On a network file system the company is one workstation's at a time.
 #include "FileProva.h"
+#include "MontaggioProva.h"
 #include "SecondaPostazione.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -28,29 +29,10 @@
 
 using namespace ravo;
 using namespace ravo::db;
+using ravo::test::MontaggioProva;
 using ravo::test::SecondaPostazione;
 
 namespace nomi_archivio {
-
-// A file or folder bound over another for the test's life; empty when this machine does
-// not let the test mount one.
-struct Legame {
-    QString dove;
-    Legame(const QString& da, const QString& a, bool file) {
-        if (file) {
-            QFile f(a);
-            if (!f.open(QIODevice::WriteOnly)) return;
-        } else {
-            QDir().mkpath(a);
-        }
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), da, a}) == 0) dove = a;
-    }
-    ~Legame() {
-        if (!dove.isEmpty()) QProcess::execute(QStringLiteral("umount"), {dove});
-    }
-    Legame(const Legame&) = delete;
-    Legame& operator=(const Legame&) = delete;
-};
 
 // The program's opening of the company at `argomenti[0]`, rows "<argomenti[1]> n" saved
 // one commit each (`argomenti[2]` of them), the count of the rows of `argomenti[3]` read
@@ -112,8 +94,8 @@ TEST(NomiArchivio, OgniNomeCondivideIlLogOERifiutato) {
     const QString f = NuovaAzienda(cartella + QStringLiteral("/AZ.mdb"));
     ASSERT_TRUE(QFile::link(f, dir.filePath(QStringLiteral("simbolico.mdb"))));
     ASSERT_TRUE(QFile::link(cartella, dir.filePath(QStringLiteral("cartella-simbolica"))));
-    Legame file(f, dir.filePath(QStringLiteral("AZmontato.mdb")), true);
-    Legame montata(cartella, dir.filePath(QStringLiteral("montata")), false);
+    MontaggioProva file(f, dir.filePath(QStringLiteral("AZmontato.mdb")), true);
+    MontaggioProva montata(cartella, dir.filePath(QStringLiteral("montata")), false);
     struct Caso {
         QString nome;
         const char* rifiuto; // nullptr: shares the log
