@@ -2,9 +2,11 @@
 #include "db/sqlite/CrescitaLog.h"
 #include "db/sqlite/RegistroLog.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
+#include <utility>
 
 namespace ravo::db::crescitalog {
 
@@ -75,10 +77,18 @@ sqlite3_int64 Pagina(FileLog* p) {
 
 int Sincronizza(sqlite3_file* f, int flags);
 
+thread_local bool t_oltreIlLimite = false;
+
 int Scrivi(sqlite3_file* f, const void* dati, int n, sqlite3_int64 da) {
     FileLog* p = reinterpret_cast<FileLog*>(f);
     sqlite3_file* v = p->vero();
     const int rc = v->pMethods->xWrite(v, dati, n, da);
+    // A write past the file-size limit is a disk with no room for it: the engine ends the
+    // statement as it ends one on a full disk, and the message says the limit.
+    if ((rc & 0xff) == SQLITE_IOERR && errno == EFBIG) {
+        t_oltreIlLimite = true;
+        return SQLITE_FULL;
+    }
     // A new or restarted log's header, written before any of its frames: on disk before
     // the record names it (a cut then leaves the old log whole or the new one), then noted.
     if (rc == SQLITE_OK && da == 0 && n == kTestataLog) {
@@ -262,6 +272,8 @@ const char* Nome() {
     });
     return g_strato.zName;
 }
+
+bool OltreIlLimite() { return std::exchange(t_oltreIlLimite, false); }
 
 void ImpostaProvaEstensione(std::function<void(qint64)> prova) {
     ProvaEstensione() = std::move(prova);

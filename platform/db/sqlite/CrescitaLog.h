@@ -27,6 +27,11 @@ constexpr qint64 kPasso = 1024 * 1024;
 // The engine's name of the layer (registered at its first use).
 const char* Nome();
 
+// Whether the last write of a log on this thread that failed met the file-size limit
+// (EFBIG: `ulimit -f`, or the file system's largest file), told to the engine as a full
+// disk; asking clears it.
+bool OltreIlLimite();
+
 // For the tests: runs after each block of zeros an extension writes, with the bytes the
 // log then has; empty for none.
 void ImpostaProvaEstensione(std::function<void(qint64 dimensione)> prova);

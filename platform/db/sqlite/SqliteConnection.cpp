@@ -9,6 +9,7 @@
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection_Interno.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/CrescitaLog.h"
 #include "db/sqlite/ElencoAmmesso.h"
 #include "db/sqlite/FunzioniSql.h"
 #include "db/sqlite/FilePassword.h"
@@ -41,6 +42,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -80,6 +82,17 @@ QString dettaglioDiscoPieno(sqlite3* db, const QString& motore, int ext) {
     QStringList parti;
     if (!motore.isEmpty() && !paroleDelMotore) parti << motore;
     if (const QString cartelle = cartelleDiscoPieno(db); !cartelle.isEmpty()) parti << cartelle;
+    // A file past the size the system lets a file of this program have (`ulimit -f`, or
+    // the file system's own largest file): the room to make is under that limit.
+    if (crescitalog::OltreIlLimite() || (db && sqlite3_system_errno(db) == EFBIG)) {
+        rlimit limite {};
+        if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+            parti << QStringLiteral("un file non può superare %1 byte, il limite della dimensione dei file dato al "
+                                    "programma")
+                         .arg(qulonglong(limite.rlim_cur));
+        else
+            parti << QStringLiteral("il file ha raggiunto la dimensione più grande che il disco consente per un file");
+    }
     return parti.isEmpty() ? motore : parti.join(QStringLiteral("; "));
 }
 
@@ -122,8 +135,9 @@ CausaErrore CausaSqlite(sqlite3* db, int extendedCode) {
     case SQLITE_NOTADB: return CausaErrore::Danneggiato;
     case SQLITE_CANTOPEN: return CausaErrore::NonApribile;
     case SQLITE_IOERR:
-        // A full disk met while syncing or growing the shared memory is an I/O error.
-        if (os == ENOSPC || os == EDQUOT) return CausaErrore::DiscoPieno;
+        // A full disk met while syncing or growing the shared memory is an I/O error, and so
+        // is a write past the file-size limit.
+        if (os == ENOSPC || os == EDQUOT || os == EFBIG) return CausaErrore::DiscoPieno;
         if (os == EROFS || os == EACCES || os == EPERM) return CausaErrore::SolaLettura;
         return CausaErrore::Nessuna;
     default: return CausaErrore::Nessuna;

@@ -6,6 +6,7 @@
 #include "DbTestFixture.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "DiscoPiccolo.h"
+#include "LimiteDimensioneFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -187,6 +188,32 @@ TEST(DbCauseFile, FullDiskCommitThenRoomMade) {
     disco.FaiSpazio();
     EXPECT_NO_THROW(salva(200));
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), 16);
+    cn->Close();
+}
+
+// Under a file-size limit (`ulimit -f`) a save that would grow the log or the file past it
+// is told as a full disk is, with the limit said; the limit lifted, the connection saves
+// again and every row saved is there.
+TEST(DbCauseFile, FileSizeLimitIsToldAsAFullDiskWithTheLimit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limite.mdb"));
+    ConnectionPtr cn = nuovoArchivio(path);
+    riempi(cn, 1, 10);
+    const qint64 limite =
+        std::max(QFileInfo(path).size(), QFileInfo(path + QStringLiteral("-wal")).size()) + 64 * 1024;
+    Errore e;
+    int salvate = 10;
+    {
+        const ravo::test::LimiteDimensioneFile disco(limite);
+        for (int i = 100; i < 5000 && e.numero == 0; ++i) {
+            e = erroreDi([&] { riempi(cn, i, 1); });
+            if (e.numero == 0) ++salvate;
+        }
+    }
+    discoPienoInItaliano(e, path);
+    EXPECT_TRUE(e.testo.contains(QStringLiteral("un file non può superare %1 byte").arg(limite))) << e.testo.toStdString();
+    EXPECT_NO_THROW(riempi(cn, 9000, 1));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Righe]")).toLong(), salvate + 1);
     cn->Close();
 }
 
