@@ -77,6 +77,9 @@ AperturaArchivio::Verdetto AperturaArchivio::Rifiuto(const QString& messaggio) {
 
 AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
     m_messaggio.clear();
+    // A descriptor's path is no name of the company: the lock, the record and the note
+    // lie beside the file's name, not in /proc.
+    if (const QString r = nomearchivio::RifiutoDescrittore(m_path); !r.isEmpty()) return Rifiuto(r);
     // A file the process holds beside a database is not looked at at all.
     if (const QString r = porta::Rifiuto(m_path); !r.isEmpty()) return Rifiuto(r);
     // Nor a file with a second name: nothing beside either name is read.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QStringList>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,6 +139,18 @@ QString Rifiuto(const QString& path, const Sguardo& s) {
 }
 
 QString Rifiuto(const QString& path) { return Rifiuto(path, Guarda(path)); }
+
+QString RifiutoDescrittore(const QString& path) {
+    const QFileInfo nome(path);
+    const QString cartella = QFileInfo(nome.absolutePath()).canonicalFilePath();
+    static const QRegularExpression descrittori(QStringLiteral("^/proc/([0-9]+|self|thread-self)(/task/[0-9]+)?/fd$"));
+    if (cartella.isEmpty() || !descrittori.match(cartella).hasMatch()) return {};
+    const QString file = nome.canonicalFilePath();
+    const QString dove = file.isEmpty() ? QString() : QStringLiteral(", che porta al file '%1'").arg(nativo(file));
+    return QStringLiteral("Il percorso '%1' non è il nome di un archivio ma un descrittore di file aperto da un "
+                          "programma%2: un'azienda si apre con il percorso del suo archivio, indicare quello.")
+        .arg(nativo(path), dove);
+}
 
 bool SuFileSystemDiRete(const QString& path) {
     {

@@ -30,6 +30,10 @@ Sguardo Guarda(const QString& path);
 QString Rifiuto(const QString& path, const Sguardo& sguardo);
 QString Rifiuto(const QString& path);
 
+// Why a company is not opened by `path` when the path is a descriptor a process has
+// open (/proc/<pid>/fd/N, /dev/fd/N), not a name of the file: "" for any other path.
+QString RifiutoDescrittore(const QString& path);
+
 // True when the file at `path` lies on a network file system (NFS, SMB/CIFS), by the
 // kind of its folder's file system.
 bool SuFileSystemDiRete(const QString& path);

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,29 @@ TEST(NomiArchivio, InReteUnaPostazioneAllaVolta) {
     cn = Connection::OpenFile(f);
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 23);
     cn->Close();
+}
+
+// A descriptor's path given as the company's (/proc/self/fd/N, /dev/fd/N) is refused by
+// the opening saying what it is and which file it leads to, nothing made beside the file.
+TEST(NomiArchivio, DescrittoreNonENomeDellArchivio) {
+    QTemporaryDir dir;
+    const QString f = NuovaAzienda(dir.filePath(QStringLiteral("AZ.mdb")));
+    const QStringList prima = Cartella(f);
+    // No connection of this process holds the file: this descriptor's close drops nothing.
+    const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const QString& nome : {QStringLiteral("/proc/self/fd/%1").arg(fd), QStringLiteral("/dev/fd/%1").arg(fd),
+                                QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd)}) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(ProblemaArchivio(nome, QString()),
+                  QStringLiteral("Il percorso '%1' non è il nome di un archivio ma un descrittore di file aperto da un "
+                                 "programma, che porta al file '%2': un'azienda si apre con il percorso del suo "
+                                 "archivio, indicare quello.")
+                      .arg(nome, f));
+    }
+    ::close(fd);
+    EXPECT_EQ(Cartella(f), prima);
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
 }
 
 } // namespace nomi_archivio
