@@ -2,6 +2,7 @@
 #include "administration/clsAziendeFile.h"
 #include "core/FileTesto.h"
 #include "core/ProgramFolder.h"
+#include "core/RegistroLogAzienda.h"
 #include "core/SegretiAzienda.h"
 #include "core/clsUtenti.h"
 #include "core/modComuniRavo.h"
@@ -527,6 +528,10 @@ bool clsAziendeFile::ModificaAziendaJet(const Registrazione& dati, const QString
     bool cambiata = true;
     if (mcs::EsisteFile(database)) {
         const QString nuova = dati.password == passwordCaricata ? salvata : dati.password;
+        // A change or removal of the key killed inside the key tool leaves its frames in
+        // the log with a record that proves nothing: asked about as the opening asks, before
+        // the key tool would refuse the log.
+        if (!DecidiRegistroLog(database, salvata, m_titolo)) return false;
         clsMurvex murvex;
         QString password = salvata;
         if (!murvex.VerificaPasswordDB(database, password) && !murvex.RichiediPasswordDB(database, password))

@@ -11,6 +11,10 @@
 #include "core/FileTesto.h"
 #include "core/SegretiAzienda.h"
 #include "runtime/ScritturaFile.h"
+#include "db/sqlite/FilePassword.h"
+#include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/RegistroLog.h"
+#include <sqlite3.h>
 #include <QThread>
 #include <unistd.h>
 
@@ -18,6 +22,19 @@ using namespace ravo;
 using ravo::test::SecondaPostazione;
 
 namespace {
+
+// The key tool killed inside a removal of the key of the company file at argomenti[0]:
+// its frames in the log, the record naming the tool.
+RAVO_SECONDA_POSTAZIONE(StrumentoChiaveUcciso) {
+    const QString f = argomenti.value(0);
+    db::registrolog::PrimaDiUnoStrumento(f);
+    sqlite3* d = nullptr;
+    if (db::porta::ApriMotore(f, {}, SQLITE_OPEN_READWRITE, &d) != SQLITE_OK) return QStringLiteral("non aperto");
+    const QByteArray sql = QByteArrayLiteral("BEGIN IMMEDIATE; DROP TABLE ") + db::kFilePasswordTable +
+                           QByteArrayLiteral("; PRAGMA user_version = 7; COMMIT;");
+    if (sqlite3_exec(d, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return QStringLiteral("non scritto");
+    ::_exit(0);
+}
 
 class RegistrazioneAziende : public test::CartellaAziende {
 protected:
@@ -279,6 +296,34 @@ TEST_F(RegistrazioneAziende, CambioPasswordInterrottoPoiRipreso) {
         }
         EXPECT_EQ(ui.passwordPrompts.size(), c.chiesta ? 1u : 0u);
     }
+}
+
+// A removal of the archive's key killed inside the key tool (its frames in the log, the
+// record saying so): the next change of the registration asks the log's question as the
+// opening does, no "Errore non gestito."; the log applied, the new key is set and the
+// archive and the registration agree.
+TEST_F(RegistrazioneAziende, ChiaveUccisaNelloStrumentoChiedeDelRegistro) {
+    const QString codice = QStringLiteral("UCC");
+    const QString f = database(codice, QStringLiteral("UCCISA"), QStringLiteral("prima"));
+    parametri(codice, archivi, QStringLiteral("0"), QStringLiteral("prima"));
+    {
+        SecondaPostazione s(QString(), "StrumentoChiaveUcciso", {f});
+        ASSERT_TRUE(s.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << s.Esito().toStdString();
+    }
+    ASSERT_EQ(db::registrolog::Esame(f), db::registrolog::Esito::Incerto);
+    clsAziendeFile s(QStringLiteral("Visualizza/Modifica dati azienda"));
+    ui.messages.clear();
+    ui.answer(vbYes);
+    EXPECT_TRUE(s.ModificaAziendaJet(registrazione(codice, archivi, QStringLiteral("altra")), QStringLiteral("prima")))
+        << messaggi().join(u'\n').toStdString();
+    ASSERT_GE(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.message(0).prompt.startsWith(QStringLiteral("Non è possibile stabilire se il file ") + f +
+                                                QStringLiteral("-wal")))
+        << ui.message(0).prompt.toStdString();
+    for (const QString& m : messaggi()) EXPECT_FALSE(m.contains(QLatin1String("Errore non gestito"))) << m.toStdString();
+    EXPECT_EQ(clsAziendeFile::Leggi(fileParametri(codice)).password, QStringLiteral("altra"));
+    EXPECT_TRUE(apre(f, QStringLiteral("altra")));
+    EXPECT_FALSE(apre(f, QStringLiteral("prima")));
 }
 
 // A change of the archive's password that fails (another program is writing the
