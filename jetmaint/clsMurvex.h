@@ -196,6 +196,13 @@ QString ConservaCopiaPrimaDelRecupero(const QString& archivio);
 QString CollegaConNomeLibero(const QString& file, const QString& base);
 // The name CollegaConNomeLibero would give now (what a question may promise).
 QString NomeLibero(const QString& base);
+// A work file of the program's given the name CollegaConNomeLibero would give it, its own
+// name gone: by a second name, or where the file system has no hard links by a rename
+// that replaces nothing. "" when neither could be made (the file left as it was).
+QString SpostaConNomeLibero(const QString& file, const QString& base);
+// For the tests: how a second name is made (::link when empty): a file system without
+// hard links refuses it with EPERM.
+void ImpostaCollegamentoFisso(std::function<int(const char* da, const char* a)> collega);
 } // namespace murvex
 
 } // namespace ravo

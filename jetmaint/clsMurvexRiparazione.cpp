@@ -11,10 +11,15 @@
 #include "runtime/VbRuntime.h"
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,12 +152,42 @@ QString murvex::NomeLibero(const QString& base) {
     return base + QStringLiteral(".BAK");
 }
 
+namespace {
+std::function<int(const char*, const char*)>& CollegamentoFisso() {
+    static std::function<int(const char*, const char*)> f;
+    return f;
+}
+int collega(const char* da, const char* a) { return CollegamentoFisso() ? CollegamentoFisso()(da, a) : ::link(da, a); }
+} // namespace
+
+void murvex::ImpostaCollegamentoFisso(std::function<int(const char*, const char*)> f) { CollegamentoFisso() = std::move(f); }
+
 QString murvex::CollegaConNomeLibero(const QString& file, const QString& base) {
     const QByteArray da = QFile::encodeName(file);
     for (int n = 1; n < 1000; ++n) {
         const QString nome = base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".BAK");
-        if (::link(da.constData(), QFile::encodeName(nome).constData()) == 0) return nome;
+        if (collega(da.constData(), QFile::encodeName(nome).constData()) == 0) return nome;
         if (errno != EEXIST) return QString();
+    }
+    return QString();
+}
+
+QString murvex::SpostaConNomeLibero(const QString& file, const QString& base) {
+    const QByteArray da = QFile::encodeName(file);
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".BAK");
+        const QByteArray a = QFile::encodeName(nome);
+        if (collega(da.constData(), a.constData()) == 0) {
+            ::unlink(da.constData());
+            return nome;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links on this file system (FAT, some network shares): moved instead,
+        // never over a file of that name.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return QString();
+        if (::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0) return nome;
+        if (errno == EEXIST) continue;
+        return QString();
     }
     return QString();
 }
@@ -174,6 +209,25 @@ QString murvex::ConservaCopiaPrimaDelRecupero(const QString& archivio) {
     // what this name holds stays as it is.
     return CollegaConNomeLibero(bak, prefisso);
 }
+
+namespace {
+// The new file (<name>-<8 hex>.RIP) and the copy of the damaged one (.DAN) of a recovery of
+// `azienda` killed before its end, all but `proprio`.
+void RimuoviLavoriInterrotti(const QString& azienda, const QString& proprio) {
+    const QFileInfo f(murvex::TogliEstensione(azienda));
+    static const QRegularExpression lavoro(QStringLiteral("^-[0-9a-f]{8}\\.(RIP|DAN)$"));
+    const QDir cartella = QFileInfo(azienda).absoluteDir();
+    for (const QString& n : cartella.entryList({f.fileName() + QStringLiteral("-*")}, QDir::Files | QDir::Hidden)) {
+        if (!lavoro.match(n.mid(f.fileName().size())).hasMatch()) continue;
+        const QString p = cartella.filePath(n);
+        if (p == proprio) continue;
+        if (n.endsWith(QLatin1String(".RIP")))
+            murvex::RimuoviArchivioEAccessori(p);
+        else
+            QFile::remove(p);
+    }
+}
+} // namespace
 
 bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
                                   std::vector<db::TabellaRecuperata>* Recuperate, const QString& DBPrototipo) {
@@ -223,6 +277,9 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         blocco->Execute(QStringLiteral("COMMIT"));
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // A recovery that runs holds the file so: the work files of this company's beside it
+        // were left by one that was killed.
+        RimuoviLavoriInterrotti(azienda, comEra);
         if (comEra.isEmpty()) conserva();
         // The work of the recovery on disk, the sorts of the indexes made anew too: what it
         // keeps in memory does not grow with the rows.
@@ -310,7 +367,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // can be run again. A damaged file an earlier recovery kept is never replaced:
         // it may hold rows this one's file no longer has.
         const QString danneggiato =
-            murvex::CollegaConNomeLibero(comEra, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
+            murvex::SpostaConNomeLibero(comEra, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
         if (danneggiato.isEmpty())
             throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato accanto a ") + azienda);
         QFile::remove(comEra);

@@ -244,8 +244,10 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
 // The damaged file a recovery keeps is the file as it was, byte for byte (its header
 // and change counter too), whatever the opening for the recovery writes: a file with
 // no id of its own yet (the opening gives it one), a file of the other journal mode
-// (which no opening of the program refuses for a recovery); and a recovery of the kept
-// file runs, and brings back the same rows.
+// (which no opening of the program refuses for a recovery), a file system without hard
+// links (the copy moved under the kept name); and a recovery of the kept file runs, and
+// brings back the same rows. The work files a killed recovery left beside the company
+// (its new file, its copy) go with the next one.
 TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
     const QString buono = Archivio("BUONO.MDB", 3000);
     qint64 foglia = 0, nellaFoglia = 0;
@@ -268,16 +270,36 @@ TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
         const char* cosa;
         qint64 posizione;
         QByteArray testata;
+        bool senzaCollegamenti = false; // a file system without hard links
     };
     for (const Caso& c : {Caso{"a file with its log mode and id", 0, QByteArray()},
                           Caso{"a file with no id of its own", 68, QByteArray(4, '\0')},
-                          Caso{"a file of the rollback journal", 18, QByteArray("\x01\x01", 2)}}) {
+                          Caso{"a file of the rollback journal", 18, QByteArray("\x01\x01", 2)},
+                          Caso{"a file system without hard links", 0, QByteArray(), true}}) {
         SCOPED_TRACE(c.cosa);
+        struct Collegamenti {
+            explicit Collegamenti(bool no) {
+                if (no)
+                    murvex::ImpostaCollegamentoFisso([](const char*, const char*) {
+                        errno = EPERM;
+                        return -1;
+                    });
+            }
+            ~Collegamenti() { murvex::ImpostaCollegamentoFisso({}); }
+        } collegamenti(c.senzaCollegamenti);
         const QString f = dir.filePath(QStringLiteral("COMERA.MDB"));
         for (const QString& n : Accanto(QStringLiteral("COMERA"))) murvex::RimuoviArchivioEAccessori(dir.filePath(n));
         QByteArray guasto = bytes;
         guasto.replace(c.posizione, c.testata.size(), c.testata);
         guasto = ScriviConPaginaAzzerata(f, guasto, foglia);
+        // The work files of a recovery killed before its end go with the next one.
+        const QStringList interrotti{dir.filePath(QStringLiteral("COMERA-0badf00d.RIP")),
+                                     dir.filePath(QStringLiteral("COMERA-0badf00d.RIP-journal")),
+                                     dir.filePath(QStringLiteral("COMERA-1234abcd.DAN"))};
+        for (const QString& w : interrotti) {
+            QFile lavoro(w);
+            ASSERT_TRUE(lavoro.open(QIODevice::WriteOnly) && lavoro.write(QByteArray(64 * 1024, 'w')) == 64 * 1024);
+        }
         clsMurvex murvex;
         QStringList trovato;
         std::vector<db::TabellaRecuperata> recuperate;
@@ -290,6 +312,7 @@ TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
         EXPECT_EQ(conservato.size(), guasto.size());
         EXPECT_TRUE(conservato == guasto) << "header " << conservato.left(100).toHex().toStdString();
         EXPECT_EQ(Accanto(QStringLiteral(".DAN")), QStringList());
+        EXPECT_EQ(Accanto(QStringLiteral(".RIP")), QStringList());
         // The kept file recovered in turn: the same rows, and it stays as it was too.
         QStringList ancora;
         std::vector<db::TabellaRecuperata> riprese;
