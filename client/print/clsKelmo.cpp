@@ -9,6 +9,7 @@
 #include "print/PageRenderer.h"
 #include "print/RinvioAvvisiStampa.h"
 #include "print/SpezzaRiga.h"
+#include "runtime/CartellaDiLavoro.h"
 #include "runtime/RuntimeError.h"
 #include "ui/UserInterface.h"
 #include <QFileInfo>
@@ -18,7 +19,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include "runtime/ScritturaFile.h"
 #include <cmath>
 
@@ -570,14 +570,16 @@ void clsKelmo::destinazionePdf(bool email, bool report)
             // The mail's archive is the program's own: a new file, named as the PDF, in a
             // work folder of its own under Temp, which goes with it. An archive of the
             // user's beside the PDF is never opened, added to or removed.
-            std::unique_ptr<QTemporaryDir> lavoro;
+            // Held while the mail is made: the folder a mail killed meanwhile left is no
+            // mail's, and the next one removes it.
+            std::unique_ptr<CartellaDiLavoro> lavoro;
             bool prodotto = mcr::EsisteFile(m_fileNamePDF);
             if (prodotto && m_comprimi) {
                 QString temp = TempFolder();
                 mcr::CreaCartella(temp);
-                lavoro = std::make_unique<QTemporaryDir>(temp + QStringLiteral("/posta_XXXXXX"));
+                lavoro = std::make_unique<CartellaDiLavoro>(temp, QStringLiteral("posta_"));
                 const QString archivio =
-                    lavoro->isValid()
+                    lavoro->valida()
                         ? lavoro->filePath(QFileInfo(mcr::TogliEstensione2(m_fileNamePDF)).fileName() + QStringLiteral(".zip"))
                         : QString();
                 prodotto = !archivio.isEmpty() && modRavoClient::CreaFileZip(m_fileNamePDF, archivio) &&

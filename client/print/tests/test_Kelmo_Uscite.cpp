@@ -1,5 +1,6 @@
 // Where EndDoc sends a drawn document: nowhere, the printer, a stored print, a PDF,
 // an e-mail; and the stored-print and PDF file members.
+#include "runtime/CartellaDiLavoro.h"
 #include "AltroProgramma.h"
 #include "FileProva.h"
 #include "KelmoTestEnv.h"
@@ -384,6 +385,38 @@ TEST_F(KelmoUscite, EmailConPdfCompressoEDefault)
         EXPECT_EQ(QFileInfo::exists(m.allegati[0]), !c.comprimi) << "the archive is deleted afterwards";
         EXPECT_EQ(LeggiPdf(k.FileNamePDF()).pagine.size(), 3u) << "the PDF stays";
     }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+// The work folder a mail killed while it zipped left under Temp (empty, or with a cut
+// archive) goes with the next mail that zips; the folder another mail holds now stays.
+TEST_F(KelmoUscite, CartellaDiUnaPostaUccisaTolta)
+{
+    std::vector<clsKelmo::MessaggioEmail> inviati;
+    clsKelmo::RegistraInvioMessaggio([&](const clsKelmo::MessaggioEmail& m) { inviati.push_back(m); });
+    const QString temp = home() + QStringLiteral("/Temp");
+    QDir().mkpath(temp);
+    const CartellaDiLavoro inCorso(temp, QStringLiteral("posta_"));
+    ASSERT_TRUE(inCorso.valida());
+    const QStringList uccise{temp + QStringLiteral("/posta_Ab12Cd"), temp + QStringLiteral("/posta_zz9XY0")};
+    for (const QString& u : uccise) ASSERT_TRUE(QDir().mkpath(u));
+    {
+        QFile tagliato(uccise[1] + QStringLiteral("/Mastrino.zip"));
+        ASSERT_TRUE(tagliato.open(QIODevice::WriteOnly) && tagliato.write("PK\x03\x04") == 4);
+    }
+    QDir().mkpath(home() + QStringLiteral("/Documenti PDF"));
+    clsKelmo k;
+    treePagineMastrino(k);
+    k.setPrintDestination(5);
+    k.SetFileNamePDFAuto();
+    k.setEmailDiretto(true);
+    k.setEmailDestinatario(QStringLiteral("a@b.it"));
+    k.setComprimi(true);
+    k.EndDoc();
+    ASSERT_EQ(inviati.size(), 1u);
+    for (const QString& u : uccise) EXPECT_FALSE(QFileInfo::exists(u)) << u.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(inCorso.path())) << "another mail's folder stays";
+    EXPECT_EQ(QDir(temp).entryList({QStringLiteral("posta_*")}, QDir::Dirs), QStringList{QFileInfo(inCorso.path()).fileName()});
     EXPECT_TRUE(ui->messages.empty());
 }
 
