@@ -1,6 +1,7 @@
 // The opening of a company's database file in one pass; see AperturaArchivio.h.
 #include "db/sqlite/AperturaArchivio.h"
 #include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/ArchiviAperti.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/FileCompagni.h"
@@ -85,7 +86,7 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
     // Nor a file with a second name: nothing beside either name is read.
     if (const QString r = porta::RifiutoNome(m_path); !r.isEmpty()) return Rifiuto(r);
     // On a network file system another workstation holding the file keeps it to itself.
-    if (nomearchivio::SuFileSystemDiRete(m_path) && registrolog::ApertoAltrove(m_path))
+    if (nomearchivio::SuFileSystemDiRete(m_path) && !archiviaperti::Aperto(m_path) && registrolog::ApertoAltrove(m_path))
         return Rifiuto(nomearchivio::FraseAltraPostazioneInRete(m_path));
     // Read: whether the file and its folder let the program read and write them, then
     // the file and what lies beside it, once.

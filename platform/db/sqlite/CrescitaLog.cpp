@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kBlocco = 64 * 1024; // zeros a write at a time: the engine writes less than 128 KB at once
 
-sqlite3_vfs* g_motore = nullptr; // the engine's own layer, under this one
+// The engine's own layer under this one: its pAppData (the engine's default, or its
+// "unix-excl" for a file one process at a time holds).
+sqlite3_vfs* Sotto(sqlite3_vfs* strato) { return static_cast<sqlite3_vfs*>(strato->pAppData); }
 
 std::function<void(qint64)>& ProvaEstensione() {
     static std::function<void(qint64)> f;
@@ -180,97 +182,104 @@ const sqlite3_io_methods kMetodiLog = {
     Controllo, Settore, Caratteristiche, ShmMappa, ShmBlocca, ShmBarriera, ShmLascia,  Prendi, Rendi};
 
 // Only the log is this layer's: every other file is the engine's own, as it opens it.
-int Apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* esce) {
-    if (!(flags & SQLITE_OPEN_WAL)) return g_motore->xOpen(g_motore, nome, f, flags, esce);
+int Apri(sqlite3_vfs* s, sqlite3_filename nome, sqlite3_file* f, int flags, int* esce) {
+    if (!(flags & SQLITE_OPEN_WAL)) return Sotto(s)->xOpen(Sotto(s), nome, f, flags, esce);
     FileLog* p = reinterpret_cast<FileLog*>(f);
     std::memset(p, 0, sizeof *p);
-    const int rc = g_motore->xOpen(g_motore, nome, p->vero(), flags, esce);
+    const int rc = Sotto(s)->xOpen(Sotto(s), nome, p->vero(), flags, esce);
     p->nome = nome;
     p->base.pMethods = p->vero()->pMethods ? &kMetodiLog : nullptr;
     return rc;
 }
-int Elimina(sqlite3_vfs*, const char* n, int s) {
-    const int rc = g_motore->xDelete(g_motore, n, s);
+int Elimina(sqlite3_vfs* s, const char* n, int syncDir) {
+    const int rc = Sotto(s)->xDelete(Sotto(s), n, syncDir);
     if (rc == SQLITE_OK) registrolog::Durata("elimina", QString::fromUtf8(n));
     return rc;
 }
-int Accesso(sqlite3_vfs*, const char* n, int fl, int* r) {
-    return g_motore->xAccess(g_motore, n, fl, r);
+int Accesso(sqlite3_vfs* s, const char* n, int fl, int* r) {
+    return Sotto(s)->xAccess(Sotto(s), n, fl, r);
 }
-int Percorso(sqlite3_vfs*, const char* n, int m, char* o) {
-    return g_motore->xFullPathname(g_motore, n, m, o);
+int Percorso(sqlite3_vfs* s, const char* n, int m, char* o) {
+    return Sotto(s)->xFullPathname(Sotto(s), n, m, o);
 }
-void* ApriLib(sqlite3_vfs*, const char* n) {
-    return g_motore->xDlOpen(g_motore, n);
+void* ApriLib(sqlite3_vfs* s, const char* n) {
+    return Sotto(s)->xDlOpen(Sotto(s), n);
 }
-void ErroreLib(sqlite3_vfs*, int n, char* m) {
-    g_motore->xDlError(g_motore, n, m);
+void ErroreLib(sqlite3_vfs* s, int n, char* m) {
+    Sotto(s)->xDlError(Sotto(s), n, m);
 }
-void (*SimboloLib(sqlite3_vfs*, void* h, const char* s))(void) {
-    return g_motore->xDlSym(g_motore, h, s);
+void (*SimboloLib(sqlite3_vfs* v, void* h, const char* s))(void) {
+    return Sotto(v)->xDlSym(Sotto(v), h, s);
 }
-void ChiudiLib(sqlite3_vfs*, void* h) {
-    g_motore->xDlClose(g_motore, h);
+void ChiudiLib(sqlite3_vfs* s, void* h) {
+    Sotto(s)->xDlClose(Sotto(s), h);
 }
-int Caso(sqlite3_vfs*, int n, char* o) {
-    return g_motore->xRandomness(g_motore, n, o);
+int Caso(sqlite3_vfs* s, int n, char* o) {
+    return Sotto(s)->xRandomness(Sotto(s), n, o);
 }
-int Dormi(sqlite3_vfs*, int us) {
-    return g_motore->xSleep(g_motore, us);
+int Dormi(sqlite3_vfs* s, int us) {
+    return Sotto(s)->xSleep(Sotto(s), us);
 }
-int Ora(sqlite3_vfs*, double* t) {
-    return g_motore->xCurrentTime(g_motore, t);
+int Ora(sqlite3_vfs* s, double* t) {
+    return Sotto(s)->xCurrentTime(Sotto(s), t);
 }
-int UltimoErrore(sqlite3_vfs*, int n, char* o) {
-    return g_motore->xGetLastError(g_motore, n, o);
+int UltimoErrore(sqlite3_vfs* s, int n, char* o) {
+    return Sotto(s)->xGetLastError(Sotto(s), n, o);
 }
-int Ora64(sqlite3_vfs*, sqlite3_int64* t) {
-    return g_motore->xCurrentTimeInt64(g_motore, t);
+int Ora64(sqlite3_vfs* s, sqlite3_int64* t) {
+    return Sotto(s)->xCurrentTimeInt64(Sotto(s), t);
 }
-int ImpostaChiamata(sqlite3_vfs*, const char* n, sqlite3_syscall_ptr p) {
-    return g_motore->xSetSystemCall(g_motore, n, p);
+int ImpostaChiamata(sqlite3_vfs* s, const char* n, sqlite3_syscall_ptr p) {
+    return Sotto(s)->xSetSystemCall(Sotto(s), n, p);
 }
-sqlite3_syscall_ptr Chiamata(sqlite3_vfs*, const char* n) {
-    return g_motore->xGetSystemCall(g_motore, n);
+sqlite3_syscall_ptr Chiamata(sqlite3_vfs* s, const char* n) {
+    return Sotto(s)->xGetSystemCall(Sotto(s), n);
 }
-const char* ProssimaChiamata(sqlite3_vfs*, const char* n) {
-    return g_motore->xNextSystemCall(g_motore, n);
+const char* ProssimaChiamata(sqlite3_vfs* s, const char* n) {
+    return Sotto(s)->xNextSystemCall(Sotto(s), n);
 }
 
-sqlite3_vfs g_strato;
+sqlite3_vfs g_strato, g_stratoEsclusivo;
+
+sqlite3_vfs Strato(sqlite3_vfs* sotto, const char* nome) {
+    return sqlite3_vfs{3,
+                       int(sizeof(FileLog)) + sotto->szOsFile,
+                       sotto->mxPathname,
+                       nullptr,
+                       nome,
+                       sotto,
+                       Apri,
+                       Elimina,
+                       Accesso,
+                       Percorso,
+                       ApriLib,
+                       ErroreLib,
+                       SimboloLib,
+                       ChiudiLib,
+                       Caso,
+                       Dormi,
+                       Ora,
+                       UltimoErrore,
+                       Ora64,
+                       ImpostaChiamata,
+                       Chiamata,
+                       ProssimaChiamata};
+}
 
 } // namespace
 
-const char* Nome() {
+const char* Nome(bool esclusivo) {
     static std::once_flag fatto;
     std::call_once(fatto, [] {
         sqlite3_initialize();
-        g_motore = sqlite3_vfs_find(nullptr);
-        g_strato = sqlite3_vfs{3,
-                               int(sizeof(FileLog)) + g_motore->szOsFile,
-                               g_motore->mxPathname,
-                               nullptr,
-                               "ravo-log",
-                               nullptr,
-                               Apri,
-                               Elimina,
-                               Accesso,
-                               Percorso,
-                               ApriLib,
-                               ErroreLib,
-                               SimboloLib,
-                               ChiudiLib,
-                               Caso,
-                               Dormi,
-                               Ora,
-                               UltimoErrore,
-                               Ora64,
-                               ImpostaChiamata,
-                               Chiamata,
-                               ProssimaChiamata};
+        sqlite3_vfs* motore = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs* esclusivoDelMotore = sqlite3_vfs_find("unix-excl");
+        g_strato = Strato(motore, "ravo-log");
+        g_stratoEsclusivo = Strato(esclusivoDelMotore ? esclusivoDelMotore : motore, "ravo-log-excl");
         sqlite3_vfs_register(&g_strato, 0);
+        sqlite3_vfs_register(&g_stratoEsclusivo, 0);
     });
-    return g_strato.zName;
+    return esclusivo ? g_stratoEsclusivo.zName : g_strato.zName;
 }
 
 bool OltreIlLimite() { return std::exchange(t_oltreIlLimite, false); }

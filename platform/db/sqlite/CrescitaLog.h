@@ -24,8 +24,12 @@ constexpr qint64 kInizio = 4 * 1024 * 1024;
 // Each piece past it.
 constexpr qint64 kPasso = 1024 * 1024;
 
-// The engine's name of the layer (registered at its first use).
-const char* Nome();
+// The engine's name of the layer (registered at its first use). `esclusivo`: over the
+// engine's "unix-excl", for a file one process at a time may hold (a network file
+// system): the first connection of the process locks the file whole against every other
+// process, the connections of the process share it, and the log's index lives in the
+// process's memory, no index file beside the database.
+const char* Nome(bool esclusivo = false);
 
 // Whether the last write of a log on this thread that failed met the file-size limit
 // (EFBIG: `ulimit -f`, or the file system's largest file), told to the engine as a full

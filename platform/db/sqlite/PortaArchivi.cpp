@@ -111,15 +111,14 @@ int ApriMotore(const QString& path, const QByteArray& nome, int flags, sqlite3**
     QString archivio;
     struct stat prima {};
     const bool cera = identita(path, prima);
-    // The engine's own file system, its logs grown by pieces past a checkpoint's size.
+    // The engine's own file system, its logs grown by pieces past a checkpoint's size. On a
+    // network file system each machine would keep the log's index in its own memory: the
+    // file is one process's at a time, its index in that process's memory, and the
+    // program's connections in the process share it.
+    const bool esclusivo = (flags & SQLITE_OPEN_READWRITE) && nomearchivio::SuFileSystemDiRete(path);
     const int rc = sqlite3_open_v2(nome.isEmpty() ? QFile::encodeName(path).constData() : nome.constData(), db, flags,
-                                   crescitalog::Nome());
+                                   crescitalog::Nome(esclusivo));
     if (rc != SQLITE_OK || !*db) return rc;
-    // On a network file system each machine would keep the log's index in its own
-    // memory: the engine's exclusive locking keeps it in the connection's, and lets one
-    // workstation at a time have the file. Set before the engine reads anything.
-    if ((flags & SQLITE_OPEN_READWRITE) && nomearchivio::SuFileSystemDiRete(path))
-        sqlite3_exec(*db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     // The engine's descriptor against what was looked at: the engine tells whether the
     // path still leads to the file it opened, and the path is looked at again.
     int spostato = 0;

@@ -453,7 +453,7 @@ public:
             simple("SELECT count(*) FROM sqlite_master");
         } catch (const DbError& e) {
             // On a network file system the file is one workstation's at a time.
-            if (e.Number() == dberr::FileLocked && esclusiva())
+            if (e.Number() == dberr::FileLocked && nomearchivio::SuFileSystemDiRete(m_path))
                 raise(dberr::FileLocked, nomearchivio::FraseAltraPostazioneInRete(m_path));
             throw;
         }
@@ -513,13 +513,6 @@ private:
     static constexpr size_t kMaxSeenSlots = 16384;
     static constexpr size_t kSeenProbes = 4;
     static_assert(kShortText == 24, "the short-text table compares three words");
-
-    // The engine's exclusive locking, which the gate sets on a network file system.
-    bool esclusiva() {
-        ResultSet rs;
-        Query(QStringLiteral("PRAGMA main.locking_mode"), {}, rs);
-        return rs.rows == 1 && rs.at(0, 0).toString().compare(QLatin1String("exclusive"), Qt::CaseInsensitive) == 0;
-    }
 
     bool isWal() {
         ResultSet rs;

@@ -61,6 +61,17 @@ RAVO_SECONDA_POSTAZIONE(ApreConUnNome) {
     return QStringLiteral("aperta %1").arg(altre);
 }
 
+// On a network file system: the company at `argomenti[0]` opened, five rows saved one
+// commit each, then a death without closing.
+RAVO_SECONDA_POSTAZIONE(InReteSalvaEMuore) {
+    nomearchivio::ImpostaFileSystemDiRete([](const QString&) { return true; });
+    if (const QString problema = ProblemaArchivio(argomenti.value(0), QString()); !problema.isEmpty())
+        return QStringLiteral("rifiutata: ") + problema;
+    const ConnectionPtr c = Connection::OpenFile(argomenti.value(0));
+    for (int i = 0; i < 5; ++i) c->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('morta')"));
+    ::_exit(0);
+}
+
 QString NuovaAzienda(const QString& f) {
     const ConnectionPtr cn = Connection::CreateFile(f);
     cn->Execute(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)"));
@@ -196,8 +207,8 @@ TEST(NomiArchivio, CopiaConDueNomiSiLegge) {
 }
 
 // On a network file system (the kind told by the program's own hook): the company is
-// opened in the engine's exclusive locking, its log index in the connection's memory
-// (no index file beside it); a second workstation is refused in Italian, by the opening
+// one process's at a time, its log index in that process's memory (no index file beside
+// it), shared by the process's connections; a second workstation is refused in Italian, by the opening
 // at once and by the connection within its wait, and opens once the first closed; the
 // first's rows are all there and the close leaves no log. A workstation killed while it
 // held the company leaves a log the next opening takes as its own.
@@ -211,8 +222,16 @@ TEST(NomiArchivio, InReteUnaPostazioneAllaVolta) {
     EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
     ConnectionPtr cn = Connection::OpenFile(f);
     for (int i = 0; i < 20; ++i) cn->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('prima')"));
-    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA locking_mode")).toString(), QStringLiteral("exclusive"));
     EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-shm"))) << "no shared index beside the file";
+    // Another connection of this workstation (a copy, a session of its own) shares the file.
+    {
+        const ConnectionPtr altra = Connection::OpenFile(f);
+        EXPECT_EQ(altra->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 20);
+        altra->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('altra')"));
+        altra->Close();
+    }
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 21);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-shm")));
     const QString frase = nomearchivio::FraseAltraPostazioneInRete(f);
     EXPECT_TRUE(frase.contains(QLatin1String("aperto su un'altra postazione")));
     {
@@ -239,7 +258,16 @@ TEST(NomiArchivio, InReteUnaPostazioneAllaVolta) {
     }
     EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
     cn = Connection::OpenFile(f);
-    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 23);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), 24);
+    cn->Close();
+    {
+        SecondaPostazione m(QString(), "InReteSalvaEMuore", {f});
+        ASSERT_TRUE(m.Esito().startsWith(QStringLiteral("errore: uscita senza esito"))) << m.Esito().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(f + QStringLiteral("-wal")).size() > 0) << "the killed workstation's log";
+    EXPECT_EQ(ProblemaArchivio(f, QString()), QString());
+    cn = Connection::OpenFile(f);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE b = 'morta'")).toLong(), 5);
     cn->Close();
 }
 
