@@ -6,8 +6,8 @@
 // each with its own log. Such a file is refused under every name, judged on the file
 // itself (its link count, whether the name is the root of a mount), so every process
 // judges it alike whatever the others hold. A file on a network file system is opened
-// by one workstation at a time (the engine's exclusive locking): each machine keeps the
-// log index in its own memory.
+// by one workstation at a time (the engine's exclusive file system, CrescitaLog.h): each
+// machine would keep the log index in its own memory.
 #pragma once
 #include <QString>
 #include <QtGlobal>
