@@ -135,6 +135,11 @@ int BulkDelete(const QStringList& argomenti);
 // "companycopy [--lines N] [--rounds N]": the internal copy and restore of a file company
 // of N journal lines and 10,000 customers, against cp plus fsync of the same file.
 int CompanyCopy(const QStringList& argomenti);
+// "repair [--lines N]": the maintenance's own repair of a file company of the program's
+// definitions and indexes (N journal lines, 10,000 customers) with a journal leaf zeroed,
+// against the engine's VACUUM INTO of the same file undamaged; time and peak memory
+// of each side, each in a process of its own.
+int Repair(const QStringList& argomenti);
 // "companylist [--count N]": the company window's list over N file companies, one in
 // three with a password, against the same opens and checks through the C APIs.
 int CompanyList(const QStringList& argomenti);

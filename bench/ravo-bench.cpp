@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},
         {QStringLiteral("receipts"), ravo::bench::Receipts},
+        {QStringLiteral("repair"), ravo::bench::Repair},
         {QStringLiteral("balancesheet"), ravo::bench::BalanceSheet},
         {QStringLiteral("chartlisting"), ravo::bench::ChartListing},
         {QStringLiteral("clifor"), ravo::bench::CliFor},

@@ -1,0 +1,133 @@
+// ravo-bench repair [--lines N]: the maintenance's own repair (clsMurvex::RiparaDatabaseJet,
+// as the maintenance window calls it) of a file company of the program's definitions,
+// every index of them, with a journal of N lines (default 300,000) and its 10,000
+// customers, one leaf of the journal zeroed; against the engine's own copy of the same
+// file undamaged (VACUUM INTO: the file made anew, every table and index). Each side runs in a process of its own, so its
+// peak memory is its own. One line: the file's size, the seconds and peak resident
+// memory of each side, "ratio X.XX" (repair/copy).
+#include "Workloads.h"
+#include "BenchComune.h"
+#include "jetmaint/clsMurvex.h"
+#include "jetmaint/modMurvex.h"
+#include "db/ResultSet.h"
+#include "runtime/VbRuntime.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace ravo;
+using namespace ravo::bench;
+
+namespace {
+
+// The process's peak resident memory, in MiB.
+double PiccoMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& riga : status.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// A side run in this process, its seconds and peak printed for the parent to read.
+[[noreturn]] void Lato(const std::function<bool()>& lavoro) {
+    bool ok = false;
+    const double s = Secondi([&] { ok = lavoro(); });
+    std::printf("%s %.3f %.1f\n", ok ? "ok" : "failed", s, PiccoMiB());
+    std::fflush(stdout);
+    ::_exit(ok ? 0 : 1);
+}
+
+struct Misura {
+    bool ok = false;
+    double secondi = 0, picco = 0;
+};
+
+Misura InUnProcesso(const QStringList& argomenti) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("repair")} + argomenti);
+    Misura m;
+    if (!p.waitForFinished(-1)) return m;
+    const QList<QByteArray> parti = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    m.ok = p.exitCode() == 0 && parti.value(0) == "ok";
+    m.secondi = parti.value(1).toDouble();
+    m.picco = parti.value(2).toDouble();
+    return m;
+}
+
+} // namespace
+
+int ravo::bench::Repair(const QStringList& argomenti) {
+    if (argomenti.value(0) == QLatin1String("--esegui-riparazione"))
+        Lato([&] {
+            clsMurvex murvex;
+            QStringList trovato;
+            std::vector<db::TabellaRecuperata> recuperate;
+            return murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate) && !recuperate.empty();
+        });
+    if (argomenti.value(0) == QLatin1String("--esegui-copia"))
+        Lato([&] {
+            // The file made anew by the engine, every table and index written again.
+            sqlite3* da = nullptr;
+            sqlite3_stmt* st = nullptr;
+            const QByteArray a = QFile::encodeName(argomenti.value(2));
+            bool ok = sqlite3_open_v2(QFile::encodeName(argomenti.value(1)).constData(), &da, SQLITE_OPEN_READONLY, nullptr) ==
+                          SQLITE_OK &&
+                      sqlite3_prepare_v2(da, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK &&
+                      sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+                      sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_finalize(st);
+            sqlite3_close(da);
+            return ok;
+        });
+    Argomenti a;
+    if (!LeggiArgomenti(argomenti, "repair [--lines N]", {QStringLiteral("--lines")}, {}, a)) return 2;
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 1000, 1999980);
+    return EseguiMisure([&] {
+        Azienda az;
+        if (!ApriAzienda(db::Kind::SQLite, QStringLiteral("bench_repair"), QStringLiteral("RavoBenchRiparazione%1").arg(righe),
+                         [righe](const db::ConnectionPtr& cn) { GiornaleClienti(cn, righe); }, az))
+            return;
+        const QString file = CartellaBench() + QStringLiteral("/bench_repair.mdb");
+        const long linee = vb::CLng(az.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Prima Nota]")));
+        az.cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        qint64 foglia = 0, pagina = 4096;
+        {
+            db::ResultSet rs;
+            az.cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' ORDER BY pageno"),
+                         {}, rs);
+            foglia = rs.rows ? rs.at(rs.rows / 2, 0).toLong() : 0;
+            pagina = vb::CLng(az.cn->Scalar(QStringLiteral("PRAGMA page_size")));
+        }
+        az.cn->Close();
+        az.cn.reset();
+        if (foglia == 0) Fallisci(QStringLiteral("the journal has no leaf"));
+        const QString guasto = CartellaBench() + QStringLiteral("/bench_repair-guasto.mdb");
+        const QString copia = CartellaBench() + QStringLiteral("/bench_repair-copia.mdb");
+        const auto pulisci = [&] {
+            murvex::RimuoviArchivioEAccessori(guasto);
+            for (const QString& f : {copia, guasto.chopped(4) + QStringLiteral("-DANNEGGIATO.BAK")}) QFile::remove(f);
+        };
+        pulisci();
+        if (!QFile::copy(file, guasto)) Fallisci(QStringLiteral("the damaged copy could not be made"));
+        {
+            QFile f(guasto);
+            if (!f.open(QIODevice::ReadWrite) || !f.seek((foglia - 1) * pagina) ||
+                f.write(QByteArray(int(pagina), '\0')) != pagina)
+                Fallisci(QStringLiteral("the leaf could not be zeroed"));
+        }
+        const Misura copiaMotore = InUnProcesso({QStringLiteral("--esegui-copia"), file, copia});
+        const Misura riparazione = InUnProcesso({QStringLiteral("--esegui-riparazione"), guasto});
+        pulisci();
+        if (!copiaMotore.ok) Fallisci(QStringLiteral("the engine's copy failed"));
+        if (!riparazione.ok) Fallisci(QStringLiteral("the repair failed"));
+        std::printf("%-10s %-12s %ld lines %6.1f MB  repair %7.2f s peak %6.1f MiB  engine copy %7.2f s peak %6.1f MiB  ratio %.2f\n",
+                    "SQLite", "repair", linee, double(QFileInfo(file).size()) / 1e6, riparazione.secondi, riparazione.picco,
+                    copiaMotore.secondi, copiaMotore.picco, riparazione.secondi / std::max(1e-6, copiaMotore.secondi));
+        std::fflush(stdout);
+    });
+}
