@@ -132,6 +132,9 @@ int VatSim(const QStringList& argomenti);
 // flags set and cleared and the year's journal deleted with its balances reversed,
 // as the bulk-change window runs them, against the bare statements.
 int BulkDelete(const QStringList& argomenti);
+// "alignment [--lines N]": the realignment of a file company of N journal lines to the
+// program's prototype, its time and peak memory beside the engine's VACUUM INTO.
+int Alignment(const QStringList& argomenti);
 // "companycopy [--lines N] [--rounds N]": the internal copy and restore of a file company
 // of N journal lines and 10,000 customers, against cp plus fsync of the same file.
 int CompanyCopy(const QStringList& argomenti);

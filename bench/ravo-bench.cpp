@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         {QStringLiteral("einvoicebrowse"), ravo::bench::EinvoiceBrowse},
         {QStringLiteral("growth"), ravo::bench::Growth},
         {QStringLiteral("commgrid"), ravo::bench::CommGrid},
+        {QStringLiteral("alignment"), ravo::bench::Alignment},
         {QStringLiteral("companycopy"), ravo::bench::CompanyCopy},
         {QStringLiteral("companylist"), ravo::bench::CompanyList},
         {QStringLiteral("rebuild"), ravo::bench::Rebuild},

@@ -382,6 +382,8 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         blocco->Execute(QStringLiteral("COMMIT"));
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
+        blocco->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
 
         copia = base + QStringLiteral("-%1.BAK").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
         {
@@ -410,6 +412,12 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         // prototype is no company to keep a log of.
         prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
         lavoro = db::Connection::OpenFile(copia, PwdDBConvertito);
+        // The work on disk, as the recovery's: a table made anew, its indexes' sorts and
+        // the final compaction's transient database in temporary files, the engine's
+        // cache of a fixed size, so what the alignment holds in memory does not grow
+        // with the company.
+        lavoro->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
+        lavoro->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
 
         stato(objForm, QStringLiteral("Analisi TABLEDEFS"));
         for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
