@@ -136,6 +136,13 @@ void frmManipolazioneDocScadenze::CaricaScadenze(const QString& tipo, const QStr
 }
 
 bool frmManipolazioneDocScadenze::cmdOk_Click() {
+    if (soloScelta) {
+        scadenzeScelte.clear();
+        for (int r = 1; r < vsScadenze->Rows(); ++r) scadenzeScelte << numeroDaCella(vsScadenze->TextMatrix(r, 4));
+        premutoOk = true;
+        accept();
+        return true;
+    }
     const Variant numero(mcr::ConvertiInLong(Variant(nuovo_numero_documento)));
     const Variant serie(nuova_serie);
     const Variant data = vb::IsDate(Variant(nuova_data_documento)) ? Variant(vb::DateValue(Variant(nuova_data_documento)).date())

@@ -2,7 +2,8 @@
 // date was changed in the journal entry, offered for the new references. "Si"
 // rewrites every listed due date and its payments in one transaction; "No" and
 // the close box write nothing. The journal-entry window creates it by name, sets
-// the three new references and calls CaricaScadenze with the old ones.
+// the three new references and calls CaricaScadenze with the old ones; it asks for
+// the choice only (soloScelta), since the due dates move with the entry's save.
 #pragma once
 #include <QDate>
 #include <QDialog>
@@ -24,6 +25,8 @@ class frmManipolazioneDocScadenze : public QDialog {
     Q_PROPERTY(QString nuova_serie MEMBER nuova_serie)
     Q_PROPERTY(QString nuova_data_documento MEMBER nuova_data_documento)
     Q_PROPERTY(bool premutoOk MEMBER premutoOk)
+    Q_PROPERTY(bool soloScelta MEMBER soloScelta)
+    Q_PROPERTY(QList<int> scadenzeScelte MEMBER scadenzeScelte)
 
 public:
     explicit frmManipolazioneDocScadenze(QWidget* parent = nullptr);
@@ -33,6 +36,10 @@ public:
     QString nuova_serie;              // as typed, not upper-cased
     QString nuova_data_documento;     // "dd/mm/yyyy"
     bool premutoOk = false;
+    // Set by a caller that moves the due dates in its own save: "Si" then writes
+    // nothing and leaves the listed due dates' numbers in scadenzeScelte.
+    bool soloScelta = false;
+    QList<int> scadenzeScelte;
 
     Q_INVOKABLE void Init_Controlli();
     Q_INVOKABLE void Init_Griglie();

@@ -320,6 +320,9 @@ public:
     // True when the entry is stored; m_numeroSalvato then holds its number.
     bool SalvaRegistrazione(bool collegate);
     QString m_numeroSalvato;
+    // The linked due dates the user chose to move to the new document references,
+    // moved by the save that follows the choice, in its transaction.
+    std::vector<qint32> m_scadenzeCollegate;
     // "Errore durante la scrittura del record." and, on the next line, why (the cause
     // the user can act on first, then the engine's text), after a failed save.
     QString MessaggioErroreScrittura() const;
@@ -359,7 +362,7 @@ public:
     // payment rows of the registration ("2", "3"). Always true.
     bool ApreChiudeScadenze();
     // Before the save of a changed entry: the due dates of the old document offered
-    // for the new number, series or date.
+    // for the new number, series or date; those chosen move with the save.
     void CheckEstremiDocumentoScadenzeColl();
     // The settlement window of a new entry whose causal closes open items.
     void ApriSaldaconto();

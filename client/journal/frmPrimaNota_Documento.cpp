@@ -212,7 +212,7 @@ void frmPrimaNota::txtDataDoc_Validate(bool& Cancel) {
 // ---- VAT competence date ----
 
 void frmPrimaNota::txtCompetenzaIva_GotFocus() {
-    if (txtCompetenzaIva->Text().trimmed() != kMascheraData) return;
+    if (!NuovaRegistrazione() || txtCompetenzaIva->Text().trimmed() != kMascheraData) return;
     QString proposta;
     if (PropostaCompetenzaIva(proposta)) txtCompetenzaIva->SetText(proposta);
 }
@@ -262,7 +262,7 @@ void frmPrimaNota::txtCompetenzaIva_Validate(bool& Cancel) {
 // ---- Accounting competence date ----
 
 void frmPrimaNota::txtDataComp_GotFocus() {
-    if (txtDataComp->Text().trimmed() != kMascheraData) return;
+    if (!NuovaRegistrazione() || txtDataComp->Text().trimmed() != kMascheraData) return;
     txtDataComp->SetText(!str_DataLogicaChiusuraBilancio.isEmpty()
                              ? vb::Format(Variant(str_DataLogicaChiusuraBilancio), QStringLiteral("dd/mm/yyyy"))
                              : txtDataReg->Text());
@@ -299,8 +299,10 @@ void frmPrimaNota::txtDataComp_Validate(bool& Cancel) {
 
 // ---- Document number and series ----
 
+// Proposals are for a new registration only: a stored one keeps what it holds, and a
+// required field the user emptied stays empty until the user types it.
 void frmPrimaNota::txtNumeroDoc_GotFocus() {
-    if (mcr::ConvertiInLong(Variant(txtNumeroDoc->text())) != 0) return;
+    if (!NuovaRegistrazione() || mcr::ConvertiInLong(Variant(txtNumeroDoc->text())) != 0) return;
     const QString& t = str_TipoRegistroIva;
     if (tra(t, "135")) {
         Clessidra c;
@@ -345,7 +347,9 @@ void frmPrimaNota::txtSerieDoc_GotFocus() {
 // ---- Protocol and registers ----
 
 void frmPrimaNota::txtProtocollo_GotFocus() {
-    if (str_TipoRegistroIva != QLatin1String("2") || mcr::ConvertiInLong(Variant(txtProtocollo->text())) != 0) return;
+    if (!NuovaRegistrazione() || str_TipoRegistroIva != QLatin1String("2") ||
+        mcr::ConvertiInLong(Variant(txtProtocollo->text())) != 0)
+        return;
     Clessidra c;
     txtProtocollo->setText(
         vb::AsText(objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(RegistroIvaDellaNumerazione()))));
@@ -360,7 +364,7 @@ QString frmPrimaNota::RegistroIvaDellaNumerazione() const {
 }
 
 void frmPrimaNota::txtRegistroIva_GotFocus() {
-    if (txtRegistroIva->text().isEmpty()) txtRegistroIva->setText(str_RegistroIVAProposto);
+    if (NuovaRegistrazione() && txtRegistroIva->text().isEmpty()) txtRegistroIva->setText(str_RegistroIVAProposto);
 }
 
 void frmPrimaNota::txtRegistroIva_Validate(bool& Cancel) {
@@ -387,7 +391,7 @@ void frmPrimaNota::txtRegistroIva_Validate(bool& Cancel) {
 }
 
 void frmPrimaNota::txtRegistroCorr_GotFocus() {
-    if (txtRegistroCorr->text().isEmpty()) txtRegistroCorr->setText(str_RegistroIVAProposto);
+    if (NuovaRegistrazione() && txtRegistroCorr->text().isEmpty()) txtRegistroCorr->setText(str_RegistroIVAProposto);
 }
 
 } // namespace ravo::client

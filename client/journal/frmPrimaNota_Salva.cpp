@@ -61,6 +61,7 @@ RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
     r.cambio = txtCambio->Text();
     r.noteReg = txtNoteReg->text();
     r.numeroDocEsteso = txtNumeroDocEsteso->text();
+    r.scadenzeCollegate = m_scadenzeCollegate;
     r.indSpesometro = int_IndSpesometro;
     r.contoIva = txtCIva->text();
     r.dareAvereIva = txtDareAvereIva->text();

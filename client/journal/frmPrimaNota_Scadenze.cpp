@@ -258,6 +258,8 @@ bool frmPrimaNota::CorreggiPagamenti(FlexGrid* vsPagamenti) const {
 }
 
 void frmPrimaNota::CheckEstremiDocumentoScadenzeColl() {
+    // Each save asks again: the choice belongs to the references on screen now.
+    m_scadenzeCollegate.clear();
     if (str_OperativitaPartite != QLatin1String("1")) return;
     // A new entry has nothing stored yet, whatever its proposed number.
     if (NuovaRegistrazione()) return;
@@ -285,13 +287,19 @@ void frmPrimaNota::CheckEstremiDocumentoScadenzeColl() {
         f->setProperty("nuovo_numero_documento", txtNumeroDoc->text());
         f->setProperty("nuova_data_documento", txtDataDoc->Text());
         f->setProperty("nuova_serie", txtSerieDoc->text());
+        // Only the choice: the due dates move with the registration's save.
+        f->setProperty("soloScelta", true);
         QMetaObject::invokeMethod(f.get(), "CaricaScadenze", Qt::DirectConnection,
                                   Q_ARG(QString, indicatore == QLatin1String("F") ? QStringLiteral("FO")
                                                                                   : QStringLiteral("CL")),
                                   Q_ARG(QString, codice), Q_ARG(QDate, vecchiaData), Q_ARG(qint32, numero),
                                   Q_ARG(QString, serie));
     }
-    if (auto* d = qobject_cast<QDialog*>(f.get())) d->exec();
+    auto* d = qobject_cast<QDialog*>(f.get());
+    if (!d) return;
+    d->exec();
+    if (!f->property("premutoOk").toBool()) return;
+    for (const int n : f->property("scadenzeScelte").value<QList<int>>()) m_scadenzeCollegate.push_back(n);
 }
 
 QString frmPrimaNota::SottocontoSaldaconto() const {

@@ -575,6 +575,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
         }
         if (!ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze, rifiutoScadenza)) return Esito::Residuo;
+        AggiornaScadenzeCollegate(r);
         if (avvisaEsercizioChiuso) {
             clsProgAzienda prog;
             prog.cn = cn;
@@ -749,6 +750,20 @@ bool SalvataggioPrimaNota::ChiudiScadenzePagate(const RegistrazioneVideo& r, con
             return false;
     }
     return true;
+}
+
+void SalvataggioPrimaNota::AggiornaScadenzeCollegate(const RegistrazioneVideo& r) {
+    if (r.scadenzeCollegate.empty()) return;
+    clsScadenze scadenze;
+    scadenze.cn = cn;
+    const Variant numero(mcs::ConvertiInLong(Variant(r.numeroDoc)));
+    const Variant serie(r.serieDoc);
+    const Variant data = vb::IsDate(Variant(r.dataDoc)) ? Variant(vb::DateValue(Variant(r.dataDoc)).date()) : Variant();
+    // Each nests as a savepoint: an error spoils the whole save, none is half done.
+    for (const qint32 progressivo : r.scadenzeCollegate) {
+        scadenze.UpdateEstremiDoc(Variant(progressivo), numero, serie, data);
+        scadenze.UpdateEstremiDocPagamenti(Variant(progressivo), numero, serie, data);
+    }
 }
 
 bool SalvataggioPrimaNota::Salva_Giroconto_Iva_Indeducibile(clsPrimaNota& pn, const RigaPrimaNota& riga,

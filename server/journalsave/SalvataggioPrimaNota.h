@@ -67,6 +67,10 @@ struct RegistrazioneVideo {
     // The due dates the entry pays through the open-item settlement (the hidden
     // vsScadenze: "Progressivo" and a non-zero "Imp. pagato"), in grid order.
     std::vector<std::pair<qint32, Currency>> scadenzePagate;
+    // The due dates of the stored document whose references the user chose to move
+    // to the entry's document number, series and date ("Numero Progressivo"): moved
+    // by the save, in its transaction, never before.
+    std::vector<qint32> scadenzeCollegate;
 };
 
 // What a load found beside the fields.
@@ -175,6 +179,9 @@ public:
     // due date: the caller rolls the whole registration back.
     bool ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg, const Variant& dataReg,
                               AvvisiDifferiti& avvisi, QString& rifiuto);
+    // The chosen due dates and their payments moved to the entry's document,
+    // inside the save's transaction.
+    void AggiornaScadenzeCollegate(const RegistrazioneVideo& r);
 
 private:
     // A save whose COMMIT went and whose outcome the server could not tell: asked

@@ -95,6 +95,8 @@ QByteArray SalvataggioPrimaNota::ImprontaInvio(const RegistrazioneVideo& registr
         s << qint32(progressivo);
         scriviImporto(s, pagato);
     }
+    s << quint32(r.scadenzeCollegate.size());
+    for (const qint32 n : r.scadenzeCollegate) s << n;
     return QCryptographicHash::hash(testo, QCryptographicHash::Sha256);
 }
 

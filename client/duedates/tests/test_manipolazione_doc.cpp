@@ -116,6 +116,20 @@ TEST_P(ManipolazioneDoc, SiRiscriveScadenzeEPagamenti) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// Asked for the choice only (the journal moves the due dates with its save): "Si"
+// writes nothing and names the listed due dates.
+TEST_P(ManipolazioneDoc, SoloSceltaNonScriveNulla) {
+    const QStringList prima = documenti();
+    apri();
+    f->soloScelta = true;
+    EXPECT_TRUE(f->cmdOk_Click());
+    EXPECT_TRUE(f->premutoOk);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(f->scadenzeScelte, (QList<int>{5, 1234, 7}));
+    EXPECT_EQ(documenti(), prima);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ManipolazioneDoc, NoEFallimentoNonScrivonoNulla) {
     const QStringList prima = documenti();
     apri();

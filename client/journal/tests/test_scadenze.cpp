@@ -25,6 +25,8 @@ struct Visto {
     int tipo = -1;
     bool tipoAbilitato = true;
     QStringList argomenti, griglia;
+    bool soloScelta = false;
+    QString documentoScadenza;   // the due date 7's document number when shown
 };
 std::vector<Visto> g_visti;
 QWidget* g_padre = nullptr;
@@ -138,8 +140,16 @@ class DocumentoFinta : public QDialog {
     Q_PROPERTY(QString nuovo_numero_documento MEMBER nuovo_numero_documento)
     Q_PROPERTY(QString nuova_serie MEMBER nuova_serie)
     Q_PROPERTY(QString nuova_data_documento MEMBER nuova_data_documento)
+    Q_PROPERTY(bool soloScelta MEMBER soloScelta)
+    Q_PROPERTY(bool premutoOk MEMBER premutoOk)
+    Q_PROPERTY(QList<int> scadenzeScelte MEMBER scadenzeScelte)
 public:
+    // The due dates "Si" chooses; none answers "No".
+    static inline QList<int> scelte;
+    static inline db::ConnectionPtr connessione;
     QString nuovo_numero_documento, nuova_serie, nuova_data_documento;
+    bool soloScelta = false, premutoOk = false;
+    QList<int> scadenzeScelte;
     QStringList caricate;
     DocumentoFinta() {
         auto* l = new QLabel(this);
@@ -157,8 +167,18 @@ protected:
             Visto v;
             v.argomenti = caricate;
             v.griglia = {nuovo_numero_documento, nuova_serie, nuova_data_documento};
+            v.soloScelta = soloScelta;
+            if (connessione)
+                v.documentoScadenza = vb::AsText(connessione->Scalar(
+                    QStringLiteral("SELECT [Numero Documento] FROM [Scadenziario] WHERE [Numero Progressivo] = 7")));
             registraVisto(this, v);
-            reject();
+            if (scelte.isEmpty()) {
+                reject();
+                return;
+            }
+            scadenzeScelte = scelte;
+            premutoOk = true;
+            accept();
         });
     }
 };
@@ -517,6 +537,105 @@ TEST_P(DopoSalvataggio, DocumentoCambiatoOffreLeScadenzeCollegate) {
             db::LockType::ReadOnly);
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(vb::CLng(rs.Fields(0).Value()), 9) << "saved with the new number all the same";
+}
+
+// The due dates of a stored invoice renumbered: the dialog asked for the choice
+// only, nothing moved while it is shown; "Si" moves the chosen due date and its
+// payment with the registration's save, "No" leaves them on the old number.
+TEST_P(DopoSalvataggio, ScadenzeCollegateSpostateConIlSalvataggio) {
+    registra<DocumentoFinta>("frmManipolazioneDocScadenze");
+    DocumentoFinta::connessione = cn;
+    fattura(QStringLiteral("1"));
+    w->Nuovo();
+    QApplication::processEvents();
+    esegui(QStringLiteral("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], "
+                          "[Numero Documento], [Serie], [Data Documento]) VALUES (7, 'CL', '000012', 1, '', ?)"),
+           {Variant(QDate(2026, 3, 20))});
+    esegui(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Numero Documento], "
+                          "[Serie], [Data Documento]) VALUES (7, 1, 1, '', ?)"),
+           {Variant(QDate(2026, 3, 20))});
+    const auto documento = [&](const char* tabella) {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Numero Documento] FROM [%1] WHERE [Numero Progressivo] = 7")
+                                         .arg(QLatin1String(tabella))));
+    };
+    const auto nellaPrimaNota = [&] {
+        return vb::AsText(cn->Scalar(QStringLiteral("SELECT max([NumeroDocumento]) FROM [Prima Nota] WHERE "
+                                                    "[NumeroRegistrazione] = '00001' AND [TipoRigaIvaNormale] = 'I'")));
+    };
+    struct Caso {
+        const char* nome;
+        QList<int> scelte;
+        const char *numero, *scadenza;
+    };
+    const Caso casi[] = {{"No", {}, "5", "1"}, {"Si", {7}, "9", "9"}};
+    for (const Caso& c : casi) {
+        riapri(QStringLiteral("00001"));
+        g_visti.clear();
+        DocumentoFinta::scelte = c.scelte;
+        w->txtNumeroDoc->setText(QString::fromLatin1(c.numero));
+        w->bool_DatiModificati = true;
+        ui.answer(vbYes);
+        w->Successivo();
+        QApplication::processEvents();
+        ASSERT_EQ(g_visti.size(), 1u) << c.nome << ' ' << messaggi().join('\n').toStdString();
+        EXPECT_TRUE(g_visti[0].soloScelta) << c.nome;
+        EXPECT_EQ(g_visti[0].documentoScadenza, "1") << c.nome << ": nothing moved before the save";
+        EXPECT_EQ(nellaPrimaNota(), QString::fromLatin1(c.numero)) << c.nome;
+        EXPECT_EQ(documento("Scadenziario"), QString::fromLatin1(c.scadenza)) << c.nome;
+        EXPECT_EQ(documento("Scadenziario Pagamenti"), QString::fromLatin1(c.scadenza)) << c.nome;
+        w->PulisciVideata();
+    }
+    DocumentoFinta::scelte.clear();
+    DocumentoFinta::connessione.reset();
+}
+
+// A required field emptied in a stored invoice before each record key and save path:
+// the field stays empty with the focus, nothing is proposed, nothing is stored.
+TEST_P(DopoSalvataggio, ObbligatorioSvuotatoInUnaRegistrazioneMemorizzata) {
+    fattura(QStringLiteral("1"));
+    w->Nuovo();
+    QApplication::processEvents();
+    struct Percorso {
+        const char* nome;
+        std::function<void()> esegui;
+        bool domanda;
+    };
+    const Percorso percorsi[] = {
+        {"Successivo", [&] { w->Successivo(); }, true},
+        {"Precedente", [&] { w->Precedente(); }, true},
+        {"Nuovo", [&] { w->Nuovo(); }, false},
+        {"Salva", [&] { w->SalvaRegistrazione(true); }, false},
+    };
+    struct Campo {
+        const char* nome;
+        QLineEdit* campo;
+    };
+    const Campo campi[] = {{"N. doc.", w->txtNumeroDoc}, {"Registro IVA", w->txtRegistroIva}};
+    for (const Campo& f : campi) {
+        for (const Percorso& p : percorsi) {
+            SCOPED_TRACE(testing::Message() << f.nome << " / " << p.nome);
+            riapri(QStringLiteral("00001"));
+            ui.messages.clear();
+            f.campo->setText(QString());
+            w->bool_DatiModificati = true;
+            if (p.domanda) ui.answer(vbYes);
+            p.esegui();
+            QApplication::processEvents();
+            EXPECT_TRUE(messaggi().join('\n').contains(QStringLiteral("Campo obbligatorio"))) << messaggi().join('\n').toStdString();
+            EXPECT_EQ(f.campo->text(), QString()) << "nothing proposed";
+            EXPECT_EQ(w->txtNumeroReg->text(), "00001");
+            EXPECT_TRUE(w->bool_DatiModificati);
+            EXPECT_EQ(w->focusWidget(), f.campo);
+            EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT max([NumeroDocumento]) FROM [Prima Nota] WHERE "
+                                                           "[NumeroRegistrazione] = '00001'"))),
+                      "1");
+            // Entered again from the keyboard: still nothing proposed.
+            w->eventi()->FocusDaCodice(f.campo);
+            QApplication::processEvents();
+            EXPECT_EQ(f.campo->text(), QString());
+            w->PulisciVideata();
+        }
+    }
 }
 
 TEST_P(DopoSalvataggio, ContoPropostoAlSaldaconto) {

@@ -970,6 +970,59 @@ TEST_P(SalvataggioPN, ChiudeLeScadenzePagateNellaTransazione) {
     EXPECT_EQ(pagato(2), "10");
 }
 
+// The due dates the user chose to move to the entry's document go with its save: a
+// save rolled back leaves them on the old document, the one that commits moves each
+// due date and its payments to the number, series and date saved.
+TEST_P(SalvataggioPN, ScadenzeCollegateSpostateNellaTransazione) {
+    for (int n : {1, 2}) {
+        cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Tipo], [Codice Cliente], [Numero Documento], "
+                    "[Serie], [Data Documento]) VALUES (?, 'CL', '000123', 3, 'B', ?)",
+                    {Variant(n), Variant(QDate(2024, 2, 1))});
+        cn->Execute("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Numero Documento], [Serie], "
+                    "[Data Documento]) VALUES (?, 1, 3, 'B', ?)",
+                    {Variant(n), Variant(QDate(2024, 2, 1))});
+    }
+    const auto documenti = [&] {
+        QStringList out;
+        for (const char* t : {"Scadenziario", "Scadenziario Pagamenti"}) {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [Numero Progressivo], [Numero Documento], [Serie], [Data Documento] FROM [%1] "
+                                   "ORDER BY 1").arg(QLatin1String(t)),
+                    cn, db::LockType::ReadOnly);
+            for (; !rs.Eof(); rs.MoveNext())
+                out << QStringList{T(rs.Fields(0).Value()), T(rs.Fields(1).Value()), T(rs.Fields(2).Value()),
+                                   modComuniRavo::DataOVuoto(rs.Fields(3).Value())}
+                           .join(' ');
+        }
+        return out;
+    };
+    const QStringList prima = documenti();
+    RegistrazioneVideo r = Acquisto();
+    r.serieDoc = QStringLiteral("A");
+    r.scadenzeCollegate = {1};
+
+    if (isPostgres()) {
+        cn->Execute("CREATE FUNCTION rifiuta_conto() RETURNS trigger AS $$ BEGIN "
+                    "IF NEW.contoprimanota = '0999999' THEN RAISE EXCEPTION 'guasto'; END IF; RETURN NEW; END $$ "
+                    "LANGUAGE plpgsql");
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] FOR EACH ROW EXECUTE FUNCTION rifiuta_conto()");
+    } else {
+        cn->Execute("CREATE TRIGGER guasto BEFORE INSERT ON [Prima Nota] WHEN NEW.[ContoPrimaNota] = '0999999' "
+                    "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+    }
+    RegistrazioneVideo rotta = r;
+    rotta.movimenti.push_back(Cella({"", "0999999", "", "", "01", "1,00"}));
+    bool cancel = false;
+    ASSERT_FALSE(s.Salva(rotta, cancel));
+    EXPECT_EQ(documenti(), prima);
+    cn->Execute("DROP TRIGGER guasto" + QString(isPostgres() ? " ON [Prima Nota]" : ""));
+
+    ASSERT_TRUE(s.Salva(r, cancel)) << messaggi().join('\n').toStdString();
+    EXPECT_EQ(documenti(), (QStringList{"1 15 A 28/02/2024", "2 3 B 01/02/2024", "1 15 A 28/02/2024",
+                                        "2 3 B 01/02/2024"}));
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 // A save that fails for a cause the user can act on says which (the first error, not
 // what the rollback after it met), stores nothing, and the save after it works: on
 // the server kind the backend ends in the middle of the save, as when it is
