@@ -738,7 +738,9 @@ bool FormEvents::handleFocusIn(QWidget* w, QEvent* e) {
     // The control takes the focus first, then its handler runs (it may select text).
     static_cast<QObject*>(w)->event(e);
     QPointer<QWidget> guard(w);
+    m_motivoFuoco = reason;
     RunGotFocus(ctrl);
+    m_motivoFuoco = Qt::OtherFocusReason;
     return true;
 }
 

@@ -99,6 +99,9 @@ public:
     // The control that holds the focus (a registered control containing the focus
     // widget, or the focus widget itself); nullptr when the focus is elsewhere.
     QWidget* activeControl() const;
+    // Why the control whose GotFocus runs now took the focus (Shift+Tab gives
+    // Qt::BacktabFocusReason): a control that passes the focus on keeps the direction.
+    Qt::FocusReason MotivoFuoco() const { return m_motivoFuoco; }
     // The validation step: the Validate handler of the control holding the focus,
     // as if the focus left it now. True when accepted (or there is none).
     bool ValidateActiveControl();
@@ -149,6 +152,7 @@ private:
     KeyDownHandler m_formKeyDown;
     QPointer<QWidget> m_clickDown;     // control with a Click handler under the pressed button
     QPointer<QWidget> m_current;       // control whose GotFocus ran last
+    Qt::FocusReason m_motivoFuoco = Qt::OtherFocusReason;
     QPointer<QWidget> m_passed;        // control validated for the move in progress
     bool m_validating = false;
     bool m_blockClick = false;         // a refused validation swallows the click that caused it

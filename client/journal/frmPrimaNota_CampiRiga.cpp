@@ -92,11 +92,14 @@ void frmPrimaNota::collegaCampiRiga() {
     });
     ev->onValidate(txtCliFor, [this](bool& Cancel) { txtCliFor_Validate(Cancel, false); });
 
-    // The accounts' description passes the focus on.
+    // The accounts' description passes the focus on, back to the credit account when
+    // reached by Shift+Tab from the fields after it.
     ev->onGotFocus(txtDesSottoconti, [this] {
         if (mfc::RicercaF4InCorso) return;
         mfc::ImpostaBackColor(txtDesSottoconti, mfc::ColoreSolaLettura);
-        if (cliFor(str_IndClientefornitore)) {
+        if (m_eventi->MotivoFuoco() == Qt::BacktabFocusReason) {
+            mfc::ImpostaFocus(txtAvere);
+        } else if (cliFor(str_IndClientefornitore)) {
             mfc::AbilitaControllo(txtCliFor);
             mfc::ImpostaFocus(txtCliFor);
         } else {

@@ -1,6 +1,7 @@
 // The journal-entry accounting rows: where a row goes, what a change keeps,
 // removal, the row checks, the totals, the amount proposal and the row fields.
 #include "PrimaNotaTest.h"
+#include "fields/LunghezzaMassima.h"
 #include <QDir>
 
 using namespace ravo;
@@ -444,6 +445,38 @@ TEST_P(Righe, CampiConto) {
     tab(w->txtDare);
     EXPECT_EQ(messaggi(), QStringList{QStringLiteral("Codice inesistente.")});
     EXPECT_EQ(focus(), w->txtDare);
+}
+
+// The row's causal takes as many characters as a causal code has, and Shift+Tab
+// from it goes back to the accounts whether they are typed or still empty.
+TEST_P(Righe, CausaleDellaRigaEShiftTab) {
+    EXPECT_EQ(client::MaxLength(w->txtCausale), 3);
+    w->txtCausale->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w->txtCausale, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(w->txtCausale->text(), "ABC");
+    w->txtCausale->clear();
+    struct Caso {
+        const char *nome, *dare;
+        QLineEdit* atteso;
+    };
+    const Caso casi[] = {{"accounts empty", "", w->txtAvere}, {"debit typed", "0802001", w->txtAvere}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w->txtDare->setFocus();
+        QApplication::processEvents();
+        digita(w->txtDare, QString::fromLatin1(c.dare));
+        tab(w->txtDare);
+        ASSERT_EQ(focus(), w->txtAvere);
+        tab(w->txtAvere);
+        ASSERT_EQ(focus(), w->txtCausale);
+        QTest::keyClick(w->txtCausale, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(focus(), c.atteso) << (focus() ? focus()->objectName().toStdString() : std::string("none"));
+        w->txtDare->clear();
+        w->txtAvere->clear();
+        w->txtCausale->clear();
+    }
 }
 
 // The list's choice is never listed again, even when its code is short or not
