@@ -108,6 +108,15 @@ frmManutenzioneArchivi::frmManutenzioneArchivi(QWidget* parent) : QDialog(parent
 
 void frmManutenzioneArchivi::MsgBar(const QString& rsMsg, int rPauseFlag) { stbStato->MsgBar(rsMsg, rPauseFlag); }
 
+void frmManutenzioneArchivi::ImpostaArchivioRifiutato(const QString& archivio) {
+    m_rifiutato = archivio.trimmed();
+    for (QPushButton* b : {cmdRistruttura, cmdRettificaPrimaNota}) b->setEnabled(m_rifiutato.isEmpty());
+}
+
+QString frmManutenzioneArchivi::archivio() const {
+    return m_rifiutato.isEmpty() ? mrc::ArchivioAzienda.trimmed() : m_rifiutato;
+}
+
 void frmManutenzioneArchivi::Elabora() {
     if (optManutenzione[0]->isChecked()) compatta();
     else converti();
@@ -120,6 +129,8 @@ void frmManutenzioneArchivi::erroreNonGestito(const RuntimeError& e) {
 }
 
 bool frmManutenzioneArchivi::riapri() {
+    // The refused company is opened again by the opening that refused it, login and all.
+    if (!m_rifiutato.isEmpty()) return false;
     mrc::objDB = std::make_shared<clsDB>();
     bool aperta = false;
     // A file still damaged (or read-only) is not worked on: the program stays without a company.
@@ -150,11 +161,14 @@ void frmManutenzioneArchivi::compatta() {
                    QStringLiteral("Vuoi continuare?"),
                vbYesNo + vbQuestion, QStringLiteral("Compattamento e recupero archivi")) != vbYes)
         return;
-    const QString archivio = mrc::ArchivioAzienda.trimmed();
+    const QString archivio = this->archivio();
     {
         Clessidra clessidra;
-        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
-        mrc::objDB.reset();
+        // A refused company was never connected: its opening goes on with this object.
+        if (m_rifiutato.isEmpty()) {
+            if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+            mrc::objDB.reset();
+        }
         try {
             // The check first: a log that is not the file's is named as such, not as a file in use.
             bool completo = true;
@@ -217,8 +231,11 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
     // A damaged file never replaces the last good safety copy.
     ui().SetHourglass(false);
     Beep();
-    if (MsgBox(db::DescrizioneDanno(archivio, trovato) + QStringLiteral(".") + kCr + kCr + QStringLiteral("La copia di sicurezza ") + bak +
-                   QStringLiteral(" non viene sostituita.") + kCr + kCr +
+    // The safety copy is named only when there is one.
+    const QString copia = QFileInfo::exists(bak) ? kCr + kCr + QStringLiteral("La copia di sicurezza ") + bak +
+                                                       QStringLiteral(" non viene sostituita.")
+                                                 : QString();
+    if (MsgBox(db::DescrizioneDanno(archivio, trovato) + QStringLiteral(".") + copia + kCr + kCr +
                    QStringLiteral("Si desidera tentare il recupero dell'archivio? Viene ricostruito dalle righe delle "
                                   "sue tabelle; il file danneggiato resta come ") +
                    murvex::NomeLibero(mcr::TogliEstensione(Variant(archivio)) + QStringLiteral("-DANNEGGIATO")) +
@@ -282,11 +299,14 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
 }
 
 void frmManutenzioneArchivi::converti() {
-    const QString archivio = mrc::ArchivioAzienda.trimmed();
+    const QString archivio = this->archivio();
     {
         Clessidra clessidra;
-        if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
-        mrc::objDB.reset();
+        // A refused company was never connected: its opening goes on with this object.
+        if (m_rifiutato.isEmpty()) {
+            if (mrc::objDB) mrc::objDB->DisconnettiDatabase();
+            mrc::objDB.reset();
+        }
         try {
             clsMurvex murvex;
             auto barra = [this](const QString& t, int f) { MsgBar(t, f); };

@@ -1,7 +1,8 @@
 // frmManutenzioneArchivi ("Manutenzione Archivi"): maintenance of the open file
 // company: compaction (with its ".BAK" safety copy), alignment to the prototype,
 // the one-step column renaming and the journal's Null clean-up. The file work runs
-// with the company closed; the company is opened again on every way out.
+// with the company closed; the company is opened again on every way out. Opened
+// from the refusal of a damaged company, it recovers that file instead.
 #pragma once
 #include <QDialog>
 #include <array>
@@ -23,8 +24,14 @@ namespace ravo::client {
 
 class frmManutenzioneArchivi : public QDialog {
     Q_OBJECT
+    // A company file the opening refused as damaged: the window works on it with no
+    // company open, and opens none on its way out (the opening is made again by its
+    // caller); the tools that need the open company are off.
+    Q_PROPERTY(QString ArchivioRifiutato READ ArchivioRifiutato WRITE ImpostaArchivioRifiutato)
 public:
     explicit frmManutenzioneArchivi(QWidget* parent = nullptr);
+    QString ArchivioRifiutato() const { return m_rifiutato; }
+    void ImpostaArchivioRifiutato(const QString& archivio);
 
     Q_INVOKABLE void Elabora();
     void MsgBar(const QString& rsMsg, int rPauseFlag = 0);
@@ -52,6 +59,9 @@ private:
     // good safety copy must stay as it is.
     bool controllaORipara(const QString& archivio, bool* completo = nullptr);
     void erroreNonGestito(const RuntimeError& e);
+    // The file worked on: the refused one, else the open company's.
+    QString archivio() const;
+    QString m_rifiutato;
 };
 
 } // namespace ravo::client

@@ -1,6 +1,7 @@
 #include "db/sqlite/ControlloArchivio.h"
 #include "modRavoClientAzienda.h"
 #include "controls/clsAvviso.h"
+#include "controls/FormRegistry.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
 #include "core/AperturaAzienda.h"
@@ -15,9 +16,11 @@
 #include "setup/clsParametriAzienda.h"
 #include "ui/UserInterface.h"
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 
 namespace ravo::client::modRavoClient {
 
@@ -52,6 +55,44 @@ bool accediEImposta() {
     if (frmMain* m = frmMain::instance()) m->Set_Layout_Autorizzazioni_Utente();
     return true;
 }
+
+// The copies a user can put back in place of a damaged company file, and how.
+QString CopieDaRipristinare(const QString& fileDatabase) {
+    QStringList copie;
+    const QString bak = mcr::TogliEstensione(Variant(fileDatabase)) + QStringLiteral(".BAK");
+    if (QFileInfo(bak).isFile()) copie << QStringLiteral("la copia di sicurezza della manutenzione ") + bak;
+    const QString interna = PathApplicazione() + QStringLiteral("/COPIE_IN/") + CodiceAziendaAttiva.trimmed().toUpper() +
+                            QStringLiteral("COPCG.MDB");
+    if (!CodiceAziendaAttiva.trimmed().isEmpty() && QFileInfo(interna).isFile())
+        copie << QStringLiteral("la copia interna di \"Gestione copie\" ") + interna;
+    if (copie.isEmpty())
+        return QStringLiteral("Accanto all'archivio non c'è una copia di sicurezza (.BAK) né una copia interna di "
+                              "\"Gestione copie\": solo una copia esterna può sostituirlo.");
+    return QStringLiteral("Copie da cui ripristinare: ") + copie.join(QStringLiteral("; ")) +
+           QStringLiteral(". Per ripristinarne una, con il programma chiuso su ogni postazione: spostare altrove "
+                          "l'archivio danneggiato e copiare la copia al suo posto con il nome ") +
+           QFileInfo(fileDatabase).fileName() + QLatin1Char('.');
+}
+
+// A company refused as damaged: the refusal names the copies and offers the recovery of
+// that very file in the maintenance window. True when the maintenance ran (the
+// opening is then made again).
+bool OffriRecupero(QWidget* finestra, const QString& fileDatabase, const QString& danno, const QString& titolo) {
+    ui().SetHourglass(false);
+    Beep();
+    if (MsgBox(danno + QStringLiteral("\r\r") + CopieDaRipristinare(fileDatabase) +
+                   QStringLiteral("\r\rAprire ora \"Manutenzione archivi\" per eseguire \"Recupera e compatta "
+                                  "archivi\" su questo archivio?"),
+               vbYesNo + vbExclamation, titolo) != vbYes)
+        return false;
+    (void)finestra;
+    std::unique_ptr<QWidget> w(FormRegistry::Create(QStringLiteral("frmManutenzioneArchivi")));
+    auto* dialogo = qobject_cast<QDialog*>(w.get());
+    if (!dialogo) return false;
+    dialogo->setProperty("ArchivioRifiutato", fileDatabase);
+    dialogo->exec();
+    return true;
+}
 } // namespace
 
 bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Variant& nodoID, const QString& utenteDB,
@@ -80,7 +121,11 @@ bool ApriAziendaJet(QWidget* finestra, const QString& fileDatabase, const Varian
     // Before the alignment or the connection write to it, in one pass: a log that is not
     // the file's refused, one that cannot be told put to the user (the company with it
     // and without it), a file that cannot be written or is damaged refused.
-    if (!ControllaArchivioAzienda(fileDatabase, passwordDB, titolo)) return false;
+    if (QString danno; !ControllaArchivioAzienda(fileDatabase, passwordDB, titolo, &danno)) {
+        if (danno.isEmpty() || !OffriRecupero(finestra, fileDatabase, danno, titolo)) return false;
+        // After the maintenance: the opening from the start, a refusal said as it is.
+        if (!ControllaArchivioAzienda(fileDatabase, passwordDB, titolo)) return false;
+    }
     auto msgBar = [](const QString& t, int f) {
         if (frmMain* m = frmMain::instance()) m->MsgBar(t, f);
     };

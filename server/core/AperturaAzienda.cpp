@@ -6,7 +6,9 @@
 
 namespace ravo {
 
-bool ControllaArchivioAzienda(const QString& fileDatabase, const QString& password, const QString& titolo) {
+bool ControllaArchivioAzienda(const QString& fileDatabase, const QString& password, const QString& titolo,
+                              QString* danno) {
+    if (danno) danno->clear();
     db::AperturaArchivio apertura(fileDatabase, password);
     db::AperturaArchivio::Verdetto verdetto = apertura.Esegui();
     if (verdetto == db::AperturaArchivio::Verdetto::Chiedi) {
@@ -16,6 +18,10 @@ bool ControllaArchivioAzienda(const QString& fileDatabase, const QString& passwo
         verdetto = apertura.Esegui();
     }
     if (verdetto == db::AperturaArchivio::Verdetto::Apri) return true;
+    if (danno && apertura.Danneggiato()) {
+        *danno = apertura.Messaggio();
+        return false;
+    }
     Beep();
     MsgBox(apertura.Messaggio(), vbExclamation, titolo);
     return false;

@@ -9,6 +9,9 @@ namespace ravo {
 
 // True when the company may be opened; false once the refusal was said (or the user
 // chose not to open it). Asks with no transaction open: the company is not open yet.
-bool ControllaArchivioAzienda(const QString& fileDatabase, const QString& password, const QString& titolo);
+// With danno, a refusal of a damaged file is not said: its text comes back there, for
+// the caller to offer the recovery with it.
+bool ControllaArchivioAzienda(const QString& fileDatabase, const QString& password, const QString& titolo,
+                              QString* danno = nullptr);
 
 } // namespace ravo

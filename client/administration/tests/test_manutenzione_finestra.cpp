@@ -9,6 +9,7 @@
 #include "db/ResultSet.h"
 #include "client/administration/frmGestioneAziende.h"
 #include "client/administration/frmManutenzioneArchivi.h"
+#include "db/sqlite/ControlloArchivio.h"
 #include "client/administration/frmSql.h"
 #include "common/modComuniRavo.h"
 #include "common/modRavoClient.h"
@@ -670,6 +671,52 @@ TEST_F(Manutenzione, ArchivioDanneggiato) {
             EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK"))));
         }
     }
+}
+
+// Opened from the refusal of a damaged company with no company open: the window works
+// on the refused file (the tools that need the company off), names no .BAK when there
+// is none, recovers and compacts it, and opens no company (the opening does it again).
+TEST_F(Manutenzione, ArchivioRifiutatoAllApertura) {
+    cn()->Execute(QStringLiteral("CREATE INDEX [ZavorraX] ON [Zavorra] ([x])"));
+    const qint64 radice = vb::CLng(cn()->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ZavorraX'")));
+    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+    mrc::objDB->DisconnettiDatabase();
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((radice - 1) * pagina));
+        f.write(QByteArray(int(pagina), '\0'));
+    }
+    const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
+    ASSERT_FALSE(QFile::exists(bak));
+    // The company of the program is none: the refused one was never opened.
+    const QString rifiutato = archivio;
+    mrc::ArchivioAzienda.clear();
+    const std::shared_ptr<clsDB> oggetto = mrc::objDB;
+    ui.messages.clear();
+    frmManutenzioneArchivi w;
+    w.setProperty("ArchivioRifiutato", rifiutato);
+    EXPECT_FALSE(w.cmdRistruttura->isEnabled());
+    EXPECT_FALSE(w.cmdRettificaPrimaNota->isEnabled());
+    // As the user sees it, at its default size.
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("frmManutenzioneArchivi-rifiutato.png"))));
+    w.hide();
+    ui.answer(vbYes);
+    ui.answer(vbYes);
+    w.Elabora();
+    ASSERT_GE(ui.messages.size(), 2u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.messages[1].prompt.startsWith(QStringLiteral("L'archivio ") + rifiutato +
+                                                 QStringLiteral(" è danneggiato (il controllo ha trovato: ")))
+        << ui.messages[1].prompt.toStdString();
+    EXPECT_FALSE(ui.messages[1].prompt.contains(QStringLiteral("La copia di sicurezza"))) << ui.messages[1].prompt.toStdString();
+    EXPECT_TRUE(messaggi().last().startsWith(QStringLiteral("COMPATTAZIONE | "))) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mrc::objDB, oggetto) << "the opening goes on with its own object";
+    EXPECT_FALSE(cn() && cn()->IsOpen()) << "no company opened by the window";
+    EXPECT_EQ(righe(rifiutato), 10);
+    EXPECT_TRUE(db::ProblemaArchivio(rifiutato, QStringLiteral("pw")).isEmpty());
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
 
 // A leaf page of the journal zeroed: Yes to the recovery keeps every line the other

@@ -1134,6 +1134,8 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
             continue;
         }
         const QByteArray log = Contenuto(m_file + QStringLiteral("-wal"));
+        // The recovery a damaged file is offered is not taken here.
+        if (c.inizio.contains(QStringLiteral(" è danneggiato"))) m_ui->answer(vbNo);
         {
             // As a user meets the folder's mode, also when the tests run as root.
             const bool chiusa = qstrcmp(c.nome, "folder of mode 000") == 0;
@@ -1154,6 +1156,102 @@ TEST_P(StartupTest, DamagedForeignLogOrReadOnlyFileStopsBeforeTheLogin) {
         EXPECT_EQ(Contenuto(m_file + QStringLiteral("-wal")), log);
         mrc::ChiudiDatabase();
         mrc::RilasciaOggettiGlobali();
+    }
+}
+
+namespace startup_archivio {
+// The maintenance window opened from the refusal: notes the file it was given and
+// leaves a sound one in its place, as a recovery does.
+class ManutenzioneFinta : public QDialog {
+public:
+    static inline QStringList archivi;
+    static inline QByteArray sano;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            const QString archivio = property("ArchivioRifiutato").toString();
+            archivi << archivio;
+            QFile f(archivio);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(sano);
+            accept();
+        });
+    }
+};
+} // namespace startup_archivio
+
+// A company refused at the opening as damaged: the refusal names the copies beside it
+// (the maintenance's .BAK, the internal copy of "Gestione copie") and how to put one
+// back, or says there is none, and offers the recovery of that very file. No: nothing
+// else happens. Yes: the maintenance window works on that file, then the opening is
+// made again and reaches the login.
+TEST_P(StartupTest, ArchivioDanneggiatoOffreIlRecuperoDiQuelFile) {
+    using namespace startup_archivio;
+    if (isPostgres()) GTEST_SKIP() << "file companies only";
+    scriviAzienda();
+    cn->Execute(QStringLiteral("CREATE TABLE [Righe] ([a] INTEGER PRIMARY KEY, [b] TEXT)"));
+    cn->Execute(QStringLiteral("CREATE INDEX [RigheB] ON [Righe] ([b])"));
+    cn->BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO [Righe] ([b]) VALUES (?)"), {Variant(QStringLiteral("riga %1").arg(i))});
+    cn->CommitTrans();
+    const qint64 radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RigheB'")).toLong();
+    const qint64 pagina = cn->Scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    cn->Close();
+    ManutenzioneFinta::sano = Contenuto(m_file);
+    QByteArray guasto = ManutenzioneFinta::sano;
+    guasto.replace((radice - 1) * pagina, pagina, QByteArray(int(pagina), '\0'));
+    const QString bak = m_archivi + QLatin1Char('/') + QFileInfo(m_file).completeBaseName() + QStringLiteral(".BAK");
+    const QString nessuna = QStringLiteral("Accanto all'archivio non c'è una copia di sicurezza (.BAK) né una copia "
+                                           "interna di \"Gestione copie\"");
+    const QString offerta = QStringLiteral("Aprire ora \"Manutenzione archivi\" per eseguire \"Recupera e compatta "
+                                           "archivi\" su questo archivio?");
+    for (const bool conCopia : {true, false}) {
+        SCOPED_TRACE(conCopia ? "with a .BAK" : "with no copy");
+        QFile::remove(bak);
+        if (conCopia) ASSERT_TRUE(QFile::copy(m_file, bak));
+        for (const MsgBoxResult risposta : {vbNo, vbYes}) {
+            SCOPED_TRACE(risposta == vbYes ? "recovered" : "left");
+            {
+                QFile f(m_file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(guasto);
+            }
+            for (const char* s : {"-wal", "-shm"}) QFile::remove(m_file + QLatin1String(s));
+            m_ui->messages.clear();
+            ManutenzioneFinta::archivi.clear();
+            m_ui->answer(risposta);
+            {
+                frmMain w;
+                // In place of the program's own window, registered with the main window.
+                FormRegistry::Register(QStringLiteral("frmManutenzioneArchivi"), [] { return new ManutenzioneFinta; });
+                Pilota pilota;
+                pilota.poi(login(QStringLiteral("Supervisore"), QString()));
+                avvia(w, pilota);
+                ASSERT_GE(m_ui->messages.size(), 1u);
+                const QString testo = m_ui->messages[0].prompt;
+                EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + m_file +
+                                             QStringLiteral(" è danneggiato (il controllo ha trovato: ")))
+                    << testo.toStdString();
+                EXPECT_TRUE(testo.endsWith(offerta)) << testo.toStdString();
+                EXPECT_EQ(testo.contains(nessuna), !conCopia) << testo.toStdString();
+                EXPECT_EQ(testo.contains(QStringLiteral("la copia di sicurezza della manutenzione ") + bak), conCopia)
+                    << testo.toStdString();
+                if (risposta == vbNo) {
+                    EXPECT_EQ(m_ui->messages.size(), 1u) << messaggi(*m_ui).toStdString();
+                    EXPECT_TRUE(ManutenzioneFinta::archivi.isEmpty());
+                    EXPECT_FALSE(mrc::objDB && mrc::objDB->cn);
+                    EXPECT_EQ(Contenuto(m_file).mid(100), guasto.mid(100));
+                } else {
+                    EXPECT_EQ(ManutenzioneFinta::archivi, QStringList{m_file});
+                    EXPECT_TRUE(pilota.finito()) << "the login after the recovery";
+                    EXPECT_TRUE(mrc::objDB && mrc::objDB->cn) << messaggi(*m_ui).toStdString();
+                }
+            }
+            mrc::ChiudiDatabase();
+            mrc::RilasciaOggettiGlobali();
+        }
     }
 }
 

@@ -76,8 +76,14 @@ AperturaArchivio::Verdetto AperturaArchivio::Rifiuto(const QString& messaggio) {
     return messaggio.isEmpty() ? Verdetto::Apri : Verdetto::Rifiuta;
 }
 
+AperturaArchivio::Verdetto AperturaArchivio::RifiutoDanno(const QString& messaggio) {
+    m_danneggiato = true;
+    return Rifiuto(messaggio);
+}
+
 AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
     m_messaggio.clear();
+    m_danneggiato = false;
     // A descriptor's path is no name of the company: the lock, the record and the note
     // lie beside the file's name, not in /proc.
     if (const QString r = nomearchivio::RifiutoDescrittore(m_path); !r.isEmpty()) return Rifiuto(r);
@@ -101,7 +107,7 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
         TestataPrimaDiAprire(m_lettura);
     } catch (const RuntimeError& e) {
         chiusura::DaControllare(m_path);
-        return Rifiuto(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
+        return RifiutoDanno(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
     }
     // Decide about the log: another file's log refused, one that cannot be told
     // asked about (refused while another workstation has the file open).
@@ -124,13 +130,13 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
         // Refused: the file and its log are left as they are.
         if (cn) sqliteChiudiSenzaRiportare(*cn);
         switch (e.Number()) {
+        case dberr::Damaged: return RifiutoDanno(e.Description());
         case dberr::ReadOnly:
-        case dberr::Damaged:
         case dberr::ForeignLog:
         case dberr::LogIncerto: return Rifiuto(e.Description());
         case values::NotADatabase:
             chiusura::DaControllare(m_path);
-            return Rifiuto(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
+            return RifiutoDanno(MessaggioDanneggiatoDa(m_path, TestoDelDanno(e)));
         case dberr::WrongPassword:
         case dberr::FileLocked:
         case dberr::FileNotFound: return Verdetto::Apri; // the connection that follows says it
@@ -139,7 +145,7 @@ AperturaArchivio::Verdetto AperturaArchivio::Esegui(const QString& completo) {
         // Whatever the engine's code for it, a damaged file is refused as one.
         if (CausaDi(e) == CausaErrore::Danneggiato) {
             chiusura::DaControllare(m_path);
-            return Rifiuto(MessaggioDanneggiato(m_path, {e.Description()}));
+            return RifiutoDanno(MessaggioDanneggiato(m_path, {e.Description()}));
         }
         // Not opened at all: a folder or file that refuses the writing is the likely cause.
         const QString causa = CausaSolaLettura(m_path);

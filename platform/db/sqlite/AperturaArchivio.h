@@ -44,11 +44,15 @@ public:
     Verdetto Esegui(const QString& completo = QString());
     const QString& Messaggio() const { return m_messaggio; }
     const LetturaArchivio& Lettura() const { return m_lettura; }
+    // Refused because the file is damaged: the recovery is what the user can do.
+    bool Danneggiato() const { return m_danneggiato; }
 
 private:
     Verdetto Rifiuto(const QString& messaggio);
+    Verdetto RifiutoDanno(const QString& messaggio);
     QString m_path, m_password, m_messaggio;
     LetturaArchivio m_lettura;
+    bool m_danneggiato = false;
 };
 
 // How many times the data layer read each of these by path since the process

@@ -565,6 +565,16 @@ TEST_F(RegistroLogAzienda, AperturaInUnPasso) {
         << qui.message(0).prompt.toStdString();
     EXPECT_EQ(qui.beeps, 1);
     EXPECT_EQ(Leggi(f), file) << "left as it is";
+
+    // Asked for the damage: the refusal of a damaged file comes back unsaid, for the
+    // caller to offer the recovery with it.
+    qui.messages.clear();
+    QString danno;
+    EXPECT_FALSE(ControllaArchivioAzienda(f, QString(), QStringLiteral("Ravo"), &danno));
+    EXPECT_TRUE(qui.messages.empty());
+    EXPECT_TRUE(danno.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato"))) << danno.toStdString();
+    EXPECT_TRUE(danno.contains(QStringLiteral("L'azienda non è stata aperta")));
+    EXPECT_EQ(Leggi(f), file) << "left as it is";
 }
 
 } // namespace registro_log_azienda
