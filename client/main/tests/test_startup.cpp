@@ -1210,7 +1210,9 @@ TEST_P(StartupTest, ArchivioDanneggiatoOffreIlRecuperoDiQuelFile) {
     for (const bool conCopia : {true, false}) {
         SCOPED_TRACE(conCopia ? "with a .BAK" : "with no copy");
         QFile::remove(bak);
-        if (conCopia) ASSERT_TRUE(QFile::copy(m_file, bak));
+        if (conCopia) {
+            ASSERT_TRUE(QFile::copy(m_file, bak));
+        }
         for (const MsgBoxResult risposta : {vbNo, vbYes}) {
             SCOPED_TRACE(risposta == vbYes ? "recovered" : "left");
             {
