@@ -120,6 +120,8 @@ public:
     void modoDati() {
         mfc::ImpostaModoDati2(QStringLiteral("txtNumeroReg"), QStringLiteral("txtCodCausale"),
                               QStringLiteral("txtDataReg"), w.get());
+        // "NUOVA REG." as the document date shows it: the proposals are a new entry's.
+        w->lblNuovaReg->setVisible(true);
     }
     // A causal with the given columns (the others Null).
     void causale(const QString& codice, const std::map<QString, Variant>& colonne) {

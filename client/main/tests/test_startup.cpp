@@ -1011,6 +1011,8 @@ TEST_P(StartupTest, CompanyFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(contenuto);
         }
+        // A file that is no database is refused as damaged: its recovery offered, not taken.
+        if (!contenuto.isEmpty()) m_ui->answer(vbNo);
         frmMain w;
         ASSERT_NO_FATAL_FAILURE(avviaFermoPrimaDelLogin(w));
         if (contenuto.isEmpty()) {
