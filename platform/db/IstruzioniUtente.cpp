@@ -135,6 +135,24 @@ ConnectionPtr ApriSessioneUtente(Connection& cn, int limiteMs) {
     return s;
 }
 
+void LimitaFonteEsterna(Connection& cn) {
+    if (cn.kind() != Kind::PostgreSQL || PortataOltreIDati(cn).isEmpty()) return;
+    if (cn.Scalar(QStringLiteral("SELECT to_regclass(?)"), {Variant(kTabellaRuolo)}).isNull()) return;
+    const Variant ruolo = cn.Scalar(QStringLiteral("SELECT ruolo FROM ") + kTabellaRuolo);
+    if (ruolo.isNull() || ruolo.toString().isEmpty()) return;
+    const bool guardia = ImpostaGuardia(cn, false);
+    try {
+        const QString r = nomeCitato(ruolo.toString());
+        if (cn.Scalar(QStringLiteral("SELECT pg_my_temp_schema() <> 0")).toBool())
+            cn.Execute(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA pg_temp TO ") + r);
+        cn.Execute(QStringLiteral("SET LOCAL ROLE ") + r);
+    } catch (...) {
+        ImpostaGuardia(cn, guardia);
+        throw;
+    }
+    ImpostaGuardia(cn, guardia);
+}
+
 QString CreaRuoloComandi(Connection& cn) {
     if (cn.kind() != Kind::PostgreSQL) return QString();
     if (!cn.Scalar(QStringLiteral("SELECT to_regclass(?)"), {Variant(kTabellaRuolo)}).isNull()) {

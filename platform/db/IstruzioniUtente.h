@@ -61,6 +61,12 @@ ConnectionPtr ApriSessioneUtente(Connection& cn, int limiteMs = LimiteSessioneUt
 // ("" when nothing).
 QString PortataOltreIDati(Connection& cn);
 
+// Server kind, inside a read-only scope's transaction (a report's source): when the
+// registered role reaches the server's files or programs and the company has its role for
+// commands, the rest of the transaction runs as that role, the program's own temporary
+// tables lent to it for the transaction (its rollback takes both back).
+void LimitaFonteEsterna(Connection& cn);
+
 // Server kind: makes the company's role for the window's commands on the database open on
 // cn (the schema tool calls it, with a role that may create roles): it logs in, owns
 // nothing, may read and write the tables of the company's schema (and those its creator

@@ -1,6 +1,7 @@
 // ReadOnlyScope: see the header.
 #include "db/ReadOnlyScope.h"
 #include "db/IstruzioniUtente.h"
+#include <utility>
 
 namespace ravo::db {
 
@@ -31,8 +32,16 @@ ReadOnlyScope::ReadOnlyScope(ConnectionPtr cn, int timeLimitMs) : m_cn(std::move
     if (m_cn->kind() == Kind::SQLite)
         m_inner = GuardiaAttiva(*m_cn) || m_cn->Scalar(QStringLiteral("PRAGMA query_only")).toLong() != 0;
     m_cn->BeginTrans();
-    m_guardia = ImpostaGuardia(*m_cn, true);
     m_level = m_cn->TransactionLevel();
+    try {
+        // On the server the source reads with no more rights than the company's tables need.
+        LimitaFonteEsterna(*m_cn);
+    } catch (...) {
+        const int level = std::exchange(m_level, 0);
+        if (m_cn->IsOpen() && m_cn->TransactionLevel() == level) m_cn->RollbackTrans();
+        throw;
+    }
+    m_guardia = ImpostaGuardia(*m_cn, true);
     try {
         // Inside another scope of the file kind, the outer one's settings and limit hold.
         // The server kind goes read-only at any point of a transaction, savepoints

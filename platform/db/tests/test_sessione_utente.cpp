@@ -529,6 +529,25 @@ TEST_P(DbSessioneUtente, IlServerNonSiRaggiungeOltreIDati) {
         EXPECT_NE(comeLaFinestra(QString::fromUtf8(t), &errore), 0);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/ravo-non-deve-esistere")));
+    // A report's source reads as that role too, the program's own temporary tables with it,
+    // and the program's connection is its own again after it.
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE lavoro (n integer)"));
+    cn->Execute(QStringLiteral("INSERT INTO lavoro VALUES (7)"));
+    {
+        ReadOnlyScope fonte(cn, 5000);
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT current_user")).toString(), ruoli.first());
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT n FROM lavoro")).toLong(), 7);
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM prova")).toLong(), 3);
+        EXPECT_NE(errorNumber([&] { cn->Scalar(QStringLiteral("SELECT pg_read_file('/etc/hostname')")); }), 0);
+    }
+    {
+        ReadOnlyScope fonte(cn, 5000);
+        EXPECT_NE(errorNumber([&] { cn->Execute(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch /tmp/ravo-non-deve-esistere'")); }), 0);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/ravo-non-deve-esistere")));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT current_user")).toString(), testDatabase().user);
+    EXPECT_EQ(cn->Execute(QStringLiteral("INSERT INTO lavoro VALUES (8)")), 1);
+    cn->Execute(QStringLiteral("DROP TABLE lavoro"));
     // A function's body of statements ends with its own END: no transaction command.
     EXPECT_EQ(comeLaFinestra(QStringLiteral("CREATE FUNCTION pg_temp.fa() RETURNS integer LANGUAGE sql BEGIN ATOMIC "
                                             "SELECT 1; SELECT CASE WHEN true THEN 2 END; END"),
