@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/FilePassword.h"
 #include "FileDiProva.h"
+#include "DiscoPiccolo.h"
 #include "FineDiscoPieno.h"
 #include "runtime/ScritturaFile.h"
 #include "clsMurvex.h"
@@ -421,3 +422,41 @@ TEST_F(AllineamentoTest, PasswordAndFormatErrors) {
 }
 
 } // namespace
+
+// The alignment's work is on disk: a full folder of temporary files (here the engine's,
+// a small file system of the test's own) fails the run with its cause, and the company
+// stays whole as it was, with no working copy left beside it.
+TEST_F(AllineamentoTest, TemporaneiSuDiscoPienoLascianoLAziendaComEra) {
+    test::DiscoPiccolo disco(1024 * 1024);
+    if (!disco.Montato()) GTEST_SKIP() << "mounting a small file system needs the administrator";
+    {
+        // More than the small disk holds, so the final compaction's transient file fills it.
+        db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+        // Beyond the engine's cache too, which holds a temporary file's first pages.
+        cn->BeginTrans();
+        for (int i = 0; i < 3000; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES (?)"), {Variant(QString(4000, QLatin1Char('a' + i % 26)))});
+        cn->CommitTrans();
+        cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        cn->Close();
+    }
+    const QByteArray prima = contenuto(azienda);
+    // The engine takes its folder of temporary files from the environment once, at its
+    // start: the folder is given to it directly, and given back after.
+    char* const tmpPrima = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(disco.Percorso(QString())).constData());
+    struct Ripristina {
+        char* prima;
+        ~Ripristina() {
+            sqlite3_free(sqlite3_temp_directory);
+            sqlite3_temp_directory = prima;
+        }
+    } ripristina{tmpPrima};
+    ScriptedUserInterface script;
+    EXPECT_FALSE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].prompt.contains(db::FraseCausa(db::CausaErrore::DiscoPieno)))
+        << script.messages[0].prompt.toStdString();
+    EXPECT_EQ(contenuto(azienda), prima);
+    EXPECT_TRUE(residui().isEmpty()) << residui().join(QLatin1Char(' ')).toStdString();
+}
