@@ -16,9 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -344,44 +341,6 @@ void chiudiDescrittoriIn(const QString& cartella)
     }
 }
 
-// A work folder held by the export that runs in it (another process's, or this one's);
-// -1 when it cannot be had.
-int TieniCartella(const QString& cartella, bool attendi) {
-    const QByteArray nome = QFile::encodeName(cartella);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    // Held, and still the folder under that name (not one removed meanwhile).
-    struct stat tenuta {}, ora {};
-    if (::flock(fd, LOCK_EX | (attendi ? 0 : LOCK_NB)) != 0 || ::fstat(fd, &tenuta) != 0 ||
-        ::lstat(nome.constData(), &ora) != 0 || tenuta.st_dev != ora.st_dev || tenuta.st_ino != ora.st_ino) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The work folders of `fi` that no export holds any more (one killed while it ran),
-// removed: only a folder of the export's own name and made of files alone.
-void RimuoviLavoriInterrotti(const QFileInfo& fi) {
-    const QString prefisso = QStringLiteral(".") + fi.fileName() + QLatin1Char('.');
-    QDir cartella(fi.absolutePath());
-    const QStringList voci = cartella.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& voce : voci) {
-        // QTemporaryDir's six letters and digits after the target's name.
-        if (voce.size() != prefisso.size() + 6 || !voce.startsWith(prefisso)) continue;
-        const QStringView coda = QStringView(voce).mid(prefisso.size());
-        if (!std::all_of(coda.begin(), coda.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-            continue;
-        const QString percorso = cartella.filePath(voce);
-        if (!QDir(percorso).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System).isEmpty())
-            continue;
-        const int fd = TieniCartella(percorso, false);
-        if (fd < 0) continue; // an export running now
-        QDir(percorso).removeRecursively();
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file) {
@@ -390,15 +349,9 @@ EsportazioneXlsx::EsportazioneXlsx(const QString& file) : m_destinazione(file) {
     // Beside the target, on its disk: the library's temporary files and the workbook,
     // read back before the workbook takes the target's place.
     const QFileInfo fi(file);
-    RimuoviLavoriInterrotti(fi);
-    // Another export's clean-up may take a folder made and not held yet: made again.
-    for (int prova = 0; prova < 3 && m_bloccoLavoro < 0; ++prova) {
-        m_lavoro = std::make_unique<QTemporaryDir>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                                                   QStringLiteral(".XXXXXX"));
-        if (!m_lavoro->isValid()) return;
-        m_bloccoLavoro = TieniCartella(m_lavoro->path(), true);
-    }
-    if (m_bloccoLavoro < 0) return;
+    // Held while the export runs; the folders a killed export left go first.
+    m_lavoro = std::make_unique<CartellaDiLavoro>(fi.absolutePath(), QStringLiteral(".") + fi.fileName() + QLatin1Char('.'));
+    if (!m_lavoro->valida()) return;
     m_file = QFile::encodeName(m_lavoro->filePath(QStringLiteral("libro.xlsx")));
     m_tmpdir = QFile::encodeName(m_lavoro->path());
     lxw_workbook_options o{};
@@ -436,10 +389,6 @@ void EsportazioneXlsx::lasciaLavoro()
     if (m_lavoro)
         chiudiDescrittoriIn(m_lavoro->path());
     m_lavoro.reset();
-    // Let go once the folder is gone: no other export takes it for one killed meanwhile.
-    if (m_bloccoLavoro >= 0)
-        ::close(m_bloccoLavoro);
-    m_bloccoLavoro = -1;
 }
 
 void EsportazioneXlsx::cella(int errore) {

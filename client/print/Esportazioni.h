@@ -7,7 +7,7 @@
 #include "print/PageDocument.h"
 #include "runtime/Variant.h"
 #include <QString>
-#include <QTemporaryDir>
+#include "runtime/CartellaDiLavoro.h"
 #include <memory>
 #include <vector>
 
@@ -78,8 +78,7 @@ private:
     void lasciaLavoro();
 
     QString m_destinazione;
-    std::unique_ptr<QTemporaryDir> m_lavoro; // the library's temporary files and the workbook
-    int m_bloccoLavoro = -1;                 // the work folder held (flock) while the export runs
+    std::unique_ptr<CartellaDiLavoro> m_lavoro; // the library's temporary files and the workbook, held while it runs
     QByteArray m_file;                       // the workbook in the work folder
     QByteArray m_tmpdir;
     lxw_workbook* m_wb = nullptr;
