@@ -3,6 +3,8 @@
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SchemaIndici.h"
 #include <QHash>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -22,22 +24,28 @@ using uchar = unsigned char;
 // ---- the imprint of an entry's values ------------------------------------------------
 // A value's imprint by its kind and bytes; a real with a whole value is the integer (a
 // record may keep it either way: the table as an integer, the index as a real). The
-// imprints of an entry's values folded in their order, the entries' summed.
+// imprints of an entry's values folded in their order, each fold a whole mix of the
+// entry so far, which starts from a value drawn at each check: no entry made beforehand
+// can be given the imprint of another (the sum of the imprints then meets neither side's).
+// The entries' imprints summed.
 
 constexpr quint64 kPrimo = 0x9E3779B97F4A7C15ULL;
 
-// Each value spread by one multiplication: the entry's imprint is mixed whole at its end.
-inline quint64 ImprontaNullo() { return 0x6c8e9cf570932bd5ULL; }
-inline quint64 ImprontaIntero(qint64 v) { return (quint64(v) ^ 0x2545F4914F6CDD1DULL) * kPrimo; }
-inline quint64 ImprontaReale(double x) {
-    if (x >= -9.2233720368547758e18 && x < 9.2233720368547758e18 && double(qint64(x)) == x) return ImprontaIntero(qint64(x));
+struct Chiavi {
+    quint64 nullo, intero, reale, byte, voce;
+};
+
+inline quint64 ImprontaNullo(const Chiavi& k) { return k.nullo; }
+inline quint64 ImprontaIntero(const Chiavi& k, qint64 v) { return (quint64(v) ^ k.intero) * kPrimo; }
+inline quint64 ImprontaReale(const Chiavi& k, double x) {
+    if (x >= -9.2233720368547758e18 && x < 9.2233720368547758e18 && double(qint64(x)) == x) return ImprontaIntero(k, qint64(x));
     quint64 b;
     std::memcpy(&b, &x, sizeof b);
-    return (b ^ 0x9FB21C651E98DF25ULL) * 0xff51afd7ed558ccdULL;
+    return (b ^ k.reale) * 0xff51afd7ed558ccdULL;
 }
-// Text (1) or blob (2), eight bytes at a time.
-inline quint64 ImprontaByte(int tipo, const uchar* p, qint64 n) {
-    quint64 h = (quint64(tipo) << 56 ^ quint64(n)) * kPrimo;
+// Text (1) or blob (2), eight bytes at a time, the last ones too.
+inline quint64 ImprontaByte(const Chiavi& k, int tipo, const uchar* p, qint64 n) {
+    quint64 h = ((quint64(tipo) << 56 ^ quint64(n)) + k.byte) * kPrimo;
     qint64 i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 w;
@@ -65,22 +73,21 @@ inline quint64 ImprontaByte(int tipo, const uchar* p, qint64 n) {
     h = (h ^ coda) * kPrimo;
     return h ^ h >> 32;
 }
-inline quint64 Unisci(quint64 h, quint64 v) { return ((h << 23 | h >> 41) ^ v) * kPrimo; }
-constexpr quint64 kInizioVoce = 0x243F6A8885A308D3ULL;
+inline quint64 Unisci(quint64 h, quint64 v) { return MescolaFinale(h ^ v); }
 
 // The imprint of a value as the engine gives it (a column's default).
-quint64 ImprontaDi(sqlite3_stmt* st, int i) {
+quint64 ImprontaDi(const Chiavi& k, sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return ImprontaIntero(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return ImprontaReale(sqlite3_column_double(st, i));
+    case SQLITE_INTEGER: return ImprontaIntero(k, sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return ImprontaReale(k, sqlite3_column_double(st, i));
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
         // The bytes as the record keeps them, in the file's encoding.
         const int tipo = sqlite3_column_type(st, i) == SQLITE_TEXT ? 1 : 2;
         const auto* p = static_cast<const uchar*>(sqlite3_column_blob(st, i));
-        return ImprontaByte(tipo, p, sqlite3_column_bytes(st, i));
+        return ImprontaByte(k, tipo, p, sqlite3_column_bytes(st, i));
     }
-    default: return ImprontaNullo();
+    default: return ImprontaNullo(k);
     }
 }
 
@@ -102,31 +109,38 @@ inline int Varint(const uchar* p, const uchar* fine, quint64& v) {
     return 9;
 }
 
+// No record is longer than the engine lets a value be: a length past it is damage,
+// told before any pointer is formed with it.
+constexpr qint64 kMassimo = qint64(1) << 31;
+
 // The bytes of a field of a record by its serial type; -1 for a type no record holds.
 inline qint64 Lunghezza(quint64 s) {
     static constexpr qint64 fisse[12] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
-    return s < 12 ? fisse[s] : qint64((s - 12) / 2);
+    if (s < 12) return fisse[s];
+    return s - 12 < quint64(kMassimo) * 2 ? qint64((s - 12) / 2) : -1;
 }
 
-inline quint64 ImprontaCampo(quint64 s, const uchar* p, qint64 n) {
-    switch (s) {
-    case 0: return ImprontaNullo();
-    case 7: {
-        quint64 b = 0;
-        for (int i = 0; i < 8; ++i) b = b << 8 | p[i];
-        double x;
-        std::memcpy(&x, &b, sizeof x);
-        return ImprontaReale(x);
-    }
-    case 8: return ImprontaIntero(0);
-    case 9: return ImprontaIntero(1);
-    default: break;
-    }
-    if (s >= 12) return ImprontaByte(s & 1 ? 1 : 2, p, n);
-    // An integer of 1 to 8 bytes, big-endian and signed.
+inline double RealeDi(const uchar* p) {
+    quint64 b = 0;
+    for (int i = 0; i < 8; ++i) b = b << 8 | p[i];
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// An integer field of 1 to 8 bytes, big-endian and signed (the types 8 and 9: 0 and 1).
+inline qint64 InteroDi(quint64 s, const uchar* p, qint64 n) {
+    if (s == 8 || s == 9) return qint64(s - 8);
     qint64 v = qint8(p[0]);
     for (qint64 i = 1; i < n; ++i) v = qint64(quint64(v) << 8 | p[i]);
-    return ImprontaIntero(v);
+    return v;
+}
+
+inline quint64 ImprontaCampo(const Chiavi& k, quint64 s, const uchar* p, qint64 n) {
+    if (s == 0) return ImprontaNullo(k);
+    if (s == 7) return ImprontaReale(k, RealeDi(p));
+    if (s >= 12) return ImprontaByte(k, s & 1 ? 1 : 2, p, n);
+    return ImprontaIntero(k, InteroDi(s, p, n));
 }
 
 // The fields of a record one after the other, as its header gives them.
@@ -140,7 +154,7 @@ public:
     Campi(const uchar* r, qint64 n) : m_r(r), m_n(n) {
         quint64 hs;
         const int k = Varint(r, r + n, hs);
-        m_valido = k && qint64(hs) <= n && qint64(hs) >= k;
+        m_valido = k && hs <= quint64(n) && qint64(hs) >= k;
         if (!m_valido) return;
         m_h = r + k;
         m_fine = r + hs;
@@ -177,6 +191,111 @@ private:
     bool m_valido = false, m_guasto = false;
 };
 
+// ---- the order of an index's entries -------------------------------------------------
+// Two entries compared as the engine compares them: field by field, NULL before numbers
+// (integers and reals by value), numbers before texts (by the column's collation), texts
+// before blobs (by their bytes), a descending column the other way. Only the bytes on the
+// page are compared: where they do not decide (a long key that goes on in its overflow
+// chain, equal as far as the page holds it) the outcome is uncertain and the table is
+// held by the engine's own check instead.
+
+struct Ordine {
+    std::vector<OrdineColonna> colonne;   // the fields compared, in order
+    int chiavi = 0;                       // the first fields, the index's own columns
+    bool unico = false;
+};
+
+struct Confronto {
+    int segno = 0;              // <0: the first before the second
+    bool incerto = false;       // the bytes at hand do not decide
+    bool stesseChiavi = false;  // equal in every own column, none of them NULL
+};
+
+inline int Classe(quint64 s) { return s == 0 ? 0 : s < 12 ? 1 : (s & 1) ? 2 : 3; }
+
+// The engine's lower-casing of the collation that ignores case: the 26 letters of ASCII.
+inline uchar Minuscola(uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c + 32) : c; }
+
+// The first differing byte of two texts, by the collation (0: equal as far as `n`).
+inline int Byte(const uchar* a, const uchar* b, qint64 n, Collazione c) {
+    if (c != Collazione::Nocase) {
+        const int r = n > 0 ? std::memcmp(a, b, size_t(n)) : 0;
+        return r < 0 ? -1 : r > 0;
+    }
+    for (qint64 i = 0; i < n; ++i)
+        if (const int d = int(Minuscola(a[i])) - int(Minuscola(b[i]))) return d < 0 ? -1 : 1;
+    return 0;
+}
+
+// A field of each entry; `na`, `nb` the bytes of each at hand from the field's start.
+inline int CampoConfrontato(const Campo& fa, const uchar* a, qint64 na, const Campo& fb, const uchar* b, qint64 nb,
+                            Collazione coll, bool& incerto) {
+    const int ca = Classe(fa.tipo), cb = Classe(fb.tipo);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    const bool interi = na >= fa.lunghezza && nb >= fb.lunghezza;
+    switch (ca) {
+    case 0: return 0;
+    case 1: {
+        if (!interi) return incerto = true, 0;
+        if (fa.tipo == 7 && fb.tipo == 7) {
+            const double x = RealeDi(a), y = RealeDi(b);
+            return x < y ? -1 : x > y;
+        }
+        if (fa.tipo != 7 && fb.tipo != 7) {
+            const qint64 x = InteroDi(fa.tipo, a, fa.lunghezza), y = InteroDi(fb.tipo, b, fb.lunghezza);
+            return x < y ? -1 : x > y;
+        }
+        // An integer against a real, exactly (as the engine does, in a wider real).
+        const long double x = fa.tipo == 7 ? (long double)RealeDi(a) : (long double)InteroDi(fa.tipo, a, fa.lunghezza);
+        const long double y = fb.tipo == 7 ? (long double)RealeDi(b) : (long double)InteroDi(fb.tipo, b, fb.lunghezza);
+        return x < y ? -1 : x > y;
+    }
+    default: break;
+    }
+    qint64 la = fa.lunghezza, lb = fb.lunghezza;
+    if (ca == 3) coll = Collazione::Binaria;   // a blob by its bytes
+    if (!interi) {
+        // Cut by the page: decided only by a difference in the bytes both have.
+        if (coll == Collazione::Rtrim) return incerto = true, 0;
+        const int r = Byte(a, b, std::min({la, lb, std::max<qint64>(na, 0), std::max<qint64>(nb, 0)}), coll);
+        if (!r) incerto = true;
+        return r;
+    }
+    if (coll == Collazione::Rtrim) {
+        while (la > 0 && a[la - 1] == ' ') --la;
+        while (lb > 0 && b[lb - 1] == ' ') --lb;
+    }
+    if (const int r = Byte(a, b, std::min(la, lb), coll)) return r;
+    return la < lb ? -1 : la > lb;
+}
+
+// Two entries, `na` and `nb` of their bytes at hand, over the fields of `o`.
+Confronto Confronta(const uchar* a, qint64 na, const uchar* b, qint64 nb, const Ordine& o) {
+    Confronto esito;
+    Campi x(a, na), y(b, nb);
+    if (!x.Valido() || !y.Valido()) return esito.incerto = true, esito;
+    bool nullo = false;
+    const int campi = int(o.colonne.size());
+    for (int j = 0; j < campi; ++j) {
+        if (j == o.chiavi) esito.stesseChiavi = !nullo;
+        Campo fa, fb;
+        if (!x.Prossimo(fa) || !y.Prossimo(fb)) return esito.incerto = true, esito;
+        if (fa.tipo == 0 || fb.tipo == 0) nullo = true;
+        bool incerto = false;
+        // A field that starts past the bytes at hand has none of them.
+        const uchar* pa = fa.da <= na ? x.Byte(fa) : a;
+        const uchar* pb = fb.da <= nb ? y.Byte(fb) : b;
+        const int r = CampoConfrontato(fa, pa, na - fa.da, fb, pb, nb - fb.da, o.colonne[size_t(j)].collazione, incerto);
+        if (incerto) return esito.incerto = true, esito;
+        if (r) {
+            esito.segno = o.colonne[size_t(j)].discendente ? -r : r;
+            return esito;
+        }
+    }
+    if (o.chiavi >= campi) esito.stesseChiavi = !nullo;
+    return esito;
+}
+
 constexpr int kNessuno = -1;         // a page of no tree held here
 constexpr int kTraboccamento = -2;   // a page of a record's overflow chain
 constexpr int kRowid = -1;           // in an index's slots: the row id
@@ -208,6 +327,18 @@ struct ConfrontoIndici::Dati {
         int indice = -1;   // -1: the table's own tree
         bool intero = true;   // a table with row ids: its pages are of that kind
         qint64 registrate = 0, lette = 0;
+        // The order its entries keep (a tree of entries: an index, a table without row
+        // ids), each entry held against the one before it and each page against the
+        // entries of its parent around it.
+        bool ordinato = false;
+        Ordine ordine;
+        bool fuoriOrdine = false, doppione = false;
+    };
+    // The entries of the parent page on either side of a page (none at a tree's edge): its
+    // entries lie between them.
+    struct Limiti {
+        std::string sotto, sopra;
+        bool conSotto = false, conSopra = false;
     };
     // A record whose needed bytes go on in its overflow chain.
     struct Attesa {
@@ -225,6 +356,8 @@ struct ConfrontoIndici::Dati {
     std::vector<int> proprietario;
     std::vector<uchar> stato;
     std::unordered_map<quint32, size_t> traboccamenti;
+    std::unordered_map<quint32, Limiti> limiti;
+    Chiavi chiavi{};
     std::vector<Attesa> attese;
     std::vector<quint64> valori;
     bool concluso = false, interrotto = false;
@@ -272,34 +405,34 @@ struct ConfrontoIndici::Dati {
         for (; pos < t.limite && c.Prossimo(f); ++pos)
             if (const int slot = t.slotDiPosizione[size_t(pos)]; slot >= 0) {
                 if (!c.Intero(f)) return false;
-                valori[size_t(slot)] = ImprontaCampo(f.tipo, c.Byte(f), f.lunghezza);
+                valori[size_t(slot)] = ImprontaCampo(chiavi, f.tipo, c.Byte(f), f.lunghezza);
             }
         if (c.Guasto()) return false;
         // A record written before its later columns were added.
         for (; pos < t.limite; ++pos)
             if (const int slot = t.slotDiPosizione[size_t(pos)]; slot >= 0) valori[size_t(slot)] = t.predefinito[size_t(slot)];
-        const quint64 id = ImprontaIntero(rowid);
+        const quint64 id = ImprontaIntero(chiavi, rowid);
         if (t.slotIpk >= 0) valori[size_t(t.slotIpk)] = id;
         for (Indice& i : t.indici) {
-            quint64 v = kInizioVoce;
+            quint64 v = chiavi.voce;
             for (const int slot : i.slot) v = Unisci(v, slot == kRowid ? id : valori[size_t(slot)]);
-            i.sommaRighe += MescolaFinale(v);
+            i.sommaRighe += v;
         }
         ++t.righe;
         return true;
     }
 
     // An entry of an index: all its values.
-    static bool Voce(Indice& i, const uchar* r, qint64 n) {
+    bool Voce(Indice& i, const uchar* r, qint64 n) const {
         Campi c(r, n);
         if (!c.Valido()) return false;
-        quint64 v = kInizioVoce;
+        quint64 v = chiavi.voce;
         for (Campo f; c.Prossimo(f);) {
             if (!c.Intero(f)) return false;
-            v = Unisci(v, ImprontaCampo(f.tipo, c.Byte(f), f.lunghezza));
+            v = Unisci(v, ImprontaCampo(chiavi, f.tipo, c.Byte(f), f.lunghezza));
         }
         if (c.Guasto()) return false;
-        i.sommaVoci += MescolaFinale(v);
+        i.sommaVoci += v;
         ++i.voci;
         return true;
     }
@@ -341,40 +474,95 @@ struct ConfrontoIndici::Dati {
         traboccamenti[dopo] = quale;
     }
 
+    // Two neighbouring entries of a tree of entries, the first before the second: false
+    // when the bytes at hand cannot tell (the table is then held by the engine's check).
+    bool InOrdine(Albero& a, const uchar* x, qint64 nx, const uchar* y, qint64 ny) {
+        const Confronto c = Confronta(x, nx, y, ny, a.ordine);
+        if (c.stesseChiavi && a.ordine.unico) a.doppione = true;
+        if (c.incerto) return false;
+        if (c.segno >= 0) a.fuoriOrdine = true;
+        return true;
+    }
+
     // A page of a tree: the pages it points to noted as the tree's, its cells read.
     bool PaginaAlbero(int chi, quint32 n, const uchar* p) {
-        const Albero& a = alberi[size_t(chi)];
-        const uchar* fine = p + utili;
+        Albero& a = alberi[size_t(chi)];
+        const qint64 spazio = utili;
         const int h = n == 1 ? 100 : 0;
         const uchar tipo = p[h];
         const bool interna = tipo == 5 || tipo == 2;
         if (a.intero ? tipo != 5 && tipo != 13 : tipo != 2 && tipo != 10) return false;
-        const quint32 celle = Be16(p + h + 3);
-        const uchar* puntatori = p + h + (interna ? 12 : 8);
-        if (puntatori + 2 * celle > fine) return false;
-        if (interna && !Registra(Be32(p + h + 8), chi)) return false;
+        const qint64 celle = Be16(p + h + 3);
+        const qint64 inizio = h + (interna ? 12 : 8);   // the cells' pointers
+        if (inizio + 2 * celle > spazio) return false;
+        const uchar* puntatori = p + inizio;
+        const quint32 destra = interna ? Be32(p + h + 8) : 0;
+        if (interna && !Registra(destra, chi)) return false;
         const bool leggi = !tabelle[size_t(a.tabella)].scorrere;
-        for (quint32 c = 0; c < celle; ++c) {
-            const quint32 off = Be16(puntatori + 2 * c);
-            if (off < quint32(puntatori - p) + 2 * celle || off >= quint32(utili)) return false;
+        // The entries this page lies between, and the last entry read.
+        const bool ordina = leggi && a.ordinato;
+        Limiti limite;
+        if (ordina)
+            if (const auto it = limiti.find(n); it != limiti.end()) {
+                limite = std::move(it->second);
+                limiti.erase(it);
+            }
+        const uchar* prima = limite.conSotto ? reinterpret_cast<const uchar*>(limite.sotto.data()) : nullptr;
+        qint64 nPrima = qint64(limite.sotto.size());
+        for (qint64 c = 0; c < celle; ++c) {
+            const qint64 off = Be16(puntatori + 2 * c);
+            if (off < inizio + 2 * celle || off >= spazio) return false;
             const uchar* q = p + off;
+            qint64 resta = spazio - off;
+            quint32 figlio = 0;
             if (interna) {
-                if (q + 4 > fine || !Registra(Be32(q), chi)) return false;
+                if (resta < 4) return false;
+                figlio = Be32(q);
+                if (!Registra(figlio, chi)) return false;
                 q += 4;
+                resta -= 4;
             }
             if (tipo == 5 || !leggi) continue;   // a table's inner page holds no row
             quint64 totale, rowid = 0;
-            int k = Varint(q, fine, totale);
-            if (!k) return false;
+            int k = Varint(q, q + resta, totale);
+            if (!k || totale > quint64(kMassimo)) return false;
             q += k;
+            resta -= k;
             if (tipo == 13) {
-                if (!(k = Varint(q, fine, rowid))) return false;
+                if (!(k = Varint(q, q + resta, rowid))) return false;
                 q += k;
+                resta -= k;
             }
             const qint64 locale = Locale(qint64(totale), tipo == 13);
             const bool trabocca = locale < qint64(totale);
-            if (q + locale + (trabocca ? 4 : 0) > fine) return false;
+            if (locale + (trabocca ? 4 : 0) > resta) return false;
+            if (ordina) {
+                if (prima && !InOrdine(a, prima, nPrima, q, locale)) Guasto(chi);
+                // The page it points to lies between the entry before and this one.
+                if (interna) {
+                    Limiti& l = limiti[figlio];
+                    l.conSotto = prima != nullptr;
+                    if (prima) l.sotto.assign(reinterpret_cast<const char*>(prima), size_t(nPrima));
+                    l.conSopra = true;
+                    l.sopra.assign(reinterpret_cast<const char*>(q), size_t(locale));
+                }
+                prima = q;
+                nPrima = locale;
+            }
             if (!Cella(chi, q, locale, qint64(totale), qint64(rowid), trabocca ? Be32(q + locale) : 0)) return false;
+        }
+        if (ordina) {
+            if (prima && limite.conSopra &&
+                !InOrdine(a, prima, nPrima, reinterpret_cast<const uchar*>(limite.sopra.data()), qint64(limite.sopra.size())))
+                Guasto(chi);
+            if (interna) {
+                // The page on the right: after the last entry, below what this page lies under.
+                Limiti& l = limiti[destra];
+                l.conSotto = prima != nullptr;
+                if (prima) l.sotto.assign(reinterpret_cast<const char*>(prima), size_t(nPrima));
+                l.conSopra = limite.conSopra;
+                l.sopra = std::move(limite.sopra);
+            }
         }
         return true;
     }
@@ -399,6 +587,20 @@ struct ConfrontoIndici::Dati {
             if (!a.finita) Guasto(a.albero);
         for (const Albero& a : alberi)
             if (a.lette != a.registrate) tabelle[size_t(a.tabella)].scorrere = true;
+        // An entry out of its order, or two of one key in a unique index, on the pages read:
+        // whatever else is told of the table.
+        for (const Albero& a : alberi) {
+            if ((!a.fuoriOrdine && !a.doppione) || discordanze.size() >= 5) continue;
+            const Tabella& t = tabelle[size_t(a.tabella)];
+            if (a.indice < 0)
+                discordanze << QStringLiteral("la tabella %1 non è nell'ordine della sua chiave primaria").arg(t.nome);
+            else if (a.fuoriOrdine)
+                discordanze << QStringLiteral("l'indice %1 della tabella %2 non è nell'ordine delle sue chiavi")
+                                   .arg(t.indici[size_t(a.indice)].nome, t.nome);
+            else
+                discordanze << QStringLiteral("l'indice univoco %1 della tabella %2 ha più voci con la stessa chiave")
+                                   .arg(t.indici[size_t(a.indice)].nome, t.nome);
+        }
         for (const Tabella& t : tabelle) {
             if (t.scorrere) {
                 daScorrere << t.nome;
@@ -421,14 +623,14 @@ namespace {
 // stores it for the column's type, in the file's encoding. False when it cannot be made.
 class Predefiniti {
 public:
-    explicit Predefiniti(sqlite3* db) : m_db(db) {}
+    Predefiniti(sqlite3* db, const Chiavi& k) : m_db(db), m_k(k) {}
     ~Predefiniti() { sqlite3_close(m_mem); }
     Predefiniti(const Predefiniti&) = delete;
     Predefiniti& operator=(const Predefiniti&) = delete;
 
     bool Valore(const TabellaSchema::Colonna& c, quint64& impronta) {
         if (!c.predefinito) {
-            impronta = ImprontaNullo();
+            impronta = ImprontaNullo(m_k);
             return true;
         }
         // Many columns share a type and a default: each pair made once.
@@ -443,7 +645,7 @@ public:
         if (sqlite3_exec(m_mem, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         sqlite3_stmt* st = nullptr;
         bool ok = sqlite3_prepare_v2(m_mem, "SELECT c FROM d", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-        if (ok) impronta = ImprontaDi(st, 0);
+        if (ok) impronta = ImprontaDi(m_k, st, 0);
         sqlite3_finalize(st);
         if (ok) m_fatti.insert(chiave, impronta);
         return ok;
@@ -460,6 +662,7 @@ private:
         return sqlite3_exec(m_mem, ("PRAGMA encoding = '" + codifica + "'").constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3* m_db;
+    const Chiavi& m_k;
     sqlite3* m_mem = nullptr;
     QHash<QString, quint64> m_fatti;
 };
@@ -473,13 +676,27 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     d->utili = utili;
     d->proprietario.assign(size_t(pagine) + 1, kNessuno);
     d->stato.assign(size_t(pagine) + 1, 0);
-    Predefiniti predefiniti(db);
+    // The imprints' keys, drawn for this check.
+    QRandomGenerator* caso = QRandomGenerator::system();
+    d->chiavi = {caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64()};
+    // Texts compared by a collation of the engine's own are compared here in UTF-8 only.
+    bool utf8 = true;
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA main.encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            utf8 = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+        sqlite3_finalize(st);
+    }
+    const auto confrontabile = [utf8](const std::vector<OrdineColonna>& colonne) {
+        return utf8 || std::all_of(colonne.begin(), colonne.end(), [](const OrdineColonna& c) { return c.collazione == Collazione::Binaria; });
+    };
+    Predefiniti predefiniti(db, d->chiavi);
     size_t valori = 0;
     for (const TabellaSchema& s : schema) {
         Dati::Tabella t;
         t.nome = s.nome;
         t.conRowid = s.conRowid;
-        t.scorrere = s.generate || utili < 480;
+        t.scorrere = s.generate || utili < 480 || !s.altriIndici.isEmpty() || !confrontabile(s.ordineChiave);
         // The columns the indexes take, each in one slot.
         QHash<int, int> slotDi;
         std::vector<int> usate;
@@ -499,7 +716,7 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             }
             t.indici.push_back(std::move(x));
         }
-        t.predefinito.assign(usate.size(), ImprontaNullo());
+        t.predefinito.assign(usate.size(), ImprontaNullo(d->chiavi));
         for (size_t slot = 0; slot < usate.size(); ++slot) {
             const int cid = usate[slot];
             if (cid == s.ipk && s.conRowid) {
@@ -521,7 +738,21 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
         d->tabelle.push_back(std::move(t));
         const auto albero = [&](qint64 radice, int indice, bool intero) {
             const int chi = int(d->alberi.size());
-            d->alberi.push_back({quale, indice, intero});
+            d->alberi.emplace_back();
+            d->alberi.back().tabella = quale;
+            d->alberi.back().indice = indice;
+            d->alberi.back().intero = intero;
+            // The order of a tree of entries: an index's, or a table's without row ids by its key.
+            Dati::Albero& a = d->alberi.back();
+            if (indice >= 0) {
+                const IndiceSchema& i = s.indici[size_t(indice)];
+                a.ordinato = true;
+                a.ordine = {i.ordine, i.chiavi, i.unico};
+                if (!confrontabile(i.ordine)) d->tabelle.back().scorrere = true;
+            } else if (!intero) {
+                a.ordinato = !s.ordineChiave.empty();
+                a.ordine = {s.ordineChiave, int(s.ordineChiave.size()), true};
+            }
             d->tabelle.back().alberi.push_back(chi);
             if (radice <= 0 || !d->Registra(quint32(radice), chi)) d->tabelle.back().scorrere = true;
         };

@@ -181,75 +181,32 @@ QString PrimaVoceEstranea(sqlite3* db, const std::vector<TabellaSchema>& tabelle
     return {};
 }
 
-// The indexes of the tables named held against them by a scan, where the pages could
-// not tell (ConfrontoIndici): one scan of each table and one of each of its indexes, each
-// in the order of its own pages, an order-free sum of the entries' imprints on each
-// side: no row looked up, no memory that grows with the file.
+// The tables named held by the engine's own whole check of each, where the pages could
+// not tell (ConfrontoIndici: an index of an expression or a partial one, columns the
+// engine computes, a page of a shape not foreseen): every index against its table, in its
+// order, a unique one without two entries of one key. What it finds is said of the index
+// it names, with the engine's own words.
 QStringList IndiciDiscordi(sqlite3* db, const std::vector<TabellaSchema>& tabelle, const QStringList& quali) {
-    // The rows of a statement: for each group of its columns, the sum of their imprints.
-    const auto somme = [db](const QByteArray& sql, const std::vector<std::vector<int>>& gruppi,
-                            std::vector<quint64>& totali, qint64& quante) -> QString {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-        totali.assign(gruppi.size(), 0);
-        quante = 0;
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                for (size_t g = 0; g < gruppi.size(); ++g) {
-                    ImprontaValori imp;
-                    for (int i : gruppi[g]) imp.Colonna(st, i);
-                    totali[g] += imp.Valore();
-                }
-                ++quante;
-            }
-        }
-        const QString errore = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-        return errore;
-    };
     QStringList discordi;
     for (const TabellaSchema& t : tabelle) {
-        if (!quali.contains(t.nome)) continue;
-        // The indexes of one table, held against one scan of it.
-        std::vector<int> colonne;
-        std::vector<std::vector<int>> gruppi;
-        for (const IndiceSchema& i : t.indici) {
-            std::vector<int> g;
-            for (const int cid : i.voce) {
-                auto it = std::find(colonne.begin(), colonne.end(), cid);
-                if (it == colonne.end()) it = colonne.insert(colonne.end(), cid);
-                g.push_back(int(it - colonne.begin()));
-            }
-            gruppi.push_back(std::move(g));
+        if (!quali.contains(t.nome) || discordi.size() >= 5) continue;
+        QStringList indici = t.altriIndici;
+        for (const IndiceSchema& i : t.indici) indici << i.nome;
+        const QByteArray sql = "PRAGMA main.integrity_check(" + NomeCitato(t.nome) + ")";
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW && discordi.size() < 5) {
+            const QString riga = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (riga == QLatin1String("ok")) continue;
+            // The index the line names: the longest name it holds.
+            QString indice;
+            for (const QString& i : std::as_const(indici))
+                if (i.size() > indice.size() && riga.contains(QStringLiteral("index ") + i)) indice = i;
+            discordi << (indice.isEmpty() ? QStringLiteral("la tabella %1 non supera il controllo del motore del database (%2)").arg(t.nome, riga)
+                                          : QStringLiteral("l'indice %1 non corrisponde alla tabella %2 (%3)").arg(indice, t.nome, riga));
         }
-        QByteArray elenco;
-        for (const int cid : colonne) {
-            if (!elenco.isEmpty()) elenco += ", ";
-            elenco += cid < 0 ? t.aliasRowid.toUtf8() : NomeCitato(t.NomeColonna(cid));
-        }
-        std::vector<quint64> daTabella;
-        qint64 righe = 0;
-        if (const QString e = somme("SELECT " + elenco + " FROM main." + NomeCitato(t.nome) + t.PropriaLettura(), gruppi,
-                                    daTabella, righe);
-            !e.isEmpty())
-            return {t.nome + QStringLiteral(": ") + e};
-        for (size_t k = 0; k < t.indici.size(); ++k) {
-            const IndiceSchema& i = t.indici[k];
-            std::vector<int> tutte(i.voce.size());
-            for (size_t c = 0; c < tutte.size(); ++c) tutte[c] = int(c);
-            std::vector<quint64> daIndice;
-            qint64 voci = 0;
-            const QString e = somme("SELECT " + ColonneDi(t, i) + " FROM main." + NomeCitato(t.nome) + " INDEXED BY " +
-                                        NomeCitato(i.nome),
-                                    {tutte}, daIndice, voci);
-            if (e.startsWith(QLatin1String("no query solution"))) continue;
-            if (!e.isEmpty()) return {i.nome + QStringLiteral(": ") + e};
-            if ((voci != righe || daIndice[0] != daTabella[k]) && discordi.size() < 5)
-                discordi << QStringLiteral("l'indice %1 non corrisponde alla tabella %2 (%3 voci, %4 righe)")
-                                .arg(i.nome, t.nome)
-                                .arg(voci)
-                                .arg(righe);
-        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) discordi << t.nome + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
     }
     return discordi;
 }
@@ -519,6 +476,7 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             // The scan's pages read again, counted.
             sqlite3_db_release_memory(db);
             const LettureContate contate(db, a);
+            // Each tree walked, then each row's entries looked up in the pages the engine keeps.
             a.inizia(QStringLiteral("verifica degli indici"), confronto.PagineDaScorrere());
             trovato = IndiciDiscordi(db, tabelle, confronto.DaScorrere());
         }

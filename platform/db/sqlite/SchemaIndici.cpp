@@ -34,12 +34,20 @@ void Righe(sqlite3* db, const QByteArray& sql, const std::function<void(sqlite3_
 struct VoceIndice {
     int seqno, cid;
     bool chiave;
+    OrdineColonna ordine;
+    bool collazioneNota;
 };
 
 std::vector<VoceIndice> VociDi(sqlite3* db, const QString& indice) {
     std::vector<VoceIndice> v;
     Righe(db, "PRAGMA main.index_xinfo(" + NomeCitato(indice) + ")", [&](sqlite3_stmt* st) {
-        v.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 5) != 0});
+        VoceIndice x{sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 5) != 0, {}, true};
+        x.ordine.discendente = sqlite3_column_int(st, 3) != 0;
+        const QString c = Testo(st, 4);
+        if (c.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0) x.ordine.collazione = Collazione::Nocase;
+        else if (c.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) x.ordine.collazione = Collazione::Rtrim;
+        else x.collazioneNota = c.isEmpty() || c.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0;
+        v.push_back(x);
     });
     return v;
 }
@@ -90,11 +98,11 @@ std::vector<TabellaSchema> TabelleConIndici(sqlite3* db) {
             }
         struct Elencato {
             QString nome, origine;
-            bool parziale;
+            bool unico, parziale;
         };
         std::vector<Elencato> elencati;
         Righe(db, "PRAGMA main.index_list(" + NomeCitato(nome) + ")", [&](sqlite3_stmt* st) {
-            elencati.push_back({Testo(st, 1), Testo(st, 3), sqlite3_column_int(st, 4) != 0});
+            elencati.push_back({Testo(st, 1), Testo(st, 3), sqlite3_column_int(st, 2) != 0, sqlite3_column_int(st, 4) != 0});
         });
         // The primary key's index that the schema does not list is the table's own tree:
         // a table without row ids, whose records hold its columns in that index's order.
@@ -109,24 +117,32 @@ std::vector<TabellaSchema> TabelleConIndici(sqlite3* db) {
             for (const VoceIndice& v : VociDi(db, primaria->nome)) {
                 if (v.cid < 0 || v.cid >= int(t.colonne.size())) continue;
                 t.posizione[size_t(v.cid)] = v.seqno;
-                if (v.chiave) t.chiave.push_back(v.cid);
+                if (!v.chiave) continue;
+                t.chiave.push_back(v.cid);
+                t.ordineChiave.push_back(v.ordine);
+                if (!v.collazioneNota) t.altriIndici << primaria->nome;
             }
         } else {
             for (size_t c = 0; c < t.colonne.size(); ++c) t.posizione[c] = int(c);
         }
         for (const Elencato& e : elencati) {
-            if (e.parziale || !radici.contains(e.nome)) continue;
+            if (!radici.contains(e.nome)) continue;
             IndiceSchema i;
             i.nome = e.nome;
             i.radice = radici.value(e.nome);
-            bool semplice = true;
+            i.unico = e.unico;
+            bool semplice = !e.parziale;
             for (const VoceIndice& v : VociDi(db, e.nome)) {
-                if (v.cid < -1 || v.cid >= int(t.colonne.size()) || (v.cid == -1 && !t.conRowid)) semplice = false;
+                if (v.cid < -1 || v.cid >= int(t.colonne.size()) || (v.cid == -1 && !t.conRowid) || !v.collazioneNota)
+                    semplice = false;
                 i.voce.push_back(v.cid);
+                i.ordine.push_back(v.ordine);
+                if (v.chiave) ++i.chiavi;
             }
             if (semplice && !i.voce.empty()) t.indici.push_back(std::move(i));
+            else t.altriIndici << e.nome;
         }
-        if (!t.indici.empty()) esito.push_back(std::move(t));
+        if (!t.indici.empty() || !t.altriIndici.isEmpty()) esito.push_back(std::move(t));
     }
     return esito;
 }
