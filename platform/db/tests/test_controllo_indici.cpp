@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -155,6 +156,9 @@ protected:
                  "ALTER TABLE t ADD COLUMN d TEXT DEFAULT 'x'",
                  "ALTER TABLE t ADD COLUMN e REAL DEFAULT 2",
                  "CREATE INDEX tc ON t (c, d, e)",
+                 // Added without a default: the rows before it hold NULL, not an empty text.
+                 "ALTER TABLE t ADD COLUMN f TEXT",
+                 "CREATE INDEX tf ON t (f, b)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 200) "
                  "INSERT INTO t (b, n, c, d, e) SELECT printf('nuova %03d', i), i, i, 'y', 0.5 FROM x",
                  "CREATE TABLE w (k TEXT PRIMARY KEY, v TEXT, q INTEGER) WITHOUT ROWID",
@@ -167,6 +171,16 @@ protected:
                  "CREATE INDEX lm ON lunga (memo)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 60) "
                  "INSERT INTO lunga (memo, codice) SELECT printf('%d %.9000c', i, 'm'), printf('c%03d', i) FROM x",
+                 // Keys of 1-4 KB: an index's cell keeps less of them on its page than a table's.
+                 "CREATE TABLE media (id INTEGER PRIMARY KEY, k TEXT)",
+                 "CREATE INDEX mk ON media (k)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 40) "
+                 "INSERT INTO media (k) SELECT printf('%03d %.*c', i, 900 + i * 80, 'k') FROM x",
+                 // Without row ids, the key not the first column: the record holds it first.
+                 "CREATE TABLE w2 (v TEXT, q INTEGER, k INTEGER PRIMARY KEY) WITHOUT ROWID",
+                 "CREATE INDEX w2v ON w2 (v, q)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 1500) "
+                 "INSERT INTO w2 SELECT printf('w %d', i % 61), i * 3, i * 11 FROM x",
                  "CREATE TABLE u (a INTEGER PRIMARY KEY, c TEXT)",
                  "CREATE UNIQUE INDEX uc ON u (c, a)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
@@ -225,6 +239,8 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"an entry lost (a row the index lacks)", "tb", "t", "INSERT INTO t (b, n) VALUES ('senza voce', 1)"},
         {"an entry too many (its row gone)", "tb", "t", "DELETE FROM t WHERE a = 1500"},
         {"a key changed", "tb", "t", "UPDATE t SET b = 'cambiata' WHERE a = 1500"},
+        {"a key's last byte changed (its length kept)", "tb", "t", "UPDATE t SET b = 'riga 01509' WHERE a = 1500"},
+        {"a NULL of a column added later given a value", "tf", "t", "UPDATE t SET f = '' WHERE a = 20"},
         {"a row id changed", "tb", "t", "UPDATE t SET a = 90000 WHERE a = 1500"},
         {"a real's key changed", "tn", "t", "UPDATE t SET n = n + 0.25 WHERE a = 8"},
         {"a whole real's key changed", "tn", "t", "UPDATE t SET n = 3 WHERE a = 8"},
@@ -233,6 +249,9 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"without row ids: an entry too many", "wv", "w", "DELETE FROM w WHERE k = 'k00500'"},
         {"a key longer than the index's cell", "lm", "lunga", "UPDATE lunga SET memo = memo || 'z' WHERE id = 30"},
         {"a key past the row's first page", "lc", "lunga", "UPDATE lunga SET codice = 'cambiato' WHERE id = 30"},
+        {"a key of 1-4 KB changed", "mk", "media", "UPDATE media SET k = k || 'z' WHERE id = 12"},
+        {"without row ids, the key not first: a value changed", "w2v", "w2", "UPDATE w2 SET q = q + 1 WHERE k = 1100"},
+        {"without row ids, the key not first: a key changed", "w2v", "w2", "UPDATE w2 SET k = 5 WHERE k = 1100"},
         {"a unique index's row id", "uc", "u", "UPDATE u SET a = a + 5000 WHERE a = 77"},
     };
     for (const Caso& c : casi) {
@@ -396,6 +415,158 @@ TEST_F(ControlloIndici, AvanzamentoInOgniFase) {
     EXPECT_EQ(PagineRapide(f), QStringList());
     const QString testo = Controllo(f);
     EXPECT_TRUE(Rifiuto(testo, f, "gl", "g")) << testo.toStdString();
+}
+
+// What the engine's own whole check says of a file, read without writing a byte of it.
+QStringList IntegritaDelMotore(const QString& f) {
+    sqlite3* db = nullptr;
+    QStringList righe;
+    const QByteArray uri = QUrl::fromLocalFile(f).toEncoded() + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) righe << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            righe << QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    } else {
+        righe << QStringLiteral("non aperto");
+    }
+    sqlite3_close_v2(db);
+    return righe == QStringList{QStringLiteral("ok")} ? QStringList() : righe;
+}
+
+// Two cells of a leaf swapped in its pointers: every entry is there, out of order.
+QByteArray CelleScambiate(QByteArray b, qint64 pagina, int i, int j) {
+    const qint64 h = (pagina - 1) * 4096 + (pagina == 1 ? 100 : 0) + 8;
+    for (int k = 0; k < 2; ++k) std::swap(b[h + 2 * i + k], b[h + 2 * j + k]);
+    return b;
+}
+
+QByteArray PagineScambiate(QByteArray b, qint64 x, qint64 y) {
+    const QByteArray px = b.mid((x - 1) * 4096, 4096);
+    b.replace((x - 1) * 4096, 4096, b.mid((y - 1) * 4096, 4096));
+    b.replace((y - 1) * 4096, 4096, px);
+    return b;
+}
+
+// An index whose entries are all there, each the row of its table, but out of the order
+// its columns keep (two leaves swapped, two entries of one leaf swapped: an integer key,
+// a text whose case is ignored, one whose trailing blanks are, a descending column, a
+// table without row ids and its index), and a unique index with two entries of one key:
+// the engine's quick check passes each, its whole check refuses each, and so does the
+// opening, from the pages alone. NULLs are never alike: a unique index with them passes.
+// A partial index and an index of an expression lacking an entry are refused too, by the
+// engine's check of their table.
+TEST_F(ControlloIndici, IndiciFuoriOrdineEDoppioni) {
+    const QString f0 = file(QStringLiteral("ordine.db"));
+    {
+        const ConnectionPtr cn = Connection::CreateFile(f0);
+        for (const char* sql : {
+                 "CREATE TABLE n (a INTEGER PRIMARY KEY, k INTEGER, t TEXT COLLATE NOCASE, r TEXT COLLATE RTRIM, d REAL)",
+                 "CREATE INDEX nk ON n (k)",
+                 "CREATE INDEX nt ON n (t)",
+                 "CREATE INDEX nr ON n (r)",
+                 "CREATE INDEX nd ON n (d DESC, t)",
+                 "CREATE UNIQUE INDEX nu ON n (t, k)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 3000) "
+                 "INSERT INTO n (k, t, r, d) SELECT (i * 7919) % 100003 - 50000, "
+                 "CASE i % 2 WHEN 0 THEN printf('voce %05d', i) ELSE printf('VOCE %05d', i) END, "
+                 "printf('r%05d%.*c', i % 1000, i % 3, ' '), i / 3.0 FROM x",
+                 "CREATE TABLE w (v TEXT COLLATE NOCASE, q INTEGER, k TEXT PRIMARY KEY) WITHOUT ROWID",
+                 "CREATE INDEX wv ON w (v)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
+                 "INSERT INTO w SELECT printf('v %d', i % 97), i, printf('k%05d', i) FROM x",
+                 "CREATE TABLE p (a INTEGER PRIMARY KEY, s TEXT, x INTEGER)",
+                 "CREATE INDEX pp ON p (s) WHERE x > 0",
+                 "CREATE INDEX pe ON p (lower(s), x)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 1000) "
+                 "INSERT INTO p (s, x) SELECT printf('S %d', i), i % 3 FROM x",
+                 "CREATE TABLE dup (a INTEGER PRIMARY KEY, c TEXT, e INTEGER)",
+                 "CREATE INDEX du ON dup (c, e)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 500) "
+                 "INSERT INTO dup (c, e) SELECT printf('c%d', i), CASE WHEN i % 50 = 0 THEN NULL ELSE i END FROM x",
+                 "INSERT INTO dup (c, e) VALUES ('c50', NULL), (NULL, 7), (NULL, 7)",
+             })
+            cn->Execute(QString::fromLatin1(sql));
+        cn->Close();
+    }
+    // The index made unique in the schema's text: its entries alike only where a NULL is.
+    const auto unico = [](const QString& f) {
+        Motore m(f);
+        m.Esegui(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX du ON dup (c, e)' "
+                                "WHERE name = 'du'"));
+    };
+    const QString buono = Copia(f0, QStringLiteral("ordine-buono.db"));
+    unico(buono);
+    ASSERT_EQ(IntegritaDelMotore(buono), QStringList());
+    {
+        Fasi fasi;
+        EXPECT_EQ(Controllo(buono, &fasi), QString()) << "NULLs are never alike";
+        EXPECT_EQ(fasi.nomi, (QStringList{QStringLiteral("verifica delle pagine"), QStringLiteral("verifica degli indici")}))
+            << "only the table of a partial index and of an expression's scanned: " << fasi.testi.toStdString();
+    }
+    const QByteArray bytes = LeggiFileProva(buono);
+    struct Caso {
+        const char* cosa;
+        QByteArray file;
+        const char* trovato;
+    };
+    std::vector<Caso> casi;
+    const auto foglia = [&](const char* albero, size_t quale) {
+        const std::vector<qint64> f = PagineDiUnAlbero(buono, albero, "leaf");
+        EXPECT_GT(f.size(), quale) << albero;
+        return f.size() > quale ? f[quale] : 2;
+    };
+    const std::vector<qint64> foglieNk = PagineDiUnAlbero(buono, "nk", "leaf");
+    ASSERT_GE(foglieNk.size(), 3u);
+    casi.push_back({"two leaves of an integer key swapped", PagineScambiate(bytes, foglieNk[0], foglieNk[2]),
+                    "l'indice nk della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"an integer key: two entries of a leaf", CelleScambiate(bytes, foglia("nk", 1), 3, 4),
+                    "l'indice nk della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"a text whose case is ignored", CelleScambiate(bytes, foglia("nt", 1), 5, 6),
+                    "l'indice nt della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"a text whose trailing blanks are ignored", CelleScambiate(bytes, foglia("nr", 1), 0, 9),
+                    "l'indice nr della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"a descending column", CelleScambiate(bytes, foglia("nd", 1), 2, 3),
+                    "l'indice nd della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"a unique index", CelleScambiate(bytes, foglia("nu", 1), 1, 2),
+                    "l'indice nu della tabella n non è nell'ordine delle sue chiavi"});
+    casi.push_back({"an index of a table without row ids", CelleScambiate(bytes, foglia("wv", 1), 4, 5),
+                    "l'indice wv della tabella w non è nell'ordine delle sue chiavi"});
+    casi.push_back({"a table without row ids", CelleScambiate(bytes, foglia("w", 1), 4, 5),
+                    "la tabella w non è nell'ordine della sua chiave primaria"});
+    {
+        // A duplicate the table holds too, the index unique only afterwards.
+        const QString f = Copia(f0, QStringLiteral("doppione.db"));
+        {
+            Motore m(f);
+            m.Esegui(QStringLiteral("INSERT INTO dup (c, e) VALUES ('c77', 77)"));
+        }
+        unico(f);
+        casi.push_back({"two entries of one key in a unique index", LeggiFileProva(f),
+                        "l'indice univoco du della tabella dup ha più voci con la stessa chiave"});
+    }
+    for (const char* indice : {"pp", "pe"}) {
+        const QString f = Copia(buono, QStringLiteral("parziale.db"));
+        SenzaIndice(f, QString::fromLatin1(indice), QStringLiteral("INSERT INTO p (s, x) VALUES ('senza voce', 2)"));
+        casi.push_back({indice, LeggiFileProva(f), indice[1] == 'p' ? "l'indice pp non corrisponde alla tabella p (" : "l'indice pe non corrisponde alla tabella p ("});
+    }
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = file(QStringLiteral("fuori-ordine.db"));
+        QFile::remove(chiusura::FileNota(f));
+        ScriviFileProva(dir.path(), QStringLiteral("fuori-ordine.db"), c.file);
+        ASSERT_NE(IntegritaDelMotore(f), QStringList()) << "the engine's whole check refuses it";
+        if (QByteArray(c.trovato).contains("ordine")) {
+            EXPECT_EQ(PagineRapide(f), QStringList()) << "the engine's quick check passes it";
+        }
+        const QString testo = Controllo(f);
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("L'archivio ") + f + QStringLiteral(" è danneggiato (il controllo ha trovato: ")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(c.trovato))) << testo.toStdString();
+        EXPECT_EQ(LeggiFileProva(f), c.file) << "the check writes nothing into the file";
+    }
 }
 
 } // namespace controllo_indici
