@@ -18,7 +18,9 @@
 // phase of the check; warm (the file read once before) and, with --cold as root, with the
 // system's caches dropped before each run. "--file F" (repeatable): the check of an existing
 // file (a company of many tables and indexes) after a clean close, and read whole beside the
-// engine's quick check alone.
+// engine's quick check alone. Each size is measured twice: on a file of one table and one
+// index, and on a company of the program's own definitions (its 75 tables and 116 indexes,
+// the journal, the due dates and the ledger history filled to the size), each with its ratio.
 // "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
 // about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
 // its peak resident size.
@@ -41,6 +43,8 @@
 #include "db/sqlite/SqliteFile.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/RegistroLog.h"
+#include "schema/DdlGenerator.h"
+#include "schema/ProjectSchema.h"
 #include "ui/UserInterface.h"
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -522,6 +526,63 @@ QString openingFile(const QString& dir, int mb) {
     return path;
 }
 
+// A company of the program's own definitions of about `mb` MB: the prototype's tables and
+// indexes, the journal, the due dates and the ledger history filled with rows whose values
+// repeat as codes and dates do (a row a unique index refuses is left out).
+QString programOpeningFile(const QString& dir, int mb) {
+    const QString path = dir + QStringLiteral("/dbbench-opening-program-%1mb.db").arg(mb);
+    if (QFileInfo(path).size() >= qint64(mb) * 1000 * 1000 * 9 / 10 && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
+    for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
+    QFile::remove(chiusura::FileNota(path));
+    schema::makePrototype(path, schema::projectSchema());
+    auto cn = Connection::OpenFile(path);
+    // Each table's statement of a batch of rows, every column's value drawn from the row's number.
+    struct Riempi {
+        QString tabella;
+        int perGiro;
+        QString sql;
+    };
+    std::vector<Riempi> tabelle{{QStringLiteral("Prima Nota"), 20000, {}},
+                                {QStringLiteral("Scadenziario"), 4000, {}},
+                                {QStringLiteral("Storico Contabile"), 3000, {}}};
+    for (Riempi& r : tabelle) {
+        ResultSet rs;
+        cn->Query(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {Variant(r.tabella)}, rs);
+        QStringList nomi, valori;
+        for (size_t c = 0; c < rs.rows; ++c) {
+            const QString tipo = rs.at(c, 1).toString().toUpper();
+            if (tipo == QLatin1String("INTEGER") && rs.at(c, 2).toLong() > 0) continue;   // the row id
+            const int primo = int(c) * 7 + 13;   // each column its own spread
+            QString v;
+            if (tipo.startsWith(QLatin1String("TEXT"))) {
+                const int larghezza = std::clamp(tipo.mid(5).chopped(tipo.size() > 5 ? 1 : 0).toInt(), 1, 9);
+                const int ampiezza = tipo == QLatin1String("TEXT") ? 40 : larghezza;
+                v = QStringLiteral("substr(printf('%09d', (i * %1) % 1000003), %2, %3)").arg(primo).arg(10 - std::min(ampiezza, 9)).arg(ampiezza);
+            } else if (tipo.contains(QLatin1String("DATE"))) {
+                v = QStringLiteral("date('2024-01-01', '+' || ((i * %1) % 366) || ' days')").arg(primo);
+            } else if (tipo == QLatin1String("INTEGER") || tipo.contains(QLatin1String("BOOL")) || tipo.contains(QLatin1String("INT"))) {
+                v = QStringLiteral("(i * %1) % 1000").arg(primo);
+            } else {
+                v = QStringLiteral("((i * %1) % 1000003) / 100.0").arg(primo);
+            }
+            nomi << QLatin1Char('[') + rs.at(c, 0).toString() + QLatin1Char(']');
+            valori << v;
+        }
+        r.sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT OR IGNORE INTO [%1] (%2) SELECT %3 FROM n")
+                    .arg(r.tabella, nomi.join(QStringLiteral(", ")), valori.join(QStringLiteral(", ")));
+    }
+    for (qint64 giro = 0; SqliteFileSize(*cn) < qint64(mb) * 1000 * 1000; ++giro) {
+        cn->BeginTrans();
+        for (const Riempi& r : tabelle)
+            cn->Execute(r.sql, {Variant(double(giro * r.perGiro + 1)), Variant(double((giro + 1) * r.perGiro))});
+        cn->CommitTrans();
+        cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    cn->Close();
+    return path;
+}
+
 bool dropCaches() {
     ::sync();
     QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
@@ -538,7 +599,10 @@ void crash(const QString& path) {
 
 [[noreturn]] void crashedSession(const QString& path) {
     auto cn = Connection::OpenFile(path);
-    cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Conto]) VALUES ('crash')"));
+    if (cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Righe'")).toLong() > 0)
+        cn->Execute(QStringLiteral("INSERT INTO [Righe] ([Conto]) VALUES ('crash')"));
+    else
+        cn->Execute(QStringLiteral("UPDATE [Prima Nota] SET rowid = rowid WHERE rowid = (SELECT max(rowid) FROM [Prima Nota])"));
     ::_exit(0);
 }
 
@@ -656,8 +720,9 @@ void runOpening(const QStringList& args) {
                     median(rapido), ultime.toUtf8().constData());
     }
     if (!files.isEmpty() && !args.contains(QStringLiteral("--mb"))) return;
-    for (const int mb : sizes) {
-        const QString path = openingFile(dir, mb);
+    for (const int mb : sizes)
+      for (const bool programma : {false, true}) {
+        const QString path = programma ? programOpeningFile(dir, mb) : openingFile(dir, mb);
         check(path);   // the note of its close, checked whole once
         const double mbOnDisk = double(QFileInfo(path).size()) / 1e6;
         struct Figure {
@@ -728,7 +793,8 @@ void runOpening(const QStringList& args) {
                         *std::max_element(r.begin(), r.end()), giri.size(), median(rc));
             std::printf("%-10s     the check's phases: %s\n", "", testo.join(QStringLiteral(", ")).toUtf8().constData());
         };
-        std::printf("%-10s opening %7.0f MB  clean close: %s\n", "SQLite", mbOnDisk,
+        std::printf("%-10s opening %7.0f MB %s  clean close: %s\n", "SQLite", mbOnDisk,
+                    programma ? "(the program's own tables and indexes)" : "(one table, one index)",
                     (cold ? QStringLiteral("warm %1 s, cold %2 s").arg(clean.warm, 0, 'f', 3).arg(clean.cold, 0, 'f', 3)
                           : QStringLiteral("warm %1 s").arg(clean.warm, 0, 'f', 3))
                         .toUtf8()
