@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QCloseEvent>
 #include <QShowEvent>
 
 namespace ravo::client {
@@ -172,6 +173,28 @@ void frmCespitiMovimentiRiga::showEvent(QShowEvent* e) {
     }
     mfc::CentraForm(this);
     m_eventi->FocusDaCodice(txtCodiceCespite);
+    m_statoAperto = statoCampi();
+}
+
+QString frmCespitiMovimentiRiga::statoCampi() const {
+    return QStringList{txtCodiceCespite->text(), txtImportoMovimentoFisc->Text(), txtImportoMovimentoFiscDed->Text(),
+                       txtImportoMovimentoCiv->Text(), txtDescrizioneSupplem->toPlainText()}
+        .join(QChar(0));
+}
+
+void frmCespitiMovimentiRiga::closeEvent(QCloseEvent* e) {
+    if (!premutoOk && !m_primaVisualizzazione && statoCampi() != m_statoAperto) {
+        Beep();
+        const MsgBoxResult r =
+            MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,
+                   kCaption + QStringLiteral(" - Dati modificati"));
+        // Kept: the row goes back as Salva hands it; a refused field or row keeps the window.
+        if (r == vbCancel || (r == vbYes && (!m_eventi->ValidateActiveControl() || !consegnaRiga()))) {
+            e->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(e);
 }
 
 void frmCespitiMovimentiRiga::RefreshFieldDeducibilitaParziale() {
@@ -253,7 +276,12 @@ bool frmCespitiMovimentiRiga::Verifica_campi_obbligatori() {
 }
 
 void frmCespitiMovimentiRiga::Ok() {
-    if (!Verifica_campi_obbligatori()) return;
+    if (!consegnaRiga()) return;
+    mfc::ScaricaForm(this);
+}
+
+bool frmCespitiMovimentiRiga::consegnaRiga() {
+    if (!Verifica_campi_obbligatori()) return false;
     const Variant valuta = objFormPadre ? Variant(objFormPadre->txtCodValuta->text()) : Variant();
     const auto importo = [&](const ValutaBox* b) {
         return mcr::FormattaImporto(Variant(mcr::ConvertiInDouble(Variant(b->Text()))), valuta, Variant(false));
@@ -269,7 +297,7 @@ void frmCespitiMovimentiRiga::Ok() {
         RigheGriglia::ScriviRiga(objFormPadre->vsRighe, riga, celle);
     }
     premutoOk = true;
-    mfc::ScaricaForm(this);
+    return true;
 }
 
 void frmCespitiMovimentiRiga::Chiudi() { mfc::ScaricaForm(this); }

@@ -64,8 +64,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A row with typed data not handed back asks whether to keep it, whatever closes it.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The row handed back to the owner's grid; false (the window open) when refused.
+    bool consegnaRiga();
+    // What the user can type, as the fields show it: a change from the opening is unsaved data.
+    QString statoCampi() const;
     void ProponiImportoDeducibile();
     void validaCodice(bool& Cancel);
     void f4Codice();
@@ -76,6 +82,7 @@ private:
     std::unique_ptr<clsCausaliCespiti> m_causali;
     FormEvents* m_eventi = nullptr;
     bool m_primaVisualizzazione = true;
+    QString m_statoAperto; // statoCampi() when the window first showed
 };
 
 } // namespace ravo::client

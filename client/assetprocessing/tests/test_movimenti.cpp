@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace ravo::test {
 namespace {
@@ -456,6 +458,76 @@ TEST_P(Movimenti, DocumentAmountProposesTheRemainder) {
     EXPECT_EQ(fiscale, "700,00");
     EXPECT_EQ(civile, "750,00");
     EXPECT_EQ(w->vsRighe->Rows(), 2) << "closed without Ok: grid unchanged";
+}
+
+// A row with typed data closed by its Chiudi key (Ctrl+A, which selects a text
+// elsewhere) asks whether to keep it: Annulla keeps the window, No drops the row, Si
+// hands it to the grid as Salva does. A row left as it opened closes with no question.
+TEST_P(Movimenti, RowClosedWithTypedDataAsks) {
+    apri();
+    entraDati(w.get());
+    const struct {
+        const char* caso;
+        MsgBoxResult risposta;
+        int righe;
+    } casi[] = {{"Annulla, poi No", vbCancel, 1}, {"No", vbNo, 1}, {"Si", vbYes, 2}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ui.messages.clear();
+        bool restata = false;
+        conRiga(
+            [&](frmCespitiMovimentiRiga* d) {
+                d->txtCodiceCespite->setText(QStringLiteral("A"));
+                d->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                entra(d->txtDescrizioneSupplem);
+                QTest::keyClicks(d->txtDescrizioneSupplem, QStringLiteral("RIGA DI PROVA"));
+                ui.answer(c.risposta);
+                QTest::keyClick(d->txtDescrizioneSupplem, Qt::Key_A, Qt::ControlModifier);
+                QApplication::processEvents();
+                QPointer<frmCespitiMovimentiRiga> riga(d);
+                if (c.risposta == vbCancel && riga) {
+                    restata = riga->isVisible();
+                    ui.answer(vbNo);
+                    QTest::keyClick(riga->txtDescrizioneSupplem, Qt::Key_A, Qt::ControlModifier);
+                    QApplication::processEvents();
+                }
+                // A dialog a failure left up is closed here, so the test goes on.
+                if (riga && riga->isVisible()) {
+                    riga->premutoOk = true;
+                    riga->close();
+                }
+            },
+            [this] { w->AggiungiRiga(); });
+        ASSERT_GE(ui.messages.size(), 1u) << "closed with no question";
+        EXPECT_EQ(ui.message(0).prompt, QStringLiteral("Vuoi mantenere le modifiche?"));
+        EXPECT_EQ(ui.message(0).style & 7, vbYesNoCancel);
+        if (c.risposta == vbCancel) {
+            EXPECT_TRUE(restata) << "Annulla closed the row";
+            EXPECT_EQ(ui.messages.size(), 2u);
+        } else {
+            EXPECT_EQ(ui.messages.size(), 1u) << messaggi().join(u'|').toStdString();
+        }
+        EXPECT_EQ(w->vsRighe->Rows(), c.righe) << messaggi().join(u'|').toStdString();
+    }
+    EXPECT_EQ(w->vsRighe->TextMatrix(1, 5), QStringLiteral("RIGA DI PROVA"));
+    // Nothing typed: Ctrl+A closes at once.
+    ui.messages.clear();
+    bool chiusa = false;
+    conRiga(
+        [&](frmCespitiMovimentiRiga* d) {
+            QPointer<frmCespitiMovimentiRiga> riga(d);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            entra(d->txtDescrizioneSupplem);
+            QTest::keyClick(d->txtDescrizioneSupplem, Qt::Key_A, Qt::ControlModifier);
+            QApplication::processEvents();
+            chiusa = !riga || !riga->isVisible();
+            if (!chiusa) riga->close();
+        },
+        [this] { w->AggiungiRiga(); });
+    EXPECT_TRUE(chiusa);
+    EXPECT_TRUE(ui.messages.empty()) << messaggi().join(u'|').toStdString();
 }
 
 TEST_P(Movimenti, RowDialogDeductibleAmount) {

@@ -9,6 +9,7 @@
 #include "AzioniUtente.h"
 #include "FontMaschere.h"
 #include "ImmaginiFinestre.h"
+#include "controls/ActiveBar.h"
 #include "controls/FormRegistry.h"
 #include "controls/StatusBar.h"
 #include "inputs/GroupBox.h"
@@ -94,6 +95,29 @@ const std::vector<std::pair<QString, std::function<QWidget*()>>>& DialoghiRiga()
     return dialoghi;
 }
 
+// The tools of the window's bars whose key the user cannot see: neither its letter
+// marked in the caption nor the key in the tip.
+QStringList TastiNascosti(QWidget* w) {
+    QStringList out;
+    for (ActiveBar* barra : w->findChildren<ActiveBar*>())
+        for (int b = 0; b < barra->BandCount(); ++b)
+            for (ActiveBarTool* t : barra->Band(b)->Tools()) {
+                if (t->IsSeparator() || !t->Visible() || t->ShortCuts().isEmpty()) continue;
+                const QKeySequence tasto = t->ShortCuts().value(0);
+                const QString testo = tasto.toString(QKeySequence::NativeText);
+                const QString lettera = QKeySequence(tasto[0].key()).toString();
+                const bool marcata = (tasto[0].keyboardModifiers() & ~Qt::ShiftModifier) == Qt::AltModifier ||
+                                     tasto[0].keyboardModifiers() == Qt::ControlModifier;
+                if (marcata && lettera.size() == 1 &&
+                    t->Caption().contains(QLatin1Char('&') + lettera, Qt::CaseInsensitive))
+                    continue;
+                if (t->ToolTipText().contains(testo)) continue;
+                out << QStringLiteral("%1 \"%2\" non mostra il suo tasto %3 (suggerimento \"%4\")")
+                           .arg(t->Name(), t->Caption(), testo, t->ToolTipText());
+            }
+    return out;
+}
+
 // Opens each window as the program does inside a main window of `schermo`, grabs
 // it into `cartella` (when given) and answers what the look finds wrong.
 QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const QStringList& soltanto = {},
@@ -152,6 +176,7 @@ QStringList GuardaFinestre(const QSize& schermo, const QString& cartella, const 
                                   .arg(area.width()).arg(area.height());
         for (const test::DifettoFinestra& d : test::DifettiFinestra(w, sub ? area : QSize(), predefinita))
             difetti << nome + QStringLiteral(": ") + d.controllo + QStringLiteral(" ") + d.difetto;
+        for (const QString& d : TastiNascosti(w)) difetti << nome + QStringLiteral(": ") + d;
         // The pages behind the first of each tab strip are looked at as the user
         // turns to them.
         for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
