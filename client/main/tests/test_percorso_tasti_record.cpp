@@ -3,7 +3,8 @@
 // X11 one gives a text box editing keys of its own: Ctrl+U erases the line, Ctrl+E
 // goes to its end). Each key must run its command and nothing else: the next record
 // shown, the deletion asked, the window cleared, the change undone, the window
-// closed; the field the key was pressed in never takes the key.
+// closed; the field the key was pressed in never takes the key. With its tool disabled
+// or hidden at that moment, the key does nothing at all.
 #include "PercorsoUtente.h"
 #include "PrimaNotaDaTastiera.h"
 #include "controls/FormRegistry.h"
@@ -318,6 +319,59 @@ public:
         }
     }
 
+    // Each key of the band with its tool off at that moment (disabled from every kind of
+    // field, hidden from the first): the key does nothing, neither its command nor an
+    // edit of the field, nor a move of its caret or selection.
+    void spenti(QPointer<QWidget> w, ActiveBar* barra, QLineEdit* chiave,
+                const std::vector<std::pair<QString, QPointer<QWidget>>>& campi, const QString& primo) {
+        const auto stato = [](QWidget* f) {
+            QString s = TestoDi(f);
+            if (auto* t = qobject_cast<QLineEdit*>(f))
+                s += QStringLiteral("@%1[%2]").arg(t->cursorPosition()).arg(t->selectedText());
+            return s;
+        };
+        for (ActiveBarTool* t : StrumentiConTasto(barra))
+            for (size_t c = 0; c < campi.size(); ++c)
+                for (const bool nascosto : {false, true}) {
+                    if (nascosto && c > 0) continue;
+                    const auto& [tipo, campo] = campi[c];
+                    const QKeySequence tasto = t->ShortCuts().value(0);
+                    SCOPED_TRACE((tipo + (nascosto ? QStringLiteral(" nascosto ") : QStringLiteral(" disabilitato ")) +
+                                  t->Name() + QLatin1Char(' ') + tasto.toString())
+                                     .toStdString());
+                    ASSERT_TRUE(w && campo) << "the window or the field is gone";
+                    ASSERT_EQ(chiave->text().toStdString(), primo.toStdString());
+                    ASSERT_TRUE(TabA(w, campo)) << NomeFuoco().toStdString();
+                    QPointer<QWidget> fuoco = QApplication::focusWidget();
+                    // The caret inside the text, where a key to the end or a deletion shows.
+                    if (auto* riga = qobject_cast<QLineEdit*>(fuoco.data())) {
+                        riga->deselect();
+                        riga->setCursorPosition(std::min<int>(1, int(riga->text().size())));
+                    }
+                    const QString prima = stato(fuoco);
+                    if (nascosto)
+                        t->setVisible(false);
+                    else
+                        t->setEnabled(false);
+                    QStringList cliccati, aperte;
+                    const QMetaObject::Connection conn = QObject::connect(
+                        barra, &ActiveBar::ToolClick, w, [&](ActiveBarTool* x) { cliccati << x->Name(); });
+                    ui.messages.clear();
+                    tastoControllo(tasto[0].key(), aperte);
+                    if (w) QObject::disconnect(conn);
+                    ASSERT_TRUE(w) << "the window closed";
+                    t->setVisible(true);
+                    t->setEnabled(true);
+                    EXPECT_TRUE(cliccati.isEmpty()) << cliccati.join(u' ').toStdString();
+                    EXPECT_TRUE(aperte.isEmpty()) << aperte.join(u' ').toStdString();
+                    EXPECT_TRUE(ui.messages.empty()) << messaggi().toStdString();
+                    EXPECT_EQ(chiave->text().toStdString(), primo.toStdString());
+                    if (fuoco) {
+                        EXPECT_EQ(stato(fuoco).toStdString(), prima.toStdString()) << "the key edited the field";
+                    }
+                }
+    }
+
     // Every key of one record window from one field of each kind it has.
     void provaFinestra(const FinestraRecord& fr, QStringList& provate) {
         ui.messages.clear();
@@ -368,6 +422,8 @@ public:
         for (const auto& c : campi) tipiProvati << c.first;
         if (conVuotato) vuotato(w, chiave, campi, primo);
         if (HasFatalFailure()) return;
+        spenti(w, barra, chiave, campi, primo);
+        if (HasFatalFailure() || !w) return;
         const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(barra);
         bool chiusa = false;
         QString testoDelPrimo; // the field on the first record, before Successivo
