@@ -156,6 +156,13 @@ public:
             {"[Cespiti]",
              "[CodiceCespite], [DescrizioneCespite], [CodiceCategoria]",
              {"'C1', 'TORNIO', 'MACC'", "'C2', 'FRESA', 'MACC'"}},
+            {"[PA Contratti]",
+             "[Codice], [Descrizione], [Numero], [Data], [Commessa]",
+             {"'CONTRATTO1', 'FORNITURA UFFICI', 'N1', '2026-01-10', 'COMMESSA UNO'",
+              "'CONTRATTO2', 'MANUTENZIONE', 'N2', '2026-02-10', 'COMMESSA DUE'"}},
+            {"[Anagrafiche Comuni]",
+             "[Codice Anagrafico], [Ragione Sociale], [Codice Nazione]",
+             {"'000001', 'GIALLI SPA', 'IT'", "'000002', 'VIOLA SRL', 'IT'"}},
         };
         for (const Righe& r : righe)
             for (const char* v : r.valori)
@@ -451,6 +458,22 @@ public:
                     << messaggi().toStdString();
                 QPointer<QWidget> fuoco = QApplication::focusWidget();
                 const QString stampato = TestoDi(fuoco);
+                // A tool the window turns off while the focus is here: its key does nothing.
+                if (!t->Enabled() || !t->Visible()) {
+                    QStringList cliccati, aperteOra;
+                    const QMetaObject::Connection conn = QObject::connect(
+                        barra, &ActiveBar::ToolClick, w, [&](ActiveBarTool* x) { cliccati << x->Name(); });
+                    tastoControllo(t->ShortCuts().value(0)[0].key(), aperteOra);
+                    if (w) QObject::disconnect(conn);
+                    ASSERT_TRUE(w) << "the window closed";
+                    EXPECT_TRUE(cliccati.isEmpty()) << "a tool that is off ran: " << cliccati.join(u' ').toStdString();
+                    EXPECT_TRUE(aperteOra.isEmpty()) << aperteOra.join(u' ').toStdString();
+                    EXPECT_EQ(chiave->text().toStdString(), primo.toStdString());
+                    if (fuoco) {
+                        EXPECT_EQ(TestoDi(fuoco).toStdString(), stampato.toStdString()) << "the key edited the field";
+                    }
+                    continue;
+                }
                 // Ripristina undoes a change: the field changed first (typed over, or ticked).
                 const bool cambia = nome == QLatin1String("mnuRipristina") &&
                                     (tipo == QLatin1String("testo") || tipo == QLatin1String("spunta"));
@@ -545,11 +568,12 @@ TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDiOgniFinestra) {
         }
         QApplication::processEvents();
     }
-    // Every record window is swept but those whose records this company does not
-    // hold two of (a journal's history, transfer lists, asset movements, public
-    // contracts, the shared registry).
-    const QStringList senzaRecord = {QStringLiteral("frmAnagraficheComuni"), QStringLiteral("frmPAContratti"),
-                                     QStringLiteral("frmDistinteBonifici"), QStringLiteral("frmStoricoPrimaNota"),
+    // Every record window is swept but three: the transfer lists, whose records stand on
+    // due dates of suppliers this company does not hold; the journal's history, whose rows
+    // typed here the window does not take as registrations to move between; the asset
+    // movements, where Nuovo shows the next number at once, not the cleared window this
+    // sweep looks for.
+    const QStringList senzaRecord = {QStringLiteral("frmDistinteBonifici"), QStringLiteral("frmStoricoPrimaNota"),
                                      QStringLiteral("frmCespitiMovimenti")};
     for (const FinestraRecord& fr : finestre)
         EXPECT_TRUE(provate.contains(fr.finestra) || senzaRecord.contains(fr.finestra))
