@@ -379,6 +379,49 @@ public:
                 }
     }
 
+    // The window's close key (its Esci or Chiudi, else Ctrl+F4) with a text typed and not
+    // saved: it asks whether to keep the change (Annulla here: the window stays as it was
+    // typed), never closes in silence.
+    void chiusuraChiede(QPointer<QWidget> w, ActiveBar* barra, QLineEdit* chiave,
+                        const std::vector<std::pair<QString, QPointer<QWidget>>>& campi, const QString& primo) {
+        auto* fa = dynamic_cast<client::FormAnagrafica*>(w.data());
+        const auto testo = std::find_if(campi.begin(), campi.end(), [&](const auto& c) {
+            return c.first == QLatin1String("testo") && c.second != chiave;
+        });
+        // Its close tool where it has one, else the close of the child window (Ctrl+F4).
+        Qt::Key chiudi = Qt::Key_F4;
+        for (ActiveBarTool* t : StrumentiConTasto(barra))
+            if (t->Name() == QLatin1String("mnuEsci") || t->Name() == QLatin1String("mnuChiudi"))
+                chiudi = t->ShortCuts().value(0)[0].key();
+        if (!fa || testo == campi.end()) return;
+        SCOPED_TRACE("closed with a text typed");
+        ASSERT_TRUE(TabA(w, testo->second)) << NomeFuoco().toStdString();
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(campo, nullptr);
+        const QString stampato = campo->text();
+        Tasto(Qt::Key_End);
+        Scrivi(QStringLiteral("9"));
+        ASSERT_NE(campo->text().toStdString(), stampato.toStdString()) << "the field took no change";
+        ui.messages.clear();
+        ui.answer(vbCancel);
+        QStringList aperte;
+        tastoControllo(chiudi, aperte);
+        ASSERT_TRUE(w) << "the window closed; " << messaggi().toStdString();
+        EXPECT_TRUE(w->isVisible()) << "the window closed";
+        // The window's own question ("Vuoi mantenere le modifiche?", or the one its record asks).
+        EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(),
+                                [](const auto& x) { return (x.style & 7) == vbYesNoCancel; }))
+            << "the close did not ask; " << messaggi().toStdString();
+        EXPECT_EQ(chiave->text().toStdString(), primo.toStdString());
+        // Back to the record as it is stored, for the keys that follow.
+        if (campo) {
+            Tasto(Qt::Key_Backspace);
+            EXPECT_EQ(campo->text().toStdString(), stampato.toStdString());
+        }
+        fa->DatiModificati = false;
+        ++chiusureProvate;
+    }
+
     // Every key of one record window from one field of each kind it has.
     void provaFinestra(const FinestraRecord& fr, QStringList& provate) {
         ui.messages.clear();
@@ -430,6 +473,8 @@ public:
         if (conVuotato) vuotato(w, chiave, campi, primo);
         if (HasFatalFailure()) return;
         spenti(w, barra, chiave, campi, primo);
+        if (HasFatalFailure() || !w) return;
+        chiusuraChiede(w, barra, chiave, campi, primo);
         if (HasFatalFailure() || !w) return;
         const std::vector<ActiveBarTool*> strumenti = StrumentiConTasto(barra);
         bool chiusa = false;
@@ -549,6 +594,7 @@ public:
     }
 
     QStringList tipiProvati; // the kinds of field the last window was keyed from
+    int chiusureProvate = 0; // the windows closed with a text typed
 
 private:
     std::deque<QByteArray> m_nomi; // the menu names the paths point at
@@ -579,6 +625,7 @@ TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDiOgniFinestra) {
         EXPECT_TRUE(provate.contains(fr.finestra) || senzaRecord.contains(fr.finestra))
             << fr.finestra.toStdString() << " not swept";
     EXPECT_GE(provate.size(), 15) << provate.join(u' ').toStdString();
+    EXPECT_GE(chiusureProvate, 15) << "windows closed with a text typed";
 }
 
 // The journal, the record window of the registrations: every key of its band from
