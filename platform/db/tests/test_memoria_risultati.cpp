@@ -20,6 +20,11 @@ double ResidenteMb() {
 }
 
 TEST(DbMemoriaRisultati, ClosedLargeResultGivenBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator holds freed memory in its quarantine: what the heap gives
+    // back cannot show in the resident size there.
+    GTEST_SKIP() << "measured only without AddressSanitizer";
+#endif
     TrattieniMemoriaRisultati();
     EXPECT_GT(MemoriaTrattenibile(), 0u);
     EXPECT_LE(MemoriaTrattenibile(), 512u * 1024 * 1024);
