@@ -477,15 +477,17 @@ TEST_P(Movimenti, RowClosedWithTypedDataAsks) {
         bool restata = false;
         conRiga(
             [&](frmCespitiMovimentiRiga* d) {
+                // The dialog goes once closed: watched from the start.
+                QPointer<frmCespitiMovimentiRiga> riga(d);
                 d->txtCodiceCespite->setText(QStringLiteral("A"));
                 d->activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                ASSERT_TRUE(riga);
                 entra(d->txtDescrizioneSupplem);
                 QTest::keyClicks(d->txtDescrizioneSupplem, QStringLiteral("RIGA DI PROVA"));
                 ui.answer(c.risposta);
                 QTest::keyClick(d->txtDescrizioneSupplem, Qt::Key_A, Qt::ControlModifier);
                 QApplication::processEvents();
-                QPointer<frmCespitiMovimentiRiga> riga(d);
                 if (c.risposta == vbCancel && riga) {
                     restata = riga->isVisible();
                     ui.answer(vbNo);
@@ -519,6 +521,7 @@ TEST_P(Movimenti, RowClosedWithTypedDataAsks) {
             QPointer<frmCespitiMovimentiRiga> riga(d);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            ASSERT_TRUE(riga);
             entra(d->txtDescrizioneSupplem);
             QTest::keyClick(d->txtDescrizioneSupplem, Qt::Key_A, Qt::ControlModifier);
             QApplication::processEvents();
