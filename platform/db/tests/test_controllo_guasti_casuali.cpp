@@ -36,8 +36,10 @@ namespace controllo_guasti_casuali {
 
 constexpr qint64 kPagina = 4096;
 
-// Seeds that once found a disagreement, run first every time.
-const std::vector<quint64> kSemiTrovati = {};
+// Seeds that once found a disagreement, run first every time: two leaves of one index
+// swapped, which the check took for sound while it held each index by its sum alone.
+const std::vector<quint64> kSemiTrovati = {20270161810993, 20270161811139, 20270161811764, 20270161810674,
+                                           20270161811014};
 
 QStringList IntegritaDelMotore(const QString& f) {
     sqlite3* db = nullptr;
