@@ -484,6 +484,11 @@ long piccoMemoria() {
 // The rows of a SELECT in a user's text are counted, not kept: 300,000 rows of 500
 // characters (150 MB kept) leave the process's peak where it was.
 TEST_P(DbSessioneUtente, LeRigheDiUnaSelectNonSiTengono) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator holds freed memory in its quarantine: rows let go still
+    // raise the peak there.
+    GTEST_SKIP() << "measured only without AddressSanitizer";
+#endif
     if (pg()) ruoloComandi();
     const ConnectionPtr s = ApriSessioneUtente(*programma);
     const QString testo = pg() ? QStringLiteral("SELECT repeat('x', 500) FROM generate_series(1, 300000)")
