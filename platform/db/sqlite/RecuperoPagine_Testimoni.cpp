@@ -115,7 +115,7 @@ void Tavola::LeggiIndici() {
         std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
         qint64 primaId = 0, ordine = 0;
         bool ordinato = true, primoLetto = false;
-        int rc;
+        int rc = SQLITE_OK;
         // Written a batch at a time, each in a transaction of its own that no read of
         // the damaged file falls in (a damaged page found inside a transaction makes
         // the engine refuse its writes).
