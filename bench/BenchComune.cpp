@@ -683,4 +683,13 @@ void RipristinaMarche() {
 
 void ScriviGrezzo(const QByteArray& bytes, const QString& nome) { SalvaGrezzo(nome, bytes); }
 
+double MemoriaMiB(const char* chiave) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray k(chiave);
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith(k)) return riga.mid(k.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 } // namespace ravo::bench

@@ -20,6 +20,8 @@ namespace ravo::bench {
 constexpr int kSottoconti = 3000, kClienti = 10000;
 
 double Secondi(const std::function<void()>& f);
+// A figure of this process's memory from /proc/self/status ("VmRSS:", "VmHWM:"), in MiB; -1 unread.
+double MemoriaMiB(const char* chiave);
 // Server kind: one line with the round trips the service's connection made for each
 // registration (or other unit) of a run, from its count before the run. Nothing on the
 // file kind.

@@ -23,14 +23,6 @@ using namespace ravo::bench;
 
 namespace {
 
-double MemoriaMb(const char* chiave) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith(chiave)) return riga.mid(int(std::strlen(chiave))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
 void RiprendiPicco() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
@@ -83,13 +75,13 @@ int ravo::bench::Alignment(const QStringList& argomenti) {
         clsMurvex m;
         m.TaciErroreAllineamento = true;
         RiprendiPicco();
-        const double primaAllineamento = MemoriaMb("VmRSS:");
+        const double primaAllineamento = MemoriaMiB("VmRSS:");
         QStringList passi;
         bool fatto = false;
         const double allineamento = Secondi([&] {
             fatto = m.EseguiAllineamentoArchivi([&passi](const QString& t, int) { passi << t; }, prototipo, azienda, QString());
         });
-        const double piccoAllineamento = MemoriaMb("VmHWM:");
+        const double piccoAllineamento = MemoriaMiB("VmHWM:");
         if (!fatto) Fallisci(QStringLiteral("the alignment failed: %1").arg(m.MessaggioAllineamento));
         {
             const db::ConnectionPtr c = db::Connection::OpenFile(azienda);
@@ -101,13 +93,13 @@ int ravo::bench::Alignment(const QStringList& argomenti) {
         // The engine alone: the same file copied whole by its own VACUUM INTO.
         RimuoviFile(motore);
         RiprendiPicco();
-        const double primaMotore = MemoriaMb("VmRSS:");
+        const double primaMotore = MemoriaMiB("VmRSS:");
         const double copia = Secondi([&] {
             const db::ConnectionPtr c = db::Connection::OpenFileWithoutLog(azienda);
             c->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(motore)});
             c->Close();
         });
-        const double piccoMotore = MemoriaMb("VmHWM:");
+        const double piccoMotore = MemoriaMiB("VmHWM:");
         std::printf("%-10s %-10s %ld lines %7.1f MB  alignment %7.2f s (%lld steps shown), peak resident %6.1f MB "
                     "(from %6.1f)  engine VACUUM INTO %6.2f s, peak %6.1f MB (from %6.1f)  ratio %.2f\n",
                     "SQLite", "alignment", linee, double(byte) / 1e6, allineamento, static_cast<long long>(passi.size()),

@@ -24,20 +24,11 @@ using namespace ravo::bench;
 
 namespace {
 
-// The process's peak resident memory, in MiB.
-double PiccoMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& riga : status.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
 // A side run in this process, its seconds and peak printed for the parent to read.
 [[noreturn]] void Lato(const std::function<bool()>& lavoro) {
     bool ok = false;
     const double s = Secondi([&] { ok = lavoro(); });
-    std::printf("%s %.3f %.1f\n", ok ? "ok" : "failed", s, PiccoMiB());
+    std::printf("%s %.3f %.1f\n", ok ? "ok" : "failed", s, MemoriaMiB("VmHWM:"));
     std::fflush(stdout);
     ::_exit(ok ? 0 : 1);
 }
