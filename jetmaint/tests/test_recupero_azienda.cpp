@@ -293,15 +293,85 @@ TEST_F(RecuperoAzienda, PagineAlPostoSbagliato) {
     }
 }
 
-// Damages drawn at random over the whole file, one or two at once: a page zeroed,
-// written over by another page of the file, two pages swapped, an older copy of a
-// page, bytes of a page changed at random, the file cut at or inside a page. Each case
-// is named by its seed and number, so a failure is run again alone
-// (RAVO_RECUPERO_SEME=<seed> RAVO_RECUPERO_CASI=<n>); by default a fixed seed and a
-// number of cases CI runs in a minute or so.
-TEST_F(RecuperoAzienda, DanniACaso) {
+// A damage drawn at random over the whole file, one or two at once: a page zeroed,
+// written over by another page of the file, two pages swapped, an older copy of a page,
+// bytes of a page changed at random, the file cut at or inside a page. The draw is the
+// seed's and the case's alone, so a case is drawn again by its two numbers.
+struct Danno {
+    QByteArray byte;
+    std::vector<qint64> toccate, alterate;
+    std::string nome;
+};
+
+Danno Sorteggia(quint32 seme, int caso) {
     const Originale& o = Fixture();
     const qint64 pagine = o.byte.size() / kPagina;
+    QRandomGenerator g(seme * 7919u + quint32(caso));
+    Danno d;
+    QByteArray& b = d.byte;
+    b = o.byte;
+    QStringList cosa;
+    const int quanti = g.bounded(4) == 0 ? 2 : 1;
+    for (int k = 0; k < quanti; ++k) {
+        const qint64 n = 2 + g.bounded(int(pagine - 1));
+        const qint64 m = 2 + g.bounded(int(pagine - 1));
+        switch (g.bounded(k == quanti - 1 ? 7 : 5)) {
+        case 0:
+            b.replace((n - 1) * kPagina, kPagina, QByteArray(kPagina, '\0'));
+            cosa << QStringLiteral("page %1 zeroed").arg(n);
+            d.toccate.push_back(n);
+            break;
+        case 1:
+            b.replace((n - 1) * kPagina, kPagina, b.mid((m - 1) * kPagina, kPagina));
+            cosa << QStringLiteral("page %1 over page %2").arg(m).arg(n);
+            d.toccate.push_back(n);
+            break;
+        case 2:
+            b = Scambiate(b, n, m);
+            cosa << QStringLiteral("pages %1 and %2 swapped").arg(n).arg(m);
+            d.toccate.insert(d.toccate.end(), {n, m});
+            break;
+        case 3: {
+            // An older copy of a page the renaming changed (else of any page).
+            qint64 v = n;
+            for (int i = 0; i < 64 && o.vecchio.mid((v - 1) * kPagina, kPagina) == o.byte.mid((v - 1) * kPagina, kPagina); ++i)
+                v = 2 + g.bounded(int(pagine - 1));
+            b.replace((v - 1) * kPagina, kPagina, o.vecchio.mid((v - 1) * kPagina, kPagina));
+            cosa << QStringLiteral("an older copy of page %1").arg(v);
+            d.toccate.push_back(v);
+            // Its rows' older values in a column no index covers: told only by the last
+            // good copy.
+            d.alterate.push_back(v);
+            break;
+        }
+        case 4: {
+            const int dove = g.bounded(int(kPagina - 16)), lunghi = 1 + g.bounded(16);
+            for (int i = 0; i < lunghi; ++i) b[(n - 1) * kPagina + dove + i] = char(g.bounded(256));
+            cosa << QStringLiteral("%1 bytes at %2 of page %3").arg(lunghi).arg(dove).arg(n);
+            d.toccate.push_back(n);
+            d.alterate.push_back(n);
+            break;
+        }
+        default: {
+            const qint64 dentro = g.bounded(2) ? 0 : 1 + g.bounded(int(kPagina - 1));
+            b.truncate((n - 1) * kPagina + dentro);
+            cosa << QStringLiteral("the file cut at %1 of page %2").arg(dentro).arg(n);
+            for (qint64 t = n; t <= pagine; ++t) d.toccate.push_back(t);
+            break;
+        }
+        }
+    }
+    d.nome = "seed " + std::to_string(seme) + " case " + std::to_string(caso) + ": " +
+             cosa.join(QStringLiteral(", ")).toStdString();
+    return d;
+}
+
+// Damages drawn at random (above), each case named by its seed and number, so a failure
+// is run again alone (RAVO_RECUPERO_SEME=<seed> RAVO_RECUPERO_PRIMO=<n>
+// RAVO_RECUPERO_CASI=1); by default a fixed seed and a number of cases CI runs in a
+// minute or so.
+TEST_F(RecuperoAzienda, DanniACaso) {
+    const Originale& o = Fixture();
     ASSERT_EQ(o.vecchio.size(), o.byte.size());
     const quint32 seme = qEnvironmentVariableIsSet("RAVO_RECUPERO_SEME")
                              ? quint32(qEnvironmentVariableIntValue("RAVO_RECUPERO_SEME"))
@@ -310,73 +380,43 @@ TEST_F(RecuperoAzienda, DanniACaso) {
     const int primo = qEnvironmentVariableIntValue("RAVO_RECUPERO_PRIMO");
     int riparati = 0, rifiutati = 0;
     for (int caso = primo; caso < primo + casi; ++caso) {
-        QRandomGenerator g(seme * 7919u + quint32(caso));
-        QByteArray b = o.byte;
-        std::vector<qint64> toccate, alterate;
-        QStringList cosa;
-        const int quanti = g.bounded(4) == 0 ? 2 : 1;
-        for (int d = 0; d < quanti; ++d) {
-            const qint64 n = 2 + g.bounded(int(pagine - 1));
-            const qint64 m = 2 + g.bounded(int(pagine - 1));
-            switch (g.bounded(d == quanti - 1 ? 7 : 5)) {
-            case 0:
-                b.replace((n - 1) * kPagina, kPagina, QByteArray(kPagina, '\0'));
-                cosa << QStringLiteral("page %1 zeroed").arg(n);
-                toccate.push_back(n);
-                break;
-            case 1:
-                b.replace((n - 1) * kPagina, kPagina, b.mid((m - 1) * kPagina, kPagina));
-                cosa << QStringLiteral("page %1 over page %2").arg(m).arg(n);
-                toccate.push_back(n);
-                break;
-            case 2:
-                b = Scambiate(b, n, m);
-                cosa << QStringLiteral("pages %1 and %2 swapped").arg(n).arg(m);
-                toccate.insert(toccate.end(), {n, m});
-                break;
-            case 3: {
-                // An older copy of a page the renaming changed (else of any page).
-                qint64 v = n;
-                for (int k = 0; k < 64 && o.vecchio.mid((v - 1) * kPagina, kPagina) == o.byte.mid((v - 1) * kPagina, kPagina); ++k)
-                    v = 2 + g.bounded(int(pagine - 1));
-                b.replace((v - 1) * kPagina, kPagina, o.vecchio.mid((v - 1) * kPagina, kPagina));
-                cosa << QStringLiteral("an older copy of page %1").arg(v);
-                toccate.push_back(v);
-                // Its rows' older values in a column no index covers: told only by the last
-                // good copy.
-                alterate.push_back(v);
-                break;
-            }
-            case 4: {
-                const int dove = g.bounded(int(kPagina - 16)), lunghi = 1 + g.bounded(16);
-                for (int k = 0; k < lunghi; ++k) b[(n - 1) * kPagina + dove + k] = char(g.bounded(256));
-                cosa << QStringLiteral("%1 bytes at %2 of page %3").arg(lunghi).arg(dove).arg(n);
-                toccate.push_back(n);
-                alterate.push_back(n);
-                break;
-            }
-            default: {
-                const qint64 dentro = g.bounded(2) ? 0 : 1 + g.bounded(int(kPagina - 1));
-                b.truncate((n - 1) * kPagina + dentro);
-                cosa << QStringLiteral("the file cut at %1 of page %2").arg(dentro).arg(n);
-                for (qint64 t = n; t <= pagine; ++t) toccate.push_back(t);
-                break;
-            }
-            }
-        }
-        if (b == o.byte) continue;
-        const std::string nome = "seed " + std::to_string(seme) + " case " + std::to_string(caso) + ": " +
-                                 cosa.join(QStringLiteral(", ")).toStdString();
-        SCOPED_TRACE(nome);
-        const Esito e = RiparaEConfronta(File(), b, toccate, alterate);
+        const Danno d = Sorteggia(seme, caso);
+        if (d.byte == o.byte) continue;
+        SCOPED_TRACE(d.nome);
+        const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate);
         if (e.riparato) ++riparati;
         else ++rifiutati;
         if (HasFailure()) {
-            ADD_FAILURE() << "first failing case: " << nome;
+            ADD_FAILURE() << "first failing case: " << d.nome;
             break;
         }
     }
     EXPECT_GT(riparati, rifiutati);
+}
+
+// The drawn cases that once failed, kept: each drawn again by its seed and number and
+// held to the original, and each must be recovered (its schema whole).
+TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
+    struct Caso {
+        quint32 seme;
+        int caso;
+        const char* cosa;
+    };
+    const Caso casi[] = {
+        // Another table's leaf at the root of a table no index speaks for: its rows kept
+        // as that table's, and lost to their own.
+        {5, 26, "a leaf of the places swapped with the company table's root"},
+        {11, 19, "a leaf of the places swapped with the accounting references' root"},
+        // An empty root over a leaf of another table: the engine's own reading of that
+        // table fails.
+        {2027, 5, "an empty root over a leaf of the places"},
+    };
+    for (const Caso& c : casi) {
+        const Danno d = Sorteggia(c.seme, c.caso);
+        SCOPED_TRACE(d.nome + " (" + c.cosa + ")");
+        const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate);
+        EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+    }
 }
 
 } // namespace recupero_azienda

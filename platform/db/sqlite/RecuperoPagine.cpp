@@ -25,7 +25,8 @@ bool AlberoIntero(const File& file, qint64 n, const Limiti& limiti, int profondi
     const bool interna = p[h] == 0x05;
     if (!interna && p[h] != 0x0D) return false;
     const int testata = h + (interna ? 12 : 8), celle = int(Be(p + h + 3, 2));
-    if (testata + 2 * celle > file.utile) return false;
+    // An empty page below the root is none of the tree's: the engine refuses it.
+    if (testata + 2 * celle > file.utile || (profondita > 0 && celle == 0)) return false;
     Limiti figlio = limiti;
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
@@ -254,6 +255,31 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         for (const auto& t : tavole) {
             t->MettiDaParteGemelle();
             t->MettiDaParteIgnote();
+        }
+        // A leaf in the tree of a table no index speaks for, whose every row another
+        // table's believed indexes name with its values and that table's pages did not
+        // hold: the other table's leaf written in its place (nothing of this table's
+        // says the rows are its own), given back to the table it was taken from.
+        {
+            Celle celle, trovate;
+            for (const auto& a : tavole) {
+                if (!a->SenzaTestimoni()) continue;
+                for (qint64 n : a->FoglieLette()) {
+                    const QByteArray b = file.Leggi(n);
+                    if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
+                    Tavola* di = nullptr;
+                    int quante = 0;
+                    for (const auto& t : tavole)
+                        if (t != a && t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
+                            di = t.get();
+                            ++quante;
+                            trovate.swap(celle);
+                        }
+                    if (quante != 1) continue;
+                    a->Cedi(n, trovate);
+                    di->Prendi(n, trovate);
+                }
+            }
         }
         // Leaves that no tree reached: taken back by the table whose believed indexes name
         // every row of the leaf with its values, when exactly one does. A leaf of deleted

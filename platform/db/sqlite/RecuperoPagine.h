@@ -57,7 +57,9 @@ bool SchemaIntero(Connection& cn);
 // its page's bounds. A leaf that no tree reaches (the page above it lost or written over)
 // goes to the table whose believed indexes name every row of it with its values, when
 // exactly one does: a leaf of deleted rows is never taken; one of a table's shape that no
-// index can place leaves that table's count of lost rows unknown. The pages are read as
+// index can place leaves that table's count of lost rows unknown. A leaf in the tree of a
+// table no index speaks for goes so to another table too (its page counted lost to the
+// first). An empty leaf below a root is no page of the tree. The pages are read as
 // they are in the file: the caller holds the file exclusively and has emptied its log
 // into it. Raises when a table whose every page was read gives another count of rows
 // than a scan of it. `dimensione`, when known, is the file's size before the caller's

@@ -65,7 +65,9 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());
     const int h = n == 1 ? 100 : 0;
     if (p[h] == 0x0D) {
-        if (!LeggiFoglia(n, p, h, limiti)) {
+        // An empty leaf is a tree's only page or none: the engine never leaves one below
+        // a root (an empty root written over a leaf of the table).
+        if ((profondita > 0 && Be(p + h + 3, 2) == 0) || !LeggiFoglia(n, p, h, limiti)) {
             ++m_illeggibili;
             m_buchi.push_back(limiti);
         }

@@ -312,6 +312,16 @@ public:
     // rows came back from another page: a copy, which says nothing of rows lost).
     bool TieneTutte(const Byte* p);
     void FuoriAlbero() { m_fuoriAlbero = true; }
+    // The leaves its walk copied rows from.
+    std::vector<qint64> FoglieLette() const {
+        std::vector<qint64> v;
+        for (const FogliaLetta& f : m_foglieLette) v.push_back(f.pagina);
+        return v;
+    }
+    // A leaf of its walk that is another table's (whose believed indexes name its every
+    // row with its values, and whose pages held none of them): its rows leave the table
+    // for that one, and the page counts as one of its own lost, whose rows nothing names.
+    void Cedi(qint64 n, const Celle& celle);
     bool SenzaTestimoni() const { return !ConTestimoni(); }
     void Prendi(qint64 n, Celle& celle);
     // The indexes judged by their own pages: one that did not read whole, in its order,

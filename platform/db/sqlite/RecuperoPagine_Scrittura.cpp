@@ -37,6 +37,22 @@ void Tavola::Prendi(qint64 n, Celle& celle) {
     for (auto& [rowid, record] : celle) Copia(rowid, record);
 }
 
+void Tavola::Cedi(qint64 n, const Celle& celle) {
+    const auto f = std::find_if(m_foglieLette.begin(), m_foglieLette.end(), [n](const FogliaLetta& l) { return l.pagina == n; });
+    if (f == m_foglieLette.end()) return;
+    sqlite3_stmt* via =
+        Prepara(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+    for (const auto& [rowid, record] : celle) {
+        if (rowid < f->minimo || rowid > f->massimo) continue;
+        sqlite3_bind_int64(via, 1, rowid);
+        Passo(via);
+        m_copiate -= sqlite3_changes(m_db);
+    }
+    sqlite3_finalize(via);
+    m_foglieLette.erase(f);
+    ++m_illeggibili;
+}
+
 bool Tavola::DaFogliaSospetta(qint64 rowid) const {
     return std::any_of(m_foglieLette.begin(), m_foglieLette.end(), [&](const FogliaLetta& f) {
         return f.minimo <= rowid && rowid <= f.massimo && m_file.sospette.contains(f.pagina);
