@@ -153,6 +153,15 @@ struct LettureImportFE {
     // read; server kind: the oldest transaction then open (a 32-bit transaction id).
     QHash<QString, qint32> versioneDati;
     QHash<QString, QString> primaTransazione;
+    // Server kind: the purchase register's last protocol as this run's last registration
+    // stored it. The next one is foreseen from it, the server checking with the writes that
+    // the register still holds it; none after a check refused, so the next one reads it.
+    struct ProtocolloScritto {
+        QString registro;
+        qint32 numero = 0;
+        QDate data;
+    };
+    std::optional<ProtocolloScritto> protocollo;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -361,9 +370,12 @@ public:
     // registration takes first and the new registration's number needs anyway.
     // sottoIlBlocco, when given, announces the reads the save makes under the lock: they
     // go with the check's own read.
+    // accodaVerifica, when given, may send the check in place of the read (true when it
+    // did): the server then refuses the transaction itself when a registration is found.
     Ricontrollo RicontrollaDoppia(clsPrimaNota& primaNota, const std::function<QString()>& giaRegistrata,
                                   QString& doppiaAccettata, LogImportFE& log,
-                                  const std::function<void()>& sottoIlBlocco = {});
+                                  const std::function<void()>& sottoIlBlocco = {},
+                                  const std::function<bool(const QString& accettata)>& accodaVerifica = {});
 
 private:
     // The run's settings, read at the first file (each time without a run's reads).

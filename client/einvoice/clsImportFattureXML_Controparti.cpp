@@ -478,11 +478,13 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
 clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrimaNota& primaNota,
                                                                        const std::function<QString()>& giaRegistrata,
                                                                        QString& doppiaAccettata, LogImportFE& log,
-                                                                       const std::function<void()>& sottoIlBlocco) {
+                                                                       const std::function<void()>& sottoIlBlocco,
+                                                                       const std::function<bool(const QString&)>& accodaVerifica) {
     // The same document from another workstation is either stored and met here,
     // or waits for this one.
     primaNota.BloccaProgressiviPrimaNota();
     if (sottoIlBlocco) sottoIlBlocco();
+    if (accodaVerifica && accodaVerifica(doppiaAccettata)) return Ricontrollo::Prosegui;
     const QString doppia = giaRegistrata();
     if (doppia.isEmpty() || doppia == doppiaAccettata) return Ricontrollo::Prosegui;
     cn->RollbackTrans();

@@ -7,6 +7,7 @@
 #include "einvoice/ImportFEComune.h"
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
+#include "core/LettureTransazione.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "duedates/clsElaboraFatture.h"
@@ -597,9 +598,21 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     // meanwhile fails the save with the duplicate key, and the next attempt reads it.
     const NumeriPrevisti previsti(*s.objPrimaNota);
     bool sottocontoMancante = false;
+    // On the server kind the registration goes in one flight: what it stands on without a
+    // read (the document not registered but as accepted, no due dates of it, the register's
+    // last protocol as this run stored it) is checked by the server with the writes. A check
+    // refused undoes the transaction, and the registration is made again reading them.
+    bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
+    const QString registroAcquisti = QStringLiteral("01");
+    const auto rifiuto = [&](const QString& testo) {
+        inUnVolo = false;
+        if (s.letture) s.letture->protocollo.reset();
+        throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
+    };
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;
         sottocontoMancante = false;
+        const bool volo = inUnVolo;
         cn->BeginTrans();
         try {
             // The causal the lines read, announced: the server kind sends it with the check.
@@ -608,21 +621,60 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { sottocontoMancante = true; });
             // The journal's lock first, then the check again.
             // The register's row and the document's due dates are read under the lock,
-            // with the check.
+            // with the check (in one flight: checked with the writes).
             std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
-            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, [&] {
-                s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(QStringLiteral("01")));
-                scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
-                    Variant(QStringLiteral("FO")), Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
-                    Variant(numeroDocumento));
-            });
+            std::optional<LettureImportFE::ProtocolloScritto> previsto;
+            if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
+                previsto = s.letture->protocollo;
+            const Ricontrollo esame = RicontrollaDoppia(
+                *s.objPrimaNota, giaRegistrata, doppiaAccettata, log,
+                [&] {
+                    if (!previsto ||
+                        !s.objProgrNumerazione->AccodaVerificaProtocollo(
+                            Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
+                                rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel frattempo "
+                                                       "da un'altra postazione."));
+                            })) {
+                        previsto.reset();
+                        s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
+                    }
+                    const Variant fo(QStringLiteral("FO"));
+                    if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
+                                    fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                                    Variant(numeroDocumento), [&] {
+                                        rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
+                                                               "frattempo da un'altra postazione.")
+                                                    .arg(nFattura, suffisso));
+                                    }))
+                        scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
+                    else
+                        scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                            fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
+                },
+                [&](const QString& accettata) {
+                    return volo && s.objPrimaNota->AccodaVerificaDocumento(
+                                       Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento),
+                                       Variant(serie), Variant(QStringLiteral("F")), Variant(codiceFornitore),
+                                       Variant(tipoCausale), Variant(QStringLiteral("2")), Variant(registroAcquisti),
+                                       numero, accettata, [&] {
+                                           rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo "
+                                                                  "da un'altra postazione.")
+                                                       .arg(nFattura, suffisso));
+                                       });
+                });
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            // The register's row read once: the next protocol and the last one's date.
+            // The register's row read once (or foreseen): the next protocol and the last one's date.
             QString dataUltimoProtocollo;
-            const qint32 protocollo = mcr::ConvertiInLong(
-                s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(QStringLiteral("01")), &dataUltimoProtocollo));
+            qint32 protocollo = 0;
+            if (previsto) {
+                protocollo = previsto->numero + 1;
+                dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
+            } else {
+                protocollo = mcr::ConvertiInLong(
+                    s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
+            }
             const QDate dataRegistrazione =
                 DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
                                   nFattura + suffisso, righeData, &dataUltimoProtocollo);
@@ -714,6 +766,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                         totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
                                         clientID, hWnd, &intestazione, scadenzeEsistenti.get());
             cn->CommitTrans();
+            // What the register holds now: the next registration of the run foresees from it.
+            if (s.letture && cn->kind() == db::Kind::PostgreSQL)
+                s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
             if (sottocontoMancante) log.Riga(avvisoSottoconto);
             for (const QString& l : righeData) log.Riga(l);
             for (const QString& l : righeDopo) log.Riga(l);
@@ -724,6 +779,11 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             cn->RollbackTrans();
             s.objPrimaNota->RileggiNumero();
             const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+            // A check of the one flight refused: made again reading, not counted as a try.
+            if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
+                --tentativo;
+                continue;
+            }
             if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
             log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
                          .arg(nFattura, suffisso, e.Description()));

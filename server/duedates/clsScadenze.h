@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +61,12 @@ public:
     std::shared_ptr<std::optional<bool>> AccodaEsisteDocumento(const Variant& tipo, const Variant& Codice_Cliente,
                                                                const Variant& DataDocumento, const Variant& Serie,
                                                                const Variant& NumeroDocumento);
+    // Server kind inside a transaction, in place of that read: the check that the document
+    // has none goes with the save's writes, the server refusing the transaction
+    // (rifiutata raises) when it has. False elsewhere: the caller reads it.
+    bool AccodaVerificaSenzaScadenze(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
+                                     const Variant& Serie, const Variant& NumeroDocumento,
+                                     std::function<void()> rifiutata);
     bool LocalizzaRecord(db::Recordset& T, const Variant& Numero_progressivo, const Variant& clientID, qint32 hWnd);
     // The stored due dates of one document as "number|clientName|hWnd", by number,
     // read without stamping: a window compares them with what it loaded to see

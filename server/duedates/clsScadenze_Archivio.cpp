@@ -263,6 +263,16 @@ std::shared_ptr<std::optional<bool>> clsScadenze::AccodaEsisteDocumento(const Va
     return esiste;
 }
 
+bool clsScadenze::AccodaVerificaSenzaScadenze(const Variant& tipo, const Variant& Codice_Cliente,
+                                              const Variant& DataDocumento, const Variant& Serie,
+                                              const Variant& NumeroDocumento, std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    const registry::Chiave k = PerDocumento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Scadenziario]") + k.Where() + QLatin1Char(')'),
+                       k.Parametri(), std::move(rifiutata));
+    return true;
+}
+
 QStringList clsScadenze::StatoDocumento(const Variant& tipo, const Variant& Codice_Cliente, const Variant& DataDocumento,
                                        const Variant& Serie, const Variant& NumeroDocumento) {
     const registry::Chiave k = PerDocumento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);

@@ -197,6 +197,16 @@ public:
                                       const Variant& indicatoreCliFor, const Variant& codiceCliFor,
                                       const Variant& TipoCausale, const Variant& TipoRegistroIva,
                                       const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso = QString());
+    // Server kind inside a transaction, in place of that look-up under the lock: the check
+    // that it finds no registration but `accettata` ("" none) goes with the save's writes,
+    // the server refusing the transaction (seRegistrato raises) when it would. False
+    // elsewhere: the caller looks it up.
+    bool AccodaVerificaDocumento(const Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                 const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                 const Variant& indicatoreCliFor, const Variant& codiceCliFor, const Variant& TipoCausale,
+                                 const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
+                                 const QString& numeroDocumentoEsteso, const QString& accettata,
+                                 std::function<void()> seRegistrato);
     bool ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazione, const Variant& DataDocumento,
                                             const Variant& numeroDocumentoEsteso, const Variant& indicatoreCliFor,
                                             const Variant& codiceCliFor, const Variant& TipoCausale,

@@ -161,12 +161,11 @@ QString clsPrimaNota::GetDataCompetenzaProtocollo(const Variant& AnnoCompetenza,
 
 namespace {
 
-// The first VAT line of another registration that holds the same document; the
-// register type and document kind are those of the stored line's causal.
-bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, Condizione k,
-                    const Variant& DataDocumento, const Variant& indicatoreCliFor, const Variant& codiceCliFor,
-                    const Variant& TipoCausale, const Variant& TipoRegistroIva, const Variant& NumRegistroIva,
-                    const Condizione& ordine = {}) {
+// The read of the first VAT line of another registration that holds the same document;
+// the register type and document kind are those of the stored line's causal.
+Condizione SqlDocumento(const Variant& numeroRegistrazione, Condizione k, const Variant& DataDocumento,
+                        const Variant& indicatoreCliFor, const Variant& codiceCliFor, const Variant& TipoCausale,
+                        const Variant& TipoRegistroIva, const Variant& NumRegistroIva, const Condizione& ordine = {}) {
     k.where += QStringLiteral(" AND [Prima Nota].[NumeroRegistrazione] <> ?");
     k.params.emplace_back(NumeroChiave(numeroRegistrazione));
     CondizioneGiorno(k, QStringLiteral("[Prima Nota].[DataDocumento]"), DataDocumento);
@@ -176,30 +175,25 @@ bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, C
     CondizioneT(k, QStringLiteral("[Causali Contabili].[TipoRegistroIva]"), TipoRegistroIva);
     CondizioneT(k, QStringLiteral("[Prima Nota].[NumRegistroIva]"), NumRegistroIva);
     k.params.insert(k.params.end(), ordine.params.begin(), ordine.params.end());
-    const Variant n = cn->Scalar(
-        QStringLiteral("SELECT [Prima Nota].[NumeroRegistrazione] FROM [Prima Nota] LEFT JOIN [Causali Contabili] "
-                       "ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
-                       "WHERE [Prima Nota].[TipoRigaIvaNormale] = 'I'") +
-            k.where + ordine.where + QStringLiteral(" LIMIT 1"),
-        k.params);
-    if (n.isNull()) return false;
-    numeroRegistrazione = Variant(Tr(n));
-    return true;
+    k.where = QStringLiteral("SELECT [Prima Nota].[NumeroRegistrazione] FROM [Prima Nota] LEFT JOIN [Causali Contabili] "
+                             "ON [Causali Contabili].[CodiceCausale] = [Prima Nota].[CodiceCausale] "
+                             "WHERE [Prima Nota].[TipoRigaIvaNormale] = 'I'") +
+              k.where + ordine.where + QStringLiteral(" LIMIT 1");
+    return k;
 }
 
-} // namespace
-
-bool clsPrimaNota::ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, const Variant& DataDocumento,
-                                                const Variant& NumeroDocumento, const Variant& SerieDocumento,
-                                                const Variant& indicatoreCliFor, const Variant& codiceCliFor,
-                                                const Variant& TipoCausale, const Variant& TipoRegistroIva,
-                                                const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso) {
+// The read of ExistsRegistrazioneDocumento.
+Condizione SqlRegistrazioneDocumento(const Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                     const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                     const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                     const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                     const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso) {
     Condizione k;
     CondizioneNumero(k, QStringLiteral("[Prima Nota].[NumeroDocumento]"), NumeroDocumento);
     CondizioneT(k, QStringLiteral("[Prima Nota].[SerieDocumento]"), SerieDocumento);
     if (numeroDocumentoEsteso.trimmed().isEmpty() || Tr(indicatoreCliFor) != QLatin1String("F"))
-        return CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
-                              TipoRegistroIva, NumRegistroIva);
+        return SqlDocumento(numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                            TipoRegistroIva, NumRegistroIva);
     // A supplier's document also by its complete number, in the same look-up: a
     // registration with the number and series comes first, as when asked apart.
     const auto senzaAnd = [](const QString& w) { return w.mid(w.indexOf(QLatin1String("AND")) + 3).trimmed(); };
@@ -213,8 +207,45 @@ bool clsPrimaNota::ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, co
     Condizione ordine;
     ordine.where = QStringLiteral(" ORDER BY CASE WHEN %1 THEN 0 ELSE 1 END").arg(perNumero);
     ordine.params = k.params;
-    return CercaDocumento(cn, numeroRegistrazione, entrambi, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
-                          TipoRegistroIva, NumRegistroIva, ordine);
+    return SqlDocumento(numeroRegistrazione, entrambi, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                        TipoRegistroIva, NumRegistroIva, ordine);
+}
+
+bool CercaDocumento(const db::ConnectionPtr& cn, Variant& numeroRegistrazione, const Condizione& lettura) {
+    const Variant n = cn->Scalar(lettura.where, lettura.params);
+    if (n.isNull()) return false;
+    numeroRegistrazione = Variant(Tr(n));
+    return true;
+}
+
+} // namespace
+
+bool clsPrimaNota::ExistsRegistrazioneDocumento(Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                                const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                                const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                                const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                                const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso) {
+    return CercaDocumento(cn, numeroRegistrazione,
+                          SqlRegistrazioneDocumento(numeroRegistrazione, DataDocumento, NumeroDocumento, SerieDocumento,
+                                                    indicatoreCliFor, codiceCliFor, TipoCausale, TipoRegistroIva,
+                                                    NumRegistroIva, numeroDocumentoEsteso));
+}
+
+bool clsPrimaNota::AccodaVerificaDocumento(const Variant& numeroRegistrazione, const Variant& DataDocumento,
+                                           const Variant& NumeroDocumento, const Variant& SerieDocumento,
+                                           const Variant& indicatoreCliFor, const Variant& codiceCliFor,
+                                           const Variant& TipoCausale, const Variant& TipoRegistroIva,
+                                           const Variant& NumRegistroIva, const QString& numeroDocumentoEsteso,
+                                           const QString& accettata, std::function<void()> seRegistrato) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    Condizione k = SqlRegistrazioneDocumento(numeroRegistrazione, DataDocumento, NumeroDocumento, SerieDocumento,
+                                             indicatoreCliFor, codiceCliFor, TipoCausale, TipoRegistroIva, NumRegistroIva,
+                                             numeroDocumentoEsteso);
+    // The registration the look-up would find first: none, or the one the caller accepted.
+    k.params.emplace_back(accettata);
+    cn->AccodaVerifica(QStringLiteral("SELECT coalesce(trim((%1)) = ?, TRUE)").arg(k.where), k.params,
+                       std::move(seRegistrato));
+    return true;
 }
 
 bool clsPrimaNota::ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazione, const Variant& DataDocumento,
@@ -224,8 +255,9 @@ bool clsPrimaNota::ExistsRegistrazioneDocumentoEsteso(Variant& numeroRegistrazio
                                                       const Variant& NumRegistroIva) {
     Condizione k;
     CondizioneT(k, QStringLiteral("[Prima Nota].[NumeroDocumentoEsteso]"), numeroDocumentoEsteso);
-    return CercaDocumento(cn, numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
-                          TipoRegistroIva, NumRegistroIva);
+    return CercaDocumento(cn, numeroRegistrazione,
+                          SqlDocumento(numeroRegistrazione, k, DataDocumento, indicatoreCliFor, codiceCliFor, TipoCausale,
+                                       TipoRegistroIva, NumRegistroIva));
 }
 
 bool clsPrimaNota::GetDatiIVARegistrazione(const QString& numeroRegistrazione, QString& indicatoreCliFor,

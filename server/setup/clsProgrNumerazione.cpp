@@ -143,6 +143,21 @@ void clsProgrNumerazione::PrecaricaNuovoProtocollo(const Variant& NumeroRegistro
     m_protocollo = std::move(annunciata);
 }
 
+bool clsProgrNumerazione::AccodaVerificaProtocollo(const Variant& NumeroRegistro, qint32 ultimo, const QDate& dataUltimo,
+                                                   std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    m_protocollo.reset();
+    const Condizione c = SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString()));
+    std::vector<Variant> p = c.params;
+    p.emplace_back(ultimo);
+    p.emplace_back(dataUltimo);
+    cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Progressivi Numerazione Ravo] WHERE") + c.where +
+                           QStringLiteral(" AND coalesce([NumeroUltimoDoc], 0) = ? "
+                                          "AND CAST([DataUltimoDoc] AS DATE) = CAST(? AS DATE))"),
+                       p, std::move(rifiutata));
+    return true;
+}
+
 Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo) {
     if (const auto a = std::exchange(m_protocollo, nullptr);
         a && a->transazione == db::TransactionId(*cn) && a->registro == vb::AsText(NumeroRegistro)) {

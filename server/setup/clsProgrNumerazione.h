@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -46,6 +47,13 @@ public:
     // answer. Called under the lock the protocol is taken under, so the row read is the
     // one the save stands on. Nothing on the file kind nor outside a transaction.
     void PrecaricaNuovoProtocollo(const Variant& NumeroRegistro);
+    // Server kind inside a transaction, in place of that read: a caller that stored the
+    // register's last protocol itself (ultimo, dataUltimo) and foresees the next one sends
+    // the check that the row still holds them with its writes; the server refuses the
+    // transaction (rifiutata raises) when another save moved it. False elsewhere: the
+    // caller reads the row.
+    bool AccodaVerificaProtocollo(const Variant& NumeroRegistro, qint32 ultimo, const QDate& dataUltimo,
+                                  std::function<void()> rifiutata);
     Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento);
     // The same, read with the next statement that waits for an answer (server kind) or

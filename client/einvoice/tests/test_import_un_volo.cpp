@@ -1,0 +1,213 @@
+// An invoice of a known supplier in two round trips on the server kind: the supplier's
+// look-up, then its registration in one flight, what it stands on checked by the server
+// with the writes (the document not registered yet, no due dates of it, the purchase
+// register's last protocol as the run stored it). A check refused by what another
+// workstation stored meanwhile makes the registration again reading, with the same
+// result the reads give on the file kind; under each fault of its COMMIT an invoice is
+// registered once, never twice.
+#include "GuastiDelCommit.h"
+#include "ImportFixture.h"
+#include "Staffetta.h"
+#include "db/DbError.h"
+#include "runtime/VbRuntime.h"
+#include <QElapsedTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace ravo;
+using namespace ravo::test;
+
+namespace import_un_volo {
+
+class ImportUnVolo : public ImportDb {
+protected:
+    // Invoice <n> of the fixture's supplier (no series), with two due dates.
+    QString Fattura(int n) {
+        FatturaDiProva f;
+        f.numero = QString::number(n);
+        f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
+        f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
+        f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+        return File(f);
+    }
+    // Imports the file in the run s: the registration's number, 0 when none.
+    qint32 ImportaFile(clsImportFattureXML& x, ServiziImportFE s, const QString& file, LogImportFE& log) {
+        qint32 numero = 0;
+        return x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC1"), 7) ? numero : 0;
+    }
+    // The registrations of document <n>: "registration/protocol/due dates" each.
+    QStringList Registrazioni(int documento) {
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT DISTINCT [NumeroRegistrazione], [NumeroDiProtocollo] FROM [Prima Nota] WHERE [NumeroDocumento] = ? "
+                "ORDER BY [NumeroRegistrazione]",
+                cn, db::LockType::ReadOnly, {Variant(documento)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString numero = vb::AsText(rs.Fields(0).Value()).trimmed();
+            out << QStringLiteral("%1/%2/%3")
+                       .arg(numero, vb::AsText(rs.Fields(1).Value()))
+                       .arg(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] = ?", {Variant(numero)}));
+        }
+        return out;
+    }
+};
+
+// A run of three invoices and one of six, after one that made the connection's own first
+// reads: the three more cost two round trips each (the run's first registration reads
+// the register and the journal's number once). Each
+// invoice is registered with the next registration and protocol number and its two due
+// dates, on both kinds alike.
+TEST_P(ImportUnVolo, DueGiriPerFattura) {
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    int documento = 0;
+    const auto corsa = [&](int quante) {
+        InizioElaborazione();
+        const ServiziImportFE s = Servizi();
+        QStringList file;
+        for (int i = 0; i < quante; ++i) file << Fattura(++documento);
+        const quint64 prima = cn->GiriServer();
+        for (const QString& f : file) {
+            LogImportFE log;
+            EXPECT_GT(ImportaFile(importFE, s, f, log), 0) << log.righe.join('|').toStdString();
+        }
+        return cn->GiriServer() - prima;
+    };
+    corsa(1);
+    const quint64 tre = corsa(3);
+    const quint64 sei = corsa(6);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(Registrazioni(n), QStringList{QStringLiteral("%1/%2/2").arg(n, 5, 10, QLatin1Char('0')).arg(n)}) << n;
+    EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 10);
+    if (isPostgres()) {
+        EXPECT_EQ(sei - tre, 3u * 2u);
+    }
+}
+
+// What a registration of the run stands on without a read, changed by another save
+// between two invoices of the run: the register's protocol moved on, the same document
+// registered, due dates of the next document stored. Each invoice after the change is
+// refused by the server, made again on what is stored now, and comes out as the reads
+// make it on the file kind: the next protocol after the moved one, the duplicate
+// question (answered no: nothing stored), the stored due dates linked instead of new ones.
+TEST_P(ImportUnVolo, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    InizioElaborazione();
+    const ServiziImportFE s = Servizi();
+    const QString primo = Fattura(1), secondo = Fattura(2), terzo = Fattura(3);
+    LogImportFE log;
+    ASSERT_EQ(ImportaFile(importFE, s, primo, log), 1) << log.righe.join('|').toStdString();
+
+    cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40 WHERE [TipoRegistro] = '2' "
+                "AND [NumeroRegistro] = '01'");
+    ASSERT_EQ(ImportaFile(importFE, s, secondo, log), 2) << log.righe.join('|').toStdString();
+    EXPECT_EQ(Registrazioni(2), QStringList{"00002/41/2"});
+
+    ui.answer(vbNo);
+    log = LogImportFE();
+    EXPECT_EQ(ImportaFile(importFE, s, primo, log), 0);
+    EXPECT_EQ(log.righe.value(0), "- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi dati.");
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("Attenzione esiste già la registrazione n. 00001"))
+        << ui.lastMessage().prompt.toStdString();
+    EXPECT_EQ(Registrazioni(1), QStringList{"00001/1/2"});
+
+    // Due dates of the third document stored before its registration: linked to it.
+    cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Progressivo Documento], [Tipo], [Codice Cliente], "
+                "[Data Documento], [Numero Documento], [Serie], [Data Scadenza], [Importo Scadenza]) "
+                "VALUES (90, 90, 'FO', '000001', ?, 3, '', ?, -122)",
+                {Variant(QDate(2019, 3, 27)), Variant(QDate(2019, 4, 30))});
+    log = LogImportFE();
+    ASSERT_EQ(ImportaFile(importFE, s, terzo, log), 3) << log.righe.join('|').toStdString();
+    EXPECT_TRUE(log.righe.contains("- Nello scadenzario sono state trovate delle scadenze associate a questo documento, si "
+                                   "consiglia di verificarne la correttezza"))
+        << log.righe.join('|').toStdString();
+    EXPECT_EQ(Registrazioni(3), QStringList{"00003/42/1"});
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 5);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
+}
+
+// An invoice's flight under each fault of its COMMIT (the table of the data layer's
+// tests), met at the run's second invoice: an answer held is the invoice registered; a
+// COMMIT held or a backend ended before it arrived is the invoice not registered, its
+// cause in the log, and the run's next invoice registered after it. Imported again, each
+// invoice is registered once, with its own protocol and due dates.
+TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Scadenziario]");
+        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        const db::ConnectionPtr via = db::Connection::OpenServer(p);
+        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto finito = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 &&
+                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        clsPrimaNota pn2;
+        ServiziImportProva servizi;
+        servizi.Collega(via, pn2);
+        servizi.InizioElaborazione();
+        const ServiziImportFE s = servizi.Servizi(pn2);
+        const QString file[] = {Fattura(1), Fattura(2), Fattura(3)};
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
+
+        staffetta.Al("COMMIT", c.azione, [&] {
+            if (c.guasto != GuastoCommit::Termina) return;
+            cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
+            finito();
+        });
+        ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
+        ui.duranteAttesa = [&] {
+            if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
+        };
+        log = LogImportFE();
+        const qint32 secondo = ImportaFile(servizi.importFE, s, file[1], log);
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        staffetta.Rilascia();
+        finito();
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(secondo, 2) << log.righe.join('|').toStdString();
+        } else {
+            EXPECT_EQ(secondo, 0);
+            EXPECT_TRUE(log.righe.value(0).startsWith("- Errore durante la registrazione della fattura n. 2: "))
+                << log.righe.join('|').toStdString();
+            EXPECT_TRUE(Registrazioni(2).isEmpty());
+        }
+        log = LogImportFE();
+        EXPECT_GT(ImportaFile(servizi.importFE, s, file[2], log), 0) << log.righe.join('|').toStdString();
+        if (c.atteso != db::EsitoSalvataggio::Salvato) {
+            log = LogImportFE();
+            EXPECT_GT(ImportaFile(servizi.importFE, s, file[1], log), 0) << log.righe.join('|').toStdString();
+        }
+        for (int n = 1; n <= 3; ++n) {
+            const QStringList r = Registrazioni(n);
+            ASSERT_EQ(r.size(), 1) << n << " " << r.join(',').toStdString();
+            EXPECT_TRUE(r[0].endsWith("/2")) << n << " " << r[0].toStdString();
+        }
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota]"), 3);
+        EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 6);
+    }
+}
+
+RAVO_BOTH_KINDS(ImportUnVolo);
+
+} // namespace import_un_volo
