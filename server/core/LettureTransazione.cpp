@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QDateTime>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace ravo::letture {
@@ -64,20 +66,29 @@ Tenute& Di(const db::ConnectionPtr& cn, quint64 transazione) {
     return *it;
 }
 
+// A value the server compares exactly with the same value bound: a date is bound to
+// the second and a floating number in its shortest exact text, so a time with a fraction
+// of a second and a number that is no number are not.
+bool ValoreConfrontabile(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null:
+    case Variant::Type::Integer:
+    case Variant::Type::Long:
+    case Variant::Type::Currency:
+    case Variant::Type::String:
+    case Variant::Type::Boolean: return true;
+    case Variant::Type::Single: return std::isfinite(*v.get<float>());
+    case Variant::Type::Double: return std::isfinite(*v.get<double>());
+    case Variant::Type::Date: return v.get<QDateTime>()->time().msec() == 0;
+    default: return false;
+    }
+}
+
 // What a kept read can hold and the server compare exactly with a bound value.
 bool Confrontabile(const db::ResultSet& rs) {
     if (rs.rows > 1 || rs.columns.empty()) return false;
-    for (size_t c = 0; rs.rows == 1 && c < rs.columns.size(); ++c) {
-        switch (rs.at(0, c).type()) {
-        case Variant::Type::Null:
-        case Variant::Type::Integer:
-        case Variant::Type::Long:
-        case Variant::Type::Currency:
-        case Variant::Type::String:
-        case Variant::Type::Boolean: break;
-        default: return false;
-        }
-    }
+    for (size_t c = 0; rs.rows == 1 && c < rs.columns.size(); ++c)
+        if (!ValoreConfrontabile(rs.at(0, c))) return false;
     return true;
 }
 
@@ -201,6 +212,39 @@ void Precarica(const db::ConnectionPtr& cn, const QString& sql, const std::vecto
                 Conserva(c, t, chiave, sql, params, righe);
             }
     });
+}
+
+bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
+                   const db::ResultSet& righe, const QString& motivo, std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0 || righe.columns.empty()) return false;
+    for (size_t r = 0; r < righe.rows; ++r)
+        for (size_t c = 0; c < righe.columns.size(); ++c)
+            if (!ValoreConfrontabile(righe.at(r, c))) return false;
+    QStringList nomi, alcuna;
+    std::vector<Variant> valori;
+    for (size_t c = 0; c < righe.columns.size(); ++c) nomi << QStringLiteral("c%1").arg(c);
+    for (size_t r = 0; r < righe.rows; ++r) {
+        QStringList uguali;
+        for (size_t c = 0; c < righe.columns.size(); ++c) {
+            uguali << QStringLiteral("k.c%1 IS NOT DISTINCT FROM ?").arg(c);
+            valori.push_back(righe.at(r, c));
+        }
+        alcuna << QLatin1Char('(') + uguali.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    // Each row the server gives is one of these, and as many: the rows differ each from
+    // the others, so they are these.
+    const QString condizione =
+        righe.rows == 0
+            ? QStringLiteral("SELECT count(*) = 0 FROM (%1) AS k(%2)").arg(sql, nomi.join(QStringLiteral(", ")))
+            : QStringLiteral("SELECT count(*) = %1 AND coalesce(bool_and(%2), false) FROM (%3) AS k(%4)")
+                  .arg(QString::number(righe.rows), alcuna.join(QStringLiteral(" OR ")), sql,
+                       nomi.join(QStringLiteral(", ")));
+    valori.insert(valori.end(), params.begin(), params.end());
+    cn->AccodaVerifica(condizione, valori, [motivo, rifiutata = std::move(rifiutata)] {
+        if (rifiutata) rifiutata();
+        throw db::DbError(db::dberr::DuplicateKey, motivo, kPrevisioneRifiutata);
+    });
+    return true;
 }
 
 Variant Valore(const Righe& righe, size_t colonna, const Variant& def, bool* trovata) {

@@ -12,6 +12,7 @@
 #include "db/ResultSet.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,16 @@ void Dimentica(const db::ConnectionPtr& cn);
 // foreseen no longer held (a number taken, a causal or a row kept changed meanwhile):
 // the caller's save started again reads it.
 inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
+
+// On the server kind inside a transaction, for rows read before it (a run's read of
+// every document's rows at its start): the server checks, in the flight of the writes
+// built on them, that the read gives exactly these rows still (a grouped read, whose rows
+// each differ from the others; in any order), else the transaction fails with
+// DuplicateKey (kPrevisioneRifiutata) with `motivo`, `rifiutata` run first. False, nothing
+// sent, when it cannot be checked so (the file kind, no transaction, a value the server
+// does not compare exactly): the caller reads the rows in its transaction.
+bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
+                   const db::ResultSet& righe, const QString& motivo, std::function<void()> rifiutata = {});
 
 // While one lives over a connection whose every transaction starts again after a
 // DuplicateKey (a posting that foresees its numbers), the server kind keeps a read of

@@ -3,6 +3,7 @@
 // amounts it settled at once, its due dates get the main registration and the
 // invoice its posted flag, all in one transaction per document. A document that is
 // refused or fails leaves nothing behind and the run goes on with the next one.
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -18,6 +19,8 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/UserInterface.h"
+#include <QHash>
+#include <QPair>
 #include <cmath>
 
 namespace ravo {
@@ -44,6 +47,10 @@ struct Fattura {
     qint32 numero = 0;
     Variant data, dataCompetenzaIva;
     float sconto1 = 0, sconto2 = 0, scontoPagamento = 0;
+    // The customer's account as the selection read it: on the server kind the document
+    // takes it without a read and the server checks it with the writes.
+    bool clienteTrovato = false;
+    Variant sottocontoCliente;
 };
 
 const char* const kColonne[] = {"Tipo cli/for", "Codice Cliente", "Codice valuta", "Cambio", "Tipo documento",
@@ -85,7 +92,48 @@ Fattura Leggi(db::Recordset& rs) {
     f.ritenuta1 = c(24);
     f.ritenuta2 = c(25);
     f.abbuono = c(26);
+    f.clienteTrovato = !v(27).isNull();
+    f.sottocontoCliente = v(28);
     return f;
+}
+
+// A document's revenues by account, VAT included and rate, the lines summed by the
+// database where their arithmetic is the same.
+const QString kSqlRicavi = QStringLiteral(
+    "SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
+    "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] WHERE m.[Numero] = ? "
+    "AND rtrim(coalesce(m.[Serie], '')) = ? AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
+    "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1");
+
+// The invoices the run posts.
+const QString kSelezione = QStringLiteral(
+    "f.[Data] >= ? AND f.[Data] < ? AND coalesce(f.[Elaborata], 0) = 0 AND f.[Stampata] = '1' "
+    "AND coalesce(f.[Tipo fattura], 0) NOT IN (8, 9, 10, 11)");
+
+using ChiaveDocumento = QPair<qint32, QString>;
+
+// The server kind: the revenues of every document of the run in one read before it, as
+// kSqlRicavi gives them, by number and series.
+QHash<ChiaveDocumento, db::ResultSet> RicaviDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
+    db::ResultSet tutte;
+    cn->Query(QStringLiteral("SELECT m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
+                             "coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
+                             "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
+                             "WHERE m.[Tipo documento] = 'F' AND m.[Numero] IN (SELECT f.[Numero] FROM [Fatture] f WHERE ") +
+                  kSelezione +
+                  QStringLiteral(") GROUP BY m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
+                                 "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1, 2, 3"),
+              periodo, tutte);
+    QHash<ChiaveDocumento, db::ResultSet> out;
+    for (size_t r = 0; r < tutte.rows; ++r) {
+        const ChiaveDocumento k(ConvertiInLong(tutte.at(r, 0)), testo(tutte.at(r, 1)));
+        db::ResultSet& d = out[k];
+        if (d.columns.empty()) d.columns.assign(tutte.columns.begin() + 2, tutte.columns.end());
+        std::vector<Variant>& celle = d.current();
+        for (size_t c = 2; c < tutte.columns.size(); ++c) celle.push_back(tutte.at(r, c));
+        d.endRow();
+    }
+    return out;
 }
 
 // A number of the VAT slots, written by the sibling product in the Italian form; a
@@ -147,20 +195,33 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
 
     // Each document below starts again after a DuplicateKey.
     const NumeriPrevisti previsti(objPrimaNota);
+    // The rows of the tables a posting never writes (the causal, the company table, the
+    // VAT codes, the currency) kept across the documents on the server kind, checked in
+    // each document's flight.
+    const letture::Conservazione conservate(cn);
     EsercizioChiusoPostato chiuso(objPrimaNota);
     MousePointerClessidra();
     db::Recordset rs;
+    // On the server kind each document is one flight: what it is built on is read before
+    // (its revenues for the whole run, its customer's account with the selection) and
+    // checked by the server with its writes.
+    const bool unVolo = cn->kind() == db::Kind::PostgreSQL;
+    QHash<ChiaveDocumento, db::ResultSet> ricaviDellaCorsa;
     try {
         QStringList colonne;
-        for (const char* c : kColonne) colonne << QStringLiteral("[%1]").arg(QString::fromUtf8(c));
+        for (const char* c : kColonne) colonne << QStringLiteral("f.[%1]").arg(QString::fromUtf8(c));
+        colonne << QStringLiteral("c.[Codice Cliente]") << QStringLiteral("c.[SottocontoApparten]");
         const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
+        const std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
+        if (unVolo) ricaviDellaCorsa = RicaviDellaCorsa(cn, periodo);
         // Read forward only; the layer keeps the rows it has not handed over yet when
         // a document's transaction begins.
         rs.Open(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM [Fatture] WHERE [Data] >= ? AND [Data] < ? AND coalesce([Elaborata], 0) = 0 "
-                                   "AND [Stampata] = '1' AND coalesce([Tipo fattura], 0) NOT IN (8, 9, 10, 11) "
-                                   "ORDER BY [Numero], [Serie] NULLS FIRST, [Data]"),
-                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {Variant(da), Variant(a.addDays(1))});
+                    QStringLiteral(" FROM [Fatture] f LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = "
+                                   "f.[Codice Cliente] WHERE ") +
+                    kSelezione +
+                    QStringLiteral(" ORDER BY f.[Numero], f.[Serie] NULLS FIRST, f.[Data]"),
+                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
     } catch (...) {
         MousePointerDefault();
         throw;
@@ -182,6 +243,9 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
         AvvisiDifferiti avvisi;
         qint32 registrazioniDocumento = 0;
+        // The server refused what the document took as read before its transaction: made
+        // again, the document reads it.
+        bool ricaviRifiutati = false, clienteRifiutato = false;
         const auto giaContabilizzata = [&] {
             return QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è stata "
                                   "contabilizzata di nuovo.")
@@ -191,8 +255,8 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         // Everything of one document; false when it is refused (nothing kept).
         auto posta = [&]() -> bool {
             registrazioniDocumento = 0;
-            // What the document reads of the tables a posting never writes, announced
-            // at once: the server kind sends it with the customer's account read.
+            // What the document reads of the tables a posting never writes, announced at
+            // once: kept from the documents before, it is checked with the writes.
             objPrimaNota.PrecaricaCausale(!f.causale.isEmpty() ? f.causale
                                                                : conto(notaCredito ? rif.avar_CausaleNoteCredito
                                                                                    : rif.avar_CausaleFatture));
@@ -210,34 +274,54 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
             };
             std::vector<Gruppo> letti;
             bool ricaviLetti = false;
-            cn->AccodaLettura(QStringLiteral("SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), "
-                                             "c.[Aliquota], round(sum(m.[Importo]), 4) "
-                                             "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = "
-                                             "m.[Codice Iva] WHERE m.[Numero] = ? AND rtrim(coalesce(m.[Serie], '')) = ? "
-                                             "AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
-                                             "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1"),
-                              {Variant(f.numero), Variant(f.serie)}, [&](const db::ResultSet& ricavi) {
-                                  const auto percento = [](float p) { return Currency::fromDouble(double(p)); };
-                                  const Currency s1 = percento(f.sconto1), s2 = percento(f.sconto2),
-                                                 sp = percento(f.scontoPagamento);
-                                  for (size_t i = 0; i < ricavi.rows; ++i) {
-                                      const QString c = conto(ricavi.at(i, 0));
-                                      ExactAmount netto(ConvertiInCurrency(ricavi.at(i, 3)));
-                                      const Variant aliquota = ricavi.at(i, 2);
-                                      if (ConvertiInDouble(ricavi.at(i, 1)) != 0) {
-                                          // VAT included at a rate nobody knows: no revenue to take out of it.
-                                          if (aliquota.isNull()) continue;
-                                          netto = netto.withoutVat(Currency::fromDouble(ConvertiInDouble(aliquota)));
-                                      }
-                                      if (letti.empty() || letti.back().conto != c) letti.push_back({c, {}, {}});
-                                      letti.back().lordo += netto;
-                                      letti.back().somma += netto.lessPercent(s1).lessPercent(s2).lessPercent(sp);
-                                  }
-                                  ricaviLetti = true;
-                              });
+            const auto leggiRicavi = [&](const db::ResultSet& ricavi) {
+                const auto percento = [](float p) { return Currency::fromDouble(double(p)); };
+                const Currency s1 = percento(f.sconto1), s2 = percento(f.sconto2),
+                               sp = percento(f.scontoPagamento);
+                for (size_t i = 0; i < ricavi.rows; ++i) {
+                    const QString c = conto(ricavi.at(i, 0));
+                    ExactAmount netto(ConvertiInCurrency(ricavi.at(i, 3)));
+                    const Variant aliquota = ricavi.at(i, 2);
+                    if (ConvertiInDouble(ricavi.at(i, 1)) != 0) {
+                        // VAT included at a rate nobody knows: no revenue to take out of it.
+                        if (aliquota.isNull()) continue;
+                        netto = netto.withoutVat(Currency::fromDouble(ConvertiInDouble(aliquota)));
+                    }
+                    if (letti.empty() || letti.back().conto != c) letti.push_back({c, {}, {}});
+                    letti.back().lordo += netto;
+                    letti.back().somma += netto.lessPercent(s1).lessPercent(s2).lessPercent(sp);
+                }
+                ricaviLetti = true;
+            };
+            const std::vector<Variant> documento{Variant(f.numero), Variant(f.serie)};
+            static const db::ResultSet nessuno = [] {
+                db::ResultSet r;
+                r.columns.resize(4);
+                return r;
+            }();
+            const auto corsa = ricaviDellaCorsa.constFind(ChiaveDocumento(f.numero, f.serie));
+            const db::ResultSet& ricaviCorsa = corsa != ricaviDellaCorsa.constEnd() ? *corsa : nessuno;
+            // Read before the run, checked by the server in this flight: changed meanwhile,
+            // the document is made again on its revenues read in its transaction.
+            if (unVolo && !ricaviRifiutati &&
+                letture::VerificaRighe(cn, kSqlRicavi, documento, ricaviCorsa,
+                                       QStringLiteral("Le righe della fattura n. %1 sono state variate nel frattempo.")
+                                           .arg(numeroTesto),
+                                       [&ricaviRifiutati] { ricaviRifiutati = true; }))
+                leggiRicavi(ricaviCorsa);
+            else
+                cn->AccodaLettura(kSqlRicavi, documento, leggiRicavi);
 
-            // Customer account.
-            QString cliente = conto(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(f.codiceCliente)));
+            // Customer account: on the server kind as the selection read it, checked by the
+            // server in this flight (changed meanwhile, the document is made again on the
+            // account read in its transaction).
+            QString cliente;
+            if (unVolo && !clienteRifiutato) {
+                cliente = conto(f.sottocontoCliente);
+                VerificaSottocontoCliente(f.codiceCliente, f.clienteTrovato, f.sottocontoCliente, clienteRifiutato);
+            } else {
+                cliente = conto(objClientiFornitori.GetSottocontoCliFor(Variant("C"), Variant(f.codiceCliente)));
+            }
             if (cliente.isEmpty()) {
                 cliente = conto(rif.avar_ClientiStandard);
             } else {
@@ -374,7 +458,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
             // exactly, rounded once per account.
             const int decimaliDocumento = DecimaliImporto(f.valuta.trimmed().isEmpty() ? Variant() : Variant(f.valuta), cn);
             {
-                // Read with the customer's account (announced above).
+                // Read before the run, or with the first statement that waited (announced above).
                 if (!ricaviLetti) cn->Sincronizza();
                 struct Ricavo {
                     QString conto;

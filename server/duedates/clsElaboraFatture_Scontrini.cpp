@@ -2,6 +2,7 @@
 // sibling product as lines of [Movimenti Magazzino], become one receipts entry per
 // day, currency and rate (cash, revenue, VAT by code) and those lines are flagged,
 // the entry and its flags in one transaction.
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -12,6 +13,8 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsProgrNumerazione.h"
 #include "ui/UserInterface.h"
+#include <QSet>
+#include <optional>
 
 namespace ravo {
 
@@ -50,6 +53,11 @@ struct Gruppo {
     QDate giorno;
     QString valuta;
     double cambio = 1;
+    // The group's sums (kSommeRighe) as the run's first read gave them: on the server
+    // kind the entry is built on them and the server checks them in its flight. Not
+    // kept (false) for a day whose lines came in groups of several times of day.
+    bool conservate = false;
+    db::ResultSet somme;
 };
 
 struct Iva {
@@ -60,7 +68,7 @@ struct Iva {
 // The taxable amount and VAT of each code from the sums of kSommeRighe (ordered by
 // code): the discounts applied, the VAT added or taken out, all exactly, then each
 // rounded once to the currency's decimals.
-std::vector<Iva> PerCodice(db::Recordset& rs, int decimali) {
+std::vector<Iva> PerCodice(const db::ResultSet& rs, int decimali) {
     struct Esatti {
         QString codice;
         ExactAmount imponibile, imposta;
@@ -68,14 +76,14 @@ std::vector<Iva> PerCodice(db::Recordset& rs, int decimali) {
     std::vector<Esatti> esatti;
     // The discounts are single precision: read as the decimal they were typed as.
     const auto percento = [](const Variant& v) { return Currency::fromDouble(double(float(ConvertiInDouble(v)))); };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString codice = testo(rs.Fields(0).Value()).trimmed();
-        const Currency aliquota = Currency::fromDouble(ConvertiInDouble(rs.Fields(1).Value()));
-        const bool scorporo = ConvertiInDouble(rs.Fields(2).Value()) != 0;
-        const ExactAmount netto = ExactAmount(ConvertiInCurrency(rs.Fields(6).Value()))
-                                      .lessPercent(percento(rs.Fields(3).Value()))
-                                      .lessPercent(percento(rs.Fields(4).Value()))
-                                      .lessPercent(percento(rs.Fields(5).Value()));
+    for (size_t r = 0; r < rs.rows; ++r) {
+        const QString codice = testo(rs.at(r, 0)).trimmed();
+        const Currency aliquota = Currency::fromDouble(ConvertiInDouble(rs.at(r, 1)));
+        const bool scorporo = ConvertiInDouble(rs.at(r, 2)) != 0;
+        const ExactAmount netto = ExactAmount(ConvertiInCurrency(rs.at(r, 6)))
+                                      .lessPercent(percento(rs.at(r, 3)))
+                                      .lessPercent(percento(rs.at(r, 4)))
+                                      .lessPercent(percento(rs.at(r, 5)));
         const ExactAmount imponibile = scorporo ? netto.withoutVat(aliquota) : netto;
         const ExactAmount imposta = scorporo ? netto - imponibile : netto.percent(aliquota);
         if (esatti.empty() || esatti.back().codice != codice) esatti.push_back({codice, {}, {}});
@@ -138,7 +146,15 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
 
     // Each entry below starts again after a DuplicateKey.
     const NumeriPrevisti previsti(objPrimaNota);
+    // The causal and the currency kept across the entries on the server kind, checked in
+    // each entry's flight.
+    const letture::Conservazione conservate(cn);
     EsercizioChiusoPostato chiuso(objPrimaNota);
+    // On the server kind each entry is one flight: its sums come from the run's first
+    // read and its document number is foreseen after the last one this run took, both
+    // checked by the server with its writes.
+    const bool unVolo = cn->kind() == db::Kind::PostgreSQL;
+    std::optional<qint32> ultimoDocumento;
 
     MousePointerClessidra();
     try {
@@ -146,20 +162,43 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
         const std::vector<Variant> periodo{Variant(causaleMagazzino), Variant(da), Variant(a.addDays(1))};
         const QString nelPeriodo = QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? ");
 
-        // The groups are read first: each entry commits on its own.
+        // The groups are read first, with their sums: each entry commits on its own.
         std::vector<Gruppo> gruppi;
         {
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT DISTINCT m.[Data Registrazione], %1, %2 ").arg(kValuta, kCambio) + kDaElaborare +
-                        nelPeriodo + QStringLiteral("ORDER BY 1, 2, 3"),
-                    cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                Gruppo g;
-                g.giorno = vb::DateValue(rs.Fields(0).Value()).date();
-                g.valuta = testo(rs.Fields(1).Value()).trimmed();
-                g.cambio = ConvertiInDouble(rs.Fields(2).Value());
-                gruppi.push_back(std::move(g));
+            db::ResultSet rs;
+            cn->Query(QStringLiteral("SELECT m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kSommeRighe +
+                          QLatin1Char(' ') + kDaElaborare + nelPeriodo +
+                          QStringLiteral("GROUP BY m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kGruppiRighe +
+                          QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+                      periodo, rs);
+            QSet<QString> giorniDivisi;
+            for (size_t r = 0; r < rs.rows; ++r) {
+                const Variant& quando = rs.at(r, 0);
+                const QString valuta = testo(rs.at(r, 1)).trimmed();
+                const double cambio = ConvertiInDouble(rs.at(r, 2));
+                const bool stesso = r > 0 && vb::AsText(rs.at(r - 1, 0)) == vb::AsText(quando) &&
+                                    testo(rs.at(r - 1, 1)).trimmed() == valuta &&
+                                    ConvertiInDouble(rs.at(r - 1, 2)) == cambio;
+                if (!stesso) {
+                    Gruppo g;
+                    g.giorno = vb::DateValue(quando).date();
+                    g.valuta = valuta;
+                    g.cambio = cambio;
+                    g.conservate = true;
+                    g.somme.columns.assign(rs.columns.begin() + 3, rs.columns.end());
+                    for (const Gruppo& prima : gruppi)
+                        if (prima.giorno == g.giorno && prima.valuta == g.valuta && prima.cambio == g.cambio)
+                            giorniDivisi.insert(g.giorno.toString(Qt::ISODate));
+                    gruppi.push_back(std::move(g));
+                }
+                std::vector<Variant>& celle = gruppi.back().somme.current();
+                for (size_t c = 3; c < rs.columns.size(); ++c) celle.push_back(rs.at(r, c));
+                gruppi.back().somme.endRow();
             }
+            // A day whose lines are stamped with several times is summed whole by its
+            // first group: its sums are read in its entry.
+            for (Gruppo& g : gruppi)
+                if (giorniDivisi.contains(g.giorno.toString(Qt::ISODate))) g.conservate = false;
         }
 
         QString tipoRegistro = objCausaliContabili.GetTipoRegistroIvaCausaleContabile(causale).trimmed();
@@ -175,6 +214,9 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
             // One entry with its flags; its numbers taken under the journal counters'
             // lock; a number stored meanwhile by a writer outside that lock makes the
             // entry start again.
+            // The server refused the sums or the document number taken without a read:
+            // made again, the entry reads them.
+            bool sommeRifiutate = false, numeroRifiutato = false;
             for (int tentativo = 0;; ++tentativo) {
                 cn->BeginTrans();
                 try {
@@ -192,23 +234,40 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     // one document number: sent with the sums too.
                     objPrimaNota.BloccaProgressiviPrimaNota();
                     Variant documentoLetto;
-                    objProgrNumerazione.AccodaNumeroNuovoDocumento(Variant(tipoRegistro), Variant(registro),
-                                                                   Variant(QString()),
-                                                                   [&documentoLetto](const Variant& n) { documentoLetto = n; });
+                    const std::optional<qint32> ultimoPrevisto = numeroRifiutato ? std::nullopt : ultimoDocumento;
+                    ultimoDocumento.reset();
+                    if (!ultimoPrevisto ||
+                        !objProgrNumerazione.NumeroNuovoDocumentoPrevisto(Variant(tipoRegistro), Variant(registro),
+                                                                          Variant(QString()), *ultimoPrevisto,
+                                                                          documentoLetto,
+                                                                          [&numeroRifiutato] { numeroRifiutato = true; }))
+                        objProgrNumerazione.AccodaNumeroNuovoDocumento(
+                            Variant(tipoRegistro), Variant(registro), Variant(QString()),
+                            [&documentoLetto](const Variant& n) { documentoLetto = n; });
                     // The VAT of the same day, causal, currency and rate, by code; the
                     // lines without a code count in the revenue only.
+                    const QString sqlSomme = QStringLiteral("SELECT ") + kSommeRighe + QLatin1Char(' ') + kDaElaborare +
+                                             QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
+                                                            "AND %1 = ? AND %2 = ? GROUP BY ")
+                                                 .arg(kValuta, kCambio) +
+                                             kGruppiRighe + QStringLiteral(" ORDER BY 1");
+                    const std::vector<Variant> parametriSomme{Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)),
+                                                              Variant(g.valuta), Variant(g.cambio)};
+                    const int decimali = DecimaliImporto(g.valuta.isEmpty() ? Variant() : Variant(g.valuta), cn);
                     std::vector<Iva> codici;
-                    {
-                        db::Recordset rs;
-                        rs.Open(QStringLiteral("SELECT ") + kSommeRighe + QLatin1Char(' ') + kDaElaborare +
-                                    QStringLiteral("AND m.[Data Registrazione] >= ? AND m.[Data Registrazione] < ? "
-                                                   "AND %1 = ? AND %2 = ? GROUP BY ").arg(kValuta, kCambio) +
-                                    kGruppiRighe + QStringLiteral(" ORDER BY 1"),
-                                cn, db::LockType::ReadOnly,
-                                {Variant(causaleMagazzino), giorno, Variant(g.giorno.addDays(1)), Variant(g.valuta),
-                                 Variant(g.cambio)});
-                        // The currency's decimals came with the sums (announced above).
-                        codici = PerCodice(rs, DecimaliImporto(g.valuta.isEmpty() ? Variant() : Variant(g.valuta), cn));
+                    // The run's sums, checked by the server under the day's lock with the
+                    // writes; else read here (the currency's decimals came with them).
+                    if (unVolo && g.conservate && !sommeRifiutate &&
+                        letture::VerificaRighe(cn, sqlSomme, parametriSomme, g.somme,
+                                               QStringLiteral("Gli scontrini del giorno %1 sono stati variati nel "
+                                                              "frattempo.")
+                                                   .arg(g.giorno.toString(QStringLiteral("dd/MM/yyyy"))),
+                                               [&sommeRifiutate] { sommeRifiutate = true; })) {
+                        codici = PerCodice(g.somme, decimali);
+                    } else {
+                        db::ResultSet somme;
+                        cn->Query(sqlSomme, parametriSomme, somme);
+                        codici = PerCodice(somme, decimali);
                     }
                     if (codici.empty()) {
                         cn->RollbackTrans();
@@ -279,6 +338,9 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     cn->Accoda(flag, valoriFlag);
                     cn->CommitTrans();
                     ++registrazioni;
+                    // The series stands at this entry's number when it moved it (an entry
+                    // with VAT), at the one before otherwise.
+                    if (unVolo && documento > 0) ultimoDocumento = nIva > 0 ? documento : documento - 1;
                     break;
                 } catch (const db::DbError& e) {
                     cn->RollbackTrans();

@@ -1,7 +1,9 @@
 // clsProgrNumerazione: numbering series of documents and protocols.
 #include "clsProgrNumerazione.h"
 #include "SetupUtil.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
+#include "db/DbError.h"
 #include "db/ResultSet.h"
 #include "db/TransactionId.h"
 #include "runtime/RuntimeError.h"
@@ -182,6 +184,27 @@ void clsProgrNumerazione::AccodaNumeroNuovoDocumento(const Variant& TipoRegistro
                               letto(DopoIlMemorizzato(
                                   modComuniRavo::GetValoreCampo(rs.at(0, 0), rs.columns[0].adoType, Variant(0))));
                       });
+}
+
+bool clsProgrNumerazione::NumeroNuovoDocumentoPrevisto(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                       const Variant& SerieDocumento, qint32 ultimo, Variant& numero,
+                                                       std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    numero = DopoIlMemorizzato(Variant(ultimo));
+    const Condizione c = SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento);
+    std::vector<Variant> p = c.params;
+    p.emplace_back(ultimo);
+    cn->AccodaVerifica(QStringLiteral("SELECT coalesce((SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] "
+                                      "WHERE") +
+                           c.where + QStringLiteral(" LIMIT 1), 0) = ?"),
+                       p, [rifiutata = std::move(rifiutata)] {
+                           if (rifiutata) rifiutata();
+                           throw db::DbError(db::dberr::DuplicateKey,
+                                             QStringLiteral("Il numero di documento previsto è stato preso nel frattempo "
+                                                            "da un'altra registrazione."),
+                                             letture::kPrevisioneRifiutata);
+                       });
+    return true;
 }
 
 QString clsProgrNumerazione::GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,

@@ -60,6 +60,15 @@ public:
     // at once (file kind); letto gets the number.
     void AccodaNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento, std::function<void(const Variant&)> letto);
+    // The number after `ultimo`, the series' last as the caller knows it from its own
+    // last document, without a read: on the server kind inside a transaction the server
+    // checks with the writes, under the lock the number is taken under, that the series
+    // still stands at it (no row counting 0), and refuses the transaction otherwise
+    // (DuplicateKey with letture::kPrevisioneRifiutata, `rifiutata` run first). False,
+    // nothing sent, elsewhere: the caller reads the number.
+    bool NumeroNuovoDocumentoPrevisto(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                      const Variant& SerieDocumento, qint32 ultimo, Variant& numero,
+                                      std::function<void()> rifiutata = {});
     // "dd/mm/yyyy" of the last document of the series, or "".
     QString GetDataUltimoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                    const Variant& SerieDocumento);

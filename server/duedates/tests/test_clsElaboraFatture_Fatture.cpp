@@ -15,6 +15,12 @@
 #include "registry/clsCodiciIva.h"
 #include "setup/clsTabRiferimenti.h"
 #include "BarraTesti.h"
+#include "GuastiDelCommit.h"
+#include "Staffetta.h"
+#include "db/DbError.h"
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <map>
 
@@ -620,13 +626,14 @@ TEST_P(Fatture, PocheAndateAlServerPerFattura) {
     EXPECT_EQ(m.last(), QStringLiteral("Create 3 registrazioni di prima nota."));
 }
 
-// On the server kind an invoice costs two round trips once the run has posted one (its
-// number foreseen, the company table's VAT codes known): the reads of the tables a
-// posting never writes and of the revenues with the customer's account; then the claim
-// with its check, the counters' lock, the lines, balances and due dates with the
-// foreseen number's check and the COMMIT. Held as the difference between a run of three
-// invoices and one of one, the run's own reads alike in both.
-TEST_P(Fatture, DueGiriPerFattura) {
+// On the server kind an invoice costs one round trip once the run has posted one (its
+// number foreseen, the company table's VAT codes known): the claim with its check, the
+// counters' lock, the checks of the kept reads (causal, company table, VAT codes), of the
+// revenues the run read at its start and of the customer's account the selection read,
+// the lines, balances and due dates with the foreseen number's check and the COMMIT, in
+// one flight. Held as the difference between a run of three invoices and one of one, the
+// run's own reads alike in both.
+TEST_P(Fatture, UnGiroPerFattura) {
     const auto prepara = [&](int da, int a) {
         for (int n = da; n <= a; ++n) {
             Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
@@ -650,7 +657,145 @@ TEST_P(Fatture, DueGiriPerFattura) {
     EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00005");
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5);
     if (isPostgres()) {
-        EXPECT_EQ(tre - una, 2u * 2u);
+        EXPECT_EQ(tre - una, 2u);
+    }
+}
+
+// The services of a posting over a connection of their own, as a second workstation's.
+struct PostazioneFatture {
+    clsElaboraFatture ef;
+    clsPrimaNota pn;
+    clsCausaliContabili causali;
+    clsClientiFornitori clienti;
+    clsScadenze scadenze;
+    clsTabRiferimenti riferimenti;
+    clsCodiciIva codici;
+    explicit PostazioneFatture(const db::ConnectionPtr& cn) {
+        ef.cn = pn.cn = causali.cn = clienti.cn = scadenze.cn = riferimenti.cn = codici.cn = cn;
+    }
+    void Elabora(modRavoServer::BarraStato* barra, const ArgomentiElaborazioneFatture& rif) {
+        ef.ElaboraFatture(barra, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("PC1"), 9);
+    }
+};
+
+// What a document takes without a read on the server kind changed by another
+// workstation after the run read it: the customer's account, a line's revenue account,
+// the rate of a VAT code its lines include (read with the revenues and kept across the
+// documents). The document the change meets is refused by the server, made again on what
+// is stored now and posted once; the one before keeps what it was posted with.
+TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the change is made while the posting's transaction is open";
+    for (int n : {1, 2, 3}) {
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(n, "", "0301001", "122", true);
+        Scadenza(10 + n, n, "", "RB", "122", "");
+    }
+    const db::ConnectionPtr via = db::Connection::OpenServer(serverParams());
+    PostazioneFatture b(via);
+    bool variati = false;
+    barra.azione = [&](const QString& t) {
+        if (variati || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
+        variati = true;
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0301009' WHERE [Codice Cliente] = '000123'");
+        cn->Execute("UPDATE [Movimenti Magazzino] SET [Contropartita] = '0301002' WHERE [Numero] = 3");
+        cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 10 WHERE [Codice IVA] = '22'");
+    };
+    b.Elabora(&barra, rif);
+    barra.azione = nullptr;
+    EXPECT_TRUE(variati);
+    QStringList r;
+    AccodaRighe(r, "SELECT [NumeroDocumento], [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
+                   "WHERE [TipoRigaIvaNormale] = '' ORDER BY [NumeroRegistrazione], [NumRigaAVideo]");
+    EXPECT_EQ(r, QStringList({"1|D|0105003|122", "1|A|0301001|100", "2|D|0301009|122", "2|A|0301001|110.91",
+                              "3|D|0301009|122", "3|A|0301002|110.91"}));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 3 registrazioni di prima nota."));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 3);
+}
+
+// A document's one flight under each fault of its COMMIT (the table of the data layer's
+// tests), met at the run's second document: an answer held is the document posted; a
+// COMMIT held or a backend ended before it arrived is that document told with its cause
+// and nothing of it stored, the run going on with the next. Run again, every invoice is
+// posted once, its due date given its registration once.
+TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    for (int n : {1, 2, 3}) {
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(n, "", "0301001", "100");
+        Scadenza(10 + n, n, "", "RB", "122", "");
+    }
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
+        cn->Execute("UPDATE [Scadenziario] SET [NumeroRegistrazione] = NULL, [DataRegistrazione] = NULL");
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        const db::ConnectionPtr via = db::Connection::OpenServer(p);
+        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto finito = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 &&
+                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        PostazioneFatture b(via);
+        BarraTesti barra2;
+        bool armata = false;
+        barra2.azione = [&](const QString& t) {
+            if (armata || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
+            armata = true;
+            staffetta.Al("COMMIT", c.azione, [&] {
+                if (c.guasto != GuastoCommit::Termina) return;
+                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
+                finito();
+            });
+            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
+            ui.duranteAttesa = [&] {
+                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
+            };
+        };
+        ui.messages.clear();
+        b.Elabora(&barra2, rif);
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        staffetta.Rilascia();
+        finito();
+        const QStringList m = messaggi();
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(m, QStringList({"Create 3 registrazioni di prima nota."}));
+        } else {
+            ASSERT_EQ(m.size(), 2) << Unite(m).toStdString();
+            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Impossibile elaborare la fattura n. 2: "))) << m[0].toStdString();
+            EXPECT_EQ(m[1], QStringLiteral("Create 2 registrazioni di prima nota."));
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0 AND [Numero] = 2"), 0);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroDocumento] = 2"), 0);
+            // Run again: what the first run left is posted now.
+            ui.messages.clear();
+            b.Elabora(nullptr, rif);
+            EXPECT_EQ(messaggi(), QStringList({"Create 1 registrazioni di prima nota."}));
+        }
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 9);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
+        for (int n : {1, 2, 3})
+            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
+                            {Variant(n)}),
+                      1)
+                << n;
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 3);
     }
 }
 

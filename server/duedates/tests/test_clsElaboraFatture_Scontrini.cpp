@@ -11,6 +11,12 @@
 #include "setup/clsProgrNumerazione.h"
 #include "SecondaPostazione.h"
 #include "BarraTesti.h"
+#include "GuastiDelCommit.h"
+#include "Staffetta.h"
+#include "db/DbError.h"
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 using namespace ravo;
 using namespace ravo::test;
@@ -262,12 +268,13 @@ TEST_P(Scontrini, DuePostazioniGiorniDiversiNumeriDiversi) {
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
 }
 
-// Round trips on the server kind: beyond the run's own reads (the day groups, the
-// causal, the left-out lines: a run over days with nothing to post), an entry costs two
-// once the connection has numbered one: the day's lock with its sums, the counters' lock,
-// the series' document number and the announced reads; then the writes with the
-// foreseen number's check and the COMMIT.
-TEST_P(Scontrini, DueGiriPerRegistrazione) {
+// Round trips on the server kind: beyond the run's own reads (the day groups with their
+// sums, the causal, the left-out lines: a run over days with nothing to post) and the
+// series' document number its first entry reads, an entry costs one once the connection
+// has numbered one: the day's lock, the counters' lock, the checks of the day's sums, of
+// the foreseen document and registration numbers and of the kept reads, the writes and
+// the COMMIT in one flight.
+TEST_P(Scontrini, UnGiroPerRegistrazione) {
     constexpr int kGiorni = 5;
     for (int i = 0; i < kGiorni; ++i)
         cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
@@ -286,7 +293,135 @@ TEST_P(Scontrini, DueGiriPerRegistrazione) {
     EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00006");
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_GT(proprie, 0u);
-        EXPECT_EQ(giri - proprie, quint64(2 * kGiorni));
+        EXPECT_EQ(giri - proprie, quint64(kGiorni + 1));
+    }
+}
+
+// What an entry takes without a read on the server kind changed between two entries of
+// the run, as another workstation would change it: a line added to a day after the run
+// read its sums, the register's series moved past the number the run foresaw. The entry
+// after the change is refused by the server and made again on what is stored now; the
+// entries before keep what they were posted with. The file kind reads both in each entry.
+TEST_P(Scontrini, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
+    bool aggiunta = false, mossa = false;
+    barra.azione = [&](const QString& t) {
+        if (t == QStringLiteral("Elaborazione scontrini del giorno 02/03/2024") && !mossa) {
+            mossa = true;
+            cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 50 WHERE [TipoRegistro] = '3'");
+        }
+        if (t == QStringLiteral("Elaborazione scontrini del giorno 03/03/2024") && !aggiunta) {
+            aggiunta = true;
+            cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
+                        "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
+                        "[Sconto Pagamento %], [Flag Elaborato Scontrini]) VALUES (?, 'S', 'SC', ?, 'VC', '', 1, 'V22', "
+                        "122, 1, 0, 0)",
+                        {Variant(++m_numero), Variant(QDate(2024, 3, 3))});
+        }
+    };
+    elabora();
+    barra.azione = nullptr;
+    QStringList r;
+    AccodaRighe(r, "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [ImportoMovimento], "
+                   "[NumeroDocumento] FROM [Prima Nota] ORDER BY 1, 2, 3");
+    EXPECT_EQ(r, QStringList({"00001||001|201.5|41", "00001||002|175|41", "00001|I|001|4.5|41", "00001|I|002|22|41",
+                              "00002||001|10|51", "00002||002|10|51", "00003||001|122|51", "00003||002|100|51",
+                              "00003|I|001|22|51", "00004||001|183|52", "00004||002|150|52", "00004|I|001|33|52"}));
+    EXPECT_EQ(messaggi(), QStringList({kEscluse, "Create 4 registrazioni di prima nota."}));
+    EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "7", "8", "9", "11"}));
+    EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "52");
+}
+
+// An entry in one flight under each fault of its COMMIT (the table of the data layer's
+// tests), met at the run's second entry: an answer held is the entry saved and the run
+// goes on; a COMMIT held or a backend ended before it arrived stops the run with its
+// cause, nothing of that entry stored; run again, every day is posted once, its lines
+// flagged once, the series' numbers in a row.
+TEST_P(Scontrini, UnGiroPerRegistrazioneSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("UPDATE [Movimenti Magazzino] SET [Flag Elaborato Scontrini] = 0 WHERE [Numero] <> 6");
+        cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40, [DataUltimoDoc] = ? "
+                    "WHERE [TipoRegistro] = '3'",
+                    {Variant(QDate(2024, 2, 29))});
+        db::ServerParams p = serverParams();
+        Staffetta staffetta(p.host, p.port);
+        ASSERT_TRUE(staffetta.ok());
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = staffetta.porta();
+        const db::ConnectionPtr via = db::Connection::OpenServer(p);
+        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
+        const auto finito = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 &&
+                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        clsElaboraFatture ef2;
+        clsPrimaNota pn2;
+        clsCausaliContabili causali2;
+        clsProgrNumerazione numerazione2;
+        ef2.cn = pn2.cn = causali2.cn = numerazione2.cn = via;
+        BarraTesti barra2;
+        bool armata = false;
+        barra2.azione = [&](const QString& t) {
+            if (armata || t != QStringLiteral("Elaborazione scontrini del giorno 02/03/2024")) return;
+            armata = true;
+            staffetta.Al("COMMIT", c.azione, [&] {
+                if (c.guasto != GuastoCommit::Termina) return;
+                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
+                finito();
+            });
+            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
+            ui.duranteAttesa = [&] {
+                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
+            };
+        };
+        const auto corsa = [&](modRavoServer::BarraStato* barra) {
+            ef2.ElaboraScontrini(barra, numerazione2, pn2, causali2, Variant(QDate(2024, 3, 1)),
+                                 Variant(QDate(2024, 3, 31)), Variant("VC"), Variant("0106001"), Variant("0201001"),
+                                 Variant("CO"), Variant("0110002"), Variant("PC1"), 9);
+        };
+        ui.messages.clear();
+        bool fermata = false;
+        try {
+            corsa(&barra2);
+        } catch (const db::DbError& e) {
+            fermata = true;
+            EXPECT_NE(c.atteso, db::EsitoSalvataggio::Salvato) << e.Description().toStdString();
+            EXPECT_EQ(e.Causa(), c.causa) << e.Description().toStdString();
+        }
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        barra2.azione = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        staffetta.Rilascia();
+        finito();
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_FALSE(fermata);
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 4 registrazioni di prima nota."));
+        } else {
+            EXPECT_TRUE(fermata);
+            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+            EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6"}));
+            // Run again: what the first run left is posted now.
+            corsa(nullptr);
+            EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 3 registrazioni di prima nota."));
+        }
+        QStringList documenti;
+        AccodaRighe(documenti, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY 1");
+        EXPECT_EQ(documenti, QStringList({"00001|41", "00002|42", "00003|42", "00004|43"}));
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 12);
+        EXPECT_EQ(flaggate(), QStringList({"1", "2", "3", "6", "7", "8", "9"}));
+        EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
     }
 }
 
