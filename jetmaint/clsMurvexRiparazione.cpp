@@ -263,7 +263,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (dimensione >= 0) conserva();
         // A file cut short opens as well: the pages it still has are recovered.
         blocco = db::ApriPerRecupero(azienda, PwdDB);
-        trovato = db::ControlloIntegrita(*blocco);
+        // The opening's whole check first: what it finds is damage, at a fraction of the
+        // integrity check's time; only a file it finds sound is asked of that check too.
+        trovato = db::ControlloCompleto(*blocco, azienda);
+        if (trovato.isEmpty()) trovato = db::ControlloIntegrita(*blocco);
         if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
         if (trovato.isEmpty()) {
             blocco->Close();
@@ -359,9 +362,15 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             if (!indiciElencati.contains(i.nome.toLower())) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
         blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
                         vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
-        const QString controllo = vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA nuovo.integrity_check")));
         blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
-        if (controllo != QLatin1String("ok")) throw RuntimeError(3146, controllo);
+        // The new file read whole before it takes the company's place (every page, every
+        // index held against its table), as the opening reads a file that may be damaged.
+        {
+            const db::ConnectionPtr fatto = db::Connection::OpenFileWithoutLog(nuovo, PwdDB);
+            const QStringList difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"));
+            fatto->Close();
+            if (!difetti.isEmpty()) throw RuntimeError(3146, difetti.join(QStringLiteral("; ")));
+        }
         // The damaged file stays under another name, its bytes as they were: what the
         // rebuild could not read is still there for whoever can, and a recovery of it
         // can be run again. A damaged file an earlier recovery kept is never replaced:
@@ -376,8 +385,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // The old file goes with the replacement (the lock's last writes are its own).
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
+        // Read whole already, under the lock, before the rename: that the company is that
+        // file now (its header, size, schema and the first page of each tree) is enough.
         blocco = db::Connection::OpenFile(azienda, PwdDB);
-        trovato = db::ControlloIntegrita(*blocco);
+        trovato = db::ControlloRapido(*blocco);
         blocco->Close();
         if (Recuperate) *Recuperate = std::move(righe);
         return esito(trovato.isEmpty());

@@ -403,6 +403,8 @@ std::vector<bool> PezziInMemoria(sqlite3_file* f, qint64 dimensione, qint64 pezz
     return esito;
 }
 
+} // namespace
+
 // Every page read, the file from start to end first (a sequential read costs a
 // fraction of the check's scattered one on a cold disk), with its progress. The
 // engine's check of every page then feeds the holding of every index against its
@@ -484,8 +486,6 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
     ui().SetStatusText(QString());
     return trovato;
 }
-
-} // namespace
 
 QStringList ControlloPagine(Connection& cn) { return Controllo(cn, "PRAGMA quick_check"); }
 QStringList ControlloIntegrita(Connection& cn) { return Controllo(cn, "PRAGMA integrity_check"); }

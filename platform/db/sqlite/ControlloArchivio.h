@@ -17,6 +17,10 @@ class Connection;
 QStringList ControlloPagine(Connection& cn);
 // The full integrity check, likewise (slower: the maintenance runs it).
 QStringList ControlloIntegrita(Connection& cn);
+// The opening's whole check of the open file `path`: every page read, every index held
+// against its table, its progress in the status text (`motivo`: why it runs); empty
+// when sound, otherwise what it found. A fraction of the integrity check's time.
+QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo = QString());
 // What costs milliseconds and still finds a cut or overwritten file: the header, the
 // file's size against the pages it should hold, the schema and the first page of
 // every table and index.

@@ -21,6 +21,7 @@ Tavola::~Tavola() {
         sqlite3_finalize(i.scorri);
         sqlite3_finalize(i.cerca);
         Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella)));
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_perse"))));
     }
     sqlite3_finalize(m_aParte);
     sqlite3_finalize(m_dubbia);

@@ -106,11 +106,22 @@ void Tavola::LeggiIndici() {
         indice.radice = quint32(Intero(
             QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
         indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
+        // The entries come in the index's order and are wanted in the row ids': written
+        // first as they come (each at the end of its work table), then sorted into the
+        // table by row id in one statement, the engine's sort on disk, and each of its
+        // pages written once (a row id put into its place at each entry rewrites a page
+        // of the table at random each time).
+        const QString arrivo = indice.tabella + QStringLiteral("_arrivo");
         Esegui(QStringLiteral(
                    "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave, resto TEXT)")
                    .arg(Citato(indice.tabella)));
+        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(arrivo)));
+        Esegui(QStringLiteral("CREATE TEMP TABLE %1 (ordine INTEGER PRIMARY KEY, id INTEGER, impronta INTEGER, chiave, "
+                              "resto TEXT)")
+                   .arg(Citato(arrivo)));
         sqlite3_stmt* metti =
-            Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?, ?, ?)").arg(Citato(indice.tabella)));
+            Prepara(QStringLiteral("INSERT INTO temp.%1 (ordine, id, impronta, chiave, resto) VALUES (?, ?, ?, ?, ?)")
+                        .arg(Citato(arrivo)));
         sqlite3_stmt* st = Prepara(sql);
         std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
         qint64 primaId = 0, ordine = 0;
@@ -130,9 +141,9 @@ void Tavola::LeggiIndici() {
             sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
             for (const Voce& v : lotto) {
                 sqlite3_reset(metti);
-                sqlite3_bind_int64(metti, 1, v.id);
-                sqlite3_bind_int64(metti, 2, qint64(v.impronta));
-                sqlite3_bind_int64(metti, 3, ++ordine);
+                sqlite3_bind_int64(metti, 1, ++ordine);
+                sqlite3_bind_int64(metti, 2, v.id);
+                sqlite3_bind_int64(metti, 3, qint64(v.impronta));
                 const Tenuto& k = v.chiave;
                 if (k.tipo == SQLITE_INTEGER)
                     sqlite3_bind_int64(metti, 4, k.intero);
@@ -183,9 +194,18 @@ void Tavola::LeggiIndici() {
             primoLetto = true;
         }
         if (!lotto.empty()) scrivi();
-        const bool intero = ordinato && rc == SQLITE_DONE;
         sqlite3_finalize(st);
         sqlite3_finalize(metti);
+        // A row id the index names twice fails the sort's insert: not whole.
+        bool intero = ordinato && rc == SQLITE_DONE &&
+                      sqlite3_exec(m_db,
+                                   QStringLiteral("INSERT INTO temp.%1 (id, impronta, ordine, chiave, resto) SELECT id, "
+                                                  "impronta, ordine, chiave, resto FROM temp.%2 ORDER BY id")
+                                       .arg(Citato(indice.tabella), Citato(arrivo))
+                                       .toUtf8()
+                                       .constData(),
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+        Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(arrivo)));
         if (!intero) {
             Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(indice.tabella)));
             m_esito.indiciRicostruiti << nome;
@@ -343,14 +363,79 @@ void Tavola::RigaContesa(qint64 rowid) {
 }
 
 void Tavola::Perdute() {
-    QStringList unione;
+    std::vector<const Indice*> creduti;
     for (const Indice& i : m_indici)
-        if (!i.guasto) unione << QStringLiteral("SELECT id FROM temp.%1").arg(Citato(i.tabella));
-    if (unione.isEmpty()) return;
-    const QString tenute = QStringLiteral("(SELECT rowid FROM %1.%2)").arg(Citato(m_schema), Citato(m_tabella));
-    m_esito.perdute = Intero(QStringLiteral("SELECT count(*) FROM (%1) WHERE id NOT IN %2")
-                                 .arg(unione.join(QStringLiteral(" UNION ")), tenute),
-                             QString());
+        if (!i.guasto) creduti.push_back(&i);
+    if (creduti.empty()) return;
+    // The entries naming a row the table lacks, found by one walk of the table's row ids
+    // beside each index's entries, both in order, and written to a work table of each
+    // index: the lost ones are few, and the questions below read only them (one row id
+    // looked up in the table for each entry costs as much as the walk of the table itself,
+    // every question again).
+    const auto perse = [](const Indice& i) { return Citato(i.tabella + QStringLiteral("_perse")); };
+    const bool propria = sqlite3_get_autocommit(m_db) != 0;
+    if (propria) Esegui(QStringLiteral("BEGIN"));
+    {
+        struct Scorrimento {
+            sqlite3_stmt* voci = nullptr;
+            sqlite3_stmt* metti = nullptr;
+            bool finito = false;
+            qint64 id = 0;
+            void Avanza() {
+                finito = sqlite3_step(voci) != SQLITE_ROW;
+                if (!finito) id = sqlite3_column_int64(voci, 0);
+            }
+        };
+        std::vector<Scorrimento> scorsi;
+        const auto chiudi = [&] {
+            for (Scorrimento& s : scorsi) {
+                sqlite3_finalize(s.voci);
+                sqlite3_finalize(s.metti);
+            }
+        };
+        sqlite3_stmt* righe = nullptr;
+        try {
+            for (const Indice* i : creduti) {
+                Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(perse(*i)));
+                Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, ordine INTEGER, chiave, resto TEXT)")
+                           .arg(perse(*i)));
+                Scorrimento s;
+                scorsi.push_back(s);
+                scorsi.back().voci = Prepara(QStringLiteral("SELECT id FROM temp.%1 ORDER BY id").arg(Citato(i->tabella)));
+                scorsi.back().metti = Prepara(QStringLiteral("INSERT INTO temp.%1 SELECT id, ordine, chiave, resto FROM "
+                                                             "temp.%2 WHERE id = ?")
+                                                  .arg(perse(*i), Citato(i->tabella)));
+                scorsi.back().Avanza();
+            }
+            righe = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY rowid").arg(Citato(m_schema), Citato(m_tabella)));
+            const auto persa = [&](Scorrimento& s) {
+                sqlite3_bind_int64(s.metti, 1, s.id);
+                Passo(s.metti);
+                s.Avanza();
+            };
+            while (sqlite3_step(righe) == SQLITE_ROW) {
+                const qint64 rowid = sqlite3_column_int64(righe, 0);
+                for (Scorrimento& s : scorsi) {
+                    while (!s.finito && s.id < rowid) persa(s);
+                    if (!s.finito && s.id == rowid) s.Avanza();
+                }
+            }
+            for (Scorrimento& s : scorsi)
+                while (!s.finito) persa(s);
+        } catch (...) {
+            sqlite3_finalize(righe);
+            chiudi();
+            if (propria && !sqlite3_get_autocommit(m_db)) Esegui(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        sqlite3_finalize(righe);
+        chiudi();
+    }
+    if (propria) Esegui(QStringLiteral("COMMIT"));
+    QStringList unione;
+    for (const Indice* i : creduti) unione << QStringLiteral("SELECT id FROM temp.%1").arg(perse(*i));
+    m_esito.perdute =
+        Intero(QStringLiteral("SELECT count(*) FROM (%1)").arg(unione.join(QStringLiteral(" UNION "))), QString());
     if (m_esito.perdute == 0) return;
     const qint64 perdute = m_esito.perdute;
     const Indice* scelto = nullptr;
@@ -358,14 +443,11 @@ void Tavola::Perdute() {
     bool intera = false;
     for (const Indice& i : m_indici) {
         if (i.guasto) continue;
-        qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1 WHERE id NOT IN %2")
-                              .arg(Citato(i.tabella), tenute),
+        qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1").arg(perse(i)),
                           QString());
         bool tutta = false;
         if (i.colonne.size() > 1 && d * 4 < perdute) {
-            d = Intero(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT chiave, resto FROM temp.%1 WHERE id "
-                                      "NOT IN %2)")
-                           .arg(Citato(i.tabella), tenute),
+            d = Intero(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT chiave, resto FROM temp.%1)").arg(perse(i)),
                        QString());
             tutta = true;
         }
@@ -385,8 +467,8 @@ void Tavola::Perdute() {
     QStringList colonne;
     for (size_t k = 0; k < (intera ? scelto->colonne.size() : 1); ++k) colonne << m_colonne[scelto->colonne[k]];
     m_esito.colonnaChiave = colonne.join(QStringLiteral(", "));
-    sqlite3_stmt* st = Prepara(QStringLiteral("SELECT chiave, resto FROM temp.%1 WHERE id NOT IN %2 ORDER BY ordine")
-                                   .arg(Citato(scelto->tabella), tenute));
+    sqlite3_stmt* st =
+        Prepara(QStringLiteral("SELECT chiave, resto FROM temp.%1 ORDER BY ordine").arg(perse(*scelto)));
     std::vector<Chiave> chiavi;
     while (chiavi.size() < 20 && sqlite3_step(st) == SQLITE_ROW) {
         Chiave k = ChiaveDi(st, 0);
