@@ -164,6 +164,15 @@ struct LettureImportFE {
     std::optional<ProtocolloScritto> protocollo;
 };
 
+// The seller's look-ups in the supplier archive read in one statement (server kind): the
+// code by VAT number within the country (with the columns asked), without a valid
+// country, by tax code; the highest six-digit code and the country's code for a new one.
+struct LettureFornitoreFE {
+    bool lette = false;
+    QString conNazione, senzaNazione, perCodiceFiscale, massimo, nazione;
+    std::vector<Variant> valori;
+};
+
 // The services and the settings fields of an import, as the import window passes
 // them (a fresh copy of the defaults for each file).
 struct ServiziImportFE : ServiziControparteFE {
@@ -354,6 +363,9 @@ public:
     bool CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor, ControparteFE& dati,
                          const QString& idPaeseISO, const PagamentoBancaFE* banca, const Variant& clientID,
                          qint32 hWnd, QString& rigaLog, bool* trovata = nullptr, QStringList* avvisi = nullptr);
+    // After a counterpart was created and committed: the run's list of the numbers not
+    // written clean learns its numbers.
+    void NotaControparteCreata(const QString& Ind_CliFor, const ControparteFE& dati);
     // Holds, to the end of the open transaction, the lock of one counterpart's
     // imports: its VAT number within the country, else its fiscal code.
     void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
@@ -408,6 +420,27 @@ private:
                             const QString& bicTmp, const QString& ibanCompletoTmp,
                             const QString& istitutoFinanziarioTmp, DatiBancariFE& out, const Variant& clientID,
                             qint32 hWnd);
+    // The columns Make_CliFor writes and their values before the cut to each column (a
+    // description of a code read when the code is given).
+    std::vector<std::pair<QString, QString>> ColonneCliFor(const ServiziControparteFE& servizi, const ControparteFE& d);
+    // ---- A new supplier in the registration's flight (clsImportFattureXML_FornitoreNelVolo.cpp) ----
+    void LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
+                                const QStringList& colonne, LettureFornitoreFE& out);
+    // Whether the supplier c (its code and country foreseen) can be created in the
+    // registration's flight: the server kind in a run, nothing its creation would read.
+    bool FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c, const PagamentoBancaFE* banca) const;
+    // Inside the registration's transaction: the counterpart's lock, the server's check
+    // that the look-ups would still find no supplier and the code and country still hold
+    // (rifiutata raises when not), the supplier's row.
+    void AccodaFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c, const QString& iso,
+                              const QString& massimo, const Variant& clientID, qint32 hWnd,
+                              std::function<void()> rifiutata);
+    // The columns' values a look-up reads of the supplier AccodaFornitoreNuovo writes (as
+    // GetValoreCampo gives them: cut to the column, trimmed, "" for none).
+    std::vector<Variant> ValoriFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c,
+                                              const QStringList& colonne);
+    // The look-ups read in one statement, taken by the supplier's look-ups while set.
+    const LettureFornitoreFE* m_fornitoreLetto = nullptr;
     // Inserts the counterpart (never writes over a stored row: a duplicate key raises).
     bool Make_CliFor(const ServiziControparteFE& servizi, const QString& Ind_CliFor, const ControparteFE& d,
                      const Variant& clientID, qint32 hWnd);

@@ -221,7 +221,12 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
     QString altre;
     for (const QString& c : colonne) altre += QStringLiteral(", a.[%1]").arg(c);
     QString codice;
-    {
+    // Read already with the other look-ups of a supplier, in one statement.
+    const LettureFornitoreFE* letto = tabella == kFornitori ? m_fornitoreLetto : nullptr;
+    if (letto) {
+        codice = letto->conNazione;
+        if (valori && !codice.isEmpty()) *valori = letto->valori;
+    } else {
         db::Recordset rs;
         rs.Open(conNazione.arg(t, QStringLiteral("a.[Partita Iva] = ?"), altre) + QStringLiteral(" LIMIT 1"), cn,
                 db::LockType::ReadOnly, {Variant(partitaIva), Variant(iso)});
@@ -245,8 +250,9 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
                                                "[Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
                                                "ORDER BY a.[Codice Cliente]")
                                     .arg(t);
-    QString senza = Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
-                          {Variant(partitaIva)});
+    QString senza = letto ? letto->senzaNazione
+                          : Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
+                                  {Variant(partitaIva)});
     if (senza.isEmpty()) senza = PerNumeroPulito(tabella, QStringLiteral("Partita Iva"), senzaValida, {}, partitaIva);
     *senzaNazione = senza;
     return senza;
@@ -266,7 +272,9 @@ QString clsImportFattureXML::GetCodiceFornitoreDaCodiceFiscale(const QString& co
     const QString sql = QStringLiteral("SELECT a.[Codice Cliente], a.[Codice Fiscale] FROM [Anagrafica Fornitori] a "
                                        "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %1 AND "
                                        "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
-    const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
+    const QString codice =
+        m_fornitoreLetto ? m_fornitoreLetto->perCodiceFiscale
+                         : Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
                                  {Variant(codiceFiscale), Variant(iso)});
     if (!codice.isEmpty()) return codice;
     return PerNumeroPulito(kFornitori, QStringLiteral("Codice Fiscale"), sql, {Variant(iso)}, codiceFiscale);
@@ -400,14 +408,8 @@ void clsImportFattureXML::ImpostaNodoID(db::Recordset& T, const Variant& clientI
     modRavoServer::MarcaRecordUtente(T, clientID, hWnd);
 }
 
-bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QString& Ind_CliFor,
-                                      const ControparteFE& d, const Variant& clientID, qint32 hWnd) {
-    const QString tabella = Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti;
-    db::Recordset T;
-    // No row is ever read for writing over: the row is inserted, and a code
-    // stored meanwhile makes the insertion fail on the key.
-    T.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(tabella), cn, db::LockType::Optimistic);
-    T.AddNew();
+std::vector<std::pair<QString, QString>> clsImportFattureXML::ColonneCliFor(const ServiziControparteFE& s,
+                                                                          const ControparteFE& d) {
     // An empty code names no row: nothing read for it.
     const auto dato = [](const QString& codice) { return !codice.trimmed().isEmpty(); };
     const QString descrizionePagamento = s.objPagamenti && dato(d.Codice_Pagamento)
@@ -442,8 +444,21 @@ bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QStri
         {"Descrizione Agenzia", descrizioneAgenzia}, {"Numero C/C", d.numero_C_C},
         {"IBAN", d.IBAN},                       {"BBAN", d.BBAN},
     };
-    for (const auto& [nome, valore] : colonne) {
-        db::Field f = T.Fields(QString::fromUtf8(nome));
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& [nome, valore] : colonne) out.emplace_back(QString::fromUtf8(nome), valore);
+    return out;
+}
+
+bool clsImportFattureXML::Make_CliFor(const ServiziControparteFE& s, const QString& Ind_CliFor,
+                                      const ControparteFE& d, const Variant& clientID, qint32 hWnd) {
+    const QString tabella = Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti;
+    db::Recordset T;
+    // No row is ever read for writing over: the row is inserted, and a code
+    // stored meanwhile makes the insertion fail on the key.
+    T.Open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(tabella), cn, db::LockType::Optimistic);
+    T.AddNew();
+    for (const auto& [nome, valore] : ColonneCliFor(s, d)) {
+        db::Field f = T.Fields(nome);
         // Cut to the column as declared: outside data must not fail the save.
         f = Variant(f.DefinedSize() > 0 ? valore.left(f.DefinedSize()) : valore);
     }
@@ -491,6 +506,18 @@ clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrima
     if (!ConfermaDoppia(doppia, log)) return Ricontrollo::Annulla;
     doppiaAccettata = doppia;
     return Ricontrollo::Ripeti;
+}
+
+void clsImportFattureXML::NotaControparteCreata(const QString& Ind_CliFor, const ControparteFE& dati) {
+    if (!m_lettureCorsa) return;
+    const QString tabella = Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti;
+    // The run's next documents find it by its cleaned number, however they spell it.
+    for (const auto& [colonna, numero] :
+         {std::pair{"Partita Iva", &dati.Partita_Iva}, std::pair{"Codice Fiscale", &dati.Codice_Fiscale}}) {
+        auto it = m_lettureCorsa->numeriNonPuliti.find(tabella + QLatin1Char('|') + QLatin1String(colonna));
+        if (it != m_lettureCorsa->numeriNonPuliti.end() && NonScrittoPulito(*numero))
+            AggiungiNumeroNonPulito(*it, Variant(*numero), dati.Codice_Cliente);
+    }
 }
 
 bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, const QString& Ind_CliFor,
@@ -552,14 +579,7 @@ bool clsImportFattureXML::CreaControparte(const ServiziControparteFE& servizi, c
             }
             Make_CliFor(servizi, Ind_CliFor, dati, clientID, hWnd);
             cn->CommitTrans();
-            // The run's next documents find it by its cleaned number, however they spell it.
-            if (m_lettureCorsa)
-                for (const auto& [colonna, numero] :
-                     {std::pair{"Partita Iva", &dati.Partita_Iva}, std::pair{"Codice Fiscale", &dati.Codice_Fiscale}}) {
-                    auto it = m_lettureCorsa->numeriNonPuliti.find(tabella + QLatin1Char('|') + QLatin1String(colonna));
-                    if (it != m_lettureCorsa->numeriNonPuliti.end() && NonScrittoPulito(*numero))
-                        AggiungiNumeroNonPulito(*it, Variant(*numero), dati.Codice_Cliente);
-                }
+            NotaControparteCreata(Ind_CliFor, dati);
             return true;
         } catch (const db::DbError& e) {
             cn->RollbackTrans();

@@ -402,9 +402,400 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                     QStringLiteral("Provincia")};
     std::vector<Variant> contiLetti;
     QStringList avvisi;
-    QString codiceFornitore =
-        CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi, kConti, &contiLetti);
+    // On the server kind in a run the look-ups of the seller, and what a new supplier
+    // needs (the highest code, the country's code), come in one statement.
+    LettureFornitoreFE letto;
+    const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
+    if (inUnGiro) LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, kConti, letto);
+    QString codiceFornitore;
+    {
+        struct Letto {
+            const LettureFornitoreFE*& dove;
+            Letto(const LettureFornitoreFE*& d, const LettureFornitoreFE* l) : dove(d) { dove = l; }
+            ~Letto() { dove = nullptr; }
+        } conLetto(m_fornitoreLetto, inUnGiro ? &letto : nullptr);
+        codiceFornitore =
+            CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi, kConti, &contiLetti);
+    }
     for (const QString& a : avvisi) log.Riga(a);
+    // Everything after the supplier: the registration with its rows, counters and due
+    // dates. nuova: a supplier not yet stored (its code and country foreseen, massimo the
+    // highest code read) created in the registration's own flight; nothing of it is
+    // written, asked or logged until it commits, and Rinvio says it did not.
+    enum class Esito { Registrata, NonRegistrata, Rinvio };
+    const auto registra = [&](const ControparteFE* nuova, const QString& massimo) -> Esito {
+        LogImportFE rinviate;
+        LogImportFE* logDoc = nuova ? &rinviate : &log;
+        const auto fallita = [&] { return nuova ? Esito::Rinvio : Esito::NonRegistrata; };
+        // 9. Supplier sub-account: whether the chart has it is asked inside the transaction,
+        // its warning written after it.
+        clsClientiFornitori::ContiCliFor conti;
+        if (nuova) contiLetti = ValoriFornitoreNuovo(s, *nuova, kConti);
+        if (contiLetti.size() == size_t(kConti.size())) {
+            Variant* campi[] = {&conti.sottoconto, &conti.ragioneSociale, &conti.contropartita, &conti.indirizzo,
+                                &conti.cap,        &conti.localita,       &conti.provincia};
+            for (size_t i = 0; i < std::size(campi); ++i) *campi[i] = contiLetti[i];
+        } else {
+            conti = s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
+        }
+        QString sottocontoFornitore = vb::AsText(conti.sottoconto);
+        const bool sottocontoDaVerificare = !sottocontoFornitore.trimmed().isEmpty();
+        if (!sottocontoDaVerificare) sottocontoFornitore = s.avar_FornitoriStandard;
+        const QString avvisoSottoconto =
+            QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
+                           "impostato il sottoconto %3 non esistente nel piano dei conti.")
+                .arg(codiceFornitore, numero, sottocontoFornitore);
+        // 10, 11. Professional kind, sides and causal.
+        const bool professionale = totaleRitenute + totaleCassa != 0;
+        if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
+        // "TD08" is the simplified format's credit note.
+        const bool notaCredito =
+            IsNotaCredito(tipoDocumento) || (d.semplificata && tipoDocumento == QLatin1String("TD08"));
+        const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
+        const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
+        const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
+                                : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
+                                                                                              : s.avar_CausaleFattureAcq;
+        const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
+        // The header the due dates carry, from the same read as the rows' name.
+        const IntestazioneFE intestazione{conti.ragioneSociale, conti.indirizzo, conti.cap, conti.localita, conti.provincia};
+
+        // 14, 15, 16. Progress, document date, requested posting date.
+        if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
+        const QString dataDocumentoTesto = ConvertiDataXML(data);
+        const QDate dataDocumento = DataDa(dataDocumentoTesto);
+        if (!dataDocumento.isValid()) {
+            logDoc->Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data %3.")
+                         .arg(nFattura, suffisso, d.semplificata ? QStringLiteral("del documento") : QStringLiteral("documento")));
+            return fallita();
+        }
+        QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
+        if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione))) dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
+        if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
+
+        // 17, 18. Register and duplicates.
+        const QString tipoCausale = TipoCausale(s, causale);
+        // The registration of the same document another holds, empty when none; looked for
+        // by the registration's own check, under the lock.
+        const auto giaRegistrata = [&]() {
+            Variant esistente = Variant(QString());
+            if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                              Variant(serie), Variant(QStringLiteral("F")),
+                                                              Variant(codiceFornitore), Variant(tipoCausale),
+                                                              Variant(QStringLiteral("2")), Variant(QStringLiteral("01")),
+                                                              numero))
+                return QString();
+            return vb::AsText(esistente);
+        };
+        // Its question comes before any window: asked now when a window may follow (the
+        // transcoding window, the payment terms of a simplified document), else only under
+        // the lock, where one found rolls back and asks with nothing open.
+        QString doppiaAccettata;
+        const auto chiediDoppia = [&] {
+            doppiaAccettata = giaRegistrata();
+            return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, *logDoc);
+        };
+        if (d.semplificata && !chiediDoppia()) return fallita();
+
+        // Cost groups, exact; the transcoding window once, before the transaction.
+        std::vector<std::pair<QString, Importo8>> gruppi;
+        Importo8 totaleAccessori = 0;
+        const QString contropartita = vb::AsText(conti.contropartita);
+        if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, *logDoc,
+                         &contropartita, d.semplificata ? std::function<bool()>() : std::function<bool()>(chiediDoppia)))
+            return fallita();
+
+        // Amounts of the rows, each rounded once. The document's own rounding joins the
+        // summaries' on the rounding row, so the supplier row is the document total.
+        const int decimali = DecimaliValuta(s);
+        Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
+        Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
+        for (const RiepilogoLetto& r : riepiloghi) {
+            documento8 += r.imponibile + r.imposta;
+            arrotondamenti8 += r.arrotondamento;
+            if (r.esigibilita == QLatin1String("S")) ivaSplit += Arrotonda(r.imposta, decimali);
+        }
+        const Currency importoDocumento = Arrotonda(documento8, decimali);
+        const Currency importoFornitore = importoDocumento - ivaSplit;
+        std::vector<Currency> costi;
+        for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
+        const Currency cassa = Arrotonda(totaleCassa, decimali);
+        const Currency accessori = Arrotonda(totaleAccessori, decimali);
+        Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
+        const Currency ritenute = Arrotonda(totaleRitenute, decimali);
+        Currency avere = cassa + accessori + arrotondamenti;
+        for (const Currency& c : costi) avere += c;
+        for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
+        QStringList righeDopo;
+        // Lines that disagree with the summaries: the registration still balances, on
+        // the rounding row, and the supplier keeps the summaries' total.
+        if (const QString riga = Quadratura(importoDocumento - avere, arrotondamenti, costi.size(), nFattura + suffisso);
+            !riga.isEmpty())
+            righeDopo << riga;
+        if (d.totalePresente)
+            if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento, ivaSplit,
+                                                     nFattura + suffisso);
+                !riga.isEmpty())
+                righeDopo << riga;
+        // The document amount of the due dates: the total the supplier row posts, before
+        // the withholding moves part of it to the Treasury (the instalments carry the net).
+        const Currency totaleScadenze = importoFornitore;
+        std::vector<DettaglioPagamentoFE> dettagli;
+        if (d.semplificata) {
+            // No payment block: the instalments of the supplier's payment terms, computed
+            // before the transaction (the terms may ask a start date).
+            std::vector<ScadenzaGenerata> rate;
+            qint32 quante = 0;
+            const Variant F(QStringLiteral("F")), codice(codiceFornitore);
+            const Variant zero{Currency()};
+            if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
+                                              Variant(serie), Variant(importoFornitore), zero, zero, zero,
+                                              zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
+                                              s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
+                                              Variant(QString()))) {
+                const QString banca = vb::AsText(s.objClientiFornitori->GetBancaCliFor(F, codice));
+                const QString agenzia = vb::AsText(s.objClientiFornitori->GetAgenziaCliFor(F, codice));
+                for (const ScadenzaGenerata& r : rate) {
+                    DettaglioPagamentoFE g;
+                    g.tipoEffetto = r.celle.value(0).left(2).trimmed();
+                    const QDate scadenza = DataDa(r.celle.value(1).trimmed());
+                    g.scadenza = scadenza.isValid() ? scadenza : dataDocumento;
+                    // The amount in the Italian format, kept exact.
+                    g.importo = Currency::fromDecimalText(
+                        r.celle.value(2).trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+                    g.bancaAnagrafica = true;
+                    g.codiceBanca = banca;
+                    g.codiceAgenzia = agenzia;
+                    dettagli.push_back(g);
+                }
+            }
+        }
+        for (const PagamentoLetto& p : pagamenti) {
+            const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
+            dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
+                                Arrotonda(p.importo, decimali), {idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
+        }
+
+        // 13, 19-23. The registration in one transaction. Its number is foreseen: one taken
+        // meanwhile fails the save with the duplicate key, and the next attempt reads it.
+        const NumeriPrevisti previsti(*s.objPrimaNota);
+        bool sottocontoMancante = false;
+        // On the server kind the registration goes in one flight: what it stands on without a
+        // read (the document not registered but as accepted, no due dates of it, the register's
+        // last protocol as this run stored it) is checked by the server with the writes. A check
+        // refused undoes the transaction, and the registration is made again reading them.
+        bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
+        const QString registroAcquisti = QStringLiteral("01");
+        const auto rifiuto = [&](const QString& testo) {
+            inUnVolo = false;
+            if (s.letture) s.letture->protocollo.reset();
+            throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
+        };
+        for (int tentativo = 1;; ++tentativo) {
+            QStringList righeData;
+            sottocontoMancante = false;
+            const bool volo = inUnVolo;
+            cn->BeginTrans();
+            try {
+                // A new supplier first, under its lock, in the same flight.
+                if (nuova)
+                    AccodaFornitoreNuovo(s, *nuova, idPaese, massimo, clientID, hWnd, [&] {
+                        rifiuto(QStringLiteral("Il fornitore della fattura n. %1%2 è stato variato nel frattempo da "
+                                               "un'altra postazione.")
+                                    .arg(nFattura, suffisso));
+                    });
+                // The causal the lines read, announced: the server kind sends it with the check.
+                s.objPrimaNota->PrecaricaCausale(causale);
+                if (sottocontoDaVerificare)
+                    s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { sottocontoMancante = true; });
+                // The journal's lock first, then the check again.
+                // The register's row and the document's due dates are read under the lock,
+                // with the check (in one flight: checked with the writes).
+                std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
+                std::optional<LettureImportFE::ProtocolloScritto> previsto;
+                if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
+                    previsto = s.letture->protocollo;
+                const Ricontrollo esame = RicontrollaDoppia(
+                    *s.objPrimaNota, giaRegistrata, doppiaAccettata, *logDoc,
+                    [&] {
+                        if (!previsto ||
+                            !s.objProgrNumerazione->AccodaVerificaProtocollo(
+                                Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
+                                    rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel frattempo "
+                                                           "da un'altra postazione."));
+                                })) {
+                            previsto.reset();
+                            s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
+                        }
+                        const Variant fo(QStringLiteral("FO"));
+                        if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
+                                        fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                                        Variant(numeroDocumento), [&] {
+                                            rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
+                                                                   "frattempo da un'altra postazione.")
+                                                        .arg(nFattura, suffisso));
+                                        }))
+                            scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
+                        else
+                            scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                                fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
+                    },
+                    [&](const QString& accettata) {
+                        return volo && s.objPrimaNota->AccodaVerificaDocumento(
+                                           Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento),
+                                           Variant(serie), Variant(QStringLiteral("F")), Variant(codiceFornitore),
+                                           Variant(tipoCausale), Variant(QStringLiteral("2")), Variant(registroAcquisti),
+                                           numero, accettata, [&] {
+                                               rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo "
+                                                                      "da un'altra postazione.")
+                                                           .arg(nFattura, suffisso));
+                                           });
+                    });
+                if (esame == Ricontrollo::Annulla) return fallita();
+                if (esame == Ricontrollo::Ripeti) continue;
+                const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
+                // The register's row read once (or foreseen): the next protocol and the last one's date.
+                QString dataUltimoProtocollo;
+                qint32 protocollo = 0;
+                if (previsto) {
+                    protocollo = previsto->numero + 1;
+                    dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
+                } else {
+                    protocollo = mcr::ConvertiInLong(
+                        s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
+                }
+                const QDate dataRegistrazione =
+                    DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
+                                      nFattura + suffisso, righeData, &dataUltimoProtocollo);
+
+                int riga = 0;
+                const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,
+                                        const Currency& importo) {
+                    RigaAutomaticaPrimaNota r;
+                    r.NumeroRegistrazioneTmp = numeroRegistrazione;
+                    r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
+                    r.TipoRigaIvaNormaleTmp = Variant(QString());
+                    r.NumRigaAVideoTmp = Variant(++riga);
+                    r.DareAvereTmp = Variant(lato);
+                    r.SottocontoTmp = Variant(conto);
+                    r.IndClienteFornitoreTmp = Variant(fornitore ? QStringLiteral("F") : QString());
+                    r.CodClienteFornitoreTmp = Variant(fornitore ? codiceFornitore : QString());
+                    r.CodiceCausaleTmp = Variant(causale);
+                    r.DescrizioneSupplementareTmp = Variant(descrizione);
+                    r.ImportoMovimentoTmp = importo;
+                    r.CodiceIvaTmp = Variant(QString());
+                    r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                    r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
+                    r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
+                    r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
+                    r.DataDocumentoTmp = Variant(dataDocumento);
+                    r.SerieDocumentoTmp = Variant(serie);
+                    r.NumeroDocumentoTmp = numeroDocumento;
+                    r.ValutaTmp = Variant(QString());
+                    r.DecimaliValutaTmp = decimali;
+                    r.NumeroDiProtocolloTmp = protocollo;
+                    r.numeroDocumentoEstesoTmp = numero;
+                    r.DataCompetenzaIvaTmp = Variant(QString());
+                    return r;
+                };
+                int scritte = 0;
+                const auto salva = [&](RigaAutomaticaPrimaNota& r) {
+                    if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
+                    s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
+                                                               true);
+                };
+                RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
+                salva(r);
+                for (size_t g = 0; g < gruppi.size(); ++g) {
+                    r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
+                    salva(r);
+                }
+                if (!cassa.isZero()) {
+                    r = scrivi(latoCosti, s.avar_CassaPrevidenza, false, ragioneSociale, cassa);
+                    salva(r);
+                }
+                if (!accessori.isZero()) {
+                    r = scrivi(latoCosti, s.avar_CostiAccessori, false, ragioneSociale, accessori);
+                    salva(r);
+                }
+                if (!arrotondamenti.isZero()) {
+                    r = scrivi(latoCosti, s.avar_CostiAccessori, false, QStringLiteral("Arrotondamenti"), arrotondamenti);
+                    salva(r);
+                }
+                if (!ritenute.isZero()) {
+                    r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
+                    salva(r);
+                    r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
+                    salva(r);
+                }
+                if (!ivaSplit.isZero()) {
+                    r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
+                    salva(r);
+                }
+                riga = 0;
+                QString tipoRegistro = QStringLiteral("0"), numeroRegistro = QStringLiteral("00");
+                for (const RiepilogoLetto& rp : riepiloghi) {
+                    r = scrivi(latoCosti, s.avar_IvaAcquisti, false, QString(), Arrotonda(rp.imposta, decimali));
+                    r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
+                    r.imponibileTmp = Arrotonda(rp.imponibile, decimali);
+                    r.CodiceIvaTmp = Variant(rp.codiceIva);
+                    r.IndicatoreCliFor_IvaTmp = Variant(QStringLiteral("F"));
+                    r.CodiceCliFor_IvaTmp = Variant(codiceFornitore);
+                    r.TipoRegistroIvaTmp = Variant(tipoRegistro = QStringLiteral("2"));
+                    r.NumRegistroIvaTmp = Variant(numeroRegistro = QStringLiteral("01"));
+                    r.TotaleDocumentoTmp = importoDocumento;
+                    salva(r);
+                }
+                s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroRegistrazione, Variant(dataRegistrazione),
+                                                             Variant(tipoRegistro), Variant(numeroRegistro), Variant(serie),
+                                                             Variant(numeroDocumento), Variant(dataDocumento),
+                                                             Variant(protocollo), clientID, hWnd, true);
+                const QString rigaScadenze =
+                    ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
+                                            totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
+                                            clientID, hWnd, &intestazione, scadenzeEsistenti.get());
+                cn->CommitTrans();
+                if (nuova) {
+                    // The creation's lines first, as a supplier created on its own writes them.
+                    logDoc = &log;
+                    log.Riga(QStringLiteral("- Creato il nuovo fornitore con codice '%1' con i dati minimi, verificare e "
+                                            "completare i dati anagrafici.")
+                                 .arg(codiceFornitore));
+                    if (const QString a = importfe::AvvisoPartitaIva(QStringLiteral("fornitore"), codiceFornitore, idPaese,
+                                                                     nuova->Partita_Iva);
+                        !a.isEmpty())
+                        log.Riga(a);
+                    for (const QString& l : rinviate.righe) log.Riga(l);
+                    NotaControparteCreata(QStringLiteral("F"), *nuova);
+                }
+                // What the register holds now: the next registration of the run foresees from it.
+                if (s.letture && cn->kind() == db::Kind::PostgreSQL)
+                    s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
+                if (sottocontoMancante) logDoc->Riga(avvisoSottoconto);
+                for (const QString& l : righeData) logDoc->Riga(l);
+                for (const QString& l : righeDopo) logDoc->Riga(l);
+                logDoc->Riga(rigaScadenze);
+                numeroRegistrazioneImport = mcr::ConvertiInLong(numeroRegistrazione);
+                return Esito::Registrata;
+            } catch (const RuntimeError& e) {
+                cn->RollbackTrans();
+                s.objPrimaNota->RileggiNumero();
+                // The new supplier is then created on its own, and the registration made after it.
+                if (nuova) return Esito::Rinvio;
+                const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+                // A check of the one flight refused: made again reading, not counted as a try.
+                if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
+                    --tentativo;
+                    continue;
+                }
+                if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+                logDoc->Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                             .arg(nFattura, suffisso, e.Description()));
+                return fallita();
+            }
+        }
+    };
+
     if (codiceFornitore.isEmpty()) {
         ControparteFE c;
         QString nome = d.denominazione.trimmed();
@@ -425,6 +816,33 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         if (!pagamenti.empty())
             banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban,
                      pagamenti[0].istituto};
+        // In the registration's flight when nothing of the creation needs a read.
+        const qint32 prossimo = mcr::ConvertiInLong(Variant(letto.massimo)) + 1;
+        // Not a simplified document (its due dates read the supplier's payment terms) nor
+        // one whose lines may open the transcoding window.
+        if (inUnGiro && !d.semplificata && !(s.sottocontiControparteTmp && s.objTrascodifiche) && prossimo < 1000000 &&
+            !letto.nazione.isEmpty()) {
+            c.Codice_Cliente = QStringLiteral("%1").arg(prossimo, 6, 10, QLatin1Char('0'));
+            c.Codice_Nazione = letto.nazione;
+            if (FornitoreNelVolo(s, c, pagamenti.empty() ? nullptr : &banca)) {
+                if (s.objBanche && !pagamenti.empty()) {
+                    QString abi = banca.abi, cab = banca.cab;
+                    DatiBancariFE b;
+                    PreparaDatiBancari(*s.objBanche, banca.idPaeseCedente, abi, cab, banca.bic, banca.iban,
+                                       banca.istitutoFinanziario, b, clientID, hWnd);
+                    c.Codice_Banca = b.codiceBancaTmp;
+                    c.Codice_agenzia = b.codiceAgenziaTmp;
+                    c.IBAN = b.ibanTmp;
+                    c.BBAN = b.bbanTmp;
+                    c.numero_C_C = b.numeroContoTmp;
+                }
+                codiceFornitore = c.Codice_Cliente;
+                const Esito e = registra(&c, letto.massimo);
+                if (e != Esito::Rinvio) return e == Esito::Registrata;
+                c.Codice_Banca = c.Codice_agenzia = c.IBAN = c.BBAN = c.numero_C_C = QString();
+            }
+        }
+        contiLetti.clear();
         QString riga;
         bool trovato = false;
         QStringList avvisiTrovato;
@@ -446,350 +864,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 log.Riga(a);
         }
     }
-    // 9. Supplier sub-account: whether the chart has it is asked inside the transaction,
-    // its warning written after it.
-    clsClientiFornitori::ContiCliFor conti;
-    if (contiLetti.size() == size_t(kConti.size())) {
-        Variant* campi[] = {&conti.sottoconto, &conti.ragioneSociale, &conti.contropartita, &conti.indirizzo,
-                            &conti.cap,        &conti.localita,       &conti.provincia};
-        for (size_t i = 0; i < std::size(campi); ++i) *campi[i] = contiLetti[i];
-    } else {
-        conti = s.objClientiFornitori->GetContiCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore));
-    }
-    QString sottocontoFornitore = vb::AsText(conti.sottoconto);
-    const bool sottocontoDaVerificare = !sottocontoFornitore.trimmed().isEmpty();
-    if (!sottocontoDaVerificare) sottocontoFornitore = s.avar_FornitoriStandard;
-    const QString avvisoSottoconto =
-        QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
-                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
-            .arg(codiceFornitore, numero, sottocontoFornitore);
-    // 10, 11. Professional kind, sides and causal.
-    const bool professionale = totaleRitenute + totaleCassa != 0;
-    if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
-    // "TD08" is the simplified format's credit note.
-    const bool notaCredito =
-        IsNotaCredito(tipoDocumento) || (d.semplificata && tipoDocumento == QLatin1String("TD08"));
-    const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
-    const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
-    const QString causale = notaCredito ? s.avar_CausaleNoteCreditoAcq
-                            : (professionale && !s.avar_CausaleFattureAcqProf.isEmpty()) ? s.avar_CausaleFattureAcqProf
-                                                                                          : s.avar_CausaleFattureAcq;
-    const QString ragioneSociale = vb::AsText(conti.ragioneSociale);
-    // The header the due dates carry, from the same read as the rows' name.
-    const IntestazioneFE intestazione{conti.ragioneSociale, conti.indirizzo, conti.cap, conti.localita, conti.provincia};
-
-    // 14, 15, 16. Progress, document date, requested posting date.
-    if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
-    const QString dataDocumentoTesto = ConvertiDataXML(data);
-    const QDate dataDocumento = DataDa(dataDocumentoTesto);
-    if (!dataDocumento.isValid()) {
-        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data %3.")
-                     .arg(nFattura, suffisso, d.semplificata ? QStringLiteral("del documento") : QStringLiteral("documento")));
-        return false;
-    }
-    QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
-    if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione))) dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
-    if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
-
-    // 17, 18. Register and duplicates.
-    const QString tipoCausale = TipoCausale(s, causale);
-    // The registration of the same document another holds, empty when none; looked for
-    // by the registration's own check, under the lock.
-    const auto giaRegistrata = [&]() {
-        Variant esistente = Variant(QString());
-        if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
-                                                          Variant(serie), Variant(QStringLiteral("F")),
-                                                          Variant(codiceFornitore), Variant(tipoCausale),
-                                                          Variant(QStringLiteral("2")), Variant(QStringLiteral("01")),
-                                                          numero))
-            return QString();
-        return vb::AsText(esistente);
-    };
-    // Its question comes before any window: asked now when a window may follow (the
-    // transcoding window, the payment terms of a simplified document), else only under
-    // the lock, where one found rolls back and asks with nothing open.
-    QString doppiaAccettata;
-    const auto chiediDoppia = [&] {
-        doppiaAccettata = giaRegistrata();
-        return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, log);
-    };
-    if (d.semplificata && !chiediDoppia()) return false;
-
-    // Cost groups, exact; the transcoding window once, before the transaction.
-    std::vector<std::pair<QString, Importo8>> gruppi;
-    Importo8 totaleAccessori = 0;
-    const QString contropartita = vb::AsText(conti.contropartita);
-    if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
-                     &contropartita, d.semplificata ? std::function<bool()>() : std::function<bool()>(chiediDoppia)))
-        return false;
-
-    // Amounts of the rows, each rounded once. The document's own rounding joins the
-    // summaries' on the rounding row, so the supplier row is the document total.
-    const int decimali = DecimaliValuta(s);
-    Importo8 documento8 = d.arrotondamentoDocumento, arrotondamenti8 = d.arrotondamentoDocumento;
-    Currency ivaSplit;   // VAT the buyer pays to the Treasury: never owed to the supplier
-    for (const RiepilogoLetto& r : riepiloghi) {
-        documento8 += r.imponibile + r.imposta;
-        arrotondamenti8 += r.arrotondamento;
-        if (r.esigibilita == QLatin1String("S")) ivaSplit += Arrotonda(r.imposta, decimali);
-    }
-    const Currency importoDocumento = Arrotonda(documento8, decimali);
-    const Currency importoFornitore = importoDocumento - ivaSplit;
-    std::vector<Currency> costi;
-    for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
-    const Currency cassa = Arrotonda(totaleCassa, decimali);
-    const Currency accessori = Arrotonda(totaleAccessori, decimali);
-    Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
-    const Currency ritenute = Arrotonda(totaleRitenute, decimali);
-    Currency avere = cassa + accessori + arrotondamenti;
-    for (const Currency& c : costi) avere += c;
-    for (const RiepilogoLetto& r : riepiloghi) avere += Arrotonda(r.imposta, decimali);
-    QStringList righeDopo;
-    // Lines that disagree with the summaries: the registration still balances, on
-    // the rounding row, and the supplier keeps the summaries' total.
-    if (const QString riga = Quadratura(importoDocumento - avere, arrotondamenti, costi.size(), nFattura + suffisso);
-        !riga.isEmpty())
-        righeDopo << riga;
-    if (d.totalePresente)
-        if (const QString riga = ConfrontoTotale(Arrotonda(totaleDocumento, decimali), importoDocumento, ivaSplit,
-                                                 nFattura + suffisso);
-            !riga.isEmpty())
-            righeDopo << riga;
-    // The document amount of the due dates: the total the supplier row posts, before
-    // the withholding moves part of it to the Treasury (the instalments carry the net).
-    const Currency totaleScadenze = importoFornitore;
-    std::vector<DettaglioPagamentoFE> dettagli;
-    if (d.semplificata) {
-        // No payment block: the instalments of the supplier's payment terms, computed
-        // before the transaction (the terms may ask a start date).
-        std::vector<ScadenzaGenerata> rate;
-        qint32 quante = 0;
-        const Variant F(QStringLiteral("F")), codice(codiceFornitore);
-        const Variant zero{Currency()};
-        if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
-                                          Variant(serie), Variant(importoFornitore), zero, zero, zero,
-                                          zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
-                                          s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
-                                          Variant(QString()))) {
-            const QString banca = vb::AsText(s.objClientiFornitori->GetBancaCliFor(F, codice));
-            const QString agenzia = vb::AsText(s.objClientiFornitori->GetAgenziaCliFor(F, codice));
-            for (const ScadenzaGenerata& r : rate) {
-                DettaglioPagamentoFE g;
-                g.tipoEffetto = r.celle.value(0).left(2).trimmed();
-                const QDate scadenza = DataDa(r.celle.value(1).trimmed());
-                g.scadenza = scadenza.isValid() ? scadenza : dataDocumento;
-                // The amount in the Italian format, kept exact.
-                g.importo = Currency::fromDecimalText(
-                    r.celle.value(2).trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
-                g.bancaAnagrafica = true;
-                g.codiceBanca = banca;
-                g.codiceAgenzia = agenzia;
-                dettagli.push_back(g);
-            }
-        }
-    }
-    for (const PagamentoLetto& p : pagamenti) {
-        const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
-        dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
-                            Arrotonda(p.importo, decimali), {idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
-    }
-
-    // 13, 19-23. The registration in one transaction. Its number is foreseen: one taken
-    // meanwhile fails the save with the duplicate key, and the next attempt reads it.
-    const NumeriPrevisti previsti(*s.objPrimaNota);
-    bool sottocontoMancante = false;
-    // On the server kind the registration goes in one flight: what it stands on without a
-    // read (the document not registered but as accepted, no due dates of it, the register's
-    // last protocol as this run stored it) is checked by the server with the writes. A check
-    // refused undoes the transaction, and the registration is made again reading them.
-    bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
-    const QString registroAcquisti = QStringLiteral("01");
-    const auto rifiuto = [&](const QString& testo) {
-        inUnVolo = false;
-        if (s.letture) s.letture->protocollo.reset();
-        throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
-    };
-    for (int tentativo = 1;; ++tentativo) {
-        QStringList righeData;
-        sottocontoMancante = false;
-        const bool volo = inUnVolo;
-        cn->BeginTrans();
-        try {
-            // The causal the lines read, announced: the server kind sends it with the check.
-            s.objPrimaNota->PrecaricaCausale(causale);
-            if (sottocontoDaVerificare)
-                s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { sottocontoMancante = true; });
-            // The journal's lock first, then the check again.
-            // The register's row and the document's due dates are read under the lock,
-            // with the check (in one flight: checked with the writes).
-            std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
-            std::optional<LettureImportFE::ProtocolloScritto> previsto;
-            if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
-                previsto = s.letture->protocollo;
-            const Ricontrollo esame = RicontrollaDoppia(
-                *s.objPrimaNota, giaRegistrata, doppiaAccettata, log,
-                [&] {
-                    if (!previsto ||
-                        !s.objProgrNumerazione->AccodaVerificaProtocollo(
-                            Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
-                                rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel frattempo "
-                                                       "da un'altra postazione."));
-                            })) {
-                        previsto.reset();
-                        s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
-                    }
-                    const Variant fo(QStringLiteral("FO"));
-                    if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
-                                    fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
-                                    Variant(numeroDocumento), [&] {
-                                        rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
-                                                               "frattempo da un'altra postazione.")
-                                                    .arg(nFattura, suffisso));
-                                    }))
-                        scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
-                    else
-                        scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
-                            fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
-                },
-                [&](const QString& accettata) {
-                    return volo && s.objPrimaNota->AccodaVerificaDocumento(
-                                       Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento),
-                                       Variant(serie), Variant(QStringLiteral("F")), Variant(codiceFornitore),
-                                       Variant(tipoCausale), Variant(QStringLiteral("2")), Variant(registroAcquisti),
-                                       numero, accettata, [&] {
-                                           rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo "
-                                                                  "da un'altra postazione.")
-                                                       .arg(nFattura, suffisso));
-                                       });
-                });
-            if (esame == Ricontrollo::Annulla) return false;
-            if (esame == Ricontrollo::Ripeti) continue;
-            const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            // The register's row read once (or foreseen): the next protocol and the last one's date.
-            QString dataUltimoProtocollo;
-            qint32 protocollo = 0;
-            if (previsto) {
-                protocollo = previsto->numero + 1;
-                dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
-            } else {
-                protocollo = mcr::ConvertiInLong(
-                    s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
-            }
-            const QDate dataRegistrazione =
-                DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
-                                  nFattura + suffisso, righeData, &dataUltimoProtocollo);
-
-            int riga = 0;
-            const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,
-                                    const Currency& importo) {
-                RigaAutomaticaPrimaNota r;
-                r.NumeroRegistrazioneTmp = numeroRegistrazione;
-                r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
-                r.TipoRigaIvaNormaleTmp = Variant(QString());
-                r.NumRigaAVideoTmp = Variant(++riga);
-                r.DareAvereTmp = Variant(lato);
-                r.SottocontoTmp = Variant(conto);
-                r.IndClienteFornitoreTmp = Variant(fornitore ? QStringLiteral("F") : QString());
-                r.CodClienteFornitoreTmp = Variant(fornitore ? codiceFornitore : QString());
-                r.CodiceCausaleTmp = Variant(causale);
-                r.DescrizioneSupplementareTmp = Variant(descrizione);
-                r.ImportoMovimentoTmp = importo;
-                r.CodiceIvaTmp = Variant(QString());
-                r.IndicatoreCliFor_IvaTmp = Variant(QString());
-                r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
-                r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
-                r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
-                r.DataDocumentoTmp = Variant(dataDocumento);
-                r.SerieDocumentoTmp = Variant(serie);
-                r.NumeroDocumentoTmp = numeroDocumento;
-                r.ValutaTmp = Variant(QString());
-                r.DecimaliValutaTmp = decimali;
-                r.NumeroDiProtocolloTmp = protocollo;
-                r.numeroDocumentoEstesoTmp = numero;
-                r.DataCompetenzaIvaTmp = Variant(QString());
-                return r;
-            };
-            int scritte = 0;
-            const auto salva = [&](RigaAutomaticaPrimaNota& r) {
-                if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
-                s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
-                                                           true);
-            };
-            RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
-            salva(r);
-            for (size_t g = 0; g < gruppi.size(); ++g) {
-                r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
-                salva(r);
-            }
-            if (!cassa.isZero()) {
-                r = scrivi(latoCosti, s.avar_CassaPrevidenza, false, ragioneSociale, cassa);
-                salva(r);
-            }
-            if (!accessori.isZero()) {
-                r = scrivi(latoCosti, s.avar_CostiAccessori, false, ragioneSociale, accessori);
-                salva(r);
-            }
-            if (!arrotondamenti.isZero()) {
-                r = scrivi(latoCosti, s.avar_CostiAccessori, false, QStringLiteral("Arrotondamenti"), arrotondamenti);
-                salva(r);
-            }
-            if (!ritenute.isZero()) {
-                r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
-                salva(r);
-                r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
-                salva(r);
-            }
-            if (!ivaSplit.isZero()) {
-                r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
-                salva(r);
-            }
-            riga = 0;
-            QString tipoRegistro = QStringLiteral("0"), numeroRegistro = QStringLiteral("00");
-            for (const RiepilogoLetto& rp : riepiloghi) {
-                r = scrivi(latoCosti, s.avar_IvaAcquisti, false, QString(), Arrotonda(rp.imposta, decimali));
-                r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
-                r.imponibileTmp = Arrotonda(rp.imponibile, decimali);
-                r.CodiceIvaTmp = Variant(rp.codiceIva);
-                r.IndicatoreCliFor_IvaTmp = Variant(QStringLiteral("F"));
-                r.CodiceCliFor_IvaTmp = Variant(codiceFornitore);
-                r.TipoRegistroIvaTmp = Variant(tipoRegistro = QStringLiteral("2"));
-                r.NumRegistroIvaTmp = Variant(numeroRegistro = QStringLiteral("01"));
-                r.TotaleDocumentoTmp = importoDocumento;
-                salva(r);
-            }
-            s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroRegistrazione, Variant(dataRegistrazione),
-                                                         Variant(tipoRegistro), Variant(numeroRegistro), Variant(serie),
-                                                         Variant(numeroDocumento), Variant(dataDocumento),
-                                                         Variant(protocollo), clientID, hWnd, true);
-            const QString rigaScadenze =
-                ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
-                                        totaleScadenze, dettagli, numeroRegistrazione, dataRegistrazione, protocollo,
-                                        clientID, hWnd, &intestazione, scadenzeEsistenti.get());
-            cn->CommitTrans();
-            // What the register holds now: the next registration of the run foresees from it.
-            if (s.letture && cn->kind() == db::Kind::PostgreSQL)
-                s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
-            if (sottocontoMancante) log.Riga(avvisoSottoconto);
-            for (const QString& l : righeData) log.Riga(l);
-            for (const QString& l : righeDopo) log.Riga(l);
-            log.Riga(rigaScadenze);
-            numeroRegistrazioneImport = mcr::ConvertiInLong(numeroRegistrazione);
-            return true;
-        } catch (const RuntimeError& e) {
-            cn->RollbackTrans();
-            s.objPrimaNota->RileggiNumero();
-            const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-            // A check of the one flight refused: made again reading, not counted as a try.
-            if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
-                --tentativo;
-                continue;
-            }
-            if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
-            log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
-                         .arg(nFattura, suffisso, e.Description()));
-            return false;
-        }
-    }
+    return registra(nullptr, QString()) == Esito::Registrata;
 }
 
 } // namespace ravo

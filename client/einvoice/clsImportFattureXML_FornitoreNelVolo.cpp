@@ -1,0 +1,173 @@
+// A seller not yet a supplier, on the server kind, in the two round trips of an
+// invoice: the supplier's look-ups, the highest code and the country's code read in
+// one statement; then the supplier created in the registration's own flight, the
+// server checking under the counterpart's lock that no supplier of that number was
+// stored meanwhile and that the highest code and the country are still those read.
+// A check refused, or anything the creation would read, and the supplier is created
+// in a unit of work of its own as before.
+#include "einvoice/clsImportFattureXML.h"
+#include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/Catalog.h"
+#include "db/DbError.h"
+#include "db/Recordset.h"
+#include "runtime/VbRuntime.h"
+#include "telematics/CampiTelematici.h"
+
+namespace ravo {
+
+namespace {
+
+const QString kFornitori = QStringLiteral("Anagrafica Fornitori");
+
+// A stored number the run's list of the numbers not written clean holds.
+const QString kNonPulito = QStringLiteral("[%1]::text ~ '[^0-9A-Z]|^IT'");
+
+} // namespace
+
+void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
+                                                 const QString& iso, const QStringList& colonne,
+                                                 LettureFornitoreFE& out) {
+    out = LettureFornitoreFE();
+    QString altre, vuote;
+    for (const QString& c : colonne) {
+        altre += QStringLiteral(", a.[%1]").arg(c);
+        vuote += QStringLiteral(", NULL");
+    }
+    // Each branch as its own look-up reads it (GetCodiceDaPartitaIva, by tax code,
+    // GetMaxCodice, GetCodiceNazioneDaISO), its first row.
+    const QString ramo = QStringLiteral("SELECT * FROM (%1 LIMIT 1) AS [r%2]");
+    QStringList rami;
+    std::vector<Variant> p;
+    if (!partitaIva.trimmed().isEmpty()) {
+        rami << ramo.arg(QStringLiteral("SELECT 0 AS [k], a.[Codice Cliente] AS [c]%1 FROM [Anagrafica Fornitori] a "
+                                        "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE "
+                                        "a.[Partita Iva] = ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], "
+                                        "a.[Obsoleto] DESC")
+                                  .arg(altre))
+                         .arg(0);
+        rami << ramo.arg(QStringLiteral("SELECT 1, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
+                                        "a.[Partita Iva] = ? AND (coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS "
+                                        "(SELECT 1 FROM [Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
+                                        "ORDER BY a.[Codice Cliente]")
+                                  .arg(vuote))
+                         .arg(1);
+        p.insert(p.end(), {Variant(partitaIva), Variant(iso), Variant(partitaIva)});
+    }
+    if (!codiceFiscale.trimmed().isEmpty()) {
+        rami << ramo.arg(QStringLiteral("SELECT 2, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a INNER JOIN "
+                                        "[Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] "
+                                        "= ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
+                                  .arg(vuote))
+                         .arg(2);
+        p.insert(p.end(), {Variant(codiceFiscale), Variant(iso)});
+    }
+    rami << ramo.arg(QStringLiteral("SELECT 3, [Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
+                                    "a.[Codice Cliente]::text ~ '^[0-9]{6}$' ORDER BY a.[Codice Cliente] DESC")
+                              .arg(vuote))
+                     .arg(3);
+    rami << ramo.arg(QStringLiteral("SELECT 4, [Codice Nazione]%1 FROM [Nazioni] WHERE [Codice ISO] = ? "
+                                    "ORDER BY [Codice Nazione]")
+                              .arg(vuote))
+                     .arg(4);
+    p.emplace_back(iso);
+    db::Recordset rs;
+    rs.Open(rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
+    out.lette = true;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codice = vb::AsText(rs.Fields(1).Value()).trimmed();
+        switch (vb::CLng(rs.Fields(0).Value())) {
+        case 0:
+            out.conNazione = codice;
+            // Null as the look-up of one column reads it: an empty text.
+            for (int i = 2; i < 2 + int(colonne.size()); ++i)
+                out.valori.push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
+            break;
+        case 1: out.senzaNazione = codice; break;
+        case 2: out.perCodiceFiscale = codice; break;
+        case 3: out.massimo = codice; break;
+        case 4: out.nazione = codice; break;
+        default: break;
+        }
+    }
+}
+
+bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c,
+                                           const PagamentoBancaFE* banca) const {
+    if (cn->kind() != db::Kind::PostgreSQL || !m_lettureCorsa || m_codiceScelto) return false;
+    // The run's list of the numbers not written clean, and when it was read: what the
+    // server's check stands on.
+    if (!m_lettureCorsa->primaTransazione.contains(kFornitori) ||
+        !m_lettureCorsa->numeriNonPuliti.contains(kFornitori + QStringLiteral("|Partita Iva")))
+        return false;
+    // Nothing the creation would read: a bank of the payment, a payment or price list to name.
+    if (banca && s.objBanche && !banca->abi.trimmed().isEmpty()) return false;
+    if (!c.Codice_Pagamento.trimmed().isEmpty() || !c.Numero_Listino.trimmed().isEmpty()) return false;
+    return !c.Codice_Nazione.isEmpty() && !c.Codice_Cliente.isEmpty();
+}
+
+void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c,
+                                               const QString& iso, const QString& massimo, const Variant& clientID,
+                                               qint32 hWnd, std::function<void()> rifiutata) {
+    // Another workstation importing the same seller waits here, as it does for a creation.
+    BloccaControparte(QStringLiteral("F"), iso, c.Partita_Iva, c.Codice_Fiscale);
+    // No row the look-ups could take for this seller stored meanwhile: its number as
+    // written or cleaned, or any number not written clean since the run's list was read.
+    QStringList chi;
+    std::vector<Variant> p;
+    const auto numero = [&](const char* colonna, const QString& n) {
+        if (n.trimmed().isEmpty()) return;
+        chi << QStringLiteral("[%1] IN (?, ?, ?)").arg(QLatin1String(colonna));
+        p.insert(p.end(), {Variant(n), Variant(n.trimmed()), Variant(campi_telematici::CodicePulito(n))});
+    };
+    numero("Partita Iva", c.Partita_Iva);
+    numero("Codice Fiscale", c.Codice_Fiscale);
+    chi << QStringLiteral("CASE WHEN age(xmin) <= age(?::xid) THEN %1 OR %2 ELSE false END")
+               .arg(kNonPulito.arg(QStringLiteral("Partita Iva")), kNonPulito.arg(QStringLiteral("Codice Fiscale")));
+    p.emplace_back(m_lettureCorsa->primaTransazione.value(kFornitori));
+    // The code after the highest, and the country, as read.
+    p.emplace_back(massimo.isEmpty() ? Variant::null() : Variant(massimo));
+    p.emplace_back(iso);
+    p.emplace_back(c.Codice_Nazione);
+    cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Anagrafica Fornitori] WHERE %1) "
+                                      "AND (SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE [Codice Cliente]::text "
+                                      "~ '^[0-9]{6}$' ORDER BY [Codice Cliente] DESC LIMIT 1) IS NOT DISTINCT FROM ? "
+                                      "AND coalesce((SELECT [Codice Nazione] FROM [Nazioni] WHERE [Codice ISO] = ? "
+                                      "ORDER BY [Codice Nazione] LIMIT 1) = ?, FALSE)")
+                           .arg(chi.join(QStringLiteral(" OR "))),
+                       p, std::move(rifiutata));
+    // The row as Make_CliFor writes it, sent with the registration's writes.
+    const db::CatalogTable* t = cn->catalog().table(kFornitori);
+    QStringList nomi, segni;
+    std::vector<Variant> valori;
+    for (const auto& [nome, valore] : ColonneCliFor(servizi, c)) {
+        const db::CatalogColumn* colonna = t ? t->column(nome) : nullptr;
+        nomi << QStringLiteral("[%1]").arg(nome);
+        segni << QStringLiteral("?");
+        valori.emplace_back(colonna && colonna->size > 0 ? valore.left(colonna->size) : valore);
+    }
+    nomi << QStringLiteral("[clientName]") << QStringLiteral("[hWnd]");
+    segni << QStringLiteral("?") << QStringLiteral("?");
+    valori.push_back(clientID);
+    valori.emplace_back(hWnd);
+    cn->Accoda(QStringLiteral("INSERT INTO [Anagrafica Fornitori] (%1) VALUES (%2)")
+                   .arg(nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+               valori);
+}
+
+std::vector<Variant> clsImportFattureXML::ValoriFornitoreNuovo(const ServiziControparteFE& servizi,
+                                                              const ControparteFE& c, const QStringList& colonne) {
+    const db::CatalogTable* t = cn->catalog().table(kFornitori);
+    QHash<QString, QString> scritti;
+    for (const auto& [nome, valore] : ColonneCliFor(servizi, c)) {
+        const db::CatalogColumn* colonna = t ? t->column(nome) : nullptr;
+        scritti.insert(nome.toLower(),
+                       vb::Trim(Variant(colonna && colonna->size > 0 ? valore.left(colonna->size) : valore)));
+    }
+    // A column the creation does not write is Null: an empty text.
+    std::vector<Variant> valori;
+    for (const QString& c : colonne) valori.emplace_back(scritti.value(c.toLower()));
+    return valori;
+}
+
+} // namespace ravo
