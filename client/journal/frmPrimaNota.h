@@ -323,6 +323,11 @@ public:
     // The linked due dates the user chose to move to the new document references,
     // moved by the save that follows the choice, in its transaction.
     std::vector<qint32> m_scadenzeCollegate;
+    // The stored document they were chosen on: the save moves none another workstation
+    // moved since.
+    qint32 m_numeroDocCollegato = 0;
+    QString m_serieDocCollegato;
+    QDate m_dataDocCollegato;
     // "Errore durante la scrittura del record." and, on the next line, why (the cause
     // the user can act on first, then the engine's text), after a failed save.
     QString MessaggioErroreScrittura() const;

@@ -62,6 +62,9 @@ RegistrazioneVideo frmPrimaNota::RegistrazioneDaVideo() {
     r.noteReg = txtNoteReg->text();
     r.numeroDocEsteso = txtNumeroDocEsteso->text();
     r.scadenzeCollegate = m_scadenzeCollegate;
+    r.numeroDocCollegato = m_numeroDocCollegato;
+    r.serieDocCollegato = m_serieDocCollegato;
+    r.dataDocCollegato = m_dataDocCollegato;
     r.indSpesometro = int_IndSpesometro;
     r.contoIva = txtCIva->text();
     r.dareAvereIva = txtDareAvereIva->text();

@@ -300,6 +300,9 @@ void frmPrimaNota::CheckEstremiDocumentoScadenzeColl() {
     d->exec();
     if (!f->property("premutoOk").toBool()) return;
     for (const int n : f->property("scadenzeScelte").value<QList<int>>()) m_scadenzeCollegate.push_back(n);
+    m_numeroDocCollegato = numero;
+    m_serieDocCollegato = serie;
+    m_dataDocCollegato = vecchiaData;
 }
 
 QString frmPrimaNota::SottocontoSaldaconto() const {

@@ -575,7 +575,7 @@ bool SalvataggioPrimaNota::Salva(RegistrazioneVideo& r, bool& Cancel) {
             rif.AlzaRiferimentoNumerico(Variant(ChiaveUltimoNumDoc(r)), t.numeroDoc);
         }
         if (!ChiudiScadenzePagate(r, numero, t.dataReg, avvisiScadenze, rifiutoScadenza)) return Esito::Residuo;
-        AggiornaScadenzeCollegate(r);
+        AggiornaScadenzeCollegate(r, avvisiScadenze);
         if (avvisaEsercizioChiuso) {
             clsProgAzienda prog;
             prog.cn = cn;
@@ -752,15 +752,53 @@ bool SalvataggioPrimaNota::ChiudiScadenzePagate(const RegistrazioneVideo& r, con
     return true;
 }
 
-void SalvataggioPrimaNota::AggiornaScadenzeCollegate(const RegistrazioneVideo& r) {
+void SalvataggioPrimaNota::AggiornaScadenzeCollegate(const RegistrazioneVideo& r, AvvisiDifferiti& avvisi) {
     if (r.scadenzeCollegate.empty()) return;
     clsScadenze scadenze;
     scadenze.cn = cn;
     const Variant numero(mcs::ConvertiInLong(Variant(r.numeroDoc)));
     const Variant serie(r.serieDoc);
     const Variant data = vb::IsDate(Variant(r.dataDoc)) ? Variant(vb::DateValue(Variant(r.dataDoc)).date()) : Variant();
-    // Each nests as a savepoint: an error spoils the whole save, none is half done.
+    const QString titolo = QStringLiteral("Scadenze collegate");
+    const auto documento = [](qint32 n, const QString& s, const QDate& d) {
+        QString t = QString::number(n);
+        if (!s.isEmpty()) t += QLatin1Char('/') + s;
+        if (d.isValid()) t += QStringLiteral(" del ") + d.toString(QStringLiteral("dd/MM/yyyy"));
+        return t;
+    };
+    const QString scelto = documento(r.numeroDocCollegato, r.serieDocCollegato.trimmed(), r.dataDocCollegato);
     for (const qint32 progressivo : r.scadenzeCollegate) {
+        // Locked before it is read (the file kind's save holds the whole company): a
+        // payment or a move of another workstation ends first, and its payment rows are
+        // among those moved here.
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Numero Documento], [Serie], [Data Documento] FROM [Scadenziario] "
+                               "WHERE [Numero Progressivo] = ?") +
+                    (cn->kind() == db::Kind::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                cn, db::LockType::ReadOnly, {Variant(progressivo)});
+        if (rs.Eof()) {
+            avvisi.Aggiungi(QStringLiteral("La scadenza n. %1 del documento %2 non è stata spostata: un'altra "
+                                           "postazione l'ha cancellata nel frattempo.")
+                                .arg(progressivo)
+                                .arg(scelto),
+                            titolo);
+            continue;
+        }
+        const qint32 oraNumero = mcs::ConvertiInLong(rs.Fields(0).Value());
+        const QString oraSerie = vb::AsText(rs.Fields(1).Value()).trimmed();
+        const Variant oraData = rs.Fields(2).Value();
+        const QDate oraGiorno = vb::IsDate(oraData) ? vb::DateValue(oraData).date() : QDate();
+        rs.Close();
+        if (oraNumero != r.numeroDocCollegato || oraSerie.toUpper() != r.serieDocCollegato.trimmed().toUpper() ||
+            oraGiorno != r.dataDocCollegato) {
+            avvisi.Aggiungi(QStringLiteral("La scadenza n. %1 non è stata spostata: era del documento %2, ma "
+                                           "un'altra postazione l'ha collegata nel frattempo al documento %3.")
+                                .arg(progressivo)
+                                .arg(scelto, documento(oraNumero, oraSerie, oraGiorno)),
+                            titolo);
+            continue;
+        }
+        // Each nests as a savepoint: an error spoils the whole save, none is half done.
         scadenze.UpdateEstremiDoc(Variant(progressivo), numero, serie, data);
         scadenze.UpdateEstremiDocPagamenti(Variant(progressivo), numero, serie, data);
     }

@@ -11,6 +11,7 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -71,6 +72,11 @@ struct RegistrazioneVideo {
     // to the entry's document number, series and date ("Numero Progressivo"): moved
     // by the save, in its transaction, never before.
     std::vector<qint32> scadenzeCollegate;
+    // The stored document those due dates were chosen on (number, series, date): a due
+    // date another workstation moved or deleted since stays as it is, and the save says so.
+    qint32 numeroDocCollegato = 0;
+    QString serieDocCollegato;
+    QDate dataDocCollegato;
 };
 
 // What a load found beside the fields.
@@ -179,9 +185,10 @@ public:
     // due date: the caller rolls the whole registration back.
     bool ChiudiScadenzePagate(const RegistrazioneVideo& r, const QString& numeroReg, const Variant& dataReg,
                               AvvisiDifferiti& avvisi, QString& rifiuto);
-    // The chosen due dates and their payments moved to the entry's document,
-    // inside the save's transaction.
-    void AggiornaScadenzeCollegate(const RegistrazioneVideo& r);
+    // The chosen due dates and their payments moved to the entry's document, inside
+    // the save's transaction, each read under its lock and moved only from the document
+    // it was chosen on; one moved or deleted meanwhile is said through avvisi.
+    void AggiornaScadenzeCollegate(const RegistrazioneVideo& r, AvvisiDifferiti& avvisi);
 
 private:
     // A save whose COMMIT went and whose outcome the server could not tell: asked

@@ -97,6 +97,7 @@ QByteArray SalvataggioPrimaNota::ImprontaInvio(const RegistrazioneVideo& registr
     }
     s << quint32(r.scadenzeCollegate.size());
     for (const qint32 n : r.scadenzeCollegate) s << n;
+    s << r.numeroDocCollegato << r.serieDocCollegato << r.dataDocCollegato;
     return QCryptographicHash::hash(testo, QCryptographicHash::Sha256);
 }
 

@@ -1000,6 +1000,9 @@ TEST_P(SalvataggioPN, ScadenzeCollegateSpostateNellaTransazione) {
     RegistrazioneVideo r = Acquisto();
     r.serieDoc = QStringLiteral("A");
     r.scadenzeCollegate = {1};
+    r.numeroDocCollegato = 3;
+    r.serieDocCollegato = QStringLiteral("B");
+    r.dataDocCollegato = QDate(2024, 2, 1);
 
     if (isPostgres()) {
         cn->Execute("CREATE FUNCTION rifiuta_conto() RETURNS trigger AS $$ BEGIN "
