@@ -198,9 +198,20 @@ void frmCespitiMovimenti::collegaCampi() {
         connect(e, &QLineEdit::textChanged, this, modifica);
     connect(txtNote, &QPlainTextEdit::textChanged, this, modifica);
     connect(txtCambio, &CampoComposto::Change, this, modifica);
-    ev->onKeyDown(txtDataDoc, [this](int&, int) { DatiModificati = true; });
-    ev->onKeyDown(txtDataMovimento, [this](int&, int) {
-        if (property("Tag").toString() == QLatin1String("DATI")) DatiModificati = true;
+    // A key that edits a date marks the movement changed; a window's command key (with
+    // Control or Alt) or a move of the caret does not.
+    const auto modificaData = [](int KeyCode, int Shift) {
+        if (Shift & (vbkey::vbCtrlMask | vbkey::vbAltMask)) return false;
+        return !(KeyCode == vbkey::vbKeyTab || KeyCode == vbkey::vbKeyReturn || KeyCode == vbkey::vbKeyEscape ||
+                 (KeyCode >= 16 && KeyCode <= 18) ||   // Shift, Control, Alt alone
+                 (KeyCode >= vbkey::vbKeyPageUp && KeyCode <= vbkey::vbKeyDown) ||
+                 (KeyCode >= vbkey::vbKeyF1 && KeyCode <= vbkey::vbKeyF12));
+    };
+    ev->onKeyDown(txtDataDoc, [this, modificaData](int& KeyCode, int Shift) {
+        if (modificaData(KeyCode, Shift)) DatiModificati = true;
+    });
+    ev->onKeyDown(txtDataMovimento, [this, modificaData](int& KeyCode, int Shift) {
+        if (property("Tag").toString() == QLatin1String("DATI") && modificaData(KeyCode, Shift)) DatiModificati = true;
     });
     const auto controlloData = [ev](TextBoxDate* box) {
         ev->onValidate(box, [box](bool& Cancel) {

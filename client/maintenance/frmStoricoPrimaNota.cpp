@@ -585,6 +585,9 @@ bool frmStoricoPrimaNota::Salva_Record(bool& Cancel) {
 }
 
 void frmStoricoPrimaNota::Azzera_Campi() {
+    // The row saved or left is no longer the window's: entering the causal box with the
+    // key empty proposes a new identifier, never the row just shown.
+    txtProgressivo->clear();
     for (QLineEdit* e : {txtCodCausale, txtDesCausale, txtNumeroReg, txtSottoconto, txtDesSottoconto, txtCliFor,
                          txtRagSociale, txtSerieDoc, txtNumeroDoc, txtProtocollo, txtCodValuta, txtDescrizione})
         e->clear();

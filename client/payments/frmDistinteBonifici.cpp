@@ -205,9 +205,15 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
     const auto modificato = [this] {
         if (m_impostazione == 0) DatiModificati = true;
     };
-    for (CampoComposto* c : std::initializer_list<CampoComposto*>{txtDataDistinta, txtDataEsecuzione, txtDataBonifici,
-                                                                  txtMaxBonifici})
+    for (CampoComposto* c : std::initializer_list<CampoComposto*>{txtDataDistinta, txtDataEsecuzione, txtDataBonifici})
         connect(c, &CampoComposto::Change, this, modificato);
+    // The amount is shown again as the focus enters and leaves it (an empty one as 0,00):
+    // only a change of its value is a change of the list.
+    connect(txtMaxBonifici, &CampoComposto::Change, this, [this] {
+        const Currency valore = mcr::ConvertiInCurrency(Variant(txtMaxBonifici->Text()));
+        if (m_impostazione == 0 && valore != m_massimoMostrato) DatiModificati = true;
+        m_massimoMostrato = valore;
+    });
     CampoDati(txtDataEsecuzione, QStringLiteral(" Data di esecuzione dei bonifici"));
     CampoDati(txtCodiceBanca, QStringLiteral(" Digitare il Codice Banca azienda presso cui presentare la distinta effetti "
                                              "(Premere F4 per la lista dei codici) (Premere F3 per inserire una nuova banca)"));
@@ -362,12 +368,16 @@ bool frmDistinteBonifici::CaricaRecord(const QString& codice) {
                                            : objPianoConti->GetDescrizioneSottoconto(Variant(txtSottoconto0->text())));
         }
         T.Close();
+        // The grid's cell stays where the user was (the focus may be in it), as far as
+        // the list shown has that row.
+        const int riga = vsScadenze->currentRow(), colonna = vsScadenze->currentColumn();
         vsScadenze->Clear();
         std::vector<QStringList> righe;
         if (objDistinteBonifici->LocalizzaRecordRighe(T, numero))
             for (; !T.Eof(); T.MoveNext()) righe.push_back(rdb::Celle(T, *objBanche));
         T.Close();
         vsScadenze->AppendRows(righe);
+        if (riga >= 0 && riga < vsScadenze->model()->rowCount()) vsScadenze->setCurrentCell(riga, colonna);
         AggiornaResidui();
         Aggiorna_Totali();
     });

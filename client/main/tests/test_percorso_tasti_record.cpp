@@ -9,6 +9,7 @@
 #include "PrimaNotaDaTastiera.h"
 #include "controls/FormRegistry.h"
 #include "fields/FormAnagrafica.h"
+#include "fields/FormEvents.h"
 #include "inputs/CampoImporto.h"
 #include "inputs/TextBoxDate.h"
 #include "main/frmMainMenu.h"
@@ -160,6 +161,35 @@ public:
              "[Codice], [Descrizione], [Numero], [Data], [Commessa]",
              {"'CONTRATTO1', 'FORNITURA UFFICI', 'N1', '2026-01-10', 'COMMESSA UNO'",
               "'CONTRATTO2', 'MANUTENZIONE', 'N2', '2026-02-10', 'COMMESSA DUE'"}},
+            // Records of their own for the windows whose key is a number the table gives.
+            {"[CespitiMovimentiTestate]",
+             "[NumeroMovimento], [DataMovimento], [DataCompetenza], [CausaleCespiti], [NumeroDocumento], "
+             "[SerieDocumento], [DataDocumento], [Note]",
+             {"1, '2026-03-10', '2026-03-10', '04', 31, 'A', '2026-03-09', 'RIVALUTAZIONE UNO'",
+              "2, '2026-03-20', '2026-03-20', '04', 32, 'A', '2026-03-19', 'RIVALUTAZIONE DUE'"}},
+            // Two transfer lists, each presenting one transfer due date of supplier 000061.
+            {"[Scadenziario]",
+             "[Numero Progressivo], [Tipo], [Tipo di Effetto], [Data Scadenza], [Importo Scadenza], [Importo Pagato], "
+             "[Codice Cliente], [Ragione Sociale], [Cambio], [Numero Documento], [Data Documento], [IBAN], [BBAN], "
+             "[Distinta], [Progressivo Distinta], [Codice Banca presentazione], [Codice Agenzia presentazione]",
+             {"901, 'FO', 'BO', '2026-04-30', -400, 0, '000061', 'NERI SPA', 1, 11, '2026-03-01', 'IT68', "
+              "'D0300203280000400162854', 1, 1, '03069', '01600'",
+              "902, 'FO', 'BO', '2026-05-31', -300, 0, '000061', 'NERI SPA', 1, 12, '2026-03-02', 'IT68', "
+              "'D0300203280000400162854', 1, 2, '03069', '01600'"}},
+            {"[Distinte Bonifici]",
+             "[Numero Distinta], [Data Distinta], [Data Esecuzione], [Codice Banca], [Codice Agenzia], "
+             "[ImportoLimiteBO], [DataLimiteBO], [ImportoDistinta]",
+             {"1, '2026-03-10', '2026-03-12', '03069', '01600', -5000, '2026-12-31', -400",
+              "2, '2026-03-20', '2026-03-22', '03069', '01600', -5000, '2026-12-31', -300"}},
+            {"[Distinte Bonifici Righe]",
+             "[Numero Distinta], [Progressivo Riga], [Numero Progressivo], [Tipo effetto], [Importo]",
+             {"1, 1, 901, 'BO', -400", "2, 1, 902, 'BO', -300"}},
+            {"[Storico Contabile]",
+             "[IDProgressivo], [SottocontoMovimento], [DataCompetenza], [NumeroRegistrazione], [DataDocumento], "
+             "[NumeroDocumento], [CausaleContabile], [DescrizioneSuppleme], [DareAvere], [ImportoMovimento], "
+             "[DataRegistrazione], [ImportoValuta]",
+             {"1, '2001001', '2025-03-10', '00001', '2025-03-10', 1, '01', 'PRIMA', 'A', 100, '2025-03-10', 100",
+              "2, '2001001', '2025-03-20', '00002', '2025-03-20', 2, '01', 'SECONDA', 'A', 200, '2025-03-20', 200"}},
             {"[Anagrafiche Comuni]",
              "[Codice Anagrafico], [Ragione Sociale], [Codice Nazione]",
              {"'000001', 'GIALLI SPA', 'IT'", "'000002', 'VIOLA SRL', 'IT'"}},
@@ -401,6 +431,13 @@ public:
         const QString stampato = campo->text();
         Tasto(Qt::Key_End);
         Scrivi(QStringLiteral("9"));
+        // A field typed full (a bank code) takes its last character changed instead.
+        const bool pieno = campo->text() == stampato && !stampato.isEmpty();
+        const QString ultimo = stampato.right(1);
+        if (pieno) {
+            Tasto(Qt::Key_Backspace);
+            Scrivi(ultimo == QLatin1String("9") ? QStringLiteral("8") : QStringLiteral("9"));
+        }
         ASSERT_NE(campo->text().toStdString(), stampato.toStdString()) << "the field took no change";
         ui.messages.clear();
         ui.answer(vbCancel);
@@ -416,6 +453,7 @@ public:
         // Back to the record as it is stored, for the keys that follow.
         if (campo) {
             Tasto(Qt::Key_Backspace);
+            if (pieno) Scrivi(ultimo);
             EXPECT_EQ(campo->text().toStdString(), stampato.toStdString());
         }
         fa->DatiModificati = false;
@@ -452,18 +490,34 @@ public:
             return;
         }
         provate << nome;
+        // A cleared window shows no stored record: its key empty, or the next free number
+        // the window proposes for a new one (a movement, a transfer list).
+        const auto pulita = [&] {
+            const QString k = chiave->text().trimmed();
+            return k.isEmpty() || (k != primo.trimmed() && k != secondo.trimmed() && chiave->isEnabled());
+        };
 
-        // One field of each kind, in the order Tab reaches them from the key.
+        // One field of each kind, in the order Tab reaches them from the key; for a text
+        // box, one the window does not check on leaving where there is one (a typed change
+        // of a looked-up code is refused before any tool runs, as it should).
         std::vector<std::pair<QString, QPointer<QWidget>>> campi;
         {
+            client::FormEvents* eventi = client::FormEvents::of(w);
+            const auto controllato = [&](QWidget* f) {
+                return eventi && qobject_cast<QLineEdit*>(f) && eventi->hasValidate(f);
+            };
             QWidget* inizio = QApplication::focusWidget();
             for (int i = 0; i < 80; ++i) {
                 QWidget* f = QApplication::focusWidget();
                 if (!f || !w->isAncestorOf(f) || (i > 0 && f == inizio)) break;
                 const QString tipo = TipoCampo(f, w);
-                if (!tipo.isEmpty() && f->isEnabled() &&
-                    std::none_of(campi.begin(), campi.end(), [&](const auto& c) { return c.first == tipo; }))
-                    campi.emplace_back(tipo, f);
+                const auto preso = std::find_if(campi.begin(), campi.end(), [&](const auto& c) { return c.first == tipo; });
+                if (!tipo.isEmpty() && f->isEnabled()) {
+                    if (preso == campi.end())
+                        campi.emplace_back(tipo, f);
+                    else if (tipo == QLatin1String("testo") && controllato(preso->second) && !controllato(f))
+                        preso->second = f;
+                }
                 Tab();
             }
         }
@@ -489,7 +543,7 @@ public:
                                  .toStdString());
                 // The record shown again where a key before cleared the window, as at the start.
                 if (chiave->text() != primo && nome != QLatin1String("mnuPrecedente")) {
-                    ASSERT_TRUE(chiave->text().trimmed().isEmpty()) << chiave->text().toStdString();
+                    ASSERT_TRUE(pulita()) << chiave->text().toStdString();
                     ASSERT_TRUE(TabA(w, chiave)) << NomeFuoco().toStdString();
                     tastoControllo(Qt::Key_U, aperte);
                     tastoControllo(Qt::Key_P, aperte);
@@ -568,7 +622,7 @@ public:
                         EXPECT_EQ(TestoDi(fuoco).toStdString(), testoDelPrimo.toStdString());
                     }
                 } else if (nome == QLatin1String("mnuNuovo") || nome == QLatin1String("mnuPulisci")) {
-                    EXPECT_TRUE(chiave->text().trimmed().isEmpty())
+                    EXPECT_TRUE(pulita())
                         << "the window was not cleared: " << chiave->text().toStdString() << "; "
                         << messaggi().toStdString();
                 } else {
@@ -614,16 +668,9 @@ TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDiOgniFinestra) {
         }
         QApplication::processEvents();
     }
-    // Every record window is swept but three: the transfer lists, whose records stand on
-    // due dates of suppliers this company does not hold; the journal's history, whose rows
-    // typed here the window does not take as registrations to move between; the asset
-    // movements, where Nuovo shows the next number at once, not the cleared window this
-    // sweep looks for.
-    const QStringList senzaRecord = {QStringLiteral("frmDistinteBonifici"), QStringLiteral("frmStoricoPrimaNota"),
-                                     QStringLiteral("frmCespitiMovimenti")};
+    // Every record window of the menu is swept.
     for (const FinestraRecord& fr : finestre)
-        EXPECT_TRUE(provate.contains(fr.finestra) || senzaRecord.contains(fr.finestra))
-            << fr.finestra.toStdString() << " not swept";
+        EXPECT_TRUE(provate.contains(fr.finestra)) << fr.finestra.toStdString() << " not swept";
     EXPECT_GE(provate.size(), 15) << provate.join(u' ').toStdString();
     EXPECT_GE(chiusureProvate, 15) << "windows closed with a text typed";
 }
