@@ -84,6 +84,9 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
         if (t.perdute > 0) {
             riga += QStringLiteral(", ") + Numero(t.perdute) + (t.perdute == 1 ? QStringLiteral(" perduta") : QStringLiteral(" perdute"));
             if (!t.chiaviPerdute.isEmpty()) riga += elenco(t.colonnaChiave, t.chiaviPerdute);
+        } else if (t.perdute < 0 && t.senzaTestimoni) {
+            riga += QStringLiteral(", perdute forse altre, o tornate righe cancellate (quante non si può dire: nessun "
+                                   "indice della tabella ne conferma le righe)");
         } else if (t.perdute < 0 && t.pagineIllegibili == 0) {
             riga += QStringLiteral(", perdute forse altre (quante non si può dire: le pagine della tabella non si leggono "
                                    "nel loro ordine)");
@@ -349,7 +352,13 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             if (!nomi.contains(t.nome)) righe.push_back(db::RecuperaSenzaRowid(*blocco, t.nome, QStringLiteral("nuovo")));
         if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
             blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
-            blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
+            try {
+                blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
+            } catch (const RuntimeError&) {
+                // Its page lost: the engine numbers each table on from its highest row kept,
+                // as it does for a table the list does not name.
+                blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
+            }
         }
         QSet<QString> indiciElencati;
         for (const char* tipo : {"index", "view", "trigger"})

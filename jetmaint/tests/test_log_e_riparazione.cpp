@@ -133,8 +133,10 @@ TEST_F(LogERiparazione, RecuperoDiUnArchivioDanneggiato) {
     QString primaPerduta;
     {
         const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QStringLiteral("pw"));
-        // A table of another kind of tree (none of the program's), read by a scan.
+        // A table of another kind of tree (none of the program's), read by a scan, with an
+        // index that vouches for its rows (with none, it is never called whole).
         cn->Execute(QStringLiteral("CREATE TABLE chiavi (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID"));
+        cn->Execute(QStringLiteral("CREATE INDEX chiavi_v ON chiavi (v)"));
         cn->Execute(QStringLiteral("INSERT INTO chiavi VALUES ('a', '1'), ('b', '2'), ('c', '3')"));
         radice = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe_testo'")).toLong();
         righe = cn->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'righe'")).toLong();

@@ -410,6 +410,10 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // An empty root over a leaf of another table: the engine's own reading of that
         // table fails.
         {2027, 5, "an empty root over a leaf of the places"},
+        // The engine's table of counters lost: the repair refused the whole file.
+        {77, 52, "the counters' only page zeroed"},
+        // A leaf of the schema over an empty table's root: its rows kept as the table's.
+        {101, 63, "a leaf of the schema over the root of the used stamps"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

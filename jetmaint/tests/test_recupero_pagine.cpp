@@ -14,6 +14,7 @@
 #include "runtime/VbRuntime.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -814,6 +815,96 @@ TEST_F(RecuperoPagine, TabellaSenzaNumeriDiRiga) {
     EXPECT_TRUE(descrizione.contains(QStringLiteral("[codici]: 0 righe recuperate, ") + Numero(codici->messeDaParte) +
                                      QStringLiteral(" messe da parte nella tabella [codici (righe messe da parte)]")))
         << descrizione.toStdString();
+}
+
+// An older copy of a leaf of a table without row ids, written back over it: it reads in
+// the key's order, so its pages cannot tell that it holds rows deleted since and older
+// values of rows changed since. With an index that reads whole, the rows it does not name
+// (deleted, or with their older values) are set aside and the rows whose present values
+// are gone counted lost by their key; with no index, nothing vouches for the rows, and the
+// table is never said whole.
+TEST_F(RecuperoPagine, FogliaVecchiaSenzaNumeriDiRiga) {
+    const QString f = Vuoto("VECCHIASENZAID.MDB");
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        for (const char* t : {"codici", "nudi"})
+            cn->Execute(QStringLiteral("CREATE TABLE %1 (codice TEXT PRIMARY KEY, descrizione TEXT) WITHOUT ROWID")
+                            .arg(QString::fromLatin1(t)));
+        cn->Execute(QStringLiteral("CREATE INDEX codici_descrizione ON codici (descrizione)"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO codici SELECT printf('C%05d', i), printf('codice %0100d', i) FROM n"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO nudi SELECT printf('N%05d', i), printf('nudo %0100d', i) FROM n"));
+        cn->Close();
+    }
+    // A leaf of each, as it is now, and the keys it holds.
+    struct Foglia {
+        const char* tabella;
+        char lettera;
+        qint64 pagina = 0;
+        QByteArray vecchia;
+        QStringList chiavi, cancellate, cambiate;
+    };
+    Foglia foglie[] = {{"codici", 'C', 0, {}, {}, {}, {}}, {"nudi", 'N', 0, {}, {}, {}, {}}};
+    for (Foglia& l : foglie) {
+        const std::vector<qint64> pagine = Pagine(f, QString::fromLatin1(l.tabella), "leaf");
+        ASSERT_GT(pagine.size(), 6u);
+        l.pagina = pagine[pagine.size() / 2];
+        l.vecchia = test::contenuto(f).mid((l.pagina - 1) * 4096, 4096);
+        const QRegularExpression chiave(QStringLiteral("%1[0-9]{5}").arg(QLatin1Char(l.lettera)));
+        for (const QRegularExpressionMatch& m : chiave.globalMatch(QString::fromLatin1(l.vecchia))) l.chiavi << m.captured();
+        l.chiavi.sort(); // the cells lie from the page's end
+        ASSERT_GT(l.chiavi.size(), 12) << l.tabella;
+        l.cancellate = l.chiavi.mid(3, 5);
+        l.cambiate = l.chiavi.mid(9, 3);
+    }
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+        for (const Foglia& l : foglie) {
+            for (const QString& k : l.cancellate)
+                cn->Execute(QStringLiteral("DELETE FROM %1 WHERE codice = ?").arg(QString::fromLatin1(l.tabella)), {Variant(k)});
+            for (const QString& k : l.cambiate)
+                cn->Execute(QStringLiteral("UPDATE %1 SET descrizione = 'cambiata ' || codice WHERE codice = ?")
+                                .arg(QString::fromLatin1(l.tabella)),
+                            {Variant(k)});
+        }
+        cn->Close();
+    }
+    for (const Foglia& l : foglie) {
+        ASSERT_EQ(Pagine(f, QString::fromLatin1(l.tabella), "leaf")[Pagine(f, QString::fromLatin1(l.tabella), "leaf").size() / 2],
+                  l.pagina)
+            << "the leaf changed in its place";
+        ASSERT_FALSE(test::contenuto(f).mid((l.pagina - 1) * 4096, 4096).contains(l.cancellate.front().toLatin1()));
+        Scrivi(f, (l.pagina - 1) * 4096, l.vecchia);
+    }
+    std::vector<db::TabellaRecuperata> recuperate;
+    if (!Recupera(f, recuperate)) return;
+    const db::TabellaRecuperata* codici = Tabella(recuperate, "codici");
+    const db::TabellaRecuperata* nudi = Tabella(recuperate, "nudi");
+    ASSERT_TRUE(codici && nudi);
+    EXPECT_EQ(codici->recuperate, 3000 - 5 - 3);
+    EXPECT_EQ(codici->messeDaParte, 5 + 3);
+    EXPECT_EQ(codici->perdute, 3);
+    EXPECT_EQ(codici->chiaviPerdute, foglie[0].cambiate);
+    EXPECT_EQ(codici->chiaviMesseDaParte, (foglie[0].cancellate + foglie[0].cambiate));
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM codici WHERE codice IN ('%1')")
+                           .arg((foglie[0].cancellate + foglie[0].cambiate).join(QStringLiteral("', '")))),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM codici WHERE descrizione = printf('codice %0100d', "
+                                      "substr(codice, 2) + 0)")),
+              QStringList{QStringLiteral("2992")});
+    // No witness: the rows back, but never called whole.
+    EXPECT_EQ(nudi->recuperate, 3000);
+    EXPECT_LT(nudi->perdute, 0);
+    EXPECT_FALSE(murvex::RecuperoCompleto(recuperate));
+    const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+    EXPECT_TRUE(descrizione.contains(QStringLiteral("[nudi]: 3.000 righe recuperate, perdute forse altre, o tornate righe "
+                                                    "cancellate (quante non si può dire: nessun indice della tabella ne "
+                                                    "conferma le righe)")))
+        << descrizione.toStdString();
+    EXPECT_TRUE(descrizione.contains(QStringLiteral("[codici]: 2.992 righe recuperate, 8 messe da parte")))
+        << descrizione.toStdString();
+    EXPECT_FALSE(descrizione.contains(QStringLiteral("nessuna perduta"))) << descrizione.toStdString();
 }
 
 // Rows written before a column was added (with its default, and indexed): their records

@@ -30,6 +30,8 @@ struct TabellaRecuperata {
     QString tabellaMesseDaParte;    // "<table> (righe messe da parte)", with why and the row id of each
     QStringList indiciRicostruiti;  // indexes whose own pages did not read as one index
     bool elencata = true;           // false: the program defines it and the damaged file no longer lists it
+    bool senzaTestimoni = false;    // no witness of its rows but its own pages (a table without row ids and
+                                    // no index that reads whole): what is missing, or back though deleted, unknown
     qint64 righeCopia = -1;         // the rows the last good copy kept before the recovery holds (-1: not known)
     QString dataCopia;              // that copy's date, as the user reads it
 };
@@ -66,9 +68,12 @@ bool SchemaIntero(Connection& cn);
 // lock wrote its header (a write fills a file cut inside a page up to whole pages): the
 // page cut by the file's end is read as lost. What it keeps in memory grows with the
 // file's pages, not its rows: the indexes' entries go to work tables on disk.
-// A table without row ids (a tree of its key) copied by a scan into `schema`: whole when
-// it reads in its key's order; else none of its rows can be told its own, and every one
-// goes to its table of rows set aside.
+// A table without row ids (a tree of its key) copied by a scan into `schema`, when it
+// reads in its key's order (else none of its rows can be told its own, and every one
+// goes to its table of rows set aside). Its other indexes that read whole and in order
+// are its witnesses: a row one of them does not name with its values is set aside, a key
+// they name that no row kept holds is lost. With none, its count of lost rows is unknown
+// (an older copy of a leaf reads in order, and brings back rows deleted since).
 TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, const QString& schema);
 
 // `nonElencate`: tables the program defines and the file no longer lists, made already

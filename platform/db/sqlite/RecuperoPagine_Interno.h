@@ -3,7 +3,8 @@
 // kept as a witness, and a table being recovered. Its jobs, a file each: reading the
 // pages (RecuperoPagine_Pagine.cpp), placing the trees (RecuperoPagine_Alberi.cpp),
 // judging the rows by the witnesses (RecuperoPagine_Testimoni.cpp), writing the
-// recovered rows (RecuperoPagine_Scrittura.cpp); the walk over them in RecuperoPagine.cpp.
+// recovered rows (RecuperoPagine_Scrittura.cpp); the walk over them in RecuperoPagine.cpp,
+// and a table without row ids, read through the engine, in RecuperoPagine_SenzaRowid.cpp.
 #pragma once
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/ImprontaValori.h"
@@ -89,7 +90,8 @@ struct File {
     QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
     QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
     QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
-    // The imprint of a table leaf's bytes: the table whose tree holds it and the page.
+    // The imprint of a table leaf's bytes: the table whose tree holds it (-1: a tree not
+    // read for rows) and the page.
     QHash<quint64, std::pair<int, qint64>> foglie;
     // The table leaves that may not be their tree's own: a row of one set aside or not
     // read, a page two tables' trees reach, the very bytes of another table's leaf. A

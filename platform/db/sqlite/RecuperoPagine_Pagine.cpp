@@ -55,6 +55,13 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
             dubbi.insert(albero);
         }
     }
+    // A table leaf of a tree not read for rows (the schema's, the engine's own tables'):
+    // a leaf of a table with its very bytes is a copy of it written in the wrong place.
+    if (!indice && !interna && n != 1) {
+        ImprontaValori imp;
+        imp.Blob(p, b.size());
+        foglie.insert(imp.Valore(), {-1, n});
+    }
     if (!interna) return;
     const int testata = h + 12;
     if (testata + 2 * celle > utile) return;
