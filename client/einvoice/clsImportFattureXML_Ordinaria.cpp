@@ -780,9 +780,17 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
                 s.objPrimaNota->RileggiNumero();
-                // The new supplier is then created on its own, and the registration made after it.
-                if (nuova) return Esito::Rinvio;
                 const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+                // The new supplier is then created on its own, and the registration made after
+                // it; not after a fault the user is told of (a connection lost, a wait
+                // cancelled, a disk full, an outcome unknown): neither is stored then, and the
+                // document is imported again as it stands.
+                if (nuova && !(dbe && dbe->Causa() != db::CausaErrore::Nessuna)) return Esito::Rinvio;
+                if (nuova) {
+                    log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                                 .arg(nFattura, suffisso, e.Description()));
+                    return Esito::NonRegistrata;
+                }
                 // A check of the one flight refused: made again reading, not counted as a try.
                 if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
                     --tentativo;

@@ -7,6 +7,7 @@
 // registered once, never twice.
 #include "GuastiDelCommit.h"
 #include "ImportFixture.h"
+#include "SecondaPostazione.h"
 #include "Staffetta.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
@@ -20,12 +21,34 @@ using namespace ravo::test;
 
 namespace import_un_volo {
 
+// Another workstation's import of one file in a run of its own: the registration's
+// number, 0 when none.
+RAVO_SECONDA_POSTAZIONE(ImportaInUnaCorsa) {
+    modFWRavo::Decimali_importi = 2;
+    clsPrimaNota pn;
+    ServiziImportProva servizi;
+    servizi.Collega(cn, pn);
+    servizi.InizioElaborazione();
+    ServiziImportFE s = servizi.Servizi(pn);
+    LogImportFE log;
+    qint32 numero = 0;
+    return QString::number(
+        servizi.importFE.ImportFatturaPAPRPrimaNota(nullptr, argomenti.value(0), QString(), s, log, numero, Variant("PC2"), 8)
+            ? numero
+            : 0);
+}
+
 class ImportUnVolo : public ImportDb {
 protected:
-    // Invoice <n> of the fixture's supplier (no series), with two due dates.
-    QString Fattura(int n) {
+    // Invoice <n> (no series) with two due dates, of the fixture's supplier or, with
+    // partitaIva, of a seller not yet a supplier.
+    QString Fattura(int n, const QString& partitaIva = QString()) {
         FatturaDiProva f;
         f.numero = QString::number(n);
+        if (!partitaIva.isEmpty()) {
+            f.pivaCedente = partitaIva;
+            f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
+        }
         f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
         f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
         f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
@@ -35,6 +58,25 @@ protected:
     qint32 ImportaFile(clsImportFattureXML& x, ServiziImportFE s, const QString& file, LogImportFE& log) {
         qint32 numero = 0;
         return x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC1"), 7) ? numero : 0;
+    }
+    // The supplier of that VAT number as stored, every column but its code, number and name.
+    QString FornitoreScritto(const QString& partitaIva) {
+        db::Recordset rs;
+        rs.Open("SELECT * FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", cn, db::LockType::ReadOnly,
+                {Variant(partitaIva)});
+        if (rs.Eof()) return QStringLiteral("<none>");
+        QStringList campi;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QString nome = rs.Fields(i).Name();
+            if (nome.compare("Codice Cliente", Qt::CaseInsensitive) == 0 || nome.compare("Partita Iva", Qt::CaseInsensitive) == 0 ||
+                nome.compare("Ragione Sociale", Qt::CaseInsensitive) == 0)
+                continue;
+            const Variant& v = rs.Fields(i).Value();
+            campi << nome.toLower() + "=" + (v.isNull() ? QStringLiteral("<null>") : vb::AsText(v));
+        }
+        rs.MoveNext();
+        EXPECT_TRUE(rs.Eof()) << "one supplier of " << partitaIva.toStdString();
+        return campi.join('|');
     }
     // The registrations of document <n>: "registration/protocol/due dates" each.
     QStringList Registrazioni(int documento) {
@@ -54,18 +96,29 @@ protected:
 };
 
 // A run of three invoices and one of six, after one that made the connection's own first
-// reads: the three more cost two round trips each (the run's first registration reads
-// the register and the journal's number once). Each
-// invoice is registered with the next registration and protocol number and its two due
-// dates, on both kinds alike.
+// reads; one invoice in three from a seller not yet a supplier. The three more cost two
+// round trips each, a new seller's as a known one's (the run's first registration reads
+// the register and the journal's number once, its first new seller the run's list of
+// the numbers not written clean). Each invoice is registered with the next registration
+// and protocol number and its two due dates, on both kinds alike, and a supplier created
+// in the registration's flight is the row a creation on its own (outside a run) writes.
 TEST_P(ImportUnVolo, DueGiriPerFattura) {
     cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
     int documento = 0;
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, Servizi(), Fattura(++documento, "07777777770"), log), 1)
+            << log.righe.join('|').toStdString();
+    }
     const auto corsa = [&](int quante) {
         InizioElaborazione();
         const ServiziImportFE s = Servizi();
         QStringList file;
-        for (int i = 0; i < quante; ++i) file << Fattura(++documento);
+        for (int i = 0; i < quante; ++i) {
+            ++documento;
+            file << Fattura(documento, i % 3 == 2 ? QStringLiteral("0888888%1").arg(documento, 4, 10, QLatin1Char('0'))
+                                                  : QString());
+        }
         const quint64 prima = cn->GiriServer();
         for (const QString& f : file) {
             LogImportFE log;
@@ -73,12 +126,20 @@ TEST_P(ImportUnVolo, DueGiriPerFattura) {
         }
         return cn->GiriServer() - prima;
     };
-    corsa(1);
+    corsa(3);
     const quint64 tre = corsa(3);
     const quint64 sei = corsa(6);
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= documento; ++n)
         EXPECT_EQ(Registrazioni(n), QStringList{QStringLiteral("%1/%2/2").arg(n, 5, 10, QLatin1Char('0')).arg(n)}) << n;
-    EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 10);
+    EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"),
+              documento);
+    const QString proprio = FornitoreScritto("07777777770");
+    EXPECT_NE(proprio, "<none>");
+    for (int n : {4, 7, 10, 13}) {
+        const QString piva = QStringLiteral("0888888%1").arg(n, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(FornitoreScritto(piva), proprio) << piva.toStdString();
+    }
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori]"), 6);
     if (isPostgres()) {
         EXPECT_EQ(sei - tre, 3u * 2u);
     }
@@ -126,11 +187,42 @@ TEST_P(ImportUnVolo, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
 }
 
+// Two workstations import the same invoice of a seller neither has, each in a run: the
+// first holds its registration open (the supplier created in its flight, under the
+// seller's lock) while the second imports; the second waits, finds the supplier the first
+// stored and meets the duplicate question (answered no). One supplier, one registration.
+TEST_P(ImportUnVolo, NuovoVenditoreDaDuePostazioni) {
+    const QString file = Fattura(1, "05555555555");
+    // The run's list of the numbers not written clean read before the transaction, as a
+    // run that met a new seller before has it.
+    InizioElaborazione();
+    const ServiziImportFE s = Servizi();
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, Fattura(2, "06666666666"), log), 1) << log.righe.join('|').toStdString();
+    }
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    LogImportFE log;
+    ASSERT_EQ(ImportaFile(importFE, s, file, log), 2) << log.righe.join('|').toStdString();
+    SecondaPostazione b(*this, "ImportaInUnaCorsa", {file}, &ui, {vbNo});
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00002 con i medesimi dati, si "
+                                      "desidera proseguire ugualmente?"))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 1);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = 1"), 1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = 1"), 2);
+}
+
 // An invoice's flight under each fault of its COMMIT (the table of the data layer's
-// tests), met at the run's second invoice: an answer held is the invoice registered; a
-// COMMIT held or a backend ended before it arrived is the invoice not registered, its
-// cause in the log, and the run's next invoice registered after it. Imported again, each
-// invoice is registered once, with its own protocol and due dates.
+// tests), met at the run's second invoice, from a seller not yet a supplier: an answer
+// held is the invoice registered with its new supplier; a COMMIT held or a backend ended
+// before it arrived is neither stored, the cause in the log, and the run's next invoice
+// registered after it. Imported again, each invoice is registered once, with its own
+// protocol and due dates, and the new seller is one supplier.
 TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
     db::Connection::SetServerNoticeMs(200);
@@ -162,7 +254,8 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         servizi.Collega(via, pn2);
         servizi.InizioElaborazione();
         const ServiziImportFE s = servizi.Servizi(pn2);
-        const QString file[] = {Fattura(1), Fattura(2), Fattura(3)};
+        cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
+        const QString file[] = {Fattura(1, "04444444440"), Fattura(2, "05555555555"), Fattura(3)};
         LogImportFE log;
         ASSERT_EQ(ImportaFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
 
@@ -190,6 +283,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
             EXPECT_TRUE(log.righe.value(0).startsWith("- Errore durante la registrazione della fattura n. 2: "))
                 << log.righe.join('|').toStdString();
             EXPECT_TRUE(Registrazioni(2).isEmpty());
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 0);
         }
         log = LogImportFE();
         EXPECT_GT(ImportaFile(servizi.importFE, s, file[2], log), 0) << log.righe.join('|').toStdString();
@@ -205,6 +299,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota]"), 3);
         EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 3);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 6);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 1);
     }
 }
 
