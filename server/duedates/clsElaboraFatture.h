@@ -217,6 +217,17 @@ public:
                                     const Variant& Serie, const Variant& NumeroDocumento, const Variant& TipoEffetto,
                                     const Variant& ImportoEffetto, const Variant& Note);
 
+    // The same due date taken without a read from `scadenze` (due dates read before, by
+    // the names of their columns, the amount rounded to 4 decimals): on the server kind
+    // inside a transaction the server checks in its flight that the read finds that one
+    // still (or none), and refuses the transaction otherwise (DuplicateKey with
+    // letture::kPrevisioneRifiutata, `rifiutata` run first). -1, nothing sent, elsewhere:
+    // the caller reads it.
+    qint32 ScadenzaAccontoVerificata(const db::ResultSet& scadenze, const Variant& tipo, const Variant& Codice_Cliente,
+                                     const Variant& DataDocumento, const Variant& Serie, const Variant& NumeroDocumento,
+                                     const Variant& TipoEffetto, const Variant& ImportoEffetto, const Variant& Note,
+                                     std::function<void()> rifiutata);
+
     // ---- Write-off ----
     // Writes off the residual of one due date: line 1 the customer or supplier
     // ("Abbuono"), line 2 the write-off account ("Abbuoni"), the amount recorded as a

@@ -21,6 +21,7 @@
 #include "ui/UserInterface.h"
 #include <QHash>
 #include <QPair>
+#include <optional>
 #include <cmath>
 
 namespace ravo {
@@ -136,6 +137,18 @@ QHash<ChiaveDocumento, db::ResultSet> RicaviDellaCorsa(const db::ConnectionPtr& 
     return out;
 }
 
+// The server kind: the due dates of every document of the period, as the settlement
+// entries look one up (GetNumeroScadenzaAcconto), by number.
+db::ResultSet ScadenzeDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
+    db::ResultSet out;
+    cn->Query(QStringLiteral("SELECT [Numero Progressivo], [Tipo], [Codice Cliente], [Data Documento], [Serie], "
+                             "[Numero Documento], [Tipo di Effetto], round([Importo Scadenza], 4) AS [Importo Scadenza], "
+                             "[Note] FROM [Scadenziario] WHERE [Numero Documento] IN (SELECT f.[Numero] FROM [Fatture] f "
+                             "WHERE f.[Data] >= ? AND f.[Data] < ?) ORDER BY 1"),
+              periodo, out);
+    return out;
+}
+
 // A number of the VAT slots, written by the sibling product in the Italian form; a
 // blank reads 0, anything else that is no number is an error of the document.
 double NumeroSlot(const QString& s) {
@@ -207,12 +220,14 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
     // checked by the server with its writes.
     const bool unVolo = cn->kind() == db::Kind::PostgreSQL;
     QHash<ChiaveDocumento, db::ResultSet> ricaviDellaCorsa;
+    // The due dates of the run's documents, read at its first settlement entry.
+    std::optional<db::ResultSet> scadenzeDellaCorsa;
+    const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
+    const std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
     try {
         QStringList colonne;
         for (const char* c : kColonne) colonne << QStringLiteral("f.[%1]").arg(QString::fromUtf8(c));
         colonne << QStringLiteral("c.[Codice Cliente]") << QStringLiteral("c.[SottocontoApparten]");
-        const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
-        const std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
         if (unVolo) ricaviDellaCorsa = RicaviDellaCorsa(cn, periodo);
         // Read forward only; the layer keeps the rows it has not handed over yet when
         // a document's transaction begins.
@@ -245,7 +260,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         qint32 registrazioniDocumento = 0;
         // The server refused what the document took as read before its transaction: made
         // again, the document reads it.
-        bool ricaviRifiutati = false, clienteRifiutato = false;
+        bool ricaviRifiutati = false, clienteRifiutato = false, scadenzeRifiutate = false;
         const auto giaContabilizzata = [&] {
             return QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è stata "
                                   "contabilizzata di nuovo.")
@@ -572,11 +587,23 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                    const Variant& causaleRilevazione, const QString& descrizione,
                                    const QString& pagamento, const std::vector<Contropartita>& contropartite) {
                 const QString causaleR = conto(causaleRilevazione);
-                const qint32 scadenza = GetNumeroScadenzaAcconto(tipoScadenza, Variant(f.codiceCliente),
-                                                                 Variant(dataDocumento), Variant(f.serie),
-                                                                 Variant(f.numero), Variant(tipoEffetto),
-                                                                 Variant(importo), Variant(nota));
-                const qint32 numeroR = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+                // The due date from those of the run, checked by the server in this flight.
+                qint32 scadenza = -1;
+                if (unVolo && !scadenzeRifiutate) {
+                    if (!scadenzeDellaCorsa) scadenzeDellaCorsa = ScadenzeDellaCorsa(cn, periodo);
+                    scadenza = ScadenzaAccontoVerificata(*scadenzeDellaCorsa, tipoScadenza, Variant(f.codiceCliente),
+                                                         Variant(dataDocumento), Variant(f.serie), Variant(f.numero),
+                                                         Variant(tipoEffetto), Variant(importo), Variant(nota),
+                                                         [&scadenzeRifiutate] { scadenzeRifiutate = true; });
+                }
+                if (scadenza < 0)
+                    scadenza = GetNumeroScadenzaAcconto(tipoScadenza, Variant(f.codiceCliente), Variant(dataDocumento),
+                                                        Variant(f.serie), Variant(f.numero), Variant(tipoEffetto),
+                                                        Variant(importo), Variant(nota));
+                // Under the counters' lock this transaction holds the next numbers follow
+                // the main entry's: the server kind takes them without a read.
+                const qint32 numeroR = unVolo ? numero + registrazioniDocumento
+                                              : vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
                 ++registrazioniDocumento;
                 RigaAutomaticaPrimaNota r = riga(numeroR, "", 1, latoRicavi, cliente, importo, causaleR, descrizione);
                 r.IndClienteFornitoreTmp = Variant(f.tipoCliFor);
@@ -606,7 +633,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                     p.Codice_valuta = Variant(f.valuta);
                     p.Cambio = Variant(f.cambio);
                     p.Importo_Documento = Variant(f.totale);
-                    if (!objScadenze.AggiungiPagamento(p, clientID, hWnd))
+                    if (!objScadenze.AccodaPagamento(p, clientID, hWnd) && !objScadenze.AggiungiPagamento(p, clientID, hWnd))
                         avvisi.Aggiungi(QStringLiteral("Errore in fase di registrazione del pagamento relativo alla "
                                                        "scadenza n. %1").arg(scadenza),
                                         QStringLiteral("Attenzione"), true, AvvisiDifferiti::Informazione);
@@ -656,6 +683,8 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                 QStringLiteral("Omaggi"), {{conto(rif.avar_SottocontoImponibileOmaggi), imponibile}});
                 }
             }
+            // The next document's number is foreseen after the settlement entries' too.
+            if (unVolo) objPrimaNota.NumeriPresiInFila(registrazioniDocumento);
 
             return true;
         };

@@ -1,6 +1,7 @@
 // The journal row writer every automatic posting uses, the document VAT table and
 // its summary, the posted flags of due dates and effect lists, and the look-ups of
 // a document's due dates.
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
@@ -10,7 +11,10 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsTabRiferimenti.h"
+#include "db/ResultSet.h"
+#include <QHash>
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cmath>
 
@@ -45,9 +49,14 @@ Variant NumeroChiave(const Variant& v) {
 
 // The conditions naming the due dates of one document: an empty text matches an
 // empty or Null column, an empty number 0 or Null, a value that is no date a Null date.
+// Each also as a test of a row read before by its columns' names: as the engine compares
+// in the plain case (a text by its exact characters); where it would judge otherwise
+// the server's check of that row says so.
 struct Condizioni {
+    using Riga = std::function<const Variant&(const QString& colonna)>;
     QStringList sql;
     std::vector<Variant> valori;
+    std::vector<std::function<bool(const Riga&)>> prove;
     void Testo(const char* colonna, const Variant& v) {
         const QString c = QString::fromUtf8(colonna);
         const QString t = testo(v).trimmed();
@@ -56,32 +65,57 @@ struct Condizioni {
             sql << QStringLiteral("[%1] = ?").arg(c);
             valori.push_back(Variant(t));
         }
+        prove.push_back([c, t](const Riga& r) {
+            const Variant& x = r(c);
+            return t.isEmpty() ? x.isNull() || testo(x).isEmpty() : !x.isNull() && testo(x) == t;
+        });
     }
     void Numerico(const char* colonna, const Variant& v) {
         const QString c = QString::fromUtf8(colonna);
-        if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
+        const bool vuoto = testo(v).trimmed().isEmpty();
+        if (vuoto) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
         else {
             sql << QStringLiteral("[%1] = ?").arg(c);
             valori.emplace_back(Numero(v));
         }
+        prove.push_back([c, vuoto, n = vuoto ? 0.0 : Numero(v)](const Riga& r) {
+            const Variant& x = r(c);
+            return vuoto ? x.isNull() || ConvertiInDouble(x) == 0 : !x.isNull() && ConvertiInDouble(x) == n;
+        });
     }
     void Importo(const char* colonna, const Variant& v) {
         const QString c = QString::fromUtf8(colonna);
-        if (testo(v).trimmed().isEmpty()) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
+        const bool vuoto = testo(v).trimmed().isEmpty();
+        if (vuoto) sql << QStringLiteral("([%1] = 0 OR [%1] IS NULL)").arg(c);
         else {
             sql << QStringLiteral("round([%1], 4) = ?").arg(c);
             valori.emplace_back(ConvertiInCurrency(v));
         }
+        prove.push_back([c, vuoto, importo = vuoto ? Currency() : ConvertiInCurrency(v)](const Riga& r) {
+            const Variant& x = r(c);
+            return vuoto ? x.isNull() || ConvertiInCurrency(x).isZero() : !x.isNull() && ConvertiInCurrency(x) == importo;
+        });
     }
     void Data(const char* colonna, const Variant& v) {
         const QString c = QString::fromUtf8(colonna);
-        if (!EData(v)) sql << QStringLiteral("[%1] IS NULL").arg(c);
+        const bool data = EData(v);
+        if (!data) sql << QStringLiteral("[%1] IS NULL").arg(c);
         else {
             sql << QStringLiteral("[%1] = ?").arg(c);
             valori.push_back(Variant(vb::DateValue(v).date()));
         }
+        prove.push_back([c, data, giorno = data ? vb::DateValue(v).date() : QDate()](const Riga& r) {
+            const Variant& x = r(c);
+            if (!data) return x.isNull();
+            if (!EData(x)) return false;
+            const QDateTime d = vb::DateValue(x);
+            return d.date() == giorno && d.time() == QTime(0, 0);
+        });
     }
     QString Where() const { return sql.join(QStringLiteral(" AND ")); }
+    bool Vale(const Riga& r) const {
+        return std::all_of(prove.begin(), prove.end(), [&](const auto& p) { return p(r); });
+    }
 };
 
 Condizioni Documento(const Variant& tipo, const Variant& codice, const Variant& data, const Variant& serie,
@@ -355,6 +389,43 @@ qint32 clsElaboraFatture::GetNumeroScadenzaAcconto(const Variant& tipo, const Va
                                      QStringLiteral(" ORDER BY [Numero Progressivo] LIMIT 1"),
                                  c.valori);
     return v.isNull() || v.isEmpty() ? 0 : qint32(Numero(v));
+}
+
+qint32 clsElaboraFatture::ScadenzaAccontoVerificata(const db::ResultSet& scadenze, const Variant& tipo,
+                                                   const Variant& Codice_Cliente, const Variant& DataDocumento,
+                                                   const Variant& Serie, const Variant& NumeroDocumento,
+                                                   const Variant& TipoEffetto, const Variant& ImportoEffetto,
+                                                   const Variant& Note, std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0 || scadenze.columns.empty()) return -1;
+    Condizioni c = Documento(tipo, Codice_Cliente, DataDocumento, Serie, NumeroDocumento);
+    c.Testo("Tipo di Effetto", TipoEffetto);
+    c.Importo("Importo Scadenza", ImportoEffetto);
+    c.Testo("Note", Note);
+    QHash<QString, size_t> colonne;
+    for (size_t i = 0; i < scadenze.columns.size(); ++i) colonne.insert(scadenze.columns[i].name.toLower(), i);
+    static const Variant nulla = Variant::null();
+    // The first by number, as the read orders them.
+    std::optional<size_t> trovata;
+    for (size_t r = 0; r < scadenze.rows; ++r) {
+        const Condizioni::Riga riga = [&](const QString& colonna) -> const Variant& {
+            const auto it = colonne.constFind(colonna.toLower());
+            return it == colonne.constEnd() ? nulla : scadenze.at(r, *it);
+        };
+        if (c.Vale(riga) && (!trovata || Numero(scadenze.at(r, 0)) < Numero(scadenze.at(*trovata, 0)))) trovata = r;
+    }
+    db::ResultSet attesa;
+    attesa.columns.assign(scadenze.columns.begin(), scadenze.columns.begin() + 1);
+    if (trovata) {
+        attesa.current().push_back(scadenze.at(*trovata, 0));
+        attesa.endRow();
+    }
+    if (!letture::VerificaRighe(cn, QStringLiteral("SELECT [Numero Progressivo] FROM [Scadenziario] WHERE ") + c.Where() +
+                                        QStringLiteral(" ORDER BY [Numero Progressivo] LIMIT 1"),
+                                c.valori, attesa,
+                                QStringLiteral("Le scadenze del documento sono state variate nel frattempo."),
+                                std::move(rifiutata)))
+        return -1;
+    return trovata ? qint32(Numero(scadenze.at(*trovata, 0))) : 0;
 }
 
 // ---- What the automatic entries share ----

@@ -105,6 +105,26 @@ bool clsScadenze::AggiungiPagamento(PagamentoDati& p, const Variant& clientID, q
     }
 }
 
+bool clsScadenze::AccodaPagamento(const PagamentoDati& v, const Variant& clientID, qint32 hWnd) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return false;
+    const Variant numero(vb::CLng(v.Numero_progressivo));
+    cn->AccodaVerifica(QStringLiteral("SELECT (SELECT coalesce(max([Riga]), 0) FROM [Scadenziario Pagamenti] "
+                                      "WHERE [Numero Progressivo] = ?) < 32767"),
+                       {numero}, [] { throw RuntimeError(err::Overflow, QStringLiteral("Overflow")); });
+    // The values SalvaRecordPagamento writes.
+    cn->Accoda(QStringLiteral("INSERT INTO [Scadenziario Pagamenti] ([Numero Progressivo], [Riga], [Importo Pagato], "
+                              "[Data pagamento], [Descrizione Pagamento], [NumeroRegistrazione], [DataRegistrazione], "
+                              "[Tipo], [Codice Cliente], [Numero Documento], [Serie], [Data Documento], [Codice valuta], "
+                              "[Cambio], [Importo Documento], [clientName], [hWnd]) "
+                              "SELECT ?, coalesce(max([Riga]), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                              "FROM [Scadenziario Pagamenti] WHERE [Numero Progressivo] = ?"),
+               {v.Numero_progressivo, v.Importo_Pagato, SoloData(v.Data_pagamento), v.Descrizione_Pagamento,
+                NumeroRegistrazione(v.numeroRegistrazione), SoloData(v.DataRegistrazione), v.tipo, v.Codice_Cliente,
+                v.Numero_Documento, Variant(vb::Trim(vb::AsText(v.Serie))), v.Data_Documento, v.Codice_valuta, v.Cambio,
+                v.Importo_Documento, clientID, Variant(hWnd), numero});
+    return true;
+}
+
 void clsScadenze::AccodaPagamentoDallaScadenza(const PagamentoDati& v, const Variant& clientID, qint32 hWnd,
                                                std::function<void()> rifiutato) {
     const Variant numero(vb::CLng(v.Numero_progressivo));

@@ -167,6 +167,12 @@ public:
     // receives it. Overflow past 32,767 before anything is written. False when
     // SalvaRecordPagamento refused the row.
     bool AggiungiPagamento(PagamentoDati& valori, const Variant& clientID, qint32 hWnd);
+    // AggiungiPagamento whose answer nobody waits for: on the server kind inside a
+    // transaction the row is kept with Accoda, numbered after the due date's highest by
+    // the statement itself, its values as given; no number left past 32,767 fails the
+    // transaction with the same overflow. False, nothing kept, elsewhere: the caller
+    // calls AggiungiPagamento.
+    bool AccodaPagamento(const PagamentoDati& valori, const Variant& clientID, qint32 hWnd);
     // A new payment row of a due date whose row the transaction holds, numbered after
     // its highest and carrying the due date's document (type, customer, number, series,
     // date, currency, exchange rate, amount), read from its row by the same statement:

@@ -634,30 +634,50 @@ TEST_P(Fatture, PocheAndateAlServerPerFattura) {
 // one flight. Held as the difference between a run of three invoices and one of one, the
 // run's own reads alike in both.
 TEST_P(Fatture, UnGiroPerFattura) {
-    const auto prepara = [&](int da, int a) {
-        for (int n = da; n <= a; ++n) {
-            Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
-            Linea(n, "", "0301001", "100");
-            Scadenza(10 + n, n, "", "RB", "122", "");
+    // Without settlement entries, and with an advance settled at once: its entry, its due
+    // date looked up among those the run read at its first settlement, and its payment
+    // go in the same flight.
+    for (const bool acconto : {false, true}) {
+        SCOPED_TRACE(acconto ? "con acconto" : "senza rilevazioni");
+        for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti", "Prima Nota"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        const auto prepara = [&](int da, int a) {
+            for (int n = da; n <= a; ++n) {
+                Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                                {"Acconto", Variant(Currency(acconto ? 10 : 0))}});
+                Linea(n, "", "0301001", "100");
+                Scadenza(10 + n, n, "", "RB", acconto ? "112" : "122", "");
+                if (acconto) Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
+            }
+        };
+        const auto giri = [&] {
+            const quint64 prima = cn->GiriServer();
+            elabora();
+            return cn->GiriServer() - prima;
+        };
+        const int perFattura = acconto ? 2 : 1;
+        prepara(1, 1);
+        elabora();   // reads the tables' layouts too
+        prepara(2, 2);
+        const quint64 una = giri();
+        prepara(3, 5);
+        const quint64 tre = giri();
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 5);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5 * perFattura);
+        EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")),
+                  QStringLiteral("%1").arg(5 * perFattura, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5 * perFattura);
+        QStringList pagamenti;
+        AccodaRighe(pagamenti, "SELECT p.[Numero Progressivo], p.[Riga], p.[Importo Pagato], p.[NumeroRegistrazione], "
+                               "k.[NumeroDocumento] FROM [Scadenziario Pagamenti] p JOIN [Prima Nota] k ON "
+                               "k.[KeyScadenze] = p.[Numero Progressivo] AND k.[NumeroRegistrazione] = "
+                               "p.[NumeroRegistrazione] ORDER BY 1");
+        EXPECT_EQ(pagamenti, acconto ? QStringList({"21|1|10|00002|1", "22|1|10|00004|2", "23|1|10|00006|3",
+                                                    "24|1|10|00008|4", "25|1|10|00010|5"})
+                                     : QStringList());
+        if (isPostgres()) {
+            EXPECT_EQ(tre - una, 2u);
         }
-    };
-    const auto giri = [&] {
-        const quint64 prima = cn->GiriServer();
-        elabora();
-        return cn->GiriServer() - prima;
-    };
-    prepara(1, 1);
-    elabora();   // reads the tables' layouts too
-    prepara(2, 2);
-    const quint64 una = giri();
-    prepara(3, 5);
-    const quint64 tre = giri();
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 5);
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5);
-    EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00005");
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5);
-    if (isPostgres()) {
-        EXPECT_EQ(tre - una, 2u);
     }
 }
 
@@ -681,14 +701,16 @@ struct PostazioneFatture {
 // What a document takes without a read on the server kind changed by another
 // workstation after the run read it: the customer's account, a line's revenue account,
 // the rate of a VAT code its lines include (read with the revenues and kept across the
-// documents). The document the change meets is refused by the server, made again on what
+// documents), a due date of its advance stored before the one the run read. The document the change meets is refused by the server, made again on what
 // is stored now and posted once; the one before keeps what it was posted with.
 TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the change is made while the posting's transaction is open";
     for (int n : {1, 2, 3}) {
-        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                        {"Acconto", Variant(Currency(10))}});
         Linea(n, "", "0301001", "122", true);
-        Scadenza(10 + n, n, "", "RB", "122", "");
+        Scadenza(10 + n, n, "", "RB", "112", "");
+        Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
     }
     const db::ConnectionPtr via = db::Connection::OpenServer(serverParams());
     PostazioneFatture b(via);
@@ -699,40 +721,54 @@ TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
         cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0301009' WHERE [Codice Cliente] = '000123'");
         cn->Execute("UPDATE [Movimenti Magazzino] SET [Contropartita] = '0301002' WHERE [Numero] = 3");
         cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 10 WHERE [Codice IVA] = '22'");
+        // A due date of the third invoice's advance, found before the one the run read.
+        Scadenza(5, 3, "", "CO", "10", "Rilevaz. acconto");
     };
     b.Elabora(&barra, rif);
     barra.azione = nullptr;
     EXPECT_TRUE(variati);
     QStringList r;
     AccodaRighe(r, "SELECT [NumeroDocumento], [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
-                   "WHERE [TipoRigaIvaNormale] = '' ORDER BY [NumeroRegistrazione], [NumRigaAVideo]");
+                   "WHERE [TipoRigaIvaNormale] = '' AND [CodiceCausale] = 'FV' ORDER BY [NumeroRegistrazione], "
+                   "[NumRigaAVideo]");
     EXPECT_EQ(r, QStringList({"1|D|0105003|122", "1|A|0301001|100", "2|D|0301009|122", "2|A|0301001|110.91",
                               "3|D|0301009|122", "3|A|0301002|110.91"}));
-    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 3 registrazioni di prima nota."));
+    // Each advance on its due date: the third on the one stored meanwhile.
+    QStringList anticipi;
+    AccodaRighe(anticipi, "SELECT k.[NumeroDocumento], k.[ContoPrimaNota], k.[KeyScadenze], p.[Numero Progressivo] "
+                          "FROM [Prima Nota] k LEFT JOIN [Scadenziario Pagamenti] p ON p.[NumeroRegistrazione] = "
+                          "k.[NumeroRegistrazione] WHERE k.[CodiceCausale] = 'IN' AND k.[DareAvere] = 'A' ORDER BY 1");
+    EXPECT_EQ(anticipi, QStringList({"1|0105003|21|21", "2|0301009|22|22", "3|0301009|5|5"}));
+    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 6 registrazioni di prima nota."));
     EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 3);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
 }
 
 // A document's one flight under each fault of its COMMIT (the table of the data layer's
-// tests), met at the run's second document: an answer held is the document posted; a
-// COMMIT held or a backend ended before it arrived is that document told with its cause
-// and nothing of it stored, the run going on with the next. Run again, every invoice is
-// posted once, its due date given its registration once.
+// tests), met at the run's second document (with an advance settled at once): an answer
+// held is the document posted; a COMMIT held or a backend ended before it arrived is that
+// document told with its cause and nothing of it stored (no entry, no payment), the run
+// going on with the next. Run again, every invoice is posted once, its due dates given
+// their registration once, the advance paid once.
 TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
     db::Connection::SetServerNoticeMs(200);
     struct Ripristina {
         ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
     } ripristina;
+    // The second with an advance: its settlement entry and payment in the same flight.
     for (int n : {1, 2, 3}) {
-        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                        {"Acconto", Variant(Currency(n == 2 ? 10 : 0))}});
         Linea(n, "", "0301001", "100");
-        Scadenza(10 + n, n, "", "RB", "122", "");
+        Scadenza(10 + n, n, "", "RB", n == 2 ? "112" : "122", "");
     }
+    Scadenza(22, 2, "", "CO", "10", "Rilevaz. acconto");
     for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
         SCOPED_TRACE(c.nome);
         cn->Execute("DELETE FROM [Prima Nota]");
         cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
         cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
         cn->Execute("UPDATE [Scadenziario] SET [NumeroRegistrazione] = NULL, [DataRegistrazione] = NULL");
         db::ServerParams p = serverParams();
@@ -775,27 +811,34 @@ TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
         finito();
         const QStringList m = messaggi();
         if (c.atteso == db::EsitoSalvataggio::Salvato) {
-            EXPECT_EQ(m, QStringList({"Create 3 registrazioni di prima nota."}));
+            EXPECT_EQ(m, QStringList({"Create 4 registrazioni di prima nota."}));
         } else {
             ASSERT_EQ(m.size(), 2) << Unite(m).toStdString();
             EXPECT_TRUE(m[0].startsWith(QStringLiteral("Impossibile elaborare la fattura n. 2: "))) << m[0].toStdString();
             EXPECT_EQ(m[1], QStringLiteral("Create 2 registrazioni di prima nota."));
             EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0 AND [Numero] = 2"), 0);
             EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroDocumento] = 2"), 0);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti]"), 0);
             // Run again: what the first run left is posted now.
             ui.messages.clear();
             b.Elabora(nullptr, rif);
-            EXPECT_EQ(messaggi(), QStringList({"Create 1 registrazioni di prima nota."}));
+            EXPECT_EQ(messaggi(), QStringList({"Create 2 registrazioni di prima nota."}));
         }
-        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 9);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 11);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
         for (int n : {1, 2, 3})
             EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
                             {Variant(n)}),
-                      1)
+                      n == 2 ? 2 : 1)
                 << n;
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 4);
+        // The advance paid once, by its settlement entry.
+        QStringList pagamento;
+        AccodaRighe(pagamento, "SELECT p.[Numero Progressivo], p.[Importo Pagato] FROM [Scadenziario Pagamenti] p JOIN "
+                               "[Prima Nota] k ON k.[NumeroRegistrazione] = p.[NumeroRegistrazione] AND k.[KeyScadenze] = "
+                               "p.[Numero Progressivo]");
+        EXPECT_EQ(pagamento, QStringList({"22|10"}));
     }
 }
 
