@@ -584,8 +584,13 @@ GiornaleSintetico Sintetico(const db::ConnectionPtr& cn, int righe) {
     g.codice = g.pg ? QStringLiteral("lpad((1 + k / 300)::text, 2, '0') || lpad((1 + (k / 30) % 10)::text, 2, '0') || "
                                      "lpad((1 + k % 30)::text, 3, '0')")
                     : QStringLiteral("printf('%02d%02d%03d', 1 + k / 300, 1 + (k / 30) % 10, 1 + k % 30)");
-    g.numero = g.pg ? QStringLiteral("lpad((i / 20)::text, 5, '0')") : QStringLiteral("printf('%05d', i / 20)");
-    g.riga = g.pg ? QStringLiteral("lpad((i % 20)::text, 3, '0')") : QStringLiteral("printf('%03d', i % 20)");
+    // Twenty lines a registration, more when five digits would not number them all.
+    const int perRegistrazione = std::max(20, (righe + 99998) / 99999);
+    const QString n = QString::number(perRegistrazione);
+    g.numero = g.pg ? QStringLiteral("lpad((i / ") + n + QStringLiteral(")::text, 5, '0')")
+                    : QStringLiteral("printf('%05d', i / ") + n + QLatin1Char(')');
+    g.riga = g.pg ? QStringLiteral("lpad((i % ") + n + QStringLiteral(")::text, 3, '0')")
+                  : QStringLiteral("printf('%03d', i % ") + n + QLatin1Char(')');
     g.serie = g.pg ? QStringLiteral("(SELECT i::bigint AS i, (i::bigint * 7919) % 3000 AS k FROM generate_series(0, %1) AS i) AS n")
                          .arg(righe - 1)
                    : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "

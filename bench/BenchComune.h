@@ -114,8 +114,8 @@ void RiempiPrimaNota(const db::ConnectionPtr& cn, int registrazioni, int righe);
 void RiempimentoSuDisco(const db::ConnectionPtr& cn);
 // SQL of a synthetic journal filled in one INSERT ... SELECT over the series n(i, k)
 // of the lines i = 0..righe-1 with k = (i * 7919) mod 3000: the sub-account of k,
-// twenty lines a registration (its number and line number), and a date rising with
-// i from `inizio` over `giorni` days.
+// twenty lines a registration (its number and line number; more past 1,999,980 lines,
+// so the five-digit numbers last), and a date rising with i from `inizio` over `giorni` days.
 struct GiornaleSintetico {
     QString codice, numero, riga, serie;
     QString data(const QString& inizio, int giorni) const;

@@ -51,7 +51,9 @@ public:
     qint16 VerificaVersioneArchivi(const MsgBarFn& objForm, const QString& DBPrototipo, const QString& DBConvertito,
                                    const QString& PwdDBConvertito);
     // Aligns the company database to the prototype on a working copy beside it, which
-    // replaces it only when every step succeeded. False after a message otherwise;
+    // replaces it only when every step succeeded; objForm is shown each step's text with
+    // the percentage of the run's work done ("... - 42%"), then the closing text without
+    // one. False after a message otherwise;
     // AllineamentoBloccato then tells whether another program or workstation held the file.
     bool AllineamentoBloccato = false;
     // Set by a caller that goes on after a failed alignment (a creation from a model):
@@ -67,7 +69,8 @@ public:
     bool ExistTableVersioneArchivi(const QString& DBConvertito, const QString& PasswordDB);
 
     // Structure of one table or view of the prototype carried to the copy; every
-    // action adds a report line. The run passes the same name twice.
+    // action adds a report line. The run passes the same name twice. A fault of the
+    // machine (a full disk) is thrown, not reported as a change left out.
     bool AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
                         const QString& NomeCopia, ReportAllineamento* NumeroFileReport);
     // The table's indexes as the prototype has them; one that the data refuses (a
@@ -108,7 +111,8 @@ public:
     // Opens the report of a completed run with the desktop's program; the program
     // installs it (this library shows no windows of its own).
     static std::function<void(const QString& file)> ApriReport;
-    // Tests only: called at the named steps of a run ("copia", "sostituzione"); an
+    // Tests only: called at the named steps of a run ("copia", "sostituzione", "rinomina",
+    // "sostituita" once the aligned file has the company's name); an
     // exception thrown from it fails the run there.
     static std::function<void(const char* passo)> PassoAllineamento;
 

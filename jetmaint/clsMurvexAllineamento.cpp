@@ -1,11 +1,14 @@
 // The alignment run: a company database brought to the structure of the prototype.
 // All the work is done on a working copy beside the company file, taken under an
-// exclusive lock; the copy replaces the company file in one rename at the end, so
-// a failure at any step leaves the company file as it was.
+// exclusive lock; the copy compacted into a second working file, which replaces the
+// company file in one rename at the end, so a failure or a stop at any step leaves the
+// company file as it was. Its progress is a percentage of the pages the run moves.
 #include "clsMurvex.h"
+#include "AvanzamentoAllineamento.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/sqlite/FilePassword.h"
+#include "db/sqlite/PortaArchivi.h"
 #include "db/Recordset.h"
 #include "db/sqlite/SqliteFile.h"
 #include "modMurvex.h"
@@ -19,10 +22,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace ravo {
+
+namespace db {
+sqlite3* sqliteHandle(Connection& cn); // the engine's handle of a file-kind connection
+}
 
 std::function<void(const QString&)> clsMurvex::ApriReport;
 std::function<void(const char*)> clsMurvex::PassoAllineamento;
@@ -118,8 +126,107 @@ void passo(const char* nome) {
     if (clsMurvex::PassoAllineamento) clsMurvex::PassoAllineamento(nome);
 }
 
-void stato(const clsMurvex::MsgBarFn& objForm, const QString& testo) {
-    if (objForm) objForm(testo, 1);
+// The pages a file's trees use (the free ones are not copied).
+qint64 PagineUsate(db::Connection& cn) {
+    return std::max<qint64>(1, vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_count"))) -
+                                   vb::CLng(cn.Scalar(QStringLiteral("PRAGMA freelist_count"))));
+}
+
+// The work of a table's alignment in pages: its own and its indexes', estimated from
+// their roots, each by the passes the prototype's changes make over them.
+qint64 pesoTabella(db::Connection& cn, const QString& nome, const murvex::Passaggi& passaggi, int dimensione) {
+    if (passaggi.tabella <= 0 && passaggi.indici <= 0) return 1;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT type, rootpage FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND rootpage > 0"),
+            cn.shared_from_this(), db::LockType::ReadOnly, {Variant(nome)});
+    double pagine = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        pagine += (rs.Fields(0).Value().toString() == QLatin1String("index") ? passaggi.indici : passaggi.tabella) *
+                  double(PagineStimate(cn, quint32(vb::CLng(rs.Fields(1).Value())), dimensione));
+    rs.Close();
+    return 1 + qint64(pagine);
+}
+
+// A full disk is said as the engine's error with its cause (the engine keeps no system
+// error for it).
+[[noreturn]] void erroreMotore(sqlite3* db, int rc, const QString& path) {
+    if ((rc & 0xff) == SQLITE_FULL) erroreFile(path, ENOSPC);
+    const int sistema = db ? sqlite3_system_errno(db) : 0;
+    if (sistema != 0) erroreFile(path, sistema);
+    errore(kErroreAccessoFile, QStringLiteral("Errore di accesso al percorso o al file ") + path + QStringLiteral(": ") +
+                                   QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// The company's pages into the new working file `copia` by the engine's online backup, a
+// few at a time with the run's progress: whole pages, so the copy keeps the company's log
+// mode and opens as the company does. The new file needs no journal while it is written,
+// nor a sync: it is a working file, which a stop leaves for the next run to remove.
+void copiaConAvanzamento(db::Connection& azienda, const QString& copia, murvex::AvanzamentoAllineamento& avanzamento) {
+    sqlite3* dst = nullptr;
+    int rc = db::porta::ApriMotore(copia, QFile::encodeName(copia), SQLITE_OPEN_READWRITE, &dst);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -8192;",
+                                           nullptr, nullptr, nullptr);
+    sqlite3_backup* b = rc == SQLITE_OK ? sqlite3_backup_init(dst, "main", db::sqliteHandle(azienda), "main") : nullptr;
+    if (b) {
+        int copiate = 0;
+        do {
+            rc = sqlite3_backup_step(b, 256);
+            const int ora = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+            avanzamento.Conta(ora - copiate);
+            copiate = ora;
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        const int fine = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE) rc = fine;
+    } else if (rc == SQLITE_OK) {
+        rc = sqlite3_errcode(dst);
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        struct Chiudi {
+            sqlite3* db;
+            ~Chiudi() { sqlite3_close(db); }
+        } chiudi{dst};
+        erroreMotore(dst, rc, copia);
+    }
+    rc = sqlite3_close(dst);
+    if (rc != SQLITE_OK) erroreMotore(nullptr, rc, copia);
+}
+
+// The compacted file written by the engine's VACUUM INTO comes with a journal of the
+// other kind: set to the log's mode by the engine itself, so it opens as the company
+// did, with no check of a file changing its mode.
+void inModoLog(const QString& file) {
+    sqlite3* db = nullptr;
+    int rc = db::porta::ApriMotore(file, QFile::encodeName(file), SQLITE_OPEN_READWRITE, &db);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        struct Chiudi {
+            sqlite3* db;
+            ~Chiudi() { sqlite3_close(db); }
+        } chiudi{db};
+        erroreMotore(db, rc, file);
+    }
+    // The last connection's close writes the log back and removes it.
+    rc = sqlite3_close(db);
+    if (rc != SQLITE_OK) erroreMotore(nullptr, rc, file);
+}
+
+// The file's data on disk, a piece at a time with the run's progress (a large file
+// just written can take seconds), then synced whole.
+void sincronizzaConAvanzamento(const QString& path, murvex::AvanzamentoAllineamento& avanzamento, int dimensionePagina) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) erroreFile(path, errno);
+    const qint64 dimensione = QFileInfo(path).size();
+    constexpr qint64 kPezzo = 8 << 20;
+    for (qint64 da = 0; da < dimensione; da += kPezzo) {
+        // Where the system cannot, the whole sync below does it all.
+        if (::sync_file_range(fd, da, kPezzo, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            break;
+        avanzamento.Conta(std::min(kPezzo, dimensione - da) / dimensionePagina);
+    }
+    const int r = ::fsync(fd);
+    const int numero = errno;
+    ::close(fd);
+    if (r != 0) erroreFile(path, numero);
 }
 
 // Writes the file's data to the disk before it takes another file's place.
@@ -139,13 +246,26 @@ void sincronizzaCartella(const QString& cartella, const QString& file) {
     if (e != 0 && e != EINVAL && e != EROFS) erroreFile(file, e);
 }
 
-// Working files of earlier runs that stopped half-way ("<name>-xxxxxxxx.BAK").
+// A working file of the run, owner-only like the company file it becomes, beside it so
+// the rename never crosses a file system ("<name>-xxxxxxxx.BAK").
+QString nuovoFileDiLavoro(const QString& base) {
+    const QString f = base + QStringLiteral("-%1.BAK").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    QFile file(f);
+    if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) erroreFile(f, errno);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f;
+}
+
+// Working files of earlier runs that stopped half-way ("<name>-xxxxxxxx.BAK"), with
+// what the engine and the data layer kept beside them.
 void rimuoviCopieResidue(const QString& base) {
     const QFileInfo fi(base);
-    QDir dir(fi.absolutePath());
-    const QStringList residui =
-        dir.entryList({fi.fileName() + QStringLiteral("-????????.BAK*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& f : residui) dir.remove(f);
+    const QDir dir(fi.absolutePath());
+    const QStringList residui = dir.entryList({fi.fileName() + QStringLiteral("-????????.BAK")}, QDir::Files | QDir::System);
+    for (const QString& f : residui) RimuoviArchivioEAccessori(dir.filePath(f));
+    // A log or index whose file went first.
+    for (const QString& f : dir.entryList({fi.fileName() + QStringLiteral("-????????.BAK-*")}, QDir::Files | QDir::System))
+        QFile::remove(dir.filePath(f));
 }
 
 QString messaggioErrore(const RuntimeError& e) {
@@ -362,7 +482,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
     // The prototype as it is before the run opens it.
     const QString impronta = murvex::ImprontaPrototipo(DBPrototipo);
     const QString fileReport = murvex::CartellaProgramma() + QStringLiteral("/CONVTOLM.TXT");
-    QString copia;
+    QString copia, finale;
     std::unique_ptr<ReportAllineamento> report;
     db::ConnectionPtr blocco, prototipo, lavoro;
     auto chiudi = [](db::ConnectionPtr& cn) {
@@ -371,8 +491,9 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
     };
 
     ui().SetHourglass(true);
+    murvex::AvanzamentoAllineamento avanzamento(objForm);
     try {
-        stato(objForm, QStringLiteral("Esecuzione copia di sicurezza"));
+        avanzamento.Testo(QStringLiteral("Esecuzione copia di sicurezza"));
         rimuoviCopieResidue(base);
         // No other program may hold the company file during the run: taken here,
         // the lock stands until the copy has replaced the file.
@@ -384,15 +505,32 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
         blocco->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
+        // Read only, nothing written beside it: the program folder may be full, and the
+        // prototype is no company to keep a log of.
+        prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
 
-        copia = base + QStringLiteral("-%1.BAK").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-        {
-            // Readable by its owner only, like the company file it becomes.
-            QFile f(copia);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) erroreFile(copia, errno);
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The run weighed before it starts, in pages: the copy reads and writes the
+        // company's, each table the prototype changes is passed over with its indexes,
+        // the final compaction reads and writes them all again.
+        const qint64 usate = PagineUsate(*blocco);
+        const int dimensionePagina = int(vb::CLng(blocco->Scalar(QStringLiteral("PRAGMA page_size"))));
+        std::vector<qint64> pesiTabelle;
+        // The copy (pages copied whole), the compaction (rows read and written), the views,
+        // the new file on disk.
+        qint64 totale = usate + 2 * usate + 1 + usate / 2 + 1;
+        for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
+            const qint64 peso = !tabellaDiServizio(t.nome) && EsisteTabella(*blocco, t.nome)
+                                    ? pesoTabella(*blocco, t.nome, murvex::PassaggiAllineamento(*prototipo, *blocco, t.nome),
+                                                  dimensionePagina)
+                                    : 1;
+            pesiTabelle.push_back(peso);
+            totale += peso;
         }
-        blocco->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(copia)});
+        avanzamento.Pianifica(totale);
+
+        copia = nuovoFileDiLavoro(base);
+        avanzamento.Parte(usate, nullptr, vb::CLng(blocco->Scalar(QStringLiteral("PRAGMA page_count"))));
+        copiaConAvanzamento(*blocco, copia, avanzamento);
         passo("copia");
 
         report = std::make_unique<ReportAllineamento>(fileReport);
@@ -408,20 +546,32 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         report->Riga(kRigaRighello);
 
         ui().SetHourglass(true);
-        // Read only, nothing written beside it: the program folder may be full, and the
-        // prototype is no company to keep a log of.
-        prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
         lavoro = db::Connection::OpenFile(copia, PwdDBConvertito);
-        // The work on disk, as the recovery's: a table made anew, its indexes' sorts and
-        // the final compaction's transient database in temporary files, the engine's
-        // cache of a fixed size, so what the alignment holds in memory does not grow
-        // with the company.
+        // The work on disk, as the recovery's: a table made anew and its indexes' sorts
+        // in temporary files, the engine's cache of a fixed size, so what the alignment
+        // holds in memory does not grow with the company.
         lavoro->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
         lavoro->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
+        lavoro->Execute(QStringLiteral("PRAGMA main.synchronous = OFF"));
+        // A journal of the pages changed, not a log: a table made anew is written once,
+        // into the file, not into a log and then again by a checkpoint in which nothing
+        // can be shown; a rollback still undoes a change the data refuses.
+        if (vb::AsText(lavoro->Scalar(QStringLiteral("PRAGMA main.journal_mode = TRUNCATE")))
+                .compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
+            errore(db::dberr::FileLocked, QStringLiteral("The working copy is in use."));
+        // Nothing of the copy's free pages reaches the compacted file: a table dropped
+        // for its new form is let go, not written over page by page.
+        lavoro->Execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+        sqlite3* const motoreLavoro = db::sqliteHandle(*lavoro);
 
-        stato(objForm, QStringLiteral("Analisi TABLEDEFS"));
+        avanzamento.Parte(0);
+        avanzamento.Testo(QStringLiteral("Analisi TABLEDEFS"));
+        size_t n = 0;
         for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
-            stato(objForm, QStringLiteral(" Analisi struttura tabella: ") + t.nome);
+            const qint64 peso = n < pesiTabelle.size() ? pesiTabelle[n] : 1;
+            ++n;
+            avanzamento.Parte(peso, motoreLavoro, peso);
+            avanzamento.Testo(QStringLiteral(" Analisi struttura tabella: ") + t.nome);
             if (tabellaDiServizio(t.nome)) continue;
             if (EsisteTabella(*lavoro, t.nome)) {
                 if (!AllineaTabelle(*prototipo, t.nome, *lavoro, t.nome, report.get()))
@@ -430,16 +580,27 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
                 CopiaTabella(*prototipo, t.nome, *lavoro, t.nome, report.get());
             }
         }
-        stato(objForm, QStringLiteral("Analisi delle QUERYDEFS"));
+        avanzamento.Parte(1);
+        avanzamento.Testo(QStringLiteral("Analisi delle QUERYDEFS"));
         for (const Oggetto& v : Oggetti(*prototipo, QStringLiteral("view")))
             if (!v.nome.toUpper().startsWith(QStringLiteral("~TMP"))) CopiaQuery(*prototipo, v.nome, *lavoro, v.nome, report.get());
         chiudi(prototipo);
 
-        stato(objForm, QStringLiteral("Compattamento finale degli archivi."));
-        lavoro->Execute(QStringLiteral("VACUUM"));
-        // Every page in the file itself before it takes the company's place.
-        lavoro->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // Compacted into a new file, which is the one that takes the company's place:
+        // no transient database copied back through the log, and the engine's progress
+        // is seen through the whole compaction.
+        const qint64 usateDopo = PagineUsate(*lavoro);
+        avanzamento.Parte(2 * usate, motoreLavoro, 2 * usateDopo);
+        avanzamento.Testo(QStringLiteral("Compattamento finale degli archivi."));
+        finale = nuovoFileDiLavoro(base);
+        lavoro->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(finale)});
+        // Whole on disk before it takes the company's place.
+        avanzamento.Parte(usate / 2, nullptr, usateDopo);
         chiudi(lavoro);
+        inModoLog(finale);
+        sincronizzaConAvanzamento(finale, avanzamento, dimensionePagina);
+        avanzamento.Parte(1);
+        RimuoviArchivioEAccessori(copia);
         report->Riga(QStringLiteral("Eseguita una compattazione al database ") + copia);
         report->Riga(QString());
         report->Riga(QStringLiteral("Sostituiti gli archivi originali azienda con gli archivi    "));
@@ -451,21 +612,22 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         // The report is offered to the user as the run's account: a cut one fails the run.
         if (!report->Chiudi()) errore(kErroreAccessoFile, report->messaggio());
 
-        stato(objForm, QStringLiteral("Passaggio all'utilizzo della copia convertita come archivio."));
-        murvex::SostituisciArchivio(*blocco, copia, azienda);
+        avanzamento.Testo(QStringLiteral("Passaggio all'utilizzo della copia convertita come archivio."));
+        murvex::SostituisciArchivio(*blocco, finale, azienda);
+        passo("sostituita");
         chiudi(blocco);
-        stato(objForm, QStringLiteral(" Operazione di riallineamento archivi completata."));
+        avanzamento.Fine(QStringLiteral(" Operazione di riallineamento archivi completata."));
         ui().SetHourglass(false);
     } catch (const RuntimeError& e) {
+        avanzamento.Stacca();
         chiudi(prototipo);
         chiudi(lavoro);
         chiudi(blocco);
         if (report) report->Annulla();
         if (e.Number() == db::dberr::FileLocked) AllineamentoBloccato = true;
-        if (!copia.isEmpty()) {
-            QFile::remove(copia);
-            for (const char* suffisso : {"-wal", "-shm", "-journal"}) QFile::remove(copia + QLatin1String(suffisso));
-        }
+        // The working files go with what the engine and the data layer kept beside them.
+        for (const QString& f : {copia, finale})
+            if (!f.isEmpty()) RimuoviArchivioEAccessori(f);
         ui().SetHourglass(false);
         MessaggioAllineamento = messaggioErrore(e);
         if (!TaciErroreAllineamento) {

@@ -8,6 +8,7 @@
 #include "clsMurvex.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Recordset.h"
 #include "modMurvex.h"
 #include "runtime/VbRuntime.h"
@@ -238,6 +239,11 @@ void riga(ReportAllineamento* report, const QString& testo) {
     if (report) report->Riga(testo);
 }
 
+// A fault of the machine (a full disk, a file that cannot be written) is no change the
+// data refuses: it fails the run, whose copy is then dropped, rather than leaving the
+// table or index out of an alignment reported done.
+bool guastoDelSistema(const RuntimeError& e) { return db::CausaDi(e) != db::CausaErrore::Nessuna; }
+
 } // namespace
 
 bool clsMurvex::AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOrigine, db::Connection& DBCopia,
@@ -293,6 +299,7 @@ bool clsMurvex::AllineaTabelle(db::Connection& DBOrigine, const QString& NomeOri
         AllineaIndici(DBOrigine, DBCopia, NomeCopia, NumeroFileReport);
         return true;
     } catch (const RuntimeError& e) {
+        if (guastoDelSistema(e)) throw;
         riga(NumeroFileReport, kErroreTabelle + QStringLiteral(" Tabella ") + NomeOrigine + QStringLiteral(": ") + e.Description());
         return false;
     }
@@ -316,6 +323,7 @@ bool clsMurvex::AllineaIndici(db::Connection& DBOrigine, db::Connection& DBCopia
             DBCopia.CommitTrans();
         } catch (const RuntimeError& e) {
             DBCopia.RollbackTrans();
+            if (guastoDelSistema(e)) throw;
             tutti = false;
             const QString ripetuti = valoriRipetuti(DBOrigine, ix.nome, DBCopia, NomeTabella);
             riga(NumeroFileReport, kErroreTabelle + QStringLiteral(" Tabella ") + NomeTabella + QStringLiteral(", indice ") + ix.nome +
@@ -340,7 +348,8 @@ bool clsMurvex::IngrandisciCampiTestoTabelle(db::Connection& DBOrigine, const QS
             AlterTextFieldSize(DBCopia, NomeCopia, c->nome, QString::number(p.dimensione), NumeroFileReport);
         }
         return true;
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        if (guastoDelSistema(e)) throw;
         return false;
     }
 }
@@ -359,6 +368,7 @@ void clsMurvex::AlterTextFieldSizeForced(db::Connection& db, const QString& tabe
         // One route for every engine change: the same table rebuilt with the longer column.
         ricostruisci(db, tabella, attuale, attuale, {{c->nome.toUpper(), conDimensione(c->definizione, dimensione)}});
     } catch (const RuntimeError& e) {
+        if (guastoDelSistema(e)) throw;
         MsgBox(QString::number(e.Number()) + QStringLiteral("\r\n") + e.Description() + QStringLiteral("\r\nAlterTextFieldSizeForced"),
                vbCritical, NomeProgramma());
         riga(NumeroFileReport, QStringLiteral("Errore mentre si è cercato di modificare la dimensione del campo ") + campo +
@@ -368,20 +378,67 @@ void clsMurvex::AlterTextFieldSizeForced(db::Connection& db, const QString& tabe
 
 // ---- Values of new fields ----
 
+namespace {
+
+struct Regola {
+    const char* campo;
+    bool formato;
+    const char* valore;
+};
+const Regola kRegoleNuoviCampi[] = {
+    {"Deposito", false, "000001"},       {"Lotto", false, ""},
+    {"Codice Agenzia", false, ""},       {"Codice Sottogruppo", false, ""},
+    {"Codice Sottozona", false, ""},     {"Codice dest", true, "000000"},
+    {"Codice recap", true, "000000"},    {"Codice destinazione", true, "000000"},
+};
+
+bool campoInizializzato(const QString& nome) {
+    for (const Regola& r : kRegoleNuoviCampi)
+        if (nome == QLatin1String(r.campo)) return true;
+    return false;
+}
+
+} // namespace
+
+murvex::Passaggi murvex::PassaggiAllineamento(db::Connection& DBOrigine, db::Connection& DBCopia, const QString& NomeTabella) {
+    const Struttura prototipo = leggiStruttura(DBOrigine, NomeTabella);
+    const Struttura attuale = leggiStruttura(DBCopia, NomeTabella);
+    Passaggi passaggi;
+    bool ricostruita = false;
+    for (const Colonna& p : prototipo.colonne) {
+        const Colonna* c = attuale.colonna(p.nome);
+        if (!c) continue; // added in place, its rows untouched
+        if (c->tipo != p.tipo) continue;
+        if (c->obbligatoria != p.obbligatoria || c->predefinito != p.predefinito ||
+            (p.tipo == db::LogicalType::Text && c->dimensione < p.dimensione))
+            ricostruita = true;
+    }
+    // A field given its fixed value: its empty values looked for, and set.
+    for (const Colonna& c : attuale.colonne)
+        if (campoInizializzato(c.nome)) passaggi.tabella += 1;
+    for (const Colonna& p : prototipo.colonne)
+        if (!attuale.colonna(p.nome) && campoInizializzato(p.nome)) passaggi.tabella += 1;
+    const std::vector<Oggetto> indici = Oggetti(DBCopia, QStringLiteral("index"), NomeTabella);
+    // Made anew: its rows read and written, then read again for each index, which is written.
+    if (ricostruita) {
+        passaggi.tabella += 2 + double(indici.size());
+        passaggi.indici += 1;
+    }
+    for (const Oggetto& ix : Oggetti(DBOrigine, QStringLiteral("index"), NomeTabella)) {
+        bool uguale = false;
+        for (const Oggetto& o : indici)
+            if (o.nome.compare(ix.nome, Qt::CaseInsensitive) == 0) uguale = normalizza(o.sql) == normalizza(ix.sql);
+        if (uguale) continue;
+        // The rows read, the index written: as large as the table's others, else a part of it.
+        passaggi.tabella += indici.empty() ? 1.3 : 1;
+        if (!indici.empty()) passaggi.indici += 1.0 / double(indici.size());
+    }
+    return passaggi;
+}
+
 void clsMurvex::InizializzaNuoviCampi(db::Connection& DBCopia, const QString& NomeCopia) {
-    struct Regola {
-        const char* campo;
-        bool formato;
-        const char* valore;
-    };
-    static const Regola regole[] = {
-        {"Deposito", false, "000001"},       {"Lotto", false, ""},
-        {"Codice Agenzia", false, ""},       {"Codice Sottogruppo", false, ""},
-        {"Codice Sottozona", false, ""},     {"Codice dest", true, "000000"},
-        {"Codice recap", true, "000000"},    {"Codice destinazione", true, "000000"},
-    };
     for (const Colonna& c : leggiStruttura(DBCopia, NomeCopia).colonne)
-        for (const Regola& r : regole) {
+        for (const Regola& r : kRegoleNuoviCampi) {
             // The name must match exactly, case included.
             if (c.nome != QLatin1String(r.campo)) continue;
             if (r.formato) FormattaCampiCodiceNonNulli(DBCopia, NomeCopia, c.nome, QString::fromLatin1(r.valore));

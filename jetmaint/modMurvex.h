@@ -24,6 +24,15 @@ QString NomeSql(const QString& nome);
 // The full path of the database file behind the connection.
 QString PercorsoDatabase(db::Connection& cn);
 
+// How many times the alignment of a table to the prototype's passes over its own pages
+// and over its indexes' (read or written), by what the prototype changes in it: none
+// when it only adds columns, counters or nothing. For weighing the run's progress, not
+// for deciding what it does.
+struct Passaggi {
+    double tabella = 0, indici = 0;
+};
+Passaggi PassaggiAllineamento(db::Connection& prototipo, db::Connection& azienda, const QString& tabella);
+
 // The program folder ($RAVO_HOME, else $XDG_DATA_HOME/ravo), without a final "/".
 QString CartellaProgramma();
 // The program's name, the title of the maintenance messages.

@@ -1,5 +1,6 @@
 // The archive-version check and the alignment run on files made by the test: an
 // older prototype, a company made from it with data, and a newer prototype.
+#include "AllineamentoGrande.h"
 #include "AltroProgramma.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -15,9 +16,13 @@
 #include <cerrno>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QHash>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -142,8 +147,10 @@ TEST_F(AllineamentoTest, NewTableAndViewsReachTheCompanyAndItsDataStays) {
     EXPECT_TRUE(righe.contains(QStringLiteral("Eseguita una compattazione al database ") + copia));
     EXPECT_TRUE(righe.contains(QStringLiteral("copia convertiti.")));
     EXPECT_TRUE(righe.contains(QStringLiteral(" immediatamente.")));
-    EXPECT_EQ(stati.first(), QStringLiteral("Esecuzione copia di sicurezza"));
-    EXPECT_TRUE(stati.contains(QStringLiteral(" Analisi struttura tabella: Zone")));
+    ASSERT_FALSE(stati.isEmpty());
+    EXPECT_TRUE(stati.first().startsWith(QStringLiteral("Esecuzione copia di sicurezza - "))) << stati.first().toStdString();
+    EXPECT_TRUE(std::any_of(stati.begin(), stati.end(),
+                            [](const QString& t) { return t.startsWith(QStringLiteral(" Analisi struttura tabella: Zone - ")); }));
     EXPECT_EQ(stati.last(), QStringLiteral(" Operazione di riallineamento archivi completata."));
     // The closing question about the report (answered No by default).
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -430,11 +437,15 @@ TEST_F(AllineamentoTest, TemporaneiSuDiscoPienoLascianoLAziendaComEra) {
     test::DiscoPiccolo disco(1024 * 1024);
     if (!disco.Montato()) GTEST_SKIP() << "mounting a small file system needs the administrator";
     {
-        // More than the small disk holds, so the final compaction's transient file fills it.
+        // A new index of the prototype over more than the small disk holds, and beyond the
+        // engine's cache: its sort goes to temporary files, which fill it.
+        db::ConnectionPtr p = db::Connection::OpenFile(prototipo);
+        p->Execute(QStringLiteral("CREATE TABLE \"Note azienda\" (\"Testo\" TEXT)"));
+        p->Execute(QStringLiteral("CREATE INDEX \"Note azienda_Testo\" ON \"Note azienda\" (\"Testo\")"));
+        p->Close();
         db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
-        // Beyond the engine's cache too, which holds a temporary file's first pages.
         cn->BeginTrans();
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 4000; ++i)
             cn->Execute(QStringLiteral("INSERT INTO \"Note azienda\" VALUES (?)"), {Variant(QString(4000, QLatin1Char('a' + i % 26)))});
         cn->CommitTrans();
         cn->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -459,4 +470,56 @@ TEST_F(AllineamentoTest, TemporaneiSuDiscoPienoLascianoLAziendaComEra) {
         << script.messages[0].prompt.toStdString();
     EXPECT_EQ(contenuto(azienda), prima);
     EXPECT_TRUE(residui().isEmpty()) << residui().join(QLatin1Char(' ')).toStdString();
+}
+
+// The run's progress moves with its work: every text shown carries the percentage done,
+// which never goes back, starts low and reaches the end; it moves inside each long step
+// (the copy, a table made anew, the final compaction), not only from one step to the next.
+TEST_F(AllineamentoTest, LaPercentualeCresceConIlLavoro) {
+    QFile::remove(azienda);
+    QFile::remove(prototipo);
+    // Larger than the engine's cache of the run, which would hold the whole compaction.
+    test::AziendaEPrototipoGrandi(azienda, prototipo, 60000);
+    ui.answer(vbNo);
+    ASSERT_TRUE(murvex.EseguiAllineamentoArchivi(msgBar, prototipo, azienda, QString()));
+    ASSERT_GE(stati.size(), 2);
+    EXPECT_EQ(stati.last(), QStringLiteral(" Operazione di riallineamento archivi completata."));
+    static const QRegularExpression re(QStringLiteral("^(.*) - (\\d+)%$"));
+    QHash<QString, QSet<int>> figure;
+    int prima = -1;
+    for (qsizetype i = 0; i + 1 < stati.size(); ++i) {
+        const QRegularExpressionMatch m = re.match(stati[i]);
+        ASSERT_TRUE(m.hasMatch()) << stati[i].toStdString();
+        const int p = m.captured(2).toInt();
+        EXPECT_GE(p, prima) << "went back at " << stati[i].toStdString();
+        EXPECT_LE(p, 99) << "the whole before the end: " << stati[i].toStdString();
+        if (prima < 0) {
+            EXPECT_LE(p, 5) << stati[i].toStdString();
+        }
+        prima = p;
+        figure[m.captured(1)].insert(p);
+    }
+    EXPECT_EQ(prima, 99);
+    const struct {
+        const char* passo;
+        int almeno; // figures shown inside the step
+    } lunghi[] = {
+        {"Esecuzione copia di sicurezza", 4},
+        {" Analisi struttura tabella: Movimenti", 4},
+        {"Compattamento finale degli archivi.", 4},
+    };
+    for (const auto& l : lunghi)
+        EXPECT_GE(figure.value(QString::fromUtf8(l.passo)).size(), l.almeno) << l.passo << ": " << stati.join(u'|').toStdString();
+    // The work itself: the longer description, the new column and index, every row.
+    db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM \"Movimenti\" WHERE \"Nota\" = '' AND \"Note\" = ? || \"ID\""),
+                         {Variant(QString(300, QLatin1Char('n')))})
+                  .toLong(),
+              60000);
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Movimenti_Descrizione'")).toLong(), 1);
+    EXPECT_TRUE(cn->Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Movimenti'")).toString().contains(QStringLiteral("TEXT(60)")));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    cn->Close();
+    EXPECT_TRUE(residui().isEmpty()) << residui().join(u' ').toStdString();
 }

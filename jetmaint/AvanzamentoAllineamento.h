@@ -1,0 +1,73 @@
+// The alignment's progress as a percentage of its work, shown with each step's text on
+// the calling window's status bar. The work is counted in pages the engine reads and
+// writes (its own counters of the connection doing the step, looked at from its progress
+// handler, so a long statement moves the figure too); the run is planned at its start in
+// parts weighed by their pages (the safety copy, each table the prototype changes, the
+// final compaction), so the figure grows with the work done and reaches 100 only at the
+// end. The window is painted while it moves, at most every tenth of a second.
+#pragma once
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+
+namespace ravo::db {
+class Connection;
+}
+
+namespace ravo::murvex {
+
+class AvanzamentoAllineamento {
+public:
+    using Barra = std::function<void(const QString& testo, int pausa)>;
+    explicit AvanzamentoAllineamento(Barra barra);
+    ~AvanzamentoAllineamento();
+    AvanzamentoAllineamento(const AvanzamentoAllineamento&) = delete;
+    AvanzamentoAllineamento& operator=(const AvanzamentoAllineamento&) = delete;
+
+    // The whole run's weight, in pages; the parts that follow add up to it.
+    void Pianifica(qint64 totale);
+    // A part of `peso` pages starts, whose work is expected at about `stimate` pages the
+    // engine reads and writes on `db`, or the caller counts (0: none counted, the part is
+    // done when the next starts). `db` stays open until the next part starts.
+    // Whatever the previous part left undone is counted done.
+    void Parte(qint64 peso, sqlite3* db = nullptr, qint64 stimate = 0);
+    // The step's text, shown with the percentage reached.
+    void Testo(const QString& testo);
+    // The figure looked at again (between statements of a part).
+    void Aggiorna();
+    // Pages of a part without an engine counted by its caller.
+    void Conta(qint64 pagine);
+    // The work done: the text shown without a figure.
+    void Fine(const QString& testo);
+    // No more counting on the part's connection: before it is closed (a failed run).
+    void Stacca() { Sgancia(); }
+
+    // The percentage shown last (-1 before the first).
+    int Percentuale() const { return m_mostrata; }
+
+private:
+    void Misura();
+    void Mostra(bool forza);
+    void Sgancia();
+
+    Barra m_barra;
+    QString m_testo;
+    qint64 m_totale = 1;
+    qint64 m_fatto = 0;      // the weight of the parts ended
+    qint64 m_peso = 0;       // of the part under way
+    qint64 m_stimate = 0;
+    qint64 m_contate = 0;    // pages counted in the part under way
+    qint64 m_ultimoContatore = 0;
+    sqlite3* m_db = nullptr;
+    int m_mostrata = -1;
+    QElapsedTimer m_orologio;
+};
+
+// An estimate of the pages of the tree rooted at page `radice` of the file behind `cn`
+// (pages of `dimensione` bytes): its leftmost path read, each level taken as wide as its
+// first page. A few page reads, for weighing the parts of the run, not for counting.
+qint64 PagineStimate(db::Connection& cn, quint32 radice, int dimensione);
+
+} // namespace ravo::murvex
