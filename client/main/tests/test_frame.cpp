@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -676,6 +677,76 @@ TEST(ArchiveCheck, TheWholeCheckPaintsItsProgressAsItGoes) {
     QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));
     w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/ControlloCompletoArchivio.png"));
     setUserInterface(nullptr);
+}
+
+// The alignment at an opening: its steps painted in the main window's status bar with
+// the percentage done, which moves inside each long step (the copy, the table made anew,
+// the compaction) while the program's timers are served; every text whole in the bar;
+// the window drawn to PNG in the middle of the table's step.
+TEST(ArchiveCheck, TheAlignmentPaintsItsPercentageAsItGoes) {
+    QTemporaryDir dir;
+    qputenv("RAVO_HOME", dir.path().toUtf8());
+    const QString azienda = dir.filePath(QStringLiteral("DEMARCHI.MDB"));
+    const QString prototipo = dir.filePath(QStringLiteral("Ravo.mdb"));
+    {
+        // Larger than the run's engine cache; the prototype's description is longer.
+        const db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
+        cn->Execute(QStringLiteral("CREATE TABLE \"Movimenti\" (\"ID\" INTEGER PRIMARY KEY, \"Descrizione\" TEXT(20), \"Note\" TEXT)"));
+        cn->Execute(QStringLiteral("CREATE INDEX \"Movimenti_Descrizione\" ON \"Movimenti\" (\"Descrizione\")"));
+        cn->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                                   "INSERT INTO \"Movimenti\" SELECT i, printf('M%06d', i), printf('%.400c', 'x') FROM n"));
+        cn->Close();
+        const db::ConnectionPtr p = db::Connection::CreateFile(prototipo);
+        p->Execute(QStringLiteral("CREATE TABLE \"Movimenti\" (\"ID\" INTEGER PRIMARY KEY, \"Descrizione\" TEXT(60), \"Note\" TEXT)"));
+        p->Execute(QStringLiteral("CREATE INDEX \"Movimenti_Descrizione\" ON \"Movimenti\" (\"Descrizione\")"));
+        p->Close();
+    }
+    ScriptedUserInterface ui;
+    ui.answer(vbNo); // the report
+    frmMain w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ActiveBarTool* msg = w.acbControlli()->Tool("staBarraStato", "lblMessaggi");
+    struct Dipinti : QObject {
+        QLabel* etichetta;
+        QStringList testi;
+        explicit Dipinti(QLabel* l) : etichetta(l) { l->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && (testi.isEmpty() || testi.last() != etichetta->text())) testi << etichetta->text();
+            return false;
+        }
+    } dipinti(msg->label());
+    QMap<QString, int> scatti;
+    QTimer orologio;
+    QObject::connect(&orologio, &QTimer::timeout, [&] { ++scatti[msg->label()->text().section(QStringLiteral(" - "), 0, 0)]; });
+    orologio.start(0);
+    const QString immagine = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/AllineamentoArchivi.png");
+    QDir().mkpath(QFileInfo(immagine).absolutePath());
+    QStringList tagliati;
+    bool fotografata = false;
+    int nelPasso = 0;
+    const auto barra = [&](const QString& t, int f) {
+        w.MsgBar(t, f);
+        if (msg->label()->sizeHint().width() > msg->label()->width()) tagliati << t;
+        // At the third figure of the table's step.
+        if (t.startsWith(QStringLiteral(" Analisi struttura tabella: Movimenti - ")) && ++nelPasso == 3) fotografata = w.grab().save(immagine);
+    };
+    clsMurvex m;
+    EXPECT_TRUE(m.EseguiAllineamentoArchivi(barra, prototipo, azienda, QString())) << m.MessaggioAllineamento.toStdString();
+    orologio.stop();
+    EXPECT_TRUE(fotografata);
+    EXPECT_TRUE(tagliati.isEmpty()) << "cut in the bar: " << tagliati.join(u'|').toStdString();
+    for (const char* passo : {"Esecuzione copia di sicurezza", " Analisi struttura tabella: Movimenti", "Compattamento finale degli archivi."}) {
+        SCOPED_TRACE(passo);
+        EXPECT_GT(dipinti.testi.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(passo)) +
+                                                          QStringLiteral(" - \\d+%$")))
+                      .size(),
+                  2)
+            << "its figures painted: " << dipinti.testi.join(u'|').toStdString();
+        EXPECT_GT(scatti.value(QString::fromLatin1(passo)), 0) << "the program's events served in the step";
+    }
+    EXPECT_EQ(dipinti.testi.last(), QStringLiteral(" Operazione di riallineamento archivi completata."));
+    qunsetenv("RAVO_HOME");
 }
 
 TEST(ArchiveCheck, MissingFilesAreReportedAndTheRecordKeepsTheLastMatch) {
