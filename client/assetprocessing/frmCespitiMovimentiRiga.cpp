@@ -177,8 +177,13 @@ void frmCespitiMovimentiRiga::showEvent(QShowEvent* e) {
 }
 
 QString frmCespitiMovimentiRiga::statoCampi() const {
-    return QStringList{txtCodiceCespite->text(), txtImportoMovimentoFisc->Text(), txtImportoMovimentoFiscDed->Text(),
-                       txtImportoMovimentoCiv->Text(), txtDescrizioneSupplem->toPlainText()}
+    // An amount by its value: shown again as the focus leaves it (an empty one as 0) it
+    // is the same amount.
+    const auto importo = [](const ValutaBox* b) {
+        return vb::AsText(Variant(mcr::ConvertiInCurrency(Variant(b->Text()))));
+    };
+    return QStringList{txtCodiceCespite->text(), importo(txtImportoMovimentoFisc), importo(txtImportoMovimentoFiscDed),
+                       importo(txtImportoMovimentoCiv), txtDescrizioneSupplem->toPlainText()}
         .join(QChar(0));
 }
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -647,7 +648,144 @@ public:
         }
     }
 
+    // The window opened from another, `figlia`, keyed while its parent waits for it: from
+    // one field of each kind it has, every key of the table of record keys whose tool it
+    // lacks, and every key of its own tools with the tool turned off (disabled, then
+    // hidden), does nothing: no tool runs, no window opens or closes, the field, its
+    // caret and its selection stay as they were. Its close key then closes it (a close
+    // box where it has none).
+    void provaFiglia(QPointer<QWidget> figlia) {
+        auto* barra = figlia->findChild<ActiveBar*>();
+        const auto stato = [](QWidget* f) {
+            QString s = TestoDi(f);
+            if (auto* t = qobject_cast<QLineEdit*>(f))
+                s += QStringLiteral("@%1[%2]").arg(t->cursorPosition()).arg(t->selectedText());
+            return s;
+        };
+        // One field of each kind, in the order Tab reaches them.
+        std::vector<std::pair<QString, QPointer<QWidget>>> campi;
+        {
+            QWidget* inizio = QApplication::focusWidget();
+            for (int i = 0; i < 60; ++i) {
+                QWidget* f = QApplication::focusWidget();
+                if (!f || !figlia->isAncestorOf(f) || (i > 0 && f == inizio)) break;
+                const QString tipo = TipoCampo(f, figlia);
+                if (!tipo.isEmpty() && f->isEnabled() &&
+                    std::none_of(campi.begin(), campi.end(), [&](const auto& c) { return c.first == tipo; }))
+                    campi.emplace_back(tipo, f);
+                Tab();
+            }
+        }
+        ASSERT_FALSE(campi.empty()) << "no field reached by Tab; focus " << NomeFuoco().toStdString();
+        tipiProvati.clear();
+        for (const auto& c : campi) tipiProvati << c.first;
+        // The tools of its bar by their key.
+        std::map<QString, ActiveBarTool*> strumenti;
+        if (barra)
+            for (int b = 0; b < barra->BandCount(); ++b)
+                for (int t = 0; t < barra->Band(b)->ToolCount(); ++t) {
+                    ActiveBarTool* tool = barra->Band(b)->Tool(t);
+                    if (!tool->IsSeparator())
+                        for (const QKeySequence& k : tool->ShortCuts()) strumenti.emplace(k.toString(), tool);
+                }
+        // A key the figlia's tool is turned off for, or that it has no tool on, from a field.
+        const auto nulla = [&](Qt::Key k, QWidget* campo, const std::string& come) {
+            SCOPED_TRACE(come);
+            ++tastiNelleFiglie;
+            ASSERT_TRUE(figlia && campo) << "the window or the field is gone";
+            ASSERT_TRUE(TabA(figlia, campo)) << NomeFuoco().toStdString();
+            QPointer<QWidget> fuoco = QApplication::focusWidget();
+            if (auto* riga = qobject_cast<QLineEdit*>(fuoco.data())) {
+                riga->deselect();
+                riga->setCursorPosition(std::min<int>(1, int(riga->text().size())));
+            }
+            const QString prima = stato(fuoco);
+            QStringList cliccati, aperte;
+            QMetaObject::Connection conn;
+            if (barra)
+                conn = QObject::connect(barra, &ActiveBar::ToolClick, figlia,
+                                        [&](ActiveBarTool* x) { cliccati << x->Name(); });
+            const qsizetype finestre = m->mdiArea()->subWindowList().size();
+            ui.messages.clear();
+            {
+                // What the key might open (a menu, a box, a list) is closed and named.
+                QTimer chiudi;
+                chiudi.setInterval(20);
+                QObject::connect(&chiudi, &QTimer::timeout, [&] {
+                    if (QWidget* menu = QApplication::activePopupWidget()) {
+                        aperte << menu->objectName();
+                        menu->close();
+                    } else if (QWidget* modale = QApplication::activeModalWidget(); modale && modale != figlia) {
+                        aperte << modale->objectName();
+                        modale->close();
+                    }
+                });
+                chiudi.start();
+                QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier);
+                QApplication::processEvents();
+                chiudi.stop();
+            }
+            if (figlia) QObject::disconnect(conn);
+            ASSERT_TRUE(figlia && figlia->isVisible()) << "the window closed";
+            EXPECT_TRUE(cliccati.isEmpty()) << "a tool ran: " << cliccati.join(u' ').toStdString();
+            EXPECT_TRUE(aperte.isEmpty()) << aperte.join(u' ').toStdString();
+            EXPECT_TRUE(ui.messages.empty()) << messaggi().toStdString();
+            EXPECT_EQ(m->mdiArea()->subWindowList().size(), finestre) << "a window opened";
+            if (fuoco) {
+                EXPECT_EQ(stato(fuoco).toStdString(), prima.toStdString()) << "the key edited the field";
+            }
+        };
+        const Qt::Key tasti[] = {Qt::Key_P, Qt::Key_U, Qt::Key_N, Qt::Key_E, Qt::Key_R, Qt::Key_S, Qt::Key_T,
+                                 Qt::Key_D, Qt::Key_A, Qt::Key_I, Qt::Key_O, Qt::Key_H, Qt::Key_L, Qt::Key_M};
+        for (const Qt::Key k : tasti) {
+            const QString nome = QKeySequence(QKeyCombination(Qt::ControlModifier, k)).toString();
+            const auto it = strumenti.find(nome);
+            ActiveBarTool* tool = it == strumenti.end() ? nullptr : it->second;
+            for (const auto& [tipo, campo] : campi) {
+                const std::string come = (tipo + QLatin1Char(' ') + nome).toStdString();
+                if (!tool || !tool->Enabled() || !tool->Visible()) {
+                    // With no tool on it, Ctrl+A selects the text, as everywhere.
+                    if (k == Qt::Key_A && !tool) continue;
+                    nulla(k, campo, come + " (senza strumento)");
+                    if (HasFatalFailure()) return;
+                    continue;
+                }
+                for (const bool nascosto : {false, true}) {
+                    if (nascosto)
+                        tool->setVisible(false);
+                    else
+                        tool->setEnabled(false);
+                    nulla(k, campo, come + (nascosto ? " nascosto " : " disabilitato ") + tool->Name().toStdString());
+                    if (tool) {
+                        tool->setVisible(true);
+                        tool->setEnabled(true);
+                    }
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+        // Its close key closes it, nothing typed, with no question.
+        ActiveBarTool* chiusura = nullptr;
+        for (const char* n : {"mnuChiudi", "mnuEsci", "mnuAnnulla"})
+            if (!chiusura && barra)
+                for (const auto& [k, t] : strumenti)
+                    if (t->Name() == QLatin1String(n) && t->Enabled() && t->Visible()) chiusura = t;
+        ui.messages.clear();
+        if (chiusura) {
+            SCOPED_TRACE("closed by " + chiusura->Name().toStdString());
+            Tasto(chiusura->ShortCuts().value(0)[0].key(), Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !figlia || !figlia->isVisible(); }, 3000))
+                << "the window stayed open; " << messaggi().toStdString();
+            EXPECT_TRUE(ui.messages.empty()) << messaggi().toStdString();
+        }
+        if (figlia && figlia->isVisible()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(figlia->parentWidget())) sub->close();
+            else figlia->close();
+        }
+    }
+
     QStringList tipiProvati; // the kinds of field the last window was keyed from
+    int tastiNelleFiglie = 0; // the keys pressed in windows opened from another
     int chiusureProvate = 0; // the windows closed with a text typed
 
 private:
@@ -706,6 +844,68 @@ TEST_P(TastiDelRecord, OgniTastoDaOgniCampoDellaPrimaNota) {
     for (const char* tipo : {"testo", "data", "importo", "griglia"})
         EXPECT_TRUE(tipiProvati.contains(QLatin1String(tipo)))
             << tipo << " not among " << tipiProvati.join(u' ').toStdString();
+}
+
+// The windows a record window opens from one of its controls, keyed while it waits
+// for them: the parent from its menu letters on its first record, the control Tab
+// reaches there and the key that opens the window from it.
+TEST_P(TastiDelRecord, OgniTastoDelleFinestreAperteDaUnAltra) {
+    avvia();
+    struct Figlia {
+        const char* padre;
+        const char* controllo;
+        const char* figlia;
+        const char* tipi;   // the kinds of field Tab reaches in it
+    };
+    const Figlia figlie[] = {
+        {"frmCespitiMovimenti", "cmdIns", "frmCespitiMovimentiRiga", "testo importo note"}, // "Riga movimento cespite"
+        {"frmDistinteBonifici", "cmdIns", "frmDistinteBonificiSelezione", "griglia"},       // its limits read-only
+    };
+    const std::vector<FinestraRecord> finestre = finestreDelMenu();
+    for (const Figlia& f : figlie) {
+        SCOPED_TRACE(std::string(f.padre) + " > " + f.figlia);
+        const auto fr = std::find_if(finestre.begin(), finestre.end(),
+                                     [&](const FinestraRecord& x) { return x.finestra == QLatin1String(f.padre); });
+        ASSERT_NE(fr, finestre.end()) << "not a window of the menu";
+        ui.messages.clear();
+        QPointer<QWidget> w = apri(*fr);
+        ASSERT_NE(w, nullptr);
+        if (auto* fa = dynamic_cast<client::FormAnagrafica*>(w.data())) {
+            auto* chiave = qobject_cast<QLineEdit*>(fa->linkCampoCodice());
+            ASSERT_NE(chiave, nullptr);
+            // The first record: Ctrl+U from the empty key shows the last, Ctrl+P the one before.
+            ASSERT_TRUE(TabA(w, chiave)) << NomeFuoco().toStdString();
+            QStringList aperte;
+            tastoControllo(Qt::Key_U, aperte);
+            tastoControllo(Qt::Key_P, aperte);
+            ASSERT_FALSE(chiave->text().trimmed().isEmpty()) << messaggi().toStdString();
+        }
+        auto* controllo = w->findChild<QWidget*>(QString::fromLatin1(f.controllo));
+        ASSERT_NE(controllo, nullptr);
+        ASSERT_TRUE(TabA(w, controllo)) << NomeFuoco().toStdString();
+        bool raggiunta = false;
+        tastiNelleFiglie = 0;
+        Tasto(Qt::Key_Space, Qt::NoModifier, [&] {
+            QWidget* a = QApplication::activeModalWidget();
+            if (!a) a = finestraAttiva();
+            QWidget* fuoco = QApplication::focusWidget();
+            if (!a || a->objectName() != QLatin1String(f.figlia) || !fuoco || !a->isAncestorOf(fuoco)) return false;
+            raggiunta = true;
+            provaFiglia(a);
+            return true;
+        });
+        EXPECT_TRUE(raggiunta) << "the window did not open with the focus inside it; focus "
+                               << NomeFuoco().toStdString() << "; " << messaggi().toStdString();
+        // Every key of the table from each kind of field it has.
+        EXPECT_EQ(tipiProvati.join(u' ').toStdString(), f.tipi);
+        EXPECT_GE(tastiNelleFiglie, 14 * int(tipiProvati.size())) << tipiProvati.join(u' ').toStdString();
+        for (QMdiSubWindow* s : m->mdiArea()->subWindowList()) {
+            if (auto* x = dynamic_cast<client::FormAnagrafica*>(s->widget())) x->DatiModificati = false;
+            s->close();
+        }
+        QApplication::processEvents();
+        if (HasFatalFailure()) return;
+    }
 }
 
 RAVO_BOTH_KINDS(TastiDelRecord);
