@@ -281,6 +281,9 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     // Foreseen on the server kind and checked under the lock with the writes:
                     // wrong, the entry starts again (DuplicateKey, below).
                     const qint32 numero = vb::CLng(objPrimaNota.GetNumeroNuovaRegistrazionePrimaNota());
+                    // Read with the counters' lock when not foreseen: its answer is awaited here
+                    // when nothing before waited for one.
+                    if (documentoLetto.isEmpty()) cn->Sincronizza();
                     const qint32 documento = vb::CLng(documentoLetto);
                     auto riga = [&](const char* tipo, int n, const char* lato, const QString& conto, const Currency& importo) {
                         RigaAutomaticaPrimaNota r;

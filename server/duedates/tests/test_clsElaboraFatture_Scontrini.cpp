@@ -291,6 +291,10 @@ TEST_P(Scontrini, UnGiroPerRegistrazione) {
     const quint64 giri = cn->GiriServer() - inizio;
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1 + kGiorni);
     EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00006");
+    // The register's numbers in a row, the run's first read and the others foreseen.
+    QStringList documenti;
+    AccodaRighe(documenti, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY 1");
+    EXPECT_EQ(documenti, QStringList({"00001|41", "00002|42", "00003|43", "00004|44", "00005|45", "00006|46"}));
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_GT(proprie, 0u);
         EXPECT_EQ(giri - proprie, quint64(kGiorni + 1));
