@@ -414,6 +414,12 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         {77, 52, "the counters' only page zeroed"},
         // A leaf of the schema over an empty table's root: its rows kept as the table's.
         {101, 63, "a leaf of the schema over the root of the used stamps"},
+        // Two tables' only leaves swapped, one of them empty: the other's row unreadable
+        // where it is, and the table it was taken from called whole.
+        {10, 27, "the roots of the standard and the accounting references swapped"},
+        // The twin's leaves named by the causals' index on the code alone: taken for the
+        // causals' own, lost to the twin, before the causals' own lost leaves came back.
+        {31337, 60, "the causals' root swapped with the twin's index"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

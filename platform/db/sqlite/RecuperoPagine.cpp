@@ -164,31 +164,6 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             t->MettiDaParteGemelle();
             t->MettiDaParteIgnote();
         }
-        // A leaf in the tree of a table no index speaks for, whose every row another
-        // table's believed indexes name with its values and that table's pages did not
-        // hold: the other table's leaf written in its place (nothing of this table's
-        // says the rows are its own), given back to the table it was taken from.
-        {
-            Celle celle, trovate;
-            for (const auto& a : tavole) {
-                if (!a->SenzaTestimoni()) continue;
-                for (qint64 n : a->FoglieLette()) {
-                    const QByteArray b = file.Leggi(n);
-                    if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
-                    Tavola* di = nullptr;
-                    int quante = 0;
-                    for (const auto& t : tavole)
-                        if (t != a && t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
-                            di = t.get();
-                            ++quante;
-                            trovate.swap(celle);
-                        }
-                    if (quante != 1) continue;
-                    a->Cedi(n, trovate);
-                    di->Prendi(n, trovate);
-                }
-            }
-        }
         // Leaves that no tree reached: taken back by the table whose believed indexes name
         // every row of the leaf with its values, when exactly one does. A leaf of deleted
         // rows (free, its list lost) or of a table not asked for is named by no index of
@@ -210,6 +185,33 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                         trovate.swap(celle);
                     }
                 if (quante == 1) a->Prendi(n, trovate);
+            }
+        }
+        // A leaf in the tree of a table no index speaks for, whose rows have not each
+        // exactly the table's columns, and whose every row another table's believed
+        // indexes name with its values while that table's pages (its lost leaves taken
+        // back first) did not hold it: the other table's leaf written in its place,
+        // given back to the table it was taken from. A leaf of rows of exactly its
+        // columns stays its own (a twin's indexes may name its keys).
+        {
+            Celle celle, trovate;
+            for (const auto& a : tavole) {
+                if (!a->SenzaTestimoni()) continue;
+                for (qint64 n : a->FoglieInesatte()) {
+                    const QByteArray b = file.Leggi(n);
+                    if (b.isEmpty() || static_cast<Byte>(b[0]) != 0x0D) continue;
+                    Tavola* di = nullptr;
+                    int quante = 0;
+                    for (const auto& t : tavole)
+                        if (t != a && t->Riconosce(reinterpret_cast<const Byte*>(b.constData()), celle)) {
+                            di = t.get();
+                            ++quante;
+                            trovate.swap(celle);
+                        }
+                    if (quante != 1) continue;
+                    a->Cedi(n, trovate);
+                    di->Prendi(n, trovate);
+                }
             }
         }
         // The trees of the tables the file no longer lists: a page of a table's kind that
@@ -255,18 +257,23 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 if (quante == 1) a->AlberoRitrovato(n);
             }
         }
-        // The leaves still out of every tree that are no copy of rows kept: a table of
-        // their shape that no index can speak for may have lost them.
+        // The leaves still out of every tree, and those a tree reached whose rows were not
+        // of its table's shape, that are no copy of rows kept: a table of their shape
+        // that no index can speak for may have lost them.
         for (qint64 n = 2; n <= file.pagine; ++n) {
-            if (file.stato[size_t(n)] != Libera || libere[size_t(n)]) continue;
+            const auto rifiutata = file.rifiutate.constFind(n);
+            const int di = rifiutata == file.rifiutate.cend() ? -1 : *rifiutata;
+            if (di < 0 && (file.stato[size_t(n)] != Libera || libere[size_t(n)])) continue;
             const QByteArray b = file.Leggi(n);
             if (b.isEmpty()) continue;
             const Byte* p = reinterpret_cast<const Byte*>(b.constData());
-            if (p[0] != 0x0D ||
-                std::any_of(tavole.begin(), tavole.end(), [&](const std::unique_ptr<Tavola>& t) { return t->TieneTutte(p); }))
+            const auto altra = [di](const std::unique_ptr<Tavola>& t) { return t->Numero() != di; };
+            if (p[0] != 0x0D || std::any_of(tavole.begin(), tavole.end(), [&](const std::unique_ptr<Tavola>& t) {
+                    return altra(t) && t->TieneTutte(p);
+                }))
                 continue;
             for (const auto& t : tavole)
-                if (t->SenzaTestimoni() && t->DellaSuaForma(p)) t->FuoriAlbero();
+                if (altra(t) && t->SenzaTestimoni() && t->DellaSuaForma(p)) t->FuoriAlbero();
         }
         for (const Riga& r : file.contese)
             if (r.tavola >= 0 && size_t(r.tavola) < tavole.size()) tavole[size_t(r.tavola)]->RigaContesa(r.rowid);

@@ -145,9 +145,14 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
                            !NumeroDiRiga(p, inizio, rowid) || !limiti.Tiene(rowid) ||
                            (conUltimo && rowid <= ultimo);
         if (inizio < testata + 2 * celle || inizio >= m_file.utile ||
-            !LeggiCella(p, inizio, rowid, record, !fuori) || !Valori(record, valori) ||
-            valori.size() > size_t(m_colonne.size())) {
+            !LeggiCella(p, inizio, rowid, record, !fuori) || !Valori(record, valori)) {
             intera = false;
+            continue;
+        }
+        if (valori.size() > size_t(m_colonne.size())) {
+            // A row of another table, of more columns.
+            intera = false;
+            m_file.rifiutate.insert(n, m_numero);
             continue;
         }
         ++m_lette;
@@ -195,8 +200,10 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     if (!copiate.empty())
         m_foglieLette.push_back({n, *std::min_element(copiate.begin(), copiate.end()),
                                  *std::max_element(copiate.begin(), copiate.end()), esatte});
-    if (2 * estranee > lette)
+    if (2 * estranee > lette) {
+        m_file.rifiutate.insert(n, m_numero);
         for (qint64 rowid : copiate) Sposta(rowid, QStringLiteral("la sua pagina ha le righe di un'altra tabella"));
+    }
     return intera;
 }
 

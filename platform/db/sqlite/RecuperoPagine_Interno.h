@@ -98,6 +98,9 @@ struct File {
     // row of such a leaf that an index does not know says nothing against the index.
     QSet<qint64> sospette;
     QSet<qint64> gemelle; // among them, the leaves with the very bytes of another table's leaf
+    // The leaves a table's tree reached whose rows are not of its shape (a row of more
+    // values than its columns, or most of them set aside): the table that reached each.
+    QHash<qint64, int> rifiutate;
 
     File(Connection& c, qint64 dimensione);
     QByteArray Leggi(qint64 n) const {
@@ -310,16 +313,19 @@ public:
     // Whether the first row of a leaf no tree reaches has the table's shape: rows the
     // table may have lost, when no index of it is left to say which.
     bool DellaSuaForma(const Byte* p);
-    // Whether the table holds a row of each row id of a leaf (a leaf no tree reaches whose
-    // rows came back from another page: a copy, which says nothing of rows lost).
+    // Whether the table holds each row of a leaf, by its row id and with its values (a
+    // leaf no tree reaches whose rows came back from another page: a copy, which says
+    // nothing of rows lost).
     bool TieneTutte(const Byte* p);
     void FuoriAlbero() { m_fuoriAlbero = true; }
-    // The leaves its walk copied rows from.
-    std::vector<qint64> FoglieLette() const {
+    // The leaves its walk copied rows from that had not each exactly its columns.
+    std::vector<qint64> FoglieInesatte() const {
         std::vector<qint64> v;
-        for (const FogliaLetta& f : m_foglieLette) v.push_back(f.pagina);
+        for (const FogliaLetta& f : m_foglieLette)
+            if (!f.esatte) v.push_back(f.pagina);
         return v;
     }
+    int Numero() const { return m_numero; }
     // A leaf of its walk that is another table's (whose believed indexes name its every
     // row with its values, and whose pages held none of them): its rows leave the table
     // for that one, and the page counts as one of its own lost, whose rows nothing names.
@@ -437,6 +443,7 @@ private:
     sqlite3_stmt* m_aParte = nullptr;
     sqlite3_stmt* m_dubbia = nullptr;
     sqlite3_stmt* m_tenuta = nullptr;
+    sqlite3_stmt* m_riga = nullptr;
     TabellaRecuperata m_esito;
 };
 

@@ -26,6 +26,7 @@ Tavola::~Tavola() {
     sqlite3_finalize(m_aParte);
     sqlite3_finalize(m_dubbia);
     sqlite3_finalize(m_tenuta);
+    sqlite3_finalize(m_riga);
     Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
 }
 

@@ -287,11 +287,27 @@ bool Tavola::DellaSuaForma(const Byte* p) {
 bool Tavola::TieneTutte(const Byte* p) {
     const int n = int(Be(p + 3, 2));
     if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
+    if (!m_riga)
+        m_riga = Prepara(QStringLiteral("SELECT * FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
+    std::vector<Valore> valori;
     for (int i = 0; i < n; ++i) {
         const int inizio = int(Be(p + 8 + 2 * i, 2));
         qint64 rowid = 0;
-        if (inizio < 8 + 2 * n || inizio >= m_file.utile || !NumeroDiRiga(p, inizio, rowid) || !Tenuta(rowid))
+        QByteArray record;
+        if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
+            !Valori(record, valori) || valori.size() > size_t(m_colonne.size()))
             return false;
+        // The row the table holds by that number, with the same values: a copy.
+        sqlite3_reset(m_riga);
+        sqlite3_bind_int64(m_riga, 1, rowid);
+        if (sqlite3_step(m_riga) != SQLITE_ROW) return false;
+        ImprontaValori foglia, tenuta;
+        for (size_t k = 0; k < valori.size(); ++k) {
+            if (int(k) == m_alias) continue;
+            Aggiungi(foglia, valori[k]);
+            tenuta.Colonna(m_riga, int(k));
+        }
+        if (foglia.Valore() != tenuta.Valore()) return false;
     }
     return true;
 }
