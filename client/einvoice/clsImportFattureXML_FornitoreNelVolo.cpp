@@ -35,23 +35,29 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
         vuote += QStringLiteral(", NULL");
     }
     // Each branch as its own look-up reads it (GetCodiceDaPartitaIva, by tax code,
-    // GetMaxCodice, GetCodiceNazioneDaISO), its first row.
+    // GetMaxCodice, GetCodiceNazioneDaISO), its first row. The others only when the
+    // supplier is not found by its VAT number within its country, as the look-ups ask
+    // them: a known supplier costs the server that one read.
     const QString ramo = QStringLiteral("SELECT * FROM (%1 LIMIT 1) AS [r%2]");
+    const bool perPartitaIva = !partitaIva.trimmed().isEmpty();
+    const QString seNonTrovato = perPartitaIva ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM [r0])") : QString();
+    QString testa;
     QStringList rami;
     std::vector<Variant> p;
-    if (!partitaIva.trimmed().isEmpty()) {
-        rami << ramo.arg(QStringLiteral("SELECT 0 AS [k], a.[Codice Cliente] AS [c]%1 FROM [Anagrafica Fornitori] a "
-                                        "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE "
-                                        "a.[Partita Iva] = ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], "
-                                        "a.[Obsoleto] DESC")
-                                  .arg(altre))
-                         .arg(0);
+    if (perPartitaIva) {
+        testa = QStringLiteral("WITH [r0] AS (SELECT 0 AS [k], a.[Codice Cliente] AS [c]%1 FROM [Anagrafica Fornitori] a "
+                               "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE "
+                               "a.[Partita Iva] = ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], "
+                               "a.[Obsoleto] DESC LIMIT 1) ")
+                    .arg(altre);
+        rami << QStringLiteral("SELECT * FROM [r0]");
         rami << ramo.arg(QStringLiteral("SELECT 1, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
                                         "a.[Partita Iva] = ? AND (coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS "
                                         "(SELECT 1 FROM [Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
                                         "ORDER BY a.[Codice Cliente]")
                                   .arg(vuote))
-                         .arg(1);
+                        .arg(1) +
+                    seNonTrovato;
         p.insert(p.end(), {Variant(partitaIva), Variant(iso), Variant(partitaIva)});
     }
     if (!codiceFiscale.trimmed().isEmpty()) {
@@ -59,20 +65,23 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
                                         "[Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] "
                                         "= ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
                                   .arg(vuote))
-                         .arg(2);
+                        .arg(2) +
+                    seNonTrovato;
         p.insert(p.end(), {Variant(codiceFiscale), Variant(iso)});
     }
     rami << ramo.arg(QStringLiteral("SELECT 3, [Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
                                     "a.[Codice Cliente]::text ~ '^[0-9]{6}$' ORDER BY a.[Codice Cliente] DESC")
                               .arg(vuote))
-                     .arg(3);
+                    .arg(3) +
+                seNonTrovato;
     rami << ramo.arg(QStringLiteral("SELECT 4, [Codice Nazione]%1 FROM [Nazioni] WHERE [Codice ISO] = ? "
                                     "ORDER BY [Codice Nazione]")
                               .arg(vuote))
-                     .arg(4);
+                    .arg(4) +
+                seNonTrovato;
     p.emplace_back(iso);
     db::Recordset rs;
-    rs.Open(rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
+    rs.Open(testa + rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
     out.lette = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString codice = vb::AsText(rs.Fields(1).Value()).trimmed();
