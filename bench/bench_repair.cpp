@@ -1,7 +1,8 @@
 // ravo-bench repair [--lines N]: the maintenance's own repair (clsMurvex::RiparaDatabaseJet,
 // as the maintenance window calls it) of a file company of the program's definitions,
 // every index of them, with a journal of N lines (default 300,000) and its 10,000
-// customers, one leaf of the journal zeroed; against the engine's own copy of the same
+// customers (520,000 lines make a company of 170 MB, 3,000,000 one of 980 MB), one leaf of
+// the journal zeroed; against the engine's own copy of the same
 // file undamaged (VACUUM INTO: the file made anew, every table and index). Each side runs in a process of its own, so its
 // peak memory is its own. One line: the file's size, the seconds and peak resident
 // memory of each side, "ratio X.XX" (repair/copy).
@@ -58,7 +59,9 @@ int ravo::bench::Repair(const QStringList& argomenti) {
             clsMurvex murvex;
             QStringList trovato;
             std::vector<db::TabellaRecuperata> recuperate;
-            return murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate) && !recuperate.empty();
+            const bool ok = murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate) && !recuperate.empty();
+            std::fprintf(stderr, "D %s\n", qPrintable(murvex::DescrizioneRecupero(recuperate).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+            return ok;
         });
     if (argomenti.value(0) == QLatin1String("--esegui-copia"))
         Lato([&] {
@@ -77,7 +80,8 @@ int ravo::bench::Repair(const QStringList& argomenti) {
         });
     Argomenti a;
     if (!LeggiArgomenti(argomenti, "repair [--lines N]", {QStringLiteral("--lines")}, {}, a)) return 2;
-    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 1000, 1999980);
+    // Up to a company of a little over 1 GB (3,000,000 lines make 980 MB).
+    const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 1000, 4000000);
     return EseguiMisure([&] {
         Azienda az;
         if (!ApriAzienda(db::Kind::SQLite, QStringLiteral("bench_repair"), QStringLiteral("RavoBenchRiparazione%1").arg(righe),

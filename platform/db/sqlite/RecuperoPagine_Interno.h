@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -209,17 +210,64 @@ struct Tenuto {
 // Null, then numbers, then texts, then blobs.
 int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione);
 
-// An index of a table: its entries (row id, imprint of the values, order, first
-// value) kept in a work table of the connection's temporary schema, on disk, read
-// alongside the walk of the table in the order of the row ids.
+// An index entry as the walk holds it against a row: the row id it names, the imprint
+// of its values and its place in the index's order.
+struct Voce {
+    qint64 id = 0;
+    quint64 impronta = 0;
+    qint64 ordine = 0;
+};
+
+// The entries of an index in a work file without a name, sorted by row id (each run
+// of a fixed number sorted in memory, the runs merged on disk): what it keeps in
+// memory does not grow with the rows (RecuperoPagine_Voci.cpp).
+class VociOrdinate {
+public:
+    // `perSequenza`: the entries sorted in memory at a time (6 MiB by default).
+    explicit VociOrdinate(size_t perSequenza = size_t(1) << 18);
+    ~VociOrdinate();
+    VociOrdinate(const VociOrdinate&) = delete;
+    VociOrdinate& operator=(const VociOrdinate&) = delete;
+    void Aggiungi(const Voce& v);
+    // The entries sorted into the file; false when a row id comes twice.
+    bool Chiudi();
+    qint64 Quante() const { return m_quante; }
+    // The entry of a row id (the file searched by halves).
+    bool Cerca(qint64 id, Voce& v) const;
+    // The entries in the order of the row ids, from the first.
+    class Lettore {
+    public:
+        explicit Lettore(const VociOrdinate& voci) : m_voci(&voci) {}
+        bool Prossima(Voce& v);
+
+    private:
+        const VociOrdinate* m_voci;
+        std::vector<Voce> m_buffer;
+        size_t m_at = 0;
+        qint64 m_letta = 0;
+    };
+
+private:
+    void Sequenza();
+    QString m_cartella;
+    size_t m_perSequenza;
+    int m_fd = -1, m_sequenze = -1;
+    qint64 m_quante = 0;
+    std::vector<Voce> m_voci;
+    std::vector<qint64> m_inizi, m_lunghezze; // the runs in m_sequenze
+};
+
+// An index of a table: its entries (row id, imprint of the values, order) kept in a
+// work file on disk, read alongside the walk of the table in the order of the row ids.
 struct Indice {
-    QString nome, tabella;            // the work table
+    QString nome, tabella;            // the work tables' names begin so
+    QString lettura;                  // its entries read through the engine, in its order
     std::vector<int> colonne;         // of the table, in the index's order
     int genere = 2;                   // 0 primary key, 1 unique, 2 other
     bool guasto = false;              // its own pages do not read as one index: rebuilt, believed in nothing
     quint32 radice = 0;               // its root page
-    sqlite3_stmt* scorri = nullptr;   // its entries in the order of the row ids
-    sqlite3_stmt* cerca = nullptr;    // one entry by its row id
+    std::unique_ptr<VociOrdinate> voci;
+    std::unique_ptr<VociOrdinate::Lettore> scorri; // the walk's place among them
     bool finito = false;
     qint64 id = 0, ordine = 0;
     quint64 impronta = 0;
@@ -232,19 +280,18 @@ struct Indice {
         Avanza();
         return stessa;
     }
-    bool ConosceDove(qint64 rowid, quint64 imp) {
-        sqlite3_reset(cerca);
-        sqlite3_bind_int64(cerca, 1, rowid);
-        return sqlite3_step(cerca) == SQLITE_ROW && quint64(sqlite3_column_int64(cerca, 0)) == imp;
+    bool ConosceDove(qint64 rowid, quint64 imp) const {
+        Voce v;
+        return voci->Cerca(rowid, v) && v.impronta == imp;
     }
     void Avanza() {
-        if (sqlite3_step(scorri) == SQLITE_ROW) {
-            id = sqlite3_column_int64(scorri, 0);
-            impronta = quint64(sqlite3_column_int64(scorri, 1));
-            ordine = sqlite3_column_int64(scorri, 2);
+        Voce v;
+        if (!finito && scorri->Prossima(v)) {
+            id = v.id;
+            impronta = v.impronta;
+            ordine = v.ordine;
         } else {
             finito = true;
-            sqlite3_reset(scorri);
         }
     }
 };

@@ -18,9 +18,6 @@ Tavola::Tavola(File& file, int numero, const QString& tabella, const QString& sc
 Tavola::~Tavola() {
     for (sqlite3_stmt* st : std::as_const(m_inserimenti)) sqlite3_finalize(st);
     for (Indice& i : m_indici) {
-        sqlite3_finalize(i.scorri);
-        sqlite3_finalize(i.cerca);
-        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella)));
         Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_perse"))));
     }
     sqlite3_finalize(m_aParte);

@@ -106,115 +106,45 @@ void Tavola::LeggiIndici() {
         indice.radice = quint32(Intero(
             QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
         indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
-        // The entries come in the index's order and are wanted in the row ids': written
-        // first as they come (each at the end of its work table), then sorted into the
-        // table by row id in one statement, the engine's sort on disk, and each of its
-        // pages written once (a row id put into its place at each entry rewrites a page
-        // of the table at random each time).
-        const QString arrivo = indice.tabella + QStringLiteral("_arrivo");
-        Esegui(QStringLiteral(
-                   "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, impronta INTEGER, ordine INTEGER, chiave, resto TEXT)")
-                   .arg(Citato(indice.tabella)));
-        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(arrivo)));
-        Esegui(QStringLiteral("CREATE TEMP TABLE %1 (ordine INTEGER PRIMARY KEY, id INTEGER, impronta INTEGER, chiave, "
-                              "resto TEXT)")
-                   .arg(Citato(arrivo)));
-        sqlite3_stmt* metti =
-            Prepara(QStringLiteral("INSERT INTO temp.%1 (ordine, id, impronta, chiave, resto) VALUES (?, ?, ?, ?, ?)")
-                        .arg(Citato(arrivo)));
+        indice.lettura = sql;
+        // Read in the index's order: whole, in order and each row id once, or not whole.
+        // Its entries go to a work file (nothing written to the engine meanwhile: a
+        // damaged page found inside a transaction makes it refuse its writes).
+        indice.voci = std::make_unique<VociOrdinate>();
         sqlite3_stmt* st = Prepara(sql);
         std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
         qint64 primaId = 0, ordine = 0;
         bool ordinato = true, primoLetto = false;
         int rc = SQLITE_OK;
-        // Written a batch at a time, each in a transaction of its own that no read of
-        // the damaged file falls in (a damaged page found inside a transaction makes
-        // the engine refuse its writes).
-        struct Voce {
-            qint64 id;
-            quint64 impronta;
-            Tenuto chiave;
-            std::string resto; // the key's other values, as text: what names a row with the first
-        };
-        std::vector<Voce> lotto;
-        const auto scrivi = [&] {
-            sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-            for (const Voce& v : lotto) {
-                sqlite3_reset(metti);
-                sqlite3_bind_int64(metti, 1, ++ordine);
-                sqlite3_bind_int64(metti, 2, v.id);
-                sqlite3_bind_int64(metti, 3, qint64(v.impronta));
-                const Tenuto& k = v.chiave;
-                if (k.tipo == SQLITE_INTEGER)
-                    sqlite3_bind_int64(metti, 4, k.intero);
-                else if (k.tipo == SQLITE_FLOAT)
-                    sqlite3_bind_double(metti, 4, k.reale);
-                else if (k.tipo == SQLITE_TEXT)
-                    sqlite3_bind_text(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
-                else if (k.tipo == SQLITE_BLOB)
-                    sqlite3_bind_blob(metti, 4, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
-                else
-                    sqlite3_bind_null(metti, 4);
-                if (indice.colonne.size() > 1)
-                    sqlite3_bind_text(metti, 5, v.resto.data(), int(v.resto.size()), SQLITE_STATIC);
-                else
-                    sqlite3_bind_null(metti, 5);
-                if (sqlite3_step(metti) != SQLITE_DONE) ordinato = false;
+        try {
+            while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k) + 1);
+                const qint64 id = sqlite3_column_int64(st, 0);
+                if (primoLetto) {
+                    int c = 0;
+                    for (size_t k = 0; c == 0 && k < ora.size(); ++k)
+                        c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
+                    if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
+                }
+                ImprontaValori imp;
+                imp.Intero(id);
+                for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
+                indice.voci->Aggiungi(Voce{id, imp.Valore(), ++ordine});
+                prima.swap(ora);
+                primaId = id;
+                primoLetto = true;
             }
-            sqlite3_reset(metti);
-            if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-                ordinato = false;
-                if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            lotto.clear();
-        };
-        while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            // In the index's order, a row id once: else the index is not whole.
-            for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k) + 1);
-            const qint64 id = sqlite3_column_int64(st, 0);
-            if (primoLetto) {
-                int c = 0;
-                for (size_t k = 0; c == 0 && k < ora.size(); ++k)
-                    c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
-                if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
-            }
-            ImprontaValori imp;
-            imp.Intero(id);
-            for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
-            std::string resto;
-            for (size_t k = 1; k < indice.colonne.size(); ++k) {
-                if (k > 1) resto += ' ';
-                if (const unsigned char* t = sqlite3_column_text(st, int(k) + 1))
-                    resto.append(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, int(k) + 1)));
-            }
-            lotto.push_back(Voce{id, imp.Valore(), ora.front(), std::move(resto)});
-            if (lotto.size() >= 20000) scrivi();
-            prima.swap(ora);
-            primaId = id;
-            primoLetto = true;
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
         }
-        if (!lotto.empty()) scrivi();
         sqlite3_finalize(st);
-        sqlite3_finalize(metti);
-        // A row id the index names twice fails the sort's insert: not whole.
-        bool intero = ordinato && rc == SQLITE_DONE &&
-                      sqlite3_exec(m_db,
-                                   QStringLiteral("INSERT INTO temp.%1 (id, impronta, ordine, chiave, resto) SELECT id, "
-                                                  "impronta, ordine, chiave, resto FROM temp.%2 ORDER BY id")
-                                       .arg(Citato(indice.tabella), Citato(arrivo))
-                                       .toUtf8()
-                                       .constData(),
-                                   nullptr, nullptr, nullptr) == SQLITE_OK;
-        Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(arrivo)));
+        const bool intero = ordinato && rc == SQLITE_DONE && indice.voci->Chiudi();
         if (!intero) {
-            Esegui(QStringLiteral("DROP TABLE temp.%1").arg(Citato(indice.tabella)));
             m_esito.indiciRicostruiti << nome;
             continue;
         }
-        indice.scorri = Prepara(
-            QStringLiteral("SELECT id, impronta, ordine FROM temp.%1 ORDER BY id").arg(Citato(indice.tabella)));
-        indice.cerca =
-            Prepara(QStringLiteral("SELECT impronta FROM temp.%1 WHERE id = ?").arg(Citato(indice.tabella)));
+        indice.scorri = std::make_unique<VociOrdinate::Lettore>(*indice.voci);
         indice.Avanza();
         m_indici.push_back(std::move(indice));
     }
@@ -385,55 +315,45 @@ void Tavola::Perdute() {
     if (creduti.empty()) return;
     // The entries naming a row the table lacks, found by one walk of the table's row ids
     // beside each index's entries, both in order, and written to a work table of each
-    // index: the lost ones are few, and the questions below read only them (one row id
-    // looked up in the table for each entry costs as much as the walk of the table itself,
-    // every question again).
+    // index: the lost ones are few, and the questions below read only them.
     const auto perse = [](const Indice& i) { return Citato(i.tabella + QStringLiteral("_perse")); };
     const bool propria = sqlite3_get_autocommit(m_db) != 0;
     if (propria) Esegui(QStringLiteral("BEGIN"));
     {
         struct Scorrimento {
-            sqlite3_stmt* voci = nullptr;
+            VociOrdinate::Lettore voci;
             sqlite3_stmt* metti = nullptr;
             bool finito = false;
-            qint64 id = 0;
-            void Avanza() {
-                finito = sqlite3_step(voci) != SQLITE_ROW;
-                if (!finito) id = sqlite3_column_int64(voci, 0);
-            }
+            Voce voce;
+            void Avanza() { finito = !voci.Prossima(voce); }
         };
         std::vector<Scorrimento> scorsi;
         const auto chiudi = [&] {
-            for (Scorrimento& s : scorsi) {
-                sqlite3_finalize(s.voci);
-                sqlite3_finalize(s.metti);
-            }
+            for (Scorrimento& s : scorsi) sqlite3_finalize(s.metti);
         };
         sqlite3_stmt* righe = nullptr;
         try {
+            scorsi.reserve(creduti.size());
             for (const Indice* i : creduti) {
                 Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(perse(*i)));
                 Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, ordine INTEGER, chiave, resto TEXT)")
                            .arg(perse(*i)));
-                Scorrimento s;
-                scorsi.push_back(s);
-                scorsi.back().voci = Prepara(QStringLiteral("SELECT id FROM temp.%1 ORDER BY id").arg(Citato(i->tabella)));
-                scorsi.back().metti = Prepara(QStringLiteral("INSERT INTO temp.%1 SELECT id, ordine, chiave, resto FROM "
-                                                             "temp.%2 WHERE id = ?")
-                                                  .arg(perse(*i), Citato(i->tabella)));
+                scorsi.push_back(Scorrimento{VociOrdinate::Lettore(*i->voci), nullptr, false, Voce()});
+                scorsi.back().metti = Prepara(QStringLiteral("INSERT INTO temp.%1 (id, ordine) VALUES (?, ?)").arg(perse(*i)));
                 scorsi.back().Avanza();
             }
             righe = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 ORDER BY rowid").arg(Citato(m_schema), Citato(m_tabella)));
             const auto persa = [&](Scorrimento& s) {
-                sqlite3_bind_int64(s.metti, 1, s.id);
+                sqlite3_bind_int64(s.metti, 1, s.voce.id);
+                sqlite3_bind_int64(s.metti, 2, s.voce.ordine);
                 Passo(s.metti);
                 s.Avanza();
             };
             while (sqlite3_step(righe) == SQLITE_ROW) {
                 const qint64 rowid = sqlite3_column_int64(righe, 0);
                 for (Scorrimento& s : scorsi) {
-                    while (!s.finito && s.id < rowid) persa(s);
-                    if (!s.finito && s.id == rowid) s.Avanza();
+                    while (!s.finito && s.voce.id < rowid) persa(s);
+                    if (!s.finito && s.voce.id == rowid) s.Avanza();
                 }
             }
             for (Scorrimento& s : scorsi)
@@ -453,6 +373,67 @@ void Tavola::Perdute() {
     m_esito.perdute =
         Intero(QStringLiteral("SELECT count(*) FROM (%1)").arg(unione.join(QStringLiteral(" UNION "))), QString());
     if (m_esito.perdute == 0) return;
+    // The values of the lost entries, for their names: each index read again in its
+    // order (it read whole), its n-th entry the one of place n.
+    for (const Indice* i : creduti) {
+        sqlite3_stmt* posti = Prepara(QStringLiteral("SELECT ordine FROM temp.%1 ORDER BY ordine").arg(perse(*i)));
+        sqlite3_stmt* nomina =
+            Prepara(QStringLiteral("UPDATE temp.%1 SET chiave = ?, resto = ? WHERE id = ?").arg(perse(*i)));
+        sqlite3_stmt* st = Prepara(i->lettura);
+        struct Nome {
+            qint64 id;
+            Tenuto chiave;
+            std::string resto;
+        };
+        std::vector<Nome> nomi;
+        // Written a batch at a time, each in a transaction of its own between two reads.
+        const auto scrivi = [&] {
+            if (propria) Esegui(QStringLiteral("BEGIN"));
+            for (const Nome& n : nomi) {
+                const Tenuto& k = n.chiave;
+                if (k.tipo == SQLITE_INTEGER)
+                    sqlite3_bind_int64(nomina, 1, k.intero);
+                else if (k.tipo == SQLITE_FLOAT)
+                    sqlite3_bind_double(nomina, 1, k.reale);
+                else if (k.tipo == SQLITE_TEXT)
+                    sqlite3_bind_text(nomina, 1, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                else if (k.tipo == SQLITE_BLOB)
+                    sqlite3_bind_blob(nomina, 1, k.byte.data(), int(k.byte.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(nomina, 1);
+                if (i->colonne.size() > 1)
+                    sqlite3_bind_text(nomina, 2, n.resto.data(), int(n.resto.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(nomina, 2);
+                sqlite3_bind_int64(nomina, 3, n.id);
+                sqlite3_step(nomina);
+                sqlite3_reset(nomina);
+            }
+            if (propria) Esegui(QStringLiteral("COMMIT"));
+            nomi.clear();
+        };
+        // The places sorted before the first write (the sort reads them all), the entries
+        // of the index read alongside.
+        qint64 ordine = 0;
+        bool altro = sqlite3_step(posti) == SQLITE_ROW;
+        while (altro && sqlite3_step(st) == SQLITE_ROW) {
+            if (++ordine != sqlite3_column_int64(posti, 0)) continue;
+            Nome n{sqlite3_column_int64(st, 0), Tenuto(), std::string()};
+            n.chiave.Da(st, 1);
+            for (size_t k = 1; k < i->colonne.size(); ++k) {
+                if (k > 1) n.resto += ' ';
+                if (const unsigned char* t = sqlite3_column_text(st, int(k) + 1))
+                    n.resto.append(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, int(k) + 1)));
+            }
+            nomi.push_back(std::move(n));
+            if (nomi.size() >= 20000) scrivi();
+            altro = sqlite3_step(posti) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        sqlite3_finalize(posti);
+        scrivi();
+        sqlite3_finalize(nomina);
+    }
     const qint64 perdute = m_esito.perdute;
     const Indice* scelto = nullptr;
     qint64 distinti = 0;

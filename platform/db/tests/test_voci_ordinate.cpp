@@ -1,0 +1,60 @@
+// The recovery's index entries sorted by row id on disk: whatever the size of a run
+// sorted in memory, every entry comes back once, in order, found by its row id, and a
+// row id named twice is told.
+#include "db/sqlite/RecuperoPagine_Interno.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+
+using namespace ravo::db::recupero;
+
+namespace {
+
+TEST(VociOrdinate, OgniVoceUnaVoltaInOrdineETrovata) {
+    struct Caso {
+        int voci;
+        size_t perSequenza;
+        bool doppia;  // one row id added a second time
+    };
+    const Caso casi[] = {
+        {0, 4, false},    {1, 4, false},     {1000, 1000, false}, {1000, 999, false}, {1000, 7, false},
+        {1000, 1, false}, {9000, 4096, false}, {50, 100, true},   {1000, 7, true},    {1000, 1, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.voci << " voci, " << c.perSequenza << " per sequenza"
+                                        << (c.doppia ? ", una doppia" : ""));
+        // Even row ids, in an order drawn with a fixed seed; the odd ones are absent.
+        std::vector<qint64> ids(size_t(c.voci));
+        for (int k = 0; k < c.voci; ++k) ids[size_t(k)] = 2 * qint64(k) + 2;
+        std::mt19937 caso(20270101u + unsigned(c.voci));
+        std::shuffle(ids.begin(), ids.end(), caso);
+        VociOrdinate voci(c.perSequenza);
+        for (size_t k = 0; k < ids.size(); ++k) voci.Aggiungi(Voce{ids[k], quint64(ids[k]) * 31u, qint64(k) + 1});
+        if (c.doppia) voci.Aggiungi(Voce{ids[ids.size() / 2], 7, qint64(ids.size()) + 1});
+        const bool chiuse = voci.Chiudi();
+        EXPECT_EQ(chiuse, !c.doppia);
+        if (c.doppia) continue;
+        ASSERT_EQ(voci.Quante(), c.voci);
+        VociOrdinate::Lettore lettore(voci);
+        Voce v;
+        qint64 attesa = 2;
+        while (lettore.Prossima(v)) {
+            ASSERT_EQ(v.id, attesa);
+            EXPECT_EQ(v.impronta, quint64(v.id) * 31u);
+            EXPECT_EQ(ids[size_t(v.ordine - 1)], v.id);
+            attesa += 2;
+        }
+        EXPECT_EQ(attesa, 2 * qint64(c.voci) + 2);
+        for (qint64 id : {qint64(0), qint64(1), qint64(2), qint64(c.voci), 2 * qint64(c.voci), 2 * qint64(c.voci) + 1,
+                          2 * qint64(c.voci) + 2}) {
+            Voce trovata;
+            const bool presente = id >= 2 && id <= 2 * qint64(c.voci) && id % 2 == 0;
+            ASSERT_EQ(voci.Cerca(id, trovata), presente) << id;
+            if (presente) {
+                EXPECT_EQ(trovata.impronta, quint64(id) * 31u);
+            }
+        }
+    }
+}
+
+} // namespace
