@@ -257,6 +257,14 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         const char* latoRicavi = notaCredito ? "D" : "A";
         const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
         AvvisiDifferiti avvisi;
+        // On the server kind the warnings of a settlement without its due date follow those
+        // that come with the document's answers (an account not in the chart), as where
+        // each comes at once.
+        AvvisiDifferiti avvisiScadenze;
+        const auto unisci = [&] {
+            for (const AvvisiDifferiti::Avviso& a : avvisiScadenze.Elenco()) avvisi.Aggiungi(a.testo, a.titolo, a.beep, a.icona);
+            avvisiScadenze.clear();
+        };
         qint32 registrazioniDocumento = 0;
         // The server refused what the document took as read before its transaction: made
         // again, the document reads it.
@@ -270,6 +278,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         // Everything of one document; false when it is refused (nothing kept).
         auto posta = [&]() -> bool {
             registrazioniDocumento = 0;
+            avvisiScadenze.clear();
             // What the document reads of the tables a posting never writes, announced at
             // once: kept from the documents before, it is checked with the writes.
             objPrimaNota.PrecaricaCausale(!f.causale.isEmpty() ? f.causale
@@ -613,10 +622,11 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 if (scadenza == 0) {
                     // No due date to pay: the entry stands alone rather than a payment
                     // belonging to nothing.
-                    avvisi.Aggiungi(QStringLiteral("Attenzione per la fattura n. %1 non è stata trovata la scadenza "
-                                                   "\"%2\" di %3: il pagamento non è stato registrato.")
-                                        .arg(numeroTesto, nota, vb::Format(Variant(importo), QStringLiteral("#,##0.00"))),
-                                    kTitolo, true, AvvisiDifferiti::Informazione);
+                    (unVolo ? avvisiScadenze : avvisi)
+                        .Aggiungi(QStringLiteral("Attenzione per la fattura n. %1 non è stata trovata la scadenza "
+                                                 "\"%2\" di %3: il pagamento non è stato registrato.")
+                                      .arg(numeroTesto, nota, vb::Format(Variant(importo), QStringLiteral("#,##0.00"))),
+                                  kTitolo, true, AvvisiDifferiti::Informazione);
                 } else {
                     PagamentoDati p;
                     p.Numero_progressivo = Variant(scadenza);
@@ -701,6 +711,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 const bool scritta = posta();
                 if (scritta) cn->CommitTrans();
                 else cn->RollbackTrans();
+                unisci();
                 postata = scritta;
                 break;
             } catch (const FatturaGiaContabilizzata&) {
@@ -708,6 +719,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 cn->RollbackTrans();
                 postata = false;
                 avvisi.clear();
+                avvisiScadenze.clear();
                 avvisi.Aggiungi(giaContabilizzata(), kTitolo);
                 break;
             } catch (const db::DbError& e) {
@@ -716,16 +728,19 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                     avvisi.clear();
                     continue;
                 }
+                unisci();
                 avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2").arg(numeroTesto, e.Description()),
                                 kTitolo);
                 break;
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
+                unisci();
                 avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2").arg(numeroTesto, e.Description()),
                                 kTitolo);
                 break;
             } catch (const std::exception& e) {
                 cn->RollbackTrans();
+                unisci();
                 avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1: %2")
                                     .arg(numeroTesto, QString::fromLocal8Bit(e.what())),
                                 kTitolo);

@@ -484,6 +484,10 @@ TEST_P(Fatture, SelezioneEMessaggi) {
     // A settlement amount without its due date.
     Fattura(33, "", {{"Totale Documento", Variant(Currency(10))}, {"Acconto", Variant(Currency(10))}});
     Linea(33, "", "0301001", "10", false, "");
+    // Both in one document: the account's message first, on both kinds.
+    Fattura(34, "", {{"Codice Cliente", Variant("000125")}, {"Totale Documento", Variant(Currency(10))},
+                     {"Acconto", Variant(Currency(5))}});
+    Linea(34, "", "0301001", "10", false, "");
     rif.bool_ContabilizzaDataFattura = true;
     elabora();
     EXPECT_EQ(Unite(messaggi()).toStdString(),
@@ -494,7 +498,11 @@ TEST_P(Fatture, SelezioneEMessaggi) {
                      "piano dei conti.",
                      "Attenzione per la fattura n. 33 non è stata trovata la scadenza \"Rilevaz. acconto\" di 10,00: il "
                      "pagamento non è stato registrato.",
-                     "Create 6 registrazioni di prima nota."})
+                     "Attenzione per il cliente con codice 000125 (utilizzato nella fattura numero 34) è stato "
+                     "impostato il sottoconto 0105777 non esistente nel piano dei conti.",
+                     "Attenzione per la fattura n. 34 non è stata trovata la scadenza \"Rilevaz. acconto\" di 5,00: il "
+                     "pagamento non è stato registrato.",
+                     "Create 8 registrazioni di prima nota."})
                   .toStdString());
     EXPECT_EQ(ui.message(0).title, QStringLiteral("ElaborazioneFatture"));
     EXPECT_EQ(ui.message(0).style & 0x70, int(vbInformation));
@@ -509,7 +517,9 @@ TEST_P(Fatture, SelezioneEMessaggi) {
                      "00003|31|001|0105003|10|0|15/03/2024", "00003|31|002|0301009|0|0|15/03/2024",
                      "00004|32|001|0105003|10|0|20/03/2024", "00004|32|002|0399999|10|0|20/03/2024",
                      "00005|33|001|0105003|10|0|15/03/2024", "00005|33|002|0301001|10|0|15/03/2024",
-                     "00006|33|001|0105003|10|0|15/03/2024", "00006|33|002|0106002|10|0|15/03/2024"})
+                     "00006|33|001|0105003|10|0|15/03/2024", "00006|33|002|0106002|10|0|15/03/2024",
+                     "00007|34|001|0105777|10|0|15/03/2024", "00007|34|002|0301001|10|0|15/03/2024",
+                     "00008|34|001|0105777|5|0|15/03/2024", "00008|34|002|0106002|5|0|15/03/2024"})
                   .toStdString());
     EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti]"), 0);
 
