@@ -44,13 +44,15 @@ QString DescrittoreDi(const QString& file) {
 
 // A folder bound over another for the test's life; empty when this machine does not let the test mount one.
 struct Montaggio {
-    QString cartella;
-    Montaggio(const QString& da, const QString& a) {
+    QString cartella, punto;
+    Montaggio(const QString& da, const QString& a) : punto(a) {
         QDir().mkpath(a);
         if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), da, a}) == 0) cartella = a;
     }
+    // The mount point lies beside the test's own folder, so it is removed here.
     ~Montaggio() {
         if (!cartella.isEmpty()) QProcess::execute(QStringLiteral("umount"), {cartella});
+        QDir().rmdir(punto);
     }
 };
 
