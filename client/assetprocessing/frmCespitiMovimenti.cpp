@@ -551,6 +551,9 @@ void frmCespitiMovimenti::validaValuta(bool& Cancel) {
 // ---- Record hooks ----
 
 bool frmCespitiMovimenti::CaricaRecord(const QString& codice) {
+    // The grid's cell stays where the user was (the focus may be in it), as far as the
+    // movement shown has that row.
+    const int riga = vsRighe->currentRow(), colonna = vsRighe->currentColumn();
     vsRighe->setRows(1);
     db::Recordset T;
     const bool trovato = m_movimenti->LocalizzaRecord(T, Variant(codice), clientID(), hWnd());
@@ -609,6 +612,7 @@ bool frmCespitiMovimenti::CaricaRecord(const QString& codice) {
         }
         vsRighe->AppendRows(righe);
     }
+    if (riga >= 0 && riga < vsRighe->model()->rowCount()) vsRighe->setCurrentCell(riga, colonna);
     Aggiorna_Totali();
     return trovato;
 }

@@ -517,6 +517,9 @@ void frmCespiti::Formatta_Colonne_Valuta_Griglie(int decimali) {
 }
 
 void frmCespiti::Localizza_Record_Movimenti() {
+    // The grid's cell stays where the user was (the focus may be in it), as far as the
+    // asset shown has that row.
+    const int riga = vsRighe->currentRow(), colonna = vsRighe->currentColumn();
     vsRighe->setRows(1);
     db::Recordset T;
     if (!m_cespiti->LocalizzaMovimentiCespite(T, txtCodiceCespite->text())) return;
@@ -533,6 +536,7 @@ void frmCespiti::Localizza_Record_Movimenti() {
                          t("RagioneSociale"), n("ValoreFiscale"), n("ValoreCivile")});
     }
     vsRighe->AppendRows(righe);
+    if (riga >= 0 && riga < vsRighe->model()->rowCount()) vsRighe->setCurrentCell(riga, colonna);
 }
 
 void frmCespiti::ApriMovimento() {

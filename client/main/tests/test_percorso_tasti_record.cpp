@@ -177,6 +177,10 @@ public:
               "'D0300203280000400162854', 1, 1, '03069', '01600'",
               "902, 'FO', 'BO', '2026-05-31', -300, 0, '000061', 'NERI SPA', 1, 12, '2026-03-02', 'IT68', "
               "'D0300203280000400162854', 1, 2, '03069', '01600'"}},
+            {"[CespitiMovimentiRighe]",
+             "[NumeroMovimento], [NumeroRiga], [CodiceCespite], [ImportoMovimentoFisc], [ImportoMovimentoCiv], "
+             "[DescrizioneSupplem]",
+             {"1, 1, 'C1', 1000, 1000, 'RIVALUTAZIONE TORNIO'", "2, 1, 'C2', 500, 500, 'RIVALUTAZIONE FRESA'"}},
             {"[Distinte Bonifici]",
              "[Numero Distinta], [Data Distinta], [Data Esecuzione], [Codice Banca], [Codice Agenzia], "
              "[ImportoLimiteBO], [DataLimiteBO], [ImportoDistinta]",
@@ -854,16 +858,22 @@ TEST_P(TastiDelRecord, OgniTastoDelleFinestreAperteDaUnAltra) {
     struct Figlia {
         const char* padre;
         const char* controllo;
+        Qt::Key tasto;      // pressed there: Space on a button, Enter on a grid's row (its double click)
         const char* figlia;
         const char* tipi;   // the kinds of field Tab reaches in it
     };
     const Figlia figlie[] = {
-        {"frmCespitiMovimenti", "cmdIns", "frmCespitiMovimentiRiga", "testo importo note"}, // "Riga movimento cespite"
-        {"frmDistinteBonifici", "cmdIns", "frmDistinteBonificiSelezione", "griglia"},       // its limits read-only
+        // "Riga movimento cespite", a new row and the stored one
+        {"frmCespitiMovimenti", "cmdIns", Qt::Key_Space, "frmCespitiMovimentiRiga", "testo importo note"},
+        {"frmCespitiMovimenti", "vsRighe", Qt::Key_Return, "frmCespitiMovimentiRiga", "testo importo note"},
+        // its limits read-only
+        {"frmDistinteBonifici", "cmdIns", Qt::Key_Space, "frmDistinteBonificiSelezione", "griglia"},
+        // A movement of the asset, its navigation hidden there.
+        {"frmCespiti", "vsRighe", Qt::Key_Return, "frmCespitiMovimenti", "data testo lista griglia note"},
     };
     const std::vector<FinestraRecord> finestre = finestreDelMenu();
     for (const Figlia& f : figlie) {
-        SCOPED_TRACE(std::string(f.padre) + " > " + f.figlia);
+        SCOPED_TRACE(std::string(f.padre) + " " + f.controllo + " > " + f.figlia);
         const auto fr = std::find_if(finestre.begin(), finestre.end(),
                                      [&](const FinestraRecord& x) { return x.finestra == QLatin1String(f.padre); });
         ASSERT_NE(fr, finestre.end()) << "not a window of the menu";
@@ -885,7 +895,9 @@ TEST_P(TastiDelRecord, OgniTastoDelleFinestreAperteDaUnAltra) {
         ASSERT_TRUE(TabA(w, controllo)) << NomeFuoco().toStdString();
         bool raggiunta = false;
         tastiNelleFiglie = 0;
-        Tasto(Qt::Key_Space, Qt::NoModifier, [&] {
+        if (auto* griglia = qobject_cast<QAbstractItemView*>(controllo); griglia && !griglia->currentIndex().isValid())
+            Tasto(Qt::Key_Down);
+        Tasto(f.tasto, Qt::NoModifier, [&] {
             QWidget* a = QApplication::activeModalWidget();
             if (!a) a = finestraAttiva();
             QWidget* fuoco = QApplication::focusWidget();
