@@ -113,10 +113,30 @@ const QString kSelezione = QStringLiteral(
 
 using ChiaveDocumento = QPair<qint32, QString>;
 
-// The server kind: the revenues of every document of the run in one read before it, as
-// kSqlRicavi gives them, by number and series.
-QHash<ChiaveDocumento, db::ResultSet> RicaviDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
+// The server kind: the revenues of every document of the run in one read before it, from
+// its third column on as kSqlRicavi gives them; each document's rows by number and series
+// (the first and how many: they come together).
+struct RicaviCorsa {
     db::ResultSet tutte;
+    QHash<ChiaveDocumento, QPair<size_t, size_t>> documenti;
+    // A document's rows as kSqlRicavi would give them, for as long as it is posted.
+    db::ResultSet Di(const ChiaveDocumento& k) const {
+        db::ResultSet out;
+        if (tutte.columns.size() > 2) out.columns.assign(tutte.columns.begin() + 2, tutte.columns.end());
+        const auto it = documenti.constFind(k);
+        for (size_t r = it == documenti.constEnd() ? 0 : it->first, fine = it == documenti.constEnd() ? 0 : r + it->second;
+             r < fine; ++r) {
+            std::vector<Variant>& celle = out.current();
+            for (size_t c = 2; c < tutte.columns.size(); ++c) celle.push_back(tutte.at(r, c));
+            out.endRow();
+        }
+        return out;
+    }
+};
+
+RicaviCorsa RicaviDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
+    RicaviCorsa out;
+    db::ResultSet& tutte = out.tutte;
     cn->Query(QStringLiteral("SELECT m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
                              "coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
                              "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
@@ -125,14 +145,11 @@ QHash<ChiaveDocumento, db::ResultSet> RicaviDellaCorsa(const db::ConnectionPtr& 
                   QStringLiteral(") GROUP BY m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
                                  "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1, 2, 3"),
               periodo, tutte);
-    QHash<ChiaveDocumento, db::ResultSet> out;
     for (size_t r = 0; r < tutte.rows; ++r) {
         const ChiaveDocumento k(ConvertiInLong(tutte.at(r, 0)), testo(tutte.at(r, 1)));
-        db::ResultSet& d = out[k];
-        if (d.columns.empty()) d.columns.assign(tutte.columns.begin() + 2, tutte.columns.end());
-        std::vector<Variant>& celle = d.current();
-        for (size_t c = 2; c < tutte.columns.size(); ++c) celle.push_back(tutte.at(r, c));
-        d.endRow();
+        const auto it = out.documenti.find(k);
+        if (it == out.documenti.end()) out.documenti.insert(k, {r, 1});
+        else ++it->second;
     }
     return out;
 }
@@ -219,7 +236,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
     // (its revenues for the whole run, its customer's account with the selection) and
     // checked by the server with its writes.
     const bool unVolo = cn->kind() == db::Kind::PostgreSQL;
-    QHash<ChiaveDocumento, db::ResultSet> ricaviDellaCorsa;
+    RicaviCorsa ricaviDellaCorsa;
     // The due dates of the run's documents, read at its first settlement entry.
     std::optional<db::ResultSet> scadenzeDellaCorsa;
     const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
@@ -318,13 +335,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 ricaviLetti = true;
             };
             const std::vector<Variant> documento{Variant(f.numero), Variant(f.serie)};
-            static const db::ResultSet nessuno = [] {
-                db::ResultSet r;
-                r.columns.resize(4);
-                return r;
-            }();
-            const auto corsa = ricaviDellaCorsa.constFind(ChiaveDocumento(f.numero, f.serie));
-            const db::ResultSet& ricaviCorsa = corsa != ricaviDellaCorsa.constEnd() ? *corsa : nessuno;
+            const db::ResultSet ricaviCorsa = unVolo ? ricaviDellaCorsa.Di(ChiaveDocumento(f.numero, f.serie)) : db::ResultSet();
             // Read before the run, checked by the server in this flight: changed meanwhile,
             // the document is made again on its revenues read in its transaction.
             if (unVolo && !ricaviRifiutati &&

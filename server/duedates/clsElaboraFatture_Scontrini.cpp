@@ -15,6 +15,7 @@
 #include "ui/UserInterface.h"
 #include <QSet>
 #include <optional>
+#include <set>
 
 namespace ravo {
 
@@ -53,12 +54,25 @@ struct Gruppo {
     QDate giorno;
     QString valuta;
     double cambio = 1;
-    // The group's sums (kSommeRighe) as the run's first read gave them: on the server
-    // kind the entry is built on them and the server checks them in its flight. Not
-    // kept (false) for a day whose lines came in groups of several times of day.
+    // The group's sums (kSommeRighe) as the run's first read gave them (its rows from
+    // `prima`, `quante` of them): on the server kind the entry is built on them and the
+    // server checks them in its flight. Not kept (false) for a day whose lines came in
+    // groups of several times of day.
     bool conservate = false;
-    db::ResultSet somme;
+    size_t prima = 0, quante = 0;
 };
+
+// Rows of a read, from one of its columns on.
+db::ResultSet Righe(const db::ResultSet& da, size_t prima, size_t quante, size_t colonna) {
+    db::ResultSet out;
+    if (da.columns.size() > colonna) out.columns.assign(da.columns.begin() + qsizetype(colonna), da.columns.end());
+    for (size_t r = prima; r < prima + quante && r < da.rows; ++r) {
+        std::vector<Variant>& celle = out.current();
+        for (size_t c = colonna; c < da.columns.size(); ++c) celle.push_back(da.at(r, c));
+        out.endRow();
+    }
+    return out;
+}
 
 struct Iva {
     QString codice;
@@ -164,36 +178,37 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
 
         // The groups are read first, with their sums: each entry commits on its own.
         std::vector<Gruppo> gruppi;
+        db::ResultSet sommeCorsa;
         {
-            db::ResultSet rs;
             cn->Query(QStringLiteral("SELECT m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kSommeRighe +
                           QLatin1Char(' ') + kDaElaborare + nelPeriodo +
                           QStringLiteral("GROUP BY m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kGruppiRighe +
                           QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                      periodo, rs);
+                      periodo, sommeCorsa);
             QSet<QString> giorniDivisi;
-            for (size_t r = 0; r < rs.rows; ++r) {
-                const Variant& quando = rs.at(r, 0);
-                const QString valuta = testo(rs.at(r, 1)).trimmed();
-                const double cambio = ConvertiInDouble(rs.at(r, 2));
-                const bool stesso = r > 0 && vb::AsText(rs.at(r - 1, 0)) == vb::AsText(quando) &&
-                                    testo(rs.at(r - 1, 1)).trimmed() == valuta &&
-                                    ConvertiInDouble(rs.at(r - 1, 2)) == cambio;
+            std::set<QString> visti;
+            for (size_t r = 0; r < sommeCorsa.rows; ++r) {
+                const Variant& quando = sommeCorsa.at(r, 0);
+                const QString valuta = testo(sommeCorsa.at(r, 1)).trimmed();
+                const double cambio = ConvertiInDouble(sommeCorsa.at(r, 2));
+                const bool stesso = r > 0 && vb::AsText(sommeCorsa.at(r - 1, 0)) == vb::AsText(quando) &&
+                                    testo(sommeCorsa.at(r - 1, 1)).trimmed() == valuta &&
+                                    ConvertiInDouble(sommeCorsa.at(r - 1, 2)) == cambio;
                 if (!stesso) {
                     Gruppo g;
                     g.giorno = vb::DateValue(quando).date();
                     g.valuta = valuta;
                     g.cambio = cambio;
                     g.conservate = true;
-                    g.somme.columns.assign(rs.columns.begin() + 3, rs.columns.end());
-                    for (const Gruppo& prima : gruppi)
-                        if (prima.giorno == g.giorno && prima.valuta == g.valuta && prima.cambio == g.cambio)
-                            giorniDivisi.insert(g.giorno.toString(Qt::ISODate));
+                    g.prima = r;
+                    const QString giorno = g.giorno.toString(Qt::ISODate);
+                    if (!visti.insert(giorno + QLatin1Char('|') + valuta + QLatin1Char('|') +
+                                      QString::number(cambio, 'g', 17))
+                             .second)
+                        giorniDivisi.insert(giorno);
                     gruppi.push_back(std::move(g));
                 }
-                std::vector<Variant>& celle = gruppi.back().somme.current();
-                for (size_t c = 3; c < rs.columns.size(); ++c) celle.push_back(rs.at(r, c));
-                gruppi.back().somme.endRow();
+                ++gruppi.back().quante;
             }
             // A day whose lines are stamped with several times is summed whole by its
             // first group: its sums are read in its entry.
@@ -257,13 +272,14 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     std::vector<Iva> codici;
                     // The run's sums, checked by the server under the day's lock with the
                     // writes; else read here (the currency's decimals came with them).
+                    const db::ResultSet lette = unVolo && g.conservate ? Righe(sommeCorsa, g.prima, g.quante, 3) : db::ResultSet();
                     if (unVolo && g.conservate && !sommeRifiutate &&
-                        letture::VerificaRighe(cn, sqlSomme, parametriSomme, g.somme,
+                        letture::VerificaRighe(cn, sqlSomme, parametriSomme, lette,
                                                QStringLiteral("Gli scontrini del giorno %1 sono stati variati nel "
                                                               "frattempo.")
                                                    .arg(g.giorno.toString(QStringLiteral("dd/MM/yyyy"))),
                                                [&sommeRifiutate] { sommeRifiutate = true; })) {
-                        codici = PerCodice(g.somme, decimali);
+                        codici = PerCodice(lette, decimali);
                     } else {
                         db::ResultSet somme;
                         cn->Query(sqlSomme, parametriSomme, somme);
