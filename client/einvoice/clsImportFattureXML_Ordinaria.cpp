@@ -785,6 +785,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 // it; not after a fault the user is told of (a connection lost, a wait
                 // cancelled, a disk full, an outcome unknown): neither is stored then, and the
                 // document is imported again as it stands.
+                // Refused by what the journal foresaw (the registration's number, a causal kept),
+                // none of the import's own checks: the same flight again, the number read.
+                if (nuova && dbe && dbe->Number() == db::dberr::DuplicateKey && volo && inUnVolo && tentativo < 5)
+                    continue;
                 if (nuova && !(dbe && dbe->Causa() != db::CausaErrore::Nessuna)) return Esito::Rinvio;
                 if (nuova) {
                     log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")

@@ -147,10 +147,11 @@ TEST_P(ImportUnVolo, DueGiriPerFattura) {
 
 // What a registration of the run stands on without a read, changed by another save
 // between two invoices of the run: the register's protocol moved on, the same document
-// registered, due dates of the next document stored. Each invoice after the change is
+// registered, due dates of the next document stored, a registration stored. Each invoice after the change is
 // refused by the server, made again on what is stored now, and comes out as the reads
 // make it on the file kind: the next protocol after the moved one, the duplicate
-// question (answered no: nothing stored), the stored due dates linked instead of new ones.
+// question (answered no: nothing stored), the stored due dates linked instead of new ones,
+// a new seller's supplier and registration after a registration stored meanwhile.
 TEST_P(ImportUnVolo, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
     InizioElaborazione();
@@ -183,8 +184,19 @@ TEST_P(ImportUnVolo, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
                                    "consiglia di verificarne la correttezza"))
         << log.righe.join('|').toStdString();
     EXPECT_EQ(Registrazioni(3), QStringList{"00003/42/1"});
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 5);
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3);
+
+    // A registration stored meanwhile, then a seller not yet a supplier: its supplier and
+    // registration after it, the supplier once.
+    cn->Execute("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere]) "
+                "VALUES ('00060', '', 1, 'D')");
+    log = LogImportFE();
+    ASSERT_EQ(ImportaFile(importFE, s, Fattura(4, "05555555555"), log), 61) << log.righe.join('|').toStdString();
+    EXPECT_EQ(Registrazioni(4), QStringList{"00061/43/2"});
+    EXPECT_EQ(log.righe.value(0), "- Creato il nuovo fornitore con codice '000002' con i dati minimi, verificare e "
+                                  "completare i dati anagrafici.");
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 7);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5);
 }
 
 // Two workstations import the same invoice of a seller neither has, each in a run: the
