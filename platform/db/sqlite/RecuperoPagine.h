@@ -30,8 +30,8 @@ struct TabellaRecuperata {
     QString tabellaMesseDaParte;    // "<table> (righe messe da parte)", with why and the row id of each
     QStringList indiciRicostruiti;  // indexes whose own pages did not read as one index
     bool elencata = true;           // false: the program defines it and the damaged file no longer lists it
-    bool senzaTestimoni = false;    // no witness of its rows but its own pages (a table without row ids and
-                                    // no index that reads whole): what is missing, or back though deleted, unknown
+    bool senzaTestimoni = false;    // every page read, and no witness of its rows but those pages (no index
+                                    // believed): what is missing, or back though deleted, unknown
     qint64 righeCopia = -1;         // the rows the last good copy kept before the recovery holds (-1: not known)
     QString dataCopia;              // that copy's date, as the user reads it
 };

@@ -83,6 +83,7 @@ TabellaRecuperata Tavola::Esito() {
     if (m_illeggibili == 0 && !m_fuoriAlbero && m_esito.elencata && m_esito.perdute < 0 && !m_smentita &&
         m_esito.tabellaMesseDaParte.isEmpty())
         m_esito.perdute = 0;
+    m_esito.senzaTestimoni = m_esito.perdute < 0 && m_illeggibili == 0 && m_esito.elencata && !ConTestimoni();
     if (!m_esito.tabellaMesseDaParte.isEmpty()) {
         m_esito.messeDaParte = Intero(
             QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_esito.tabellaMesseDaParte)),
