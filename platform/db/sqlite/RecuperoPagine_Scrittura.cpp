@@ -208,6 +208,8 @@ bool Tavola::Tenuta(qint64 rowid) {
 }
 
 void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const {
+    // Texts and blobs bound where they lie in the record, not copied: each caller steps
+    // the statement while the record lives and clears its bindings before the next.
     for (size_t i = 0; i < valori.size(); ++i) {
         const Valore& v = valori[i];
         const int k = primo + int(i);
@@ -220,9 +222,9 @@ void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<V
         else if (v.tipo == 7)
             sqlite3_bind_double(st, k, RealeDi(v));
         else if (v.tipo % 2 == 0)
-            sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, k, v.dati, int(v.n), SQLITE_STATIC);
         else
-            sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, k, reinterpret_cast<const char*>(v.dati), int(v.n), SQLITE_STATIC);
     }
 }
 
