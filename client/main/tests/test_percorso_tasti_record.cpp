@@ -657,8 +657,8 @@ public:
     // lacks, and every key of its own tools with the tool turned off (disabled, then
     // hidden), does nothing: no tool runs, no window opens or closes, the field, its
     // caret and its selection stay as they were. Its close key then closes it (a close
-    // box where it has none).
-    void provaFiglia(QPointer<QWidget> figlia) {
+    // box where it has none), unless `chiudi` is false: the caller goes on in it.
+    void provaFiglia(QPointer<QWidget> figlia, bool chiudi = true) {
         auto* barra = figlia->findChild<ActiveBar*>();
         const auto stato = [](QWidget* f) {
             QString s = TestoDi(f);
@@ -768,6 +768,7 @@ public:
                 }
             }
         }
+        if (!chiudi) return;
         // Its close key closes it, nothing typed, with no question.
         ActiveBarTool* chiusura = nullptr;
         for (const char* n : {"mnuChiudi", "mnuEsci", "mnuAnnulla"})
@@ -918,6 +919,61 @@ TEST_P(TastiDelRecord, OgniTastoDelleFinestreAperteDaUnAltra) {
         QApplication::processEvents();
         if (HasFatalFailure()) return;
     }
+}
+
+// The windows the journal opens for a registration: the due-date window its save
+// waits for, and in it a due date's window opened by Enter on its grid's row (its
+// double click), keyed as the other windows opened from another; the due dates then
+// saved by Ctrl+T, the registration stored.
+TEST_P(TastiDelRecord, OgniTastoDelleFinestreDellaPrimaNota) {
+    avvia();
+    QPointer<QWidget> pn = apriDalMenu({{"mnuMenu", "mnuContabilita"}, {"popContabilità", "mnuPrimaNota"}});
+    ASSERT_NE(pn, nullptr);
+    ASSERT_TRUE(pnt::Testata(pn, QStringLiteral("20032026"), QStringLiteral("01")));
+    ASSERT_TRUE(pnt::Documento(pn, QStringLiteral("20032026"), QStringLiteral("1")));
+    ASSERT_TRUE(pnt::RigaContabile(pn, {QStringLiteral("0601001"), {}, QStringLiteral("000061"), QStringLiteral("122")}));
+    ASSERT_TRUE(pnt::RigaContabile(pn, {{}, QStringLiteral("2001001"), {}, QStringLiteral("100")}));
+    ASSERT_TRUE(pnt::RigaIvaDigitata(pn, {QStringLiteral("022"), QStringLiteral("100")}));
+    QStringList viste;
+    QString tipiScadenze, tipiEffetto;
+    Tasto(Qt::Key_N, Qt::ControlModifier, [&] {
+        QWidget* a = pnt::FinestraDavanti(m->mdiArea());
+        QWidget* f = QApplication::focusWidget();
+        if (!a || a->objectName() != QLatin1String("frmScadenze") || !f || !a->isAncestorOf(f)) return false;
+        viste << a->objectName();
+        Scrivi(QStringLiteral("122"));
+        if (!pnt::Raggiungi(a, "cmdGeneraScadenze")) return true;
+        Tasto(Qt::Key_Space);
+        {
+            SCOPED_TRACE("frmScadenze");
+            provaFiglia(a, false);
+            tipiScadenze = tipiProvati.join(u' ');
+        }
+        if (HasFatalFailure() || !a) return true;
+        auto* griglia = a->findChild<QAbstractItemView*>(QStringLiteral("vsScadenze"));
+        if (!griglia || !TabA(a, griglia)) {
+            ADD_FAILURE() << "Tab never reached the due dates' grid; focus " << NomeFuoco().toStdString();
+            return true;
+        }
+        if (!griglia->currentIndex().isValid()) Tasto(Qt::Key_Down);
+        Tasto(Qt::Key_Return, Qt::NoModifier, NellaModale("frmEffetto", [&](QWidget* e) {
+                  SCOPED_TRACE("frmEffetto");
+                  viste << e->objectName();
+                  provaFiglia(e);
+                  tipiEffetto = tipiProvati.join(u' ');
+              }));
+        if (!a) return true;
+        if (!TabA(a, griglia)) ADD_FAILURE() << "Tab never came back to the grid; focus " << NomeFuoco().toStdString();
+        Tasto(Qt::Key_T, Qt::ControlModifier);
+        return true;
+    });
+    EXPECT_EQ(viste.join(u' ').toStdString(), "frmScadenze frmEffetto") << messaggi().toStdString();
+    EXPECT_EQ(tipiScadenze.toStdString(), "griglia importo testo data");
+    EXPECT_EQ(tipiEffetto.toStdString(), "lista data testo importo spunta");
+    // The registration stored with its due dates, the journal back in front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pnt::FinestraDavanti(m->mdiArea()) == pn; }, 5000)) << NomeFuoco().toStdString();
+    EXPECT_EQ(vb::AsText(cn->Scalar(QStringLiteral("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"))), "1");
+    EXPECT_GE(vb::CLng(cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario] WHERE [Codice Cliente] = '000061'"))), 1);
 }
 
 RAVO_BOTH_KINDS(TastiDelRecord);
