@@ -64,11 +64,6 @@ void AvanzamentoAllineamento::Testo(const QString& testo) {
     Mostra(true);
 }
 
-void AvanzamentoAllineamento::Aggiorna() {
-    Misura();
-    Mostra(false);
-}
-
 void AvanzamentoAllineamento::Conta(qint64 pagine) {
     m_contate += pagine;
     Mostra(false);

@@ -1,7 +1,8 @@
 // The alignment's progress as a percentage of its work, shown with each step's text on
-// the calling window's status bar. The work is counted in pages the engine reads and
-// writes (its own counters of the connection doing the step, looked at from its progress
-// handler, so a long statement moves the figure too); the run is planned at its start in
+// the calling window's status bar. The work is counted in pages: those the engine reads
+// and writes (its own counters of the connection doing the step, looked at from its
+// progress handler, so a long statement moves the figure too), or those the run counts
+// itself (the copy's, the new file's on disk); the run is planned at its start in
 // parts weighed by their pages (the safety copy, each table the prototype changes, the
 // final compaction), so the figure grows with the work done and reaches 100 only at the
 // end. The window is painted while it moves, at most every tenth of a second.
@@ -35,17 +36,12 @@ public:
     void Parte(qint64 peso, sqlite3* db = nullptr, qint64 stimate = 0);
     // The step's text, shown with the percentage reached.
     void Testo(const QString& testo);
-    // The figure looked at again (between statements of a part).
-    void Aggiorna();
     // Pages of a part without an engine counted by its caller.
     void Conta(qint64 pagine);
     // The work done: the text shown without a figure.
     void Fine(const QString& testo);
     // No more counting on the part's connection: before it is closed (a failed run).
     void Stacca() { Sgancia(); }
-
-    // The percentage shown last (-1 before the first).
-    int Percentuale() const { return m_mostrata; }
 
 private:
     void Misura();

@@ -509,14 +509,12 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         // prototype is no company to keep a log of.
         prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
 
-        // The run weighed before it starts, in pages: the copy reads and writes the
-        // company's, each table the prototype changes is passed over with its indexes,
-        // the final compaction reads and writes them all again.
+        // The run weighed before it starts, in pages: the copy takes the company's whole,
+        // each table the prototype changes is passed over with its indexes, the final
+        // compaction reads and writes every row again, the new file goes to the disk.
         const qint64 usate = PagineUsate(*blocco);
         const int dimensionePagina = int(vb::CLng(blocco->Scalar(QStringLiteral("PRAGMA page_size"))));
         std::vector<qint64> pesiTabelle;
-        // The copy (pages copied whole), the compaction (rows read and written), the views,
-        // the new file on disk.
         qint64 totale = usate + 2 * usate + 1 + usate / 2 + 1;
         for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
             const qint64 peso = !tabellaDiServizio(t.nome) && EsisteTabella(*blocco, t.nome)
