@@ -294,21 +294,25 @@ void PgConnection::endStream(PgStream& s, ResultPtr* error) {
     if (savepoint) m_pending.push_back("RELEASE SAVEPOINT rv_stmt");
 }
 
-// A recordset closed before its last row. The end of a short result is read and
-// dropped; a long one is cancelled, which costs a connection to the server.
+// A recordset closed before its last row. The end of a short result, already come,
+// is read and dropped; a long one is cancelled, which costs a connection to the
+// server. What has come is read once: asking the socket again at each row would take
+// in all the server sends meanwhile, and libpq's buffer grows to hold it (a gigabyte
+// of a long result on a slow machine), every row of it then read one by one.
 void PgConnection::cancelStream(PgStream* s) noexcept {
     const bool savepoint = s->m_savepoint;
     s->abandon();
     if (!m_conn) return;
     bool whole = false;
-    for (int rows = 0; rows < 1000 && PQconsumeInput(m_conn) && !PQisBusy(m_conn); ++rows) {
-        PGresult* r = getResult();
-        if (!r) {
-            whole = true;
-            break;
+    if (PQconsumeInput(m_conn))
+        for (int rows = 0; rows < 1000 && !PQisBusy(m_conn); ++rows) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                whole = true;
+                break;
+            }
+            PQclear(r);
         }
-        PQclear(r);
-    }
     if (!whole) {
         // The rest comes through the wait: a server that does not answer the cancel
         // shows the notice, as any other wait.

@@ -3,6 +3,7 @@
 // writes to the table being read, transactions, a second stream), and a recordset
 // closed early leaves the connection usable.
 #include "DbTestFixture.h"
+#include <QThread>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -252,6 +253,23 @@ TEST_P(DbStream, ClosedEarlyOrFailingLeavesTheConnectionUsable) {
         if (inTrans) cn->CommitTrans();
     }
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT sum([Importo]) FROM [Lavoro]")).toCurrency(), Currency(10));
+    if (GetParam() == Kind::PostgreSQL) {
+        // A client slower than the server (a loaded or a sanitized machine): the server has
+        // filled the socket when the recordset closes. The close stops the statement, which
+        // never reaches its last row (the one that takes a number), rather than reading and
+        // dropping the 25 million before it.
+        cn->Execute(QStringLiteral("CREATE SEQUENCE rv_fine"));
+        {
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT a.[Id] FROM [Righe] a, [Righe] b UNION ALL SELECT nextval('rv_fine')"), cn,
+                    CursorType::ForwardOnly);
+            for (int i = 0; i < 3000; ++i) rs.MoveNext();
+            QThread::msleep(300);
+        }
+        EXPECT_FALSE(cn->Scalar(QStringLiteral("SELECT is_called FROM rv_fine")).toBool())
+            << "the stream closed early was read to its end";
+        cn->Execute(QStringLiteral("DROP SEQUENCE rv_fine"));
+    }
     // Closing the connection with a stream open keeps the rows for the recordset.
     Recordset rs;
     rs.Open(kAll, cn, CursorType::ForwardOnly);
