@@ -485,10 +485,11 @@ Esito Giudica(const QString& path, const Testata& t, const Record& r, const Arch
     const bool dentro = stesso && r.base <= g && g <= r.alto;
     // Started again once (its note lost): only after a checkpoint of the program wrote the
     // whole recorded log into the file, which brought at least one stamp of it, so the file
-    // is past the log's start; and near what the record announced, on whichever
-    // workstation the checkpoint ran: an announcement the stamp did not follow is one past
-    // it, a stamp whose note was lost one short.
-    const bool dopoCheckpoint = ripartito && g > r.base && g + 1 >= r.alto && g <= r.alto + 1;
+    // is past the log's start; and at most at what the record announced, since every stamp
+    // is announced before it is committed: an announcement whose stamp was not committed is
+    // one past the file, never the file one past the record (a later copy of the file put
+    // back beside the log is).
+    const bool dopoCheckpoint = ripartito && g > r.base && g + 1 >= r.alto && g <= r.alto;
     switch (r.stato) {
     case 'N': return (stesso || ripartito) && uguale && g == r.base ? Esito::Suo : Esito::Incerto;
     case 'A': return (dentro && uguale) || dopoCheckpoint ? Esito::Suo : Esito::Incerto;
@@ -791,7 +792,7 @@ void Sessione::DopoCommit(sqlite3* db, const char* schema, int frames) {
     if (fermo) m_saltati = kCommitSenzaCheckpoint;
 }
 
-bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
+bool Sessione::Timbra(sqlite3* db, quint32* generazione, bool annunciato) {
     if (!sqlite3_get_autocommit(db)) return false;
     m_timbro = true;
     const auto intero = [db](const char* sql, qint64* valore) {
@@ -811,9 +812,18 @@ bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
     qint64 sincronia = -1;
     if (intero("PRAGMA synchronous", &sincronia) && sincronia > 1)
         sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    // Read, and announced when asked, under the engine's write lock, before the stamp is
+    // committed: no other stamp comes between, and the record names the generation before
+    // any checkpoint can bring it into the file. A note after the stamp would leave a
+    // window: another workstation's checkpoint announced before the stamp and run after it
+    // brings it into the file, and a crash then leaves the file one past the record.
     qint64 g = 0;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK && intero("PRAGMA user_version", &g);
     const quint32 nuova = quint32(g) + 1;
+    if (ok && annunciato) {
+        ok = Nota('C', nuova);
+        if (ok) Passo("timbro annunciato");
+    }
     if (ok) {
         m_timbrando = nuova;
         const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(nuova));
@@ -833,24 +843,12 @@ bool Sessione::Timbra(sqlite3* db, quint32* generazione) {
     return ok;
 }
 
-int Sessione::NotaETimbra(sqlite3* db) {
-    quint32 g = 0;
-    (void)GenerazioneDelLog(db, &g);
-    const quint32 attesa = g + 1;
-    const bool notata = Nota('C', attesa);
-    quint32 timbrata = 0;
-    if (!Timbra(db, &timbrata)) return -1;
-    // Another workstation stamped meanwhile: the note follows the stamp.
-    if (notata && timbrata != attesa) return Nota('C', timbrata) ? 1 : 0;
-    return notata ? 1 : 0;
-}
-
 int Sessione::TimbraENota(sqlite3* db) {
     // No other connection to the file: nothing checkpoints between the stamp and its
     // note, and a stamp lost before it leaves the file as the record names it. A stamp
     // that starts the log again is noted by its own commit, and that is the one note.
     quint32 timbrata = 0;
-    if (!Timbra(db, &timbrata)) return -1;
+    if (!Timbra(db, &timbrata, false)) return -1;
     return Assicura('C', timbrata) ? 1 : 0;
 }
 
@@ -878,10 +876,11 @@ bool Sessione::Checkpoint(sqlite3* db, const std::function<bool()>& esegui) {
         const int annunciato = Annuncia(db);
         if (annunciato < 0) break;
         if (annunciato == 0) {
-            // Stamped first, outside the lock: the stamp's commit may wait for a writer
-            // that waits for the lock.
+            // Stamped outside the lock: the stamp waits for the engine's write lock, which
+            // a writer holds while it waits for this lock to note the log it starts.
             m_tenuta.reset();
-            if (NotaETimbra(db) != 1) return false;
+            quint32 g = 0;
+            if (!Timbra(db, &g, true)) return false;
             continue;
         }
         Passo("annunciato");

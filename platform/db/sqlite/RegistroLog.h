@@ -135,12 +135,12 @@ private:
     friend void TestataScritta(const char* log, const void* testata);
     // The file's generation (the header's user version) one on, in a commit of its
     // own into the log: what the next checkpoint brings into the file with the rest.
-    bool Timbra(sqlite3* db, quint32* generazione);
-    // The checkpoint's note, then the stamp: 1 both done, 0 stamped without its note,
-    // -1 not stamped.
-    int NotaETimbra(sqlite3* db);
+    // `annunciato`: the generation noted in the record inside that commit's transaction,
+    // before it is committed (false, and nothing committed, when the note cannot be
+    // written), as a checkpoint beside other connections needs.
+    bool Timbra(sqlite3* db, quint32* generazione, bool annunciato);
     // The close's, the file's last connection: the stamp, then one note for the log as
-    // it left it. The same results.
+    // it left it. 1 both done, 0 stamped without its note, -1 not stamped.
     int TimbraENota(sqlite3* db);
     bool m_timbro = false;
     quint32 m_timbrando = 0;   // the generation the stamp being committed brings
@@ -176,7 +176,8 @@ void ImpostaProvaCheckpoint(std::function<void()> dentro, std::function<void()> 
 // For the tests: runs at each step of a session's save, checkpoint, restart of the log
 // and close, with the step's name ("commit"; "log iniziato" or "log ripartito": a new
 // log's header written, not yet its frames nor its note; "commit scritto", "annunciato",
-// "checkpoint eseguito", "timbrato", "chiusura", "chiusura annotata", "motore chiuso",
+// "checkpoint eseguito", "timbro annunciato" (a stamp's generation noted, the stamp not yet
+// committed), "timbrato", "chiusura", "chiusura annotata", "motore chiuso",
 // "nota"); a process ended there leaves the files as a crash at that step does. Empty
 // for none.
 void ImpostaProvaPassi(std::function<void(const char* passo)> prova);

@@ -59,13 +59,22 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
     const int volta = argomenti.value(4).toInt();
     const int perApertura = argomenti.value(5).toInt(), pausa = argomenti.value(6).toInt();
     const QString morte = segni + QLatin1Char('/') + nome, altra = segni + QStringLiteral("/a");
-    const auto muori = [morte] {
+    QByteArray ultimo;
+    const auto muori = [morte, &ultimo] {
+        Segna(morte + QStringLiteral(".passo"), ultimo);
         Segna(morte, QByteArray::number(g_commit));
         ::_exit(0);
     };
     int viste = 0, mancano = -1;
     QRandomGenerator caso{quint32(volta)};
+    // A slower machine's timings, by hand: a pause of up to RAVO_CRASH_LENTO microseconds at
+    // each step (only at the step RAVO_CRASH_LENTO_PASSO names, when given).
+    const int lento = qEnvironmentVariableIntValue("RAVO_CRASH_LENTO");
+    const QString lentoAl = qEnvironmentVariable("RAVO_CRASH_LENTO_PASSO");
+    QRandomGenerator pause{quint32(volta) * 7919u};
     registrolog::ImpostaProvaPassi([&](const char* p) {
+        ultimo = p;
+        if (lento > 0 && (lentoAl.isEmpty() || lentoAl == QLatin1String(p))) QThread::usleep(pause.bounded(lento));
         if (passo != QLatin1String("dopo")) {
             if (passo == QLatin1String(p) && ++viste == volta) muori();
             return;
@@ -269,6 +278,19 @@ protected:
         EXPECT_EQ(righe, commit * kRighe) << nome.toStdString() << ": a commit not whole";
     }
 
+    // What a refused opening found: the log's header, the file's generation, the step each
+    // workstation died at.
+    static std::string Stato(const QString& f, const QString& segni) {
+        QByteArray pagina;
+        (void)registrolog::PrimaPagina(f, &pagina);
+        std::string s = "log header " + LeggiFileProva(f + QStringLiteral("-wal")).left(24).toHex().toStdString() +
+                        ", file generation " + pagina.mid(60, 4).toHex().toStdString();
+        for (const char* nome : {"a", "b", "c"})
+            s += std::string(", ") + nome + " died at \"" +
+                 LeggiFileProva(segni + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".passo")).toStdString() + '"';
+        return s;
+    }
+
     // `terza`: a third workstation by the real path, killed at a random step after the first too.
     void Giro(const Caso& c, Via via, int n, bool terza) {
         const QString cartella = dir.filePath(QStringLiteral("giro%1").arg(n));
@@ -308,7 +330,7 @@ protected:
         AperturaArchivio apertura(f, QString());
         EXPECT_EQ(apertura.Esegui(), AperturaArchivio::Verdetto::Apri)
             << apertura.Messaggio().toStdString() << "\n"
-            << LeggiFileProva(registrolog::FileRegistro(f)).constData();
+            << LeggiFileProva(registrolog::FileRegistro(f)).constData() << Stato(f, segni);
         if (HasFatalFailure() || apertura.Esegui() != AperturaArchivio::Verdetto::Apri) return;
         Salvate(f, QStringLiteral("a"), LeggiFileProva(segni + QStringLiteral("/a")));
         if (!rifiutata) Salvate(f, QStringLiteral("b"), LeggiFileProva(segni + QStringLiteral("/b")));
@@ -320,25 +342,31 @@ const Caso kCasi[] = {
     {"commit", 1},           {"commit", 37},           {"commit scritto", 1},      {"commit scritto", 53},
     {"log iniziato", 1},     {"log ripartito", 1},     {"log ripartito", 2},       {"nota", 3},
     {"annunciato", 1},       {"annunciato", 2},        {"checkpoint eseguito", 1}, {"checkpoint eseguito", 2},
-    {"timbrato", 1},         {"timbrato", 3},          {"chiusura", 1},            {"chiusura annotata", 2},
-    {"motore chiuso", 1},    {"motore chiuso", 3},
+    {"timbro annunciato", 1}, {"timbrato", 1},         {"timbrato", 3},            {"chiusura", 1},
+    {"chiusura annotata", 2}, {"motore chiuso", 1},    {"motore chiuso", 3},
 };
 
+// Longer by hand: RAVO_CRASH_GIRI passes over the steps (only RAVO_CRASH_PASSO's, when
+// given), the later workstations' random steps drawn from RAVO_CRASH_SEME on.
 TEST_F(CrashPostazioni, UnaUccisaAOgniPassoLAltraDopo) {
-    int n = 0;
-    for (const Caso& c : kCasi) {
-        // The names that share the log take turns, one of them each step, so the sweep stays short.
-        const Via altra = std::array{Via::SuGiu, Via::CartellaMontata}[size_t(n) / 5 % 2];
-        for (Via via : {Via::Percorso, Via::CartellaCollegata, Via::FileCollegato, altra, Via::FileMontato}) {
-            // A third workstation beside the two by the folder's link, and beside the first
-            // when the second is refused (one alone closes the log before its checkpoints).
-            const bool terza = via == Via::CartellaCollegata || via == Via::FileMontato;
-            SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)) +
-                         (terza ? " with a third" : ""));
-            Giro(c, via, n++, terza);
-            montatura.reset();
+    int n = qEnvironmentVariableIntValue("RAVO_CRASH_SEME");
+    const QString solo = qEnvironmentVariable("RAVO_CRASH_PASSO");
+    const int giri = qMax(1, qEnvironmentVariableIntValue("RAVO_CRASH_GIRI"));
+    for (int giro = 0; giro < giri; ++giro)
+        for (const Caso& c : kCasi) {
+            if (!solo.isEmpty() && solo != QLatin1String(c.passo)) continue;
+            // The names that share the log take turns, one of them each step, so the sweep stays short.
+            const Via altra = std::array{Via::SuGiu, Via::CartellaMontata}[size_t(n) / 5 % 2];
+            for (Via via : {Via::Percorso, Via::CartellaCollegata, Via::FileCollegato, altra, Via::FileMontato}) {
+                // A third workstation beside the two by the folder's link, and beside the first
+                // when the second is refused (one alone closes the log before its checkpoints).
+                const bool terza = via == Via::CartellaCollegata || via == Via::FileMontato;
+                SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)) +
+                             (terza ? " with a third" : ""));
+                Giro(c, via, n++, terza);
+                montatura.reset();
+            }
         }
-    }
 }
 
 // After a crash, two workstations open the company at the same moment, as the program

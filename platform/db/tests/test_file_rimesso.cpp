@@ -58,8 +58,8 @@ RAVO_SECONDA_POSTAZIONE(MuoreNellaChiusura) {
     return QStringLiteral("closed whole");
 }
 
-// `argomenti[0]` rows, the record kept at `argomenti[1]`, then rows until the log
-// starts again after a threshold checkpoint, a few more, and a death.
+// `argomenti[0]` rows, then rows until the log starts again after a threshold checkpoint
+// (the record kept at `argomenti[1]` as the restart finds it), a few more, and a death.
 RAVO_SECONDA_POSTAZIONE(RiparteEMuore) {
     const QString db = QString::fromUtf8(sqlite3_db_filename(sqliteHandle(*cn), "main"));
     const auto checkpoint = [&db] {
@@ -67,10 +67,17 @@ RAVO_SECONDA_POSTAZIONE(RiparteEMuore) {
         return h.size() < 16 ? -1 : int(uchar(h[12])) << 24 | int(uchar(h[13])) << 16 | int(uchar(h[14])) << 8 | uchar(h[15]);
     };
     for (int i = 0; i < argomenti.value(0).toInt(); ++i) Inserisci(*cn, QStringLiteral("prima %1").arg(i));
-    if (!QFile::copy(registrolog::FileRegistro(db), argomenti.value(1))) return QStringLiteral("no record to keep");
+    // The record as the restart finds it, before the restart's note.
+    bool tenuto = false;
+    registrolog::ImpostaProvaPassi([&](const char* passo) {
+        if (!tenuto && qstrcmp(passo, "log ripartito") == 0)
+            tenuto = QFile::copy(registrolog::FileRegistro(db), argomenti.value(1));
+    });
     const int ckpt = checkpoint();
     for (int i = 0; checkpoint() == ckpt && i < 20000; ++i) Inserisci(*cn, QStringLiteral("dopo %1").arg(i));
+    registrolog::ImpostaProvaPassi({});
     if (checkpoint() != ckpt + 1) return QStringLiteral("the log did not start again");
+    if (!tenuto) return QStringLiteral("no record to keep");
     for (int i = 0; i < 5; ++i) Inserisci(*cn, QStringLiteral("ultime %1").arg(i));
     ::_exit(0);
 }
@@ -233,8 +240,8 @@ TEST_F(FileRimesso, RecordDellaVersione2AccantoAUnaCopiaPiuVecchia) {
     }
 }
 
-// The log started again after a threshold checkpoint and the process died before the
-// restart was noted (the record put back as it was before): with the file in place the
+// The log started again after a threshold checkpoint and its restart's note was lost (the
+// record put back as the restart found it, the frames after it): with the file in place the
 // log is the file's own, since the checkpoint brought the file one generation on; with
 // an older copy of the file put back, the restarted log proves nothing.
 TEST_F(FileRimesso, LogRipartitoAccantoAUnaCopiaPiuVecchia) {

@@ -198,13 +198,14 @@ TEST_F(RegistroLog, DuePostazioniPerUnCollegamentoSenzaRifiuti) {
     }
 }
 
-// The record put back as it was one checkpoint before the log (a crash between the
-// log's restart and its note, or a note lost to a power cut): the log is the file's
-// own and is applied, after few commits and after many. The restart is told by the first
-// salt, whatever count of checkpoints the header carries (each connection keeps its own:
-// the one that restarted the log may not be the one that noted it), and the file's
-// generation near what the record announced; a file at the log's start or older than the
-// checkpoint the record announces is not given the log.
+// The record put back as the last checkpoint before the log's restart announced it (the
+// restart's note lost): the log is the file's own and is applied, after few commits and
+// after many. The restart is told by the first salt, whatever count of checkpoints the
+// header carries (each connection keeps its own: the one that restarted the log may not
+// be the one that noted it), and the file's generation within what the record announced
+// (an announcement whose stamp was never committed is one past it); a file at the log's
+// start, older than the checkpoint the record announces, or past what it announced (a
+// later copy of the file put back beside the log) is not given the log.
 TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
     // The fields of the record: state, count, salts, id, imprint, base, high.
     const auto campo = [](QByteArray r, int i, const std::function<qint64(qint64)>& cambia) {
@@ -226,21 +227,29 @@ TEST_F(RegistroLog, RecordUnCheckpointIndietroLogApplicato) {
         ASSERT_EQ(testa.size(), 64);
         const auto* p = reinterpret_cast<const unsigned char*>(testa.constData()) + 60;
         const qint64 g = qint64(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-        const QByteArray contato = campo(tenuto, 2, [](qint64 c) { return c + 5; });
+        // The record kept names the log before the restart, the file at the checkpoint's
+        // stamp; as that checkpoint announced it, the record names the stamp too.
+        const QByteArray notato = campo(tenuto, 8, [g](qint64) { return g; });
+        ASSERT_LT(tenuto.trimmed().split(' ').value(7).toLongLong(), g) << tenuto.constData();
+        const QByteArray contato = campo(notato, 2, [](qint64 c) { return c + 5; });
         struct Caso {
             const char* nome;
             QByteArray record;
             registrolog::Esito atteso;
         };
         const Caso casi[] = {
-            {"as kept", tenuto, registrolog::Esito::Suo},
+            {"as the checkpoint announced it", notato, registrolog::Esito::Suo},
             {"another connection's count", contato, registrolog::Esito::Suo},
-            {"a count of 0", campo(tenuto, 2, [](qint64) { return 0; }), registrolog::Esito::Suo},
+            {"a count of 0", campo(notato, 2, [](qint64) { return 0; }), registrolog::Esito::Suo},
             {"announced one past the file", campo(contato, 8, [g](qint64) { return g + 1; }), registrolog::Esito::Suo},
             {"the file at the log's start", campo(contato, 7, [g](qint64) { return g; }), registrolog::Esito::Incerto},
             {"the file two short of the announced", campo(contato, 8, [g](qint64) { return g + 2; }),
              registrolog::Esito::Incerto},
-            {"not the next first salt", campo(tenuto, 3, [](qint64 s) { return (s + 2) & 0xffffffff; }),
+            {"the file one past the announced (a later copy)", campo(contato, 8, [g](qint64) { return g - 1; }),
+             registrolog::Esito::Incerto},
+            {"the file two past the announced (a later copy)",
+             campo(campo(contato, 7, [](qint64) { return 0; }), 8, [g](qint64) { return g - 2; }), registrolog::Esito::Incerto},
+            {"not the next first salt", campo(notato, 3, [](qint64 s) { return (s + 2) & 0xffffffff; }),
              registrolog::Esito::Incerto},
         };
         for (const Caso& c : casi) {
