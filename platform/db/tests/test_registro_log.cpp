@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <functional>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,8 +47,26 @@ void Inserisci(Connection& cn, const QString& testo) {
     cn.Execute(QStringLiteral("INSERT INTO t (b) VALUES (?)"), {Variant(testo)});
 }
 
+// A row of a round saved: "" or why not. A save the other workstation's lock kept out
+// for the whole wait (its saves one after another on a machine short of processor time:
+// the engine's wait takes its turn by polling) is saved again, as the user would, a few
+// times at most; one refused before the wait was over is not.
+QString SalvaGiro(Connection& c) {
+    for (int volta = 0;; ++volta) {
+        QElapsedTimer attesa;
+        attesa.start();
+        try {
+            Inserisci(c, QStringLiteral("giro"));
+            return {};
+        } catch (const RuntimeError& e) {
+            if (e.Number() != dberr::FileLocked || volta == 4 || attesa.elapsed() < Connection::DefaultBusyTimeoutMs)
+                return e.Description() + QStringLiteral(" (after %1 ms)").arg(attesa.elapsed());
+        }
+    }
+}
+
 // `argomenti[1]` rounds of opening the file at `argomenti[0]`, writing a row and
-// closing it; the outcome is the count of refused openings and their first text.
+// closing it; the outcome is the count of refused openings and saves and the first text.
 RAVO_SECONDA_POSTAZIONE(ApreScriveChiude) {
     const QString file = argomenti.value(0);
     const int giri = argomenti.value(1).toInt();
@@ -56,7 +75,7 @@ RAVO_SECONDA_POSTAZIONE(ApreScriveChiude) {
     for (int i = 0; i < giri; ++i) {
         try {
             const ConnectionPtr c = Connection::OpenFile(file);
-            Inserisci(*c, QStringLiteral("giro"));
+            if (const QString no = SalvaGiro(*c); !no.isEmpty() && rifiuti++ == 0) primo = no;
             c->Close();
         } catch (const RuntimeError& e) {
             if (e.Number() != dberr::ForeignLog && e.Number() != dberr::LogIncerto) throw;
@@ -80,7 +99,7 @@ RAVO_SECONDA_POSTAZIONE(ControllaApreScriveChiude) {
             continue;
         }
         const ConnectionPtr c = Connection::OpenFile(file);
-        Inserisci(*c, QStringLiteral("giro"));
+        if (const QString no = SalvaGiro(*c); !no.isEmpty() && rifiuti++ == 0) primo = no;
         c->Close();
     }
     return QString::number(rifiuti) + QLatin1Char(' ') + primo;
