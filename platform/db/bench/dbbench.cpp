@@ -18,9 +18,12 @@
 // phase of the check; warm (the file read once before) and, with --cold as root, with the
 // system's caches dropped before each run. "--file F" (repeatable): the check of an existing
 // file (a company of many tables and indexes) after a clean close, and read whole beside the
-// engine's quick check alone. Each size is measured twice: on a file of one table and one
-// index, and on a company of the program's own definitions (its 75 tables and 116 indexes,
-// the journal, the due dates and the ledger history filled to the size), each with its ratio.
+// engine's quick check alone, in turns (N rounds, at least 3), with the processor time ratio.
+// Each size is measured twice: on a file of one table and one index, and on a company of the
+// program's own definitions (its 75 tables and 116 indexes, the journal, the due dates and
+// the ledger history filled to the size), each with its ratio. "--only whole" (or "quick")
+// with "--file F": that side alone, N rounds, read whole as after a crash or the engine's
+// quick check, for a profile of each.
 // "dbbench recovery [--mb N] [--dir D]": the page recovery of a journal-like file of
 // about N MB (default 300) with one leaf zeroed, in a process of its own: its time and
 // its peak resident size.
@@ -77,6 +80,14 @@ double seconds(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The processor time of this process (user and system): on a busy machine it moves less
+// than the time on the clock.
+double processore() {
+    struct rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Best of two runs: the first may pay for cold caches.
@@ -663,8 +674,11 @@ void runOpening(const QStringList& args) {
     bool cold = false;
     int rounds = 5;
     QStringList files;
+    QString only;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--mb") && i + 1 < args.size()) {
+        if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+            only = args[++i];
+        } else if (args[i] == QLatin1String("--mb") && i + 1 < args.size()) {
             sizes.clear();
             for (const QString& n : args[++i].split(u',')) sizes << n.toInt();
         } else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
@@ -690,6 +704,28 @@ void runOpening(const QStringList& args) {
         if (!ControlloPagine(*cn).isEmpty()) std::printf("(the quick check found damage)\n");
         cn->Close();
     };
+    if (!only.isEmpty()) {
+        if (files.isEmpty() || (only != QLatin1String("whole") && only != QLatin1String("quick"))) {
+            std::printf("--only whole or --only quick, with --file F\n");
+            return;
+        }
+        for (const QString& path : std::as_const(files)) {
+            const double c0 = processore();
+            const double s = seconds([&] {
+                for (int r = 0; r < rounds; ++r) {
+                    if (only == QLatin1String("quick")) {
+                        bare(path);
+                    } else if (const QString p = ProblemaArchivio(path, QString(), QStringLiteral("dbbench")); !p.isEmpty()) {
+                        std::printf("(refused: %s)\n", p.toUtf8().constData());
+                    }
+                }
+            });
+            std::printf("%-10s opening %s, %s, %d rounds: %.4f s each, processor %.4f s\n", "SQLite", path.toUtf8().constData(),
+                        only == QLatin1String("quick") ? "quick_check alone" : "read whole", rounds, s / rounds,
+                        (processore() - c0) / rounds);
+        }
+        return;
+    }
     for (const QString& path : std::as_const(files)) {
         // A file of the user's (a company of many tables and indexes): after a clean close only.
         check(path);
@@ -702,22 +738,26 @@ void runOpening(const QStringList& args) {
                     double(QFileInfo(path).size()) / 1e6, s / kVolte);
         // Read whole, as after a crash, beside the engine's quick check alone.
         FasiControllo fasi;
-        std::vector<double> intero, rapido;
+        std::vector<double> intero, rapido, rapporti;
         QString ultime;
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < std::max(4, rounds + 1); ++r) {
             fasi.inizia();
             QString problema;
+            double c0 = processore();
             intero.push_back(seconds([&] { problema = ProblemaArchivio(path, QString(), QStringLiteral("dbbench")); }));
+            const double cpuIntero = processore() - c0;
             QStringList testo;
             for (const auto& [nome, t] : fasi.fine()) testo << QStringLiteral("%1 %2 s").arg(nome).arg(t, 0, 'f', 3);
             ultime = testo.join(QStringLiteral(", "));
             if (!problema.isEmpty()) std::printf("(refused: %s)\n", problema.toUtf8().constData());
+            c0 = processore();
             rapido.push_back(seconds([&] { bare(path); }));
+            if (r > 0) rapporti.push_back(cpuIntero / std::max(1e-6, processore() - c0));
         }
         intero.erase(intero.begin());   // the first warms the caches
         rapido.erase(rapido.begin());
-        std::printf("%-10s   read whole: warm %.4f s, quick_check alone %.4f s; the check's phases: %s\n", "", median(intero),
-                    median(rapido), ultime.toUtf8().constData());
+        std::printf("%-10s   read whole: warm %.4f s, quick_check alone %.4f s, processor time ratio %.2f; the check's phases: %s\n",
+                    "", median(intero), median(rapido), median(rapporti), ultime.toUtf8().constData());
     }
     if (!files.isEmpty() && !args.contains(QStringLiteral("--mb"))) return;
     for (const int mb : sizes)
@@ -748,13 +788,7 @@ void runOpening(const QStringList& args) {
             double crash = 0, quick = 0, cpuCrash = 0, cpuQuick = 0;
             std::vector<std::pair<QString, double>> fasi;
         };
-        // The processor time of this process (user and system): on a busy machine it moves
-        // less than the time on the clock.
-        const auto cpu = [] {
-            struct rusage u {};
-            ::getrusage(RUSAGE_SELF, &u);
-            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-        };
+        const auto cpu = processore;
         FasiControllo fasi;
         const auto giro = [&](bool freddo) {
             Giro g;

@@ -3,14 +3,10 @@
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SchemaIndici.h"
 #include <QHash>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -23,28 +19,64 @@ using uchar = unsigned char;
 
 // ---- the imprint of an entry's values ------------------------------------------------
 // A value's imprint by its kind and bytes; a real with a whole value is the integer (a
-// record may keep it either way: the table as an integer, the index as a real). The
-// imprints of an entry's values folded in their order, each fold a whole mix of the
-// entry so far, which starts from a value drawn at each check: no entry made beforehand
-// can be given the imprint of another (the sum of the imprints then meets neither side's).
-// The entries' imprints summed.
+// record may keep it either way: the table as an integer, the index as a real). Each
+// value's imprint taken to its place in the entry by one wide product with that place's
+// keys, the places summed and the sum mixed whole: every key drawn at each check, so no
+// entry made beforehand can be given the imprint of another (the sum of the imprints then
+// meets neither side's), and two rows' values swapped between them change both entries.
+// The places are independent of each other, so the processor works on them at once (a
+// fold of each value into the one before waits for each). The entries' imprints summed.
 
 constexpr quint64 kPrimo = 0x9E3779B97F4A7C15ULL;
 
+// The most fields an entry is held with from the pages: a tree whose entries hold more is
+// held by the engine's check instead.
+constexpr int kMassimoCampi = 64;
+
 struct Chiavi {
     quint64 nullo, intero, reale, byte, voce;
+    quint64 breve[2];                   // a text or blob of up to 16 bytes
+    quint64 fine;                       // an entry's places summed, mixed whole
+    quint64 posto[kMassimoCampi][2];
 };
 
+__extension__ typedef unsigned __int128 Prodotto;
+
+// Both halves of the wide product, folded: each carries every bit of both factors.
+inline quint64 Mum(quint64 a, quint64 b) {
+    const Prodotto p = Prodotto(a) * Prodotto(b);
+    return quint64(p) ^ quint64(p >> 64);
+}
+
+// A number's imprint needs no mixing of its own: its place's product mixes it (AlPosto).
 inline quint64 ImprontaNullo(const Chiavi& k) { return k.nullo; }
-inline quint64 ImprontaIntero(const Chiavi& k, qint64 v) { return (quint64(v) ^ k.intero) * kPrimo; }
+inline quint64 ImprontaIntero(const Chiavi& k, qint64 v) { return quint64(v) ^ k.intero; }
 inline quint64 ImprontaReale(const Chiavi& k, double x) {
     if (x >= -9.2233720368547758e18 && x < 9.2233720368547758e18 && double(qint64(x)) == x) return ImprontaIntero(k, qint64(x));
     quint64 b;
     std::memcpy(&b, &x, sizeof b);
-    return (b ^ k.reale) * 0xff51afd7ed558ccdULL;
+    return b ^ k.reale;
 }
-// Text (1) or blob (2), eight bytes at a time, the last ones too.
+// Text (1) or blob (2). Up to 16 bytes (codes, dates, numbers of documents) in two words
+// that hold every byte between them, by two loads from its ends, in one product; a longer
+// one eight bytes at a time, the last ones too.
 inline quint64 ImprontaByte(const Chiavi& k, int tipo, const uchar* p, qint64 n) {
+    if (n <= 16) {
+        quint64 a = 0, b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            quint32 x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = quint64(p[0]) << 16 | quint64(p[n >> 1]) << 8 | p[n - 1];
+        }
+        return Mum(a ^ k.breve[0], b ^ k.breve[1] ^ (quint64(tipo) << 56 | quint64(n)));
+    }
     quint64 h = ((quint64(tipo) << 56 ^ quint64(n)) + k.byte) * kPrimo;
     qint64 i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -73,7 +105,9 @@ inline quint64 ImprontaByte(const Chiavi& k, int tipo, const uchar* p, qint64 n)
     h = (h ^ coda) * kPrimo;
     return h ^ h >> 32;
 }
-inline quint64 Unisci(quint64 h, quint64 v) { return MescolaFinale(h ^ v); }
+// A value's imprint at place `j` of its entry.
+inline quint64 AlPosto(const Chiavi& k, int j, quint64 v) { return Mum(v ^ k.posto[j][0], k.posto[j][1]); }
+inline quint64 ImprontaVoce(const Chiavi& k, quint64 posti) { return Mum(posti ^ k.voce, k.fine); }
 
 // The imprint of a value as the engine gives it (a column's default).
 quint64 ImprontaDi(const Chiavi& k, sqlite3_stmt* st, int i) {
@@ -98,6 +132,7 @@ inline quint32 Be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1])
 
 // A variable-length integer of the format; 0 when it runs past `fine`.
 inline int Varint(const uchar* p, const uchar* fine, quint64& v) {
+    if (p < fine && p[0] < 0x80) return v = p[0], 1;
     v = 0;
     for (int i = 0; i < 8; ++i) {
         if (p + i >= fine) return 0;
@@ -120,6 +155,15 @@ inline qint64 Lunghezza(quint64 s) {
     return s - 12 < quint64(kMassimo) * 2 ? qint64((s - 12) / 2) : -1;
 }
 
+// The same for the serial types of one byte, which almost every field has.
+struct LunghezzeBrevi {
+    qint64 l[128];
+    constexpr LunghezzeBrevi() : l() {
+        for (int s = 0; s < 128; ++s) l[s] = s < 12 ? (s == 10 || s == 11 ? -1 : s < 5 ? s : s == 5 ? 6 : s < 8 ? 8 : 0) : (s - 12) / 2;
+    }
+};
+constexpr LunghezzeBrevi kLunghezzeBrevi;
+
 inline double RealeDi(const uchar* p) {
     quint64 b = 0;
     for (int i = 0; i < 8; ++i) b = b << 8 | p[i];
@@ -129,17 +173,28 @@ inline double RealeDi(const uchar* p) {
 }
 
 // An integer field of 1 to 8 bytes, big-endian and signed (the types 8 and 9: 0 and 1).
+// By loads of the field's own size.
 inline qint64 InteroDi(quint64 s, const uchar* p, qint64 n) {
-    if (s == 8 || s == 9) return qint64(s - 8);
-    qint64 v = qint8(p[0]);
+    switch (s) {
+    case 1: return qint8(p[0]);
+    case 2: return qint16(quint16(Be16(p)));
+    case 3: return qint64(quint64(qint8(p[0])) << 16 | Be16(p + 1));
+    case 4: return qint32(Be32(p));
+    case 5: return qint64(quint64(qint16(quint16(Be16(p)))) << 32 | Be32(p + 2));
+    case 6: return qint64(quint64(Be32(p)) << 32 | Be32(p + 4));
+    case 8:
+    case 9: return qint64(s - 8);
+    default: break;
+    }
+    qint64 v = n > 0 ? qint8(p[0]) : 0;
     for (qint64 i = 1; i < n; ++i) v = qint64(quint64(v) << 8 | p[i]);
     return v;
 }
 
 inline quint64 ImprontaCampo(const Chiavi& k, quint64 s, const uchar* p, qint64 n) {
+    if (s >= 12) return ImprontaByte(k, s & 1 ? 1 : 2, p, n);
     if (s == 0) return ImprontaNullo(k);
     if (s == 7) return ImprontaReale(k, RealeDi(p));
-    if (s >= 12) return ImprontaByte(k, s & 1 ? 1 : 2, p, n);
     return ImprontaIntero(k, InteroDi(s, p, n));
 }
 
@@ -190,6 +245,59 @@ private:
     qint64 m_da = 0;
     bool m_valido = false, m_guasto = false;
 };
+
+// A record's fields read once from its header, for its order and its imprint both: at
+// most `massimo` of them.
+struct Analisi {
+    bool valido = false;   // the header lies in the bytes at hand
+    bool tutti = false;    // every field of the header read, none of a type no record holds
+    int campi = 0;
+    qint64 testata = 0;    // the header's bytes
+    quint64 nulli = 0;     // by field, whether it is NULL
+    quint64 tipo[kMassimoCampi];
+    qint64 da[kMassimoCampi], lunghezza[kMassimoCampi];
+    // Of each of the record's first bytes, how many fields end at or before it.
+    static constexpr int kMappa = 128;
+    uchar campoDi[kMappa];
+};
+inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
+    a.campi = 0;
+    a.nulli = 0;
+    a.tutti = false;
+    quint64 hs;
+    const int k = Varint(r, r + n, hs);
+    a.valido = k && hs <= quint64(n) && qint64(hs) >= k;
+    if (!a.valido) return;
+    a.testata = qint64(hs);
+    const uchar* h = r + k;
+    const uchar* fine = r + hs;
+    qint64 da = qint64(hs);
+    while (h < fine) {
+        if (a.campi == massimo) return;
+        quint64 tipo;
+        const int l = Varint(h, fine, tipo);
+        const qint64 lunghezza = l ? Lunghezza(tipo) : -1;
+        if (lunghezza < 0) return;
+        h += l;
+        a.tipo[a.campi] = tipo;
+        a.da[a.campi] = da;
+        a.lunghezza[a.campi] = lunghezza;
+        if (tipo == 0) a.nulli |= quint64(1) << a.campi;
+        ++a.campi;
+        da += lunghezza;
+    }
+    a.tutti = true;
+}
+
+// The fields of an entry as Analizza read them, with the map of its bytes to its fields
+// (read once for every entry of the same header).
+inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a) {
+    Analizza(r, n, massimo, a);
+    if (!a.valido) return;
+    std::memset(a.campoDi, a.campi, sizeof a.campoDi);
+    for (int j = a.campi - 1; j >= 0; --j)
+        for (qint64 b = a.da[j]; b < std::min<qint64>(a.da[j] + a.lunghezza[j], Analisi::kMappa); ++b) a.campoDi[b] = uchar(j);
+}
 
 // ---- the order of an index's entries -------------------------------------------------
 // Two entries compared as the engine compares them: field by field, NULL before numbers
@@ -269,22 +377,27 @@ inline int CampoConfrontato(const Campo& fa, const uchar* a, qint64 na, const Ca
     return la < lb ? -1 : la > lb;
 }
 
-// Two entries, `na` and `nb` of their bytes at hand, over the fields of `o`.
-Confronto Confronta(const uchar* a, qint64 na, const uchar* b, qint64 nb, const Ordine& o) {
+// Two entries, `na` and `nb` of their bytes at hand and their fields as Analizza read them,
+// over the fields of `o`; the first `desde` fields known equal (the same types, the same bytes).
+Confronto Confronta(const uchar* a, qint64 na, const Analisi& x, const uchar* b, qint64 nb, const Analisi& y,
+                    const Ordine& o, int desde = 0) {
     Confronto esito;
-    Campi x(a, na), y(b, nb);
-    if (!x.Valido() || !y.Valido()) return esito.incerto = true, esito;
+    if (!x.valido || !y.valido) return esito.incerto = true, esito;
     bool nullo = false;
     const int campi = int(o.colonne.size());
-    for (int j = 0; j < campi; ++j) {
+    for (int j = 0; j < desde && j < campi; ++j) {
         if (j == o.chiavi) esito.stesseChiavi = !nullo;
-        Campo fa, fb;
-        if (!x.Prossimo(fa) || !y.Prossimo(fb)) return esito.incerto = true, esito;
+        if (x.tipo[j] == 0) nullo = true;
+    }
+    for (int j = desde; j < campi; ++j) {
+        if (j == o.chiavi) esito.stesseChiavi = !nullo;
+        if (j >= x.campi || j >= y.campi) return esito.incerto = true, esito;
+        const Campo fa{x.tipo[j], x.da[j], x.lunghezza[j]}, fb{y.tipo[j], y.da[j], y.lunghezza[j]};
         if (fa.tipo == 0 || fb.tipo == 0) nullo = true;
         bool incerto = false;
         // A field that starts past the bytes at hand has none of them.
-        const uchar* pa = fa.da <= na ? x.Byte(fa) : a;
-        const uchar* pb = fb.da <= nb ? y.Byte(fb) : b;
+        const uchar* pa = fa.da <= na ? a + fa.da : a;
+        const uchar* pb = fb.da <= nb ? b + fb.da : b;
         const int r = CampoConfrontato(fa, pa, na - fa.da, fb, pb, nb - fb.da, o.colonne[size_t(j)].collazione, incerto);
         if (incerto) return esito.incerto = true, esito;
         if (r) {
@@ -294,6 +407,58 @@ Confronto Confronta(const uchar* a, qint64 na, const uchar* b, qint64 nb, const 
     }
     if (o.chiavi >= campi) esito.stesseChiavi = !nullo;
     return esito;
+}
+
+// The first of `n` bytes at which two records differ (`n` when none), eight at a time.
+inline qint64 PrimoDiverso(const uchar* a, const uchar* b, qint64 n) {
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, a + i, 8);
+        std::memcpy(&v, b + i, 8);
+        if (u != v) return i + qint64(__builtin_ctzll(qFromLittleEndian(u) ^ qFromLittleEndian(v)) / 8);
+    }
+    if (i == n) return n;
+    if (n >= 8) {
+        // The last bytes by the last eight, which overlap those compared already.
+        quint64 u, v;
+        std::memcpy(&u, a + n - 8, 8);
+        std::memcpy(&v, b + n - 8, 8);
+        return u == v ? n : n - 8 + qint64(__builtin_ctzll(qFromLittleEndian(u) ^ qFromLittleEndian(v)) / 8);
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return i;
+    return n;
+}
+
+// Two entries of one header (the same fields' types, so the same places), `d` the first byte
+// they differ in: the fields before it are equal under any collation. The field it falls in
+// (of one length in both) is decided by that byte where the order is the bytes' (a text by
+// BINARY, a blob, an integer: big-endian, its first byte signed) or the lower-cased bytes'
+// (a text by NOCASE, when they differ so); any other by the field's own comparison.
+Confronto ConfrontaStessaTestata(const uchar* a, qint64 na, const uchar* b, qint64 nb, const Analisi& x, const Ordine& o,
+                                 qint64 d) {
+    int desde = 0;
+    if (d < Analisi::kMappa) desde = x.campoDi[d];
+    else
+        while (desde < x.campi && x.da[desde] + x.lunghezza[desde] <= d) ++desde;
+    if (desde < x.campi && desde < int(o.colonne.size()) && d < std::min(na, nb)) {
+        const quint64 tipo = x.tipo[desde];
+        const OrdineColonna& c = o.colonne[size_t(desde)];
+        int r = 0;
+        if (tipo >= 12 && (!(tipo & 1) || c.collazione == Collazione::Binaria)) r = a[d] < b[d] ? -1 : 1;
+        else if (tipo >= 12 && c.collazione == Collazione::Nocase)
+            r = Minuscola(a[d]) < Minuscola(b[d]) ? -1 : Minuscola(a[d]) > Minuscola(b[d]);
+        else if (tipo >= 1 && tipo <= 6)
+            r = d == x.da[desde] ? (qint8(a[d]) < qint8(b[d]) ? -1 : 1) : (a[d] < b[d] ? -1 : 1);
+        if (r) {
+            Confronto esito;
+            esito.stesseChiavi = desde >= o.chiavi && !(o.chiavi >= 64 ? x.nulli : x.nulli & ((quint64(1) << o.chiavi) - 1));
+            esito.segno = c.discendente ? -r : r;
+            return esito;
+        }
+    }
+    return Confronta(a, na, x, b, nb, x, o, desde);
 }
 
 constexpr int kNessuno = -1;         // a page of no tree held here
@@ -315,6 +480,7 @@ struct ConfrontoIndici::Dati {
         bool conRowid = true;
         bool scorrere = false;              // told by a scan
         std::vector<int> slotDiPosizione;   // a record's field -> the slot of its value (-1: not needed)
+        std::vector<std::pair<int, int>> necessari;   // the fields needed and their slots, in the record's order
         int limite = 0;                     // the fields a row needs read
         int slotIpk = -1;                   // the slot the row id fills
         std::vector<quint64> predefinito;   // by slot: a missing field's value
@@ -332,6 +498,7 @@ struct ConfrontoIndici::Dati {
         // entries of its parent around it.
         bool ordinato = false;
         Ordine ordine;
+        int campi = kMassimoCampi;   // the fields of an entry read for its order (and its imprint)
         bool fuoriOrdine = false, doppione = false;
     };
     // The entries of the parent page on either side of a page (none at a tree's edge): its
@@ -351,6 +518,7 @@ struct ConfrontoIndici::Dati {
 
     qint64 pagine = 0;
     int dimensione = 4096, utili = 4096;
+    qint64 localeFoglia = 0, localeIndice = 0;   // the most bytes of a cell on its page: a table's leaf, an index's
     std::vector<Tabella> tabelle;
     std::vector<Albero> alberi;
     std::vector<int> proprietario;
@@ -360,6 +528,9 @@ struct ConfrontoIndici::Dati {
     Chiavi chiavi{};
     std::vector<Attesa> attese;
     std::vector<quint64> valori;
+    std::vector<quint64> tipiRiga;   // a row's fields up to its table's `limite`: their types, where each starts
+    std::vector<qint64> iniziRiga;
+    Analisi analisi[3];   // the entry before, this one, another read alone
     bool concluso = false, interrotto = false;
     QStringList discordanze, daScorrere;
     qint64 pagineDaScorrere = 0;
@@ -376,9 +547,9 @@ struct ConfrontoIndici::Dati {
     }
 
     qint64 Locale(qint64 p, bool foglia) const {
-        const qint64 u = utili;
-        const qint64 x = foglia ? u - 35 : (u - 12) * 64 / 255 - 23;
+        const qint64 x = foglia ? localeFoglia : localeIndice;
         if (p <= x) return p;
+        const qint64 u = utili;
         const qint64 m = (u - 12) * 32 / 255 - 23;
         const qint64 k = m + (p - m) % (u - 4);
         return k <= x ? k : m;
@@ -396,56 +567,88 @@ struct ConfrontoIndici::Dati {
         return c.Guasto() ? totale : std::min(fine, totale);
     }
 
-    // A row of a table: its values added to the sum of each of its indexes.
+    // A row of a table: its values added to the sum of each of its indexes. Where each
+    // field up to the last one needed starts, first (a serial type of one byte at a time,
+    // almost every one); then the values needed.
     bool Riga(Tabella& t, const uchar* r, qint64 n, qint64 rowid) {
-        Campi c(r, n);
-        if (!c.Valido()) return false;
-        Campo f;
-        int pos = 0;
-        for (; pos < t.limite && c.Prossimo(f); ++pos)
-            if (const int slot = t.slotDiPosizione[size_t(pos)]; slot >= 0) {
-                if (!c.Intero(f)) return false;
-                valori[size_t(slot)] = ImprontaCampo(chiavi, f.tipo, c.Byte(f), f.lunghezza);
+        quint64 hs;
+        const int k = Varint(r, r + n, hs);
+        if (!k || hs > quint64(n) || qint64(hs) < k) return false;
+        const uchar* h = r + k;
+        const uchar* const fine = r + hs;
+        qint64 da = qint64(hs);
+        int campi = 0;
+        quint64* const tipi = tipiRiga.data();
+        qint64* const inizi = iniziRiga.data();
+        const int limite = t.limite;
+        for (; campi < limite && h < fine; ++campi) {
+            quint64 tipo = *h;
+            qint64 l;
+            if (tipo < 0x80) {
+                l = kLunghezzeBrevi.l[tipo];
+                ++h;
+            } else {
+                const int v = Varint(h, fine, tipo);
+                l = v ? Lunghezza(tipo) : -1;
+                h += v;
             }
-        if (c.Guasto()) return false;
-        // A record written before its later columns were added.
-        for (; pos < t.limite; ++pos)
-            if (const int slot = t.slotDiPosizione[size_t(pos)]; slot >= 0) valori[size_t(slot)] = t.predefinito[size_t(slot)];
+            if (l < 0) return false;
+            tipi[campi] = tipo;
+            inizi[campi] = da;
+            da += l;
+        }
+        inizi[campi] = da;
+        for (const auto& [pos, slot] : t.necessari) {
+            // A record written before its later columns were added: their defaults.
+            if (pos >= campi) {
+                valori[size_t(slot)] = t.predefinito[size_t(slot)];
+                continue;
+            }
+            const qint64 inizio = inizi[pos], fineCampo = inizi[pos + 1];
+            if (fineCampo > n) return false;
+            valori[size_t(slot)] = ImprontaCampo(chiavi, tipi[pos], r + inizio, fineCampo - inizio);
+        }
         const quint64 id = ImprontaIntero(chiavi, rowid);
         if (t.slotIpk >= 0) valori[size_t(t.slotIpk)] = id;
         for (Indice& i : t.indici) {
-            quint64 v = chiavi.voce;
-            for (const int slot : i.slot) v = Unisci(v, slot == kRowid ? id : valori[size_t(slot)]);
-            i.sommaRighe += v;
+            quint64 posti = 0;
+            int j = 0;
+            for (const int slot : i.slot) posti += AlPosto(chiavi, j++, slot == kRowid ? id : valori[size_t(slot)]);
+            i.sommaRighe += ImprontaVoce(chiavi, posti);
         }
         ++t.righe;
         return true;
     }
 
-    // An entry of an index: all its values.
-    bool Voce(Indice& i, const uchar* r, qint64 n) const {
-        Campi c(r, n);
-        if (!c.Valido()) return false;
-        quint64 v = chiavi.voce;
-        for (Campo f; c.Prossimo(f);) {
-            if (!c.Intero(f)) return false;
-            v = Unisci(v, ImprontaCampo(chiavi, f.tipo, c.Byte(f), f.lunghezza));
+    // An entry of an index: all its values, its fields as Analizza read them.
+    bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x) const {
+        if (!x.valido || !x.tutti) return false;
+        quint64 posti = 0;
+        for (int j = 0; j < x.campi; ++j) {
+            if (x.da[j] + x.lunghezza[j] > n) return false;
+            posti += AlPosto(chiavi, j, ImprontaCampo(chiavi, x.tipo[j], r + x.da[j], x.lunghezza[j]));
         }
-        if (c.Guasto()) return false;
-        i.sommaVoci += v;
+        i.sommaVoci += ImprontaVoce(chiavi, posti);
         ++i.voci;
         return true;
     }
 
-    bool Contenuto(int chi, const uchar* r, qint64 n, qint64 rowid) {
+    // `x`: an entry's fields when read already from these bytes.
+    bool Contenuto(int chi, const uchar* r, qint64 n, qint64 rowid, const Analisi* x = nullptr) {
         const Albero& a = alberi[size_t(chi)];
         Tabella& t = tabelle[size_t(a.tabella)];
-        return a.indice < 0 ? Riga(t, r, n, rowid) : Voce(t.indici[size_t(a.indice)], r, n);
+        if (a.indice < 0) return Riga(t, r, n, rowid);
+        if (!x) {
+            Analizza(r, n, kMassimoCampi, analisi[2]);
+            x = &analisi[2];
+        }
+        return Voce(t.indici[size_t(a.indice)], r, n, *x);
     }
 
-    // A cell's record, `locale` of its `totale` bytes on the page and the rest from `primo` on.
-    bool Cella(int chi, const uchar* r, qint64 locale, qint64 totale, qint64 rowid, quint32 primo) {
-        if (locale == totale) return Contenuto(chi, r, locale, rowid);
+    // A cell's record, `locale` of its `totale` bytes on the page and the rest from `primo`
+    // on; `x` its fields when read already.
+    bool Cella(int chi, const uchar* r, qint64 locale, qint64 totale, qint64 rowid, quint32 primo, const Analisi* x) {
+        if (locale == totale) return Contenuto(chi, r, locale, rowid, x);
         const Albero& a = alberi[size_t(chi)];
         const qint64 serve = a.indice < 0 ? ServeRiga(tabelle[size_t(a.tabella)], r, locale, totale) : totale;
         if (serve <= locale) return Contenuto(chi, r, locale, rowid);
@@ -476,8 +679,10 @@ struct ConfrontoIndici::Dati {
 
     // Two neighbouring entries of a tree of entries, the first before the second: false
     // when the bytes at hand cannot tell (the table is then held by the engine's check).
-    bool InOrdine(Albero& a, const uchar* x, qint64 nx, const uchar* y, qint64 ny) {
-        const Confronto c = Confronta(x, nx, y, ny, a.ordine);
+    bool InOrdine(Albero& a, const uchar* x, qint64 nx, const Analisi& ax, const uchar* y, qint64 ny, const Analisi& ay) {
+        return Ordinate(a, Confronta(x, nx, ax, y, ny, ay, a.ordine));
+    }
+    bool Ordinate(Albero& a, const Confronto& c) {
         if (c.stesseChiavi && a.ordine.unico) a.doppione = true;
         if (c.incerto) return false;
         if (c.segno >= 0) a.fuoriOrdine = true;
@@ -509,6 +714,9 @@ struct ConfrontoIndici::Dati {
             }
         const uchar* prima = limite.conSotto ? reinterpret_cast<const uchar*>(limite.sotto.data()) : nullptr;
         qint64 nPrima = qint64(limite.sotto.size());
+        // Each entry's fields read once, for its order and its imprint: the one before, this one.
+        int ip = 0, ic = 1;
+        if (prima) AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
         for (qint64 c = 0; c < celle; ++c) {
             const qint64 off = Be16(puntatori + 2 * c);
             if (off < inizio + 2 * celle || off >= spazio) return false;
@@ -537,7 +745,15 @@ struct ConfrontoIndici::Dati {
             const bool trabocca = locale < qint64(totale);
             if (locale + (trabocca ? 4 : 0) > resta) return false;
             if (ordina) {
-                if (prima && !InOrdine(a, prima, nPrima, q, locale)) Guasto(chi);
+                const qint64 diverso = prima ? PrimoDiverso(prima, q, std::min(nPrima, locale)) : 0;
+                if (prima && analisi[ip].valido && diverso >= analisi[ip].testata) {
+                    // The header of the entry before: its fields read once for both.
+                    if (!Ordinate(a, ConfrontaStessaTestata(prima, nPrima, q, locale, analisi[ip], a.ordine, diverso))) Guasto(chi);
+                } else {
+                    AnalizzaConMappa(q, locale, a.campi, analisi[ic]);
+                    if (prima && !InOrdine(a, prima, nPrima, analisi[ip], q, locale, analisi[ic])) Guasto(chi);
+                    std::swap(ip, ic);
+                }
                 // The page it points to lies between the entry before and this one.
                 if (interna) {
                     Limiti& l = limiti[figlio];
@@ -549,12 +765,15 @@ struct ConfrontoIndici::Dati {
                 prima = q;
                 nPrima = locale;
             }
-            if (!Cella(chi, q, locale, qint64(totale), qint64(rowid), trabocca ? Be32(q + locale) : 0)) return false;
+            if (!Cella(chi, q, locale, qint64(totale), qint64(rowid), trabocca ? Be32(q + locale) : 0, ordina ? &analisi[ip] : nullptr))
+                return false;
         }
         if (ordina) {
-            if (prima && limite.conSopra &&
-                !InOrdine(a, prima, nPrima, reinterpret_cast<const uchar*>(limite.sopra.data()), qint64(limite.sopra.size())))
-                Guasto(chi);
+            if (prima && limite.conSopra) {
+                const auto* sopra = reinterpret_cast<const uchar*>(limite.sopra.data());
+                Analizza(sopra, qint64(limite.sopra.size()), a.campi, analisi[ic]);
+                if (!InOrdine(a, prima, nPrima, analisi[ip], sopra, qint64(limite.sopra.size()), analisi[ic])) Guasto(chi);
+            }
             if (interna) {
                 // The page on the right: after the last entry, below what this page lies under.
                 Limiti& l = limiti[destra];
@@ -674,11 +893,17 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     d->pagine = pagine;
     d->dimensione = dimensione;
     d->utili = utili;
+    d->localeFoglia = qint64(utili) - 35;
+    d->localeIndice = (qint64(utili) - 12) * 64 / 255 - 23;
     d->proprietario.assign(size_t(pagine) + 1, kNessuno);
     d->stato.assign(size_t(pagine) + 1, 0);
     // The imprints' keys, drawn for this check.
     QRandomGenerator* caso = QRandomGenerator::system();
-    d->chiavi = {caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64()};
+    d->chiavi = {caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), {}, 0, {}};
+    for (quint64& k : d->chiavi.breve) k = caso->generate64();
+    d->chiavi.fine = caso->generate64();
+    for (auto& posto : d->chiavi.posto)
+        for (quint64& k : posto) k = caso->generate64();
     // Texts compared by a collation of the engine's own are compared here in UTF-8 only.
     bool utf8 = true;
     {
@@ -692,6 +917,7 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     };
     Predefiniti predefiniti(db, d->chiavi);
     size_t valori = 0;
+    int limite = 0;
     for (const TabellaSchema& s : schema) {
         Dati::Tabella t;
         t.nome = s.nome;
@@ -732,6 +958,9 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             t.slotDiPosizione[size_t(pos)] = int(slot);
         }
         t.limite = int(t.slotDiPosizione.size());
+        for (int pos = 0; pos < t.limite; ++pos)
+            if (t.slotDiPosizione[size_t(pos)] >= 0) t.necessari.emplace_back(pos, t.slotDiPosizione[size_t(pos)]);
+        limite = std::max(limite, t.limite);
         valori = std::max(valori, usate.size());
         // Its trees from their roots; a root out of the file is left to the engine's check.
         const int quale = int(d->tabelle.size());
@@ -748,10 +977,12 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
                 const IndiceSchema& i = s.indici[size_t(indice)];
                 a.ordinato = true;
                 a.ordine = {i.ordine, i.chiavi, i.unico};
-                if (!confrontabile(i.ordine)) d->tabelle.back().scorrere = true;
+                if (!confrontabile(i.ordine) || i.voce.size() > size_t(kMassimoCampi)) d->tabelle.back().scorrere = true;
             } else if (!intero) {
                 a.ordinato = !s.ordineChiave.empty();
                 a.ordine = {s.ordineChiave, int(s.ordineChiave.size()), true};
+                a.campi = int(std::min<size_t>(s.ordineChiave.size(), kMassimoCampi));
+                if (s.ordineChiave.size() > size_t(kMassimoCampi)) d->tabelle.back().scorrere = true;
             }
             d->tabelle.back().alberi.push_back(chi);
             if (radice <= 0 || !d->Registra(quint32(radice), chi)) d->tabelle.back().scorrere = true;
@@ -760,117 +991,34 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
         for (size_t i = 0; i < s.indici.size(); ++i) albero(s.indici[i].radice, int(i), false);
     }
     d->valori.assign(valori, 0);
+    d->tipiRiga.assign(size_t(limite) + 1, 0);
+    d->iniziRiga.assign(size_t(limite) + 1, 0);
 }
 
-// The pages handed in batches to a thread of its own, which reads them in the order they
-// came (so it sees them as the engine read them): the engine's check goes on meanwhile.
-// A few batches at most wait, so the memory stays small whatever the file.
-struct ConfrontoIndici::Lavoro {
-    static constexpr size_t kInAttesa = 8;
-    Dati& d;
-    const size_t voce, perLotto;   // bytes of a page with its number; of a batch
-    std::vector<bool> accodate;    // the engine reads some pages twice: each goes once
-    std::vector<unsigned char> lotto;
-    std::mutex m;
-    std::condition_variable pronto, libero;
-    std::deque<std::vector<unsigned char>> pieni, vuoti;
-    bool finito = false, chiuso = false;
-    std::thread filo;
+ConfrontoIndici::~ConfrontoIndici() = default;
 
-    explicit Lavoro(Dati& dati)
-        : d(dati), voce(4 + size_t(dati.dimensione)), perLotto(voce * std::max<size_t>(1, (256u << 10) / voce)),
-          accodate(size_t(dati.pagine) + 1, false) {
-        lotto.reserve(perLotto);
-        filo = std::thread([this] { Leggi(); });
-    }
-    void Accoda(quint32 n, const unsigned char* p) {
-        if (accodate[n]) return;
-        accodate[n] = true;
-        const unsigned char numero[4] = {uchar(n >> 24), uchar(n >> 16), uchar(n >> 8), uchar(n)};
-        lotto.insert(lotto.end(), numero, numero + 4);
-        lotto.insert(lotto.end(), p, p + d.dimensione);
-        if (lotto.size() >= perLotto) Consegna();
-    }
-    void Consegna() {
-        std::unique_lock<std::mutex> l(m);
-        libero.wait(l, [this] { return pieni.size() < kInAttesa; });
-        pieni.push_back(std::move(lotto));
-        if (vuoti.empty()) {
-            lotto = std::vector<unsigned char>();
-        } else {
-            lotto = std::move(vuoti.back());
-            vuoti.pop_back();
-        }
-        lotto.clear();
-        lotto.reserve(perLotto);
-        l.unlock();
-        pronto.notify_one();
-    }
-    void Leggi() {
-        for (;;) {
-            std::vector<unsigned char> b;
-            {
-                std::unique_lock<std::mutex> l(m);
-                pronto.wait(l, [this] { return !pieni.empty() || finito; });
-                if (pieni.empty()) return;
-                b = std::move(pieni.front());
-                pieni.pop_front();
-            }
-            libero.notify_one();
-            try {
-                for (size_t i = 0; i + voce <= b.size(); i += voce) d.Leggi(Be32(&b[i]), &b[i + 4]);
-            } catch (...) {
-                d.interrotto = true;   // no memory left for a record: every table is scanned instead
-            }
-            const std::lock_guard<std::mutex> l(m);
-            vuoti.push_back(std::move(b));
-        }
-    }
-    // Every page handed over read; the thread ended.
-    void Chiudi() {
-        if (chiuso) return;
-        chiuso = true;
-        if (!lotto.empty()) Consegna();
-        {
-            const std::lock_guard<std::mutex> l(m);
-            finito = true;
-        }
-        pronto.notify_all();
-        filo.join();
-    }
-};
-
-ConfrontoIndici::~ConfrontoIndici() {
-    if (m_lavoro) m_lavoro->Chiudi();
-}
-
+// Read here, while the engine holds the page it has just read: on a thread of its own each
+// page would be copied for it and read again from memory, which costs more processor time
+// than the holding itself.
 void ConfrontoIndici::Pagina(quint32 n, const unsigned char* p) {
-    if (n == 0 || n > d->pagine) return;
-    if (!m_lavoro && !m_daSolo) {
-        try {
-            m_lavoro = std::make_unique<Lavoro>(*d);
-        } catch (const std::system_error&) {
-            m_daSolo = true;   // no thread to be had: read here
-        }
+    try {
+        d->Leggi(n, p);
+    } catch (...) {
+        d->interrotto = true;   // no memory left for a record: every table is scanned instead
     }
-    if (m_lavoro) m_lavoro->Accoda(n, p);
-    else d->Leggi(n, p);
 }
 
 QStringList ConfrontoIndici::Discordanze() {
-    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->discordanze;
 }
 
 QStringList ConfrontoIndici::DaScorrere() {
-    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->daScorrere;
 }
 
 qint64 ConfrontoIndici::PagineDaScorrere() {
-    if (m_lavoro) m_lavoro->Chiudi();
     d->Concludi();
     return d->pagineDaScorrere;
 }

@@ -5,7 +5,9 @@
 // index's, and gives its rows or entries to an order-free sum per index (how many, and the
 // sum of the imprints of each entry's values), on the index's side and on its table's
 // (the row's values the index keeps, a column added after the row was written read as
-// its default). A table whose pages did not all come through here in that order (a page
+// its default), and each entry is held against the one before it by the index's order
+// (each record's header read once for both, and once for a run of entries that share it).
+// A table whose pages did not all come through here in that order (a page
 // the engine had at hand, a record of a shape not foreseen) is named for a scan instead.
 #pragma once
 #include <QStringList>
@@ -28,8 +30,8 @@ public:
     ConfrontoIndici(const ConfrontoIndici&) = delete;
     ConfrontoIndici& operator=(const ConfrontoIndici&) = delete;
 
-    // A page as the engine read it, from the file or from its log (read on a thread of
-    // its own, in the order given, while the engine goes on).
+    // A page as the engine read it, from the file or from its log, read at once (the
+    // engine's buffer is let go when this returns).
     void Pagina(quint32 numero, const unsigned char* dati);
     // Once every page is read: the indexes whose entries are not the rows of their table
     // ("l'indice … non corrisponde alla tabella … (n voci, m righe)"), at most five.
@@ -41,10 +43,7 @@ public:
 
 private:
     struct Dati;
-    struct Lavoro;
     std::unique_ptr<Dati> d;
-    std::unique_ptr<Lavoro> m_lavoro;
-    bool m_daSolo = false;
 };
 
 } // namespace ravo::db
