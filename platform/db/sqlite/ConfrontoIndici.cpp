@@ -132,7 +132,14 @@ inline quint32 Be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1])
 
 // A variable-length integer of the format; 0 when it runs past `fine`.
 inline int Varint(const uchar* p, const uchar* fine, quint64& v) {
-    if (p < fine && p[0] < 0x80) return v = p[0], 1;
+    // Of one to three bytes (a length, a serial type, a row id up to two million) at once.
+    if (fine - p >= 3) {
+        if (p[0] < 0x80) return v = p[0], 1;
+        if (p[1] < 0x80) return v = quint64(p[0] & 0x7f) << 7 | p[1], 2;
+        if (p[2] < 0x80) return v = quint64(p[0] & 0x7f) << 14 | quint64(p[1] & 0x7f) << 7 | p[2], 3;
+    } else if (p < fine && p[0] < 0x80) {
+        return v = p[0], 1;
+    }
     v = 0;
     for (int i = 0; i < 8; ++i) {
         if (p + i >= fine) return 0;
@@ -317,6 +324,7 @@ struct Confronto {
     int segno = 0;              // <0: the first before the second
     bool incerto = false;       // the bytes at hand do not decide
     bool stesseChiavi = false;  // equal in every own column, none of them NULL
+    int uguali = 0;             // the first fields of one type and the same bytes in both
 };
 
 inline int Classe(quint64 s) { return s == 0 ? 0 : s < 12 ? 1 : (s & 1) ? 2 : 3; }
@@ -455,10 +463,13 @@ Confronto ConfrontaStessaTestata(const uchar* a, qint64 na, const uchar* b, qint
             Confronto esito;
             esito.stesseChiavi = desde >= o.chiavi && !(o.chiavi >= 64 ? x.nulli : x.nulli & ((quint64(1) << o.chiavi) - 1));
             esito.segno = c.discendente ? -r : r;
+            esito.uguali = desde;
             return esito;
         }
     }
-    return Confronta(a, na, x, b, nb, x, o, desde);
+    Confronto esito = Confronta(a, na, x, b, nb, x, o, desde);
+    esito.uguali = desde;
+    return esito;
 }
 
 constexpr int kNessuno = -1;         // a page of no tree held here
@@ -531,6 +542,7 @@ struct ConfrontoIndici::Dati {
     std::vector<quint64> tipiRiga;   // a row's fields up to its table's `limite`: their types, where each starts
     std::vector<qint64> iniziRiga;
     Analisi analisi[3];   // the entry before, this one, another read alone
+    quint64 cumulati[kMassimoCampi + 1] = {};   // an entry's places summed, field by field
     bool concluso = false, interrotto = false;
     QStringList discordanze, daScorrere;
     qint64 pagineDaScorrere = 0;
@@ -620,35 +632,31 @@ struct ConfrontoIndici::Dati {
         return true;
     }
 
-    // An entry of an index: all its values, its fields as Analizza read them.
-    bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x) const {
+    // An entry of an index: all its values, its fields as Analizza read them; the first
+    // `uguali` the entry before's (of one type and the same bytes), whose places are summed
+    // already in `cumulati`.
+    bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x, int uguali = 0) {
         if (!x.valido || !x.tutti) return false;
-        quint64 posti = 0;
-        for (int j = 0; j < x.campi; ++j) {
+        for (int j = uguali; j < x.campi; ++j) {
             if (x.da[j] + x.lunghezza[j] > n) return false;
-            posti += AlPosto(chiavi, j, ImprontaCampo(chiavi, x.tipo[j], r + x.da[j], x.lunghezza[j]));
+            cumulati[j + 1] = cumulati[j] + AlPosto(chiavi, j, ImprontaCampo(chiavi, x.tipo[j], r + x.da[j], x.lunghezza[j]));
         }
-        i.sommaVoci += ImprontaVoce(chiavi, posti);
+        i.sommaVoci += ImprontaVoce(chiavi, cumulati[x.campi]);
         ++i.voci;
         return true;
     }
 
-    // `x`: an entry's fields when read already from these bytes.
-    bool Contenuto(int chi, const uchar* r, qint64 n, qint64 rowid, const Analisi* x = nullptr) {
+    bool Contenuto(int chi, const uchar* r, qint64 n, qint64 rowid) {
         const Albero& a = alberi[size_t(chi)];
         Tabella& t = tabelle[size_t(a.tabella)];
         if (a.indice < 0) return Riga(t, r, n, rowid);
-        if (!x) {
-            Analizza(r, n, kMassimoCampi, analisi[2]);
-            x = &analisi[2];
-        }
-        return Voce(t.indici[size_t(a.indice)], r, n, *x);
+        Analizza(r, n, kMassimoCampi, analisi[2]);
+        return Voce(t.indici[size_t(a.indice)], r, n, analisi[2]);
     }
 
-    // A cell's record, `locale` of its `totale` bytes on the page and the rest from `primo`
-    // on; `x` its fields when read already.
-    bool Cella(int chi, const uchar* r, qint64 locale, qint64 totale, qint64 rowid, quint32 primo, const Analisi* x) {
-        if (locale == totale) return Contenuto(chi, r, locale, rowid, x);
+    // A cell's record that goes on past its page: `locale` of its `totale` bytes on the page
+    // and the rest from `primo` on.
+    bool Cella(int chi, const uchar* r, qint64 locale, qint64 totale, qint64 rowid, quint32 primo) {
         const Albero& a = alberi[size_t(chi)];
         const qint64 serve = a.indice < 0 ? ServeRiga(tabelle[size_t(a.tabella)], r, locale, totale) : totale;
         if (serve <= locale) return Contenuto(chi, r, locale, rowid);
@@ -703,7 +711,9 @@ struct ConfrontoIndici::Dati {
         const uchar* puntatori = p + inizio;
         const quint32 destra = interna ? Be32(p + h + 8) : 0;
         if (interna && !Registra(destra, chi)) return false;
-        const bool leggi = !tabelle[size_t(a.tabella)].scorrere;
+        Tabella& tabella = tabelle[size_t(a.tabella)];
+        Indice* const indice = a.indice >= 0 ? &tabella.indici[size_t(a.indice)] : nullptr;
+        const bool leggi = !tabella.scorrere;
         // The entries this page lies between, and the last entry read.
         const bool ordina = leggi && a.ordinato;
         Limiti limite;
@@ -717,6 +727,8 @@ struct ConfrontoIndici::Dati {
         // Each entry's fields read once, for its order and its imprint: the one before, this one.
         int ip = 0, ic = 1;
         if (prima) AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
+        // Whether `cumulati` holds the places of the entry before, a cell of this page.
+        bool conPosti = false;
         for (qint64 c = 0; c < celle; ++c) {
             const qint64 off = Be16(puntatori + 2 * c);
             if (off < inizio + 2 * celle || off >= spazio) return false;
@@ -744,11 +756,15 @@ struct ConfrontoIndici::Dati {
             const qint64 locale = Locale(qint64(totale), tipo == 13);
             const bool trabocca = locale < qint64(totale);
             if (locale + (trabocca ? 4 : 0) > resta) return false;
+            int uguali = 0;
             if (ordina) {
                 const qint64 diverso = prima ? PrimoDiverso(prima, q, std::min(nPrima, locale)) : 0;
                 if (prima && analisi[ip].valido && diverso >= analisi[ip].testata) {
-                    // The header of the entry before: its fields read once for both.
-                    if (!Ordinate(a, ConfrontaStessaTestata(prima, nPrima, q, locale, analisi[ip], a.ordine, diverso))) Guasto(chi);
+                    // The header of the entry before: its fields read once for both, and the
+                    // places of those of the same bytes taken from it.
+                    const Confronto c = ConfrontaStessaTestata(prima, nPrima, q, locale, analisi[ip], a.ordine, diverso);
+                    if (!Ordinate(a, c)) Guasto(chi);
+                    if (conPosti) uguali = c.uguali;
                 } else {
                     AnalizzaConMappa(q, locale, a.campi, analisi[ic]);
                     if (prima && !InOrdine(a, prima, nPrima, analisi[ip], q, locale, analisi[ic])) Guasto(chi);
@@ -765,8 +781,22 @@ struct ConfrontoIndici::Dati {
                 prima = q;
                 nPrima = locale;
             }
-            if (!Cella(chi, q, locale, qint64(totale), qint64(rowid), trabocca ? Be32(q + locale) : 0, ordina ? &analisi[ip] : nullptr))
+            if (trabocca) {
+                conPosti = false;
+                if (!Cella(chi, q, locale, qint64(totale), qint64(rowid), Be32(q + locale))) return false;
+            } else if (indice) {
+                // Its fields read already for its order (an index's entries are always held in theirs).
+                const Analisi* x = &analisi[ip];
+                if (!ordina) {
+                    Analizza(q, locale, kMassimoCampi, analisi[2]);
+                    x = &analisi[2];
+                    uguali = 0;
+                }
+                if (!Voce(*indice, q, locale, *x, uguali)) return false;
+                conPosti = ordina;
+            } else if (!Riga(tabella, q, locale, qint64(rowid))) {
                 return false;
+            }
         }
         if (ordina) {
             if (prima && limite.conSopra) {
