@@ -164,7 +164,7 @@ inline qint64 Lunghezza(quint64 s) {
 
 // The same for the serial types of one byte, which almost every field has.
 struct LunghezzeBrevi {
-    qint64 l[128];
+    qint64 l[256];   // the second half is no serial type of one byte: 0, told apart by its high bit
     constexpr LunghezzeBrevi() : l() {
         for (int s = 0; s < 128; ++s) l[s] = s < 12 ? (s == 10 || s == 11 ? -1 : s < 5 ? s : s == 5 ? 6 : s < 8 ? 8 : 0) : (s - 12) / 2;
     }
@@ -261,10 +261,11 @@ struct Analisi {
     int campi = 0;
     qint64 testata = 0;    // the header's bytes
     quint64 nulli = 0;     // by field, whether it is NULL
+    qint64 fine = 0;       // where the last field read ends
     quint64 tipo[kMassimoCampi];
     qint64 da[kMassimoCampi], lunghezza[kMassimoCampi];
     // Of each of the record's first bytes, how many fields end at or before it.
-    static constexpr int kMappa = 128;
+    static constexpr int kMappa = 96;
     uchar campoDi[kMappa];
 };
 inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
@@ -276,6 +277,7 @@ inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
     a.valido = k && hs <= quint64(n) && qint64(hs) >= k;
     if (!a.valido) return;
     a.testata = qint64(hs);
+    a.fine = qint64(hs);
     const uchar* h = r + k;
     const uchar* fine = r + hs;
     qint64 da = qint64(hs);
@@ -292,8 +294,10 @@ inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
         if (tipo == 0) a.nulli |= quint64(1) << a.campi;
         ++a.campi;
         da += lunghezza;
+        a.fine = da;
     }
     a.tutti = true;
+    a.fine = da;
 }
 
 // The fields of an entry as Analizza read them, with the map of its bytes to its fields
@@ -301,9 +305,13 @@ inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
 inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a) {
     Analizza(r, n, massimo, a);
     if (!a.valido) return;
-    std::memset(a.campoDi, a.campi, sizeof a.campoDi);
-    for (int j = a.campi - 1; j >= 0; --j)
-        for (qint64 b = a.da[j]; b < std::min<qint64>(a.da[j] + a.lunghezza[j], Analisi::kMappa); ++b) a.campoDi[b] = uchar(j);
+    qint64 da = 0;
+    for (int j = 0; j < a.campi && da < Analisi::kMappa; ++j) {
+        const qint64 fine = std::min<qint64>(a.da[j] + a.lunghezza[j], Analisi::kMappa);
+        if (fine > da) std::memset(a.campoDi + da, j, size_t(fine - da));
+        da = std::max(da, fine);
+    }
+    if (da < Analisi::kMappa) std::memset(a.campoDi + da, a.campi, size_t(Analisi::kMappa - da));
 }
 
 // ---- the order of an index's entries -------------------------------------------------
@@ -318,6 +326,7 @@ struct Ordine {
     std::vector<OrdineColonna> colonne;   // the fields compared, in order
     int chiavi = 0;                       // the first fields, the index's own columns
     bool unico = false;
+    quint64 mascheraChiavi = 0;           // of those fields, as Analisi::nulli
 };
 
 struct Confronto {
@@ -461,7 +470,7 @@ Confronto ConfrontaStessaTestata(const uchar* a, qint64 na, const uchar* b, qint
             r = d == x.da[desde] ? (qint8(a[d]) < qint8(b[d]) ? -1 : 1) : (a[d] < b[d] ? -1 : 1);
         if (r) {
             Confronto esito;
-            esito.stesseChiavi = desde >= o.chiavi && !(o.chiavi >= 64 ? x.nulli : x.nulli & ((quint64(1) << o.chiavi) - 1));
+            esito.stesseChiavi = desde >= o.chiavi && !(x.nulli & o.mascheraChiavi);
             esito.segno = c.discendente ? -r : r;
             esito.uguali = desde;
             return esito;
@@ -492,6 +501,11 @@ struct ConfrontoIndici::Dati {
         bool scorrere = false;              // told by a scan
         std::vector<int> slotDiPosizione;   // a record's field -> the slot of its value (-1: not needed)
         std::vector<std::pair<int, int>> necessari;   // the fields needed and their slots, in the record's order
+        // The same as runs: how many fields to pass over, then the slot of the next one.
+        struct Passo {
+            int salta, slot;
+        };
+        std::vector<Passo> piano;
         int limite = 0;                     // the fields a row needs read
         int slotIpk = -1;                   // the slot the row id fills
         std::vector<quint64> predefinito;   // by slot: a missing field's value
@@ -586,9 +600,49 @@ struct ConfrontoIndici::Dati {
         quint64 hs;
         const int k = Varint(r, r + n, hs);
         if (!k || hs > quint64(n) || qint64(hs) < k) return false;
-        const uchar* h = r + k;
+        if (!(qint64(hs) - k >= t.limite && ValoriBrevi(t, r, n, r + k, qint64(hs))) && !Valori(t, r, n, r + k, qint64(hs)))
+            return false;
+        const quint64 id = ImprontaIntero(chiavi, rowid);
+        if (t.slotIpk >= 0) valori[size_t(t.slotIpk)] = id;
+        for (Indice& i : t.indici) {
+            quint64 posti = 0;
+            int j = 0;
+            for (const int slot : i.slot) posti += AlPosto(chiavi, j++, slot == kRowid ? id : valori[size_t(slot)]);
+            i.sommaRighe += ImprontaVoce(chiavi, posti);
+        }
+        ++t.righe;
+        return true;
+    }
+
+    // A row's values its indexes need, when each field up to the last one needed has a
+    // serial type of one byte (almost every row): the fields between passed over by their
+    // lengths alone. False when it cannot tell (Valori then reads the row).
+    bool ValoriBrevi(const Tabella& t, const uchar* r, qint64 n, const uchar* h, qint64 da) {
+        uchar alto = 0;
+        qint64 negativo = 0;
+        for (const Tabella::Passo& p : t.piano) {
+            for (int i = 0; i < p.salta; ++i) {
+                const qint64 l = kLunghezzeBrevi.l[h[i]];
+                alto |= h[i];
+                negativo |= l;
+                da += l;
+            }
+            h += p.salta;
+            const uchar tipo = *h++;
+            const qint64 l = kLunghezzeBrevi.l[tipo];
+            alto |= tipo;
+            negativo |= l;
+            if (negativo < 0 || da + l > n) return false;
+            valori[size_t(p.slot)] = ImprontaCampo(chiavi, tipo, r + da, l);
+            da += l;
+        }
+        return !(alto & 0x80);
+    }
+
+    // The same for any row: false when the record cannot be read so.
+    bool Valori(const Tabella& t, const uchar* r, qint64 n, const uchar* h, qint64 hs) {
         const uchar* const fine = r + hs;
-        qint64 da = qint64(hs);
+        qint64 da = hs;
         int campi = 0;
         quint64* const tipi = tipiRiga.data();
         qint64* const inizi = iniziRiga.data();
@@ -620,15 +674,6 @@ struct ConfrontoIndici::Dati {
             if (fineCampo > n) return false;
             valori[size_t(slot)] = ImprontaCampo(chiavi, tipi[pos], r + inizio, fineCampo - inizio);
         }
-        const quint64 id = ImprontaIntero(chiavi, rowid);
-        if (t.slotIpk >= 0) valori[size_t(t.slotIpk)] = id;
-        for (Indice& i : t.indici) {
-            quint64 posti = 0;
-            int j = 0;
-            for (const int slot : i.slot) posti += AlPosto(chiavi, j++, slot == kRowid ? id : valori[size_t(slot)]);
-            i.sommaRighe += ImprontaVoce(chiavi, posti);
-        }
-        ++t.righe;
         return true;
     }
 
@@ -636,9 +681,8 @@ struct ConfrontoIndici::Dati {
     // `uguali` the entry before's (of one type and the same bytes), whose places are summed
     // already in `cumulati`.
     bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x, int uguali = 0) {
-        if (!x.valido || !x.tutti) return false;
+        if (!x.valido || !x.tutti || x.fine > n) return false;
         for (int j = uguali; j < x.campi; ++j) {
-            if (x.da[j] + x.lunghezza[j] > n) return false;
             cumulati[j + 1] = cumulati[j] + AlPosto(chiavi, j, ImprontaCampo(chiavi, x.tipo[j], r + x.da[j], x.lunghezza[j]));
         }
         i.sommaVoci += ImprontaVoce(chiavi, cumulati[x.campi]);
@@ -988,8 +1032,15 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             t.slotDiPosizione[size_t(pos)] = int(slot);
         }
         t.limite = int(t.slotDiPosizione.size());
-        for (int pos = 0; pos < t.limite; ++pos)
-            if (t.slotDiPosizione[size_t(pos)] >= 0) t.necessari.emplace_back(pos, t.slotDiPosizione[size_t(pos)]);
+        for (int pos = 0, salta = 0; pos < t.limite; ++pos) {
+            if (t.slotDiPosizione[size_t(pos)] < 0) {
+                ++salta;
+                continue;
+            }
+            t.necessari.emplace_back(pos, t.slotDiPosizione[size_t(pos)]);
+            t.piano.push_back({salta, t.slotDiPosizione[size_t(pos)]});
+            salta = 0;
+        }
         limite = std::max(limite, t.limite);
         valori = std::max(valori, usate.size());
         // Its trees from their roots; a root out of the file is left to the engine's check.
@@ -1006,14 +1057,15 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             if (indice >= 0) {
                 const IndiceSchema& i = s.indici[size_t(indice)];
                 a.ordinato = true;
-                a.ordine = {i.ordine, i.chiavi, i.unico};
+                a.ordine = {i.ordine, i.chiavi, i.unico, 0};
                 if (!confrontabile(i.ordine) || i.voce.size() > size_t(kMassimoCampi)) d->tabelle.back().scorrere = true;
             } else if (!intero) {
                 a.ordinato = !s.ordineChiave.empty();
-                a.ordine = {s.ordineChiave, int(s.ordineChiave.size()), true};
+                a.ordine = {s.ordineChiave, int(s.ordineChiave.size()), true, 0};
                 a.campi = int(std::min<size_t>(s.ordineChiave.size(), kMassimoCampi));
                 if (s.ordineChiave.size() > size_t(kMassimoCampi)) d->tabelle.back().scorrere = true;
             }
+            a.ordine.mascheraChiavi = a.ordine.chiavi >= 64 ? ~quint64(0) : (quint64(1) << a.ordine.chiavi) - 1;
             d->tabelle.back().alberi.push_back(chi);
             if (radice <= 0 || !d->Registra(quint32(radice), chi)) d->tabelle.back().scorrere = true;
         };
