@@ -19,13 +19,15 @@ using uchar = unsigned char;
 
 // ---- the imprint of an entry's values ------------------------------------------------
 // A value's imprint by its kind and bytes; a real with a whole value is the integer (a
-// record may keep it either way: the table as an integer, the index as a real). Each
-// value's imprint taken to its place in the entry by one wide product with that place's
-// keys, the places summed and the sum mixed whole: every key drawn at each check, so no
-// entry made beforehand can be given the imprint of another (the sum of the imprints then
-// meets neither side's), and two rows' values swapped between them change both entries.
-// The places are independent of each other, so the processor works on them at once (a
-// fold of each value into the one before waits for each). The entries' imprints summed.
+// record may keep it either way: the table as an integer, the index as a real), mixed by
+// one wide product with the keys of its column (a short text's bytes go into that product
+// themselves). An entry's imprint is the sum of its values' mixed whole: every key drawn at
+// each check, so no entry made beforehand can be given the imprint of another (the sum of
+// the imprints then meets neither side's), two rows' values swapped between them change
+// both entries, two columns' values swapped within an entry change it. A row's value is
+// mixed once for all the indexes that hold its column, and the values of an entry are
+// independent of each other, so the processor works on them at once (a fold of each value
+// into the one before waits for each). The entries' imprints summed.
 
 constexpr quint64 kPrimo = 0x9E3779B97F4A7C15ULL;
 
@@ -33,11 +35,15 @@ constexpr quint64 kPrimo = 0x9E3779B97F4A7C15ULL;
 // held by the engine's check instead.
 constexpr int kMassimoCampi = 64;
 
+// The two keys of a column's product.
+struct Chiave {
+    quint64 a = 0, b = 0;
+};
+
 struct Chiavi {
     quint64 nullo, intero, reale, byte, voce;
-    quint64 breve[2];                   // a text or blob of up to 16 bytes
-    quint64 fine;                       // an entry's places summed, mixed whole
-    quint64 posto[kMassimoCampi][2];
+    quint64 fine;                       // an entry's values summed, mixed whole
+    Chiave posto[kMassimoCampi];        // the fields of an entry past its index's own
 };
 
 __extension__ typedef unsigned __int128 Prodotto;
@@ -48,7 +54,7 @@ inline quint64 Mum(quint64 a, quint64 b) {
     return quint64(p) ^ quint64(p >> 64);
 }
 
-// A number's imprint needs no mixing of its own: its place's product mixes it (AlPosto).
+// A number's imprint needs no mixing of its own: its column's product mixes it.
 inline quint64 ImprontaNullo(const Chiavi& k) { return k.nullo; }
 inline quint64 ImprontaIntero(const Chiavi& k, qint64 v) { return quint64(v) ^ k.intero; }
 inline quint64 ImprontaReale(const Chiavi& k, double x) {
@@ -57,26 +63,9 @@ inline quint64 ImprontaReale(const Chiavi& k, double x) {
     std::memcpy(&b, &x, sizeof b);
     return b ^ k.reale;
 }
-// Text (1) or blob (2). Up to 16 bytes (codes, dates, numbers of documents) in two words
-// that hold every byte between them, by two loads from its ends, in one product; a longer
-// one eight bytes at a time, the last ones too.
+// Text (1) or blob (2) of more than 16 bytes (ImprontaCampo takes a shorter one in its
+// column's product), eight bytes at a time, the last ones too.
 inline quint64 ImprontaByte(const Chiavi& k, int tipo, const uchar* p, qint64 n) {
-    if (n <= 16) {
-        quint64 a = 0, b = 0;
-        if (n >= 8) {
-            std::memcpy(&a, p, 8);
-            std::memcpy(&b, p + n - 8, 8);
-        } else if (n >= 4) {
-            quint32 x, y;
-            std::memcpy(&x, p, 4);
-            std::memcpy(&y, p + n - 4, 4);
-            a = x;
-            b = y;
-        } else if (n > 0) {
-            a = quint64(p[0]) << 16 | quint64(p[n >> 1]) << 8 | p[n - 1];
-        }
-        return Mum(a ^ k.breve[0], b ^ k.breve[1] ^ (quint64(tipo) << 56 | quint64(n)));
-    }
     quint64 h = ((quint64(tipo) << 56 ^ quint64(n)) + k.byte) * kPrimo;
     qint64 i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -105,25 +94,9 @@ inline quint64 ImprontaByte(const Chiavi& k, int tipo, const uchar* p, qint64 n)
     h = (h ^ coda) * kPrimo;
     return h ^ h >> 32;
 }
-// A value's imprint at place `j` of its entry.
-inline quint64 AlPosto(const Chiavi& k, int j, quint64 v) { return Mum(v ^ k.posto[j][0], k.posto[j][1]); }
-inline quint64 ImprontaVoce(const Chiavi& k, quint64 posti) { return Mum(posti ^ k.voce, k.fine); }
-
-// The imprint of a value as the engine gives it (a column's default).
-quint64 ImprontaDi(const Chiavi& k, sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return ImprontaIntero(k, sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return ImprontaReale(k, sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-        // The bytes as the record keeps them, in the file's encoding.
-        const int tipo = sqlite3_column_type(st, i) == SQLITE_TEXT ? 1 : 2;
-        const auto* p = static_cast<const uchar*>(sqlite3_column_blob(st, i));
-        return ImprontaByte(k, tipo, p, sqlite3_column_bytes(st, i));
-    }
-    default: return ImprontaNullo(k);
-    }
-}
+// A value's imprint (ImprontaIntero, ...) mixed by its column's keys.
+inline quint64 DellaColonna(const Chiave& c, quint64 v) { return Mum(v ^ c.a, c.b); }
+inline quint64 ImprontaVoce(const Chiavi& k, quint64 valori) { return Mum(valori ^ k.voce, k.fine); }
 
 // ---- the pages' format ---------------------------------------------------------------
 
@@ -181,7 +154,7 @@ inline double RealeDi(const uchar* p) {
 
 // An integer field of 1 to 8 bytes, big-endian and signed (the types 8 and 9: 0 and 1).
 // By loads of the field's own size.
-inline qint64 InteroDi(quint64 s, const uchar* p, qint64 n) {
+[[gnu::always_inline]] inline qint64 InteroDi(quint64 s, const uchar* p, qint64 n) {
     switch (s) {
     case 1: return qint8(p[0]);
     case 2: return qint16(quint16(Be16(p)));
@@ -198,11 +171,33 @@ inline qint64 InteroDi(quint64 s, const uchar* p, qint64 n) {
     return v;
 }
 
-inline quint64 ImprontaCampo(const Chiavi& k, quint64 s, const uchar* p, qint64 n) {
-    if (s >= 12) return ImprontaByte(k, s & 1 ? 1 : 2, p, n);
-    if (s == 0) return ImprontaNullo(k);
-    if (s == 7) return ImprontaReale(k, RealeDi(p));
-    return ImprontaIntero(k, InteroDi(s, p, n));
+// A field's imprint, mixed by its column's keys: a text or blob of up to 16 bytes in the one
+// product, its two words against the column's keys (a number's imprint is keyed already, so
+// no text's words meet it but by chance).
+[[gnu::always_inline]] inline quint64 ImprontaCampo(const Chiavi& k, const Chiave& c, quint64 s, const uchar* p, qint64 n) {
+    if (s >= 12) {
+        if (n <= 16) {
+            quint64 a = 0, b = 0;
+            if (n >= 8) {
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + n - 8, 8);
+            } else if (n >= 4) {
+                quint32 x, y;
+                std::memcpy(&x, p, 4);
+                std::memcpy(&y, p + n - 4, 4);
+                a = x;
+                b = y;
+            } else if (n > 0) {
+                a = quint64(p[0]) << 16 | quint64(p[n >> 1]) << 8 | p[n - 1];
+            }
+            // The serial type tells the kind and the length.
+            return Mum(a ^ c.a, b ^ c.b ^ s);
+        }
+        return DellaColonna(c, ImprontaByte(k, s & 1 ? 1 : 2, p, n));
+    }
+    if (s == 0) return DellaColonna(c, ImprontaNullo(k));
+    if (s == 7) return DellaColonna(c, ImprontaReale(k, RealeDi(p)));
+    return DellaColonna(c, ImprontaIntero(k, InteroDi(s, p, n)));
 }
 
 // The fields of a record one after the other, as its header gives them.
@@ -492,6 +487,8 @@ struct ConfrontoIndici::Dati {
     struct Indice {
         QString nome;
         std::vector<int> slot;   // the row's values in the entry's order (kRowid: the row id)
+        std::vector<Chiave> chiavi;   // by field of the entry: its column's keys
+        std::vector<int> sommati;     // the same as `slot`, the row id in its own slot
         qint64 voci = 0;
         quint64 sommaVoci = 0, sommaRighe = 0;
     };
@@ -509,6 +506,8 @@ struct ConfrontoIndici::Dati {
         int limite = 0;                     // the fields a row needs read
         int slotIpk = -1;                   // the slot the row id fills
         std::vector<quint64> predefinito;   // by slot: a missing field's value
+        std::vector<Chiave> chiavi;         // by slot: its column's keys
+        Chiave chiaveRowid;
         std::vector<Indice> indici;
         std::vector<int> alberi;
         qint64 righe = 0;
@@ -602,13 +601,13 @@ struct ConfrontoIndici::Dati {
         if (!k || hs > quint64(n) || qint64(hs) < k) return false;
         if (!(qint64(hs) - k >= t.limite && ValoriBrevi(t, r, n, r + k, qint64(hs))) && !Valori(t, r, n, r + k, qint64(hs)))
             return false;
-        const quint64 id = ImprontaIntero(chiavi, rowid);
-        if (t.slotIpk >= 0) valori[size_t(t.slotIpk)] = id;
+        quint64* const v = valori.data();
+        v[t.chiavi.size()] = DellaColonna(t.chiaveRowid, ImprontaIntero(chiavi, rowid));
+        if (t.slotIpk >= 0) v[t.slotIpk] = DellaColonna(t.chiavi[size_t(t.slotIpk)], ImprontaIntero(chiavi, rowid));
         for (Indice& i : t.indici) {
-            quint64 posti = 0;
-            int j = 0;
-            for (const int slot : i.slot) posti += AlPosto(chiavi, j++, slot == kRowid ? id : valori[size_t(slot)]);
-            i.sommaRighe += ImprontaVoce(chiavi, posti);
+            quint64 somma = 0;
+            for (const int slot : i.sommati) somma += v[slot];
+            i.sommaRighe += ImprontaVoce(chiavi, somma);
         }
         ++t.righe;
         return true;
@@ -633,7 +632,7 @@ struct ConfrontoIndici::Dati {
             alto |= tipo;
             negativo |= l;
             if (negativo < 0 || da + l > n) return false;
-            valori[size_t(p.slot)] = ImprontaCampo(chiavi, tipo, r + da, l);
+            valori[size_t(p.slot)] = ImprontaCampo(chiavi, t.chiavi[size_t(p.slot)], tipo, r + da, l);
             da += l;
         }
         return !(alto & 0x80);
@@ -672,7 +671,7 @@ struct ConfrontoIndici::Dati {
             }
             const qint64 inizio = inizi[pos], fineCampo = inizi[pos + 1];
             if (fineCampo > n) return false;
-            valori[size_t(slot)] = ImprontaCampo(chiavi, tipi[pos], r + inizio, fineCampo - inizio);
+            valori[size_t(slot)] = ImprontaCampo(chiavi, t.chiavi[size_t(slot)], tipi[pos], r + inizio, fineCampo - inizio);
         }
         return true;
     }
@@ -680,10 +679,14 @@ struct ConfrontoIndici::Dati {
     // An entry of an index: all its values, its fields as Analizza read them; the first
     // `uguali` the entry before's (of one type and the same bytes), whose places are summed
     // already in `cumulati`.
-    bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x, int uguali = 0) {
+    [[gnu::always_inline]] bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x, int uguali = 0) {
         if (!x.valido || !x.tutti || x.fine > n) return false;
+        // A field past the index's own (a damaged entry) by keys no row's value has.
+        const Chiave* const proprie = i.chiavi.data();
+        const int quante = int(i.chiavi.size());
         for (int j = uguali; j < x.campi; ++j) {
-            cumulati[j + 1] = cumulati[j] + AlPosto(chiavi, j, ImprontaCampo(chiavi, x.tipo[j], r + x.da[j], x.lunghezza[j]));
+            const Chiave& c = j < quante ? proprie[j] : chiavi.posto[j];
+            cumulati[j + 1] = cumulati[j] + ImprontaCampo(chiavi, c, x.tipo[j], r + x.da[j], x.lunghezza[j]);
         }
         i.sommaVoci += ImprontaVoce(chiavi, cumulati[x.campi]);
         ++i.voci;
@@ -921,15 +924,17 @@ public:
     Predefiniti(const Predefiniti&) = delete;
     Predefiniti& operator=(const Predefiniti&) = delete;
 
-    bool Valore(const TabellaSchema::Colonna& c, quint64& impronta) {
+    // Its imprint by the column's keys.
+    bool Valore(const TabellaSchema::Colonna& c, const Chiave& colonna, quint64& impronta) {
         if (!c.predefinito) {
-            impronta = ImprontaNullo(m_k);
+            impronta = ImprontaCampo(m_k, colonna, 0, nullptr, 0);
             return true;
         }
-        // Many columns share a type and a default: each pair made once.
+        // Many columns share a type and a default: each pair made once, as a record's field.
         const QString chiave = c.tipo + QChar(0) + c.espressione;
         if (const auto it = m_fatti.constFind(chiave); it != m_fatti.constEnd()) {
-            impronta = *it;
+            impronta = ImprontaCampo(m_k, colonna, it->first, reinterpret_cast<const uchar*>(it->second.constData()),
+                                     it->second.size());
             return true;
         }
         if (!m_mem && !Apri()) return false;
@@ -938,9 +943,38 @@ public:
         if (sqlite3_exec(m_mem, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         sqlite3_stmt* st = nullptr;
         bool ok = sqlite3_prepare_v2(m_mem, "SELECT c FROM d", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-        if (ok) impronta = ImprontaDi(m_k, st, 0);
+        if (ok) {
+            // The value as a record's field would hold it: its serial type and its bytes, in the
+            // file's encoding.
+            quint64 tipo = 0;
+            QByteArray byte;
+            const auto grande = [&byte](quint64 v) {
+                for (int b = 7; b >= 0; --b) byte.append(char(v >> (8 * b)));
+            };
+            switch (sqlite3_column_type(st, 0)) {
+            case SQLITE_INTEGER:
+                tipo = 6;
+                grande(quint64(sqlite3_column_int64(st, 0)));
+                break;
+            case SQLITE_FLOAT: {
+                tipo = 7;
+                const double x = sqlite3_column_double(st, 0);
+                quint64 b;
+                std::memcpy(&b, &x, sizeof b);
+                grande(b);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                byte = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+                tipo = quint64(byte.size()) * 2 + (sqlite3_column_type(st, 0) == SQLITE_TEXT ? 13 : 12);
+                break;
+            default: break;
+            }
+            m_fatti.insert(chiave, {tipo, byte});
+            impronta = ImprontaCampo(m_k, colonna, tipo, reinterpret_cast<const uchar*>(byte.constData()), byte.size());
+        }
         sqlite3_finalize(st);
-        if (ok) m_fatti.insert(chiave, impronta);
         return ok;
     }
 
@@ -957,7 +991,7 @@ private:
     sqlite3* m_db;
     const Chiavi& m_k;
     sqlite3* m_mem = nullptr;
-    QHash<QString, quint64> m_fatti;
+    QHash<QString, QPair<quint64, QByteArray>> m_fatti;
 };
 
 } // namespace
@@ -973,11 +1007,9 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     d->stato.assign(size_t(pagine) + 1, 0);
     // The imprints' keys, drawn for this check.
     QRandomGenerator* caso = QRandomGenerator::system();
-    d->chiavi = {caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), {}, 0, {}};
-    for (quint64& k : d->chiavi.breve) k = caso->generate64();
+    d->chiavi = {caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), caso->generate64(), 0, {}};
     d->chiavi.fine = caso->generate64();
-    for (auto& posto : d->chiavi.posto)
-        for (quint64& k : posto) k = caso->generate64();
+    for (Chiave& posto : d->chiavi.posto) posto = {caso->generate64(), caso->generate64()};
     // Texts compared by a collation of the engine's own are compared here in UTF-8 only.
     bool utf8 = true;
     {
@@ -1016,7 +1048,16 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             }
             t.indici.push_back(std::move(x));
         }
-        t.predefinito.assign(usate.size(), ImprontaNullo(d->chiavi));
+        // Each column's keys, and the row id's, drawn for this check.
+        t.chiavi.resize(usate.size());
+        for (Chiave& c : t.chiavi) c = {caso->generate64(), caso->generate64()};
+        t.chiaveRowid = {caso->generate64(), caso->generate64()};
+        for (Dati::Indice& x : t.indici)
+            for (const int slot : x.slot) {
+                x.chiavi.push_back(slot == kRowid ? t.chiaveRowid : t.chiavi[size_t(slot)]);
+                x.sommati.push_back(slot == kRowid ? int(usate.size()) : slot);
+            }
+        t.predefinito.assign(usate.size(), 0);
         for (size_t slot = 0; slot < usate.size(); ++slot) {
             const int cid = usate[slot];
             if (cid == s.ipk && s.conRowid) {
@@ -1024,7 +1065,7 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
                 continue;
             }
             const int pos = s.posizione[size_t(cid)];
-            if (pos < 0 || !predefiniti.Valore(s.colonne[size_t(cid)], t.predefinito[slot])) {
+            if (pos < 0 || !predefiniti.Valore(s.colonne[size_t(cid)], t.chiavi[slot], t.predefinito[slot])) {
                 t.scorrere = true;
                 continue;
             }
@@ -1042,7 +1083,8 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             salta = 0;
         }
         limite = std::max(limite, t.limite);
-        valori = std::max(valori, usate.size());
+        valori = std::max(valori, usate.size() + 1);   // the row id's after the columns'
+
         // Its trees from their roots; a root out of the file is left to the engine's check.
         const int quale = int(d->tabelle.size());
         d->tabelle.push_back(std::move(t));
