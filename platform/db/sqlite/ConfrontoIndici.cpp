@@ -1,6 +1,5 @@
 // Every index held against its table from the pages the engine reads; see ConfrontoIndici.h.
 #include "db/sqlite/ConfrontoIndici.h"
-#include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/SchemaIndici.h"
 #include <QHash>
 #include <QtEndian>
@@ -555,7 +554,7 @@ struct ConfrontoIndici::Dati {
     std::vector<quint64> tipiRiga;   // a row's fields up to its table's `limite`: their types, where each starts
     std::vector<qint64> iniziRiga;
     Analisi analisi[3];   // the entry before, this one, another read alone
-    quint64 cumulati[kMassimoCampi + 1] = {};   // an entry's places summed, field by field
+    quint64 cumulati[kMassimoCampi + 1] = {};   // an entry's values' imprints summed, field by field
     bool concluso = false, interrotto = false;
     QStringList discordanze, daScorrere;
     qint64 pagineDaScorrere = 0;
@@ -677,7 +676,7 @@ struct ConfrontoIndici::Dati {
     }
 
     // An entry of an index: all its values, its fields as Analizza read them; the first
-    // `uguali` the entry before's (of one type and the same bytes), whose places are summed
+    // `uguali` the entry before's (of one type and the same bytes), whose imprints are summed
     // already in `cumulati`.
     [[gnu::always_inline]] bool Voce(Indice& i, const uchar* r, qint64 n, const Analisi& x, int uguali = 0) {
         if (!x.valido || !x.tutti || x.fine > n) return false;
@@ -774,7 +773,7 @@ struct ConfrontoIndici::Dati {
         // Each entry's fields read once, for its order and its imprint: the one before, this one.
         int ip = 0, ic = 1;
         if (prima) AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
-        // Whether `cumulati` holds the places of the entry before, a cell of this page.
+        // Whether `cumulati` holds the imprints of the entry before, a cell of this page.
         bool conPosti = false;
         for (qint64 c = 0; c < celle; ++c) {
             const qint64 off = Be16(puntatori + 2 * c);
@@ -808,7 +807,7 @@ struct ConfrontoIndici::Dati {
                 const qint64 diverso = prima ? PrimoDiverso(prima, q, std::min(nPrima, locale)) : 0;
                 if (prima && analisi[ip].valido && diverso >= analisi[ip].testata) {
                     // The header of the entry before: its fields read once for both, and the
-                    // places of those of the same bytes taken from it.
+                    // imprints of those of the same bytes taken from it.
                     const Confronto c = ConfrontaStessaTestata(prima, nPrima, q, locale, analisi[ip], a.ordine, diverso);
                     if (!Ordinate(a, c)) Guasto(chi);
                     if (conPosti) uguali = c.uguali;

@@ -181,6 +181,13 @@ protected:
                  "CREATE INDEX w2v ON w2 (v, q)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 1500) "
                  "INSERT INTO w2 SELECT printf('w %d', i % 61), i * 3, i * 11 FROM x",
+                 // Two columns of one type in an index, one of them ignoring case, after a
+                 // text whose length takes more than a byte of the record's header in some rows.
+                 "CREATE TABLE coppie (id INTEGER PRIMARY KEY, note TEXT, x TEXT, y TEXT COLLATE NOCASE, z INTEGER)",
+                 "CREATE INDEX cxy ON coppie (x, y, z)",
+                 "WITH RECURSIVE q(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM q WHERE i < 1200) "
+                 "INSERT INTO coppie (note, x, y, z) SELECT CASE WHEN i % 3 = 0 THEN printf('%.*c', 60 + i % 200, 'n') "
+                 "ELSE 'breve' END, printf('c%02d', i % 40), printf('Y%03d', i % 70), i % 5 FROM q",
                  "CREATE TABLE u (a INTEGER PRIMARY KEY, c TEXT)",
                  "CREATE UNIQUE INDEX uc ON u (c, a)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
@@ -253,6 +260,10 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"without row ids, the key not first: a value changed", "w2v", "w2", "UPDATE w2 SET q = q + 1 WHERE k = 1100"},
         {"without row ids, the key not first: a key changed", "w2v", "w2", "UPDATE w2 SET k = 5 WHERE k = 1100"},
         {"a unique index's row id", "uc", "u", "UPDATE u SET a = a + 5000 WHERE a = 77"},
+        {"two columns' values swapped in a row", "cxy", "coppie", "UPDATE coppie SET x = y, y = x WHERE id = 41"},
+        {"a key changed in case only, its order ignoring case", "cxy", "coppie", "UPDATE coppie SET y = lower(y) WHERE id = 50"},
+        {"a key changed after a text of a long length", "cxy", "coppie", "UPDATE coppie SET z = 9 WHERE id = 60"},
+        {"a key changed after a short text", "cxy", "coppie", "UPDATE coppie SET x = 'c99' WHERE id = 61"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
