@@ -321,6 +321,7 @@ struct Ordine {
     int chiavi = 0;                       // the first fields, the index's own columns
     bool unico = false;
     quint64 mascheraChiavi = 0;           // of those fields, as Analisi::nulli
+    int campi = 0;                        // colonne.size()
 };
 
 struct Confronto {
@@ -453,7 +454,7 @@ Confronto ConfrontaStessaTestata(const uchar* a, qint64 na, const uchar* b, qint
     if (d < Analisi::kMappa) desde = x.campoDi[d];
     else
         while (desde < x.campi && x.da[desde] + x.lunghezza[desde] <= d) ++desde;
-    if (desde < x.campi && desde < int(o.colonne.size()) && d < std::min(na, nb)) {
+    if (desde < x.campi && desde < o.campi && d < std::min(na, nb)) {
         const quint64 tipo = x.tipo[desde];
         const OrdineColonna& c = o.colonne[size_t(desde)];
         int r = 0;
@@ -488,6 +489,7 @@ struct ConfrontoIndici::Dati {
         std::vector<int> slot;   // the row's values in the entry's order (kRowid: the row id)
         std::vector<Chiave> chiavi;   // by field of the entry: its column's keys
         std::vector<int> sommati;     // the same as `slot`, the row id in its own slot
+        int quante = 0;               // chiavi.size()
         qint64 voci = 0;
         quint64 sommaVoci = 0, sommaRighe = 0;
     };
@@ -682,7 +684,7 @@ struct ConfrontoIndici::Dati {
         if (!x.valido || !x.tutti || x.fine > n) return false;
         // A field past the index's own (a damaged entry) by keys no row's value has.
         const Chiave* const proprie = i.chiavi.data();
-        const int quante = int(i.chiavi.size());
+        const int quante = i.quante;
         for (int j = uguali; j < x.campi; ++j) {
             const Chiave& c = j < quante ? proprie[j] : chiavi.posto[j];
             cumulati[j + 1] = cumulati[j] + ImprontaCampo(chiavi, c, x.tipo[j], r + x.da[j], x.lunghezza[j]);
@@ -1055,6 +1057,7 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             for (const int slot : x.slot) {
                 x.chiavi.push_back(slot == kRowid ? t.chiaveRowid : t.chiavi[size_t(slot)]);
                 x.sommati.push_back(slot == kRowid ? int(usate.size()) : slot);
+                x.quante = int(x.chiavi.size());
             }
         t.predefinito.assign(usate.size(), 0);
         for (size_t slot = 0; slot < usate.size(); ++slot) {
@@ -1107,6 +1110,7 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
                 if (s.ordineChiave.size() > size_t(kMassimoCampi)) d->tabelle.back().scorrere = true;
             }
             a.ordine.mascheraChiavi = a.ordine.chiavi >= 64 ? ~quint64(0) : (quint64(1) << a.ordine.chiavi) - 1;
+            a.ordine.campi = int(a.ordine.colonne.size());
             d->tabelle.back().alberi.push_back(chi);
             if (radice <= 0 || !d->Registra(quint32(radice), chi)) d->tabelle.back().scorrere = true;
         };
