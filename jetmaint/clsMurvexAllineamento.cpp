@@ -517,10 +517,13 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         std::vector<qint64> pesiTabelle;
         qint64 totale = usate + 2 * usate + 1 + usate / 2 + 1;
         for (const Oggetto& t : Oggetti(*prototipo, QStringLiteral("table"))) {
-            const qint64 peso = !tabellaDiServizio(t.nome) && EsisteTabella(*blocco, t.nome)
-                                    ? pesoTabella(*blocco, t.nome, murvex::PassaggiAllineamento(*prototipo, *blocco, t.nome),
-                                                  dimensionePagina)
-                                    : 1;
+            qint64 peso = 1;
+            try {
+                if (!tabellaDiServizio(t.nome) && EsisteTabella(*blocco, t.nome))
+                    peso = pesoTabella(*blocco, t.nome, murvex::PassaggiAllineamento(*prototipo, *blocco, t.nome), dimensionePagina);
+            } catch (const RuntimeError&) {
+                // A table whose structure cannot be read is reported by its own step.
+            }
             pesiTabelle.push_back(peso);
             totale += peso;
         }
