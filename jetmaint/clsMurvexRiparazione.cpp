@@ -2,6 +2,7 @@
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
+#include "db/ResultSet.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
@@ -36,6 +37,35 @@ QString NelloSchemaNuovo(QString sql, const char* tipo) {
         if (sql.startsWith(prefisso, Qt::CaseInsensitive)) return prefisso + QStringLiteral("nuovo.") + sql.mid(prefisso.size());
     }
     throw RuntimeError(3146, QStringLiteral("Oggetto %1 non ricostruibile: %2").arg(QString::fromLatin1(tipo), sql));
+}
+
+// The definition of a table as the damaged file holds it, with each column name whose
+// bytes a damage changed given back from the program's definition: a name of the file's
+// that the program's lacks, where the program's has, at the same place and of the same
+// declared type, a name the file's lacks. A column added or dropped by another version
+// of the program moves the names after it, and is left as it is.
+QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const murvex::Oggetto& t) {
+    const auto colonne = [&t](db::Connection& c, QStringList& nomi, QStringList& tipi) {
+        db::ResultSet rs;
+        c.Query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Variant(t.nome)}, rs);
+        for (size_t r = 0; r < rs.rows; ++r) {
+            nomi << rs.at(r, 0).toString();
+            tipi << rs.at(r, 1).toString().toUpper();
+        }
+    };
+    QStringList nomi, tipi, propri, tipiPropri;
+    colonne(cn, nomi, tipi);
+    colonne(prototipo, propri, tipiPropri);
+    const auto contiene = [](const QStringList& l, const QString& n) { return l.contains(n, Qt::CaseInsensitive); };
+    QString sql = t.sql;
+    for (qsizetype i = 0; i < std::min(nomi.size(), propri.size()); ++i) {
+        if (nomi[i].compare(propri[i], Qt::CaseInsensitive) == 0 || contiene(propri, nomi[i]) || contiene(nomi, propri[i]) ||
+            tipi[i] != tipiPropri[i])
+            continue;
+        for (const auto& [apre, chiude] : {std::pair{u'"', u'"'}, std::pair{u'[', u']'}, std::pair{u'`', u'`'}})
+            sql.replace(apre + nomi[i] + chiude, apre + propri[i] + chiude);
+    }
+    return sql;
 }
 
 QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
@@ -319,7 +349,17 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             return v;
         };
         const std::vector<murvex::Oggetto> tabelle = oggetti("table");
-        for (const murvex::Oggetto& t : tabelle) blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
+        {
+            db::ConnectionPtr prototipo;
+            if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
+                prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+            for (const murvex::Oggetto& t : tabelle)
+                blocco->Execute(NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
+                                                     ? NomiDelProgramma(*blocco, *prototipo, t)
+                                                     : t.sql,
+                                                 "table"));
+            if (prototipo) prototipo->Close();
+        }
         // The rows page by page from each table's tree: a damaged page loses its own
         // rows only, and no index of the damaged file is read for them.
         QStringList nomi;

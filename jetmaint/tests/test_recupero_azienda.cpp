@@ -420,6 +420,9 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // The twin's leaves named by the causals' index on the code alone: taken for the
         // causals' own, lost to the twin, before the causals' own lost leaves came back.
         {31337, 60, "the causals' root swapped with the twin's index"},
+        // Bytes of a column's name changed in the schema: the table made anew under the
+        // garbled name, which no statement of the program's finds.
+        {26, 46, "a column's name in the schema garbled"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

@@ -298,13 +298,22 @@ void Tavola::Sposta(qint64 rowid, const QString& motivo) {
 
 sqlite3_stmt* Tavola::Inserimento(int valori) {
     if (sqlite3_stmt* st = m_inserimenti.value(valori)) return st;
+    // The recovered table's own names (a name the damaged schema holds garbled is the
+    // program's there), at the same places.
+    QStringList colonne;
+    {
+        sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Citato(m_schema), Citato(m_tabella)));
+        while (sqlite3_step(info) == SQLITE_ROW) colonne << Testo(info, 1);
+        sqlite3_finalize(info);
+    }
+    if (colonne.size() != m_colonne.size()) colonne = m_colonne;
     QStringList nomi, segni;
     if (m_alias < 0) {
         nomi << QStringLiteral("rowid");
         segni << QStringLiteral("?");
     }
     for (int i = 0; i < valori; ++i) {
-        nomi << Citato(m_colonne[i]);
+        nomi << Citato(colonne[i]);
         segni << QStringLiteral("?");
     }
     sqlite3_stmt* st = Prepara(QStringLiteral("INSERT OR IGNORE INTO %1.%2 (%3) VALUES (%4)")
