@@ -4,11 +4,11 @@
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include "db/Values.h"
+#include "runtime/ScritturaFile.h"
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <queue>
 #include <unistd.h>
@@ -27,9 +27,21 @@ QString CartellaDiLavoro() {
     return QDir::tempPath();
 }
 
+// The cause in Italian, as every other write of the program names it; a full folder is
+// the data layer's full disk, so the repair's message begins with that cause's sentence.
 [[noreturn]] void Fallito(const QString& cartella, int numero) {
-    values::raise(dberr::Generic, QStringLiteral("impossibile scrivere i file di lavoro del recupero nella cartella %1: %2")
-                                      .arg(cartella, QString::fromLocal8Bit(std::strerror(numero))));
+    const bool pieno = numero == ENOSPC || numero == EDQUOT || numero == EFBIG;
+    values::raise(dberr::Generic,
+                  QStringLiteral("impossibile scrivere i file di lavoro del recupero nella cartella dei file temporanei %1: %2")
+                      .arg(cartella, ScritturaFile::CausaErrore(numero)),
+                  {}, pieno ? CausaErrore::DiscoPieno : CausaErrore::Nessuna);
+}
+
+[[noreturn]] void RiletturaFallita(const QString& cartella) {
+    values::raise(dberr::Generic,
+                  QStringLiteral("impossibile rileggere i file di lavoro del recupero nella cartella dei file temporanei "
+                                 "%1: errore del disco durante la lettura")
+                      .arg(cartella));
 }
 
 // A work file without a name: it goes with its descriptor.
@@ -127,7 +139,7 @@ bool VociOrdinate::Chiudi() {
             const size_t n = size_t(std::min<qint64>(l.resta, qint64(kVociLette)));
             l.voci.resize(n);
             if (Leggi(m_sequenze, l.voci.data(), n * sizeof(Voce), l.prossima) != n * sizeof(Voce))
-                Fallito(m_cartella, EIO);
+                RiletturaFallita(m_cartella);
             l.prossima += qint64(n * sizeof(Voce));
             l.resta -= qint64(n);
             l.at = 0;
@@ -165,7 +177,7 @@ bool VociOrdinate::Cerca(qint64 id, Voce& v) const {
     while (basso < alto) {
         const qint64 mezzo = basso + (alto - basso) / 2;
         Voce m;
-        if (Leggi(m_fd, &m, sizeof m, mezzo * qint64(sizeof(Voce))) != sizeof m) Fallito(m_cartella, EIO);
+        if (Leggi(m_fd, &m, sizeof m, mezzo * qint64(sizeof(Voce))) != sizeof m) RiletturaFallita(m_cartella);
         if (m.id == id) {
             v = m;
             return true;
@@ -185,7 +197,7 @@ bool VociOrdinate::Lettore::Prossima(Voce& v) {
         const size_t n = size_t(std::min<qint64>(resta, qint64(kVociLette)));
         m_buffer.resize(n);
         if (Leggi(m_voci->m_fd, m_buffer.data(), n * sizeof(Voce), m_letta * qint64(sizeof(Voce))) != n * sizeof(Voce))
-            Fallito(m_voci->m_cartella, EIO);
+            RiletturaFallita(m_voci->m_cartella);
         m_letta += qint64(n);
         m_at = 0;
     }

@@ -2,10 +2,17 @@
 // sorted in memory, every entry comes back once, in order, found by its row id, and a
 // row id named twice is told.
 #include "db/sqlite/RecuperoPagine_Interno.h"
+#include "db/DbError.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
+#include <sys/mount.h>
+#include <unistd.h>
 
+using namespace ravo::db;
 using namespace ravo::db::recupero;
 
 namespace {
@@ -54,6 +61,54 @@ TEST(VociOrdinate, OgniVoceUnaVoltaInOrdineETrovata) {
                 EXPECT_EQ(trovata.impronta, quint64(id) * 31u);
             }
         }
+    }
+}
+
+// A full temporary folder is told as the data layer's full disk, in Italian, naming the
+// folder: the runs spilled and the merged file alike. It needs a small tmpfs (root).
+TEST(VociOrdinate, CartellaTemporaneaPienaDettaInItaliano) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString punto = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(punto));
+    if (::geteuid() != 0 || ::mount("ravovoci", QFile::encodeName(punto).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full temporary folder is not tried";
+    struct Smonta {
+        QString p;
+        QByteArray prima;
+        bool aveva;
+        ~Smonta() {
+            if (aveva)
+                qputenv("SQLITE_TMPDIR", prima);
+            else
+                qunsetenv("SQLITE_TMPDIR");
+            ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
+        }
+    } smonta{punto, qgetenv("SQLITE_TMPDIR"), qEnvironmentVariableIsSet("SQLITE_TMPDIR")};
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(punto));
+
+    struct Caso {
+        const char* nome;
+        size_t perSequenza;
+    };
+    // 20,000 entries are some 480 KB, far past the 64 KB folder.
+    for (const Caso& c : {Caso{"runs spilled", 1000}, Caso{"one run, the merged file", 100000}}) {
+        SCOPED_TRACE(c.nome);
+        VociOrdinate voci(c.perSequenza);
+        try {
+            for (qint64 k = 20000; k > 0; --k) voci.Aggiungi(Voce{k, quint64(k), k});
+            voci.Chiudi();
+            ADD_FAILURE() << "the entries were written into a full folder";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Causa(), CausaErrore::DiscoPieno) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().startsWith(FraseCausa(CausaErrore::DiscoPieno))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("cartella dei file temporanei ") + punto))
+                << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("disco pieno"))) << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains(QStringLiteral("No space"))) << e.Description().toStdString();
+        }
+        // Nothing of a failed run is left behind in the folder.
+        EXPECT_TRUE(QDir(punto).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 }
 
