@@ -245,7 +245,12 @@ TabellaRecuperata SenzaRowid::Recupera() {
             continue;
         }
         if (propria && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!propria) Esegui(QStringLiteral("DELETE FROM temp.%1 WHERE indice = %2").arg(Citato(Voci())).arg(numero));
+        if (!propria) {
+            sqlite3_stmt* via = Prepara(QStringLiteral("DELETE FROM temp.%1 WHERE indice = ?").arg(Citato(Voci())));
+            sqlite3_bind_int(via, 1, numero);
+            sqlite3_step(via);
+            sqlite3_finalize(via);
+        }
         m_esito.indiciRicostruiti << nome;
     }
     // The rows, in the key's order: kept when every witness names each with its values,
