@@ -236,9 +236,9 @@ bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::v
     const QString condizione =
         righe.rows == 0
             ? QStringLiteral("SELECT count(*) = 0 FROM (%1) AS k(%2)").arg(sql, nomi.join(QStringLiteral(", ")))
-            : QStringLiteral("SELECT count(*) = %1 AND coalesce(bool_and(%2), false) FROM (%3) AS k(%4)")
-                  .arg(QString::number(righe.rows), alcuna.join(QStringLiteral(" OR ")), sql,
-                       nomi.join(QStringLiteral(", ")));
+            : QStringLiteral("SELECT count(*) = ? AND coalesce(bool_and(%1), false) FROM (%2) AS k(%3)")
+                  .arg(alcuna.join(QStringLiteral(" OR ")), sql, nomi.join(QStringLiteral(", ")));
+    if (righe.rows > 0) valori.insert(valori.begin(), Variant(qint64(righe.rows)));
     valori.insert(valori.end(), params.begin(), params.end());
     cn->AccodaVerifica(condizione, valori, [motivo, rifiutata = std::move(rifiutata)] {
         if (rifiutata) rifiutata();
