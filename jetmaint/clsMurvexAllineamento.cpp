@@ -157,6 +157,20 @@ qint64 pesoTabella(db::Connection& cn, const QString& nome, const murvex::Passag
                                    QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+// A handle of the engine closed after its work: the work's error (rc) said with the
+// handle's own cause, then the close's.
+void chiudiMotore(sqlite3* db, int rc, const QString& path) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        struct Chiudi {
+            sqlite3* db;
+            ~Chiudi() { sqlite3_close(db); }
+        } chiudi{db};
+        erroreMotore(db, rc, path);
+    }
+    rc = sqlite3_close(db);
+    if (rc != SQLITE_OK) erroreMotore(nullptr, rc, path);
+}
+
 // The company's pages into the new working file `copia` by the engine's online backup, a
 // few at a time with the run's progress: whole pages, so the copy keeps the company's log
 // mode and opens as the company does. The new file needs no journal while it is written,
@@ -180,15 +194,7 @@ void copiaConAvanzamento(db::Connection& azienda, const QString& copia, murvex::
     } else if (rc == SQLITE_OK) {
         rc = sqlite3_errcode(dst);
     }
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        struct Chiudi {
-            sqlite3* db;
-            ~Chiudi() { sqlite3_close(db); }
-        } chiudi{dst};
-        erroreMotore(dst, rc, copia);
-    }
-    rc = sqlite3_close(dst);
-    if (rc != SQLITE_OK) erroreMotore(nullptr, rc, copia);
+    chiudiMotore(dst, rc, copia);
 }
 
 // The compacted file written by the engine's VACUUM INTO comes with a journal of the
@@ -198,16 +204,8 @@ void inModoLog(const QString& file) {
     sqlite3* db = nullptr;
     int rc = db::porta::ApriMotore(file, QFile::encodeName(file), SQLITE_OPEN_READWRITE, &db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        struct Chiudi {
-            sqlite3* db;
-            ~Chiudi() { sqlite3_close(db); }
-        } chiudi{db};
-        erroreMotore(db, rc, file);
-    }
     // The last connection's close writes the log back and removes it.
-    rc = sqlite3_close(db);
-    if (rc != SQLITE_OK) erroreMotore(nullptr, rc, file);
+    chiudiMotore(db, rc, file);
 }
 
 // The file's data on disk, a piece at a time with the run's progress (a large file
