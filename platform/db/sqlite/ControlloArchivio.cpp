@@ -596,9 +596,10 @@ void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo 
     sqlite3* db = sqliteHandle(cn);
     if (sqlite3_db_readonly(db, "main") == 1) values::raise(dberr::ReadOnly, MessaggioSolaLettura(path, CausaSolaLettura(path)));
     // The log and its index may refuse what the file allows: the write lock tells. Not
-    // waited for while another workstation writes: then the files themselves tell.
+    // waited for while another workstation writes: then the files themselves tell. Rolled
+    // back, not committed: a commit would hold the log's record for the check that follows.
     sqlite3_busy_timeout(db, 0);
-    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
     const int primario = sqlite3_extended_errcode(db) & 0xff;
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, Connection::DefaultBusyTimeoutMs);

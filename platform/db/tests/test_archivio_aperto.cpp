@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -561,6 +562,23 @@ TEST_F(ArchivioAperto, SondaDiScritturaNonAspetta) {
     EXPECT_LT(t.elapsed(), Connection::DefaultBusyTimeoutMs / 2);
     altra->CommitTrans();
     altra->Close();
+    EXPECT_EQ(Righe(f), 5);
+}
+
+// The write probe commits nothing: it leaves the log's record free for the other
+// workstations while the check that follows reads the file, however long that is.
+TEST_F(ArchivioAperto, SondaDiScritturaLasciaIlRegistro) {
+    const QString f = Database("sonda.db", 4);
+    const ConnectionPtr cn = Connection::OpenFile(f);
+    EXPECT_EQ(Errore([&] { ControllaArchivioAperto(*cn, f, TipoControllo::Rapido); }), 0);
+    const QByteArray registro = QFile::encodeName(registrolog::FileRegistro(f));
+    const int fd = ::open(registro.constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the record's lock held after the probe";
+        ::close(fd);
+    }
+    cn->Execute(QStringLiteral("INSERT INTO t (b) VALUES ('dopo')"));
+    cn->Close();
     EXPECT_EQ(Righe(f), 5);
 }
 
