@@ -247,20 +247,10 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         cn->Execute("DELETE FROM [Scadenziario]");
         cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
         cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
-        const db::ConnectionPtr via = db::Connection::OpenServer(p);
-        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
-        const auto finito = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 &&
-                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        };
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
+        const db::ConnectionPtr via = postazione.cn;
         clsPrimaNota pn2;
         ServiziImportProva servizi;
         servizi.Collega(via, pn2);
@@ -271,15 +261,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         LogImportFE log;
         ASSERT_EQ(ImportaFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
 
-        staffetta.Al("COMMIT", c.azione, [&] {
-            if (c.guasto != GuastoCommit::Termina) return;
-            cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
-            finito();
-        });
-        ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
-        ui.duranteAttesa = [&] {
-            if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
-        };
+        postazione.Arma(c, *cn, ui);
         log = LogImportFE();
         const qint32 secondo = ImportaFile(servizi.importFE, s, file[1], log);
         ui.annullaAttesa = false;
@@ -287,7 +269,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         EXPECT_TRUE(staffetta.Visto());
         EXPECT_EQ(via->TransactionLevel(), 0);
         staffetta.Rilascia();
-        finito();
+        postazione.Finito(*cn);
         if (c.atteso == db::EsitoSalvataggio::Salvato) {
             EXPECT_EQ(secondo, 2) << log.righe.join('|').toStdString();
         } else {

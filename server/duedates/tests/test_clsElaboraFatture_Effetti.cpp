@@ -542,20 +542,10 @@ TEST_P(Effetti, UnGiroPerEffettoSottoOgniGuastoDelCommit) {
         cn->Execute("UPDATE [Scadenziario] SET [Importo Pagato] = 0, [Contabilizzato] = 0 WHERE [Numero Progressivo] <> 3");
         cn->Execute("UPDATE [Distinte] SET [Contabilizzata] = 0, [NumeroRegistrazione] = NULL WHERE [Numero Distinta] <> 4");
         Azzera();
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
-        const db::ConnectionPtr via = db::Connection::OpenServer(p);
-        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
-        const auto finito = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 &&
-                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        };
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
+        const db::ConnectionPtr via = postazione.cn;
         clsElaboraFatture ef2;
         clsPrimaNota pn2;
         clsCausaliContabili causali2;
@@ -568,15 +558,7 @@ TEST_P(Effetti, UnGiroPerEffettoSottoOgniGuastoDelCommit) {
         BarraTesti barra2;
         barra2.azione = [&](const QString& t) {
             if (!t.endsWith(QStringLiteral(" 10 con scadenza 15/04/2024"))) return;
-            staffetta.Al("COMMIT", c.azione, [&] {
-                if (c.guasto != GuastoCommit::Termina) return;
-                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
-                finito();
-            });
-            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
-            ui.duranteAttesa = [&] {
-                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
-            };
+            postazione.Arma(c, *cn, ui);
         };
         ui.messages.clear();
         bool fermata = false;
@@ -594,7 +576,7 @@ TEST_P(Effetti, UnGiroPerEffettoSottoOgniGuastoDelCommit) {
         EXPECT_TRUE(staffetta.Visto());
         EXPECT_EQ(via->TransactionLevel(), 0);
         staffetta.Rilascia();
-        finito();
+        postazione.Finito(*cn);
         if (c.atteso == db::EsitoSalvataggio::Salvato) {
             EXPECT_FALSE(fermata);
             EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 7 registrazioni di prima nota."));

@@ -781,35 +781,17 @@ TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
         cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
         cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
         cn->Execute("UPDATE [Scadenziario] SET [NumeroRegistrazione] = NULL, [DataRegistrazione] = NULL");
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
-        const db::ConnectionPtr via = db::Connection::OpenServer(p);
-        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
-        const auto finito = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 &&
-                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        };
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
+        const db::ConnectionPtr via = postazione.cn;
         PostazioneFatture b(via);
         BarraTesti barra2;
         bool armata = false;
         barra2.azione = [&](const QString& t) {
             if (armata || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
             armata = true;
-            staffetta.Al("COMMIT", c.azione, [&] {
-                if (c.guasto != GuastoCommit::Termina) return;
-                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
-                finito();
-            });
-            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
-            ui.duranteAttesa = [&] {
-                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
-            };
+            postazione.Arma(c, *cn, ui);
         };
         ui.messages.clear();
         b.Elabora(&barra2, rif);
@@ -818,7 +800,7 @@ TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
         EXPECT_TRUE(staffetta.Visto());
         EXPECT_EQ(via->TransactionLevel(), 0);
         staffetta.Rilascia();
-        finito();
+        postazione.Finito(*cn);
         const QStringList m = messaggi();
         if (c.atteso == db::EsitoSalvataggio::Salvato) {
             EXPECT_EQ(m, QStringList({"Create 4 registrazioni di prima nota."}));

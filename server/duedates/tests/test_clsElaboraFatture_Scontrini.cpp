@@ -354,20 +354,10 @@ TEST_P(Scontrini, UnGiroPerRegistrazioneSottoOgniGuastoDelCommit) {
         cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40, [DataUltimoDoc] = ? "
                     "WHERE [TipoRegistro] = '3'",
                     {Variant(QDate(2024, 2, 29))});
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
-        const db::ConnectionPtr via = db::Connection::OpenServer(p);
-        const long processo = via->Scalar("SELECT pg_backend_pid()").toLong();
-        const auto finito = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 &&
-                   Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        };
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
+        const db::ConnectionPtr via = postazione.cn;
         clsElaboraFatture ef2;
         clsPrimaNota pn2;
         clsCausaliContabili causali2;
@@ -378,15 +368,7 @@ TEST_P(Scontrini, UnGiroPerRegistrazioneSottoOgniGuastoDelCommit) {
         barra2.azione = [&](const QString& t) {
             if (armata || t != QStringLiteral("Elaborazione scontrini del giorno 02/03/2024")) return;
             armata = true;
-            staffetta.Al("COMMIT", c.azione, [&] {
-                if (c.guasto != GuastoCommit::Termina) return;
-                cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
-                finito();
-            });
-            ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
-            ui.duranteAttesa = [&] {
-                if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
-            };
+            postazione.Arma(c, *cn, ui);
         };
         const auto corsa = [&](modRavoServer::BarraStato* barra) {
             ef2.ElaboraScontrini(barra, numerazione2, pn2, causali2, Variant(QDate(2024, 3, 1)),
@@ -408,7 +390,7 @@ TEST_P(Scontrini, UnGiroPerRegistrazioneSottoOgniGuastoDelCommit) {
         EXPECT_TRUE(staffetta.Visto());
         EXPECT_EQ(via->TransactionLevel(), 0);
         staffetta.Rilascia();
-        finito();
+        postazione.Finito(*cn);
         if (c.atteso == db::EsitoSalvataggio::Salvato) {
             EXPECT_FALSE(fermata);
             EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 4 registrazioni di prima nota."));

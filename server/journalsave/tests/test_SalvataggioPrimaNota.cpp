@@ -596,26 +596,17 @@ TEST_P(SalvataggioPN, RegistrazioneInUnGiroSottoOgniGuastoDelCommit) {
     int documento = 60;
     for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
         SCOPED_TRACE(c.nome);
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
         SalvataggioPrimaNota via;
-        via.cn = db::Connection::OpenServer(p);
+        via.cn = postazione.cn;
         via.clientID = s.clientID;
         via.hWnd = s.hWnd;
         via.contoCliFor = s.contoCliFor;
-        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
         const auto conDocumento = [&](int n) {
             return Conta("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
                          {Variant(n)});
-        };
-        const auto finito = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 && Conta("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {Variant(qint32(processo))}) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         };
         // The save before keeps the causals and foresees the number: this one is one flight.
         bool cancel = false;
@@ -627,16 +618,8 @@ TEST_P(SalvataggioPN, RegistrazioneInUnGiroSottoOgniGuastoDelCommit) {
         const QString numero = cinque(QString::number(prima.numeroReg.toInt() + 1));
         const QString salvata = Istantanea();
 
-        staffetta.Al("COMMIT", c.azione, [&] {
-            if (c.guasto != GuastoCommit::Termina) return;
-            cn->Scalar("SELECT pg_terminate_backend(?)", {Variant(qint32(processo))});
-            finito();
-        });
+        postazione.Arma(c, *cn, ui);
         ui.messages.clear();
-        ui.annullaAttesa = c.guasto == GuastoCommit::Annulla;
-        ui.duranteAttesa = [&] {
-            if (c.guasto == GuastoCommit::Taglia) staffetta.Taglia();
-        };
         const quint64 inizio = via.cn->GiriServer();
         QElapsedTimer t;
         t.start();
@@ -664,7 +647,7 @@ TEST_P(SalvataggioPN, RegistrazioneInUnGiroSottoOgniGuastoDelCommit) {
         }
         // The path free and the backend gone: what the relay held never lands after a "not saved".
         staffetta.Rilascia();
-        finito();
+        postazione.Finito(*cn);
         EXPECT_EQ(conDocumento(r.numeroDoc.toInt()), c.atteso == db::EsitoSalvataggio::Salvato ? 1 : 0);
         if (c.atteso != db::EsitoSalvataggio::Salvato) {
             EXPECT_EQ(Istantanea(), salvata);
@@ -1098,17 +1081,15 @@ TEST_P(SalvataggioPN, AnnullataDuranteIlCommitNonRegistraDueVolte) {
     for (const bool fermo : {false, true}) {
         SCOPED_TRACE(fermo);
         ui.messages.clear();
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
         SalvataggioPrimaNota via;
-        via.cn = db::Connection::OpenServer(p);
+        via.cn = postazione.cn;
         via.clientID = s.clientID;
         via.hWnd = s.hWnd;
         via.contoCliFor = s.contoCliFor;
-        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
+        const long processo = postazione.processo;
         struct Riprendi {
             long p;
             ~Riprendi() { ::kill(pid_t(p), SIGCONT); }
@@ -1142,11 +1123,7 @@ TEST_P(SalvataggioPN, AnnullataDuranteIlCommitNonRegistraDueVolte) {
         // most once, and says which number holds it when it was stored.
         staffetta.Rilascia();
         ::kill(pid_t(processo), SIGCONT);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000 &&
-               Conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(processo)) > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        postazione.Finito(*cn);
         const long dopo = Conta(registrazioni);
         ui.messages.clear();
         EXPECT_TRUE(via.Salva(r, cancel)) << via.MotivoErrore.toStdString();
@@ -1177,17 +1154,15 @@ TEST_P(SalvataggioPN, EsitoIncertoDellInputInviatoPoiAltroInput) {
     int documento = 40;
     for (const Caso caso : {Caso{true, true}, Caso{true, false}, Caso{false, true}, Caso{false, false}}) {
         SCOPED_TRACE(testing::Message() << "stessa " << caso.stessa << ", salvata " << caso.salvata);
-        db::ServerParams p = serverParams();
-        Staffetta staffetta(p.host, p.port);
-        ASSERT_TRUE(staffetta.ok());
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = staffetta.porta();
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
         SalvataggioPrimaNota via;
-        via.cn = db::Connection::OpenServer(p);
+        via.cn = postazione.cn;
         via.clientID = s.clientID;
         via.hWnd = s.hWnd;
         via.contoCliFor = s.contoCliFor;
-        const long processo = via.cn->Scalar("SELECT pg_backend_pid()").toLong();
+        const long processo = postazione.processo;
         const auto conDocumento = [&](int n) {
             return Conta(QStringLiteral("SELECT COUNT(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE "
                                         "[NumeroDocumento] = %1")
