@@ -9,6 +9,7 @@
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/FilePassword.h"
 #include "db/ResultSet.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace ravo;
@@ -323,6 +325,60 @@ TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
         EXPECT_EQ(Righe(tenuto), 3000 - nellaFoglia);
         EXPECT_TRUE(test::contenuto(dir.filePath(QStringLiteral("COMERA-DANNEGGIATO-DANNEGGIATO.BAK"))) == guasto);
     }
+}
+
+// A recovery whose temporary folder is full: it fails with the data layer's full disk
+// cause in Italian and the folder named, and the company is left as it was, with nothing
+// of the recovery beside it. It needs a small tmpfs (root).
+TEST_F(LogERiparazione, CartellaTemporaneaPiena) {
+    const QString buono = Archivio("BUONO.MDB", 3000);
+    qint64 foglia = 0;
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFile(buono, QString());
+        foglia = cn->Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
+                                           "ORDER BY pageno LIMIT 1 OFFSET 7"))
+                     .toLong();
+        cn->Close();
+    }
+    ASSERT_GT(foglia, 0);
+    const QString f = dir.filePath(QStringLiteral("PIENO.MDB"));
+    const QByteArray guasto = ScriviConPaginaAzzerata(f, test::contenuto(buono), foglia);
+    const QString punto = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(punto));
+    if (::geteuid() != 0 || ::mount("ravorip", QFile::encodeName(punto).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full temporary folder is not tried";
+    struct Smonta {
+        QString p;
+        QByteArray prima;
+        bool aveva;
+        ~Smonta() {
+            if (aveva)
+                qputenv("SQLITE_TMPDIR", prima);
+            else
+                qunsetenv("SQLITE_TMPDIR");
+            ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
+        }
+    } smonta{punto, qgetenv("SQLITE_TMPDIR"), qEnvironmentVariableIsSet("SQLITE_TMPDIR")};
+    {
+        QFile riempi(punto + QStringLiteral("/riempi"));
+        ASSERT_TRUE(riempi.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray k(4096, 'r');
+        while (riempi.write(k) == k.size()) {}
+    }
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(punto));
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    EXPECT_FALSE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate));
+    const QString testo = trovato.join(u'\n');
+    EXPECT_TRUE(testo.contains(QStringLiteral("ricostruzione non riuscita: ") + db::FraseCausa(db::CausaErrore::DiscoPieno)))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("cartella dei file temporanei ") + punto)) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("No space"))) << testo.toStdString();
+    EXPECT_TRUE(test::contenuto(f) == guasto);
+    EXPECT_EQ(Accanto(QStringLiteral(".DAN")), QStringList());
+    EXPECT_EQ(Accanto(QStringLiteral(".RIP")), QStringList());
+    EXPECT_EQ(Accanto(QStringLiteral("DANNEGGIATO")), QStringList());
 }
 
 // A recovery held to the last good copy kept before it: a table with far fewer rows than

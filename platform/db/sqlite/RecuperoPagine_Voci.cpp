@@ -31,10 +31,11 @@ QString CartellaDiLavoro() {
 // the data layer's full disk, so the repair's message begins with that cause's sentence.
 [[noreturn]] void Fallito(const QString& cartella, int numero) {
     const bool pieno = numero == ENOSPC || numero == EDQUOT || numero == EFBIG;
-    values::raise(dberr::Generic,
-                  QStringLiteral("impossibile scrivere i file di lavoro del recupero nella cartella dei file temporanei %1: %2")
-                      .arg(cartella, ScritturaFile::CausaErrore(numero)),
-                  {}, pieno ? CausaErrore::DiscoPieno : CausaErrore::Nessuna);
+    QString testo = QStringLiteral("impossibile scrivere i file di lavoro del recupero nella cartella dei file temporanei %1")
+                        .arg(cartella);
+    // The cause's sentence already says a disk is full; a file past the system's limit is told.
+    if (numero != ENOSPC && numero != EDQUOT) testo += QStringLiteral(": ") + ScritturaFile::CausaErrore(numero);
+    values::raise(dberr::Generic, testo, {}, pieno ? CausaErrore::DiscoPieno : CausaErrore::Nessuna);
 }
 
 [[noreturn]] void RiletturaFallita(const QString& cartella) {

@@ -104,8 +104,7 @@ TEST(VociOrdinate, CartellaTemporaneaPienaDettaInItaliano) {
             EXPECT_TRUE(e.Description().startsWith(FraseCausa(CausaErrore::DiscoPieno))) << e.Description().toStdString();
             EXPECT_TRUE(e.Description().contains(QStringLiteral("cartella dei file temporanei ") + punto))
                 << e.Description().toStdString();
-            EXPECT_TRUE(e.Description().contains(QStringLiteral("disco pieno"))) << e.Description().toStdString();
-            EXPECT_FALSE(e.Description().contains(QStringLiteral("No space"))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().endsWith(punto + QLatin1Char(')'))) << e.Description().toStdString();
         }
         // Nothing of a failed run is left behind in the folder.
         EXPECT_TRUE(QDir(punto).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
