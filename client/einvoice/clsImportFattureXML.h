@@ -165,12 +165,12 @@ struct LettureImportFE {
 };
 
 // The seller's look-ups in the supplier archive read in one statement (server kind): the
-// code by VAT number within the country (with the columns asked), without a valid
-// country, by tax code; the highest six-digit code and the country's code for a new one.
+// code by VAT number within the country, without a valid country, by tax code (each with
+// the columns asked); the highest six-digit code and the country's code for a new one.
 struct LettureFornitoreFE {
     bool lette = false;
     QString conNazione, senzaNazione, perCodiceFiscale, massimo, nazione;
-    std::vector<Variant> valori;
+    std::vector<Variant> valori, valoriSenzaNazione, valoriCodiceFiscale;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -344,8 +344,8 @@ public:
     // The seller in the supplier ("F") or customer ("C") archive: by VAT number
     // within its country, then a row of that VAT number without a valid country
     // (with a warning line in righeLog), then by tax code. "" when not found.
-    // colonne: more columns of the row found by its VAT number within its country, read
-    // with its code into *valori (left empty when the code was found another way).
+    // colonne: more columns of the row found, read with its code into *valori (left
+    // empty when the code was not found by a look-up that reads them).
     QString CercaControparte(const QString& Ind_CliFor, const QString& partitaIva, const QString& codiceFiscale,
                              const QString& iso, QStringList& righeLog, const QStringList& colonne = {},
                              std::vector<Variant>* valori = nullptr);

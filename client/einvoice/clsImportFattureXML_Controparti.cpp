@@ -253,6 +253,7 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
     QString senza = letto ? letto->senzaNazione
                           : Primo(cn, senzaValida.arg(QStringLiteral("a.[Partita Iva] = ?")) + QStringLiteral(" LIMIT 1"),
                                   {Variant(partitaIva)});
+    if (valori && letto && !senza.isEmpty()) *valori = letto->valoriSenzaNazione;
     if (senza.isEmpty()) senza = PerNumeroPulito(tabella, QStringLiteral("Partita Iva"), senzaValida, {}, partitaIva);
     *senzaNazione = senza;
     return senza;
@@ -350,9 +351,13 @@ QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const Q
                                        "anagrafici.")
                             .arg(fornitore ? QStringLiteral("fornitore") : QStringLiteral("cliente"), senzaNazione);
     }
-    if (codice.isEmpty() && !codiceFiscale.trimmed().isEmpty())
+    if (codice.isEmpty() && !codiceFiscale.trimmed().isEmpty()) {
         codice = fornitore ? GetCodiceFornitoreDaCodiceFiscale(codiceFiscale, iso)
                            : GetCodiceClienteDaCodiceFiscale(codiceFiscale);
+        // Read with the other look-ups: the columns of that row came with its code.
+        if (valori && fornitore && m_fornitoreLetto && !codice.isEmpty() && codice == m_fornitoreLetto->perCodiceFiscale)
+            *valori = m_fornitoreLetto->valoriCodiceFiscale;
+    }
     return codice;
 }
 

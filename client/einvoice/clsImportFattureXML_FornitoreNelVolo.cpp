@@ -55,7 +55,7 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
                                         "a.[Partita Iva] = ? AND (coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS "
                                         "(SELECT 1 FROM [Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
                                         "ORDER BY a.[Codice Cliente]")
-                                  .arg(vuote))
+                                  .arg(altre))
                         .arg(1) +
                     seNonTrovato;
         p.insert(p.end(), {Variant(partitaIva), Variant(iso), Variant(partitaIva)});
@@ -64,7 +64,7 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
         rami << ramo.arg(QStringLiteral("SELECT 2, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a INNER JOIN "
                                         "[Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] "
                                         "= ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
-                                  .arg(vuote))
+                                  .arg(altre))
                         .arg(2) +
                     seNonTrovato;
         p.insert(p.end(), {Variant(codiceFiscale), Variant(iso)});
@@ -85,15 +85,24 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
     out.lette = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString codice = vb::AsText(rs.Fields(1).Value()).trimmed();
+        // Null as the look-up of one column reads it: an empty text.
+        const auto valori = [&](std::vector<Variant>& v) {
+            for (int i = 2; i < 2 + int(colonne.size()); ++i)
+                v.push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
+        };
         switch (vb::CLng(rs.Fields(0).Value())) {
         case 0:
             out.conNazione = codice;
-            // Null as the look-up of one column reads it: an empty text.
-            for (int i = 2; i < 2 + int(colonne.size()); ++i)
-                out.valori.push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
+            valori(out.valori);
             break;
-        case 1: out.senzaNazione = codice; break;
-        case 2: out.perCodiceFiscale = codice; break;
+        case 1:
+            out.senzaNazione = codice;
+            valori(out.valoriSenzaNazione);
+            break;
+        case 2:
+            out.perCodiceFiscale = codice;
+            valori(out.valoriCodiceFiscale);
+            break;
         case 3: out.massimo = codice; break;
         case 4: out.nazione = codice; break;
         default: break;
@@ -130,7 +139,15 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
         p.insert(p.end(), {Variant(n), Variant(n.trimmed()), Variant(campi_telematici::CodicePulito(n))});
     };
     numero("Partita Iva", c.Partita_Iva);
-    numero("Codice Fiscale", c.Codice_Fiscale);
+    // A tax code is looked up within the seller's country only: another country's
+    // supplier of the same code is not this seller.
+    if (!c.Codice_Fiscale.trimmed().isEmpty()) {
+        numero("Codice Fiscale", c.Codice_Fiscale);
+        chi.last() = QStringLiteral("(%1 AND [Codice Nazione] IN (SELECT [Codice Nazione] FROM [Nazioni] WHERE "
+                                    "[Codice ISO] = ?))")
+                         .arg(chi.last());
+        p.emplace_back(iso);
+    }
     chi << QStringLiteral("CASE WHEN age(xmin) <= age(?::xid) THEN %1 OR %2 ELSE false END")
                .arg(kNonPulito.arg(QStringLiteral("Partita Iva")), kNonPulito.arg(QStringLiteral("Codice Fiscale")));
     p.emplace_back(m_lettureCorsa->primaTransazione.value(kFornitori));

@@ -199,6 +199,84 @@ TEST_P(ImportUnVolo, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5);
 }
 
+// A seller whose VAT number no supplier holds, found or created by its tax code within
+// its country: the tax code of an Italian supplier (with no VAT number, or another one),
+// of a supplier of another country only, of none. In a run each invoice costs the two
+// round trips of a known supplier's on the server kind, and each is registered on the
+// supplier the look-ups one at a time take on the file kind; a new one holds the tax code.
+TEST_P(ImportUnVolo, VenditorePerCodiceFiscale) {
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'SM'")) == 0)
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES "
+                    "('SM', 'San Marino', 'SM')");
+    cn->Execute("INSERT INTO [Anagrafica Fornitori] ([Codice Cliente], [Ragione Sociale], [Partita Iva], [Codice Fiscale], "
+                "[Codice Nazione]) VALUES ('000002', 'Rossi Mario', NULL, 'RSSMRA70A01H501U', "
+                "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT')), "
+                "('000003', 'Neri Ugo', '02222222220', 'NRIUGO65A01H501Z', "
+                "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT')), "
+                "('000004', 'Bianchi Laura', NULL, 'BNCLRA80A41F205X', "
+                "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'SM'))");
+    struct Caso {
+        const char* partitaIva;
+        const char* codiceFiscale;
+        const char* fornitore;   // the supplier of the registration
+        bool nuovo;              // created by the import
+    };
+    const Caso casi[] = {
+        {"03333333330", "RSSMRA70A01H501U", "000002", false},
+        {"03333333331", "NRIUGO65A01H501Z", "000003", false},
+        {"03333333332", "BNCLRA80A41F205X", "000006", true},
+        {"03333333333", "VRDGPP60A01L219K", "000007", true},
+    };
+    int documento = 0;
+    const auto fattura = [&](const QString& partitaIva, const QString& codiceFiscale) {
+        FatturaDiProva f;
+        f.numero = QString::number(++documento);
+        f.pivaCedente = partitaIva;
+        f.cfCedente = codiceFiscale;
+        f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
+        f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
+        f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
+        f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+        return File(f);
+    };
+    InizioElaborazione();
+    const ServiziImportFE s = Servizi();
+    {
+        // The run's first registration and first new seller with a tax code read what the
+        // run keeps (the register, the lists of the numbers not written clean).
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, fattura("07777777770", "GLLNNA90A41H501T"), log), 1)
+            << log.righe.join('|').toStdString();
+    }
+    for (const Caso& c : casi) {
+        const QString file = fattura(QLatin1String(c.partitaIva), QLatin1String(c.codiceFiscale));
+        LogImportFE log;
+        const quint64 prima = cn->GiriServer();
+        EXPECT_EQ(ImportaFile(importFE, s, file, log), documento) << c.codiceFiscale << " " << log.righe.join('|').toStdString();
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - prima, 2u) << c.codiceFiscale;
+        }
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT DISTINCT [CodiceCliFor] FROM [Prima Nota] WHERE [NumeroDocumento] = ? "
+                                        "AND [IndicatoreCliFor] = 'F'",
+                                        {Variant(documento)}))
+                      .trimmed(),
+                  QLatin1String(c.fornitore))
+            << c.codiceFiscale;
+        EXPECT_EQ(Registrazioni(documento), QStringList{QStringLiteral("%1/%2/2").arg(documento, 5, 10, QLatin1Char('0')).arg(documento)})
+            << c.codiceFiscale;
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(c.partitaIva)}),
+                  c.nuovo ? 1 : 0)
+            << c.codiceFiscale;
+        if (c.nuovo) {
+            EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [Codice Fiscale] FROM [Anagrafica Fornitori] WHERE [Codice Cliente] = ?",
+                                            {Variant(QLatin1String(c.fornitore))})),
+                      QLatin1String(c.codiceFiscale));
+        }
+    }
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori]"), 7);
+}
+
 // Two workstations import the same invoice of a seller neither has, each in a run: the
 // first holds its registration open (the supplier created in its flight, under the
 // seller's lock) while the second imports; the second waits, finds the supplier the first
