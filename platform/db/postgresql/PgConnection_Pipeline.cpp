@@ -181,8 +181,11 @@ bool PgConnection::inviaAttese(const std::vector<QByteArray>& pending, std::dequ
         }
         Accodata& a = accodate[size_t(k)];
         const int n = int(a.params.values.size());
-        if (n == 0 || !a.scrittura) {
-            // A read is parsed with its values each time: no plan of it grows stale.
+        // A statement kept runs prepared, as it would when sent at once: a write or a
+        // check by key reuses its plan, the server saved parsing and planning it each
+        // time. A kept read over a range of values is planned for its own values, as a
+        // streamed one is.
+        if (n == 0 || (a.valori && perValori(a.text))) {
             if (!PQsendQueryParams(m_conn, a.text.constData(), n, n ? a.params.types.data() : nullptr,
                                    n ? a.params.values.data() : nullptr, nullptr, nullptr, 0))
                 return false;
