@@ -7,8 +7,11 @@
 // supplier look-up (and a new supplier), the duplicate check, the number under the
 // counters' lock, four lines with their balances, the counters, and two due dates
 // with their counters. The sides take turns on tenths of the invoices; everything
-// imported is undone before each turn.
-// One line per database kind ending in "ratio X.XX" (services/raw).
+// imported is undone before each turn, and each services turn is an import run of its
+// own (as a user's batch of files is), so that no run meets its rows deleted under it.
+// One line per database kind ending in "ratio X.XX" (services/raw); on the server kind
+// the round trips of the services' runs a invoice, every turn of those runs counted
+// (the settings each run reads at its first file included).
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
@@ -215,10 +218,16 @@ void Misura(db::Kind kind, int quante) {
     LogImportFE log;
     double servizi = 0, raw = 0;
     quint64 giri = 0;
+    int corse = 0;
     const int passo = (quante + 9) / 10;
     for (int primo = 0; primo < quante; primo += passo) {
         const int n = std::min(passo, quante - primo);
         Azzera(a.cn, ultima);
+        // Each turn is a run of its own, as a user's batch of files is: the clean-up
+        // above never deletes what a live run has stored and relies on.
+        propri.InizioElaborazione();
+        s.letture = propri.letture;
+        ++corse;
         int importate = 0;
         const quint64 giriPrima = a.cn->GiriServer();
         servizi += Secondi([&] {
@@ -235,8 +244,8 @@ void Misura(db::Kind kind, int quante) {
         Azzera(a.cn, ultima);
         raw += Secondi([&] { grezze(primo, n); });
     }
-    std::printf("%-10s %-12s %7d invoices  services %7.3f s (%.0f invoices/s)  raw %7.3f s  ratio %.2f\n", a.kind,
-                "einvoice", quante, servizi, quante / servizi, raw, servizi / raw);
+    std::printf("%-10s %-12s %7d invoices in %d runs  services %7.3f s (%.0f invoices/s)  raw %7.3f s  ratio %.2f\n",
+                a.kind, "einvoice", quante, corse, servizi, quante / servizi, raw, servizi / raw);
     std::fflush(stdout);
     RiportaGiri(a.cn, "einvoice", a.cn->GiriServer() - giri, quante, "invoice");
     Azzera(a.cn, ultima);
