@@ -11,7 +11,8 @@
 // own (as a user's batch of files is), so that no run meets its rows deleted under it.
 // One line per database kind ending in "ratio X.XX" (services/raw); on the server kind
 // the round trips of the services' runs a invoice, every turn of those runs counted
-// (the settings each run reads at its first file included).
+// (what each run reads once at its first files included), then those of the later half
+// of each run's invoices alone.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
@@ -219,6 +220,10 @@ void Misura(db::Kind kind, int quante) {
     double servizi = 0, raw = 0;
     quint64 giri = 0;
     int corse = 0;
+    // The later half of each run's invoices, after the reads a run makes once at its
+    // first files (a known and a new seller's).
+    quint64 giriSecondaMeta = 0;
+    long secondaMeta = 0;
     const int passo = (quante + 9) / 10;
     for (int primo = 0; primo < quante; primo += passo) {
         const int n = std::min(passo, quante - primo);
@@ -230,14 +235,18 @@ void Misura(db::Kind kind, int quante) {
         ++corse;
         int importate = 0;
         const quint64 giriPrima = a.cn->GiriServer();
+        quint64 giriMeta = 0;
         servizi += Secondi([&] {
             for (int i = primo; i < primo + n; ++i) {
+                if (i == primo + n / 2) giriMeta = a.cn->GiriServer();
                 qint32 numero = 0;
                 if (propri.importFE.ImportFatturaPAPRPrimaNota(nullptr, file[i], QString(), s, log, numero, Variant("BENCH"), 1))
                     ++importate;
             }
         });
         giri += a.cn->GiriServer() - giriPrima;
+        giriSecondaMeta += a.cn->GiriServer() - giriMeta;
+        secondaMeta += n - n / 2;
         if (importate != n) Fallisci(QStringLiteral("imported %1 of %2: %3").arg(importate).arg(n).arg(log.righe.value(0)));
         const long scadenzeServizi = vb::CLng(a.cn->Scalar(QStringLiteral("SELECT count(*) FROM [Scadenziario]")));
         if (scadenzeServizi != 2 * n) Fallisci(QStringLiteral("due dates %1").arg(scadenzeServizi));
@@ -248,6 +257,7 @@ void Misura(db::Kind kind, int quante) {
                 a.kind, "einvoice", quante, corse, servizi, quante / servizi, raw, servizi / raw);
     std::fflush(stdout);
     RiportaGiri(a.cn, "einvoice", a.cn->GiriServer() - giri, quante, "invoice");
+    RiportaGiri(a.cn, "einvoice", a.cn->GiriServer() - giriSecondaMeta, secondaMeta, "invoice in each run's later half");
     Azzera(a.cn, ultima);
     modRavoServer::cnGlobale.reset();
 }
