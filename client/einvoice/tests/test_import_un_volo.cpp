@@ -11,10 +11,7 @@
 #include "Staffetta.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
-#include <QElapsedTimer>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace ravo;
 using namespace ravo::test;

@@ -18,9 +18,6 @@
 #include "GuastiDelCommit.h"
 #include "Staffetta.h"
 #include "db/DbError.h"
-#include <QElapsedTimer>
-#include <chrono>
-#include <thread>
 #include <functional>
 #include <map>
 

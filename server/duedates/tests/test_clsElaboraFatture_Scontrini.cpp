@@ -14,9 +14,6 @@
 #include "GuastiDelCommit.h"
 #include "Staffetta.h"
 #include "db/DbError.h"
-#include <QElapsedTimer>
-#include <chrono>
-#include <thread>
 
 using namespace ravo;
 using namespace ravo::test;
