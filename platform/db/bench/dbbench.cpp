@@ -539,9 +539,11 @@ QString openingFile(const QString& dir, int mb) {
 
 // A company of the program's own definitions of about `mb` MB: the prototype's tables and
 // indexes, the journal, the due dates and the ledger history filled with rows whose values
-// repeat as codes and dates do (a row a unique index refuses is left out).
+// repeat as codes and dates do, the journal's by registration of four lines as a real one's:
+// its date, number, documents and causal the same on each line, the account and amounts
+// their own (a row a unique index refuses is left out).
 QString programOpeningFile(const QString& dir, int mb) {
-    const QString path = dir + QStringLiteral("/dbbench-opening-program-%1mb.db").arg(mb);
+    const QString path = dir + QStringLiteral("/dbbench-opening-company-%1mb.db").arg(mb);
     if (QFileInfo(path).size() >= qint64(mb) * 1000 * 1000 * 9 / 10 && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
     for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
     QFile::remove(chiusura::FileNota(path));
@@ -552,10 +554,16 @@ QString programOpeningFile(const QString& dir, int mb) {
         QString tabella;
         int perGiro;
         QString sql;
+        QStringList diRiga;   // the columns of a line of its own; the others the registration's (empty: every column)
     };
-    std::vector<Riempi> tabelle{{QStringLiteral("Prima Nota"), 20000, {}},
-                                {QStringLiteral("Scadenziario"), 4000, {}},
-                                {QStringLiteral("Storico Contabile"), 3000, {}}};
+    std::vector<Riempi> tabelle{{QStringLiteral("Prima Nota"), 20000, {},
+                                 {QStringLiteral("NumRigaAVideo"), QStringLiteral("DareAvere"), QStringLiteral("ContoPrimaNota"),
+                                  QStringLiteral("IndClienteFornitore"), QStringLiteral("CodClienteFornitore"),
+                                  QStringLiteral("DescrizioneSupplem"), QStringLiteral("ImportoMovimento"),
+                                  QStringLiteral("Imponibile"), QStringLiteral("CodiceIva"), QStringLiteral("RigaLibroGiornale"),
+                                  QStringLiteral("KeyScadenze")}},
+                                {QStringLiteral("Scadenziario"), 4000, {}, {}},
+                                {QStringLiteral("Storico Contabile"), 3000, {}, {}}};
     for (Riempi& r : tabelle) {
         ResultSet rs;
         cn->Query(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {Variant(r.tabella)}, rs);
@@ -564,19 +572,21 @@ QString programOpeningFile(const QString& dir, int mb) {
             const QString tipo = rs.at(c, 1).toString().toUpper();
             if (tipo == QLatin1String("INTEGER") && rs.at(c, 2).toLong() > 0) continue;   // the row id
             const int primo = int(c) * 7 + 13;   // each column its own spread
+            const QString nome = rs.at(c, 0).toString();
+            const QString i = r.diRiga.isEmpty() || r.diRiga.contains(nome) ? QStringLiteral("i") : QStringLiteral("(i / 4)");
             QString v;
             if (tipo.startsWith(QLatin1String("TEXT"))) {
                 const int larghezza = std::clamp(tipo.mid(5).chopped(tipo.size() > 5 ? 1 : 0).toInt(), 1, 9);
                 const int ampiezza = tipo == QLatin1String("TEXT") ? 40 : larghezza;
-                v = QStringLiteral("substr(printf('%09d', (i * %1) % 1000003), %2, %3)").arg(primo).arg(10 - std::min(ampiezza, 9)).arg(ampiezza);
+                v = QStringLiteral("substr(printf('%09d', (%1 * %2) % 1000003), %3, %4)").arg(i).arg(primo).arg(10 - std::min(ampiezza, 9)).arg(ampiezza);
             } else if (tipo.contains(QLatin1String("DATE"))) {
-                v = QStringLiteral("date('2024-01-01', '+' || ((i * %1) % 366) || ' days')").arg(primo);
+                v = QStringLiteral("date('2024-01-01', '+' || ((%1 * %2) % 366) || ' days')").arg(i).arg(primo);
             } else if (tipo == QLatin1String("INTEGER") || tipo.contains(QLatin1String("BOOL")) || tipo.contains(QLatin1String("INT"))) {
-                v = QStringLiteral("(i * %1) % 1000").arg(primo);
+                v = QStringLiteral("(%1 * %2) % 1000").arg(i).arg(primo);
             } else {
-                v = QStringLiteral("((i * %1) % 1000003) / 100.0").arg(primo);
+                v = QStringLiteral("((%1 * %2) % 1000003) / 100.0").arg(i).arg(primo);
             }
-            nomi << QLatin1Char('[') + rs.at(c, 0).toString() + QLatin1Char(']');
+            nomi << QLatin1Char('[') + nome + QLatin1Char(']');
             valori << v;
         }
         r.sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

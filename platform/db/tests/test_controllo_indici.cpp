@@ -247,6 +247,7 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"an entry too many (its row gone)", "tb", "t", "DELETE FROM t WHERE a = 1500"},
         {"a key changed", "tb", "t", "UPDATE t SET b = 'cambiata' WHERE a = 1500"},
         {"a key's last byte changed (its length kept)", "tb", "t", "UPDATE t SET b = 'riga 01509' WHERE a = 1500"},
+        {"a key's ninth byte changed (its length kept)", "tb", "t", "UPDATE t SET b = 'riga 01510' WHERE a = 1500"},
         {"a NULL of a column added later given a value", "tf", "t", "UPDATE t SET f = '' WHERE a = 20"},
         {"a row id changed", "tb", "t", "UPDATE t SET a = 90000 WHERE a = 1500"},
         {"a real's key changed", "tn", "t", "UPDATE t SET n = n + 0.25 WHERE a = 8"},
@@ -264,6 +265,7 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"a key changed in case only, its order ignoring case", "cxy", "coppie", "UPDATE coppie SET y = lower(y) WHERE id = 50"},
         {"a key changed after a text of a long length", "cxy", "coppie", "UPDATE coppie SET z = 9 WHERE id = 60"},
         {"a key changed after a short text", "cxy", "coppie", "UPDATE coppie SET x = 'c99' WHERE id = 61"},
+        {"a short key's middle byte changed", "cxy", "coppie", "UPDATE coppie SET x = 'c51' WHERE id = 81"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
