@@ -161,8 +161,20 @@ SecondaPostazione::~SecondaPostazione() {
             m_processo->waitForFinished(5000);
         }
     }
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable()) AttendiIlThread();
     if (m_cn) m_cn->Close();
+}
+
+void SecondaPostazione::AttendiIlThread() {
+    // A thread cannot be killed: one stuck (on a lock the test never lets go, say) ends
+    // the test program with the reason, rather than hanging it until the runner's limit.
+    if (!Finita(60000)) {
+        ADD_FAILURE() << "the second workstation did not end within a minute";
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    m_thread.join();
 }
 
 bool SecondaPostazione::Finita(int ms) {
@@ -197,7 +209,7 @@ void SecondaPostazione::Raccogli() {
         }
         return;
     }
-    m_thread.join();
+    AttendiIlThread();
     if (m_ui)
         for (size_t i = m_primoMessaggio; i < m_ui->messages.size(); ++i) m_messaggi << m_ui->messages[i].prompt;
 }

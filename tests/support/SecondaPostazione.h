@@ -59,6 +59,7 @@ public:
 
 private:
     void Raccogli();
+    void AttendiIlThread();
     void AvviaProcesso(const QString& fileDatabase, const char* nome, const QStringList& argomenti,
                        const std::vector<int>& risposte, const QStringList& env);
 
