@@ -559,9 +559,27 @@ TEST_P(Db, CatalogListsTablesAndKeys) {
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->primaryKey.size(), 2u);
     EXPECT_EQ(t->columns[size_t(t->primaryKey[0])].name.toLower(), QStringLiteral("gruppo"));
+    EXPECT_EQ(t->columns[size_t(t->primaryKey[1])].name.toLower(), QStringLiteral("conto"));
     ASSERT_NE(t->column(QStringLiteral("descrizione")), nullptr);
     EXPECT_EQ(t->column(QStringLiteral("descrizione"))->size, 60);
     EXPECT_EQ(t->column(QStringLiteral("descrizione"))->type, LogicalType::Text);
+    if (GetParam() == Kind::PostgreSQL) {
+        // A table another connection meets for the first time is described in one round trip.
+        ConnectionPtr altra = openSecond();
+        const quint64 prima = altra->GiriServer();
+        const CatalogTable* u = altra->catalog().table(QStringLiteral("Piano dei conti"));
+        EXPECT_EQ(altra->GiriServer(), prima + 1);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->primaryKey, t->primaryKey);
+        ASSERT_EQ(u->columns.size(), t->columns.size());
+        for (size_t i = 0; i < u->columns.size(); ++i) {
+            EXPECT_EQ(u->columns[i].name, t->columns[i].name);
+            EXPECT_EQ(u->columns[i].type, t->columns[i].type);
+            EXPECT_EQ(u->columns[i].size, t->columns[i].size);
+        }
+        EXPECT_EQ(u->column(QStringLiteral("descrizione"))->size, 60);
+        altra->Close();
+    }
     EXPECT_EQ(cn->catalog().table(QStringLiteral("Nessuna")), nullptr);
     EXPECT_TRUE(cn->catalog().tableNames().contains(t->name));
     cn->Execute(QStringLiteral("DROP TABLE [Piano dei Conti]"));
