@@ -8,7 +8,8 @@
 // document: the selection read once, then per document the revenue query, the number
 // under the counters' lock, the four lines with their balances, the counters, the
 // due dates' registration and the flag. Everything posted is undone before each side.
-// One line per database kind ending in "ratio X.XX" (services/raw).
+// One line per database kind ending in "ratio X.XX" (services/raw), and one with the
+// run's peak resident memory above what the process held before it.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "RegistrazioniGrezze.h"
@@ -21,6 +22,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsTabRiferimenti.h"
 #include "ui/ScriptedUserInterface.h"
+#include <QFile>
 #include <cstdio>
 
 using namespace ravo;
@@ -81,6 +83,12 @@ void Azzera(const db::ConnectionPtr& cn) {
         cn->Execute(QString::fromLatin1(sql));
 }
 
+// The peak resident figure (VmHWM) starts again from the resident memory now.
+void RiprendiPicco() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 void Misura(db::Kind kind, int fatture) {
     Azienda a;
     if (!ApriAzienda(kind, QStringLiteral("bench_invoiceposting"), QStringLiteral("RavoBenchFatture%1").arg(fatture),
@@ -107,9 +115,17 @@ void Misura(db::Kind kind, int fatture) {
     rif.avar_TipoContabRicAcc = Variant(0);
     rif.bool_ContabilizzaDataFattura = true;
 
+    // The run's peak resident memory above what the process held before it: what a run
+    // keeps per document shows here as it grows with the invoices.
+    double primaMiB = 0, piccoMiB = 0;
     const double servizi = SecondiServizi(a.cn, Azzera, 4 * fatture, [&] {
+        RiprendiPicco();
+        primaMiB = MemoriaMiB("VmRSS:");
         ef.ElaboraFatture(nullptr, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("BENCH"), 1);
+        piccoMiB = MemoriaMiB("VmHWM:");
     }, "invoiceposting");
+    std::printf("%-10s %-14s %6d invoices  resident before the run %.1f MiB, its peak %.1f MiB (+%.1f)\n", a.kind,
+                "invoiceposting", fatture, primaMiB, piccoMiB, piccoMiB - primaMiB);
     auto grezzo = a.grezzo();
     const QString kRicavi = QStringLiteral(
         "SELECT coalesce(m.[Contropartita], '') AS [Conto], sum(CASE WHEN m.[Scorporo iva] <> 0 THEN m.[Importo] / "
