@@ -543,7 +543,7 @@ QString openingFile(const QString& dir, int mb) {
 // its date, number, documents and causal the same on each line, the account and amounts
 // their own (a row a unique index refuses is left out).
 QString programOpeningFile(const QString& dir, int mb) {
-    const QString path = dir + QStringLiteral("/dbbench-opening-company-%1mb.db").arg(mb);
+    const QString path = dir + QStringLiteral("/dbbench-opening-journal-%1mb.db").arg(mb);
     if (QFileInfo(path).size() >= qint64(mb) * 1000 * 1000 * 9 / 10 && !QFileInfo::exists(path + QStringLiteral("-wal"))) return path;
     for (const char* s : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(s));
     QFile::remove(chiusura::FileNota(path));
@@ -573,7 +573,7 @@ QString programOpeningFile(const QString& dir, int mb) {
             if (tipo == QLatin1String("INTEGER") && rs.at(c, 2).toLong() > 0) continue;   // the row id
             const int primo = int(c) * 7 + 13;   // each column its own spread
             const QString nome = rs.at(c, 0).toString();
-            const QString i = r.diRiga.isEmpty() || r.diRiga.contains(nome) ? QStringLiteral("i") : QStringLiteral("(i / 4)");
+            const QString i = r.diRiga.isEmpty() || r.diRiga.contains(nome) ? QStringLiteral("i") : QStringLiteral("(CAST(i AS INTEGER) / 4)");
             QString v;
             if (tipo.startsWith(QLatin1String("TEXT"))) {
                 const int larghezza = std::clamp(tipo.mid(5).chopped(tipo.size() > 5 ? 1 : 0).toInt(), 1, 9);
