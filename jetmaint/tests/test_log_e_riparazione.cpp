@@ -3,6 +3,7 @@
 // company (naming both files) and touches nothing; the restore takes the copy as it
 // is on disk and leaves nothing beside it; the recovery rebuilds a damaged file page
 // by page with every row its pages still hold, and says what it lost.
+#include "DiscoPiccolo.h"
 #include "FileDiProva.h"
 #include "FileProva.h"
 #include "SecondaPostazione.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace ravo;
@@ -343,29 +343,12 @@ TEST_F(LogERiparazione, CartellaTemporaneaPiena) {
     ASSERT_GT(foglia, 0);
     const QString f = dir.filePath(QStringLiteral("PIENO.MDB"));
     const QByteArray guasto = ScriviConPaginaAzzerata(f, test::contenuto(buono), foglia);
-    const QString punto = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(punto));
-    if (::geteuid() != 0 || ::mount("ravorip", QFile::encodeName(punto).constData(), "tmpfs", 0, "size=64k") != 0)
+    ravo::test::DiscoPiccolo disco(64 * 1024);
+    if (!disco.Montato())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full temporary folder is not tried";
-    struct Smonta {
-        QString p;
-        QByteArray prima;
-        bool aveva;
-        ~Smonta() {
-            if (aveva)
-                qputenv("SQLITE_TMPDIR", prima);
-            else
-                qunsetenv("SQLITE_TMPDIR");
-            ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
-        }
-    } smonta{punto, qgetenv("SQLITE_TMPDIR"), qEnvironmentVariableIsSet("SQLITE_TMPDIR")};
-    {
-        QFile riempi(punto + QStringLiteral("/riempi"));
-        ASSERT_TRUE(riempi.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray k(4096, 'r');
-        while (riempi.write(k) == k.size()) {}
-    }
-    qputenv("SQLITE_TMPDIR", QFile::encodeName(punto));
+    const QString punto = disco.Cartella();
+    ASSERT_GT(disco.Riempi(), 0);
+    const ravo::test::CartellaTemporaneaDelMotore temporanei(punto);
     clsMurvex murvex;
     QStringList trovato;
     std::vector<db::TabellaRecuperata> recuperate;

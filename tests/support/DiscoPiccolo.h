@@ -30,6 +30,7 @@ public:
     DiscoPiccolo& operator=(const DiscoPiccolo&) = delete;
 
     bool Montato() const { return m_montato; }
+    QString Cartella() const { return m_dir.path(); }
     QString Percorso(const QString& nome) const { return m_dir.filePath(nome); }
 
     // Takes every byte left with a file of its own; the bytes it holds.
@@ -53,6 +54,27 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_montato = false;
+};
+
+// The engine's temporary folder set to `cartella` while it lives, then as it was.
+class CartellaTemporaneaDelMotore {
+public:
+    explicit CartellaTemporaneaDelMotore(const QString& cartella)
+        : m_prima(qgetenv("SQLITE_TMPDIR")), m_aveva(qEnvironmentVariableIsSet("SQLITE_TMPDIR")) {
+        qputenv("SQLITE_TMPDIR", QFile::encodeName(cartella));
+    }
+    ~CartellaTemporaneaDelMotore() {
+        if (m_aveva)
+            qputenv("SQLITE_TMPDIR", m_prima);
+        else
+            qunsetenv("SQLITE_TMPDIR");
+    }
+    CartellaTemporaneaDelMotore(const CartellaTemporaneaDelMotore&) = delete;
+    CartellaTemporaneaDelMotore& operator=(const CartellaTemporaneaDelMotore&) = delete;
+
+private:
+    QByteArray m_prima;
+    bool m_aveva;
 };
 
 } // namespace ravo::test

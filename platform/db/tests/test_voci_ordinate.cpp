@@ -1,6 +1,7 @@
 // The recovery's index entries sorted by row id on disk: whatever the size of a run
 // sorted in memory, every entry comes back once, in order, found by its row id, and a
 // row id named twice is told.
+#include "DiscoPiccolo.h"
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace ravo::db;
@@ -67,25 +67,11 @@ TEST(VociOrdinate, OgniVoceUnaVoltaInOrdineETrovata) {
 // A full temporary folder is told as the data layer's full disk, in Italian, naming the
 // folder: the runs spilled and the merged file alike. It needs a small tmpfs (root).
 TEST(VociOrdinate, CartellaTemporaneaPienaDettaInItaliano) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString punto = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(punto));
-    if (::geteuid() != 0 || ::mount("ravovoci", QFile::encodeName(punto).constData(), "tmpfs", 0, "size=64k") != 0)
+    ravo::test::DiscoPiccolo disco(64 * 1024);
+    if (!disco.Montato())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full temporary folder is not tried";
-    struct Smonta {
-        QString p;
-        QByteArray prima;
-        bool aveva;
-        ~Smonta() {
-            if (aveva)
-                qputenv("SQLITE_TMPDIR", prima);
-            else
-                qunsetenv("SQLITE_TMPDIR");
-            ::umount2(QFile::encodeName(p).constData(), MNT_DETACH);
-        }
-    } smonta{punto, qgetenv("SQLITE_TMPDIR"), qEnvironmentVariableIsSet("SQLITE_TMPDIR")};
-    qputenv("SQLITE_TMPDIR", QFile::encodeName(punto));
+    const QString punto = disco.Cartella();
+    const ravo::test::CartellaTemporaneaDelMotore temporanei(punto);
 
     struct Caso {
         const char* nome;
