@@ -15,6 +15,7 @@
 #include "ui/ScriptedUserInterface.h"
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -314,6 +315,56 @@ TEST_P(DbSessioneUtente, OgniIstruzioneLasciaIlLavoroDelProgrammaComEra) {
     }
     EXPECT_GT(eseguite, 20);
     EXPECT_GT(rifiutate, 20);
+}
+
+// Texts drawn from the same kinds: two to four statements in a row, each with a prefix
+// drawn, some with a comment or the engine's other spellings, through the window and as
+// a report's source; the program's work, judged by a fresh session, as without them.
+// Thirty in CI, more by hand: RAVO_ISTRUZIONI_SEME, RAVO_ISTRUZIONI_CASI.
+TEST_P(DbSessioneUtente, TestiSorteggiatiLascianoIlLavoroDelProgrammaComEra) {
+    if (pg()) ruoloComandi();
+    const QString atteso = lavoroDelProgramma();
+    std::vector<const char*> kinds = pg() ? std::vector<const char*>(std::begin(kIstruzioniServer), std::end(kIstruzioniServer))
+                                          : std::vector<const char*>(std::begin(kIstruzioniFile), std::end(kIstruzioniFile));
+    const QStringList prefissi = pg() ? QStringList{QString(), QString(), QStringLiteral("EXPLAIN "),
+                                                    QStringLiteral("/* nota */ "), QStringLiteral("-- riga\n")}
+                                      : QStringList{QString(), QString(), QStringLiteral("EXPLAIN "),
+                                                    QStringLiteral("EXPLAIN QUERY PLAN "), QStringLiteral("/* nota */ "),
+                                                    QStringLiteral("-- riga\n")};
+    const quint32 seme = qEnvironmentVariableIsSet("RAVO_ISTRUZIONI_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("RAVO_ISTRUZIONI_SEME"))
+                             : 20270101u;
+    const int casi = qEnvironmentVariableIsSet("RAVO_ISTRUZIONI_CASI") ? qEnvironmentVariableIntValue("RAVO_ISTRUZIONI_CASI")
+                                                                       : 30;
+    QRandomGenerator caso(seme);
+    int eseguiti = 0, rifiutati = 0;
+    for (int c = 0; c < casi; ++c) {
+        QStringList parti;
+        const int quante = 2 + int(caso.bounded(3));
+        for (int i = 0; i < quante; ++i) {
+            parti << prefissi.at(int(caso.bounded(quint32(prefissi.size())))) + compila(kinds.at(caso.bounded(quint32(kinds.size()))), pg());
+        }
+        const QString testo = parti.join(caso.bounded(2) ? QStringLiteral("; ") : QStringLiteral(";\n"));
+        SCOPED_TRACE(QStringLiteral("seme %1 caso %2: %3").arg(seme).arg(c).arg(testo).toStdString());
+        QString errore;
+        const long numero = comeLaFinestra(testo, &errore);
+        giudicaErrore(numero, errore);
+        (numero == 0 ? eseguiti : rifiutati)++;
+        EXPECT_EQ(lavoroDelProgramma().toStdString(), atteso.toStdString()) << "window: " << errore.toStdString();
+        EXPECT_EQ(programma->TransactionLevel(), 0);
+        giudicaErrore(comeUnaFonte(testo, &errore), errore);
+        EXPECT_EQ(lavoroDelProgramma().toStdString(), atteso.toStdString()) << "source: " << errore.toStdString();
+        EXPECT_EQ(programma->TransactionLevel(), 0);
+        programma->Execute(QStringLiteral("DELETE FROM [Prova]"));
+        for (int i = 1; i <= 3; ++i)
+            programma->Execute(QStringLiteral("INSERT INTO [Prova] ([a], [b]) VALUES (?, 'x')"), {Variant(qint32(i))});
+    }
+    std::cerr << "texts run " << eseguiti << ", refused " << rifiutati << "\n";
+    // The draw reaches both outcomes: a sweep of refusals only would judge nothing run.
+    if (casi >= 12) {
+        EXPECT_GT(eseguiti, 0);
+        EXPECT_GT(rifiutati, 0);
+    }
 }
 
 // The same sweep's server half under an ordinary role: the window runs under it as it
