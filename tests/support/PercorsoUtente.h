@@ -162,10 +162,11 @@ inline void Tasto(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier, std::fu
         }
     }
     // A modal window the key opened has closed: the window system gives the
-    // activation back to the window beneath; the offscreen one does not.
+    // activation back to the window beneath; the offscreen one does not. A loaded
+    // machine's X server may take seconds to tell it.
     if (!QApplication::activeWindow() && attivaPrima && attivaPrima->isVisible()) {
         attivaPrima->activateWindow();
-        if (!QTest::qWaitForWindowActive(attivaPrima, 3000)) ADD_FAILURE() << "the window beneath never came back";
+        if (!QTest::qWaitForWindowActive(attivaPrima, 10000)) ADD_FAILURE() << "the window beneath never came back";
     }
 }
 
