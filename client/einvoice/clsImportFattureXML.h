@@ -373,6 +373,20 @@ public:
     // The question for a document already registered as n, with its log line; True
     // to register it all the same.
     bool ConfermaDoppia(const QString& n, LogImportFE& log);
+    // The look-up of the registration already holding a purchase document of the
+    // supplier ("" when none), as every import asks it before its window and again
+    // under the lock (RicontrollaDoppia); the values are kept by the look-up.
+    std::function<QString()> CercaDoppia(clsPrimaNota& primaNota, const QDate& dataDocumento, qint32 numeroDocumento,
+                                         const QString& serie, const QString& codiceFornitore,
+                                         const QString& tipoCausale, const QString& tipoRegistro,
+                                         const QString& registro, const QString& numero);
+    // The duplicate question asked before a window opens: the registration found is kept
+    // in accettata (the check under the lock takes it as answered). True to go on.
+    bool ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log);
+    // The log line of a counterpart ("fornitore", "cliente") whose sub-account the chart
+    // of accounts lacks.
+    static QString AvvisoSottocontoMancante(const QString& tipo, const QString& codice, const QString& numero,
+                                            const QString& sottoconto);
     // Inside the registration's transaction: the supplier's lock, then the duplicate
     // check again. Prosegui: nothing new (or the one already accepted); Ripeti: one
     // stored meanwhile was accepted, the transaction rolled back to start again;

@@ -495,6 +495,35 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
     return true;
 }
 
+std::function<QString()> clsImportFattureXML::CercaDoppia(clsPrimaNota& primaNota, const QDate& dataDocumento,
+                                                         qint32 numeroDocumento, const QString& serie,
+                                                         const QString& codiceFornitore, const QString& tipoCausale,
+                                                         const QString& tipoRegistro, const QString& registro,
+                                                         const QString& numero) {
+    return [&primaNota, dataDocumento, numeroDocumento, serie, codiceFornitore, tipoCausale, tipoRegistro, registro,
+            numero]() {
+        Variant esistente = Variant(QString());
+        if (!primaNota.ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
+                                                    Variant(serie), Variant(QStringLiteral("F")),
+                                                    Variant(codiceFornitore), Variant(tipoCausale),
+                                                    Variant(tipoRegistro), Variant(registro), numero))
+            return QString();
+        return vb::AsText(esistente);
+    };
+}
+
+bool clsImportFattureXML::ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log) {
+    accettata = cerca();
+    return accettata.isEmpty() || ConfermaDoppia(accettata, log);
+}
+
+QString clsImportFattureXML::AvvisoSottocontoMancante(const QString& tipo, const QString& codice, const QString& numero,
+                                                      const QString& sottoconto) {
+    return QStringLiteral("- Attenzione per il %1 con codice %2 (utilizzato nella fattura %3) è stato impostato il "
+                          "sottoconto %4 non esistente nel piano dei conti.")
+        .arg(tipo, codice, numero, sottoconto);
+}
+
 clsImportFattureXML::Ricontrollo clsImportFattureXML::RicontrollaDoppia(clsPrimaNota& primaNota,
                                                                        const std::function<QString()>& giaRegistrata,
                                                                        QString& doppiaAccettata, LogImportFE& log,

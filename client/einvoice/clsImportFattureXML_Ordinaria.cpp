@@ -442,9 +442,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         const bool sottocontoDaVerificare = !sottocontoFornitore.trimmed().isEmpty();
         if (!sottocontoDaVerificare) sottocontoFornitore = s.avar_FornitoriStandard;
         const QString avvisoSottoconto =
-            QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
-                           "impostato il sottoconto %3 non esistente nel piano dei conti.")
-                .arg(codiceFornitore, numero, sottocontoFornitore);
+            AvvisoSottocontoMancante(QStringLiteral("fornitore"), codiceFornitore, numero, sottocontoFornitore);
         // 10, 11. Professional kind, sides and causal.
         const bool professionale = totaleRitenute + totaleCassa != 0;
         if (professionale && !s.avar_CostiStandardProf.isEmpty()) s.avar_CostiStandard = s.avar_CostiStandardProf;
@@ -477,24 +475,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         const QString tipoCausale = TipoCausale(s, causale);
         // The registration of the same document another holds, empty when none; looked for
         // by the registration's own check, under the lock.
-        const auto giaRegistrata = [&]() {
-            Variant esistente = Variant(QString());
-            if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
-                                                              Variant(serie), Variant(QStringLiteral("F")),
-                                                              Variant(codiceFornitore), Variant(tipoCausale),
-                                                              Variant(QStringLiteral("2")), Variant(QStringLiteral("01")),
-                                                              numero))
-                return QString();
-            return vb::AsText(esistente);
-        };
+        const std::function<QString()> giaRegistrata =
+            CercaDoppia(*s.objPrimaNota, dataDocumento, numeroDocumento, serie, codiceFornitore, tipoCausale,
+                        QStringLiteral("2"), QStringLiteral("01"), numero);
         // Its question comes before any window: asked now when a window may follow (the
         // transcoding window, the payment terms of a simplified document), else only under
         // the lock, where one found rolls back and asks with nothing open.
         QString doppiaAccettata;
-        const auto chiediDoppia = [&] {
-            doppiaAccettata = giaRegistrata();
-            return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, *logDoc);
-        };
+        const std::function<bool()> chiediDoppia = [&] { return ChiediDoppia(giaRegistrata, doppiaAccettata, *logDoc); };
         if (d.semplificata && !chiediDoppia()) return fallita();
 
         // Cost groups, exact; the transcoding window once, before the transaction.
@@ -502,7 +490,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         Importo8 totaleAccessori = 0;
         const QString contropartita = vb::AsText(conti.contropartita);
         if (!GruppiCosti(s, linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, *logDoc,
-                         &contropartita, d.semplificata ? std::function<bool()>() : std::function<bool()>(chiediDoppia)))
+                         &contropartita, d.semplificata ? std::function<bool()>() : chiediDoppia))
             return fallita();
 
         // Amounts of the rows, each rounded once. The document's own rounding joins the

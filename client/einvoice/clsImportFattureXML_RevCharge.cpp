@@ -226,9 +226,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const bool verificaFornitore = !sottocontoFornitore.trimmed().isEmpty();
     if (!verificaFornitore) sottocontoFornitore = s.avar_FornitoriStandard;
     const QString avvisoFornitore =
-        QStringLiteral("- Attenzione per il fornitore con codice %1 (utilizzato nella fattura %2) è stato "
-                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
-            .arg(codiceFornitore, numero, sottocontoFornitore);
+        AvvisoSottocontoMancante(QStringLiteral("fornitore"), codiceFornitore, numero, sottocontoFornitore);
     // 13. Supplier name.
     const QString ragioneSociale =
         letto ? vb::AsText(fornitoreLetto[1])
@@ -257,21 +255,11 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
 
     // 20. Duplicates: looked for by the registrations' own check, under the lock; its
     // question asked before when the transcoding window is to open.
-    const auto giaRegistrata = [&]() {
-        Variant esistente = Variant(QString());
-        if (!s.objPrimaNota->ExistsRegistrazioneDocumento(esistente, Variant(dataDocumento), Variant(numeroDocumento),
-                                                          Variant(serie), Variant(QStringLiteral("F")),
-                                                          Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
-                                                          Variant(tipoRegistroAcquisti), Variant(registroAcquisti),
-                                                          numero))
-            return QString();
-        return vb::AsText(esistente);
-    };
+    const std::function<QString()> giaRegistrata =
+        CercaDoppia(*s.objPrimaNota, dataDocumento, numeroDocumento, serie, codiceFornitore, tipoCausaleAcquisti,
+                    tipoRegistroAcquisti, registroAcquisti, numero);
     QString doppiaAccettata;
-    const std::function<bool()> chiediDoppia = [&] {
-        doppiaAccettata = giaRegistrata();
-        return doppiaAccettata.isEmpty() || ConfermaDoppia(doppiaAccettata, log);
-    };
+    const std::function<bool()> chiediDoppia = [&] { return ChiediDoppia(giaRegistrata, doppiaAccettata, log); };
 
     // Customer sub-account.
     QString sottocontoCliente =
@@ -281,9 +269,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const bool verificaCliente = !sottocontoCliente.trimmed().isEmpty();
     if (!verificaCliente) sottocontoCliente = s.avar_ClientiStandard;
     const QString avvisoCliente =
-        QStringLiteral("- Attenzione per il cliente con codice %1 (utilizzato nella fattura %2) è stato "
-                       "impostato il sottoconto %3 non esistente nel piano dei conti.")
-            .arg(codiceCliente, numero, sottocontoCliente);
+        AvvisoSottocontoMancante(QStringLiteral("cliente"), codiceCliente, numero, sottocontoCliente);
     // The supplier's sub-account of the cost registration.
     QString sottocontoFornitoreCosti = sottocontoFornitoreLetto;
     if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
