@@ -164,13 +164,29 @@ struct LettureImportFE {
     std::optional<ProtocolloScritto> protocollo;
 };
 
+// What creating a new seller reads beyond its look-ups, read with them (server kind):
+// the descriptions of the payment term and the price list the import gives it, the codes
+// of the bank and the branch of its payment's ABI and CAB and their descriptions. The
+// server checks them again with the supplier's row, under the seller's lock.
+struct CreazioneLettaFE {
+    QString pagamento, listino, abi, cab;   // what is looked up ("": nothing)
+    bool letta = false;
+    // By CreazioneLettaFE's order: the payment's and the list's descriptions, the bank's
+    // and the branch's codes, the bank's and the branch's descriptions; each as stored
+    // (a description's Null as ""), Null when no row holds it.
+    enum { Pagamento, Listino, Banca, Agenzia, DescrizioneBanca, DescrizioneAgenzia, Quante };
+    std::vector<Variant> valori;
+};
+
 // The seller's look-ups in the supplier archive read in one statement (server kind): the
 // code by VAT number within the country, without a valid country, by tax code (each with
-// the columns asked); the highest six-digit code and the country's code for a new one.
+// the columns asked); the highest six-digit code and the country's code for a new one,
+// and what its creation reads.
 struct LettureFornitoreFE {
     bool lette = false;
     QString conNazione, senzaNazione, perCodiceFiscale, massimo, nazione;
     std::vector<Variant> valori, valoriSenzaNazione, valoriCodiceFiscale;
+    CreazioneLettaFE creazione;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -430,19 +446,40 @@ private:
     QString GetMaxCodiceCliente();
     bool GetCodiceBancaDaABI(const QString& abi, QString& codiceBanca);
     bool GetCodiceAgenziaDaABICAB(const QString& abi, const QString& cab, QString& codiceAgenzia);
-    void PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp, QString& cabTmp,
+    // letta: the bank's and branch's codes read before (CreazioneLettaFE): nothing read
+    // here, and False when a bank or branch row would have to be made.
+    bool PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp, QString& cabTmp,
                             const QString& bicTmp, const QString& ibanCompletoTmp,
                             const QString& istitutoFinanziarioTmp, DatiBancariFE& out, const Variant& clientID,
-                            qint32 hWnd);
+                            qint32 hWnd, const CreazioneLettaFE* letta = nullptr);
+    // The ABI or CAB code as the bank look-ups take it: up to five digits padded with zeros.
+    static QString CodiceBancarioDaCercare(const QString& codice);
     // The columns Make_CliFor writes and their values before the cut to each column (a
-    // description of a code read when the code is given).
+    // description of a code read when the code is given, or taken from m_creazioneLetta).
     std::vector<std::pair<QString, QString>> ColonneCliFor(const ServiziControparteFE& servizi, const ControparteFE& d);
+    // While set, what a new supplier's creation reads was read with its look-ups.
+    const CreazioneLettaFE* m_creazioneLetta = nullptr;
+    // m_creazioneLetta when it read the bank of this payment detail (its ABI and CAB), else none.
+    const CreazioneLettaFE* BancaLetta(const PagamentoBancaFE& banca) const;
     // ---- A new supplier in the registration's flight (clsImportFattureXML_FornitoreNelVolo.cpp) ----
+    // creazione: what a new supplier's creation would read (its codes), read too when
+    // the seller is no supplier yet.
     void LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
-                                const QStringList& colonne, LettureFornitoreFE& out);
+                                const QStringList& colonne, LettureFornitoreFE& out,
+                                const CreazioneLettaFE& creazione = {});
+    // Whether the cost groups of the lines read the supplier's transcodings (a line of
+    // goods or services with a code, the transcoding on): a new supplier's code then
+    // exists before them.
+    static bool LeggeTrascodifiche(const ServiziImportFE& s, const std::vector<LineaLetta>& linee);
+    // What creating the supplier c reads, as a creation on its own would ask it (the
+    // payment term, the price list, the bank of the payment detail), for the look-ups.
+    CreazioneLettaFE DaLeggerePerCreazione(const ServiziControparteFE& s, const ControparteFE& c,
+                                           const PagamentoBancaFE* banca) const;
     // Whether the supplier c (its code and country foreseen) can be created in the
-    // registration's flight: the server kind in a run, nothing its creation would read.
-    bool FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c, const PagamentoBancaFE* banca) const;
+    // registration's flight: the server kind in a run, and what its creation reads read
+    // with the look-ups (letta), with no bank or branch row to make.
+    bool FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c, const PagamentoBancaFE* banca,
+                          const CreazioneLettaFE& letta) const;
     // Inside the registration's transaction: the counterpart's lock, the server's check
     // that the look-ups would still find no supplier and the code and country still hold
     // (rifiutata raises when not), the supplier's row.

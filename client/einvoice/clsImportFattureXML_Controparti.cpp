@@ -363,10 +363,23 @@ QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const Q
 
 // ---- Bank data ----
 
-void clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp,
+QString clsImportFattureXML::CodiceBancarioDaCercare(const QString& codice) {
+    return SoloCifre(codice) && codice.size() < 5 ? codice.rightJustified(5, QLatin1Char('0')) : codice;
+}
+
+const CreazioneLettaFE* clsImportFattureXML::BancaLetta(const PagamentoBancaFE& banca) const {
+    const CreazioneLettaFE* l = m_creazioneLetta;
+    if (!l || !l->letta || l->valori.size() != size_t(CreazioneLettaFE::Quante)) return nullptr;
+    if (banca.idPaeseCedente != QLatin1String("IT")) return nullptr;
+    const QString abi = CodiceBancarioDaCercare(banca.abi);
+    if (abi.isEmpty() || abi != l->abi || CodiceBancarioDaCercare(banca.cab) != l->cab) return nullptr;
+    return l;
+}
+
+bool clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp,
                                              QString& cabTmp, const QString& bicTmp, const QString& ibanCompletoTmp,
                                              const QString& istitutoFinanziarioTmp, DatiBancariFE& out,
-                                             const Variant& clientID, qint32 hWnd) {
+                                             const Variant& clientID, qint32 hWnd, const CreazioneLettaFE* letta) {
     const QString iban = ibanCompletoTmp.trimmed();
     if (idPaeseCedente != QLatin1String("IT")) {
         out.codiceBancaTmp.clear();
@@ -376,10 +389,10 @@ void clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString
             out.ibanTmp = iban.left(4);
             out.bbanTmp = iban.mid(4);
         }
-        return;
+        return true;
     }
-    if (SoloCifre(abiTmp) && abiTmp.size() < 5) abiTmp = abiTmp.rightJustified(5, QLatin1Char('0'));
-    if (SoloCifre(cabTmp) && cabTmp.size() < 5) cabTmp = cabTmp.rightJustified(5, QLatin1Char('0'));
+    abiTmp = CodiceBancarioDaCercare(abiTmp);
+    cabTmp = CodiceBancarioDaCercare(cabTmp);
     if (iban.size() == 27) {
         out.ibanTmp = iban.left(4);
         out.bbanTmp = iban.mid(4);
@@ -387,24 +400,36 @@ void clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString
         // mistyped one, or San Marino's of the same shape, names no account of ours.
         out.numeroContoTmp = iban::Italiano(iban).conto;
     }
-    if (abiTmp.isEmpty()) return;
-    if (!GetCodiceBancaDaABI(abiTmp, out.codiceBancaTmp)) {
-        if (objBanche.ExistCodice(Variant(abiTmp), Variant(QString()))) return;
+    if (abiTmp.isEmpty()) return true;
+    // The codes read with the look-ups, for these very ABI and CAB.
+    const auto letto = [&](int i, QString& codice) {
+        const Variant& v = letta->valori[size_t(i)];
+        codice = v.isNull() ? QString() : vb::AsText(v).trimmed();
+        return !v.isNull();
+    };
+    if (letta && (!letta->letta || letta->abi != abiTmp || letta->cab != cabTmp)) return false;
+    if (!(letta ? letto(CreazioneLettaFE::Banca, out.codiceBancaTmp) : GetCodiceBancaDaABI(abiTmp, out.codiceBancaTmp))) {
+        if (letta) return false;
+        if (objBanche.ExistCodice(Variant(abiTmp), Variant(QString()))) return true;
         bool cancel = false;
         if (!objBanche.SalvaRecord(Variant(abiTmp), Variant(QString()), Variant(istitutoFinanziarioTmp.left(15)),
                                    Variant(abiTmp), Variant(QString()), Variant(QString()), Variant(QString()),
                                    Variant(QString()), clientID, hWnd, cancel))
-            return;
+            return true;
         out.codiceBancaTmp = abiTmp;
     }
-    if (cabTmp.isEmpty()) return;
-    if (GetCodiceAgenziaDaABICAB(abiTmp, cabTmp, out.codiceAgenziaTmp)) return;
-    if (objBanche.ExistCodice(Variant(abiTmp), Variant(cabTmp))) return;
+    if (cabTmp.isEmpty()) return true;
+    if (letta ? letto(CreazioneLettaFE::Agenzia, out.codiceAgenziaTmp)
+              : GetCodiceAgenziaDaABICAB(abiTmp, cabTmp, out.codiceAgenziaTmp))
+        return true;
+    if (letta) return false;
+    if (objBanche.ExistCodice(Variant(abiTmp), Variant(cabTmp))) return true;
     bool cancel = false;
     if (objBanche.SalvaRecord(Variant(abiTmp), Variant(cabTmp), Variant(QStringLiteral("Agenzia")), Variant(abiTmp),
                               Variant(cabTmp), Variant(bicTmp), Variant(QString()), Variant(QString()), clientID, hWnd,
                               cancel))
         out.codiceAgenziaTmp = cabTmp;
+    return true;
 }
 
 // ---- Writing a counterpart ----
@@ -417,21 +442,34 @@ std::vector<std::pair<QString, QString>> clsImportFattureXML::ColonneCliFor(cons
                                                                           const ControparteFE& d) {
     // An empty code names no row: nothing read for it.
     const auto dato = [](const QString& codice) { return !codice.trimmed().isEmpty(); };
-    const QString descrizionePagamento = s.objPagamenti && dato(d.Codice_Pagamento)
-                                             ? vb::AsText(s.objPagamenti->GetDescrizionePagamento(Variant(d.Codice_Pagamento)))
-                                             : QString();
+    // A description read with the look-ups, as the service gives it (trimmed, "" for none).
+    const CreazioneLettaFE* const letta =
+        m_creazioneLetta && m_creazioneLetta->valori.size() == size_t(CreazioneLettaFE::Quante) ? m_creazioneLetta : nullptr;
+    const auto descrizione = [&](int i, const std::function<Variant()>& leggi) {
+        return vb::AsText(letta ? Variant(vb::Trim(letta->valori[size_t(i)])) : leggi());
+    };
+    const QString descrizionePagamento =
+        s.objPagamenti && dato(d.Codice_Pagamento)
+            ? descrizione(CreazioneLettaFE::Pagamento,
+                          [&] { return s.objPagamenti->GetDescrizionePagamento(Variant(d.Codice_Pagamento)); })
+            : QString();
     const QString descrizioneListino =
         s.objAnagraficaListini && dato(d.Numero_Listino)
-            ? vb::AsText(s.objAnagraficaListini->GetDescrizioneListino(Variant(d.Numero_Listino)))
+            ? descrizione(CreazioneLettaFE::Listino,
+                          [&] { return s.objAnagraficaListini->GetDescrizioneListino(Variant(d.Numero_Listino)); })
             : QString();
     const QString descrizioneBanca =
         s.objBanche && dato(d.Codice_Banca)
-            ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(QString())))
+            ? descrizione(CreazioneLettaFE::DescrizioneBanca,
+                          [&] { return s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(QString())); })
             : QString();
     const QString descrizioneAgenzia =
         !dato(d.Codice_agenzia) ? descrizioneBanca
         : s.objBanche && dato(d.Codice_Banca)
-            ? vb::AsText(s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(d.Codice_agenzia)))
+            ? descrizione(CreazioneLettaFE::DescrizioneAgenzia,
+                          [&] {
+                              return s.objBanche->GetDescrizioneBanca(Variant(d.Codice_Banca), Variant(d.Codice_agenzia));
+                          })
             : QString();
     const std::pair<const char*, QString> colonne[] = {
         {"Codice Cliente", d.Codice_Cliente},   {"Ragione Sociale", d.Ragione_Sociale},

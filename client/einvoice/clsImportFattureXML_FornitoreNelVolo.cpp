@@ -23,12 +23,66 @@ const QString kFornitori = QStringLiteral("Anagrafica Fornitori");
 // A stored number the run's list of the numbers not written clean holds.
 const QString kNonPulito = QStringLiteral("[%1]::text ~ '[^0-9A-Z]|^IT'");
 
+// What a creation reads, one scalar expression each in CreazioneLettaFE's order, with its
+// values: as the services read it (the first row of the key; a description's Null as "",
+// no row as Null); a code not looked up reads Null.
+std::vector<std::pair<QString, std::vector<Variant>>> EspressioniCreazione(const CreazioneLettaFE& c) {
+    std::vector<std::pair<QString, std::vector<Variant>>> e(CreazioneLettaFE::Quante,
+                                                            {QStringLiteral("NULL::text"), {}});
+    if (!c.pagamento.isEmpty())
+        e[CreazioneLettaFE::Pagamento] = {
+            QStringLiteral("(SELECT coalesce([Descrizione Pagamento], '')::text FROM [Pagamenti] WHERE "
+                           "([Pagamenti].[Codice Pagamento]) = ? LIMIT 1)"),
+            {Variant(c.pagamento)}};
+    if (!c.listino.isEmpty())
+        e[CreazioneLettaFE::Listino] = {
+            QStringLiteral("(SELECT coalesce([Descrizione Listino], '')::text FROM [Anagrafica listini] WHERE "
+                           "([Anagrafica listini].[Numero Listino]) = ? LIMIT 1)"),
+            {Variant(c.listino)}};
+    if (c.abi.isEmpty()) return e;
+    const QString banca = QStringLiteral("(SELECT [Codice Banca]::text FROM [Banche Clienti] WHERE [Codice ABI] = ? "
+                                         "ORDER BY [Codice Banca], [Codice Agenzia] LIMIT 1)");
+    e[CreazioneLettaFE::Banca] = {banca, {Variant(c.abi)}};
+    // The bank's own row: its code with no branch.
+    e[CreazioneLettaFE::DescrizioneBanca] = {
+        QStringLiteral("(SELECT coalesce(b.[Descrizione], '')::text FROM [Banche Clienti] b WHERE b.[Codice Banca] = "
+                       "btrim(%1) AND (b.[Codice Agenzia] = '' OR b.[Codice Agenzia] IS NULL) LIMIT 1)")
+            .arg(banca),
+        {Variant(c.abi)}};
+    if (c.cab.isEmpty()) return e;
+    const QString agenzia = QStringLiteral("(SELECT [Codice Agenzia]::text FROM [Banche Clienti] WHERE [Codice ABI] = ? "
+                                           "AND [Codice CAB] = ? ORDER BY [Codice Banca], [Codice Agenzia] LIMIT 1)");
+    e[CreazioneLettaFE::Agenzia] = {agenzia, {Variant(c.abi), Variant(c.cab)}};
+    e[CreazioneLettaFE::DescrizioneAgenzia] = {
+        QStringLiteral("(SELECT coalesce(b.[Descrizione], '')::text FROM [Banche Clienti] b WHERE b.[Codice Banca] = "
+                       "btrim(%1) AND b.[Codice Agenzia] = btrim(%2) LIMIT 1)")
+            .arg(banca, agenzia),
+        {Variant(c.abi), Variant(c.abi), Variant(c.cab)}};
+    return e;
+}
+
 } // namespace
+
+CreazioneLettaFE clsImportFattureXML::DaLeggerePerCreazione(const ServiziControparteFE& s, const ControparteFE& c,
+                                                             const PagamentoBancaFE* banca) const {
+    // What ColonneCliFor and PreparaDatiBancari read for this counterpart.
+    CreazioneLettaFE l;
+    if (s.objPagamenti && !c.Codice_Pagamento.trimmed().isEmpty()) l.pagamento = c.Codice_Pagamento;
+    if (s.objAnagraficaListini && !c.Numero_Listino.trimmed().isEmpty()) l.listino = c.Numero_Listino;
+    if (banca && s.objBanche && banca->idPaeseCedente == QLatin1String("IT")) {
+        l.abi = CodiceBancarioDaCercare(banca->abi);
+        if (!l.abi.isEmpty()) l.cab = CodiceBancarioDaCercare(banca->cab);
+    }
+    return l;
+}
 
 void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
                                                  const QString& iso, const QStringList& colonne,
-                                                 LettureFornitoreFE& out) {
+                                                 LettureFornitoreFE& out, const CreazioneLettaFE& creazione) {
     out = LettureFornitoreFE();
+    out.creazione = creazione;
+    out.creazione.letta = false;
+    out.creazione.valori.clear();
     QString altre, vuote;
     for (const QString& c : colonne) {
         altre += QStringLiteral(", a.[%1]").arg(c);
@@ -80,6 +134,18 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
                     .arg(4) +
                 seNonTrovato;
     p.emplace_back(iso);
+    // What a creation reads, in the columns of one row (the code's and the others').
+    const bool perCreazione = !creazione.pagamento.isEmpty() || !creazione.listino.isEmpty() || !creazione.abi.isEmpty();
+    if (perCreazione && 2 + colonne.size() >= 1 + CreazioneLettaFE::Quante) {
+        QString valori;
+        for (const auto& [espressione, v] : EspressioniCreazione(creazione)) {
+            valori += QStringLiteral(", ") + espressione;
+            p.insert(p.end(), v.begin(), v.end());
+        }
+        for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + colonne.size(); ++i) valori += QStringLiteral(", NULL");
+        rami << QStringLiteral("SELECT 5%1 WHERE %2")
+                    .arg(valori, perPartitaIva ? QStringLiteral("NOT EXISTS (SELECT 1 FROM [r0])") : QStringLiteral("TRUE"));
+    }
     db::Recordset rs;
     rs.Open(testa + rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
     out.lette = true;
@@ -105,22 +171,49 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
             break;
         case 3: out.massimo = codice; break;
         case 4: out.nazione = codice; break;
+        case 5:
+            out.creazione.letta = true;
+            for (int i = 1; i <= CreazioneLettaFE::Quante; ++i) out.creazione.valori.push_back(rs.Fields(i).Value());
+            break;
         default: break;
         }
     }
 }
 
 bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c,
-                                           const PagamentoBancaFE* banca) const {
+                                           const PagamentoBancaFE* banca, const CreazioneLettaFE& letta) const {
     if (cn->kind() != db::Kind::PostgreSQL || !m_lettureCorsa || m_codiceScelto) return false;
     // The run's list of the numbers not written clean, and when it was read: what the
     // server's check stands on.
     if (!m_lettureCorsa->primaTransazione.contains(kFornitori) ||
         !m_lettureCorsa->numeriNonPuliti.contains(kFornitori + QStringLiteral("|Partita Iva")))
         return false;
-    // Nothing the creation would read: a bank of the payment, a payment or price list to name.
-    if (banca && s.objBanche && !banca->abi.trimmed().isEmpty()) return false;
-    if (!c.Codice_Pagamento.trimmed().isEmpty() || !c.Numero_Listino.trimmed().isEmpty()) return false;
+    // What the creation reads read with the look-ups, for this very counterpart, and found:
+    // a payment term or price list that names no row is told by its service's message, a
+    // bank or branch the payment names and the archive lacks is made, each by a creation
+    // on its own.
+    const CreazioneLettaFE chiesta = DaLeggerePerCreazione(s, c, banca);
+    if (!chiesta.pagamento.isEmpty() || !chiesta.listino.isEmpty() || !chiesta.abi.isEmpty()) {
+        if (!letta.letta || letta.valori.size() != size_t(CreazioneLettaFE::Quante) ||
+            letta.pagamento != chiesta.pagamento || letta.listino != chiesta.listino || letta.abi != chiesta.abi ||
+            letta.cab != chiesta.cab)
+            return false;
+        const auto trovato = [&](int i) { return !letta.valori[size_t(i)].isNull(); };
+        if (!chiesta.pagamento.isEmpty() && !trovato(CreazioneLettaFE::Pagamento)) return false;
+        if (!chiesta.listino.isEmpty() && !trovato(CreazioneLettaFE::Listino)) return false;
+        if (!chiesta.abi.isEmpty()) {
+            if (!trovato(CreazioneLettaFE::Banca)) return false;
+            const bool conAgenzia = !chiesta.cab.isEmpty();
+            if (conAgenzia && !trovato(CreazioneLettaFE::Agenzia)) return false;
+            // The descriptions of the codes found, asked only of a code that is not empty.
+            if (!vb::AsText(letta.valori[CreazioneLettaFE::Banca]).trimmed().isEmpty()) {
+                if (!trovato(CreazioneLettaFE::DescrizioneBanca)) return false;
+                if (conAgenzia && !vb::AsText(letta.valori[CreazioneLettaFE::Agenzia]).trimmed().isEmpty() &&
+                    !trovato(CreazioneLettaFE::DescrizioneAgenzia))
+                    return false;
+            }
+        }
+    }
     return !c.Codice_Nazione.isEmpty() && !c.Codice_Cliente.isEmpty();
 }
 
@@ -155,12 +248,23 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
     p.emplace_back(massimo.isEmpty() ? Variant::null() : Variant(massimo));
     p.emplace_back(iso);
     p.emplace_back(c.Codice_Nazione);
+    // What the creation read with the look-ups, still as read.
+    QString creazione;
+    if (m_creazioneLetta && m_creazioneLetta->letta) {
+        const auto espressioni = EspressioniCreazione(*m_creazioneLetta);
+        for (size_t i = 0; i < espressioni.size(); ++i) {
+            if (espressioni[i].second.empty()) continue;
+            creazione += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?::text").arg(espressioni[i].first);
+            p.insert(p.end(), espressioni[i].second.begin(), espressioni[i].second.end());
+            p.push_back(m_creazioneLetta->valori[i]);
+        }
+    }
     cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Anagrafica Fornitori] WHERE %1) "
                                       "AND (SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE [Codice Cliente]::text "
                                       "~ '^[0-9]{6}$' ORDER BY [Codice Cliente] DESC LIMIT 1) IS NOT DISTINCT FROM ? "
                                       "AND coalesce((SELECT [Codice Nazione] FROM [Nazioni] WHERE [Codice ISO] = ? "
-                                      "ORDER BY [Codice Nazione] LIMIT 1) = ?, FALSE)")
-                           .arg(chi.join(QStringLiteral(" OR "))),
+                                      "ORDER BY [Codice Nazione] LIMIT 1) = ?, FALSE)%2")
+                           .arg(chi.join(QStringLiteral(" OR ")), creazione),
                        p, std::move(rifiutata));
     // The row as Make_CliFor writes it, sent with the registration's writes.
     const db::CatalogTable* t = cn->catalog().table(kFornitori);

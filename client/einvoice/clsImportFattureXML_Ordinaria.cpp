@@ -406,7 +406,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     // needs (the highest code, the country's code), come in one statement.
     LettureFornitoreFE letto;
     const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
-    if (inUnGiro) LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, kConti, letto);
+    // The bank of the first payment detail, which a new supplier takes.
+    PagamentoBancaFE banca;
+    if (!pagamenti.empty())
+        banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban, pagamenti[0].istituto};
+    if (inUnGiro) {
+        // What a new supplier's creation reads, read with the look-ups.
+        ControparteFE perCreazione;
+        perCreazione.Codice_Pagamento = s.codicePagamentoTmp;
+        perCreazione.Numero_Listino = s.listinoTmp;
+        LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, kConti, letto,
+                               DaLeggerePerCreazione(s, perCreazione, pagamenti.empty() ? nullptr : &banca));
+    }
     QString codiceFornitore;
     {
         struct Letto {
@@ -812,33 +823,38 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         c.Codice_Pagamento = s.codicePagamentoTmp;
         c.Numero_Listino = s.listinoTmp;
         c.SottocontoApparten = s.sottocontoAppartenTmp;
-        PagamentoBancaFE banca;
-        if (!pagamenti.empty())
-            banca = {idPaese, pagamenti[0].abi, pagamenti[0].cab, pagamenti[0].bic, pagamenti[0].iban,
-                     pagamenti[0].istituto};
-        // In the registration's flight when nothing of the creation needs a read.
+        // In the registration's flight when what the creation reads came with the look-ups.
         const qint32 prossimo = mcr::ConvertiInLong(Variant(letto.massimo)) + 1;
         // Not a simplified document (its due dates read the supplier's payment terms) nor
-        // one whose lines may open the transcoding window.
-        if (inUnGiro && !d.semplificata && !(s.sottocontiControparteTmp && s.objTrascodifiche) && prossimo < 1000000 &&
+        // one whose lines read the transcodings of the supplier's code (and may open their
+        // window for it).
+        if (inUnGiro && !d.semplificata && !LeggeTrascodifiche(s, linee) && prossimo < 1000000 &&
             !letto.nazione.isEmpty()) {
             c.Codice_Cliente = QStringLiteral("%1").arg(prossimo, 6, 10, QLatin1Char('0'));
             c.Codice_Nazione = letto.nazione;
-            if (FornitoreNelVolo(s, c, pagamenti.empty() ? nullptr : &banca)) {
+            if (FornitoreNelVolo(s, c, pagamenti.empty() ? nullptr : &banca, letto.creazione)) {
+                bool senzaLetture = true;
                 if (s.objBanche && !pagamenti.empty()) {
                     QString abi = banca.abi, cab = banca.cab;
                     DatiBancariFE b;
-                    PreparaDatiBancari(*s.objBanche, banca.idPaeseCedente, abi, cab, banca.bic, banca.iban,
-                                       banca.istitutoFinanziario, b, clientID, hWnd);
+                    senzaLetture = PreparaDatiBancari(*s.objBanche, banca.idPaeseCedente, abi, cab, banca.bic, banca.iban,
+                                                      banca.istitutoFinanziario, b, clientID, hWnd, &letto.creazione);
                     c.Codice_Banca = b.codiceBancaTmp;
                     c.Codice_agenzia = b.codiceAgenziaTmp;
                     c.IBAN = b.ibanTmp;
                     c.BBAN = b.bbanTmp;
                     c.numero_C_C = b.numeroContoTmp;
                 }
-                codiceFornitore = c.Codice_Cliente;
-                const Esito e = registra(&c, letto.massimo);
-                if (e != Esito::Rinvio) return e == Esito::Registrata;
+                if (senzaLetture) {
+                    codiceFornitore = c.Codice_Cliente;
+                    struct Letta {
+                        const CreazioneLettaFE*& dove;
+                        Letta(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d) { dove = l; }
+                        ~Letta() { dove = nullptr; }
+                    } conLetta(m_creazioneLetta, letto.creazione.letta ? &letto.creazione : nullptr);
+                    const Esito e = registra(&c, letto.massimo);
+                    if (e != Esito::Rinvio) return e == Esito::Registrata;
+                }
                 c.Codice_Banca = c.Codice_agenzia = c.IBAN = c.BBAN = c.numero_C_C = QString();
             }
         }

@@ -13,6 +13,13 @@ namespace ravo {
 using importfe::DataDa;
 using importfe::Importo8;
 
+bool clsImportFattureXML::LeggeTrascodifiche(const ServiziImportFE& s, const std::vector<LineaLetta>& linee) {
+    if (!s.sottocontiControparteTmp || !s.objTrascodifiche) return false;
+    return std::any_of(linee.begin(), linee.end(), [](const LineaLetta& l) {
+        return l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty();
+    });
+}
+
 bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee,
                                       const QString& codiceFornitore, const QString& ragioneSociale,
                                       const QString& documento, std::vector<std::pair<QString, Importo8>>& gruppi,

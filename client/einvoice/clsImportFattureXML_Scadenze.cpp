@@ -55,9 +55,12 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         if (d.bancaAnagrafica) {
             b.codiceBancaTmp = d.codiceBanca;
             b.codiceAgenziaTmp = d.codiceAgenzia;
-        } else if (s.objBanche)
+        }
+        // The bank of the detail read with the look-ups of a new supplier: nothing read here.
+        const CreazioneLettaFE* const letta = d.bancaAnagrafica ? nullptr : BancaLetta(d.banca);
+        if (!d.bancaAnagrafica && s.objBanche)
             PreparaDatiBancari(*s.objBanche, d.banca.idPaeseCedente, abi, cab, d.banca.bic, d.banca.iban,
-                               d.banca.istitutoFinanziario, b, clientID, hWnd);
+                               d.banca.istitutoFinanziario, b, clientID, hWnd, letta);
         ScadenzaDati v;
         v.tipo = fo;
         v.Data_Scadenza = Variant(d.scadenza);
@@ -74,11 +77,14 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         v.Codice_Agenzia = Variant(b.codiceAgenziaTmp);
         // No bank code, no description: two look-ups saved on every due date without bank.
         const bool banca = s.objBanche && !b.codiceBancaTmp.isEmpty();
-        v.Descrizione_Banca = banca ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(QString()))
-                                    : Variant(QString());
-        v.Descrizione_Agenzia = banca ? s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp),
-                                                                         Variant(b.codiceAgenziaTmp))
-                                      : Variant(QString());
+        const auto descrizione = [&](const QString& agenzia) {
+            if (!letta) return s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(agenzia));
+            // The branch's row, or with no branch the bank's own, as the service keys it.
+            return Variant(vb::Trim(letta->valori[size_t(agenzia.isEmpty() ? CreazioneLettaFE::DescrizioneBanca
+                                                                           : CreazioneLettaFE::DescrizioneAgenzia)]));
+        };
+        v.Descrizione_Banca = banca ? descrizione(QString()) : Variant(QString());
+        v.Descrizione_Agenzia = banca ? descrizione(b.codiceAgenziaTmp) : Variant(QString());
         v.NumeroDocumento = Variant(numeroDocumento);
         v.Serie = Variant(serie);
         v.DataDocumento = Variant(dataDocumento);

@@ -11,6 +11,7 @@
 #include "Staffetta.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -27,6 +28,9 @@ RAVO_SECONDA_POSTAZIONE(ImportaInUnaCorsa) {
     servizi.Collega(cn, pn);
     servizi.InizioElaborazione();
     ServiziImportFE s = servizi.Servizi(pn);
+    // The new supplier's payment term and price list, as the first workstation's.
+    s.codicePagamentoTmp = argomenti.value(1);
+    s.listinoTmp = argomenti.value(2);
     LogImportFE log;
     qint32 numero = 0;
     return QString::number(
@@ -35,11 +39,27 @@ RAVO_SECONDA_POSTAZIONE(ImportaInUnaCorsa) {
             : 0);
 }
 
+// The bank rows the creation cases start from: a bank of ABI 03069 with one branch of CAB
+// 01600; a payment term and the standard price list.
+void ArchiviDellaCreazione(const db::ConnectionPtr& cn) {
+    cn->Execute("DELETE FROM [Banche Clienti]");
+    cn->Execute("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
+                "[Codice CAB]) VALUES ('B1', '', ' Banca Uno ', '03069', ''), ('B1', 'A1', 'Agenzia Uno', '03069', "
+                "'01600')");
+    cn->Execute("DELETE FROM [Pagamenti] WHERE [Codice Pagamento] = 'R30'");
+    cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento]) VALUES ('R30', "
+                "'Rimessa diretta 30 gg')");
+    cn->Execute("DELETE FROM [Anagrafica Listini] WHERE [Numero Listino] = '01'");
+    cn->Execute("INSERT INTO [Anagrafica Listini] ([Numero Listino], [Descrizione Listino]) VALUES ('01', "
+                "'LISTINO BASE')");
+}
+
 class ImportUnVolo : public ImportDb {
 protected:
     // Invoice <n> (no series) with two due dates, of the fixture's supplier or, with
     // partitaIva, of a seller not yet a supplier.
-    QString Fattura(int n, const QString& partitaIva = QString()) {
+    // With conBanca its payments name the bank and branch of ArchiviDellaCreazione.
+    QString Fattura(int n, const QString& partitaIva = QString(), bool conBanca = false) {
         FatturaDiProva f;
         f.numero = QString::number(n);
         if (!partitaIva.isEmpty()) {
@@ -49,7 +69,21 @@ protected:
         f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
         f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
         f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+        if (conBanca)
+            for (PagamentoFE& p : f.pagamenti) {
+                p.abi = QStringLiteral("03069");
+                p.cab = QStringLiteral("01600");
+            }
         return File(f);
+    }
+    // A run's services whose new suppliers take the payment term and the price list of
+    // ArchiviDellaCreazione (conLetture), or neither.
+    static ServiziImportFE ConLetture(ServiziImportFE s, bool conLetture) {
+        if (conLetture) {
+            s.codicePagamentoTmp = QStringLiteral("R30");
+            s.listinoTmp = QStringLiteral("01");
+        }
+        return s;
     }
     // Imports the file in the run s: the registration's number, 0 when none.
     qint32 ImportaFile(clsImportFattureXML& x, ServiziImportFE s, const QString& file, LogImportFE& log) {
@@ -139,6 +173,139 @@ TEST_P(ImportUnVolo, DueGiriPerFattura) {
     EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori]"), 6);
     if (isPostgres()) {
         EXPECT_EQ(sei - tre, 3u * 2u);
+    }
+}
+
+// A new seller whose creation reads (a payment term, a price list, the bank and branch of
+// its payment's ABI and CAB, the transcoding on), each case imported in a run and, as the
+// reference, by a creation on its own outside a run, from the same archives. In a run the
+// invoice costs the two round trips of a known supplier's on the server kind when its
+// reads came with the look-ups; a bank or branch to make, or a line whose code reads the
+// transcodings, is the creation on its own. Either way the supplier, its registration, its
+// due dates and the bank archive come out as the reference leaves them.
+TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
+    struct Caso {
+        const char* nome;
+        const char* pagamento;
+        const char* listino;
+        const char* abi;
+        const char* cab;
+        const char* paese;
+        bool trascodifica;       // the transcoding on
+        const char* codiceRiga;  // a line's own account code
+        bool nelVolo;            // in the two round trips on the server kind
+    };
+    const Caso casi[] = {
+        {"pagamento", "R30", "", "", "", "IT", false, "", true},
+        {"listino", "", "01", "", "", "IT", false, "", true},
+        {"banca e agenzia", "", "", "3069", "1600", "IT", false, "", true},
+        {"banca senza agenzia", "", "", "03069", "", "IT", false, "", true},
+        {"tutto", "R30", "01", "03069", "01600", "IT", true, "", true},
+        {"banca estera", "", "", "03069", "01600", "DE", false, "", true},
+        {"trascodifica senza codici", "", "", "", "", "IT", true, "", true},
+        {"agenzia da creare", "", "", "03069", "09999", "IT", false, "", false},
+        {"banca da creare", "R30", "", "01234", "05678", "IT", false, "", false},
+        {"pagamento inesistente", "ZZZ", "", "", "", "IT", false, "", false},
+        {"trascodifica con codici", "", "", "", "", "IT", true, "0701002", false},
+    };
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'DE'")) == 0)
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES "
+                    "('DE', 'Germania', 'DE')");
+    int documento = 0, venditore = 0;
+    const auto fattura = [&](const Caso& c, QString& piva) {
+        FatturaDiProva f;
+        f.numero = QString::number(++documento);
+        // A sound number each, so no case's log warns of its check digit.
+        piva = QStringLiteral("0333333%1").arg(++venditore, 3, 10, QLatin1Char('0'));
+        int somma = 0;
+        for (int i = 0; i < 10; ++i) {
+            const int cifra = piva[i].digitValue() * (i % 2 ? 2 : 1);
+            somma += cifra > 9 ? cifra - 9 : cifra;
+        }
+        piva += QString::number((10 - somma % 10) % 10);
+        f.paeseCedente = QLatin1String(c.paese);
+        f.pivaCedente = piva;
+        f.denominazioneCedente = QStringLiteral("Venditore ") + QLatin1String(c.nome);
+        f.linee[0].contropartita = QLatin1String(c.codiceRiga);
+        f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
+        f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
+        f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+        for (PagamentoFE& p : f.pagamenti) {
+            p.abi = QLatin1String(c.abi);
+            p.cab = QLatin1String(c.cab);
+            p.istituto = QStringLiteral("Banca Nuova Spa");
+            if (*c.abi) p.iban = QStringLiteral("IT60X0542811101000000123456");
+        }
+        return File(f);
+    };
+    const auto servizi = [&](const Caso& c, bool inCorsa) {
+        ServiziImportFE s = Servizi();
+        if (!inCorsa) s.letture.reset();
+        s.codicePagamentoTmp = QLatin1String(c.pagamento);
+        s.listinoTmp = QLatin1String(c.listino);
+        s.sottocontiControparteTmp = c.trascodifica;
+        return s;
+    };
+    // What a case leaves: the supplier's columns, the registration's rows and due dates
+    // (the supplier's code as <F>), the bank archive.
+    const auto lasciato = [&](const QString& piva, int registrazione, int n) {
+        const QString codice = vb::AsText(cn->Scalar("SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE "
+                                                     "[Partita Iva] = ?",
+                                                     {Variant(piva)}))
+                                   .trimmed();
+        QStringList out{FornitoreScritto(piva)};
+        out << Righe(registrazione);
+        AccodaRighe(out, QStringLiteral("SELECT [Data Scadenza], [Tipo di Effetto], [Codice Cliente], [Ragione Sociale], "
+                                        "[Codice Banca], [Descrizione Banca], [Codice Agenzia], [Descrizione Agenzia], "
+                                        "[Importo Scadenza] FROM [Scadenziario] WHERE [Numero Documento] = %1 ORDER BY "
+                                        "[Data Scadenza]")
+                             .arg(n));
+        AccodaRighe(out, "SELECT [Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB] FROM "
+                         "[Banche Clienti] ORDER BY [Codice Banca], [Codice Agenzia]");
+        for (QString& r : out) r.replace(codice, "<F>");
+        return out.join('\n');
+    };
+    // The log's lines with their numbers (codes, documents) left out.
+    const auto senzaNumeri = [](QStringList righe) {
+        for (QString& r : righe) r.replace(QRegularExpression("\\d+"), "#");
+        return righe;
+    };
+    // The references first, so the run's registrations follow one another.
+    std::vector<std::pair<QString, QStringList>> riferimenti;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString piva;
+        ArchiviDellaCreazione(cn);
+        LogImportFE log;
+        const qint32 n = ImportaFile(importFE, servizi(c, false), fattura(c, piva), log);
+        ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
+        riferimenti.emplace_back(lasciato(piva, n, documento), senzaNumeri(log.righe));
+    }
+    InizioElaborazione();
+    {
+        // The run's first registration and new seller read what the run keeps.
+        LogImportFE log;
+        ASSERT_GT(ImportaFile(importFE, Servizi(), Fattura(++documento, "07777777770"), log), 0)
+            << log.righe.join('|').toStdString();
+    }
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        const Caso& c = casi[i];
+        SCOPED_TRACE(c.nome);
+        QString piva;
+        ArchiviDellaCreazione(cn);
+        LogImportFE log;
+        const QString file = fattura(c, piva);
+        const quint64 prima = cn->GiriServer();
+        const qint32 n = ImportaFile(importFE, servizi(c, true), file, log);
+        const quint64 giri = cn->GiriServer() - prima;
+        ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
+        EXPECT_EQ(lasciato(piva, n, documento).toStdString(), riferimenti[i].first.toStdString());
+        EXPECT_EQ(senzaNumeri(log.righe), riferimenti[i].second);
+        if (isPostgres()) {
+            if (c.nelVolo) EXPECT_EQ(giri, 2u);
+            else EXPECT_GT(giri, 2u);
+        }
     }
 }
 
@@ -279,29 +446,47 @@ TEST_P(ImportUnVolo, VenditorePerCodiceFiscale) {
 // seller's lock) while the second imports; the second waits, finds the supplier the first
 // stored and meets the duplicate question (answered no). One supplier, one registration.
 TEST_P(ImportUnVolo, NuovoVenditoreDaDuePostazioni) {
-    const QString file = Fattura(1, "05555555555");
-    // The run's list of the numbers not written clean read before the transaction, as a
-    // run that met a new seller before has it.
-    InizioElaborazione();
-    const ServiziImportFE s = Servizi();
-    {
+    // A seller whose creation reads nothing, then one whose creation reads a payment term,
+    // a price list and the bank and branch of its payments.
+    ArchiviDellaCreazione(cn);
+    for (const bool conLetture : {false, true}) {
+        SCOPED_TRACE(conLetture ? "con letture" : "senza letture");
+        const int primo = conLetture ? 3 : 1;
+        const QString piva = conLetture ? QStringLiteral("05555555550") : QStringLiteral("05555555555");
+        const QString file = Fattura(primo, piva, conLetture);
+        // The run's list of the numbers not written clean read before the transaction, as a
+        // run that met a new seller before has it.
+        InizioElaborazione();
+        const ServiziImportFE s = ConLetture(Servizi(), conLetture);
+        {
+            LogImportFE log;
+            ASSERT_EQ(ImportaFile(importFE, s, Fattura(primo + 1, conLetture ? "06666666660" : "06666666666"), log),
+                      primo)
+                << log.righe.join('|').toStdString();
+        }
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
         LogImportFE log;
-        ASSERT_EQ(ImportaFile(importFE, s, Fattura(2, "06666666666"), log), 1) << log.righe.join('|').toStdString();
+        ASSERT_EQ(ImportaFile(importFE, s, file, log), primo + 1) << log.righe.join('|').toStdString();
+        SecondaPostazione b(*this, "ImportaInUnaCorsa", {file, s.codicePagamentoTmp, s.listinoTmp}, &ui, {vbNo});
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+        EXPECT_TRUE(b.Messaggi().contains(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi "
+                                                         "dati, si desidera proseguire ugualmente?")
+                                              .arg(primo + 1, 5, 10, QLatin1Char('0'))))
+            << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
+                        {Variant(primo)}),
+                  1);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = ?", {Variant(primo)}), 2);
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [Codice Pagamento] || '/' || [Numero Listino] || '/' || [Codice Banca] "
+                                        "|| '/' || [Codice Agenzia] FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?",
+                                        {Variant(piva)})),
+                  conLetture ? "R30/01/B1/A1" : "///");
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
     }
-    cn->SetBusyTimeout(30000);
-    cn->BeginTrans();
-    LogImportFE log;
-    ASSERT_EQ(ImportaFile(importFE, s, file, log), 2) << log.righe.join('|').toStdString();
-    SecondaPostazione b(*this, "ImportaInUnaCorsa", {file}, &ui, {vbNo});
-    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
-    cn->CommitTrans();
-    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
-    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00002 con i medesimi dati, si "
-                                      "desidera proseguire ugualmente?"))
-        << b.Messaggi().join('|').toStdString();
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 1);
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = 1"), 1);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = 1"), 2);
 }
 
 // An invoice's flight under each fault of its COMMIT (the table of the data layer's
@@ -316,8 +501,13 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
     struct Ripristina {
         ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
     } ripristina;
+    // Each fault met by a seller whose creation reads nothing, then by one whose creation
+    // reads a payment term, a price list and its payments' bank and branch.
+    for (const bool conLetture : {false, true})
     for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
         SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(conLetture ? "con letture" : "senza letture");
+        ArchiviDellaCreazione(cn);
         cn->Execute("DELETE FROM [Prima Nota]");
         cn->Execute("DELETE FROM [Scadenziario]");
         cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
@@ -330,9 +520,9 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         ServiziImportProva servizi;
         servizi.Collega(via, pn2);
         servizi.InizioElaborazione();
-        const ServiziImportFE s = servizi.Servizi(pn2);
+        const ServiziImportFE s = ConLetture(servizi.Servizi(pn2), conLetture);
         cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
-        const QString file[] = {Fattura(1, "04444444440"), Fattura(2, "05555555555"), Fattura(3)};
+        const QString file[] = {Fattura(1, "04444444440"), Fattura(2, "05555555555", conLetture), Fattura(3)};
         LogImportFE log;
         ASSERT_EQ(ImportaFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
 
@@ -369,6 +559,11 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 3);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 6);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = '05555555555'"), 1);
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [Codice Pagamento] || '/' || [Numero Listino] || '/' || [Codice Banca] "
+                                        "|| '/' || [Codice Agenzia] FROM [Anagrafica Fornitori] WHERE [Partita Iva] = "
+                                        "'05555555555'")),
+                  conLetture ? "R30/01/B1/A1" : "///");
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
     }
 }
 
