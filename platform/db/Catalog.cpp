@@ -1,6 +1,7 @@
 // Catalog: declared types to logical types, and the per-connection cache of tables.
 #include "db/Catalog.h"
 #include "db/AdoType.h"
+#include "db/SqlText.h"
 #include <QRegularExpression>
 
 namespace ravo::db {
@@ -16,9 +17,32 @@ const CatalogColumn* CatalogTable::columnByAttnum(int attnum) const {
     return nullptr;
 }
 
+bool Catalog::loadWhole() const {
+    if (!m_whole || m_wholeLoaded) return false;
+    std::vector<std::shared_ptr<CatalogTable>> tables = m_whole();
+    m_wholeLoaded = true;
+    for (std::shared_ptr<CatalogTable>& t : tables) {
+        if (!t) continue;
+        if (t->pgOid) m_byOid.insert(t->pgOid, t);
+        const QString key = t->name.toCaseFolded();
+        m_byName.insert(key, std::move(t));
+    }
+    return true;
+}
+
 const CatalogTable* Catalog::table(const QString& name) const {
     const QString key = name.toCaseFolded();
     if (auto it = m_byName.constFind(key); it != m_byName.constEnd()) return it->get();
+    if (m_whole) {
+        loadWhole();
+        // The whole set is keyed by the names the engine stores, without brackets or quotes.
+        const QString bare = sqltext::unquoteName(name).toCaseFolded();
+        if (auto it = m_byName.constFind(bare); it != m_byName.constEnd()) {
+            const std::shared_ptr<CatalogTable> t = *it;
+            if (bare != key) m_byName.insert(key, t);
+            return t.get();
+        }
+    }
     std::shared_ptr<CatalogTable> t = m_loader(name, 0);
     m_byName.insert(key, t);   // absent tables are remembered too, until clear()
     if (t && t->pgOid) m_byOid.insert(t->pgOid, t);
@@ -27,6 +51,8 @@ const CatalogTable* Catalog::table(const QString& name) const {
 
 const CatalogTable* Catalog::tableByOid(unsigned oid) const {
     if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
+    if (loadWhole())
+        if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
     std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
     m_byOid.insert(oid, t);
     if (t) m_byName.insert(t->name.toCaseFolded(), t);
@@ -38,6 +64,7 @@ QStringList Catalog::tableNames() const { return m_lister(); }
 void Catalog::clear() {
     m_byName.clear();
     m_byOid.clear();
+    m_wholeLoaded = false;
 }
 
 LogicalType Catalog::parseDeclaredType(const QString& declared, int* size, bool definitionKeywords) {

@@ -60,7 +60,11 @@ class Catalog {
 public:
     using Loader = std::function<std::shared_ptr<CatalogTable>(const QString& name, unsigned oid)>;
     using Lister = std::function<QStringList()>;
-    Catalog(Loader loader, Lister lister) : m_loader(std::move(loader)), m_lister(std::move(lister)) {}
+    // Every table a name can reach, described at once: the first table met after an
+    // opening or a clear() costs what one costs; a name it does not hold asks the loader.
+    using WholeLoader = std::function<std::vector<std::shared_ptr<CatalogTable>>()>;
+    Catalog(Loader loader, Lister lister, WholeLoader whole = {})
+        : m_loader(std::move(loader)), m_lister(std::move(lister)), m_whole(std::move(whole)) {}
 
     // The table or view of that name (case ignored), nullptr when there is none.
     const CatalogTable* table(const QString& name) const;
@@ -79,8 +83,13 @@ public:
     static QString logicalName(LogicalType t);
 
 private:
+    // False when the whole set was already asked since the last clear().
+    bool loadWhole() const;
+
     Loader m_loader;
     Lister m_lister;
+    WholeLoader m_whole;
+    mutable bool m_wholeLoaded = false;
     mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;
     mutable QHash<unsigned, std::shared_ptr<CatalogTable>> m_byOid;
 };

@@ -100,7 +100,7 @@ public:
     PgConnection(PGconn* c, ServerParams params)
         : m_conn(c), m_params(std::move(params)),
           m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); },
-                    [this] { return listTables(); }) {
+                    [this] { return listTables(); }, [this] { return loadTables(); }) {
         ascoltaAvvisi();
     }
     ~PgConnection() override {
@@ -371,6 +371,8 @@ private:
     void spoolStreams();
     ResultSet catalogQuery(const QString& sql, const std::vector<Variant>& params, std::vector<LogicalType> types);
     std::shared_ptr<CatalogTable> loadTable(const QString& name, unsigned oid);
+    std::vector<std::shared_ptr<CatalogTable>> loadTables();
+    std::vector<std::shared_ptr<CatalogTable>> describeTables(const QString& relations, const std::vector<Variant>& params);
     QStringList listTables();
 
     PGconn* m_conn;

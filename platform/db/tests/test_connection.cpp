@@ -552,6 +552,8 @@ TEST_P(Db, TextPassesThroughParametersAndLiteralsUnchanged) {
 }
 
 TEST_P(Db, CatalogListsTablesAndKeys) {
+    createTable(QStringLiteral("Causali"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(3)"), true},
+                                            {QStringLiteral("Importo"), QStringLiteral("CURRENCY")}});
     createTable(QStringLiteral("Piano dei Conti"), {{QStringLiteral("Gruppo"), QStringLiteral("TEXT(2)"), true},
                                                     {QStringLiteral("Conto"), QStringLiteral("TEXT(2)"), true},
                                                     {QStringLiteral("Descrizione"), QStringLiteral("TEXT(60)")}});
@@ -564,12 +566,17 @@ TEST_P(Db, CatalogListsTablesAndKeys) {
     EXPECT_EQ(t->column(QStringLiteral("descrizione"))->size, 60);
     EXPECT_EQ(t->column(QStringLiteral("descrizione"))->type, LogicalType::Text);
     if (GetParam() == Kind::PostgreSQL) {
-        // A table another connection meets for the first time is described in one round trip.
+        // Every table another connection meets is described in the one round trip of
+        // the first, by name and by the oid a result column reports.
         ConnectionPtr altra = openSecond();
         const quint64 prima = altra->GiriServer();
         const CatalogTable* u = altra->catalog().table(QStringLiteral("Piano dei conti"));
         EXPECT_EQ(altra->GiriServer(), prima + 1);
         ASSERT_NE(u, nullptr);
+        const CatalogTable* causali = altra->catalog().table(QStringLiteral("[CAUSALI]"));
+        ASSERT_NE(causali, nullptr);
+        EXPECT_EQ(altra->catalog().tableByOid(u->pgOid), u);
+        EXPECT_EQ(altra->GiriServer(), prima + 1);
         EXPECT_EQ(u->primaryKey, t->primaryKey);
         ASSERT_EQ(u->columns.size(), t->columns.size());
         for (size_t i = 0; i < u->columns.size(); ++i) {
@@ -578,6 +585,39 @@ TEST_P(Db, CatalogListsTablesAndKeys) {
             EXPECT_EQ(u->columns[i].size, t->columns[i].size);
         }
         EXPECT_EQ(u->column(QStringLiteral("descrizione"))->size, 60);
+        ASSERT_EQ(causali->columns.size(), 2u);
+        EXPECT_EQ(causali->column(QStringLiteral("importo"))->type, LogicalType::Currency);
+        EXPECT_EQ(causali->column(QStringLiteral("codice"))->size, 3);
+        EXPECT_EQ(causali->primaryKey, std::vector<int>{0});
+        // A table another connection made after that answer is asked on its own.
+        openSecond()->Execute(QStringLiteral("CREATE TABLE [Dopo] ([Id] integer PRIMARY KEY)"));
+        const CatalogTable* dopo = altra->catalog().table(QStringLiteral("Dopo"));
+        ASSERT_NE(dopo, nullptr);
+        EXPECT_EQ(dopo->columns.size(), 1u);
+        EXPECT_EQ(altra->GiriServer(), prima + 2);
+        // A work table of the session hides the company's table of its name, as the
+        // server resolves the name.
+        altra->Execute(QStringLiteral("CREATE TEMPORARY TABLE [Causali] ([Sigla] varchar(9), [Uno] integer, [Due] integer)"));
+        const CatalogTable* temporanea = altra->catalog().table(QStringLiteral("Causali"));
+        ASSERT_NE(temporanea, nullptr);
+        EXPECT_EQ(temporanea->columns.size(), 3u);
+        EXPECT_NE(temporanea->column(QStringLiteral("sigla")), nullptr);
+        EXPECT_NE(altra->catalog().table(QStringLiteral("Piano dei conti")), nullptr);
+        altra->Execute(QStringLiteral("DROP TABLE [Causali]"));
+        const CatalogTable* ancora = altra->catalog().table(QStringLiteral("Causali"));
+        ASSERT_NE(ancora, nullptr);
+        EXPECT_EQ(ancora->columns.size(), 2u);
+        // Another search path finds another table by the same name.
+        const QString altro = schema + QStringLiteral("b");
+        altra->Execute(QStringLiteral("CREATE SCHEMA %1").arg(altro));
+        altra->Execute(QStringLiteral("CREATE TABLE %1.[Piano dei Conti] ([Altro] integer)").arg(altro));
+        ASSERT_EQ(altra->catalog().table(QStringLiteral("Piano dei conti"))->columns.size(), 3u);
+        altra->Execute(QStringLiteral("SET search_path TO %1, public").arg(altro));
+        const CatalogTable* nellAltro = altra->catalog().table(QStringLiteral("Piano dei conti"));
+        ASSERT_NE(nellAltro, nullptr);
+        EXPECT_EQ(nellAltro->columns.size(), 1u);
+        EXPECT_EQ(altra->catalog().table(QStringLiteral("Causali")), nullptr);
+        altra->Execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(altro));
         altra->Close();
     }
     EXPECT_EQ(cn->catalog().table(QStringLiteral("Nessuna")), nullptr);
