@@ -162,6 +162,13 @@ struct LettureImportFE {
         QDate data;
     };
     std::optional<ProtocolloScritto> protocollo;
+    // Server kind: the sales series' last number as this run's last reverse-charge
+    // document stored it, foreseen and checked so too.
+    struct SerieScritta {
+        QString tipoRegistro, registro, serie;
+        qint32 numero = 0;
+    };
+    std::optional<SerieScritta> serieVendite;
 };
 
 // What creating a new seller reads beyond its look-ups, read with them (server kind):
@@ -462,6 +469,30 @@ private:
     // m_creazioneLetta when it read the bank of this payment detail (its ABI and CAB), else none.
     const CreazioneLettaFE* BancaLetta(const PagamentoBancaFE& banca) const;
     // ---- A new supplier in the registration's flight (clsImportFattureXML_FornitoreNelVolo.cpp) ----
+    // One statement of look-ups in the counterpart archives (server kind): the WITH parts
+    // and their values, the branches and theirs, each archive's condition of not found.
+    struct LetturaInUnGiro {
+        QStringList teste, rami;
+        std::vector<Variant> pTeste, p;
+        QHash<int, QString> seNonTrovato;
+    };
+    // Where the rows of the branches numbered from base go, with the columns asked.
+    struct UscitaInUnGiro {
+        int base;
+        LettureFornitoreFE* out;
+        int colonne;
+    };
+    void RamiControparte(const QString& tabella, int base, const QString& partitaIva, const QString& codiceFiscale,
+                         const QString& iso, const QStringList& colonne, bool perNuovo, qsizetype larghezza,
+                         LetturaInUnGiro& l);
+    void LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite);
+    // The seller's look-ups as supplier and as customer in one statement (a reverse-charge
+    // document), each with its columns.
+    void LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
+                                        const QStringList& colonneFornitore, LettureFornitoreFE& fornitore,
+                                        const QStringList& colonneCliente, LettureFornitoreFE& cliente);
+    // The customer's look-ups read so, while set.
+    const LettureFornitoreFE* m_clienteLetto = nullptr;
     // creazione: what a new supplier's creation would read (its codes), read too when
     // the seller is no supplier yet.
     void LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,

@@ -222,7 +222,7 @@ QString clsImportFattureXML::GetCodiceDaPartitaIva(const QString& tabella, const
     for (const QString& c : colonne) altre += QStringLiteral(", a.[%1]").arg(c);
     QString codice;
     // Read already with the other look-ups of a supplier, in one statement.
-    const LettureFornitoreFE* letto = tabella == kFornitori ? m_fornitoreLetto : nullptr;
+    const LettureFornitoreFE* letto = tabella == kFornitori ? m_fornitoreLetto : m_clienteLetto;
     if (letto) {
         codice = letto->conNazione;
         if (valori && !codice.isEmpty()) *valori = letto->valori;
@@ -285,8 +285,10 @@ QString clsImportFattureXML::GetCodiceClienteDaCodiceFiscale(const QString& codi
     const QString sql = QStringLiteral("SELECT a.[Codice Cliente], a.[Codice Fiscale] FROM [Anagrafica Clienti] a "
                                        "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE %1 "
                                        "ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC");
-    const QString codice = Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
-                                 {Variant(codiceFiscale)});
+    const QString codice =
+        m_clienteLetto ? m_clienteLetto->perCodiceFiscale
+                       : Primo(cn, sql.arg(QStringLiteral("a.[Codice Fiscale] = ?")) + QStringLiteral(" LIMIT 1"),
+                               {Variant(codiceFiscale)});
     if (!codice.isEmpty()) return codice;
     return PerNumeroPulito(kClienti, QStringLiteral("Codice Fiscale"), sql, {}, codiceFiscale);
 }
@@ -355,8 +357,8 @@ QString clsImportFattureXML::CercaControparte(const QString& Ind_CliFor, const Q
         codice = fornitore ? GetCodiceFornitoreDaCodiceFiscale(codiceFiscale, iso)
                            : GetCodiceClienteDaCodiceFiscale(codiceFiscale);
         // Read with the other look-ups: the columns of that row came with its code.
-        if (valori && fornitore && m_fornitoreLetto && !codice.isEmpty() && codice == m_fornitoreLetto->perCodiceFiscale)
-            *valori = m_fornitoreLetto->valoriCodiceFiscale;
+        const LettureFornitoreFE* letto = fornitore ? m_fornitoreLetto : m_clienteLetto;
+        if (valori && letto && !codice.isEmpty() && codice == letto->perCodiceFiscale) *valori = letto->valoriCodiceFiscale;
     }
     return codice;
 }

@@ -3,8 +3,11 @@
 // one statement; then the supplier created in the registration's own flight, the
 // server checking under the counterpart's lock that no supplier of that number was
 // stored meanwhile and that the highest code and the country are still those read.
-// A check refused, or anything the creation would read, and the supplier is created
-// in a unit of work of its own as before.
+// What the creation reads (a payment term, a price list, its payment's bank and branch)
+// comes with the look-ups and is checked again by the server with the supplier's row. A
+// check refused, a bank or branch to make, or a line whose code reads the transcodings,
+// and the supplier is created in a unit of work of its own as before. A reverse-charge
+// document's seller is looked up as supplier and as customer in one statement.
 #include "einvoice/clsImportFattureXML.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -13,12 +16,14 @@
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
+#include <algorithm>
 
 namespace ravo {
 
 namespace {
 
 const QString kFornitori = QStringLiteral("Anagrafica Fornitori");
+const QString kClienti = QStringLiteral("Anagrafica Clienti");
 
 // A stored number the run's list of the numbers not written clean holds.
 const QString kNonPulito = QStringLiteral("[%1]::text ~ '[^0-9A-Z]|^IT'");
@@ -76,87 +81,94 @@ CreazioneLettaFE clsImportFattureXML::DaLeggerePerCreazione(const ServiziControp
     return l;
 }
 
-void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
-                                                 const QString& iso, const QStringList& colonne,
-                                                 LettureFornitoreFE& out, const CreazioneLettaFE& creazione) {
-    out = LettureFornitoreFE();
-    out.creazione = creazione;
-    out.creazione.letta = false;
-    out.creazione.valori.clear();
+// The look-ups of one counterpart archive, as branches of one statement: each as its own
+// look-up reads it (GetCodiceDaPartitaIva, by tax code, GetMaxCodice, GetCodiceNazioneDaISO),
+// its first row, numbered from `base`. The others only when the counterpart is not found by
+// its VAT number within its country, as the look-ups ask them: a known one costs the
+// server that one read. `larghezza` columns after the code, the table's asked first.
+void clsImportFattureXML::RamiControparte(const QString& tabella, int base, const QString& partitaIva,
+                                          const QString& codiceFiscale, const QString& iso, const QStringList& colonne,
+                                          bool perNuovo, qsizetype larghezza, LetturaInUnGiro& l) {
     QString altre, vuote;
-    for (const QString& c : colonne) {
-        altre += QStringLiteral(", a.[%1]").arg(c);
-        vuote += QStringLiteral(", NULL");
-    }
-    // Each branch as its own look-up reads it (GetCodiceDaPartitaIva, by tax code,
-    // GetMaxCodice, GetCodiceNazioneDaISO), its first row. The others only when the
-    // supplier is not found by its VAT number within its country, as the look-ups ask
-    // them: a known supplier costs the server that one read.
+    for (const QString& c : colonne) altre += QStringLiteral(", a.[%1]").arg(c);
+    for (qsizetype i = colonne.size(); i < larghezza; ++i) altre += QStringLiteral(", NULL");
+    for (qsizetype i = 0; i < larghezza; ++i) vuote += QStringLiteral(", NULL");
     const QString ramo = QStringLiteral("SELECT * FROM (%1 LIMIT 1) AS [r%2]");
+    const QString primo = QStringLiteral("[r%1]").arg(base);
     const bool perPartitaIva = !partitaIva.trimmed().isEmpty();
-    const QString seNonTrovato = perPartitaIva ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM [r0])") : QString();
-    QString testa;
-    QStringList rami;
-    std::vector<Variant> p;
+    const QString seNonTrovato =
+        perPartitaIva ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(primo) : QString();
+    l.seNonTrovato[base] =
+        perPartitaIva ? QStringLiteral("NOT EXISTS (SELECT 1 FROM %1)").arg(primo) : QStringLiteral("TRUE");
     if (perPartitaIva) {
-        testa = QStringLiteral("WITH [r0] AS (SELECT 0 AS [k], a.[Codice Cliente] AS [c]%1 FROM [Anagrafica Fornitori] a "
-                               "INNER JOIN [Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE "
-                               "a.[Partita Iva] = ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], "
-                               "a.[Obsoleto] DESC LIMIT 1) ")
-                    .arg(altre);
-        rami << QStringLiteral("SELECT * FROM [r0]");
-        rami << ramo.arg(QStringLiteral("SELECT 1, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
-                                        "a.[Partita Iva] = ? AND (coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS "
-                                        "(SELECT 1 FROM [Nazioni] n WHERE n.[Codice Nazione] = a.[Codice Nazione])) "
-                                        "ORDER BY a.[Codice Cliente]")
-                                  .arg(altre))
-                        .arg(1) +
-                    seNonTrovato;
-        p.insert(p.end(), {Variant(partitaIva), Variant(iso), Variant(partitaIva)});
+        l.teste << QStringLiteral("%1 AS (SELECT %2 AS [k], a.[Codice Cliente] AS [c]%3 FROM [%4] a INNER JOIN [Nazioni] "
+                                  "n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Partita Iva] = ? AND "
+                                  "n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC LIMIT 1)")
+                       .arg(primo)
+                       .arg(base)
+                       .arg(altre, tabella);
+        l.pTeste.insert(l.pTeste.end(), {Variant(partitaIva), Variant(iso)});
+        l.rami << QStringLiteral("SELECT * FROM %1").arg(primo);
+        l.rami << ramo.arg(QStringLiteral("SELECT %1, a.[Codice Cliente]%2 FROM [%3] a WHERE a.[Partita Iva] = ? AND "
+                                          "(coalesce(a.[Codice Nazione], '') = '' OR NOT EXISTS (SELECT 1 FROM [Nazioni] n "
+                                          "WHERE n.[Codice Nazione] = a.[Codice Nazione])) ORDER BY a.[Codice Cliente]")
+                               .arg(base + 1)
+                               .arg(altre, tabella))
+                          .arg(base + 1) +
+                      seNonTrovato;
+        l.p.emplace_back(partitaIva);
     }
     if (!codiceFiscale.trimmed().isEmpty()) {
-        rami << ramo.arg(QStringLiteral("SELECT 2, a.[Codice Cliente]%1 FROM [Anagrafica Fornitori] a INNER JOIN "
-                                        "[Nazioni] n ON a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] "
-                                        "= ? AND n.[Codice ISO] = ? ORDER BY a.[Codice Cliente], a.[Obsoleto] DESC")
-                                  .arg(altre))
-                        .arg(2) +
-                    seNonTrovato;
-        p.insert(p.end(), {Variant(codiceFiscale), Variant(iso)});
+        // A supplier's tax code within the seller's country, a customer's in any.
+        const bool conNazione = tabella == kFornitori;
+        l.rami << ramo.arg(QStringLiteral("SELECT %1, a.[Codice Cliente]%2 FROM [%3] a INNER JOIN [Nazioni] n ON "
+                                          "a.[Codice Nazione] = n.[Codice Nazione] WHERE a.[Codice Fiscale] = ?%4 ORDER BY "
+                                          "a.[Codice Cliente], a.[Obsoleto] DESC")
+                               .arg(base + 2)
+                               .arg(altre, tabella, conNazione ? QStringLiteral(" AND n.[Codice ISO] = ?") : QString()))
+                          .arg(base + 2) +
+                      seNonTrovato;
+        l.p.emplace_back(codiceFiscale);
+        if (conNazione) l.p.emplace_back(iso);
     }
-    rami << ramo.arg(QStringLiteral("SELECT 3, [Codice Cliente]%1 FROM [Anagrafica Fornitori] a WHERE "
-                                    "a.[Codice Cliente]::text ~ '^[0-9]{6}$' ORDER BY a.[Codice Cliente] DESC")
-                              .arg(vuote))
-                    .arg(3) +
-                seNonTrovato;
-    rami << ramo.arg(QStringLiteral("SELECT 4, [Codice Nazione]%1 FROM [Nazioni] WHERE [Codice ISO] = ? "
-                                    "ORDER BY [Codice Nazione]")
-                              .arg(vuote))
-                    .arg(4) +
-                seNonTrovato;
-    p.emplace_back(iso);
-    // What a creation reads, in the columns of one row (the code's and the others').
-    const bool perCreazione = !creazione.pagamento.isEmpty() || !creazione.listino.isEmpty() || !creazione.abi.isEmpty();
-    if (perCreazione && 2 + colonne.size() >= 1 + CreazioneLettaFE::Quante) {
-        QString valori;
-        for (const auto& [espressione, v] : EspressioniCreazione(creazione)) {
-            valori += QStringLiteral(", ") + espressione;
-            p.insert(p.end(), v.begin(), v.end());
-        }
-        for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + colonne.size(); ++i) valori += QStringLiteral(", NULL");
-        rami << QStringLiteral("SELECT 5%1 WHERE %2")
-                    .arg(valori, perPartitaIva ? QStringLiteral("NOT EXISTS (SELECT 1 FROM [r0])") : QStringLiteral("TRUE"));
-    }
+    if (!perNuovo) return;
+    l.rami << ramo.arg(QStringLiteral("SELECT %1, [Codice Cliente]%2 FROM [%3] a WHERE a.[Codice Cliente]::text ~ "
+                                      "'^[0-9]{6}$' ORDER BY a.[Codice Cliente] DESC")
+                           .arg(base + 3)
+                           .arg(vuote, tabella))
+                      .arg(base + 3) +
+                  seNonTrovato;
+    l.rami << ramo.arg(QStringLiteral("SELECT %1, [Codice Nazione]%2 FROM [Nazioni] WHERE [Codice ISO] = ? "
+                                      "ORDER BY [Codice Nazione]")
+                           .arg(base + 4)
+                           .arg(vuote))
+                      .arg(base + 4) +
+                  seNonTrovato;
+    l.p.emplace_back(iso);
+}
+
+void clsImportFattureXML::LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite) {
+    std::vector<Variant> p = l.pTeste;
+    p.insert(p.end(), l.p.begin(), l.p.end());
     db::Recordset rs;
-    rs.Open(testa + rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
-    out.lette = true;
+    const QString teste =
+        l.teste.isEmpty() ? QString() : QStringLiteral("WITH ") + l.teste.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    rs.Open(teste + l.rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
+    for (const UscitaInUnGiro& u : uscite) u.out->lette = true;
     for (; !rs.Eof(); rs.MoveNext()) {
+        const int k = vb::CLng(rs.Fields(0).Value());
+        const auto u = std::find_if(uscite.begin(), uscite.end(),
+                                    [&](const UscitaInUnGiro& x) { return k >= x.base && k < x.base + 10; });
+        if (u == uscite.end()) continue;
+        LettureFornitoreFE& out = *u->out;
+        const int quante = u->colonne;
         const QString codice = vb::AsText(rs.Fields(1).Value()).trimmed();
         // Null as the look-up of one column reads it: an empty text.
         const auto valori = [&](std::vector<Variant>& v) {
-            for (int i = 2; i < 2 + int(colonne.size()); ++i)
+            for (int i = 2; i < 2 + quante; ++i)
                 v.push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
         };
-        switch (vb::CLng(rs.Fields(0).Value())) {
+        switch (k - u->base) {
         case 0:
             out.conNazione = codice;
             valori(out.valori);
@@ -178,6 +190,42 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
         default: break;
         }
     }
+}
+
+void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
+                                                 const QString& iso, const QStringList& colonne,
+                                                 LettureFornitoreFE& out, const CreazioneLettaFE& creazione) {
+    out = LettureFornitoreFE();
+    out.creazione = creazione;
+    out.creazione.letta = false;
+    out.creazione.valori.clear();
+    LetturaInUnGiro l;
+    RamiControparte(kFornitori, 0, partitaIva, codiceFiscale, iso, colonne, true, colonne.size(), l);
+    // What a creation reads, in the columns of one row (the code's and the others').
+    const bool perCreazione = !creazione.pagamento.isEmpty() || !creazione.listino.isEmpty() || !creazione.abi.isEmpty();
+    if (perCreazione && 2 + colonne.size() >= 1 + CreazioneLettaFE::Quante) {
+        QString valori;
+        for (const auto& [espressione, v] : EspressioniCreazione(creazione)) {
+            valori += QStringLiteral(", ") + espressione;
+            l.p.insert(l.p.end(), v.begin(), v.end());
+        }
+        for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + colonne.size(); ++i) valori += QStringLiteral(", NULL");
+        l.rami << QStringLiteral("SELECT 5%1 WHERE %2").arg(valori, l.seNonTrovato.value(0));
+    }
+    LeggiInUnGiro(l, {{0, &out, int(colonne.size())}});
+}
+
+void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
+                                                         const QString& iso, const QStringList& colonneFornitore,
+                                                         LettureFornitoreFE& fornitore,
+                                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente) {
+    fornitore = cliente = LettureFornitoreFE();
+    LetturaInUnGiro l;
+    const qsizetype larghezza = std::max(colonneFornitore.size(), colonneCliente.size());
+    RamiControparte(kFornitori, 0, partitaIva, codiceFiscale, iso, colonneFornitore, false, larghezza, l);
+    RamiControparte(kClienti, 10, partitaIva, codiceFiscale, iso, colonneCliente, false, larghezza, l);
+    // Each archive's values are its own columns'.
+    LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}});
 }
 
 bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c,

@@ -3,10 +3,12 @@
 // the company owes itself, and the cost registration, with the supplier's due
 // dates. The checks, the questions and the counterparts come first; the three
 // registrations, their numbers and counters and the due dates are one unit of
-// work. Every VAT row is rounded once and every total is the sum of rounded rows,
-// so each registration balances to the cent.
+// work: on the server kind one flight, its numbers foreseen and what it stands on
+// checked by the server with its writes. Every VAT row is rounded once and every total
+// is the sum of rounded rows, so each registration balances to the cent.
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
+#include "core/LettureTransazione.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "duedates/clsElaboraFatture.h"
@@ -205,14 +207,35 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                         QStringLiteral("Provincia")};
     std::vector<Variant> fornitoreLetto, clienteLetto;
     QStringList avvisi;
-    QString codiceFornitore = CercaControparte(QStringLiteral("F"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
-                                               kColonneFornitore, &fornitoreLetto);
+    // On the server kind in a run the seller's look-ups as supplier and as customer come
+    // in one statement, taken by the look-ups below (not by those a creation makes).
+    const QStringList kColonneCliente{QStringLiteral("SottocontoApparten")};
+    LettureFornitoreFE lettoFornitore, lettoCliente;
+    const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
+    if (inUnGiro)
+        LeggiFornitoreEClienteInUnGiro(d.idCodice, d.codiceFiscale, d.idPaese, kColonneFornitore, lettoFornitore,
+                                       kColonneCliente, lettoCliente);
+    struct Letto {
+        const LettureFornitoreFE*& dove;
+        Letto(const LettureFornitoreFE*& d, const LettureFornitoreFE* l) : dove(d) { dove = l; }
+        ~Letto() { dove = nullptr; }
+    };
+    QString codiceFornitore;
+    {
+        const Letto conLetto(m_fornitoreLetto, inUnGiro ? &lettoFornitore : nullptr);
+        codiceFornitore = CercaControparte(QStringLiteral("F"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
+                                           kColonneFornitore, &fornitoreLetto);
+    }
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceFornitore.isEmpty() && !crea(QStringLiteral("F"), s.sottocontoAppartenTmp, codiceFornitore)) return false;
     // 9, 10. Customer: the same seller in the customer archive.
     avvisi.clear();
-    QString codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
-                                             {QStringLiteral("SottocontoApparten")}, &clienteLetto);
+    QString codiceCliente;
+    {
+        const Letto conLetto(m_clienteLetto, inUnGiro ? &lettoCliente : nullptr);
+        codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
+                                         kColonneCliente, &clienteLetto);
+    }
     for (const QString& a : avvisi) log.Riga(a);
     if (codiceCliente.isEmpty() && !crea(QStringLiteral("C"), s.sottocontoAppartenCliTmp, codiceCliente)) return false;
 
@@ -352,9 +375,27 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     // meanwhile fails the save with the duplicate key, and the next attempt reads it.
     const NumeriPrevisti previsti(*s.objPrimaNota);
     bool fornitoreMancante = false, clienteMancante = false;
+    // On the server kind the three registrations go in one flight: what they stand on
+    // without a read (the document not registered but as accepted, no due dates of it, the
+    // purchase register's last protocol and the sales series' last number as this run
+    // stored them) is checked by the server with the writes. A check refused undoes the
+    // transaction, and the registrations are made again reading them.
+    bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
+    const auto nonPrevisti = [&] {
+        inUnVolo = false;
+        if (s.letture) {
+            s.letture->protocollo.reset();
+            s.letture->serieVendite.reset();
+        }
+    };
+    const auto rifiuto = [&](const QString& testo) {
+        nonPrevisti();
+        throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
+    };
     for (int tentativo = 1;; ++tentativo) {
         QStringList righeData;
         fornitoreMancante = clienteMancante = false;
+        const bool volo = inUnVolo;
         cn->BeginTrans();
         try {
             // The causals the lines read, announced: the server kind sends them with the check.
@@ -363,24 +404,74 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                 s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { fornitoreMancante = true; });
             if (verificaCliente) s.objPrimaNota->SeSottocontoManca(sottocontoCliente, [&] { clienteMancante = true; });
             // The journal's lock first, then the check again, with the register's row, the
-            // sales series and whether the document has due dates.
+            // sales series and whether the document has due dates (in one flight: checked
+            // with the writes).
             std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
             Variant numeroVenditeLetto;
-            const Ricontrollo esame = RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, [&] {
-                s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
-                s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite), Variant(registroVendite),
-                                                                  Variant(s.serieDocVendite),
-                                                                  [&](const Variant& n) { numeroVenditeLetto = n; });
-                scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
-                    Variant(QStringLiteral("FO")), Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
-                    Variant(numeroDocumento));
-            });
+            std::optional<LettureImportFE::ProtocolloScritto> previsto;
+            if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
+                previsto = s.letture->protocollo;
+            std::optional<LettureImportFE::SerieScritta> venditePreviste;
+            if (volo && s.letture && s.letture->serieVendite &&
+                s.letture->serieVendite->tipoRegistro == tipoRegistroVendite &&
+                s.letture->serieVendite->registro == registroVendite && s.letture->serieVendite->serie == s.serieDocVendite)
+                venditePreviste = s.letture->serieVendite;
+            const auto sottoIlBlocco = [&] {
+                if (!previsto || !s.objProgrNumerazione->AccodaVerificaProtocollo(
+                                     Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
+                                         rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel "
+                                                                "frattempo da un'altra postazione."));
+                                     })) {
+                    previsto.reset();
+                    s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
+                }
+                if (!venditePreviste || !s.objProgrNumerazione->NumeroNuovoDocumentoPrevisto(
+                                            Variant(tipoRegistroVendite), Variant(registroVendite),
+                                            Variant(s.serieDocVendite), venditePreviste->numero, numeroVenditeLetto,
+                                            nonPrevisti)) {
+                    venditePreviste.reset();
+                    s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite),
+                                                                      Variant(registroVendite), Variant(s.serieDocVendite),
+                                                                      [&](const Variant& n) { numeroVenditeLetto = n; });
+                }
+                const Variant fo(QStringLiteral("FO"));
+                if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
+                                fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                                Variant(numeroDocumento), [&] {
+                                    rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
+                                                           "frattempo da un'altra postazione.")
+                                                .arg(nFattura, suffisso));
+                                }))
+                    scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
+                else
+                    scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                        fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
+            };
+            const auto verificaDocumento = [&](const QString& accettata) {
+                return volo && s.objPrimaNota->AccodaVerificaDocumento(
+                                   Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento), Variant(serie),
+                                   Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
+                                   Variant(tipoRegistroAcquisti), Variant(registroAcquisti), numero, accettata, [&] {
+                                       rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo da "
+                                                              "un'altra postazione.")
+                                                   .arg(nFattura, suffisso));
+                                   });
+            };
+            const Ricontrollo esame =
+                RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, sottoIlBlocco, verificaDocumento);
             if (esame == Ricontrollo::Annulla) return false;
             if (esame == Ricontrollo::Ripeti) continue;
             const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
+            // The register's row read once (or foreseen): the next protocol and the last one's date.
             QString dataUltimoProtocollo;
-            const qint32 protocollo = mcr::ConvertiInLong(
-                s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
+            qint32 protocollo = 0;
+            if (previsto) {
+                protocollo = previsto->numero + 1;
+                dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
+            } else {
+                protocollo = mcr::ConvertiInLong(
+                    s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
+            }
             const QDate dataRegistrazione = DataRegistrazione(s, dataRichiesta, dataDocumento, tipoRegistroAcquisti,
                                                               registroAcquisti, nFattura + suffisso, righeData,
                                                               &dataUltimoProtocollo);
@@ -524,6 +615,12 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                         clientID, hWnd, intestazione ? &*intestazione : nullptr,
                                         scadenzeEsistenti.get());
             cn->CommitTrans();
+            // What the registers hold now: the run's next reverse-charge document foresees from it.
+            if (s.letture && cn->kind() == db::Kind::PostgreSQL) {
+                s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
+                s.letture->serieVendite =
+                    LettureImportFE::SerieScritta{tipoRegistroVendite, registroVendite, s.serieDocVendite, numeroVendite};
+            }
             if (fornitoreMancante) log.Riga(avvisoFornitore);
             for (const QString& l : righeData) log.Riga(l);
             if (clienteMancante) log.Riga(avvisoCliente);
@@ -535,6 +632,11 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             cn->RollbackTrans();
             s.objPrimaNota->RileggiNumero();
             const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+            // A check of the one flight refused: made again reading, not counted as a try.
+            if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
+                --tentativo;
+                continue;
+            }
             if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
             log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
                          .arg(nFattura, suffisso, e.Description()));

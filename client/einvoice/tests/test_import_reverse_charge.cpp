@@ -402,9 +402,9 @@ TEST_P(ImportReverseCharge, StessoDocumentoDueVolte) {
 }
 
 // On the server kind a reverse-charge document of a seller already supplier and
-// customer, with a due date, after a first one of the same run, costs four round
-// trips: the supplier with its accounts, the customer, the checks under the lock, the
-// COMMIT with every write; its three registrations take the next numbers.
+// customer, with a due date, after a first one of the same run, costs two round trips:
+// the supplier with its accounts and the customer in one statement, then the checks and
+// every write with the COMMIT; its three registrations take the next numbers.
 TEST_P(ImportReverseCharge, GiriServerDiUnaFattura) {
     if (!isPostgres()) GTEST_SKIP() << "round trips are the server kind's";
     FatturaDiProva f = SoloReverseCharge("1000.00", true);
@@ -416,7 +416,7 @@ TEST_P(ImportReverseCharge, GiriServerDiUnaFattura) {
     f.numero = "FT2";
     const quint64 prima = cn->GiriServer();
     ASSERT_TRUE(ImportaRC(f, log, numero)) << log.righe.join("\n").toStdString();
-    EXPECT_LE(cn->GiriServer() - prima, 4u);
+    EXPECT_EQ(cn->GiriServer() - prima, 2u);
     EXPECT_EQ(numero, 4);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
     EXPECT_EQ(vb::AsText(Leggi("SELECT max([NumeroRegistrazione]) FROM [Scadenziario]")), "00006");

@@ -1,5 +1,5 @@
-// An invoice of a known supplier in two round trips on the server kind: the supplier's
-// look-up, then its registration in one flight, what it stands on checked by the server
+// An invoice of a known supplier or of a new seller, and a reverse-charge document, in two
+// round trips on the server kind: the seller's look-ups, then the registrations in one flight, what it stands on checked by the server
 // with the writes (the document not registered yet, no due dates of it, the purchase
 // register's last protocol as the run stored it). A check refused by what another
 // workstation stored meanwhile makes the registration again reading, with the same
@@ -10,6 +10,7 @@
 #include "SecondaPostazione.h"
 #include "Staffetta.h"
 #include "db/DbError.h"
+#include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -568,5 +569,253 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
 }
 
 RAVO_BOTH_KINDS(ImportUnVolo);
+
+// Another workstation's import of one reverse-charge file in a run of its own: the
+// purchase registration's number, 0 when none.
+RAVO_SECONDA_POSTAZIONE(ImportaRCInUnaCorsa) {
+    modFWRavo::Decimali_importi = 2;
+    clsPrimaNota pn;
+    ServiziImportProva servizi;
+    servizi.Collega(cn, pn);
+    servizi.InizioElaborazione();
+    clsCodiciIva codici;
+    codici.cn = cn;
+    const ServiziImportRevChargeFE s = ImportRCDb::ServiziRC(servizi.Servizi(pn), codici);
+    LogImportFE log;
+    qint32 numero = 0;
+    return QString::number(servizi.importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, argomenti.value(0), "31/03/2019",
+                                                                               s, log, numero, Variant("PC2"), 8)
+                               ? numero
+                               : 0);
+}
+
+// A reverse-charge document of a seller already supplier and customer in two round trips
+// on the server kind: its look-ups as supplier and customer in one statement, then its
+// three registrations in one flight, what they stand on checked by the server with the
+// writes (the document not registered yet, no due dates of it, the purchase register's
+// last protocol and the sales series' last number as the run stored them).
+class ImportUnVoloRC : public ImportRCDb {
+protected:
+    // Reverse-charge invoice <n> (no series) of 1000.00 with one due date.
+    QString FatturaRC(int n) {
+        FatturaDiProva f;
+        f.numero = QString::number(n);
+        LineaFE l;
+        l.prezzoTotale = "1000.00";
+        l.aliquota = "0.00";
+        l.natura = "N6.7";
+        f.linee = {l};
+        RiepilogoFE r;
+        r.imponibile = "1000.00";
+        r.imposta = "0.00";
+        r.aliquota = "0.00";
+        r.natura = "N6.7";
+        r.esigibilita.clear();
+        f.riepiloghi = {r};
+        f.totale = "1000.00";
+        f.pagamenti = {PagamentoFE{}};
+        f.pagamenti[0].importo = "1000.00";
+        return File(f);
+    }
+    // Imports the file in the run s: the purchase registration's number, 0 when none.
+    static qint32 ImportaRCFile(clsImportFattureXML& x, const ServiziImportRevChargeFE& s, const QString& file,
+                                LogImportFE& log) {
+        qint32 numero = 0;
+        return x.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, file, "31/03/2019", s, log, numero, Variant("PC1"), 7)
+                   ? numero
+                   : 0;
+    }
+    // The three registrations of document <n>: "causal|series|number|protocol" of each,
+    // in the order of their numbers, and the document's due dates ("due dates:<count>
+    // on <registration>").
+    QString Tre(int documento) {
+        const QString acquisti = vb::AsText(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota] WHERE "
+                                                       "[NumeroDocumento] = ? AND [CodiceCausale] = 'AR'",
+                                                       {Variant(documento)}))
+                                     .trimmed();
+        if (acquisti.isEmpty()) return QStringLiteral("<none>");
+        QStringList out;
+        for (int i = 0; i < 3; ++i) {
+            QStringList righe;
+            AccodaRighe(righe, QStringLiteral("SELECT DISTINCT [CodiceCausale], [SerieDocumento], [NumeroDocumento], "
+                                              "[NumeroDiProtocollo] FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
+                                   .arg(acquisti.toInt() + i, 5, 10, QLatin1Char('0')));
+            out << righe.join(',');
+        }
+        out << QStringLiteral("scadenze:%1 su %2")
+                   .arg(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = ?", {Variant(documento)}))
+                   .arg(vb::AsText(cn->Scalar("SELECT max([NumeroRegistrazione]) FROM [Scadenziario] WHERE "
+                                              "[Numero Documento] = ?",
+                                              {Variant(documento)}))
+                            .trimmed());
+        return out.join(' ');
+    }
+    static QString Attesa(int acquisti, int documento, int protocollo, int vendite) {
+        return QStringLiteral("AR||%1|%2 VR|RC|%3|0 CR||%1|0 scadenze:1 su %4")
+            .arg(documento)
+            .arg(protocollo)
+            .arg(vendite)
+            .arg(acquisti + 2, 5, 10, QLatin1Char('0'));
+    }
+};
+
+// A run of four documents, the first of which makes the seller a customer: the three
+// after it cost two round trips each on the server kind, and every document takes the
+// next purchase protocol and sales number, on both kinds alike.
+TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
+    InizioElaborazione();
+    const ServiziImportRevChargeFE s = ServiziRC();
+    std::vector<quint64> giri;
+    for (int n = 1; n <= 4; ++n) {
+        const QString file = FatturaRC(n);
+        LogImportFE log;
+        const quint64 prima = cn->GiriServer();
+        EXPECT_EQ(ImportaRCFile(importFE, s, file, log), 3 * n - 2) << log.righe.join('|').toStdString();
+        giri.push_back(cn->GiriServer() - prima);
+    }
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(Tre(n), Attesa(3 * n - 2, n, n, n)) << n;
+    if (isPostgres()) {
+        EXPECT_EQ(giri[1], 2u);
+        EXPECT_EQ(giri[2], 2u);
+        EXPECT_EQ(giri[3], 2u);
+    }
+}
+
+// What the three registrations stand on without a read, changed by another save between
+// two documents of the run: the purchase protocol moved on, the sales series moved on,
+// the same document registered, due dates of the next document stored. Each document
+// after the change is refused by the server, made again on what is stored now, and comes
+// out as the reads make it on the file kind.
+TEST_P(ImportUnVoloRC, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
+    InizioElaborazione();
+    const ServiziImportRevChargeFE s = ServiziRC();
+    LogImportFE log;
+    ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(1), log), 1) << log.righe.join('|').toStdString();
+
+    cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40 WHERE [TipoRegistro] = '2' "
+                "AND [NumeroRegistro] = '01'");
+    log = LogImportFE();
+    ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(2), log), 4) << log.righe.join('|').toStdString();
+    EXPECT_EQ(Tre(2), Attesa(4, 2, 41, 2));
+
+    cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 70 WHERE [TipoRegistro] = '1' "
+                "AND [NumeroRegistro] = '01' AND [SerieDocumento] = 'RC'");
+    log = LogImportFE();
+    ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(3), log), 7) << log.righe.join('|').toStdString();
+    EXPECT_EQ(Tre(3), Attesa(7, 3, 42, 71));
+
+    ui.answer(vbNo);
+    log = LogImportFE();
+    EXPECT_EQ(ImportaRCFile(importFE, s, FatturaRC(1), log), 0);
+    EXPECT_EQ(log.righe.value(0), "- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi dati.");
+    EXPECT_TRUE(ui.lastMessage().prompt.startsWith("Attenzione esiste già la registrazione n. 00001"))
+        << ui.lastMessage().prompt.toStdString();
+
+    // Due dates of the fourth document stored before its registrations: linked to them.
+    cn->Execute("INSERT INTO [Scadenziario] ([Numero Progressivo], [Progressivo Documento], [Tipo], [Codice Cliente], "
+                "[Data Documento], [Numero Documento], [Serie], [Data Scadenza], [Importo Scadenza]) "
+                "VALUES (90, 90, 'FO', '000001', ?, 4, '', ?, -1000)",
+                {Variant(QDate(2019, 3, 27)), Variant(QDate(2019, 4, 30))});
+    log = LogImportFE();
+    ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(4), log), 10) << log.righe.join('|').toStdString();
+    EXPECT_TRUE(log.righe.contains("- Nello scadenzario sono state trovate delle scadenze associate a questo documento, si "
+                                   "consiglia di verificarne la correttezza"))
+        << log.righe.join('|').toStdString();
+    EXPECT_EQ(Tre(4), Attesa(10, 4, 43, 72));
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 12);
+}
+
+// Two workstations import the same reverse-charge document, each in a run: the first holds
+// its registrations open while the second imports; the second waits, finds them and meets
+// the duplicate question (answered no). One set of three registrations, one due date.
+TEST_P(ImportUnVoloRC, StessoDocumentoDaDuePostazioni) {
+    InizioElaborazione();
+    const ServiziImportRevChargeFE s = ServiziRC();
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(1), log), 1) << log.righe.join('|').toStdString();
+    }
+    const QString file = FatturaRC(2);
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    LogImportFE log;
+    ASSERT_EQ(ImportaRCFile(importFE, s, file, log), 4) << log.righe.join('|').toStdString();
+    SecondaPostazione b(*this, "ImportaRCInUnaCorsa", {file}, &ui, {vbNo});
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00004 con i medesimi dati, si "
+                                      "desidera proseguire ugualmente?"))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(Tre(2), Attesa(4, 2, 2, 2));
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+}
+
+// A reverse-charge document's flight under each fault of its COMMIT, met at the run's
+// second document: an answer held is the document registered; a COMMIT held or a backend
+// ended before it arrived is none of its three registrations stored, the cause in the
+// log, and the run's next document registered after it. Imported again, each document has
+// its three registrations once, with its own protocol, sales number and due date.
+TEST_P(ImportUnVoloRC, UnVoloPerDocumentoSottoOgniGuastoDelCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "server kind: the file kind's COMMIT ends in the program";
+    db::Connection::SetServerNoticeMs(200);
+    struct Ripristina {
+        ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
+    } ripristina;
+    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Prima Nota", "Scadenziario", "Saldi Piano Dei Conti", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] IN ('1', '2')");
+        PostazioneInStaffetta postazione(serverParams());
+        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+        Staffetta& staffetta = postazione.staffetta;
+        const db::ConnectionPtr via = postazione.cn;
+        clsPrimaNota pn2;
+        ServiziImportProva servizi;
+        servizi.Collega(via, pn2);
+        servizi.InizioElaborazione();
+        clsCodiciIva codici;
+        codici.cn = via;
+        const ServiziImportRevChargeFE s = ServiziRC(servizi.Servizi(pn2), codici);
+        const QString file[] = {FatturaRC(1), FatturaRC(2), FatturaRC(3)};
+        LogImportFE log;
+        ASSERT_EQ(ImportaRCFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
+
+        postazione.Arma(c, *cn, ui);
+        log = LogImportFE();
+        const qint32 secondo = ImportaRCFile(servizi.importFE, s, file[1], log);
+        ui.annullaAttesa = false;
+        ui.duranteAttesa = nullptr;
+        EXPECT_TRUE(staffetta.Visto());
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        staffetta.Rilascia();
+        postazione.Finito(*cn);
+        if (c.atteso == db::EsitoSalvataggio::Salvato) {
+            EXPECT_EQ(secondo, 4) << log.righe.join('|').toStdString();
+        } else {
+            EXPECT_EQ(secondo, 0);
+            EXPECT_TRUE(log.righe.value(0).startsWith("- Errore durante la registrazione della fattura n. 2: "))
+                << log.righe.join('|').toStdString();
+            EXPECT_EQ(Tre(2), "<none>");
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = 2"), 0);
+        }
+        log = LogImportFE();
+        EXPECT_GT(ImportaRCFile(servizi.importFE, s, file[2], log), 0) << log.righe.join('|').toStdString();
+        if (c.atteso != db::EsitoSalvataggio::Salvato) {
+            log = LogImportFE();
+            EXPECT_GT(ImportaRCFile(servizi.importFE, s, file[1], log), 0) << log.righe.join('|').toStdString();
+        }
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 9);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDiProtocollo]) FROM [Prima Nota] WHERE [CodiceCausale] = 'AR'"), 3);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroDocumento]) FROM [Prima Nota] WHERE [CodiceCausale] = 'VR'"), 3);
+        EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '1'"), 3);
+        EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 3);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), 1);
+    }
+}
+
+RAVO_BOTH_KINDS(ImportUnVoloRC);
 
 } // namespace import_un_volo
