@@ -180,9 +180,14 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
         std::vector<Gruppo> gruppi;
         db::ResultSet sommeCorsa;
         {
-            cn->Query(QStringLiteral("SELECT m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kSommeRighe +
+            // An entry sums its whole day: on the server kind the groups are the days, so a
+            // day whose lines carry several times of day is one group whose sums the entry
+            // takes as read (the file kind's reads cost nothing: grouped by the stored value).
+            const QString quando = unVolo ? QStringLiteral("date_trunc('day', m.[Data Registrazione])")
+                                          : QStringLiteral("m.[Data Registrazione]");
+            cn->Query(QStringLiteral("SELECT %1, %2, %3, ").arg(quando, kValuta, kCambio) + kSommeRighe +
                           QLatin1Char(' ') + kDaElaborare + nelPeriodo +
-                          QStringLiteral("GROUP BY m.[Data Registrazione], %1, %2, ").arg(kValuta, kCambio) + kGruppiRighe +
+                          QStringLiteral("GROUP BY %1, %2, %3, ").arg(quando, kValuta, kCambio) + kGruppiRighe +
                           QStringLiteral(" ORDER BY 1, 2, 3, 4"),
                       periodo, sommeCorsa);
             QSet<QString> giorniDivisi;
@@ -216,12 +221,25 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                 if (giorniDivisi.contains(g.giorno.toString(Qt::ISODate))) g.conservate = false;
         }
 
-        QString tipoRegistro = objCausaliContabili.GetTipoRegistroIvaCausaleContabile(causale).trimmed();
+        // The register's type and proposed register in one read.
+        Variant tipoLetto, tipoCausale, proposto;
+        objCausaliContabili.GetParametriCausaleContabilizzazione(causale, tipoLetto, tipoCausale, proposto);
+        QString tipoRegistro = testo(tipoLetto).trimmed();
         if (tipoRegistro.isEmpty()) tipoRegistro = QStringLiteral("0");
-        Variant proposto;
-        objCausaliContabili.GetRegistroIVAProposto(causale, proposto);
         QString registro = testo(proposto).trimmed();
         if (registro.isEmpty()) registro = QStringLiteral("01");
+
+        // What was left out, for the user to mend in the sibling product: read in the
+        // last day's entry, after its flags (its rows go with the COMMIT), or on its own
+        // when that day posted nothing.
+        const QString sqlEscluse =
+            QStringLiteral("SELECT m.[Data Registrazione], m.[Numero], m.[Serie], m.[Codice Iva], m.[Importo] "
+                           "FROM [Movimenti Magazzino] m WHERE m.[Causale Magazzino] = ? "
+                           "AND coalesce(m.[Flag Elaborato Scontrini], 0) = 0 ") +
+            nelPeriodo +
+            QStringLiteral("AND coalesce(m.[Scorporo iva], 0) <> 0 AND NOT EXISTS (SELECT 1 FROM "
+                           "[Codici Iva] c WHERE c.[Codice IVA] = m.[Codice Iva]) ORDER BY 1, 2, 3");
+        std::optional<db::ResultSet> righeEscluse;
 
         for (const Gruppo& g : gruppi) {
             const Variant giorno(g.giorno);
@@ -355,6 +373,9 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     const auto [flag, valoriFlag] =
                         FlagScontrini(giorno, Variant(causaleMagazzino), Variant(g.valuta), Variant(g.cambio));
                     cn->Accoda(flag, valoriFlag);
+                    if (&g == &gruppi.back())
+                        cn->AccodaLettura(sqlEscluse, periodo,
+                                          [&righeEscluse](const db::ResultSet& rs) { righeEscluse = rs; });
                     cn->CommitTrans();
                     ++registrazioni;
                     // The series stands at this entry's number when it moved it (an entry
@@ -371,21 +392,16 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
             }
         }
 
-        // What was left out, for the user to mend in the sibling product.
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT m.[Data Registrazione], m.[Numero], m.[Serie], m.[Codice Iva], m.[Importo] "
-                               "FROM [Movimenti Magazzino] m WHERE m.[Causale Magazzino] = ? "
-                               "AND coalesce(m.[Flag Elaborato Scontrini], 0) = 0 ") +
-                    nelPeriodo + QStringLiteral("AND coalesce(m.[Scorporo iva], 0) <> 0 AND NOT EXISTS (SELECT 1 FROM "
-                                                "[Codici Iva] c WHERE c.[Codice IVA] = m.[Codice Iva]) "
-                                                "ORDER BY 1, 2, 3"),
-                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
-        for (; !rs.Eof(); rs.MoveNext())
+        if (!righeEscluse) {
+            righeEscluse.emplace();
+            cn->Query(sqlEscluse, periodo, *righeEscluse);
+        }
+        const db::ResultSet& rs = *righeEscluse;
+        for (size_t r = 0; r < rs.rows; ++r)
             escluse << QStringLiteral("%1 n. %2%3 codice IVA \"%4\" importo %5")
-                           .arg(vb::DateValue(rs.Fields(0).Value()).date().toString(QStringLiteral("dd/MM/yyyy")),
-                                testo(rs.Fields(1).Value()), FormattaSerieDocumento(rs.Fields(2).Value()),
-                                testo(rs.Fields(3).Value()).trimmed(),
-                                vb::Format(rs.Fields(4).Value(), QStringLiteral("#,##0.00")));
+                           .arg(vb::DateValue(rs.at(r, 0)).date().toString(QStringLiteral("dd/MM/yyyy")),
+                                testo(rs.at(r, 1)), FormattaSerieDocumento(rs.at(r, 2)), testo(rs.at(r, 3)).trimmed(),
+                                vb::Format(rs.at(r, 4), QStringLiteral("#,##0.00")));
     } catch (...) {
         MousePointerDefault();
         throw;

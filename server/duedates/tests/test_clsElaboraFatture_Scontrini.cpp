@@ -265,36 +265,50 @@ TEST_P(Scontrini, DuePostazioniGiorniDiversiNumeriDiversi) {
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "43");
 }
 
-// Round trips on the server kind: beyond the run's own reads (the day groups with their
-// sums, the causal, the left-out lines: a run over days with nothing to post) and the
-// series' document number its first entry reads, an entry costs one once the connection
-// has numbered one: the day's lock, the counters' lock, the checks of the day's sums, of
-// the foreseen document and registration numbers and of the kept reads, the writes and
-// the COMMIT in one flight.
+// Round trips on the server kind: the run's own reads (the table descriptions, the
+// day groups with their sums, the causal, and the series' document number its first
+// entry reads; a run with nothing to post reads the left-out lines instead) are at most
+// four, and an entry costs one: the day's lock, the counters' lock, the checks of the
+// day's sums, of the foreseen document and registration numbers and of the kept reads,
+// the writes and the COMMIT in one flight, the last day's with the left-out lines. Each
+// day's takings are stamped with two times of day: one entry a day all the same.
 TEST_P(Scontrini, UnGiroPerRegistrazione) {
     constexpr int kGiorni = 5;
     for (int i = 0; i < kGiorni; ++i)
-        cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
-                    "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
-                    "[Sconto Pagamento %], [Flag Elaborato Scontrini]) VALUES (?, 'S', 'SC', ?, 'VC', '', 1, 'V22', 61, 1, 0, 0)",
-                    {Variant(++m_numero), Variant(QDate(2024, 3, 10 + i))});
+        for (const QTime ora : {QTime(9, 15), QTime(17, 40)})
+            cn->Execute("INSERT INTO [Movimenti Magazzino] ([Numero], [Serie], [Tipo documento], [Data Registrazione], "
+                        "[Causale Magazzino], [Codice valuta], [Cambio], [Codice Iva], [Importo], [Scorporo iva], "
+                        "[Sconto Pagamento %], [Flag Elaborato Scontrini]) VALUES (?, 'S', 'SC', ?, 'VC', '', 1, 'V22', 61, 1, 0, 0)",
+                        {Variant(++m_numero), Variant(QDateTime(QDate(2024, 3, 10 + i), ora))});
     ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 1, 1);
     ASSERT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+    cn->InvalidateCatalog();
     quint64 inizio = cn->GiriServer();
     ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 20, 31);   // nothing to post
     const quint64 proprie = cn->GiriServer() - inizio;
+    cn->InvalidateCatalog();
     inizio = cn->GiriServer();
     ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 10, 14);
     const quint64 giri = cn->GiriServer() - inizio;
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1 + kGiorni);
     EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")), "00006");
+    // Both times of each day in its entry: 122 in cash, 100 of revenue, 22 of VAT.
+    QStringList importi;
+    AccodaRighe(importi, "SELECT [TipoRigaIvaNormale], [NumRigaAVideo], [ImportoMovimento], count(*) FROM [Prima Nota] "
+                         "WHERE [NumeroRegistrazione] > '00001' GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    EXPECT_EQ(importi, QStringList({"|001|122|5", "|002|100|5", "I|001|22|5"}));
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Movimenti Magazzino] WHERE [Numero] > 10 AND [Flag Elaborato Scontrini] <> 0"),
+              2 * kGiorni);
     // The register's numbers in a row, the run's first read and the others foreseen.
     QStringList documenti;
     AccodaRighe(documenti, "SELECT DISTINCT [NumeroRegistrazione], [NumeroDocumento] FROM [Prima Nota] ORDER BY 1");
     EXPECT_EQ(documenti, QStringList({"00001|41", "00002|42", "00003|43", "00004|44", "00005|45", "00006|46"}));
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_GT(proprie, 0u);
-        EXPECT_EQ(giri - proprie, quint64(kGiorni + 1));
+        EXPECT_LE(proprie, 4u);
+        EXPECT_LE(giri - quint64(kGiorni), 4u);
+        // The first entry's document number read, in place of the left-out lines' own read.
+        EXPECT_EQ(giri - proprie, quint64(kGiorni));
     }
 }
 
