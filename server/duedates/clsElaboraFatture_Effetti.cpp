@@ -20,6 +20,7 @@
 #include "setup/clsBancheAzienda.h"
 #include "ui/UserInterface.h"
 #include <functional>
+#include <iterator>
 
 namespace ravo {
 
@@ -70,7 +71,25 @@ struct Distinta {
     Variant data;
     QString banca, agenzia, conto;
     Currency importo;
+    // The bank's row (kSqlBanca) as the lists' selection read it: on the server kind the
+    // entry takes it without a read and the server checks it with the writes.
+    bool bancaTrovata = false;
+    Variant descrizioneBanca, sottocontoBanca;
 };
+
+// The rows kSqlBanca gives for a list, as its selection read them (the columns those of
+// the selection's bank).
+db::ResultSet RigheBanca(const Distinta& d, const std::vector<db::ResultColumn>& colonne) {
+    db::ResultSet rs;
+    rs.columns = colonne;
+    if (d.bancaTrovata) {
+        std::vector<Variant>& celle = rs.current();
+        celle.push_back(d.descrizioneBanca);
+        celle.push_back(d.sottocontoBanca);
+        rs.endRow();
+    }
+    return rs;
+}
 
 } // namespace
 
@@ -183,46 +202,56 @@ void clsElaboraFatture::ElaboraEffetti(
     MousePointerClessidra();
     try {
         const Variant da(vb::DateValue(avar_DaData).date()), a(vb::DateValue(avar_AData).date());
-        for (const Passo& passo : kPassi) {
-            // The bills are read first and posted after: the entries commit one by one,
-            // which would end a selection still open on the server kind.
-            std::vector<Effetto> effetti;
-            {
-                db::Recordset rs;
-                rs.Open(QStringLiteral("SELECT s.[Numero Progressivo], s.[Codice Cliente], s.[Codice valuta], s.[Cambio], "
-                                       "s.[Numero Documento], s.[Serie], s.[Data Documento], s.[Data Scadenza], "
-                                       "s.[Importo Scadenza], s.[Codice Banca presentazione], "
-                                       "s.[Codice Agenzia presentazione], c.[Codice Cliente], c.[SottocontoApparten] "
-                                       "FROM [Scadenziario] AS s LEFT JOIN [Anagrafica Clienti] AS c "
-                                       "ON c.[Codice Cliente] = s.[Codice Cliente] "
-                                       "WHERE s.[Data Documento] >= ? AND s.[Data Documento] <= ? "
-                                       "AND s.[Tipo] = 'CL' AND s.[Tipo di Effetto] = ? "
-                                       "AND coalesce(s.[Contabilizzato], 0) = 0 AND coalesce(s.[Sospeso], 0) = 0 "
-                                       "AND coalesce(s.[Flag Unificata], 0) IN (0, 1)") +
-                            (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND s.[Distinta] <> 0") : QString()) +
-                            QStringLiteral(" ORDER BY s.[Data Documento], s.[Numero Documento], s.[Serie] NULLS FIRST, "
-                                           "s.[Numero Progressivo]"),
-                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-                        {da, a, Variant(QString::fromLatin1(passo.tipo))});
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    Effetto e;
-                    e.numero = vb::CLng(rs.Fields(0).Value());
-                    e.codice = testo(rs.Fields(1).Value());
-                    e.valuta = testo(rs.Fields(2).Value());
-                    e.cambio = rs.Fields(3).Value().isNull() ? 1.0 : ConvertiInDouble(rs.Fields(3).Value());
-                    // A bill without a document number posts number 0.
-                    e.documento = ConvertiInLong(rs.Fields(4).Value());
-                    e.serie = testo(rs.Fields(5).Value());
-                    e.dataDocumento = rs.Fields(6).Value();
-                    e.dataScadenza = rs.Fields(7).Value();
-                    e.importo = ConvertiInCurrency(rs.Fields(8).Value());
-                    e.bancaPres = testo(rs.Fields(9).Value());
-                    e.agenziaPres = testo(rs.Fields(10).Value());
-                    e.clienteTrovato = !rs.Fields(11).Value().isNull();
-                    e.sottocontoCliente = rs.Fields(12).Value();
-                    effetti.push_back(std::move(e));
-                }
+        // The bills of the four kinds are read first, in one read, and posted after, kind
+        // by kind: the entries commit one by one, which would end a selection still open on
+        // the server kind.
+        std::vector<Effetto> perPasso[std::size(kPassi)];
+        {
+            db::ResultSet rs;
+            cn->Query(QStringLiteral("SELECT s.[Numero Progressivo], s.[Codice Cliente], s.[Codice valuta], s.[Cambio], "
+                                     "s.[Numero Documento], s.[Serie], s.[Data Documento], s.[Data Scadenza], "
+                                     "s.[Importo Scadenza], s.[Codice Banca presentazione], "
+                                     "s.[Codice Agenzia presentazione], c.[Codice Cliente], c.[SottocontoApparten], "
+                                     "s.[Tipo di Effetto] "
+                                     "FROM [Scadenziario] AS s LEFT JOIN [Anagrafica Clienti] AS c "
+                                     "ON c.[Codice Cliente] = s.[Codice Cliente] "
+                                     "WHERE s.[Data Documento] >= ? AND s.[Data Documento] <= ? "
+                                     "AND s.[Tipo] = 'CL' AND s.[Tipo di Effetto] IN (?, ?, ?, ?) "
+                                     "AND coalesce(s.[Contabilizzato], 0) = 0 AND coalesce(s.[Sospeso], 0) = 0 "
+                                     "AND coalesce(s.[Flag Unificata], 0) IN (0, 1)") +
+                          (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND s.[Distinta] <> 0") : QString()) +
+                          QStringLiteral(" ORDER BY s.[Data Documento], s.[Numero Documento], s.[Serie] NULLS FIRST, "
+                                         "s.[Numero Progressivo]"),
+                      {da, a, Variant(QString::fromLatin1(kPassi[0].tipo)), Variant(QString::fromLatin1(kPassi[1].tipo)),
+                       Variant(QString::fromLatin1(kPassi[2].tipo)), Variant(QString::fromLatin1(kPassi[3].tipo))},
+                      rs);
+            for (size_t r = 0; r < rs.rows; ++r) {
+                // The kind as the engine compared it (case ignored where its text type ignores it).
+                const QString tipo = testo(rs.at(r, 13));
+                size_t p = 0;
+                while (p < std::size(kPassi) && tipo.compare(QLatin1String(kPassi[p].tipo), Qt::CaseInsensitive) != 0) ++p;
+                if (p == std::size(kPassi)) continue;
+                Effetto e;
+                e.numero = vb::CLng(rs.at(r, 0));
+                e.codice = testo(rs.at(r, 1));
+                e.valuta = testo(rs.at(r, 2));
+                e.cambio = rs.at(r, 3).isNull() ? 1.0 : ConvertiInDouble(rs.at(r, 3));
+                // A bill without a document number posts number 0.
+                e.documento = ConvertiInLong(rs.at(r, 4));
+                e.serie = testo(rs.at(r, 5));
+                e.dataDocumento = rs.at(r, 6);
+                e.dataScadenza = rs.at(r, 7);
+                e.importo = ConvertiInCurrency(rs.at(r, 8));
+                e.bancaPres = testo(rs.at(r, 9));
+                e.agenziaPres = testo(rs.at(r, 10));
+                e.clienteTrovato = !rs.at(r, 11).isNull();
+                e.sottocontoCliente = rs.at(r, 12);
+                perPasso[p].push_back(std::move(e));
             }
+        }
+        for (size_t p = 0; p < std::size(kPassi); ++p) {
+            const Passo& passo = kPassi[p];
+            const std::vector<Effetto> effetti = std::move(perPasso[p]);
             for (const Effetto& e : effetti) {
                 const QString scadenza = EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
                 msgBar(QString::fromLatin1(passo.avanzamento) + QString::number(e.numero) + QStringLiteral(" con scadenza ") + scadenza);
@@ -321,23 +350,32 @@ void clsElaboraFatture::ElaboraEffetti(
 
         if (!bool_ContabilizzazioneDiretta) {
             std::vector<Distinta> distinte;
+            std::vector<db::ResultColumn> colonneBanca;
             {
-                db::Recordset rs;
-                rs.Open(QStringLiteral("SELECT [Numero Distinta], [Data Distinta], [Codice Banca], [Codice Agenzia], "
-                                       "[ImportoDistinta], [SottocontoBanca] FROM [Distinte] WHERE [Data Distinta] >= ? "
-                                       "AND coalesce([Contabilizzata], 0) = 0 AND [EffettiEmessi] <> 0 "
-                                       "ORDER BY [Data Distinta], [Numero Distinta]"),
-                        cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {da});
-                for (; !rs.Eof(); rs.MoveNext()) {
+                // With each list its bank's row, as kSqlBanca reads it by the list's codes.
+                db::ResultSet rs;
+                cn->Query(QStringLiteral("SELECT d.[Numero Distinta], d.[Data Distinta], d.[Codice Banca], "
+                                         "d.[Codice Agenzia], d.[ImportoDistinta], d.[SottocontoBanca], b.[Codice Banca], "
+                                         "b.[Descrizione], b.[Sottoconto Banca sbf] FROM [Distinte] AS d "
+                                         "LEFT JOIN [Banche Azienda] AS b ON b.[Codice Banca] = coalesce(d.[Codice Banca], '') "
+                                         "AND b.[Codice Agenzia] = coalesce(d.[Codice Agenzia], '') "
+                                         "WHERE d.[Data Distinta] >= ? AND coalesce(d.[Contabilizzata], 0) = 0 "
+                                         "AND d.[EffettiEmessi] <> 0 ORDER BY d.[Data Distinta], d.[Numero Distinta]"),
+                          {da}, rs);
+                for (size_t r = 0; r < rs.rows; ++r) {
                     Distinta d;
-                    d.numero = vb::CLng(rs.Fields(0).Value());
-                    d.data = rs.Fields(1).Value();
-                    d.banca = testo(rs.Fields(2).Value());
-                    d.agenzia = testo(rs.Fields(3).Value());
-                    d.importo = ConvertiInCurrency(rs.Fields(4).Value());
-                    d.conto = testo(rs.Fields(5).Value()).trimmed();
+                    d.numero = vb::CLng(rs.at(r, 0));
+                    d.data = rs.at(r, 1);
+                    d.banca = testo(rs.at(r, 2));
+                    d.agenzia = testo(rs.at(r, 3));
+                    d.importo = ConvertiInCurrency(rs.at(r, 4));
+                    d.conto = testo(rs.at(r, 5)).trimmed();
+                    d.bancaTrovata = !rs.at(r, 6).isNull();
+                    d.descrizioneBanca = rs.at(r, 7);
+                    d.sottocontoBanca = rs.at(r, 8);
                     distinte.push_back(std::move(d));
                 }
+                colonneBanca.assign(rs.columns.begin() + 7, rs.columns.end());
             }
             for (const Distinta& d : distinte) {
                 msgBar(QStringLiteral("Elaborazione Distinta Effetti n. ") + QString::number(d.numero));
@@ -349,10 +387,25 @@ void clsElaboraFatture::ElaboraEffetti(
                 // made again the entry waits for the claim's count.
                 bool presaRifiutata = false;
                 bool presaVerificata = false;
+                // The bank as the selection read it, checked by the server with the writes;
+                // refused (changed meanwhile), the entry made again reads it.
+                bool bancaRifiutata = false;
+                bool bancaLetta = false;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
-                    // The bank's reads carry the claim, the lock and the announced reads
-                    // (a bank kept from an earlier entry is checked with them).
-                    const letture::Righe banca = letture::Leggi(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
+                    // Read, the bank's reads carry the claim, the lock and the announced
+                    // reads (a bank kept from an earlier entry is checked with them).
+                    const std::vector<Variant> chiaveBanca{Variant(d.banca), Variant(d.agenzia)};
+                    letture::Righe banca;
+                    db::ResultSet righeBanca = bancaLetta ? db::ResultSet() : RigheBanca(d, colonneBanca);
+                    if (!bancaLetta &&
+                        letture::VerificaRighe(cn, kSqlBanca, chiaveBanca, righeBanca,
+                                               QStringLiteral("La banca della distinta effetti n. %1 è stata variata nel "
+                                                              "frattempo da un'altra postazione.")
+                                                   .arg(d.numero),
+                                               [&bancaRifiutata] { bancaRifiutata = true; }))
+                        banca = std::make_shared<const db::ResultSet>(std::move(righeBanca));
+                    else
+                        banca = letture::Leggi(cn, kSqlBanca, chiaveBanca);
                     const QString descrizione = testo(letture::Valore(banca, 0, Variant(QString())));
                     QString conto = d.conto;
                     if (conto.isEmpty()) conto = testo(letture::Valore(banca, 1, Variant(QString()))).trimmed();
@@ -396,7 +449,8 @@ void clsElaboraFatture::ElaboraEffetti(
                     cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
                                               "AND coalesce([Contabilizzata], 0) = 0"),
                                {Variant(qint16(1)), Variant(d.numero)}, [&presa](long n) { presa = n; }, true);
-                    letture::Precarica(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
+                    bancaLetta = bancaRifiutata || cn->kind() != db::Kind::PostgreSQL;
+                    if (bancaLetta) letture::Precarica(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
                     objPrimaNota.PrecaricaCausale(testo(CodiceCausale_PresentazioneEffetti).trimmed());
                     modRavoServer::PrecaricaDecimaliValuta(Variant(QString()), cn);
                 });

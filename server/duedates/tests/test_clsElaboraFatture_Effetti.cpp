@@ -418,9 +418,9 @@ TEST_P(Effetti, PagamentoDiUnAltraPostazioneDopoLaContabilizzazione) {
 // the counters' lock, the claim with the server's check that the bill can be taken, the
 // causal's and currency's checks, the customer's account as the selection read it with
 // its check, the lines, balances, counters, the payment, the foreseen number's check
-// and the COMMIT, in one flight. An effect list the same, its bank kept from the run's
-// first list. Held as the difference between a run of three new bills and lists and
-// one of one, the run's own reads alike in both.
+// and the COMMIT, in one flight. An effect list the same, its bank as the lists'
+// selection read it. Held as the difference between a run of three new bills and lists
+// and one of one, the run's own reads alike in both and at most four.
 TEST_P(Effetti, UnGiroPerEffetto) {
     elabora(false, false);   // the fixture's bills and lists
     const auto nuovi = [&](int da, int a) {
@@ -437,6 +437,7 @@ TEST_P(Effetti, UnGiroPerEffetto) {
                         {Variant(n)});
     };
     const auto giri = [&] {
+        cn->InvalidateCatalog();   // the table descriptions counted among the run's own reads
         const quint64 prima = cn->GiriServer();
         elabora(false, false);
         return cn->GiriServer() - prima;
@@ -454,6 +455,9 @@ TEST_P(Effetti, UnGiroPerEffetto) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), registrazioni + 8);
     if (cn->kind() == db::Kind::PostgreSQL) {
         EXPECT_EQ(tre - una, 2u + 2u);
+        // The run's own: the table descriptions, the bills of the four kinds in one read,
+        // the lists with their banks, the first entry's registration number.
+        EXPECT_LE(una - 2u, 4u);
     }
 }
 
