@@ -170,33 +170,73 @@ inline double RealeDi(const uchar* p) {
     return v;
 }
 
+// Of the eight bytes that end at a field's end, loaded as one word: `alta[n]` keeps the
+// field's own `n` (n <= 8, the high bytes of the word), `bassa[n]` the word's first `n`.
+struct Maschere {
+    quint64 alta[9], bassa[9];
+    constexpr Maschere() : alta(), bassa() {
+        for (int n = 0; n <= 8; ++n) {
+            alta[n] = n == 0 ? 0 : ~quint64(0) << (8 * (8 - n));
+            bassa[n] = n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+        }
+    }
+};
+constexpr Maschere kMaschere;
+
+// An integer field as one load of the eight bytes that end with it, sign-extended from its
+// own: by serial type up to 9, the shift that extends it, what is kept of it (nothing for
+// NULL and the types 8 and 9) and what is added (the type 9's 1).
+struct Numeri {
+    int spinta[12];
+    quint64 tenuto[12], piu[12];
+    constexpr Numeri() : spinta(), tenuto(), piu() {
+        constexpr int lunghezza[7] = {0, 1, 2, 3, 4, 6, 8};
+        for (int s = 1; s <= 6; ++s) {
+            spinta[s] = 64 - 8 * lunghezza[s];
+            tenuto[s] = ~quint64(0);
+        }
+        piu[9] = 1;
+    }
+};
+constexpr Numeri kNumeri;
+
+inline quint64 Parola(const uchar* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // A field's imprint, mixed by its column's keys: a text or blob of up to 16 bytes in the one
 // product, its two words against the column's keys (a number's imprint is keyed already, so
-// no text's words meet it but by chance).
+// no text's words meet it but by chance). A short field and a number are read by whole
+// words ending at the field's end, masked, without a branch on their length: the eight
+// bytes before `p + n` must be readable (a record on a page lies past the page's header,
+// one held apart has kDistanza bytes before it).
 [[gnu::always_inline]] inline quint64 ImprontaCampo(const Chiavi& k, const Chiave& c, quint64 s, const uchar* p, qint64 n) {
     if (s >= 12) {
         if (n <= 16) {
-            quint64 a = 0, b = 0;
-            if (n >= 8) {
-                std::memcpy(&a, p, 8);
-                std::memcpy(&b, p + n - 8, 8);
-            } else if (n >= 4) {
-                quint32 x, y;
-                std::memcpy(&x, p, 4);
-                std::memcpy(&y, p + n - 4, 4);
-                a = x;
-                b = y;
-            } else if (n > 0) {
-                a = quint64(p[0]) << 16 | quint64(p[n >> 1]) << 8 | p[n - 1];
-            }
+            const bool lunga = n > 8;
+            // The last eight bytes (all of a field of up to eight), and the first `n - 8`.
+            const quint64 fine = Parola(p + n - 8) & kMaschere.alta[lunga ? 8 : n];
+            const quint64 inizio = Parola(lunga ? p : p + n - 8) & kMaschere.bassa[lunga ? n - 8 : 0];
             // The serial type tells the kind and the length.
-            return Mum(a ^ c.a, b ^ c.b ^ s);
+            return Mum(fine ^ c.a, inizio ^ c.b ^ s);
         }
         return DellaColonna(c, ImprontaByte(k, s & 1 ? 1 : 2, p, n));
     }
-    if (s == 0) return DellaColonna(c, ImprontaNullo(k));
     if (s == 7) return DellaColonna(c, ImprontaReale(k, RealeDi(p)));
-    return DellaColonna(c, ImprontaIntero(k, InteroDi(s, p, n)));
+    const int spinta = kNumeri.spinta[s];
+    const qint64 v = (qint64(__builtin_bswap64(Parola(p + n - 8)) << spinta) >> spinta & qint64(kNumeri.tenuto[s])) +
+                     qint64(kNumeri.piu[s]);
+    return DellaColonna(c, s == 0 ? ImprontaNullo(k) : ImprontaIntero(k, v));
+}
+
+// The same for a field anywhere (a default made here): copied after eight bytes of its own.
+inline quint64 ImprontaCampoAParte(const Chiavi& k, const Chiave& c, quint64 s, const uchar* p, qint64 n) {
+    if (n > 16) return ImprontaCampo(k, c, s, p, n);
+    uchar spazio[8 + 16] = {};
+    if (n > 0) std::memcpy(spazio + 8, p, size_t(n));
+    return ImprontaCampo(k, c, s, spazio + 8, n);
 }
 
 // The fields of a record one after the other, as its header gives them.
@@ -258,9 +298,11 @@ struct Analisi {
     qint64 fine = 0;       // where the last field read ends
     quint64 tipo[kMassimoCampi];
     qint64 da[kMassimoCampi], lunghezza[kMassimoCampi];
-    // Of each of the record's first bytes, how many fields end at or before it.
+    // Of each of the record's first bytes, how many fields end at or before it, and how a
+    // difference there orders two entries of this header (Codifica).
     static constexpr int kMappa = 96;
     uchar campoDi[kMappa];
+    uchar codice[kMappa];
 };
 inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
     a.campi = 0;
@@ -323,6 +365,44 @@ struct Ordine {
     quint64 mascheraChiavi = 0;           // of those fields, as Analisi::nulli
     int campi = 0;                        // colonne.size()
 };
+
+// How the first byte two entries of one header differ in orders them, by its place:
+// kPerByte by the bytes (a text by BINARY, a blob, an integer past its first byte), kConSegno
+// by the bytes signed (an integer's first), kMinuscole by the bytes lower-cased (a text that
+// ignores case), kAltrimenti by the field's own comparison (a real, a text that ignores
+// trailing blanks, a place past the fields compared); kDiscendente: the column the other way;
+// kDoppione: past the own columns of a unique index, none of them NULL (the same key).
+constexpr uchar kPerByte = 0, kConSegno = 1, kMinuscole = 2, kAltrimenti = 3, kDiscendente = 4, kDoppione = 8;
+
+// Each byte as the place's kind of order reads it (kAltrimenti's all alike: never decides).
+struct Trasformati {
+    uchar t[4][256];
+    constexpr Trasformati() : t() {
+        for (int b = 0; b < 256; ++b) {
+            t[kPerByte][b] = uchar(b);
+            t[kConSegno][b] = uchar(b ^ 0x80);
+            t[kMinuscole][b] = uchar(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        }
+    }
+};
+constexpr Trasformati kTrasformati;
+
+inline void Codifica(Analisi& a, const Ordine& o) {
+    std::memset(a.codice, kAltrimenti, Analisi::kMappa);
+    const bool doppione = o.unico && !(a.nulli & o.mascheraChiavi);
+    for (int j = 0; j < a.campi && j < o.campi && a.da[j] < Analisi::kMappa; ++j) {
+        const qint64 da = a.da[j], fine = std::min<qint64>(da + a.lunghezza[j], Analisi::kMappa);
+        const quint64 tipo = a.tipo[j];
+        const OrdineColonna& c = o.colonne[size_t(j)];
+        const bool intero = tipo >= 1 && tipo <= 6;
+        uchar modo = kAltrimenti;
+        if (intero || (tipo >= 12 && (!(tipo & 1) || c.collazione == Collazione::Binaria))) modo = kPerByte;
+        else if (tipo >= 12 && c.collazione == Collazione::Nocase) modo = kMinuscole;
+        const uchar resto = uchar((c.discendente ? kDiscendente : 0) | (doppione && j >= o.chiavi ? kDoppione : 0));
+        if (fine > da) std::memset(a.codice + da, modo | resto, size_t(fine - da));
+        if (intero) a.codice[da] = kConSegno | resto;
+    }
+}
 
 struct Confronto {
     int segno = 0;              // <0: the first before the second
@@ -488,6 +568,7 @@ struct ConfrontoIndici::Dati {
         QString nome;
         std::vector<int> slot;   // the row's values in the entry's order (kRowid: the row id)
         std::vector<Chiave> chiavi;   // by field of the entry: its column's keys
+        std::vector<Chiave> chiaviDiPosto;   // the same for every place up to kMassimoCampi (past them: Chiavi::posto)
         std::vector<int> sommati;     // the same as `slot`, the row id in its own slot
         int quante = 0;               // chiavi.size()
         qint64 voci = 0;
@@ -499,11 +580,12 @@ struct ConfrontoIndici::Dati {
         bool scorrere = false;              // told by a scan
         std::vector<int> slotDiPosizione;   // a record's field -> the slot of its value (-1: not needed)
         std::vector<std::pair<int, int>> necessari;   // the fields needed and their slots, in the record's order
-        // The same as runs: how many fields to pass over, then the slot of the next one.
-        struct Passo {
-            int salta, slot;
+        // The indexes of each width: their numbers and their `sommati` one after the other.
+        struct Gruppo {
+            int larghezza = 0;
+            std::vector<int> indici, slot;
         };
-        std::vector<Passo> piano;
+        std::vector<Gruppo> gruppi;
         int limite = 0;                     // the fields a row needs read
         int slotIpk = -1;                   // the slot the row id fills
         std::vector<quint64> predefinito;   // by slot: a missing field's value
@@ -532,7 +614,9 @@ struct ConfrontoIndici::Dati {
         std::string sotto, sopra;
         bool conSotto = false, conSopra = false;
     };
-    // A record whose needed bytes go on in its overflow chain.
+    // A record whose needed bytes go on in its overflow chain: `byte` holds kDistanza bytes,
+    // then the record's.
+    static constexpr qint64 kDistanza = 8;
     struct Attesa {
         int albero;
         qint64 rowid;
@@ -605,38 +689,60 @@ struct ConfrontoIndici::Dati {
         quint64* const v = valori.data();
         v[t.chiavi.size()] = DellaColonna(t.chiaveRowid, ImprontaIntero(chiavi, rowid));
         if (t.slotIpk >= 0) v[t.slotIpk] = DellaColonna(t.chiavi[size_t(t.slotIpk)], ImprontaIntero(chiavi, rowid));
-        for (Indice& i : t.indici) {
-            quint64 somma = 0;
-            for (const int slot : i.sommati) somma += v[slot];
-            i.sommaRighe += ImprontaVoce(chiavi, somma);
+        // The indexes by their width, each width's sums of a fixed count (no branch on it).
+        for (const Tabella::Gruppo& g : t.gruppi) {
+            switch (g.larghezza) {
+            case 1: Somme<1>(t, g, v); break;
+            case 2: Somme<2>(t, g, v); break;
+            case 3: Somme<3>(t, g, v); break;
+            case 4: Somme<4>(t, g, v); break;
+            case 5: Somme<5>(t, g, v); break;
+            case 6: Somme<6>(t, g, v); break;
+            default: Somme<0>(t, g, v); break;
+            }
         }
         ++t.righe;
         return true;
+    }
+
+    // The sums of a row's values for the indexes of one width (`W`, 0: any).
+    template <int W>
+    [[gnu::always_inline]] void Somme(Tabella& t, const Tabella::Gruppo& g, const quint64* v) {
+        const int larghezza = W ? W : g.larghezza;
+        const int* slot = g.slot.data();
+        for (const int i : g.indici) {
+            quint64 somma = 0;
+            for (int j = 0; j < larghezza; ++j) somma += v[slot[j]];
+            slot += larghezza;
+            t.indici[size_t(i)].sommaRighe += ImprontaVoce(chiavi, somma);
+        }
     }
 
     // A row's values its indexes need, when each field up to the last one needed has a
     // serial type of one byte (almost every row): the fields between passed over by their
     // lengths alone. False when it cannot tell (Valori then reads the row).
     bool ValoriBrevi(const Tabella& t, const uchar* r, qint64 n, const uchar* h, qint64 da) {
+        // Where each field starts, in one run over the types (of as many fields in every row,
+        // so the processor foresees its end), then each value needed.
+        qint64* const inizi = iniziRiga.data();
         uchar alto = 0;
         qint64 negativo = 0;
-        for (const Tabella::Passo& p : t.piano) {
-            for (int i = 0; i < p.salta; ++i) {
-                const qint64 l = kLunghezzeBrevi.l[h[i]];
-                alto |= h[i];
-                negativo |= l;
-                da += l;
-            }
-            h += p.salta;
-            const uchar tipo = *h++;
+        const int limite = t.limite;
+        for (int j = 0; j < limite; ++j) {
+            const uchar tipo = h[j];
             const qint64 l = kLunghezzeBrevi.l[tipo];
             alto |= tipo;
             negativo |= l;
-            if (negativo < 0 || da + l > n) return false;
-            valori[size_t(p.slot)] = ImprontaCampo(chiavi, t.chiavi[size_t(p.slot)], tipo, r + da, l);
+            inizi[j] = da;
             da += l;
         }
-        return !(alto & 0x80);
+        if ((alto & 0x80) || negativo < 0 || da > n) return false;
+        quint64* const v = valori.data();
+        for (const auto& [pos, slot] : t.necessari) {
+            const uchar tipo = h[pos];
+            v[slot] = ImprontaCampo(chiavi, t.chiavi[size_t(slot)], tipo, r + inizi[pos], kLunghezzeBrevi.l[tipo]);
+        }
+        return true;
     }
 
     // The same for any row: false when the record cannot be read so.
@@ -710,7 +816,8 @@ struct ConfrontoIndici::Dati {
         if (serve <= locale) return Contenuto(chi, r, locale, rowid);
         if (!Registra(primo, kTraboccamento)) return false;
         traboccamenti[primo] = attese.size();
-        attese.push_back({chi, rowid, std::string(reinterpret_cast<const char*>(r), size_t(locale)), serve});
+        // Eight bytes before the record, as a page has (ImprontaCampo).
+        attese.push_back({chi, rowid, std::string(kDistanza, '\0').append(reinterpret_cast<const char*>(r), size_t(locale)), serve});
         return true;
     }
 
@@ -719,11 +826,12 @@ struct ConfrontoIndici::Dati {
         if (it == traboccamenti.end()) return;
         Attesa& a = attese[it->second];
         traboccamenti.erase(it);
-        const qint64 quota = std::min<qint64>(utili - 4, a.serve - qint64(a.byte.size()));
+        const qint64 quota = std::min<qint64>(utili - 4, a.serve - (qint64(a.byte.size()) - kDistanza));
         a.byte.append(reinterpret_cast<const char*>(p + 4), size_t(quota));
-        if (qint64(a.byte.size()) >= a.serve) {
+        if (qint64(a.byte.size()) - kDistanza >= a.serve) {
             a.finita = true;
-            if (!Contenuto(a.albero, reinterpret_cast<const uchar*>(a.byte.data()), qint64(a.byte.size()), a.rowid)) Guasto(a.albero);
+            if (!Contenuto(a.albero, reinterpret_cast<const uchar*>(a.byte.data()) + kDistanza, qint64(a.byte.size()) - kDistanza, a.rowid))
+                Guasto(a.albero);
             std::string().swap(a.byte);
             return;
         }
@@ -743,6 +851,48 @@ struct ConfrontoIndici::Dati {
         if (c.incerto) return false;
         if (c.segno >= 0) a.fuoriOrdine = true;
         return true;
+    }
+
+    // The entries of a leaf of an index from the cell `c` on that are read at once: each of
+    // the header of the one before it (`prima`, of `n` bytes, its fields `x`, its imprints in
+    // `cumulati`), of a length of one byte, its order decided by the first byte they differ
+    // in; of its fields, those from the one of that byte on imprinted. The first cell it
+    // does not read is returned (`celle`: none), for the page's own reading.
+    qint64 Seguenti(Albero& a, Indice& indice, const uchar* p, const uchar* puntatori, qint64 c, const qint64 celle,
+                    const qint64 primoPosto, const uchar*& prima, const qint64 n, const Analisi& x) {
+        const qint64 spazio = utili;
+        const Chiave* const k = indice.chiaviDiPosto.data();
+        quint64* const cumulo = cumulati;
+        const uchar* pr = prima;
+        bool fuori = false, doppione = false;
+        quint64 somma = 0;
+        qint64 voci = 0;
+        for (; c < celle; ++c) {
+            const qint64 off = Be16(puntatori + 2 * c);
+            if (off < primoPosto || off >= spazio) break;
+            const uchar* q = p + off;
+            if (q[0] != n || n >= spazio - off) break;
+            ++q;
+            const qint64 d = PrimoDiverso(pr, q, n);
+            if (d < x.testata || d >= n || d >= Analisi::kMappa) break;
+            const uchar codice = x.codice[d];
+            const uchar* const t = kTrasformati.t[codice & 3];
+            const uchar u = t[pr[d]], w = t[q[d]];
+            if (u == w) break;
+            fuori |= (u < w) == bool(codice & kDiscendente);
+            doppione |= bool(codice & kDoppione);
+            for (int j = x.campoDi[d]; j < x.campi; ++j)
+                cumulo[j + 1] = cumulo[j] + ImprontaCampo(chiavi, k[j], x.tipo[j], q + x.da[j], x.lunghezza[j]);
+            somma += ImprontaVoce(chiavi, cumulo[x.campi]);
+            ++voci;
+            pr = q;
+        }
+        a.fuoriOrdine |= fuori;
+        a.doppione |= doppione;
+        indice.sommaVoci += somma;
+        indice.voci += voci;
+        prima = pr;
+        return c;
     }
 
     // A page of a tree: the pages it points to noted as the tree's, its cells read.
@@ -774,12 +924,23 @@ struct ConfrontoIndici::Dati {
         qint64 nPrima = qint64(limite.sotto.size());
         // Each entry's fields read once, for its order and its imprint: the one before, this one.
         int ip = 0, ic = 1;
-        if (prima) AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
+        if (prima) {
+            AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
+            if (analisi[ip].valido) Codifica(analisi[ip], a.ordine);
+        }
         // Whether `cumulati` holds the imprints of the entry before, a cell of this page.
         bool conPosti = false;
+        const qint64 primoPosto = inizio + 2 * celle;
+        // A leaf of an index: an entry of the header of the one before it, on its page and
+        // decided by the first byte they differ in, is read here at once.
+        const bool foglia = ordina && indice && tipo == 10;
         for (qint64 c = 0; c < celle; ++c) {
+            if (foglia && conPosti && nPrima < 0x80) {
+                c = Seguenti(a, *indice, p, puntatori, c, celle, primoPosto, prima, nPrima, analisi[ip]);
+                if (c == celle) break;
+            }
             const qint64 off = Be16(puntatori + 2 * c);
-            if (off < inizio + 2 * celle || off >= spazio) return false;
+            if (off < primoPosto || off >= spazio) return false;
             const uchar* q = p + off;
             qint64 resta = spazio - off;
             quint32 figlio = 0;
@@ -815,6 +976,7 @@ struct ConfrontoIndici::Dati {
                     if (conPosti) uguali = c.uguali;
                 } else {
                     AnalizzaConMappa(q, locale, a.campi, analisi[ic]);
+                    if (analisi[ic].valido) Codifica(analisi[ic], a.ordine);
                     if (prima && !InOrdine(a, prima, nPrima, analisi[ip], q, locale, analisi[ic])) Guasto(chi);
                     std::swap(ip, ic);
                 }
@@ -928,13 +1090,13 @@ public:
     // Its imprint by the column's keys.
     bool Valore(const TabellaSchema::Colonna& c, const Chiave& colonna, quint64& impronta) {
         if (!c.predefinito) {
-            impronta = ImprontaCampo(m_k, colonna, 0, nullptr, 0);
+            impronta = ImprontaCampoAParte(m_k, colonna, 0, nullptr, 0);
             return true;
         }
         // Many columns share a type and a default: each pair made once, as a record's field.
         const QString chiave = c.tipo + QChar(0) + c.espressione;
         if (const auto it = m_fatti.constFind(chiave); it != m_fatti.constEnd()) {
-            impronta = ImprontaCampo(m_k, colonna, it->first, reinterpret_cast<const uchar*>(it->second.constData()),
+            impronta = ImprontaCampoAParte(m_k, colonna, it->first, reinterpret_cast<const uchar*>(it->second.constData()),
                                      it->second.size());
             return true;
         }
@@ -973,7 +1135,7 @@ public:
             default: break;
             }
             m_fatti.insert(chiave, {tipo, byte});
-            impronta = ImprontaCampo(m_k, colonna, tipo, reinterpret_cast<const uchar*>(byte.constData()), byte.size());
+            impronta = ImprontaCampoAParte(m_k, colonna, tipo, reinterpret_cast<const uchar*>(byte.constData()), byte.size());
         }
         sqlite3_finalize(st);
         return ok;
@@ -1075,14 +1237,14 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
             t.slotDiPosizione[size_t(pos)] = int(slot);
         }
         t.limite = int(t.slotDiPosizione.size());
-        for (int pos = 0, salta = 0; pos < t.limite; ++pos) {
-            if (t.slotDiPosizione[size_t(pos)] < 0) {
-                ++salta;
-                continue;
-            }
-            t.necessari.emplace_back(pos, t.slotDiPosizione[size_t(pos)]);
-            t.piano.push_back({salta, t.slotDiPosizione[size_t(pos)]});
-            salta = 0;
+        for (int pos = 0; pos < t.limite; ++pos)
+            if (t.slotDiPosizione[size_t(pos)] >= 0) t.necessari.emplace_back(pos, t.slotDiPosizione[size_t(pos)]);
+        for (size_t i = 0; i < t.indici.size(); ++i) {
+            const std::vector<int>& sommati = t.indici[i].sommati;
+            auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(), [&](const auto& g) { return g.larghezza == int(sommati.size()); });
+            if (g == t.gruppi.end()) g = t.gruppi.insert(t.gruppi.end(), {int(sommati.size()), {}, {}});
+            g->indici.push_back(int(i));
+            g->slot.insert(g->slot.end(), sommati.begin(), sommati.end());
         }
         limite = std::max(limite, t.limite);
         valori = std::max(valori, usate.size() + 1);   // the row id's after the columns'
@@ -1117,6 +1279,11 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
         albero(s.radice, -1, s.conRowid);
         for (size_t i = 0; i < s.indici.size(); ++i) albero(s.indici[i].radice, int(i), false);
     }
+    for (Dati::Tabella& t : d->tabelle)
+        for (Dati::Indice& x : t.indici) {
+            x.chiaviDiPosto.assign(d->chiavi.posto, d->chiavi.posto + kMassimoCampi);
+            std::copy(x.chiavi.begin(), x.chiavi.begin() + std::min<size_t>(x.chiavi.size(), kMassimoCampi), x.chiaviDiPosto.begin());
+        }
     d->valori.assign(valori, 0);
     d->tipiRiga.assign(size_t(limite) + 1, 0);
     d->iniziRiga.assign(size_t(limite) + 1, 0);

@@ -582,4 +582,72 @@ TEST_F(ControlloIndici, IndiciFuoriOrdineEDoppioni) {
     }
 }
 
+
+// An entry whose bytes are not its row's though its values are (an integer written in
+// another size, an integer in the table and a whole real in the index) is judged as the
+// engine's whole check judges it: passed, from the pages alone; one whose values differ
+// only in their kind (a text and a blob of the same bytes, an integer and a text of its
+// digits) is refused, naming the index.
+TEST_F(ControlloIndici, ValoriUgualiInByteDiversi) {
+    const QString f0 = file(QStringLiteral("byte-diversi.db"));
+    {
+        const ConnectionPtr cn = Connection::CreateFile(f0);
+        for (const char* sql : {
+                 "CREATE TABLE t (a INTEGER PRIMARY KEY, n INTEGER, x, s TEXT)",
+                 "CREATE INDEX tn ON t (n, s)",
+                 "CREATE INDEX tx ON t (x)",
+                 "CREATE INDEX ts ON t (s)",
+                 "WITH RECURSIVE q(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM q WHERE i < 3000) "
+                 "INSERT INTO t (n, x, s) SELECT i % 3, i % 7, printf('v%05d', i) FROM q",
+             })
+            cn->Execute(QString::fromLatin1(sql));
+        cn->Close();
+    }
+    // The schema's format in the file's header (the engine writes 0 and 1 in a byte of their
+    // own below the fourth, in none of the record's bytes from it on).
+    const auto formato = [&](const QString& f, char v) {
+        QByteArray b = LeggiFileProva(f);
+        b[47] = v;
+        ScriviFileProva(QFileInfo(f).path(), QFileInfo(f).fileName(), b);
+    };
+    struct Caso {
+        const char* cosa;
+        const char* indice;   // taken out of the schema while the rows change
+        const char* modifica;
+        bool formatoVecchio;  // the rows rewritten under the schema's first format
+        bool accettato;       // by the engine's whole check
+    };
+    const Caso casi[] = {
+        {"0 and 1 written in a byte in the table, in none in the index", "tn", "UPDATE t SET n = n + 0", true, true},
+        {"an integer in the index, a whole real in the table", "tx", "UPDATE t SET x = x + 0.0 WHERE a % 5 = 0", false, true},
+        {"a text in the index, a blob of its bytes in the table", "ts", "UPDATE t SET s = CAST(s AS BLOB) WHERE a = 1500", false, false},
+        {"an integer in the index, a text of its digits in the table", "tx", "UPDATE t SET x = CAST(x AS TEXT) WHERE a = 1500", false,
+         false},
+        {"a whole real in the index, a real with a fraction in the table", "tx", "UPDATE t SET x = x + 0.5 WHERE a = 1500", false, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = Copia(f0, QStringLiteral("byte-diversi-caso.db"));
+        const QByteArray prima = LeggiFileProva(f);
+        if (c.formatoVecchio) formato(f, 1);
+        SenzaIndice(f, QString::fromLatin1(c.indice), QString::fromLatin1(c.modifica));
+        if (c.formatoVecchio) formato(f, 4);
+        // The table's rows written anew, the index's entries not a byte changed.
+        const QByteArray dopo = LeggiFileProva(f);
+        const auto cambiate = [&](const char* albero) {
+            int n = 0;
+            for (const qint64 p : PagineDiUnAlbero(f, albero, "leaf")) n += prima.mid((p - 1) * 4096, 4096) != dopo.mid((p - 1) * 4096, 4096);
+            return n;
+        };
+        ASSERT_GT(cambiate("t"), 0);
+        ASSERT_EQ(cambiate(c.indice), 0);
+        ASSERT_EQ(IntegritaDelMotore(f).isEmpty(), c.accettato) << IntegritaDelMotore(f).join(u'|').toStdString();
+        Fasi fasi;
+        const QString testo = Controllo(f, &fasi);
+        if (c.accettato) EXPECT_EQ(testo.toStdString(), std::string());
+        else EXPECT_TRUE(Rifiuto(testo, f, c.indice, "t")) << testo.toStdString();
+        EXPECT_FALSE(fasi.Ha("verifica degli indici")) << fasi.testi.toStdString();
+    }
+}
+
 } // namespace controllo_indici
