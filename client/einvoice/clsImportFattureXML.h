@@ -490,7 +490,17 @@ private:
     // document), each with its columns.
     void LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
                                         const QStringList& colonneFornitore, LettureFornitoreFE& fornitore,
-                                        const QStringList& colonneCliente, LettureFornitoreFE& cliente);
+                                        const QStringList& colonneCliente, LettureFornitoreFE& cliente,
+                                        const CreazioneLettaFE& banca = {});
+    // Whether the look-ups found the bank (and the branch) of l's ABI (and CAB) with the
+    // descriptions the services would read: nothing to read or make for it.
+    static bool BancaTrovata(const CreazioneLettaFE& l);
+    // The conditions (" AND ...") that what l read is still as read, their values in p;
+    // soloBanca: the bank's and branch's only.
+    static QString VerificaLetta(const CreazioneLettaFE& l, std::vector<Variant>& p, bool soloBanca);
+    // Inside a transaction: the server's check that the payment's bank is as the look-ups
+    // read it (rifiutata raises when not).
+    void AccodaVerificaBanca(const CreazioneLettaFE& l, std::function<void()> rifiutata);
     // The customer's look-ups read so, while set.
     const LettureFornitoreFE* m_clienteLetto = nullptr;
     // creazione: what a new supplier's creation would read (its codes), read too when

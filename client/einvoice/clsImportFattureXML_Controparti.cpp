@@ -371,7 +371,7 @@ QString clsImportFattureXML::CodiceBancarioDaCercare(const QString& codice) {
 
 const CreazioneLettaFE* clsImportFattureXML::BancaLetta(const PagamentoBancaFE& banca) const {
     const CreazioneLettaFE* l = m_creazioneLetta;
-    if (!l || !l->letta || l->valori.size() != size_t(CreazioneLettaFE::Quante)) return nullptr;
+    if (!l || !BancaTrovata(*l)) return nullptr;
     if (banca.idPaeseCedente != QLatin1String("IT")) return nullptr;
     const QString abi = CodiceBancarioDaCercare(banca.abi);
     if (abi.isEmpty() || abi != l->abi || CodiceBancarioDaCercare(banca.cab) != l->cab) return nullptr;

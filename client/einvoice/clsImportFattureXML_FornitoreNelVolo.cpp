@@ -210,7 +210,9 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
             l.p.insert(l.p.end(), v.begin(), v.end());
         }
         for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + colonne.size(); ++i) valori += QStringLiteral(", NULL");
-        l.rami << QStringLiteral("SELECT 5%1 WHERE %2").arg(valori, l.seNonTrovato.value(0));
+        // A payment's bank is read for a known supplier too: its due dates read it.
+        l.rami << QStringLiteral("SELECT 5%1 WHERE %2")
+                      .arg(valori, creazione.abi.isEmpty() ? l.seNonTrovato.value(0) : QStringLiteral("TRUE"));
     }
     LeggiInUnGiro(l, {{0, &out, int(colonne.size())}});
 }
@@ -218,12 +220,25 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
 void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
                                                          const QString& iso, const QStringList& colonneFornitore,
                                                          LettureFornitoreFE& fornitore,
-                                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente) {
+                                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente,
+                                                         const CreazioneLettaFE& banca) {
     fornitore = cliente = LettureFornitoreFE();
     LetturaInUnGiro l;
-    const qsizetype larghezza = std::max(colonneFornitore.size(), colonneCliente.size());
+    const qsizetype larghezza =
+        std::max({colonneFornitore.size(), colonneCliente.size(), qsizetype(CreazioneLettaFE::Quante - 1)});
     RamiControparte(kFornitori, 0, partitaIva, codiceFiscale, iso, colonneFornitore, false, larghezza, l);
     RamiControparte(kClienti, 10, partitaIva, codiceFiscale, iso, colonneCliente, false, larghezza, l);
+    // The bank of the payment the due dates read.
+    if (!banca.abi.isEmpty()) {
+        fornitore.creazione = banca;
+        QString valori;
+        for (const auto& [espressione, v] : EspressioniCreazione(banca)) {
+            valori += QStringLiteral(", ") + espressione;
+            l.p.insert(l.p.end(), v.begin(), v.end());
+        }
+        for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + larghezza; ++i) valori += QStringLiteral(", NULL");
+        l.rami << QStringLiteral("SELECT 5%1").arg(valori);
+    }
     // Each archive's values are its own columns'.
     LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}});
 }
@@ -249,20 +264,42 @@ bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const Contr
         const auto trovato = [&](int i) { return !letta.valori[size_t(i)].isNull(); };
         if (!chiesta.pagamento.isEmpty() && !trovato(CreazioneLettaFE::Pagamento)) return false;
         if (!chiesta.listino.isEmpty() && !trovato(CreazioneLettaFE::Listino)) return false;
-        if (!chiesta.abi.isEmpty()) {
-            if (!trovato(CreazioneLettaFE::Banca)) return false;
-            const bool conAgenzia = !chiesta.cab.isEmpty();
-            if (conAgenzia && !trovato(CreazioneLettaFE::Agenzia)) return false;
-            // The descriptions of the codes found, asked only of a code that is not empty.
-            if (!vb::AsText(letta.valori[CreazioneLettaFE::Banca]).trimmed().isEmpty()) {
-                if (!trovato(CreazioneLettaFE::DescrizioneBanca)) return false;
-                if (conAgenzia && !vb::AsText(letta.valori[CreazioneLettaFE::Agenzia]).trimmed().isEmpty() &&
-                    !trovato(CreazioneLettaFE::DescrizioneAgenzia))
-                    return false;
-            }
-        }
+        if (!chiesta.abi.isEmpty() && !BancaTrovata(letta)) return false;
     }
     return !c.Codice_Nazione.isEmpty() && !c.Codice_Cliente.isEmpty();
+}
+
+bool clsImportFattureXML::BancaTrovata(const CreazioneLettaFE& l) {
+    if (!l.letta || l.abi.isEmpty() || l.valori.size() != size_t(CreazioneLettaFE::Quante)) return false;
+    const auto trovato = [&](int i) { return !l.valori[size_t(i)].isNull(); };
+    if (!trovato(CreazioneLettaFE::Banca)) return false;
+    const bool conAgenzia = !l.cab.isEmpty();
+    if (conAgenzia && !trovato(CreazioneLettaFE::Agenzia)) return false;
+    // The descriptions of the codes found, asked only of a code that is not empty.
+    if (vb::AsText(l.valori[CreazioneLettaFE::Banca]).trimmed().isEmpty()) return true;
+    if (!trovato(CreazioneLettaFE::DescrizioneBanca)) return false;
+    return !conAgenzia || vb::AsText(l.valori[CreazioneLettaFE::Agenzia]).trimmed().isEmpty() ||
+           trovato(CreazioneLettaFE::DescrizioneAgenzia);
+}
+
+QString clsImportFattureXML::VerificaLetta(const CreazioneLettaFE& l, std::vector<Variant>& p, bool soloBanca) {
+    QString condizioni;
+    const auto espressioni = EspressioniCreazione(l);
+    for (size_t i = 0; i < espressioni.size(); ++i) {
+        if (espressioni[i].second.empty()) continue;
+        if (soloBanca && (i == size_t(CreazioneLettaFE::Pagamento) || i == size_t(CreazioneLettaFE::Listino))) continue;
+        condizioni += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?::text").arg(espressioni[i].first);
+        p.insert(p.end(), espressioni[i].second.begin(), espressioni[i].second.end());
+        p.push_back(l.valori[i]);
+    }
+    return condizioni;
+}
+
+void clsImportFattureXML::AccodaVerificaBanca(const CreazioneLettaFE& l, std::function<void()> rifiutata) {
+    std::vector<Variant> p;
+    const QString condizioni = VerificaLetta(l, p, true);
+    if (condizioni.isEmpty()) return;
+    cn->AccodaVerifica(QStringLiteral("SELECT TRUE") + condizioni, p, std::move(rifiutata));
 }
 
 void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c,
@@ -297,16 +334,8 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
     p.emplace_back(iso);
     p.emplace_back(c.Codice_Nazione);
     // What the creation read with the look-ups, still as read.
-    QString creazione;
-    if (m_creazioneLetta && m_creazioneLetta->letta) {
-        const auto espressioni = EspressioniCreazione(*m_creazioneLetta);
-        for (size_t i = 0; i < espressioni.size(); ++i) {
-            if (espressioni[i].second.empty()) continue;
-            creazione += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?::text").arg(espressioni[i].first);
-            p.insert(p.end(), espressioni[i].second.begin(), espressioni[i].second.end());
-            p.push_back(m_creazioneLetta->valori[i]);
-        }
-    }
+    const QString creazione =
+        m_creazioneLetta && m_creazioneLetta->letta ? VerificaLetta(*m_creazioneLetta, p, false) : QString();
     cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Anagrafica Fornitori] WHERE %1) "
                                       "AND (SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE [Codice Cliente]::text "
                                       "~ '^[0-9]{6}$' ORDER BY [Codice Cliente] DESC LIMIT 1) IS NOT DISTINCT FROM ? "

@@ -214,7 +214,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
     if (inUnGiro)
         LeggiFornitoreEClienteInUnGiro(d.idCodice, d.codiceFiscale, d.idPaese, kColonneFornitore, lettoFornitore,
-                                       kColonneCliente, lettoCliente);
+                                       kColonneCliente, lettoCliente,
+                                       DaLeggerePerCreazione(s, ControparteFE{}, bancaPagamento));
     struct Letto {
         const LettureFornitoreFE*& dove;
         Letto(const LettureFornitoreFE*& d, const LettureFornitoreFE* l) : dove(d) { dove = l; }
@@ -398,6 +399,21 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         const bool volo = inUnVolo;
         cn->BeginTrans();
         try {
+            // The payment's bank read with the look-ups: the due dates read nothing, the
+            // server checking it with the writes.
+            struct BancaDelVolo {
+                const CreazioneLettaFE*& dove;
+                BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d) { dove = l; }
+                ~BancaDelVolo() { dove = nullptr; }
+            } bancaDelVolo(m_creazioneLetta, volo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
+                                                 ? &lettoFornitore.creazione
+                                                 : nullptr);
+            if (m_creazioneLetta)
+                AccodaVerificaBanca(*m_creazioneLetta, [&] {
+                    rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
+                                           "frattempo da un'altra postazione.")
+                                .arg(nFattura, suffisso));
+                });
             // The causals the lines read, announced: the server kind sends them with the check.
             for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
             if (verificaFornitore)

@@ -195,6 +195,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         bool trascodifica;       // the transcoding on
         const char* codiceRiga;  // a line's own account code
         bool nelVolo;            // in the two round trips on the server kind
+        bool noto = false;       // from the fixture's supplier: only its payment's bank is read
     };
     const Caso casi[] = {
         {"pagamento", "R30", "", "", "", "IT", false, "", true},
@@ -208,6 +209,9 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         {"banca da creare", "R30", "", "01234", "05678", "IT", false, "", false},
         {"pagamento inesistente", "ZZZ", "", "", "", "IT", false, "", false},
         {"trascodifica con codici", "", "", "", "", "IT", true, "0701002", false},
+        {"fornitore noto, banca e agenzia", "", "", "03069", "01600", "IT", false, "", true, true},
+        {"fornitore noto, banca senza agenzia", "", "", "03069", "", "IT", false, "", true, true},
+        {"fornitore noto, agenzia da creare", "", "", "03069", "09999", "IT", false, "", false, true},
     };
     cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
     if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'DE'")) == 0)
@@ -225,9 +229,10 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
             somma += cifra > 9 ? cifra - 9 : cifra;
         }
         piva += QString::number((10 - somma % 10) % 10);
+        if (c.noto) piva = QStringLiteral("01234567890");
         f.paeseCedente = QLatin1String(c.paese);
         f.pivaCedente = piva;
-        f.denominazioneCedente = QStringLiteral("Venditore ") + QLatin1String(c.nome);
+        if (!c.noto) f.denominazioneCedente = QStringLiteral("Venditore ") + QLatin1String(c.nome);
         f.linee[0].contropartita = QLatin1String(c.codiceRiga);
         f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
         f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
@@ -250,12 +255,13 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
     };
     // What a case leaves: the supplier's columns, the registration's rows and due dates
     // (the supplier's code as <F>), the bank archive.
-    const auto lasciato = [&](const QString& piva, int registrazione, int n) {
+    const auto lasciato = [&](const QString& piva, int registrazione, int n, bool noto) {
         const QString codice = vb::AsText(cn->Scalar("SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE "
                                                      "[Partita Iva] = ?",
                                                      {Variant(piva)}))
                                    .trimmed();
-        QStringList out{FornitoreScritto(piva)};
+        // A known supplier's row moves with each registration (its balance): not compared.
+        QStringList out{noto ? QString() : FornitoreScritto(piva)};
         out << Righe(registrazione);
         AccodaRighe(out, QStringLiteral("SELECT [Data Scadenza], [Tipo di Effetto], [Codice Cliente], [Ragione Sociale], "
                                         "[Codice Banca], [Descrizione Banca], [Codice Agenzia], [Descrizione Agenzia], "
@@ -281,7 +287,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         LogImportFE log;
         const qint32 n = ImportaFile(importFE, servizi(c, false), fattura(c, piva), log);
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
-        riferimenti.emplace_back(lasciato(piva, n, documento), senzaNumeri(log.righe));
+        riferimenti.emplace_back(lasciato(piva, n, documento, c.noto), senzaNumeri(log.righe));
     }
     InizioElaborazione();
     {
@@ -301,7 +307,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         const qint32 n = ImportaFile(importFE, servizi(c, true), file, log);
         const quint64 giri = cn->GiriServer() - prima;
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
-        EXPECT_EQ(lasciato(piva, n, documento).toStdString(), riferimenti[i].first.toStdString());
+        EXPECT_EQ(lasciato(piva, n, documento, c.noto).toStdString(), riferimenti[i].first.toStdString());
         EXPECT_EQ(senzaNumeri(log.righe), riferimenti[i].second);
         if (isPostgres()) {
             if (c.nelVolo) EXPECT_EQ(giri, 2u);
@@ -596,8 +602,9 @@ RAVO_SECONDA_POSTAZIONE(ImportaRCInUnaCorsa) {
 // last protocol and the sales series' last number as the run stored them).
 class ImportUnVoloRC : public ImportRCDb {
 protected:
-    // Reverse-charge invoice <n> (no series) of 1000.00 with one due date.
-    QString FatturaRC(int n) {
+    // Reverse-charge invoice <n> (no series) of 1000.00 with one due date; with conBanca
+    // its payment names the bank and branch of ArchiviDellaCreazione.
+    QString FatturaRC(int n, bool conBanca = false) {
         FatturaDiProva f;
         f.numero = QString::number(n);
         LineaFE l;
@@ -615,6 +622,10 @@ protected:
         f.totale = "1000.00";
         f.pagamenti = {PagamentoFE{}};
         f.pagamenti[0].importo = "1000.00";
+        if (conBanca) {
+            f.pagamenti[0].abi = "03069";
+            f.pagamenti[0].cab = "01600";
+        }
         return File(f);
     }
     // Imports the file in the run s: the purchase registration's number, 0 when none.
@@ -659,21 +670,30 @@ protected:
     }
 };
 
-// A run of four documents, the first of which makes the seller a customer: the three
-// after it cost two round trips each on the server kind, and every document takes the
-// next purchase protocol and sales number, on both kinds alike.
+// A run of four documents, the first of which makes the seller a customer, the last two
+// paid at a bank and branch of the archive: the three after the first cost two round trips
+// each on the server kind, and every document takes the next purchase protocol and sales
+// number, its due date the bank and branch, on both kinds alike.
 TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
+    ArchiviDellaCreazione(cn);
     InizioElaborazione();
     const ServiziImportRevChargeFE s = ServiziRC();
     std::vector<quint64> giri;
     for (int n = 1; n <= 4; ++n) {
-        const QString file = FatturaRC(n);
+        const QString file = FatturaRC(n, n >= 3);
         LogImportFE log;
         const quint64 prima = cn->GiriServer();
         EXPECT_EQ(ImportaRCFile(importFE, s, file, log), 3 * n - 2) << log.righe.join('|').toStdString();
         giri.push_back(cn->GiriServer() - prima);
     }
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(Tre(n), Attesa(3 * n - 2, n, n, n)) << n;
+    QStringList banche;
+    AccodaRighe(banche, "SELECT [Numero Documento], [Codice Banca], [Descrizione Banca], [Codice Agenzia], "
+                        "[Descrizione Agenzia] FROM [Scadenziario] ORDER BY [Numero Documento]");
+    EXPECT_EQ(banche, QStringList({"1||||", "2||||",
+                                   "3|B1|Banca Uno|A1|Agenzia Uno", "4|B1|Banca Uno|A1|Agenzia Uno"}))
+        << banche.join('\n').toStdString();
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
     if (isPostgres()) {
         EXPECT_EQ(giri[1], 2u);
         EXPECT_EQ(giri[2], 2u);
