@@ -75,6 +75,7 @@ protected:
                 p.abi = QStringLiteral("03069");
                 p.cab = QStringLiteral("01600");
             }
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
         return File(f);
     }
     // A run's services whose new suppliers take the payment term and the price list of
@@ -200,7 +201,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
     const Caso casi[] = {
         {"pagamento", "R30", "", "", "", "IT", false, "", true},
         {"listino", "", "01", "", "", "IT", false, "", true},
-        {"banca e agenzia", "", "", "3069", "1600", "IT", false, "", true},
+        {"banca e agenzia", "", "", "03069", "01600", "IT", false, "", true},
         {"banca senza agenzia", "", "", "03069", "", "IT", false, "", true},
         {"tutto", "R30", "01", "03069", "01600", "IT", true, "", true},
         {"banca estera", "", "", "03069", "01600", "DE", false, "", true},
@@ -243,6 +244,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
             p.istituto = QStringLiteral("Banca Nuova Spa");
             if (*c.abi) p.iban = QStringLiteral("IT60X0542811101000000123456");
         }
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "") << c.nome;
         return File(f);
     };
     const auto servizi = [&](const Caso& c, bool inCorsa) {
@@ -626,6 +628,7 @@ protected:
             f.pagamenti[0].abi = "03069";
             f.pagamenti[0].cab = "01600";
         }
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
         return File(f);
     }
     // Imports the file in the run s: the purchase registration's number, 0 when none.
