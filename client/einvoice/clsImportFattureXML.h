@@ -492,8 +492,8 @@ private:
                                         const QStringList& colonneFornitore, LettureFornitoreFE& fornitore,
                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente,
                                         const CreazioneLettaFE& banca = {});
-    // Whether the look-ups found the bank (and the branch) of l's ABI (and CAB) with the
-    // descriptions the services would read: nothing to read or make for it.
+    // Whether the look-ups found the bank (and the branch) of l's ABI (and CAB): nothing to
+    // read or make for it.
     static bool BancaTrovata(const CreazioneLettaFE& l);
     // The conditions (" AND ...") that what l read is still as read, their values in p;
     // soloBanca: the bank's and branch's only.

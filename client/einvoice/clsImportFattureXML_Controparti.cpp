@@ -448,7 +448,10 @@ std::vector<std::pair<QString, QString>> clsImportFattureXML::ColonneCliFor(cons
     const CreazioneLettaFE* const letta =
         m_creazioneLetta && m_creazioneLetta->valori.size() == size_t(CreazioneLettaFE::Quante) ? m_creazioneLetta : nullptr;
     const auto descrizione = [&](int i, const std::function<Variant()>& leggi) {
-        return vb::AsText(letta ? Variant(vb::Trim(letta->valori[size_t(i)])) : leggi());
+        if (!letta) return vb::AsText(leggi());
+        // No row: no description, as the service gives it.
+        const Variant& v = letta->valori[size_t(i)];
+        return v.isNull() ? QString() : vb::Trim(v);
     };
     const QString descrizionePagamento =
         s.objPagamenti && dato(d.Codice_Pagamento)

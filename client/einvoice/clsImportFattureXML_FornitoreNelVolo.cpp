@@ -251,19 +251,16 @@ bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const Contr
     if (!m_lettureCorsa->primaTransazione.contains(kFornitori) ||
         !m_lettureCorsa->numeriNonPuliti.contains(kFornitori + QStringLiteral("|Partita Iva")))
         return false;
-    // What the creation reads read with the look-ups, for this very counterpart, and found:
-    // a payment term or price list that names no row is told by its service's message, a
-    // bank or branch the payment names and the archive lacks is made, each by a creation
-    // on its own.
+    // What the creation reads read with the look-ups, for this very counterpart: a payment
+    // term or price list that names no row gives no description, as its service reads it;
+    // a bank or branch the payment names and the archive lacks is made, by a creation on
+    // its own.
     const CreazioneLettaFE chiesta = DaLeggerePerCreazione(s, c, banca);
     if (!chiesta.pagamento.isEmpty() || !chiesta.listino.isEmpty() || !chiesta.abi.isEmpty()) {
         if (!letta.letta || letta.valori.size() != size_t(CreazioneLettaFE::Quante) ||
             letta.pagamento != chiesta.pagamento || letta.listino != chiesta.listino || letta.abi != chiesta.abi ||
             letta.cab != chiesta.cab)
             return false;
-        const auto trovato = [&](int i) { return !letta.valori[size_t(i)].isNull(); };
-        if (!chiesta.pagamento.isEmpty() && !trovato(CreazioneLettaFE::Pagamento)) return false;
-        if (!chiesta.listino.isEmpty() && !trovato(CreazioneLettaFE::Listino)) return false;
         if (!chiesta.abi.isEmpty() && !BancaTrovata(letta)) return false;
     }
     return !c.Codice_Nazione.isEmpty() && !c.Codice_Cliente.isEmpty();
@@ -274,12 +271,8 @@ bool clsImportFattureXML::BancaTrovata(const CreazioneLettaFE& l) {
     const auto trovato = [&](int i) { return !l.valori[size_t(i)].isNull(); };
     if (!trovato(CreazioneLettaFE::Banca)) return false;
     const bool conAgenzia = !l.cab.isEmpty();
-    if (conAgenzia && !trovato(CreazioneLettaFE::Agenzia)) return false;
-    // The descriptions of the codes found, asked only of a code that is not empty.
-    if (vb::AsText(l.valori[CreazioneLettaFE::Banca]).trimmed().isEmpty()) return true;
-    if (!trovato(CreazioneLettaFE::DescrizioneBanca)) return false;
-    return !conAgenzia || vb::AsText(l.valori[CreazioneLettaFE::Agenzia]).trimmed().isEmpty() ||
-           trovato(CreazioneLettaFE::DescrizioneAgenzia);
+    // A description no row holds is none, as the service reads it.
+    return !conAgenzia || trovato(CreazioneLettaFE::Agenzia);
 }
 
 QString clsImportFattureXML::VerificaLetta(const CreazioneLettaFE& l, std::vector<Variant>& p, bool soloBanca) {

@@ -80,8 +80,9 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
         const auto descrizione = [&](const QString& agenzia) {
             if (!letta) return s.objBanche->GetDescrizioneBanca(Variant(b.codiceBancaTmp), Variant(agenzia));
             // The branch's row, or with no branch the bank's own, as the service keys it.
-            return Variant(vb::Trim(letta->valori[size_t(agenzia.isEmpty() ? CreazioneLettaFE::DescrizioneBanca
-                                                                           : CreazioneLettaFE::DescrizioneAgenzia)]));
+            const Variant& v = letta->valori[size_t(agenzia.isEmpty() ? CreazioneLettaFE::DescrizioneBanca
+                                                                      : CreazioneLettaFE::DescrizioneAgenzia)];
+            return Variant(v.isNull() ? QString() : vb::Trim(v));
         };
         v.Descrizione_Banca = banca ? descrizione(QString()) : Variant(QString());
         v.Descrizione_Agenzia = banca ? descrizione(b.codiceAgenziaTmp) : Variant(QString());

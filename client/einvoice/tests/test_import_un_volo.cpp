@@ -41,12 +41,13 @@ RAVO_SECONDA_POSTAZIONE(ImportaInUnaCorsa) {
 }
 
 // The bank rows the creation cases start from: a bank of ABI 03069 with one branch of CAB
-// 01600; a payment term and the standard price list.
+// 01600, a branch of ABI 05000 whose bank has no row of its own; a payment term and the
+// standard price list.
 void ArchiviDellaCreazione(const db::ConnectionPtr& cn) {
     cn->Execute("DELETE FROM [Banche Clienti]");
     cn->Execute("INSERT INTO [Banche Clienti] ([Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], "
                 "[Codice CAB]) VALUES ('B1', '', ' Banca Uno ', '03069', ''), ('B1', 'A1', 'Agenzia Uno', '03069', "
-                "'01600')");
+                "'01600'), ('B5', 'A5', 'Agenzia Cinque', '05000', '00100')");
     cn->Execute("DELETE FROM [Pagamenti] WHERE [Codice Pagamento] = 'R30'");
     cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento]) VALUES ('R30', "
                 "'Rimessa diretta 30 gg')");
@@ -208,7 +209,8 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         {"trascodifica senza codici", "", "", "", "", "IT", true, "", true},
         {"agenzia da creare", "", "", "03069", "09999", "IT", false, "", false},
         {"banca da creare", "R30", "", "01234", "05678", "IT", false, "", false},
-        {"pagamento inesistente", "ZZZ", "", "", "", "IT", false, "", false},
+        {"pagamento inesistente", "ZZZ", "", "", "", "IT", false, "", true},
+        {"banca senza la sua riga", "", "", "05000", "", "IT", false, "", true},
         {"trascodifica con codici", "", "", "", "", "IT", true, "0701002", false},
         {"fornitore noto, banca e agenzia", "", "", "03069", "01600", "IT", false, "", true, true},
         {"fornitore noto, banca senza agenzia", "", "", "03069", "", "IT", false, "", true, true},
@@ -272,7 +274,9 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
                              .arg(n));
         AccodaRighe(out, "SELECT [Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB] FROM "
                          "[Banche Clienti] ORDER BY [Codice Banca], [Codice Agenzia]");
-        for (QString& r : out) r.replace(codice, "<F>");
+        // The code as a whole number only, not the digits of an account that hold it.
+        const QRegularExpression comeCodice(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(codice));
+        for (QString& r : out) r.replace(comeCodice, "<F>");
         return out.join('\n');
     };
     // The log's lines with their numbers (codes, documents) left out.
@@ -494,7 +498,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreDaDuePostazioni) {
                                         "|| '/' || [Codice Agenzia] FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?",
                                         {Variant(piva)})),
                   conLetture ? "R30/01/B1/A1" : "///");
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 3);
     }
 }
 
@@ -572,7 +576,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
                                         "|| '/' || [Codice Agenzia] FROM [Anagrafica Fornitori] WHERE [Partita Iva] = "
                                         "'05555555555'")),
                   conLetture ? "R30/01/B1/A1" : "///");
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 3);
     }
 }
 
@@ -696,7 +700,7 @@ TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
     EXPECT_EQ(banche, QStringList({"1||||", "2||||",
                                    "3|B1|Banca Uno|A1|Agenzia Uno", "4|B1|Banca Uno|A1|Agenzia Uno"}))
         << banche.join('\n').toStdString();
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 2);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 3);
     if (isPostgres()) {
         EXPECT_EQ(giri[1], 2u);
         EXPECT_EQ(giri[2], 2u);
