@@ -1,8 +1,9 @@
-// ravo-bench repair [--lines N]: the maintenance's own repair (clsMurvex::RiparaDatabaseJet,
-// as the maintenance window calls it) of a file company of the program's definitions,
-// every index of them, with a journal of N lines (default 300,000) and its 10,000
-// customers (520,000 lines make a company of 170 MB, 3,000,000 one of 980 MB), one leaf of
-// the journal zeroed; against the engine's own copy of the same
+// ravo-bench repair [--lines N] [--customers]: the maintenance's own repair
+// (clsMurvex::RiparaDatabaseJet, as the maintenance window calls it) of a file company of
+// the program's definitions, every index of them, with a journal of N lines (default
+// 300,000) and its 10,000 customers (520,000 lines make a company of 170 MB, 3,000,000 one
+// of 980 MB), one leaf of the journal zeroed (with --customers one of the customers': the
+// journal then untouched, copied by the engine whole); against the engine's own copy of the same
 // file undamaged (VACUUM INTO: the file made anew, every table and index). Each side runs in a process of its own, so its
 // peak memory is its own. One line: the file's size, the seconds and peak resident
 // memory of each side, "ratio X.XX" (repair/copy).
@@ -79,7 +80,11 @@ int ravo::bench::Repair(const QStringList& argomenti) {
             return ok;
         });
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "repair [--lines N]", {QStringLiteral("--lines")}, {}, a)) return 2;
+    if (!LeggiArgomenti(argomenti, "repair [--lines N] [--customers]", {QStringLiteral("--lines")},
+                        {QStringLiteral("--customers")}, a))
+        return 2;
+    const QString guasta = a.soli.contains(QStringLiteral("--customers")) ? QStringLiteral("Anagrafica Clienti")
+                                                                           : QStringLiteral("Prima Nota");
     // Up to a company of a little over 1 GB (3,000,000 lines make 980 MB).
     const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 1000, 4000000);
     return EseguiMisure([&] {
@@ -93,14 +98,14 @@ int ravo::bench::Repair(const QStringList& argomenti) {
         qint64 foglia = 0, pagina = 4096;
         {
             db::ResultSet rs;
-            az.cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' ORDER BY pageno"),
-                         {}, rs);
+            az.cn->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno"),
+                         {Variant(guasta)}, rs);
             foglia = rs.rows ? rs.at(rs.rows / 2, 0).toLong() : 0;
             pagina = vb::CLng(az.cn->Scalar(QStringLiteral("PRAGMA page_size")));
         }
         az.cn->Close();
         az.cn.reset();
-        if (foglia == 0) Fallisci(QStringLiteral("the journal has no leaf"));
+        if (foglia == 0) Fallisci(QStringLiteral("%1 has no leaf").arg(guasta));
         const QString guasto = CartellaBench() + QStringLiteral("/bench_repair-guasto.mdb");
         const QString copia = CartellaBench() + QStringLiteral("/bench_repair-copia.mdb");
         const auto pulisci = [&] {
@@ -120,8 +125,9 @@ int ravo::bench::Repair(const QStringList& argomenti) {
         pulisci();
         if (!copiaMotore.ok) Fallisci(QStringLiteral("the engine's copy failed"));
         if (!riparazione.ok) Fallisci(QStringLiteral("the repair failed"));
-        std::printf("%-10s %-12s %ld lines %6.1f MB  repair %7.2f s peak %6.1f MiB  engine copy %7.2f s peak %6.1f MiB  ratio %.2f\n",
-                    "SQLite", "repair", linee, double(QFileInfo(file).size()) / 1e6, riparazione.secondi, riparazione.picco,
+        std::printf("%-10s %-12s %ld lines %6.1f MB  a leaf of %s zeroed  repair %7.2f s peak %6.1f MiB  engine copy %7.2f s "
+                    "peak %6.1f MiB  ratio %.2f\n",
+                    "SQLite", "repair", linee, double(QFileInfo(file).size()) / 1e6, qPrintable(guasta), riparazione.secondi, riparazione.picco,
                     copiaMotore.secondi, copiaMotore.picco, riparazione.secondi / std::max(1e-6, copiaMotore.secondi));
         std::fflush(stdout);
     });

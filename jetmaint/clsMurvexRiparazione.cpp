@@ -322,96 +322,146 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
         // The engine sorts in memory up to the main file's cache before it writes the runs.
         blocco->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
-        nuovo = murvex::TogliEstensione(azienda) +
-                QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-        {
-            QFile f(nuovo);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-                throw RuntimeError(3146, QStringLiteral("Impossibile creare il file ") + nuovo);
-            f.setPermissions(QFileInfo(azienda).permissions());
-        }
-        blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
-        blocco->Execute(QStringLiteral("PRAGMA nuovo.page_size = ") +
-                        vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
-        blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
-        blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
-        // Each object once: a page of the schema written over another of its pages names
-        // some of them twice.
-        const auto oggetti = [&](const char* tipo) {
-            std::vector<murvex::Oggetto> v;
-            QSet<QString> visti;
-            for (const murvex::Oggetto& o : murvex::Oggetti(*blocco, QString::fromLatin1(tipo)))
-                if (!o.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !o.sql.isEmpty() &&
-                    !visti.contains(o.nome.toLower())) {
-                    visti.insert(o.nome.toLower());
-                    v.push_back(o);
-                }
-            return v;
-        };
-        const std::vector<murvex::Oggetto> tabelle = oggetti("table");
-        {
-            db::ConnectionPtr prototipo;
-            if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
-                prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+        // The new file made beside the company. A table the walk proves untouched is copied
+        // by the engine itself, its records and index entries as they are; should the
+        // engine fail to copy one (a page it cannot read that the walk could), the file is
+        // made again with every table written row by row.
+        struct CopiaNonRiuscita {};
+        const auto costruisci = [&](bool diretta) {
+            nuovo = murvex::TogliEstensione(azienda) +
+                    QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+            {
+                QFile f(nuovo);
+                if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+                    throw RuntimeError(3146, QStringLiteral("Impossibile creare il file ") + nuovo);
+                f.setPermissions(QFileInfo(azienda).permissions());
+            }
+            blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
+            blocco->Execute(QStringLiteral("PRAGMA nuovo.page_size = ") +
+                            vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
+            blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
+            blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+            // Each object once: a page of the schema written over another of its pages names
+            // some of them twice.
+            const auto oggetti = [&](const char* tipo) {
+                std::vector<murvex::Oggetto> v;
+                QSet<QString> visti;
+                for (const murvex::Oggetto& o : murvex::Oggetti(*blocco, QString::fromLatin1(tipo)))
+                    if (!o.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !o.sql.isEmpty() &&
+                        !visti.contains(o.nome.toLower())) {
+                        visti.insert(o.nome.toLower());
+                        v.push_back(o);
+                    }
+                return v;
+            };
+            const std::vector<murvex::Oggetto> tabelle = oggetti("table");
+            {
+                db::ConnectionPtr prototipo;
+                if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
+                    prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+                for (const murvex::Oggetto& t : tabelle)
+                    blocco->Execute(NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
+                                                         ? NomiDelProgramma(*blocco, *prototipo, t)
+                                                         : t.sql,
+                                                     "table"));
+                if (prototipo) prototipo->Close();
+            }
+            // The rows page by page from each table's tree: a damaged page loses its own
+            // rows only, and no index of the damaged file is read for them.
+            QStringList nomi;
             for (const murvex::Oggetto& t : tabelle)
-                blocco->Execute(NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
-                                                     ? NomiDelProgramma(*blocco, *prototipo, t)
-                                                     : t.sql,
-                                                 "table"));
-            if (prototipo) prototipo->Close();
-        }
-        // The rows page by page from each table's tree: a damaged page loses its own
-        // rows only, and no index of the damaged file is read for them.
-        QStringList nomi;
-        for (const murvex::Oggetto& t : tabelle)
-            if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
-        // The program's own definitions are a witness too: with the file's schema damaged,
-        // a table the program defines that the file no longer lists went with it. It is
-        // made anew, its tree looked for among the pages no tree reaches, and named.
-        QStringList mancanti;
-        std::vector<murvex::Oggetto> indiciMancanti;
-        if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile() &&
-            !db::SchemaIntero(*blocco)) {
-            const db::ConnectionPtr prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
-            for (const murvex::Oggetto& t : murvex::Oggetti(*prototipo, QStringLiteral("table"))) {
-                if (t.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || t.sql.isEmpty() ||
-                    !murvex::NomeMemorizzato(*blocco, "table", t.nome).isEmpty())
-                    continue;
-                blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
-                for (const murvex::Oggetto& i : murvex::Oggetti(*prototipo, QStringLiteral("index"), t.nome))
-                    if (!i.sql.isEmpty()) indiciMancanti.push_back(i);
-                mancanti << t.nome;
+                if (!t.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) nomi << t.nome;
+            // The program's own definitions are a witness too: with the file's schema damaged,
+            // a table the program defines that the file no longer lists went with it. It is
+            // made anew, its tree looked for among the pages no tree reaches, and named.
+            QStringList mancanti;
+            std::vector<murvex::Oggetto> indiciMancanti;
+            if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile() &&
+                !db::SchemaIntero(*blocco)) {
+                const db::ConnectionPtr prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+                for (const murvex::Oggetto& t : murvex::Oggetti(*prototipo, QStringLiteral("table"))) {
+                    if (t.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || t.sql.isEmpty() ||
+                        !murvex::NomeMemorizzato(*blocco, "table", t.nome).isEmpty())
+                        continue;
+                    blocco->Execute(NelloSchemaNuovo(t.sql, "table"));
+                    for (const murvex::Oggetto& i : murvex::Oggetti(*prototipo, QStringLiteral("index"), t.nome))
+                        if (!i.sql.isEmpty()) indiciMancanti.push_back(i);
+                    mancanti << t.nome;
+                }
+                prototipo->Close();
             }
-            prototipo->Close();
-        }
-        std::vector<db::TabellaRecuperata> righe =
-            db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti);
-        // A table without row ids (none of the program's) is a tree of another kind:
-        // read by a scan, whole only when it reads in its key's order.
-        for (const murvex::Oggetto& t : tabelle)
-            if (!nomi.contains(t.nome)) righe.push_back(db::RecuperaSenzaRowid(*blocco, t.nome, QStringLiteral("nuovo")));
-        if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
-            blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
+            std::vector<db::TabellaRecuperata> righe;
             try {
-                blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
-            } catch (const RuntimeError&) {
-                // Its page lost: the engine numbers each table on from its highest row kept,
-                // as it does for a table the list does not name.
+                righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, trovato, diretta);
+            } catch (const db::TabellaNonIntatta&) {
+                throw CopiaNonRiuscita{};
+            }
+            // Before the counters are set: the engine's copy moves a table's on.
+            QSet<QString> indiciFatti;
+            if (diretta) {
+                QSet<QString> elencati;
+                for (const murvex::Oggetto& i : oggetti("index")) elencati.insert(i.nome.toLower());
+                for (const db::TabellaRecuperata& t : righe) {
+                    if (!t.intatta) continue;
+                    QStringList suoi, nomiSuoi;
+                    for (const murvex::Oggetto& i : murvex::Oggetti(*blocco, QStringLiteral("index"), t.nome))
+                        if (elencati.contains(i.nome.toLower()) && !nomiSuoi.contains(i.nome.toLower())) {
+                            suoi << NelloSchemaNuovo(i.sql, "index");
+                            nomiSuoi << i.nome.toLower();
+                        }
+                    bool copiata = false;
+                    try {
+                        copiata = db::CopiaDiretta(*blocco, t.nome, QStringLiteral("nuovo"), suoi, t.recuperate);
+                    } catch (const RuntimeError&) {
+                        throw CopiaNonRiuscita{};
+                    }
+                    // A table read without writing its rows has them only so.
+                    if (!copiata && !t.scritte) throw CopiaNonRiuscita{};
+                    if (copiata)
+                        for (const QString& i : std::as_const(nomiSuoi)) indiciFatti.insert(i);
+                }
+            }
+            // A table without row ids (none of the program's) is a tree of another kind:
+            // read by a scan, whole only when it reads in its key's order.
+            for (const murvex::Oggetto& t : tabelle)
+                if (!nomi.contains(t.nome)) righe.push_back(db::RecuperaSenzaRowid(*blocco, t.nome, QStringLiteral("nuovo")));
+            if (!murvex::NomeMemorizzato(*blocco, "table", QStringLiteral("sqlite_sequence")).isEmpty()) {
                 blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
+                try {
+                    blocco->Execute(QStringLiteral("INSERT INTO nuovo.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
+                } catch (const RuntimeError&) {
+                    // Its page lost: the engine numbers each table on from its highest row kept,
+                    // as it does for a table the list does not name.
+                    blocco->Execute(QStringLiteral("DELETE FROM nuovo.sqlite_sequence"));
+                }
             }
+            QSet<QString> indiciElencati;
+            for (const char* tipo : {"index", "view", "trigger"})
+                for (const murvex::Oggetto& o : oggetti(tipo)) {
+                    if (indiciFatti.contains(o.nome.toLower()) && qstrcmp(tipo, "index") == 0) {
+                        indiciElencati.insert(o.nome.toLower());
+                        continue;
+                    }
+                    blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
+                    if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
+                }
+            // The indexes of the tables made anew that the file does not list still.
+            for (const murvex::Oggetto& i : indiciMancanti)
+                if (!indiciElencati.contains(i.nome.toLower())) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
+            blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
+                            vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
+            blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+            return righe;
+        };
+        std::vector<db::TabellaRecuperata> righe;
+        try {
+            righe = costruisci(true);
+        } catch (const CopiaNonRiuscita&) {
+            blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+            murvex::RimuoviArchivioEAccessori(nuovo);
+            nuovo.clear();
+            righe = costruisci(false);
         }
-        QSet<QString> indiciElencati;
-        for (const char* tipo : {"index", "view", "trigger"})
-            for (const murvex::Oggetto& o : oggetti(tipo)) {
-                blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
-                if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
-            }
-        // The indexes of the tables made anew that the file does not list still.
-        for (const murvex::Oggetto& i : indiciMancanti)
-            if (!indiciElencati.contains(i.nome.toLower())) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));
-        blocco->Execute(QStringLiteral("PRAGMA nuovo.user_version = ") +
-                        vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.user_version"))));
-        blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
         // The new file read whole before it takes the company's place (every page, every
         // index held against its table), as the opening reads a file that may be damaged.
         {

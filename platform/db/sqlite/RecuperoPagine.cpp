@@ -3,6 +3,7 @@
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include "db/Values.h"
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
@@ -73,7 +74,8 @@ bool SchemaIntero(Connection& cn) {
 }
 
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
-                                               qint64 dimensione, const QStringList& nonElencate) {
+                                               qint64 dimensione, const QStringList& nonElencate,
+                                               const QStringList& difetti, bool senzaScrivere) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file. The
     // caller's setting comes back after.
@@ -90,6 +92,11 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
     const bool propria = sqlite3_get_autocommit(db) != 0;
     std::vector<TabellaRecuperata> esito;
     try {
+        // The numbers the file's check gives: pages of the trees it found damaged among them.
+        QSet<qint64> numeri;
+        static const QRegularExpression cifre(QStringLiteral("[0-9]+"));
+        for (const QString& d : difetti)
+            for (auto m = cifre.globalMatch(d); m.hasNext();) numeri.insert(m.next().captured().toLongLong());
         File file(cn, dimensione);
         // The pages of the trees that are not the tables', first: never taken for a row's.
         // Page 1 holds the schema's tree, which the walk of a table never takes.
@@ -138,6 +145,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 file.padroni.insert(it.key(), pari ? it.value().front() : migliore);
                 file.sospette.insert(it.key());
             }
+            if (senzaScrivere)
+                for (const auto& t : tavole)
+                    if (t->Candidata(numeri, difetti, giunte, contese)) t->SenzaScrivere();
         }
         // The walk reads the file's pages itself, never through the engine: one
         // transaction for all its writes (the new file, the work tables), not one a row.
@@ -280,7 +290,22 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         if (propria && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             values::raise(dberr::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
         // A scan of the damaged file's tables: outside the transaction.
-        for (const auto& t : tavole) esito.push_back(t->Esito());
+        // The tables read without writing first: one of them not untouched after all, and
+        // the recovery is made again.
+        std::vector<TabellaRecuperata> esiti(tavole.size());
+        for (size_t i = 0; i < tavole.size(); ++i) {
+            if (!tavole[i]->Secca()) continue;
+            esiti[i] = tavole[i]->Esito();
+            esiti[i].scritte = false;
+            esiti[i].intatta = tavole[i]->Intatta(numeri, difetti);
+            if (!esiti[i].intatta) throw TabellaNonIntatta{};
+        }
+        for (size_t i = 0; i < tavole.size(); ++i) {
+            if (tavole[i]->Secca()) continue;
+            esiti[i] = tavole[i]->Esito();
+            esiti[i].intatta = tavole[i]->Intatta(numeri, difetti);
+        }
+        esito = std::move(esiti);
     } catch (...) {
         if (propria && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(db, primaStore.constData(), nullptr, nullptr, nullptr);

@@ -34,7 +34,18 @@ struct TabellaRecuperata {
                                     // believed): what is missing, or back though deleted, unknown
     qint64 righeCopia = -1;         // the rows the last good copy kept before the recovery holds (-1: not known)
     QString dataCopia;              // that copy's date, as the user reads it
+    // Proved untouched: every page of its tree read as its own and no other's, every
+    // index of it a witness that names each row with its values and no row besides, no
+    // page of it or of its indexes named by the damaged file's check, no row set aside,
+    // taken from elsewhere or of a value the engine would store otherwise. Its rows and
+    // index entries can be copied as they are (CopiaDiretta).
+    bool intatta = false;
+    bool scritte = true; // its rows written into the recovered table (false: read only, to be copied whole)
 };
+
+// Raised by RecuperaTabelle when a table it read without writing its rows turned out not
+// untouched after all: the recovery is to be made again with every table written.
+struct TabellaNonIntatta {};
 
 // Whether the file's schema (its tree from page 1) reads whole: every page of its kind,
 // reached once, its row ids in the bounds and order its pages give, as many rows as the
@@ -81,7 +92,24 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 // leaves of its shape, the last with a row of exactly its columns: rows written before a
 // column was added have fewer) and of no table listed, is read as that table's; their
 // count of lost rows stays unknown.
+// `difetti`: what the file's check found in it; a page or a name they give is not
+// proved untouched. `senzaScrivere`: a table that nothing known before its walk speaks
+// against (its indexes all witnesses, none of its pages named by the check or contested,
+// a definition the engine copies records for) is walked and judged without writing its
+// rows, to be copied whole by CopiaDiretta (TabellaRecuperata::scritte false); should
+// one turn out not untouched, TabellaNonIntatta is raised.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
-                                               qint64 dimensione = -1, const QStringList& nonElencate = {});
+                                               qint64 dimensione = -1, const QStringList& nonElencate = {},
+                                               const QStringList& difetti = {}, bool senzaScrivere = false);
+
+// A table proved untouched (TabellaRecuperata::intatta), whose rows the recovery wrote
+// into the table of `schema`, made again by the engine's own copy: its rows taken away,
+// its indexes `indici` (their statements, made in `schema`) made on it empty, and every
+// record and index entry of the damaged file's copied as it is, neither read into values
+// nor sorted. False, nothing done, when the engine would not copy them so (the two
+// definitions not alike); raises when the copy fails midway, the table of `schema` then
+// half made.
+bool CopiaDiretta(Connection& cn, const QString& tabella, const QString& schema, const QStringList& indici,
+                  qint64 righe);
 
 } // namespace ravo::db

@@ -28,9 +28,14 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
     }
     g = m_numero;
     const QByteArray b = m_file.Leggi(n);
-    if (b.isEmpty()) return;
+    if (b.isEmpty()) {
+        m_strana = true;
+        return;
+    }
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());
     const int h = n == 1 ? 100 : 0;
+    // A page of no table kind, or an empty leaf below the root: its walk will not read it.
+    if (p[h] != 0x05 && (p[h] != 0x0D || (profondita > 0 && Be(p + h + 3, 2) == 0))) m_strana = true;
     if (p[h] != 0x05) return;
     const int testata = h + 12, celle = int(Be(p + h + 3, 2));
     if (testata + 2 * celle > m_file.utile) return;
@@ -53,9 +58,11 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         const QByteArray foglia = m_file.PrimaFoglia(n);
         if (!foglia.isEmpty() && Adatta(foglia) == 2) {
             mia = true;
+            m_toccata = true;
             m_file.radice[size_t(n)] = 0;
         }
     }
+    if (mia && n >= 1 && n <= m_file.pagine) m_file.tavola[size_t(n)] = m_numero;
     const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
     if (b.isEmpty()) {
         ++m_illeggibili;
@@ -180,6 +187,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         }
         copiate.push_back(rowid);
         if (valori.size() != size_t(m_colonne.size())) esatte = false;
+        if (!m_convertibile) m_convertibile = Convertibile(valori);
         quint64 ignota = 0;
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;

@@ -102,6 +102,8 @@ struct File {
     // The leaves a table's tree reached whose rows are not of its shape (a row of more
     // values than its columns, or most of them set aside): the table that reached each.
     QHash<qint64, int> rifiutate;
+    // The table whose walk took each page, for its tree or a row's chain (-1: none).
+    std::vector<qint32> tavola;
 
     File(Connection& c, qint64 dimensione);
     QByteArray Leggi(qint64 n) const {
@@ -271,12 +273,17 @@ struct Indice {
     bool finito = false;
     qint64 id = 0, ordine = 0;
     quint64 impronta = 0;
+    qint64 saltate = 0; // entries the walk passed over, or that named a row with other values
     // Whether the index names the row with these values (the walk's row ids only grow);
     // the entries passed over match no row.
     bool Conosce(qint64 rowid, quint64 imp) {
-        while (!finito && id < rowid) Avanza();
+        while (!finito && id < rowid) {
+            ++saltate;
+            Avanza();
+        }
         if (finito || id != rowid) return false;
         const bool stessa = impronta == imp;
+        if (!stessa) ++saltate;
         Avanza();
         return stessa;
     }
@@ -400,6 +407,17 @@ public:
     // A row whose text ran through pages another row's chain or a tree holds.
     void RigaContesa(qint64 rowid);
     TabellaRecuperata Esito();
+    // Whether the table is proved untouched (TabellaRecuperata::intatta), once its
+    // outcome is known: `numeri`, the numbers the damaged file's check gives (pages among
+    // them), `difetti` its findings, which must name neither the table nor an index of it.
+    bool Intatta(const QSet<qint64>& numeri, const QStringList& difetti);
+    // Whether nothing known before the walk speaks against the table being untouched
+    // (its indexes read, `giunte` the table whose tree reached each page first and
+    // `contese` the pages several reached): then it is walked without writing its rows.
+    bool Candidata(const QSet<qint64>& numeri, const QStringList& difetti, const std::vector<qint32>& giunte,
+                   const QHash<qint64, QList<int>>& contese);
+    void SenzaScrivere() { m_secca = true; }
+    bool Secca() const { return m_secca; }
 
 private:
     // The first 20 keys, in order, each once.
@@ -418,6 +436,9 @@ private:
     bool Coprente(const QString& sql);
     qint64 Intero(const QString& sql, const QString& valore);
     bool Tenuta(qint64 rowid);
+    // A table walked without writing: the record of a row its walk copied, from its leaf
+    // (its chain followed through the pages the walk gave the row); false when it has none.
+    bool CellaDi(qint64 rowid, QByteArray* record);
     // A page of the tree and the pages below it, the row ids of each inside the bounds
     // its parent gives; a page that is none of the table's kinds, or that points outside
     // itself, is passed over (the cells of it that can be read are kept), and the bounds
@@ -445,6 +466,10 @@ private:
     // column into text, and a text that reads as a number written into a numeric one
     // into the number, so neither is ever stored so.
     QString Forma(const std::vector<Valore>& valori) const;
+    // Whether a text of the values lies in a column of a numeric affinity and reads as a
+    // number (spaces around it, any length): the engine stores it as the number when the
+    // row is written again, a copy of the record keeps it as it is.
+    bool Convertibile(const std::vector<Valore>& valori) const;
     quint64 Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const;
     static void Predefinito(ImprontaValori& imp, const Tenuto& t);
     // The record's values bound to a statement from its parameter `primo` on.
@@ -492,6 +517,14 @@ private:
     sqlite3_stmt* m_tenuta = nullptr;
     sqlite3_stmt* m_riga = nullptr;
     TabellaRecuperata m_esito;
+    int m_indiciElencati = 0;   // every index the file lists for it, partial ones too
+    bool m_toccata = false;     // a row taken from outside its tree, or a page from another tree
+    bool m_convertibile = false; // a text the engine would store as a number in its column
+    bool m_secca = false;       // walked without writing its rows
+    bool m_vincolo = false;     // a row the engine would refuse (a column that may not be null left so)
+    bool m_doppie = false;      // a unique index of it with two entries of one key
+    bool m_strana = false;      // a page its tree reaches that does not read as a table's
+    std::vector<bool> m_nonNulla; // the columns that may not be null
 };
 
 } // namespace recupero

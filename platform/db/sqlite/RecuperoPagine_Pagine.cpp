@@ -24,6 +24,7 @@ File::File(Connection& c, qint64 dimensione) : cn(c) {
     if (dimensione > 0 && dimensione % pagina != 0) tagliata = dimensione / pagina + 1;
     stato.assign(size_t(pagine + 1), Libera);
     radice.assign(size_t(pagine + 1), 0);
+    tavola.assign(size_t(pagine + 1), -1);
 }
 
 void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Limiti& limiti) {
@@ -260,6 +261,7 @@ bool Tavola::LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& re
         if (prendi) {
             s = DiUnaCatena;
             m_file.catene.insert(seguente, mia);
+            m_file.tavola[size_t(seguente)] = m_numero;
         }
         catena.push_back(seguente);
         const qint64 quanti = std::min<qint64>(u - 4, totale - record.size());

@@ -29,6 +29,7 @@ Tavola::~Tavola() {
 
 void Tavola::Prendi(qint64 n, Celle& celle) {
     m_file.DiAlbero(n);
+    m_toccata = true;
     for (qint64 rowid : m_spostabili)
         Sposta(rowid, QStringLiteral("una pagina della tabella fuori dal suo albero, che i suoi indici conoscono, ha "
                                      "un'altra riga con il suo numero"));
@@ -50,6 +51,7 @@ void Tavola::Cedi(qint64 n, const Celle& celle) {
     sqlite3_finalize(via);
     m_foglieLette.erase(f);
     ++m_illeggibili;
+    m_toccata = true;
 }
 
 bool Tavola::DaFogliaSospetta(qint64 rowid) const {
@@ -72,6 +74,16 @@ TabellaRecuperata Tavola::Esito() {
                               .arg(m_tabella)
                               .arg(m_lette)
                               .arg(contate));
+    }
+    if (m_secca) {
+        // Nothing written: the rows its walk copied, none lost when every index's entries
+        // each named one of them with its values (otherwise it is no longer untouched).
+        m_esito.recuperate = m_copiate;
+        const bool perse = std::any_of(m_indici.begin(), m_indici.end(),
+                                       [](const Indice& i) { return i.saltate > 0 || !i.finito; });
+        m_esito.perdute = perse ? -1 : 0;
+        if (perse) m_smentita = true;
+        return m_esito;
     }
     m_esito.recuperate =
         Intero(QStringLiteral("SELECT count(*) FROM %1.%2").arg(Citato(m_schema), Citato(m_tabella)), QString());
@@ -131,6 +143,7 @@ void Tavola::Colonne() {
         m_colonne << nome;
         m_tipi << Testo(st, 2);
         m_default << Testo(st, 4);
+        m_nonNulla.push_back(sqlite3_column_int(st, 3) != 0);
         // The column's affinity, by the engine's rules on its declared type.
         m_affinita.push_back(tipo.contains(QLatin1String("INT")) ? 'I'
                              : tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
@@ -202,6 +215,7 @@ qint64 Tavola::Intero(const QString& sql, const QString& valore) {
 }
 
 bool Tavola::Tenuta(qint64 rowid) {
+    if (m_secca) return CellaDi(rowid, nullptr);
     sqlite3_reset(m_tenuta);
     sqlite3_bind_int64(m_tenuta, 1, rowid);
     return sqlite3_step(m_tenuta) == SQLITE_ROW;
@@ -229,6 +243,16 @@ void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<V
 }
 
 bool Tavola::Inserisci(qint64 rowid, const std::vector<Valore>& valori) {
+    if (m_secca) {
+        // Not written: what the engine would refuse of it is noted (a unique key twice is
+        // the unique index's, LeggiIndici).
+        for (size_t k = 0; k < m_nonNulla.size(); ++k)
+            if (m_nonNulla[k] && int(k) != m_alias &&
+                (k < valori.size() ? valori[k].tipo == 0 : m_predefiniti[k].tipo == SQLITE_NULL))
+                m_vincolo = true;
+        ++m_copiate;
+        return true;
+    }
     sqlite3_stmt* st = Inserimento(int(valori.size()));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);

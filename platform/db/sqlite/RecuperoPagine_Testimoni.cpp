@@ -65,6 +65,7 @@ void Tavola::LeggiIndici() {
     sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
     std::multimap<int, QString> ordinati;
     while (sqlite3_step(lista) == SQLITE_ROW) {
+        ++m_indiciElencati;
         if (sqlite3_column_int(lista, 4) != 0) continue; // partial: it does not name every row
         const bool chiave = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(lista, 3)), "pk") == 0;
         ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2, Testo(lista, 1));
@@ -125,6 +126,10 @@ void Tavola::LeggiIndici() {
                     for (size_t k = 0; c == 0 && k < ora.size(); ++k)
                         c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
                     if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
+                    // A unique key twice (Nulls are never equal): the engine would keep one row.
+                    if (c == 0 && genere < 2 &&
+                        std::none_of(ora.begin(), ora.end(), [](const Tenuto& t) { return t.tipo == SQLITE_NULL; }))
+                        m_doppie = true;
                 }
                 ImprontaValori imp;
                 imp.Intero(id);
@@ -217,9 +222,10 @@ bool Tavola::DellaSuaForma(const Byte* p) {
 bool Tavola::TieneTutte(const Byte* p) {
     const int n = int(Be(p + 3, 2));
     if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
-    if (!m_riga)
+    if (!m_riga && !m_secca)
         m_riga = Prepara(QStringLiteral("SELECT * FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
-    std::vector<Valore> valori;
+    std::vector<Valore> valori, suoi;
+    QByteArray suo;
     for (int i = 0; i < n; ++i) {
         const int inizio = int(Be(p + 8 + 2 * i, 2));
         qint64 rowid = 0;
@@ -227,6 +233,22 @@ bool Tavola::TieneTutte(const Byte* p) {
         if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
             !Valori(record, valori) || valori.size() > size_t(m_colonne.size()))
             return false;
+        if (m_secca) {
+            // The row as its leaf holds it, the columns it lacks at their defaults, as the
+            // engine would have written it.
+            if (!CellaDi(rowid, &suo) || !Valori(suo, suoi)) return false;
+            ImprontaValori foglia, tenuta;
+            for (size_t k = 0; k < valori.size(); ++k) {
+                if (int(k) == m_alias) continue;
+                Aggiungi(foglia, valori[k]);
+                if (k < suoi.size())
+                    Aggiungi(tenuta, suoi[k]);
+                else
+                    Predefinito(tenuta, m_predefiniti[k]);
+            }
+            if (foglia.Valore() != tenuta.Valore()) return false;
+            continue;
+        }
         // The row the table holds by that number, with the same values: a copy.
         sqlite3_reset(m_riga);
         sqlite3_bind_int64(m_riga, 1, rowid);
