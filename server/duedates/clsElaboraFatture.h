@@ -148,6 +148,9 @@ public:
                         clsSaldaconto* objSaldaconto, clsScadenze& objScadenze, clsTabRiferimenti& objTabRiferimenti,
                         clsCodiciIva& objCodiciIVA, const ArgomentiElaborazioneFatture& rif, const Variant& clientID,
                         qint32 hWnd, const QString& Caption = QStringLiteral("Elaborazione fatture"));
+    // About how many invoices the invoice posting reads at a time (a number's invoices
+    // come together), so that its memory does not grow with the period's invoices.
+    int FatturePerLettura = 256;
 
     // ---- Bill posting ----
     // Posts the customer bills ("RB", "TR", "AB", "RI" in this order) whose document

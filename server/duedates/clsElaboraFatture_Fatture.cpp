@@ -10,6 +10,7 @@
 #include "db/ResultSet.h"
 #include "db/Recordset.h"
 #include "duedates/clsElaboraFatture.h"
+#include "duedates/clsElaboraFatture_Corsa.h"
 #include "duedates/clsScadenze.h"
 #include "journal/clsCausaliContabili.h"
 #include "journal/clsPrimaNota.h"
@@ -27,6 +28,10 @@
 namespace ravo {
 
 using namespace modComuniRavo;
+using elaborazionefatture::ChiaveDocumento;
+using elaborazionefatture::CorsaFatture;
+using elaborazionefatture::Fattura;
+using elaborazionefatture::kSqlRicaviDocumento;
 
 namespace {
 
@@ -38,133 +43,6 @@ QString conto(const Variant& v) { return testo(v).trimmed(); }
 bool EData(const Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v) && vb::DateValue(v).date().isValid(); }
 
 QString DataTesto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
-// One invoice as the posting reads it (Null read as the defaults).
-struct Fattura {
-    QString tipoCliFor, codiceCliente, valuta, tipoDocumento, ragioneSociale, serie, causale, tabellaIva;
-    double cambio = 1;
-    Currency totale, bolli, incasso, trasporto, accessorie, varie, split, totaleRighe, acconto, ritenuta1, ritenuta2,
-        abbuono;
-    qint32 numero = 0;
-    Variant data, dataCompetenzaIva;
-    float sconto1 = 0, sconto2 = 0, scontoPagamento = 0;
-    // The customer's account as the selection read it: on the server kind the document
-    // takes it without a read and the server checks it with the writes.
-    bool clienteTrovato = false;
-    Variant sottocontoCliente;
-};
-
-const char* const kColonne[] = {"Tipo cli/for", "Codice Cliente", "Codice valuta", "Cambio", "Tipo documento",
-                                "Ragione Sociale", "Totale Documento", "Numero", "Serie", "Data", "DataCompetenzaIVA",
-                                "Sconto (cliente)%", "Sconto2 (cliente)%", "Sconto Pagamento %", "Causale Contabile",
-                                "Bolli", "Spese di incasso", "Spese di trasporto", "Spese accessorie", "Spese varie",
-                                "PA Totale Split Payment", "TabellaIVA", "Totale Righe", "Acconto", "Ritenuta1",
-                                "Ritenuta2", "Abbuono"};
-
-Fattura Leggi(db::Recordset& rs) {
-    auto v = [&](int i) -> const Variant& { return rs.Fields(i).Value(); };
-    auto t = [&](int i) { return testo(v(i)).trimmed(); };
-    auto c = [&](int i) { return ConvertiInCurrency(v(i)); };
-    Fattura f;
-    f.tipoCliFor = t(0);
-    f.codiceCliente = t(1);
-    f.valuta = t(2);
-    f.cambio = v(3).isNull() ? 1.0 : ConvertiInDouble(v(3));
-    f.tipoDocumento = t(4);
-    f.ragioneSociale = t(5);
-    f.totale = c(6);
-    f.numero = v(7).isNull() ? 0 : ConvertiInLong(v(7));
-    f.serie = t(8);
-    f.data = v(9);
-    f.dataCompetenzaIva = v(10);
-    f.sconto1 = ConvertiInSingleBis(v(11));
-    f.sconto2 = ConvertiInSingleBis(v(12));
-    f.scontoPagamento = ConvertiInSingleBis(v(13));
-    f.causale = t(14);
-    f.bolli = c(15);
-    f.incasso = c(16);
-    f.trasporto = c(17);
-    f.accessorie = c(18);
-    f.varie = c(19);
-    f.split = c(20);
-    f.tabellaIva = testo(GetValoreCampoFormattato(rs.Fields(21), QString())).trimmed();
-    f.totaleRighe = c(22);
-    f.acconto = c(23);
-    f.ritenuta1 = c(24);
-    f.ritenuta2 = c(25);
-    f.abbuono = c(26);
-    f.clienteTrovato = !v(27).isNull();
-    f.sottocontoCliente = v(28);
-    return f;
-}
-
-// A document's revenues by account, VAT included and rate, the lines summed by the
-// database where their arithmetic is the same.
-const QString kSqlRicavi = QStringLiteral(
-    "SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
-    "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] WHERE m.[Numero] = ? "
-    "AND rtrim(coalesce(m.[Serie], '')) = ? AND m.[Tipo documento] = 'F' GROUP BY coalesce(m.[Contropartita], ''), "
-    "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1");
-
-// The invoices the run posts.
-const QString kSelezione = QStringLiteral(
-    "f.[Data] >= ? AND f.[Data] < ? AND coalesce(f.[Elaborata], 0) = 0 AND f.[Stampata] = '1' "
-    "AND coalesce(f.[Tipo fattura], 0) NOT IN (8, 9, 10, 11)");
-
-using ChiaveDocumento = QPair<qint32, QString>;
-
-// The server kind: the revenues of every document of the run in one read before it, from
-// its third column on as kSqlRicavi gives them; each document's rows by number and series
-// (the first and how many: they come together).
-struct RicaviCorsa {
-    db::ResultSet tutte;
-    QHash<ChiaveDocumento, QPair<size_t, size_t>> documenti;
-    // A document's rows as kSqlRicavi would give them, for as long as it is posted.
-    db::ResultSet Di(const ChiaveDocumento& k) const {
-        db::ResultSet out;
-        if (tutte.columns.size() > 2) out.columns.assign(tutte.columns.begin() + 2, tutte.columns.end());
-        const auto it = documenti.constFind(k);
-        for (size_t r = it == documenti.constEnd() ? 0 : it->first, fine = it == documenti.constEnd() ? 0 : r + it->second;
-             r < fine; ++r) {
-            std::vector<Variant>& celle = out.current();
-            for (size_t c = 2; c < tutte.columns.size(); ++c) celle.push_back(tutte.at(r, c));
-            out.endRow();
-        }
-        return out;
-    }
-};
-
-RicaviCorsa RicaviDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
-    RicaviCorsa out;
-    db::ResultSet& tutte = out.tutte;
-    cn->Query(QStringLiteral("SELECT m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
-                             "coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
-                             "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
-                             "WHERE m.[Tipo documento] = 'F' AND m.[Numero] IN (SELECT f.[Numero] FROM [Fatture] f WHERE ") +
-                  kSelezione +
-                  QStringLiteral(") GROUP BY m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
-                                 "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1, 2, 3"),
-              periodo, tutte);
-    for (size_t r = 0; r < tutte.rows; ++r) {
-        const ChiaveDocumento k(ConvertiInLong(tutte.at(r, 0)), testo(tutte.at(r, 1)));
-        const auto it = out.documenti.find(k);
-        if (it == out.documenti.end()) out.documenti.insert(k, {r, 1});
-        else ++it->second;
-    }
-    return out;
-}
-
-// The server kind: the due dates of every document of the period, as the settlement
-// entries look one up (GetNumeroScadenzaAcconto), by number.
-db::ResultSet ScadenzeDellaCorsa(const db::ConnectionPtr& cn, const std::vector<Variant>& periodo) {
-    db::ResultSet out;
-    cn->Query(QStringLiteral("SELECT [Numero Progressivo], [Tipo], [Codice Cliente], [Data Documento], [Serie], "
-                             "[Numero Documento], [Tipo di Effetto], round([Importo Scadenza], 4) AS [Importo Scadenza], "
-                             "[Note] FROM [Scadenziario] WHERE [Numero Documento] IN (SELECT f.[Numero] FROM [Fatture] f "
-                             "WHERE f.[Data] >= ? AND f.[Data] < ?) ORDER BY 1"),
-              periodo, out);
-    return out;
-}
 
 // A number of the VAT slots, written by the sibling product in the Italian form; a
 // blank reads 0, anything else that is no number is an error of the document.
@@ -209,6 +87,27 @@ QStringList CodiciTabellaIva(clsCodiciIva& codici, const QString& tabella) {
     return out;
 }
 
+// Whether the document settles an amount at once (a settlement entry pays one of its
+// due dates): split payment, advance, withholdings, write-off, gifts.
+bool Rileva(const Fattura& f) {
+    if (!f.split.isZero() || !f.acconto.isZero() || !f.ritenuta1.isZero() || !f.ritenuta2.isZero() ||
+        !f.abbuono.isZero())
+        return true;
+    if (f.tabellaIva.isEmpty()) return false;
+    TabellaIvaDocumento t{};
+    try {
+        RiempiTabellaIva(f.tabellaIva, t);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const QString codice = vb::Format(Variant(t[size_t(i)][1]), QStringLiteral("000"));
+        if (t[size_t(i)][1] != 0 && (codice.startsWith(QLatin1Char('8')) || codice.startsWith(QLatin1Char('9'))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva, clsPrimaNota& objPrimaNota,
@@ -231,42 +130,31 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
     const letture::Conservazione conservate(cn);
     EsercizioChiusoPostato chiuso(objPrimaNota);
     MousePointerClessidra();
-    db::Recordset rs;
     // On the server kind each document is one flight: what it is built on is read before
-    // (its revenues for the whole run, its customer's account with the selection) and
-    // checked by the server with its writes.
+    // (its revenues with its piece of the run, its customer's account with the selection)
+    // and checked by the server with its writes.
     const bool unVolo = cn->kind() == db::Kind::PostgreSQL;
-    RicaviCorsa ricaviDellaCorsa;
-    // The due dates of the run's documents, read at its first settlement entry.
-    std::optional<db::ResultSet> scadenzeDellaCorsa;
     const QDate da = vb::DateValue(rif.avar_DaData).date(), a = vb::DateValue(rif.avar_AData).date();
-    const std::vector<Variant> periodo{Variant(da), Variant(a.addDays(1))};
+    CorsaFatture corsa(cn, {Variant(da), Variant(a.addDays(1))}, FatturePerLettura);
+    Fattura f;
+    bool presente = false;
     try {
-        QStringList colonne;
-        for (const char* c : kColonne) colonne << QStringLiteral("f.[%1]").arg(QString::fromUtf8(c));
-        colonne << QStringLiteral("c.[Codice Cliente]") << QStringLiteral("c.[SottocontoApparten]");
-        if (unVolo) ricaviDellaCorsa = RicaviDellaCorsa(cn, periodo);
-        // Read forward only; the layer keeps the rows it has not handed over yet when
-        // a document's transaction begins.
-        rs.Open(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM [Fatture] f LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = "
-                                   "f.[Codice Cliente] WHERE ") +
-                    kSelezione +
-                    QStringLiteral(" ORDER BY f.[Numero], f.[Serie] NULLS FIRST, f.[Data]"),
-                cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, periodo);
+        presente = corsa.Prossima(f);
     } catch (...) {
         MousePointerDefault();
         throw;
     }
-    if (rs.Eof()) {
+    if (!presente) {
         MousePointerDefault();
         Beep();
         MsgBox(QStringLiteral("Nessuna fattura da elaborare."), vbExclamation, Caption);
         return;
     }
+    // As the company table named them when the run began: the first document asks them with
+    // its other reads (named otherwise now, it asks those too).
+    codiciAzienda = corsa.CodiciIvaAzienda();
 
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const Fattura f = Leggi(rs);
+    for (; presente; presente = corsa.Prossima(f)) {
         const QString serieTesto = FormattaSerieDocumento(Variant(f.serie));
         const QString numeroTesto = QString::number(f.numero) + serieTesto;
         const bool notaCredito = f.tipoDocumento == QLatin1String("NOTA CREDITO");
@@ -296,6 +184,9 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         auto posta = [&]() -> bool {
             registrazioniDocumento = 0;
             avvisiScadenze.clear();
+            // The run's next reads go with this document's flight, the due dates of its piece
+            // too when it settles an amount.
+            corsa.AccodaLetture(Rileva(f));
             // What the document reads of the tables a posting never writes, announced at
             // once: kept from the documents before, it is checked with the writes.
             objPrimaNota.PrecaricaCausale(!f.causale.isEmpty() ? f.causale
@@ -335,17 +226,18 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 ricaviLetti = true;
             };
             const std::vector<Variant> documento{Variant(f.numero), Variant(f.serie)};
-            const db::ResultSet ricaviCorsa = unVolo ? ricaviDellaCorsa.Di(ChiaveDocumento(f.numero, f.serie)) : db::ResultSet();
-            // Read before the run, checked by the server in this flight: changed meanwhile,
-            // the document is made again on its revenues read in its transaction.
-            if (unVolo && !ricaviRifiutati &&
-                letture::VerificaRighe(cn, kSqlRicavi, documento, ricaviCorsa,
+            const elaborazionefatture::RicaviPezzo* ricaviPezzo = unVolo && !ricaviRifiutati ? corsa.Ricavi() : nullptr;
+            const db::ResultSet ricaviCorsa = ricaviPezzo ? ricaviPezzo->Di(ChiaveDocumento(f.numero, f.serie)) : db::ResultSet();
+            // Read with the document's piece, checked by the server in this flight: changed
+            // meanwhile, the document is made again on its revenues read in its transaction.
+            if (ricaviPezzo &&
+                letture::VerificaRighe(cn, kSqlRicaviDocumento, documento, ricaviCorsa,
                                        QStringLiteral("Le righe della fattura n. %1 sono state variate nel frattempo.")
                                            .arg(numeroTesto),
                                        [&ricaviRifiutati] { ricaviRifiutati = true; }))
                 leggiRicavi(ricaviCorsa);
             else
-                cn->AccodaLettura(kSqlRicavi, documento, leggiRicavi);
+                cn->AccodaLettura(kSqlRicaviDocumento, documento, leggiRicavi);
 
             // Customer account: on the server kind as the selection read it, checked by the
             // server in this flight (changed meanwhile, the document is made again on the
@@ -426,6 +318,9 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 avvisi.Aggiungi(giaContabilizzata(), kTitolo);
                 return false;
             }
+            // The number of a document that cannot foresee it (the run's first) is read with
+            // the next statement that waits, under the counters' lock taken after the claim.
+            objPrimaNota.AnnunciaNumero();
             const Variant dataRegistrazione(rif.bool_ContabilizzaDataFattura
                                                 ? dataDocumento
                                                 : vb::DateValue(rif.avar_DataContabilizzazione).date());
@@ -607,11 +502,11 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                                    const Variant& causaleRilevazione, const QString& descrizione,
                                    const QString& pagamento, const std::vector<Contropartita>& contropartite) {
                 const QString causaleR = conto(causaleRilevazione);
-                // The due date from those of the run, checked by the server in this flight.
+                // The due date from those of the piece, checked by the server in this flight.
                 qint32 scadenza = -1;
-                if (unVolo && !scadenzeRifiutate) {
-                    if (!scadenzeDellaCorsa) scadenzeDellaCorsa = ScadenzeDellaCorsa(cn, periodo);
-                    scadenza = ScadenzaAccontoVerificata(*scadenzeDellaCorsa, tipoScadenza, Variant(f.codiceCliente),
+                const db::ResultSet* scadenzePezzo = unVolo && !scadenzeRifiutate ? corsa.Scadenze() : nullptr;
+                if (scadenzePezzo) {
+                    scadenza = ScadenzaAccontoVerificata(*scadenzePezzo, tipoScadenza, Variant(f.codiceCliente),
                                                          Variant(dataDocumento), Variant(f.serie), Variant(f.numero),
                                                          Variant(tipoEffetto), Variant(importo), Variant(nota),
                                                          [&scadenzeRifiutate] { scadenzeRifiutate = true; });
@@ -765,8 +660,6 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
             MousePointerClessidra();
         }
     }
-    rs.Close();
-
     msgBar(QStringLiteral("Elaborazione fattura completata."));
     MousePointerDefault();
     Beep();

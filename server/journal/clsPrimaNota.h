@@ -107,6 +107,12 @@ public:
     // transaction fails with DuplicateKey, as a number stored meanwhile does, and the
     // save started again reads it.
     Variant GetNumeroNuovaRegistrazionePrimaNota();
+    // With NumeroPrevisto, on the server kind, in a transaction whose number cannot be
+    // foreseen (the connection's first save, or one after a number refused) and before
+    // any of its lines: the counters' lock and the read of the highest number kept for
+    // the next statement that waits for an answer, so that GetNumeroNuovaRegistrazionePrimaNota
+    // takes the number without a round trip of its own.
+    void AnnunciaNumero();
     // The caller starts the whole save again after a DuplicateKey (its retry loop): on
     // the server kind the number is foreseen, and the causals' operativity is kept across
     // the connection's transactions, checked by the server with the writes built on it.

@@ -6,6 +6,7 @@
 #include "clsPrimaNota_Interno.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
+#include "db/ResultSet.h"
 #include "db/TransactionId.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <mutex>
+#include <optional>
 
 namespace ravo {
 
@@ -96,6 +98,29 @@ void RicordaNumeroPrevisto(const db::ConnectionPtr& cn, qint64 numero, quint64 t
 void DimenticaNumeroPrevisto(const db::ConnectionPtr& cn) {
     std::lock_guard<std::mutex> l(g_previsioni);
     Previsioni().remove(cn.get());
+}
+
+// The highest number asked with the counters' lock in a transaction's flight
+// (AnnunciaNumero), its answer when it came.
+struct Annuncio {
+    std::weak_ptr<db::Connection> cn;
+    quint64 transazione = 0;
+    std::shared_ptr<std::optional<Currency>> massimo;
+};
+QHash<const db::Connection*, Annuncio>& Annunci() {
+    static QHash<const db::Connection*, Annuncio> a;
+    return a;
+}
+
+// The announced highest number of this transaction, taken once; null when none.
+std::shared_ptr<std::optional<Currency>> PrendiAnnuncio(const db::ConnectionPtr& cn, quint64 transazione) {
+    std::lock_guard<std::mutex> l(g_previsioni);
+    const auto it = Annunci().find(cn.get());
+    if (it == Annunci().end()) return {};
+    std::shared_ptr<std::optional<Currency>> massimo =
+        it->cn.lock() == cn && it->transazione == transazione ? it->massimo : nullptr;
+    Annunci().erase(it);
+    return massimo;
 }
 
 } // namespace
@@ -194,10 +219,39 @@ Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
             return Variant(Currency(p.numero));
         }
     }
-    const Currency n =
-        mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+    // Read already with the flight that took the lock (AnnunciaNumero), else now.
+    std::optional<Currency> massimo;
+    if (server)
+        if (const auto annunciato = PrendiAnnuncio(cn, transazione)) {
+            if (!annunciato->has_value()) cn->Sincronizza();
+            massimo = *annunciato;
+        }
+    const Currency n = massimo ? *massimo
+                               : mcs::ConvertiInCurrency(
+                                     cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
     if (server) RicordaNumeroPrevisto(cn, qint64(n.toDouble()) + 2, transazione);
     return Variant(n + Currency(1));
+}
+
+void clsPrimaNota::AnnunciaNumero() {
+    const quint64 transazione = db::TransactionId(*cn);
+    if (!NumeroPrevisto || cn->kind() != db::Kind::PostgreSQL || transazione == 0) return;
+    const NumeroDaPrevedere p = NumeroPrevistoDi(cn);
+    // Foreseen, or a number taken in this transaction already: nothing to announce.
+    if (p.transazione == transazione || p.numero > 1) return;
+    BloccaProgressiviPrimaNota();
+    auto massimo = std::make_shared<std::optional<Currency>>();
+    {
+        std::lock_guard<std::mutex> l(g_previsioni);
+        auto& a = Annunci();
+        for (auto it = a.begin(); it != a.end();) it = it->cn.expired() ? a.erase(it) : std::next(it);
+        a.insert(cn.get(), Annuncio{cn, transazione, massimo});
+    }
+    cn->AccodaLettura(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"), {},
+                      [massimo](const db::ResultSet& rs) {
+                          *massimo = mcs::ConvertiInCurrency(rs.rows > 0 && !rs.columns.empty() ? rs.at(0, 0)
+                                                                                                 : Variant::null());
+                      });
 }
 
 bool clsPrimaNota::ExistRegistrazione(const Variant& numeroRegistrazione) {

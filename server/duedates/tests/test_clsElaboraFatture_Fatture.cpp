@@ -636,55 +636,123 @@ TEST_P(Fatture, PocheAndateAlServerPerFattura) {
 // On the server kind an invoice costs one round trip once the run has posted one (its
 // number foreseen, the company table's VAT codes known): the claim with its check, the
 // counters' lock, the checks of the kept reads (causal, company table, VAT codes), of the
-// revenues the run read at its start and of the customer's account the selection read,
-// the lines, balances and due dates with the foreseen number's check and the COMMIT, in
-// one flight. Held as the difference between a run of three invoices and one of one, the
-// run's own reads alike in both.
+// revenues read with its piece of the run and of the customer's account the selection
+// read, the lines, balances and due dates with the foreseen number's check and the COMMIT,
+// in one flight; the next piece of the run (its invoices, their revenues, their due dates
+// once a document settles an amount) goes in the flight of a document of the piece
+// before. A run's fixed round trips are two, however its invoices are pieced: the first
+// piece's read, and the first document's reads (the kept ones, its revenues, the number
+// under the counters' lock) before its flight. Held as the difference between a run of
+// three invoices and one of one, and by the one's count.
 TEST_P(Fatture, UnGiroPerFattura) {
     // Without settlement entries, and with an advance settled at once: its entry, its due
-    // date looked up among those the run read at its first settlement, and its payment
-    // go in the same flight.
-    for (const bool acconto : {false, true}) {
-        SCOPED_TRACE(acconto ? "con acconto" : "senza rilevazioni");
-        for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti", "Prima Nota"})
-            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
-        const auto prepara = [&](int da, int a) {
-            for (int n = da; n <= a; ++n) {
-                Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
-                                {"Acconto", Variant(Currency(acconto ? 10 : 0))}});
-                Linea(n, "", "0301001", "100");
-                Scadenza(10 + n, n, "", "RB", acconto ? "112" : "122", "");
-                if (acconto) Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
+    // date looked up among those read with the piece, and its payment go in the same flight.
+    for (const int perLettura : {1, 2, 256})
+        for (const bool acconto : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 a lettura, %2").arg(perLettura).arg(acconto ? "con acconto" : "senza rilevazioni")
+                             .toStdString());
+            ef.FatturePerLettura = perLettura;
+            for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti", "Prima Nota"})
+                cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+            const auto prepara = [&](int da, int a) {
+                for (int n = da; n <= a; ++n) {
+                    Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                                    {"Acconto", Variant(Currency(acconto ? 10 : 0))}});
+                    Linea(n, "", "0301001", "100");
+                    Scadenza(10 + n, n, "", "RB", acconto ? "112" : "122", "");
+                    if (acconto) Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
+                }
+            };
+            const auto giri = [&] {
+                const quint64 prima = cn->GiriServer();
+                elabora();
+                return cn->GiriServer() - prima;
+            };
+            const int perFattura = acconto ? 2 : 1;
+            prepara(1, 1);
+            elabora();   // reads the tables' layouts too
+            prepara(2, 2);
+            const quint64 una = giri();
+            prepara(3, 5);
+            const quint64 tre = giri();
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 5);
+            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5 * perFattura);
+            EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")),
+                      QStringLiteral("%1").arg(5 * perFattura, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5 * perFattura);
+            QStringList pagamenti;
+            AccodaRighe(pagamenti, "SELECT p.[Numero Progressivo], p.[Riga], p.[Importo Pagato], p.[NumeroRegistrazione], "
+                                   "k.[NumeroDocumento] FROM [Scadenziario Pagamenti] p JOIN [Prima Nota] k ON "
+                                   "k.[KeyScadenze] = p.[Numero Progressivo] AND k.[NumeroRegistrazione] = "
+                                   "p.[NumeroRegistrazione] ORDER BY 1");
+            EXPECT_EQ(pagamenti, acconto ? QStringList({"21|1|10|00002|1", "22|1|10|00004|2", "23|1|10|00006|3",
+                                                        "24|1|10|00008|4", "25|1|10|00010|5"})
+                                         : QStringList());
+            if (isPostgres()) {
+                EXPECT_EQ(tre - una, 2u);
+                EXPECT_EQ(una, 1u + 2u) << "the run's fixed round trips";
             }
-        };
-        const auto giri = [&] {
-            const quint64 prima = cn->GiriServer();
-            elabora();
-            return cn->GiriServer() - prima;
-        };
-        const int perFattura = acconto ? 2 : 1;
-        prepara(1, 1);
-        elabora();   // reads the tables' layouts too
-        prepara(2, 2);
-        const quint64 una = giri();
-        prepara(3, 5);
-        const quint64 tre = giri();
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 5);
-        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 5 * perFattura);
-        EXPECT_EQ(T(Leggi("SELECT max([NumeroRegistrazione]) FROM [Prima Nota]")),
-                  QStringLiteral("%1").arg(5 * perFattura, 5, 10, QLatin1Char('0')));
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 5 * perFattura);
-        QStringList pagamenti;
-        AccodaRighe(pagamenti, "SELECT p.[Numero Progressivo], p.[Riga], p.[Importo Pagato], p.[NumeroRegistrazione], "
-                               "k.[NumeroDocumento] FROM [Scadenziario Pagamenti] p JOIN [Prima Nota] k ON "
-                               "k.[KeyScadenze] = p.[Numero Progressivo] AND k.[NumeroRegistrazione] = "
-                               "p.[NumeroRegistrazione] ORDER BY 1");
-        EXPECT_EQ(pagamenti, acconto ? QStringList({"21|1|10|00002|1", "22|1|10|00004|2", "23|1|10|00006|3",
-                                                    "24|1|10|00008|4", "25|1|10|00010|5"})
-                                     : QStringList());
-        if (isPostgres()) {
-            EXPECT_EQ(tre - una, 2u);
         }
+}
+
+// The run reads its invoices a piece at a time; whatever the piece's size the documents
+// are posted as one read would give them: by number, series (none first) and date, the
+// invoices of one number together (the series a claim takes as one, two dates of one
+// number), those left out by the selection never, one without a number where the engine
+// orders it (first on the file kind, last on the server kind).
+TEST_P(Fatture, InPezziComeInUnaSolaLettura) {
+    const auto prepara = [&] {
+        for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Prima Nota"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        const auto fattura = [&](const Variant& numero, const Variant& serie, std::map<QString, Variant> altre = {}) {
+            altre["Totale Documento"] = Variant(Currency(122));
+            altre["TabellaIVA"] = Variant(Slot(22, 100, 22));
+            altre["Serie"] = serie;
+            Fattura(0, "", altre);
+            cn->Execute("UPDATE [Fatture] SET [Numero] = ? WHERE [Numero] = 0", {numero});
+        };
+        fattura(Variant(7), Variant(""));
+        fattura(Variant(3), Variant(""));
+        fattura(Variant(1), Variant("B"));
+        fattura(Variant(1), Variant("A"));
+        fattura(Variant(1), Variant(""));         // taken with the one without series
+        fattura(Variant(1), Variant::null());
+        fattura(Variant(2), Variant(""), {{"Data", Variant(QDate(2024, 3, 20))}});
+        fattura(Variant(2), Variant(""), {{"Data", Variant(QDate(2024, 3, 10))}});
+        fattura(Variant(4), Variant(""), {{"Stampata", Variant(" ")}});
+        fattura(Variant(5), Variant(""), {{"Tipo fattura", Variant(qint16(8))}});
+        fattura(Variant(6), Variant(""), {{"Elaborata", Variant(qint16(1))}});
+        fattura(Variant(8), Variant(""), {{"Data", Variant(QDate(2024, 4, 2))}});
+        fattura(Variant::null(), Variant("Z"));
+        for (const int n : {1, 2, 3, 7}) Linea(n, "", "0301001", "100");
+        Linea(1, "A", "0301002", "100");
+        Linea(1, "B", "0301009", "100");
+    };
+    const QString senzaNumero = QStringLiteral("La fattura n. 0/Z risulta già contabilizzata (da un'altra postazione): "
+                                               "non è stata contabilizzata di nuovo.");
+    QStringList attese{"00001|1||15/03/2024|0301001", "00002|1|A|15/03/2024|0301002", "00003|1|B|15/03/2024|0301009",
+                       "00004|2||10/03/2024|0301001", "00005|2||20/03/2024|0301001", "00006|3||15/03/2024|0301001",
+                       "00007|7||15/03/2024|0301001"};
+    QStringList messaggiAttesi{QStringLiteral("La fattura n. 1 risulta già contabilizzata (da un'altra postazione): non "
+                                              "è stata contabilizzata di nuovo."),
+                               QStringLiteral("Create 7 registrazioni di prima nota.")};
+    messaggiAttesi.insert(isPostgres() ? 1 : 0, senzaNumero);
+    for (const int perLettura : {1, 2, 3, 256}) {
+        SCOPED_TRACE(perLettura);
+        prepara();
+        ui.messages.clear();
+        ef.FatturePerLettura = perLettura;
+        elabora();
+        QStringList r;
+        AccodaRighe(r, "SELECT p.[NumeroRegistrazione], p.[NumeroDocumento], p.[SerieDocumento], p.[DataDocumento], "
+                       "r.[ContoPrimaNota] FROM [Prima Nota] p JOIN [Prima Nota] r ON r.[NumeroRegistrazione] = "
+                       "p.[NumeroRegistrazione] AND r.[NumRigaAVideo] = '002' AND r.[TipoRigaIvaNormale] = '' WHERE "
+                       "p.[NumRigaAVideo] = '001' AND p.[TipoRigaIvaNormale] = '' ORDER BY 1");
+        for (QString& riga : r) riga.replace("<null>", "");
+        EXPECT_EQ(r, attese);
+        EXPECT_EQ(messaggi(), messaggiAttesi) << Unite(messaggi()).toStdString();
+        // With the one posted before.
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 9);
     }
 }
 
@@ -708,47 +776,58 @@ struct PostazioneFatture {
 // What a document takes without a read on the server kind changed by another
 // workstation after the run read it: the customer's account, a line's revenue account,
 // the rate of a VAT code its lines include (read with the revenues and kept across the
-// documents), a due date of its advance stored before the one the run read. The document the change meets is refused by the server, made again on what
-// is stored now and posted once; the one before keeps what it was posted with.
+// documents), a due date of its advance stored before the one the run read. The document
+// the change meets is refused by the server, made again on what is stored now and posted
+// once; the one before keeps what it was posted with. So whether the run read the
+// document with the first piece or in the flight of the document before (a piece of one).
 TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     if (!isPostgres()) GTEST_SKIP() << "server kind: the change is made while the posting's transaction is open";
-    for (int n : {1, 2, 3}) {
-        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
-                        {"Acconto", Variant(Currency(10))}});
-        Linea(n, "", "0301001", "122", true);
-        Scadenza(10 + n, n, "", "RB", "112", "");
-        Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
-    }
     const db::ConnectionPtr via = db::Connection::OpenServer(serverParams());
-    PostazioneFatture b(via);
-    bool variati = false;
-    barra.azione = [&](const QString& t) {
-        if (variati || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
-        variati = true;
-        cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0301009' WHERE [Codice Cliente] = '000123'");
-        cn->Execute("UPDATE [Movimenti Magazzino] SET [Contropartita] = '0301002' WHERE [Numero] = 3");
-        cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 10 WHERE [Codice IVA] = '22'");
-        // A due date of the third invoice's advance, found before the one the run read.
-        Scadenza(5, 3, "", "CO", "10", "Rilevaz. acconto");
-    };
-    b.Elabora(&barra, rif);
-    barra.azione = nullptr;
-    EXPECT_TRUE(variati);
-    QStringList r;
-    AccodaRighe(r, "SELECT [NumeroDocumento], [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
-                   "WHERE [TipoRigaIvaNormale] = '' AND [CodiceCausale] = 'FV' ORDER BY [NumeroRegistrazione], "
-                   "[NumRigaAVideo]");
-    EXPECT_EQ(r, QStringList({"1|D|0105003|122", "1|A|0301001|100", "2|D|0301009|122", "2|A|0301001|110.91",
-                              "3|D|0301009|122", "3|A|0301002|110.91"}));
-    // Each advance on its due date: the third on the one stored meanwhile.
-    QStringList anticipi;
-    AccodaRighe(anticipi, "SELECT k.[NumeroDocumento], k.[ContoPrimaNota], k.[KeyScadenze], p.[Numero Progressivo] "
-                          "FROM [Prima Nota] k LEFT JOIN [Scadenziario Pagamenti] p ON p.[NumeroRegistrazione] = "
-                          "k.[NumeroRegistrazione] WHERE k.[CodiceCausale] = 'IN' AND k.[DareAvere] = 'A' ORDER BY 1");
-    EXPECT_EQ(anticipi, QStringList({"1|0105003|21|21", "2|0301009|22|22", "3|0301009|5|5"}));
-    EXPECT_EQ(ui.lastMessage().prompt, QStringLiteral("Create 6 registrazioni di prima nota."));
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    for (const int perLettura : {1, 256}) {
+        SCOPED_TRACE(perLettura);
+        for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti", "Prima Nota"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0105003' WHERE [Codice Cliente] = '000123'");
+        cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 22 WHERE [Codice IVA] = '22'");
+        for (int n : {1, 2, 3}) {
+            Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                            {"Acconto", Variant(Currency(10))}});
+            Linea(n, "", "0301001", "122", true);
+            Scadenza(10 + n, n, "", "RB", "112", "");
+            Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
+        }
+        PostazioneFatture b(via);
+        b.ef.FatturePerLettura = perLettura;
+        bool variati = false;
+        barra.azione = [&](const QString& t) {
+            if (variati || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
+            variati = true;
+            cn->Execute("UPDATE [Anagrafica Clienti] SET [SottocontoApparten] = '0301009' WHERE [Codice Cliente] = '000123'");
+            cn->Execute("UPDATE [Movimenti Magazzino] SET [Contropartita] = '0301002' WHERE [Numero] = 3");
+            cn->Execute("UPDATE [Codici Iva] SET [Aliquota] = 10 WHERE [Codice IVA] = '22'");
+            // A due date of the third invoice's advance, found before the one the run read.
+            Scadenza(5, 3, "", "CO", "10", "Rilevaz. acconto");
+        };
+        ui.messages.clear();
+        b.Elabora(&barra, rif);
+        barra.azione = nullptr;
+        EXPECT_TRUE(variati);
+        QStringList r;
+        AccodaRighe(r, "SELECT [NumeroDocumento], [DareAvere], [ContoPrimaNota], [ImportoMovimento] FROM [Prima Nota] "
+                       "WHERE [TipoRigaIvaNormale] = '' AND [CodiceCausale] = 'FV' ORDER BY [NumeroRegistrazione], "
+                       "[NumRigaAVideo]");
+        EXPECT_EQ(r, QStringList({"1|D|0105003|122", "1|A|0301001|100", "2|D|0301009|122", "2|A|0301001|110.91",
+                                  "3|D|0301009|122", "3|A|0301002|110.91"}));
+        // Each advance on its due date: the third on the one stored meanwhile.
+        QStringList anticipi;
+        AccodaRighe(anticipi, "SELECT k.[NumeroDocumento], k.[ContoPrimaNota], k.[KeyScadenze], p.[Numero Progressivo] "
+                              "FROM [Prima Nota] k LEFT JOIN [Scadenziario Pagamenti] p ON p.[NumeroRegistrazione] = "
+                              "k.[NumeroRegistrazione] WHERE k.[CodiceCausale] = 'IN' AND k.[DareAvere] = 'A' ORDER BY 1");
+        EXPECT_EQ(anticipi, QStringList({"1|0105003|21|21", "2|0301009|22|22", "3|0301009|5|5"}));
+        EXPECT_EQ(messaggi(), QStringList({"Create 6 registrazioni di prima nota."}));
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    }
 }
 
 // A document's one flight under each fault of its COMMIT (the table of the data layer's
