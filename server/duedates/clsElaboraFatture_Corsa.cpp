@@ -128,19 +128,23 @@ db::ResultSet RicaviPezzo::Di(const ChiaveDocumento& k) const {
 }
 
 // A piece: the selected invoices whose number is above `dopo` (any, for the first) up to
-// `fino`, the highest of the next perPezzo invoices by number (known once its rows came:
-// until then the server works it out in each read of the piece). The first piece also
-// holds the invoices without a number, where the engine orders them.
+// `fino`. Its end is given (read before, with the run's other pieces' ends), open (the
+// invoices after the last given end), or worked out by the server in the piece's own read:
+// the highest of the next perPezzo numbered invoices. The first piece also holds the
+// invoices without a number, where the engine orders them.
+enum class FinePezzo { Calcolata, Data, Aperta };
+
 struct CorsaFatture::Pezzo {
-    std::optional<qint32> dopo, fino;
+    FinePezzo tipoFine = FinePezzo::Calcolata;
+    std::optional<qint32> dopo, fino;   // fino: once known
     bool primo = false;
-    bool senzaNumero = false; // the invoices without a number only, no range
-    bool ultimo = false;      // no numbered invoice after it
+    bool senzaNumero = false;   // the invoices without a number only, no range
+    bool ultimo = false;        // no numbered invoice after it
     std::shared_ptr<const db::ResultSet> righe;
-    size_t da = 0, a = 0; // the rows of righe it gives
+    size_t da = 0, a = 0;       // the rows of righe it gives
     std::optional<RicaviPezzo> ricavi;
     std::optional<db::ResultSet> scadenze;
-    quint64 scadenzeChiesteIn = 0; // the transaction whose flight asks its due dates
+    quint64 scadenzeChiesteIn = 0;   // the transaction whose flight asks its due dates
 };
 
 struct CorsaFatture::Stato {
@@ -152,6 +156,11 @@ struct CorsaFatture::Stato {
     bool iniziata = false;
     // The run met a settlement: each piece's due dates are read with it.
     bool scadenze = false;
+    // Server kind: the ends of the pieces after `confiniDopo`, every perPezzo-th invoice's
+    // number, read once in a document's flight (a few numbers for the whole run), so that
+    // a piece's reads name its range instead of each working it out again.
+    std::shared_ptr<std::optional<std::vector<qint32>>> confini;
+    quint64 confiniChiestiIn = 0;   // the transaction whose flight asked them last
 };
 
 CorsaFatture::CorsaFatture(db::ConnectionPtr cn, std::vector<Variant> periodo, int perPezzo)
@@ -163,15 +172,18 @@ CorsaFatture::~CorsaFatture() = default;
 namespace {
 
 // The condition of a piece's numbers on the invoices named `a`, its values appended.
-QString Intervallo(const char* a, const std::optional<qint32>& dopo, const std::optional<qint32>& fino,
-                   const std::vector<Variant>& periodo, int perPezzo, std::vector<Variant>& valori) {
+QString Intervallo(const char* a, const std::optional<qint32>& dopo, FinePezzo fine,
+                   const std::optional<qint32>& fino, const std::vector<Variant>& periodo, int perPezzo,
+                   std::vector<Variant>& valori) {
     const QString numero = QStringLiteral("%1.[Numero]").arg(QLatin1String(a));
     QString sql;
     if (dopo) {
-        sql = numero + QStringLiteral(" > ? AND ");
+        sql = numero + QStringLiteral(" > ?");
         valori.emplace_back(*dopo);
     }
-    if (fino) {
+    if (fine == FinePezzo::Aperta) return sql.isEmpty() ? numero + QStringLiteral(" IS NOT NULL") : sql;
+    if (!sql.isEmpty()) sql += QStringLiteral(" AND ");
+    if (fine == FinePezzo::Data) {
         valori.emplace_back(*fino);
         return sql + numero + QStringLiteral(" <= ?");
     }
@@ -197,9 +209,8 @@ QString SqlSelezione(const QString& intervallo, bool primo) {
         for (const char* c : kCodiciAzienda)
             colonne << QStringLiteral("(SELECT t.[%1] FROM [Tabella Azienda] t LIMIT 1)").arg(QLatin1String(c));
     return QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-           QStringLiteral(
-               " FROM [Fatture] f LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = f.[Codice Cliente] "
-               "WHERE ") +
+           QStringLiteral(" FROM [Fatture] f LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = f.[Codice Cliente] "
+                          "WHERE ") +
            Selezione("f") +
            (primo ? QStringLiteral(" AND (f.[Numero] IS NULL OR ") + intervallo + QLatin1Char(')')
                   : QStringLiteral(" AND ") + intervallo) +
@@ -208,11 +219,10 @@ QString SqlSelezione(const QString& intervallo, bool primo) {
 
 // The revenues of the piece's documents: by number and series, then as a document's own.
 QString SqlRicavi(const QString& intervallo) {
-    return QStringLiteral(
-               "SELECT m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
-               "coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
-               "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
-               "WHERE m.[Tipo documento] = 'F' AND m.[Numero] IN (SELECT f.[Numero] FROM [Fatture] f WHERE ") +
+    return QStringLiteral("SELECT m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
+                          "coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "
+                          "FROM [Movimenti Magazzino] m LEFT JOIN [Codici Iva] c ON c.[Codice IVA] = m.[Codice Iva] "
+                          "WHERE m.[Tipo documento] = 'F' AND m.[Numero] IN (SELECT f.[Numero] FROM [Fatture] f WHERE ") +
            Selezione("f") + QStringLiteral(" AND ") + intervallo +
            QStringLiteral(") GROUP BY m.[Numero], rtrim(coalesce(m.[Serie], '')), coalesce(m.[Contropartita], ''), "
                           "coalesce(m.[Scorporo iva], 0), c.[Aliquota] ORDER BY 1, 2, 3");
@@ -228,13 +238,15 @@ QString SqlScadenze(const QString& intervallo) {
            intervallo + QStringLiteral(") ORDER BY 1");
 }
 
-// The rows of a piece's selection as they came: its range's end and whether it is the
-// last, the invoices without a number set aside when the engine orders them last.
-void Riempi(const std::shared_ptr<const db::ResultSet>& righe, int perPezzo, bool primo,
-            const std::function<void(size_t da, size_t a, std::optional<qint32> fino, bool ultimo)>& numerate,
-            const std::function<void(size_t da, size_t a)>& senzaNumeroDopo) {
+} // namespace
+
+// The rows of a piece's selection as they came: its range's end when the read worked it
+// out and whether it is the last, the invoices without a number set aside when the engine
+// orders them after the numbered ones.
+void CorsaFatture::Riempi(Pezzo& p, const std::shared_ptr<const db::ResultSet>& righe, int perPezzo,
+                          std::shared_ptr<Pezzo>* inCoda) {
     size_t conNumero = 0, primaSenza = righe->rows;
-    std::optional<qint32> fino;
+    std::optional<qint32> massimo;
     for (size_t r = 0; r < righe->rows; ++r) {
         const Variant& n = righe->at(r, kColonnaNumero);
         if (n.isNull()) {
@@ -243,73 +255,86 @@ void Riempi(const std::shared_ptr<const db::ResultSet>& righe, int perPezzo, boo
         }
         ++conNumero;
         const qint32 v = ConvertiInLong(n);
-        if (!fino || v > *fino) fino = v;
+        if (!massimo || v > *massimo) massimo = v;
     }
-    const bool ultimo = conNumero < size_t(perPezzo);
-    if (primo && primaSenza < righe->rows) {
-        numerate(0, primaSenza, fino, ultimo);
-        senzaNumeroDopo(primaSenza, righe->rows);
-    } else {
-        numerate(0, righe->rows, fino, ultimo);
+    p.righe = righe;
+    p.da = 0;
+    p.a = righe->rows;
+    switch (p.tipoFine) {
+    case FinePezzo::Calcolata:
+        p.fino = massimo;
+        p.ultimo = conNumero < size_t(perPezzo);
+        break;
+    case FinePezzo::Data: p.ultimo = false; break;
+    case FinePezzo::Aperta:
+        p.fino = massimo;
+        p.ultimo = true;
+        break;
+    }
+    if (p.primo && inCoda && primaSenza < righe->rows) {
+        p.a = primaSenza;
+        auto coda = std::make_shared<Pezzo>();
+        coda->senzaNumero = true;
+        coda->ultimo = true;
+        coda->righe = righe;
+        coda->da = primaSenza;
+        coda->a = righe->rows;
+        *inCoda = coda;
     }
 }
 
-} // namespace
-
-std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::LeggiPezzo(std::optional<qint32> dopo) {
+// The piece after `dopo`: its end as the ends read for the run give it, else worked out.
+std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::NuovoPezzo(std::optional<qint32> dopo) const {
     auto p = std::make_shared<Pezzo>();
     p->primo = !dopo;
     p->dopo = dopo;
+    const auto& confini = m_stato->confini;
+    if (dopo && confini && confini->has_value()) {
+        const std::vector<qint32>& c = **confini;
+        const auto it = std::upper_bound(c.begin(), c.end(), *dopo);
+        if (it == c.end()) {
+            p->tipoFine = FinePezzo::Aperta;
+        } else {
+            p->tipoFine = FinePezzo::Data;
+            p->fino = *it;
+        }
+    }
+    return p;
+}
+
+QString CorsaFatture::IntervalloDi(const Pezzo& p, std::vector<Variant>& valori) const {
+    return Intervallo("f", p.dopo, p.tipoFine, p.fino, m_periodo, m_perPezzo, valori);
+}
+
+std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::LeggiPezzo(std::optional<qint32> dopo) {
+    std::shared_ptr<Pezzo> p = NuovoPezzo(dopo);
     std::vector<Variant> valori = m_periodo;
-    const QString intervallo = Intervallo("f", p->dopo, {}, m_periodo, m_perPezzo, valori);
+    const QString intervallo = IntervalloDi(*p, valori);
     auto rs = std::make_shared<db::ResultSet>();
     m_cn->Query(SqlSelezione(intervallo, p->primo), valori, *rs);
-    Riempi(
-        rs, m_perPezzo, p->primo,
-        [&](size_t da, size_t a, std::optional<qint32> fino, bool ultimo) {
-            p->righe = rs;
-            p->da = da;
-            p->a = a;
-            p->fino = fino;
-            p->ultimo = ultimo;
-        },
-        [&](size_t da, size_t a) {
-            auto coda = std::make_shared<Pezzo>();
-            coda->senzaNumero = true;
-            coda->ultimo = true;
-            coda->righe = rs;
-            coda->da = da;
-            coda->a = a;
-            m_stato->inCoda = coda;
-        });
+    Riempi(*p, rs, m_perPezzo, &m_stato->inCoda);
     return p;
 }
 
 void CorsaFatture::AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, bool ricavi, bool scadenze) {
     const std::weak_ptr<Pezzo> debole = p;
     const int perPezzo = m_perPezzo;
+    // A piece whose end its reads work out: known only when its selection came.
+    const bool fineNota = p->tipoFine != FinePezzo::Calcolata || p->righe;
     if (selezione) {
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = Intervallo("f", p->dopo, p->fino, m_periodo, m_perPezzo, valori);
+        const QString intervallo = IntervalloDi(*p, valori);
         m_cn->AccodaLettura(SqlSelezione(intervallo, false), valori, [debole, perPezzo](const db::ResultSet& rs) {
             const std::shared_ptr<Pezzo> p = debole.lock();
             if (!p || p->righe) return;
-            auto righe = std::make_shared<const db::ResultSet>(rs);
-            Riempi(
-                righe, perPezzo, false,
-                [&](size_t da, size_t a, std::optional<qint32> fino, bool ultimo) {
-                    p->righe = righe;
-                    p->da = da;
-                    p->a = a;
-                    p->fino = fino;
-                    p->ultimo = ultimo;
-                },
-                [](size_t, size_t) {});
+            Riempi(*p, std::make_shared<const db::ResultSet>(rs), perPezzo, nullptr);
         });
     }
+    Pezzo intervalloLetture = *p;
+    if (fineNota && intervalloLetture.tipoFine == FinePezzo::Calcolata) intervalloLetture.tipoFine = FinePezzo::Data;
     if (ricavi) {
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = Intervallo("f", p->dopo, p->fino, m_periodo, m_perPezzo, valori);
+        const QString intervallo = IntervalloDi(intervalloLetture, valori);
         m_cn->AccodaLettura(SqlRicavi(intervallo), valori, [debole](const db::ResultSet& rs) {
             const std::shared_ptr<Pezzo> p = debole.lock();
             if (!p || p->ricavi) return;
@@ -321,12 +346,33 @@ void CorsaFatture::AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, 
     if (scadenze) {
         p->scadenzeChiesteIn = db::TransactionId(*m_cn);
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = Intervallo("f", p->dopo, p->fino, m_periodo, m_perPezzo, valori);
+        const QString intervallo = IntervalloDi(intervalloLetture, valori);
         m_cn->AccodaLettura(SqlScadenze(intervallo), valori, [debole](const db::ResultSet& rs) {
             const std::shared_ptr<Pezzo> p = debole.lock();
             if (p && !p->scadenze) p->scadenze = rs;
         });
     }
+}
+
+void CorsaFatture::AccodaConfini(qint32 dopo) {
+    auto confini = std::make_shared<std::optional<std::vector<qint32>>>();
+    m_stato->confini = confini;
+    m_stato->confiniChiestiIn = db::TransactionId(*m_cn);
+    std::vector<Variant> valori = m_periodo;
+    valori.emplace_back(dopo);
+    valori.emplace_back(qint32(m_perPezzo));
+    m_cn->AccodaLettura(QStringLiteral("SELECT x.n FROM (SELECT g.[Numero] AS n, row_number() OVER (ORDER BY g.[Numero]) "
+                                       "AS r FROM [Fatture] g WHERE ") +
+                            Selezione("g") + QStringLiteral(" AND g.[Numero] > ?) x WHERE x.r % ? = 0 ORDER BY 1"),
+                        valori, [confini](const db::ResultSet& rs) {
+                            std::vector<qint32> c;
+                            c.reserve(rs.rows);
+                            for (size_t r = 0; r < rs.rows; ++r) {
+                                const qint32 n = ConvertiInLong(rs.at(r, 0));
+                                if (c.empty() || n > c.back()) c.push_back(n);
+                            }
+                            *confini = std::move(c);
+                        });
 }
 
 bool CorsaFatture::Prossima(Fattura& f) {
@@ -365,11 +411,15 @@ void CorsaFatture::AccodaLetture(bool scadenze) {
     if (!c || c->senzaNumero || !c->fino) return;
     // What a piece read lacks (its selection came alone, or before the run met a settlement).
     const auto mancanti = [&](const std::shared_ptr<Pezzo>& p) {
+        if (p->tipoFine == FinePezzo::Calcolata && !p->fino) return;   // read, and empty
         const bool senzaRicavi = !p->ricavi, senzaScadenze = s.scadenze && !p->scadenze;
         if (senzaRicavi || senzaScadenze) AccodaPezzo(p, false, senzaRicavi, senzaScadenze);
     };
     mancanti(c);
     if (c->ultimo) return;
+    // The ends of the pieces after this one, once (again when a failed flight lost them).
+    if ((!s.confini || !s.confini->has_value()) && s.confiniChiestiIn != db::TransactionId(*m_cn))
+        AccodaConfini(*c->fino);
     if (s.seguente && s.seguente->righe) {
         mancanti(s.seguente);
         return;
@@ -377,11 +427,13 @@ void CorsaFatture::AccodaLetture(bool scadenze) {
     // The next piece from the middle of this one on: a flight that fails leaves it to
     // the documents after.
     if (2 * (s.prossima - c->da) < c->a - c->da) return;
-    if (!s.seguente) {
-        s.seguente = std::make_shared<Pezzo>();
-        s.seguente->dopo = *c->fino;
-    }
+    if (!s.seguente) s.seguente = NuovoPezzo(*c->fino);
     AccodaPezzo(s.seguente, true, true, s.scadenze);
+}
+
+const RicaviPezzo* CorsaFatture::Ricavi() const {
+    const std::shared_ptr<Pezzo>& c = m_stato->corrente;
+    return c && c->ricavi ? &*c->ricavi : nullptr;
 }
 
 QStringList CorsaFatture::CodiciIvaAzienda() const {
@@ -397,11 +449,6 @@ QStringList CorsaFatture::CodiciIvaAzienda() const {
     return out;
 }
 
-const RicaviPezzo* CorsaFatture::Ricavi() const {
-    const std::shared_ptr<Pezzo>& c = m_stato->corrente;
-    return c && c->ricavi ? &*c->ricavi : nullptr;
-}
-
 const db::ResultSet* CorsaFatture::Scadenze() {
     Stato& s = *m_stato;
     const std::shared_ptr<Pezzo> c = s.corrente;
@@ -411,8 +458,10 @@ const db::ResultSet* CorsaFatture::Scadenze() {
     if (!c->scadenze && c->scadenzeChiesteIn != 0 && c->scadenzeChiesteIn == db::TransactionId(*m_cn))
         m_cn->Sincronizza();
     if (!c->scadenze) {
+        Pezzo letto = *c;
+        if (letto.tipoFine == FinePezzo::Calcolata) letto.tipoFine = FinePezzo::Data;
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = Intervallo("f", c->dopo, c->fino, m_periodo, m_perPezzo, valori);
+        const QString intervallo = IntervalloDi(letto, valori);
         db::ResultSet rs;
         m_cn->Query(SqlScadenze(intervallo), valori, rs);
         c->scadenze = std::move(rs);

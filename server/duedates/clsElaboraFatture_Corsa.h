@@ -92,8 +92,13 @@ private:
     int m_perPezzo;
     std::unique_ptr<Stato> m_stato;
 
+    std::shared_ptr<Pezzo> NuovoPezzo(std::optional<qint32> dopo) const;
+    QString IntervalloDi(const Pezzo& p, std::vector<Variant>& valori) const;
+    static void Riempi(Pezzo& p, const std::shared_ptr<const db::ResultSet>& righe, int perPezzo,
+                       std::shared_ptr<Pezzo>* inCoda);
     std::shared_ptr<Pezzo> LeggiPezzo(std::optional<qint32> dopo);
     void AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, bool ricavi, bool scadenze);
+    void AccodaConfini(qint32 dopo);
 };
 
 } // namespace ravo::elaborazionefatture
