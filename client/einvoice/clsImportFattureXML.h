@@ -69,11 +69,14 @@ struct ServiziControparteFE {
 class CodiciStandardFE {
 public:
     static CodiciStandardFE Leggi(const db::ConnectionPtr& cn);
+    // The same read sent as Connection::AccodaLettura sends it.
+    static void Accoda(const db::ConnectionPtr& cn, std::function<void(const CodiciStandardFE&)> letti);
     // The trimmed value of "Import documento FE - " + chiave ("" when missing or Null).
     QString Valore(const QString& chiave) const;
     void Imposta(const QString& chiave, const QString& valore);   // for callers that build them by hand
 
 private:
+    void Aggiungi(const QString& nome, const Variant& valore);   // a setting as read
     QHash<QString, QString> m_valori;   // keyed by the upper-case suffix
 };
 
@@ -169,6 +172,8 @@ struct LettureImportFE {
         qint32 numero = 0;
     };
     std::optional<SerieScritta> serieVendite;
+    // Server kind: what the run reads once was asked in one round trip at its first file.
+    bool corsaLetta = false;
 };
 
 // What creating a new seller reads beyond its look-ups, read with them (server kind):
@@ -427,6 +432,10 @@ public:
                                   const std::function<bool(const QString& accettata)>& accodaVerifica = {});
 
 private:
+    // Server kind, at a run's first file: the settings below, the journal's next number, the
+    // purchase register's last protocol and the list of the suppliers' numbers not written
+    // clean, read in one round trip; each is read on its own when this did not read it.
+    void LeggiCorsaInUnGiro(const ServiziImportFE& s);
     // The run's settings, read at the first file (each time without a run's reads).
     QString PartitaIvaAzienda(const ServiziImportFE& s);
     CodiciStandardFE CodiciStandard(const ServiziImportFE& s);

@@ -4,6 +4,7 @@
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
 #include "db/Recordset.h"
+#include "db/ResultSet.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace mcr = modComuniRavo;
 namespace {
 
 const QString kPrefisso = QStringLiteral("Import documento FE - ");
+const QString kSqlCodici = QStringLiteral("SELECT [Nome riferimento], [Valore riferimento] FROM [Riferimenti Standard] "
+                                          "WHERE [Nome riferimento] LIKE ?");
 
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
@@ -33,16 +36,22 @@ int PosizioneNatura(const QString& natura) {
 CodiciStandardFE CodiciStandardFE::Leggi(const db::ConnectionPtr& cn) {
     CodiciStandardFE c;
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [Nome riferimento], [Valore riferimento] FROM [Riferimenti Standard] "
-                           "WHERE [Nome riferimento] LIKE ?"),
-            cn, db::LockType::ReadOnly, {Variant(kPrefisso + QLatin1Char('%'))});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString nome = vb::AsText(rs.Fields(0).Value());
-        if (!nome.startsWith(kPrefisso, Qt::CaseInsensitive)) continue;
-        const Variant v = rs.Fields(1).Value();
-        c.m_valori.insert(nome.mid(kPrefisso.size()).toUpper(), v.isNull() ? QString() : vb::AsText(v).trimmed());
-    }
+    rs.Open(kSqlCodici, cn, db::LockType::ReadOnly, {Variant(kPrefisso + QLatin1Char('%'))});
+    for (; !rs.Eof(); rs.MoveNext()) c.Aggiungi(vb::AsText(rs.Fields(0).Value()), rs.Fields(1).Value());
     return c;
+}
+
+void CodiciStandardFE::Accoda(const db::ConnectionPtr& cn, std::function<void(const CodiciStandardFE&)> letti) {
+    cn->AccodaLettura(kSqlCodici, {Variant(kPrefisso + QLatin1Char('%'))}, [letti = std::move(letti)](const db::ResultSet& r) {
+        CodiciStandardFE c;
+        for (size_t i = 0; i < r.rows; ++i) c.Aggiungi(vb::AsText(r.at(i, 0)), r.at(i, 1));
+        letti(c);
+    });
+}
+
+void CodiciStandardFE::Aggiungi(const QString& nome, const Variant& v) {
+    if (!nome.startsWith(kPrefisso, Qt::CaseInsensitive)) return;
+    m_valori.insert(nome.mid(kPrefisso.size()).toUpper(), v.isNull() ? QString() : vb::AsText(v).trimmed());
 }
 
 QString CodiciStandardFE::Valore(const QString& chiave) const { return m_valori.value(chiave.toUpper()); }

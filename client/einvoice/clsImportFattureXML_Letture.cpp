@@ -1,16 +1,59 @@
 // The settings an import run reads once: with a run's reads the first file reads
-// them and the others take them; without, each file reads them anew.
+// them (on the server kind in one round trip) and the others take them; without, each
+// file reads them anew.
 #include "einvoice/clsImportFattureXML.h"
-#include "core/modRavoServer.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
+#include "core/modRavoServer.h"
+#include "db/ResultSet.h"
 #include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include "setup/clsAnagraficaAzienda.h"
+#include "setup/clsProgrNumerazione.h"
 
 namespace ravo {
 
 namespace mcs = modComuniRavo;
+
+void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s) {
+    LettureImportFE* const l = s.letture.get();
+    if (!l || l->corsaLetta || cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() > 0) return;
+    l->corsaLetta = true;
+    const LettureDellaCorsa corsa(*this, l);
+    // A transaction of reads alone: its reads go with its COMMIT, one round trip.
+    cn->BeginTrans();
+    try {
+        if (!l->pivaAzienda && s.objAnagraficaAzienda)
+            cn->AccodaLettura(QStringLiteral("SELECT [Partita Iva] FROM [Tabella Azienda]"), {}, [l](const db::ResultSet& r) {
+                l->pivaAzienda = vb::AsText(letture::Valore(std::make_shared<const db::ResultSet>(r), 0, Variant(QString())));
+            });
+        if (!l->codici) CodiciStandardFE::Accoda(cn, [l](const CodiciStandardFE& c) { l->codici = c; });
+        QStringList causali;
+        for (const QString& causale : {s.avar_CausaleFattureAcq, s.avar_CausaleNoteCreditoAcq, s.avar_CausaleFattureAcqProf})
+            if (!causale.isEmpty() && !l->tipiCausale.contains(causale) && !causali.contains(causale)) causali << causale;
+        if (s.objCausaliContabili)
+            for (const QString& causale : causali)
+                s.objCausaliContabili->AccodaTipoCausale(Variant(causale), [l, causale](const QString& tipo) {
+                    l->tipiCausale.insert(causale, tipo);
+                });
+        if (!l->decimali)
+            modRavoServer::AccodaDecimaliValuta(Variant(QString()), cn, [l](qint16 n) { l->decimali = n; });
+        if (s.objPrimaNota) s.objPrimaNota->AccodaNumeroPrevisto();
+        if (!l->protocollo && s.objProgrNumerazione)
+            s.objProgrNumerazione->AccodaUltimoProtocollo(Variant(QStringLiteral("01")), [l](qint32 ultimo, const QDate& data) {
+                l->protocollo = LettureImportFE::ProtocolloScritto{QStringLiteral("01"), ultimo, data};
+            });
+        // A new seller's look-up and its creation in the registration's flight stand on it.
+        if (!l->numeriNonPuliti.contains(QStringLiteral("Anagrafica Fornitori|Partita Iva")))
+            LeggiNumeriNonPuliti(QStringLiteral("Anagrafica Fornitori"));
+        cn->CommitTrans();
+    } catch (...) {
+        cn->RollbackTrans();
+        throw;
+    }
+}
 
 QString clsImportFattureXML::PartitaIvaAzienda(const ServiziImportFE& s) {
     if (s.letture && s.letture->pivaAzienda) return *s.letture->pivaAzienda;

@@ -332,6 +332,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         return false;
     }
     for (const QString& a : d.avvisi) log.Riga(a);
+    LeggiCorsaInUnGiro(s);
     const QString& idPaese = d.idPaese;
     const QString& idCodice = d.idCodice;
     const QString& codiceFiscale = d.codiceFiscale;

@@ -280,6 +280,16 @@ void PrecaricaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPt
     if (c) letture::Precarica(c, kSqlDecimali, {Variant(vb::AsText(codiceValuta))});
 }
 
+void AccodaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn, std::function<void(qint16)> letto) {
+    const db::ConnectionPtr& c = cn ? cn : cnGlobale;
+    if (!c) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));
+    c->AccodaLettura(kSqlDecimali, {Variant(vb::AsText(codiceValuta))}, [letto = std::move(letto)](const db::ResultSet& r) {
+        bool trovata = false;
+        const Variant v = letture::Valore(std::make_shared<const db::ResultSet>(r), 0, Variant("2"), &trovata);
+        letto(trovata ? qint16(ConvertiInLong(v)) : modFWRavo::Decimali_importi);
+    });
+}
+
 qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn) {
     const db::ConnectionPtr& c = cn ? cn : cnGlobale;
     if (!c) throw db::DbError(3704, QStringLiteral("Nessuna connessione al database aperta"));

@@ -157,6 +157,9 @@ qint16 GetDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& c
 // Announces that read for this transaction (server kind: sent with the next statement
 // that waits for an answer).
 void PrecaricaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn = nullptr);
+// The same read sent as Connection::AccodaLettura sends it; letto gets what
+// GetDecimaliValuta would give (not called when the read fails).
+void AccodaDecimaliValuta(const Variant& codiceValuta, const db::ConnectionPtr& cn, std::function<void(qint16)> letto);
 
 // ---- Showing a file to the user ----
 // Opens a document (a text log, a print) in the desktop's default application. The

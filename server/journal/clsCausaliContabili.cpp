@@ -1,6 +1,7 @@
 // clsCausaliContabili: posting causal records and look-ups.
 #include "clsCausaliContabili.h"
 #include "CodiciCausaliContabili.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "runtime/RuntimeError.h"
@@ -313,6 +314,14 @@ bool clsCausaliContabili::AzzeraCausaliContabili() {
 
 QString clsCausaliContabili::GetTipoCausale(const Variant& codiceCausale) {
     return TestoCausale(cn, codiceCausale, QStringLiteral("TipoCausale"));
+}
+
+void clsCausaliContabili::AccodaTipoCausale(const Variant& codiceCausale, std::function<void(const QString&)> letto) {
+    // The column has no default of kPredefiniti: missing or Null, the empty text.
+    cn->AccodaLettura(QStringLiteral("SELECT [TipoCausale]") + kDaCausali + kWhereCodice, Chiave(codiceCausale),
+                      [letto = std::move(letto)](const db::ResultSet& r) {
+                          letto(vb::AsText(letture::Valore(std::make_shared<const db::ResultSet>(r), 0, kVuoto)));
+                      });
 }
 
 bool clsCausaliContabili::GetRegistroIVAProposto(Variant codiceCausale, Variant& RegistroIVAProposto) {

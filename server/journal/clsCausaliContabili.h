@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace ravo {
@@ -84,6 +85,9 @@ public:
     // Deletes every causal; False, silently, when the deletion fails.
     bool AzzeraCausaliContabili();
     QString GetTipoCausale(const Variant& codiceCausale);
+    // The same read sent as Connection::AccodaLettura sends it; letto gets what
+    // GetTipoCausale would give.
+    void AccodaTipoCausale(const Variant& codiceCausale, std::function<void(const QString&)> letto);
     // The proposed register number, "01" when the causal is missing or it is Null.
     bool GetRegistroIVAProposto(Variant codiceCausale, Variant& RegistroIVAProposto);
     bool GetParametriCausaleContabilizzazione(Variant codiceCausale, Variant& TipoRegistroIva, Variant& TipoCausale,

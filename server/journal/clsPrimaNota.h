@@ -122,6 +122,10 @@ public:
     static inline const QString& kPrevisioneRifiutata = letture::kPrevisioneRifiutata;
     // After a save rolled back: the next one reads the number instead of foreseeing it.
     void RileggiNumero();
+    // Server kind inside a transaction (a run's reads before its registrations): the
+    // highest number read with the next statement that waits for an answer; the next
+    // registration foresees the one after it, checked as any number foreseen.
+    void AccodaNumeroPrevisto();
     // After a save rolled back whose number was not taken: the next one foresees it again.
     void NumeroNonPreso();
     // A save that numbered quanti registrations in a row from the number this transaction

@@ -176,6 +176,18 @@ void clsPrimaNota::RileggiNumero() {
     if (cn) DimenticaNumeroPrevisto(cn);
 }
 
+void clsPrimaNota::AccodaNumeroPrevisto() {
+    const quint64 transazione = cn ? db::TransactionId(*cn) : 0;
+    if (!cn || cn->kind() != db::Kind::PostgreSQL || transazione == 0) return;
+    cn->AccodaLettura(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"), {},
+                      [c = std::weak_ptr<db::Connection>(cn), transazione](const db::ResultSet& righe) {
+                          const auto cn = c.lock();
+                          if (!cn || righe.rows != 1) return;
+                          const Currency n = mcs::ConvertiInCurrency(righe.at(0, 0));
+                          RicordaNumeroPrevisto(cn, qint64(n.toDouble()) + 1, transazione);
+                      });
+}
+
 void clsPrimaNota::NumeroNonPreso() {
     if (!cn) return;
     std::lock_guard<std::mutex> l(g_previsioni);

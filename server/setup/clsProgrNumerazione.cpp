@@ -151,6 +151,14 @@ bool clsProgrNumerazione::AccodaVerificaProtocollo(const Variant& NumeroRegistro
     m_protocollo.reset();
     const Condizione c = SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString()));
     std::vector<Variant> p = c.params;
+    if (ultimo == 0 && !dataUltimo.isValid()) {
+        // None yet: a row the read would take for a protocol refuses.
+        cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Progressivi Numerazione Ravo] WHERE") +
+                               c.where +
+                               QStringLiteral(" AND (coalesce([NumeroUltimoDoc], 0) <> 0 OR [DataUltimoDoc] IS NOT NULL))"),
+                           p, std::move(rifiutata));
+        return true;
+    }
     p.emplace_back(ultimo);
     p.emplace_back(dataUltimo);
     cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Progressivi Numerazione Ravo] WHERE") + c.where +
@@ -158,6 +166,26 @@ bool clsProgrNumerazione::AccodaVerificaProtocollo(const Variant& NumeroRegistro
                                           "AND CAST([DataUltimoDoc] AS DATE) = CAST(? AS DATE))"),
                        p, std::move(rifiutata));
     return true;
+}
+
+void clsProgrNumerazione::AccodaUltimoProtocollo(const Variant& NumeroRegistro,
+                                                 std::function<void(qint32, const QDate&)> letto) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0) return;
+    const Condizione c = SerieContabile(Variant(QStringLiteral("2")), NumeroRegistro, Variant(QString()));
+    cn->AccodaLettura(kSelect + QStringLiteral(" WHERE") + c.where, c.params,
+                      [letto = std::move(letto)](const db::ResultSet& righe) {
+                          QString data;
+                          qint32 prossimo = 0;
+                          try {
+                              prossimo = modComuniRavo::ConvertiInLong(ProssimoNumero(righe, &data));
+                          } catch (const RuntimeError&) {
+                              return;   // a stored number the read refuses: the registration reads it
+                          }
+                          const QDate giorno = QDate::fromString(data.left(10), QStringLiteral("dd/MM/yyyy"));
+                          if (!data.isEmpty() && !giorno.isValid()) return;
+                          if (prossimo > 1 && !giorno.isValid()) return;
+                          letto(prossimo - 1, giorno);
+                      });
 }
 
 Variant clsProgrNumerazione::GetNumeroNuovoProtocollo(const Variant& NumeroRegistro, QString* dataUltimo) {

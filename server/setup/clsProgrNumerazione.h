@@ -52,8 +52,17 @@ public:
     // the check that the row still holds them with its writes; the server refuses the
     // transaction (rifiutata raises) when another save moved it. False elsewhere: the
     // caller reads the row.
+    // ultimo 0 without a date stands for a register that holds no protocol yet (no row,
+    // or one at 0 without a date), as the read finds it.
     bool AccodaVerificaProtocollo(const Variant& NumeroRegistro, qint32 ultimo, const QDate& dataUltimo,
                                   std::function<void()> rifiutata);
+    // Server kind inside a transaction (a run's reads before its registrations): the
+    // register's last protocol and its date read with the next statement that waits for
+    // an answer, as GetNumeroNuovoProtocollo reads them; letto gets them (0 without a date
+    // for a register that holds none), what AccodaVerificaProtocollo checks. letto is not
+    // called for a row the check could not tell (a number without a date): the first
+    // registration then reads it.
+    void AccodaUltimoProtocollo(const Variant& NumeroRegistro, std::function<void(qint32 ultimo, const QDate& data)> letto);
     Variant GetNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento);
     // The same, read with the next statement that waits for an answer (server kind) or

@@ -5,6 +5,7 @@
 // workstation stored meanwhile makes the registration again reading, with the same
 // result the reads give on the file kind; under each fault of its COMMIT an invoice is
 // registered once, never twice.
+#include "Accesso.h"
 #include "GuastiDelCommit.h"
 #include "ImportFixture.h"
 #include "SecondaPostazione.h"
@@ -175,7 +176,136 @@ TEST_P(ImportUnVolo, DueGiriPerFattura) {
     }
     EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori]"), 6);
     if (isPostgres()) {
-        EXPECT_EQ(sei - tre, 3u * 2u);
+        // What a run reads once comes in one round trip at its first file.
+        EXPECT_EQ(tre, 3u * 2u + 1u);
+        EXPECT_EQ(sei, 6u * 2u + 1u);
+    }
+}
+
+// What a run reads once, read in one round trip at its first file, is what the reads one
+// at a time give, whatever the stored rows hold: no company row, a VAT number Null or with
+// blanks, a causal missing or with its kind Null, a setting Null, the account currency
+// with its own row or with its decimals Null.
+TEST_P(ImportUnVolo, LettureDellaCorsaInUnGiro) {
+    const struct {
+        const char* nome;
+        std::vector<const char*> sql;
+    } casi[] = {
+        {"come la prepara la prova", {}},
+        {"senza riga dell'azienda", {"DELETE FROM [Tabella Azienda]"}},
+        {"partita IVA Null", {"UPDATE [Tabella Azienda] SET [Partita Iva] = NULL"}},
+        {"partita IVA tra spazi", {"UPDATE [Tabella Azienda] SET [Partita Iva] = ' 09876543210 '"}},
+        {"causale mancante", {"DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = 'NA'"}},
+        {"tipo causale Null", {"UPDATE [Causali Contabili] SET [TipoCausale] = NULL WHERE [CodiceCausale] = 'FA'"}},
+        {"impostazione Null",
+         {"UPDATE [Riferimenti Standard] SET [Valore riferimento] = NULL WHERE [Nome riferimento] = "
+          "'Import documento FE - Codice IVA 1'"}},
+        {"valuta dei conti a tre decimali",
+         {"INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta], [Numero decimali valuta]) VALUES ('', 'Conti', 3)"}},
+        {"valuta dei conti senza decimali", {"UPDATE [Valute] SET [Numero decimali valuta] = NULL WHERE [Codice Valuta] = ''"}},
+    };
+    ImportFattureXMLAccesso x(importFE);
+    const auto letto = [&](const ServiziImportFE& s) {
+        QStringList v;
+        v << x.PartitaIvaAzienda(s) << x.TipoCausale(s, "FA") << x.TipoCausale(s, "NA")
+          << QString::number(x.DecimaliValuta(s));
+        const CodiciStandardFE c = x.CodiciStandard(s);
+        for (const char* k : {"Aliquota 1", "Codice IVA 1", "Aliquota 2", "Codice IVA 2", "Codice IVA N2.2"})
+            v << c.Valore(QLatin1String(k));
+        return v.join('|');
+    };
+    // The tables met a first time are described then: not counted below.
+    InizioElaborazione();
+    x.LeggiCorsaInUnGiro(Servizi());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* sql : c.sql) cn->Execute(QLatin1String(sql));
+        ServiziImportFE unaAllaVolta = Servizi();
+        unaAllaVolta.letture.reset();
+        InizioElaborazione();
+        ServiziImportFE s = Servizi();
+        s.avar_CausaleFattureAcqProf = "FP";
+        const quint64 prima = cn->GiriServer();
+        x.LeggiCorsaInUnGiro(s);
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - prima, 1u);
+            EXPECT_TRUE(s.letture->pivaAzienda && s.letture->codici && s.letture->decimali);
+            EXPECT_TRUE(s.letture->tipiCausale.contains("FA") && s.letture->tipiCausale.contains("NA") &&
+                        s.letture->tipiCausale.contains("FP"));
+        }
+        const QString inUnGiro = letto(s);
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - prima, 1u) << "nothing read again";
+        }
+        EXPECT_EQ(inUnGiro.toStdString(), letto(unaAllaVolta).toStdString());
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
+// The purchase register as a run finds it at its start (no row, a row at 0 without a
+// date, a row with a protocol and a later date, one with a protocol but no date), or moved
+// after the run's reads together with a registration stored meanwhile: the run's first
+// invoice takes the protocol and registration number the reads give, and the posting date
+// of the register's last protocol; on the server kind in the two round trips of any
+// invoice after the run's reads, unless the register's row cannot be foreseen or moved.
+TEST_P(ImportUnVolo, RegistroAllInizioDellaCorsa) {
+    const struct {
+        const char* nome;
+        const char* riga;   // the register's row, none when null
+        bool spostato;      // moved after the run's reads
+        qint32 protocollo;
+        const char* data;   // the registration's date
+        quint64 giri;       // after the run's reads
+    } casi[] = {
+        {"senza riga", nullptr, false, 1, "27/03/2019", 2},
+        {"a zero senza data", "0, NULL", false, 1, "27/03/2019", 2},
+        {"protocollo 5 del 10/04/2019", "5, '2019-04-10'", false, 6, "10/04/2019", 2},
+        {"protocollo 7 senza data", "7, NULL", false, 8, "27/03/2019", 3},
+        {"spostato dopo le letture", "5, '2019-03-01'", true, 41, "27/03/2019", 0},
+    };
+    // A journal that holds a registration (its next number is foreseen), made by the
+    // connection's first import (the tables met a first time described then).
+    int documento = 0;
+    {
+        InizioElaborazione();
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, Servizi(), Fattura(++documento), log), 1) << log.righe.join('|').toStdString();
+    }
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+        if (c.riga)
+            cn->Execute(QStringLiteral("INSERT INTO [Progressivi Numerazione Ravo] ([TipoRegistro], [IndOrdiniImpegni], "
+                                       "[NumeroRegistro], [Deposito], [SerieDocumento], [NumeroUltimoDoc], [DataUltimoDoc], "
+                                       "[NumeroUltimoDocBollato]) VALUES ('2', '', '01', '000', '', %1, 0)")
+                            .arg(QLatin1String(c.riga)));
+        const QString file = Fattura(++documento);
+        const qint32 ultima = Conta("SELECT coalesce(max(CAST([NumeroRegistrazione] AS INTEGER)), 0) FROM [Prima Nota]");
+        InizioElaborazione();
+        const ServiziImportFE s = Servizi();
+        ImportFattureXMLAccesso(importFE).LeggiCorsaInUnGiro(s);
+        qint32 attesa = ultima + 1;
+        if (c.spostato) {
+            cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40 WHERE [TipoRegistro] = '2'");
+            cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], "
+                                       "[NumRigaAVideo], [DareAvere]) VALUES ('%1', '', 1, 'D')")
+                            .arg(ultima + 5, 5, 10, QLatin1Char('0')));
+            attesa = ultima + 6;
+        }
+        const quint64 prima = cn->GiriServer();
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, file, log), attesa) << log.righe.join('|').toStdString();
+        if (isPostgres() && c.giri) {
+            EXPECT_EQ(cn->GiriServer() - prima, c.giri);
+        }
+        EXPECT_EQ(Registrazioni(documento),
+                  QStringList{QStringLiteral("%1/%2/2").arg(attesa, 5, 10, QLatin1Char('0')).arg(c.protocollo)});
+        EXPECT_EQ(vb::CDate(Leggi(QStringLiteral("SELECT [DataRegistrazione] FROM [Prima Nota] WHERE [NumeroDocumento] = ? "
+                                                 "LIMIT 1"),
+                                  {Variant(documento)}))
+                      .date()
+                      .toString(QStringLiteral("dd/MM/yyyy")),
+                  QLatin1String(c.data));
     }
 }
 
