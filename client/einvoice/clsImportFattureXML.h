@@ -5,6 +5,7 @@
 #pragma once
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "duedates/clsScadenze.h"
 #include "einvoice/DocumentoFE.h"
 #include "einvoice/Importo8.h"
 #include "runtime/Variant.h"
@@ -99,6 +100,9 @@ struct DettaglioPagamentoFE {
     // The supplier's own bank and branch (a simplified invoice carries none).
     bool bancaAnagrafica = false;
     QString codiceBanca{}, codiceAgenzia{};
+    // Their descriptions read with the look-ups (else read with the due date).
+    bool descrizioniLette = false;
+    Variant descrizioneBanca{}, descrizioneAgenzia{};
 };
 
 // The header of a counterpart its due dates carry.
@@ -188,6 +192,17 @@ struct CreazioneLettaFE {
     // (a description's Null as ""), Null when no row holds it.
     enum { Pagamento, Listino, Banca, Agenzia, DescrizioneBanca, DescrizioneAgenzia, Quante };
     std::vector<Variant> valori;
+};
+
+// A simplified document's due dates read with its seller's look-ups (server kind): the
+// payment terms of each supplier the look-ups may take (rv_fornitore, the keys joined
+// rv_codice, rv_banca, rv_agenzia as the supplier's columns give them, the descriptions
+// of its bank and branch rv_descrizione_banca, rv_descrizione_agenzia, then the terms'
+// row, Null when none), those of the code a new supplier takes, the stamp amounts.
+struct LettureSemplificataFE {
+    bool lette = false;
+    std::shared_ptr<const db::ResultSet> perFornitore, nuovo, importiFissi;
+    QString codiceNuovo;
 };
 
 // The seller's look-ups in the supplier archive read in one statement (server kind): the
@@ -494,7 +509,9 @@ private:
     void RamiControparte(const QString& tabella, int base, const QString& partitaIva, const QString& codiceFiscale,
                          const QString& iso, const QStringList& colonne, bool perNuovo, qsizetype larghezza,
                          LetturaInUnGiro& l);
-    void LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite);
+    // conLetture, when given, queues the caller's reads: they go in the same round trip.
+    void LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite,
+                       const std::function<void()>& conLetture = {});
     // The seller's look-ups as supplier and as customer in one statement (a reverse-charge
     // document), each with its columns.
     void LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
@@ -516,7 +533,22 @@ private:
     // the seller is no supplier yet.
     void LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
                                 const QStringList& colonne, LettureFornitoreFE& out,
-                                const CreazioneLettaFE& creazione = {});
+                                const CreazioneLettaFE& creazione = {}, const std::function<void()>& conLetture = {});
+    // ---- A simplified document's due dates read with the look-ups (clsImportFattureXML_Semplificata.cpp) ----
+    // The columns of the supplier its due dates read, after those of its accounts.
+    static const QStringList& ColonneScadenzeSemplificata();
+    // Queued with the look-ups (conLetture): the payment terms, excluded months' source and
+    // bank descriptions of every supplier the look-ups of that VAT number or tax code can
+    // take, the terms of codiceNuovo (the code a new supplier takes), the stamp amounts.
+    void AccodaLettureSemplificata(const QString& partitaIva, const QString& codiceFiscale, const QString& codiceNuovo,
+                                   LettureSemplificataFE& out);
+    // What GeneraScadenze reads for the supplier codice, from those reads and the columns
+    // its look-up read (colonne: its accounts' then ColonneScadenzeSemplificata's); none
+    // when they do not hold it (the supplier found another way, its keys not those joined).
+    std::optional<LettureGeneraScadenze> ScadenzeLette(const ServiziImportFE& s, const LettureSemplificataFE& l,
+                                                       const QString& codice, bool nuovo,
+                                                       const std::vector<Variant>& valori, size_t primo,
+                                                       Variant& descrizioneBanca, Variant& descrizioneAgenzia);
     // Whether the cost groups of the lines read the supplier's transcodings (a line of
     // goods or services with a code, the transcoding on): a new supplier's code then
     // exists before them.

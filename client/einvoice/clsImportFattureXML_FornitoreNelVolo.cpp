@@ -14,6 +14,7 @@
 #include "db/Catalog.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "db/ResultSet.h"
 #include "runtime/VbRuntime.h"
 #include "telematics/CampiTelematici.h"
 #include <algorithm>
@@ -92,7 +93,14 @@ void clsImportFattureXML::RamiControparte(const QString& tabella, int base, cons
     QString altre, vuote;
     for (const QString& c : colonne) altre += QStringLiteral(", a.[%1]").arg(c);
     for (qsizetype i = colonne.size(); i < larghezza; ++i) altre += QStringLiteral(", NULL");
-    for (qsizetype i = 0; i < larghezza; ++i) vuote += QStringLiteral(", NULL");
+    // A branch without the columns gives Nulls of their types: a Null inside a branch's
+    // own select would be text, which a number column's branch cannot be joined to.
+    const db::CatalogTable* t = cn->catalog().table(tabella);
+    for (qsizetype i = 0; i < larghezza; ++i) {
+        const db::CatalogColumn* k = t && i < colonne.size() ? t->column(colonne[i]) : nullptr;
+        vuote += k && !k->declaredType.isEmpty() ? QStringLiteral(", CAST(NULL AS %1)").arg(k->declaredType)
+                                                 : QStringLiteral(", NULL");
+    }
     const QString ramo = QStringLiteral("SELECT * FROM (%1 LIMIT 1) AS [r%2]");
     const QString primo = QStringLiteral("[r%1]").arg(base);
     const bool perPartitaIva = !partitaIva.trimmed().isEmpty();
@@ -147,54 +155,72 @@ void clsImportFattureXML::RamiControparte(const QString& tabella, int base, cons
     l.p.emplace_back(iso);
 }
 
-void clsImportFattureXML::LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite) {
+void clsImportFattureXML::LeggiInUnGiro(const LetturaInUnGiro& l, const std::vector<UscitaInUnGiro>& uscite,
+                                        const std::function<void()>& conLetture) {
     std::vector<Variant> p = l.pTeste;
     p.insert(p.end(), l.p.begin(), l.p.end());
-    db::Recordset rs;
     const QString teste =
         l.teste.isEmpty() ? QString() : QStringLiteral("WITH ") + l.teste.join(QStringLiteral(", ")) + QLatin1Char(' ');
-    rs.Open(teste + l.rami.join(QStringLiteral(" UNION ALL ")), cn, db::LockType::ReadOnly, p);
-    for (const UscitaInUnGiro& u : uscite) u.out->lette = true;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const int k = vb::CLng(rs.Fields(0).Value());
-        const auto u = std::find_if(uscite.begin(), uscite.end(),
-                                    [&](const UscitaInUnGiro& x) { return k >= x.base && k < x.base + 10; });
-        if (u == uscite.end()) continue;
-        LettureFornitoreFE& out = *u->out;
-        const int quante = u->colonne;
-        const QString codice = vb::AsText(rs.Fields(1).Value()).trimmed();
-        // Null as the look-up of one column reads it: an empty text.
-        const auto valori = [&](std::vector<Variant>& v) {
-            for (int i = 2; i < 2 + quante; ++i)
-                v.push_back(modComuniRavo::GetValoreCampo(rs.Fields(i), Variant(QString())));
-        };
-        switch (k - u->base) {
-        case 0:
-            out.conNazione = codice;
-            valori(out.valori);
-            break;
-        case 1:
-            out.senzaNazione = codice;
-            valori(out.valoriSenzaNazione);
-            break;
-        case 2:
-            out.perCodiceFiscale = codice;
-            valori(out.valoriCodiceFiscale);
-            break;
-        case 3: out.massimo = codice; break;
-        case 4: out.nazione = codice; break;
-        case 5:
-            out.creazione.letta = true;
-            for (int i = 1; i <= CreazioneLettaFE::Quante; ++i) out.creazione.valori.push_back(rs.Fields(i).Value());
-            break;
-        default: break;
+    const auto leggi = [&uscite](const db::ResultSet& r) {
+        for (const UscitaInUnGiro& u : uscite) u.out->lette = true;
+        for (size_t riga = 0; riga < r.rows; ++riga) {
+            const int k = vb::CLng(r.at(riga, 0));
+            const auto u = std::find_if(uscite.begin(), uscite.end(),
+                                        [&](const UscitaInUnGiro& x) { return k >= x.base && k < x.base + 10; });
+            if (u == uscite.end()) continue;
+            LettureFornitoreFE& out = *u->out;
+            const size_t quante = size_t(u->colonne);
+            const QString codice = vb::AsText(r.at(riga, 1)).trimmed();
+            // Null as the look-up of one column reads it: an empty text.
+            const auto valori = [&](std::vector<Variant>& v) {
+                for (size_t i = 2; i < 2 + quante; ++i)
+                    v.push_back(modComuniRavo::GetValoreCampo(r.at(riga, i), r.columns[i].adoType, Variant(QString())));
+            };
+            switch (k - u->base) {
+            case 0:
+                out.conNazione = codice;
+                valori(out.valori);
+                break;
+            case 1:
+                out.senzaNazione = codice;
+                valori(out.valoriSenzaNazione);
+                break;
+            case 2:
+                out.perCodiceFiscale = codice;
+                valori(out.valoriCodiceFiscale);
+                break;
+            case 3: out.massimo = codice; break;
+            case 4: out.nazione = codice; break;
+            case 5:
+                out.creazione.letta = true;
+                for (size_t i = 1; i <= size_t(CreazioneLettaFE::Quante); ++i) out.creazione.valori.push_back(r.at(riga, i));
+                break;
+            default: break;
+            }
         }
+    };
+    const QString sql = teste + l.rami.join(QStringLiteral(" UNION ALL "));
+    if (!conLetture) {
+        cn->AccodaLettura(sql, p, leggi);   // read at once, outside a transaction
+        return;
+    }
+    // With the caller's reads: a transaction of reads alone, sent with its COMMIT (the
+    // statement a SELECT, as a read kept is).
+    cn->BeginTrans();
+    try {
+        cn->AccodaLettura(QStringLiteral("SELECT * FROM (%1) AS [rv_giro]").arg(sql), p, leggi);
+        conLetture();
+        cn->CommitTrans();
+    } catch (...) {
+        cn->RollbackTrans();
+        throw;
     }
 }
 
 void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
                                                  const QString& iso, const QStringList& colonne,
-                                                 LettureFornitoreFE& out, const CreazioneLettaFE& creazione) {
+                                                 LettureFornitoreFE& out, const CreazioneLettaFE& creazione,
+                                                 const std::function<void()>& conLetture) {
     out = LettureFornitoreFE();
     out.creazione = creazione;
     out.creazione.letta = false;
@@ -214,7 +240,7 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
         l.rami << QStringLiteral("SELECT 5%1 WHERE %2")
                       .arg(valori, creazione.abi.isEmpty() ? l.seNonTrovato.value(0) : QStringLiteral("TRUE"));
     }
-    LeggiInUnGiro(l, {{0, &out, int(colonne.size())}});
+    LeggiInUnGiro(l, {{0, &out, int(colonne.size())}}, conLetture);
 }
 
 void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale,

@@ -401,11 +401,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                     QStringLiteral("ContrCostoRic"),      QStringLiteral("Indirizzo"),
                                     QStringLiteral("Cap"),                QStringLiteral("Località"),
                                     QStringLiteral("Provincia")};
+    // A simplified document's due dates read the supplier's payment columns too.
+    const QStringList colonne = d.semplificata ? kConti + ColonneScadenzeSemplificata() : kConti;
     std::vector<Variant> contiLetti;
     QStringList avvisi;
     // On the server kind in a run the look-ups of the seller, and what a new supplier
     // needs (the highest code, the country's code), come in one statement.
     LettureFornitoreFE letto;
+    LettureSemplificataFE letteSemplificata;
     const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
     // The bank of the first payment detail, which a new supplier takes.
     PagamentoBancaFE banca;
@@ -416,8 +419,15 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         ControparteFE perCreazione;
         perCreazione.Codice_Pagamento = s.codicePagamentoTmp;
         perCreazione.Numero_Listino = s.listinoTmp;
-        LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, kConti, letto,
-                               DaLeggerePerCreazione(s, perCreazione, pagamenti.empty() ? nullptr : &banca));
+        // A simplified document's due dates: what their generation reads, with the look-ups.
+        std::function<void()> scadenze;
+        if (d.semplificata)
+            scadenze = [&] {
+                AccodaLettureSemplificata(idCodice, codiceFiscale,
+                                          vb::AsText(vb::Trim(Variant(s.codicePagamentoTmp.left(3)))), letteSemplificata);
+            };
+        LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, colonne, letto,
+                               DaLeggerePerCreazione(s, perCreazione, pagamenti.empty() ? nullptr : &banca), scadenze);
     }
     QString codiceFornitore;
     {
@@ -427,7 +437,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             ~Letto() { dove = nullptr; }
         } conLetto(m_fornitoreLetto, inUnGiro ? &letto : nullptr);
         codiceFornitore =
-            CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi, kConti, &contiLetti);
+            CercaControparte(QStringLiteral("F"), idCodice, codiceFiscale, idPaese, avvisi, colonne, &contiLetti);
     }
     for (const QString& a : avvisi) log.Riga(a);
     // Everything after the supplier: the registration with its rows, counters and due
@@ -442,8 +452,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         // 9. Supplier sub-account: whether the chart has it is asked inside the transaction,
         // its warning written after it.
         clsClientiFornitori::ContiCliFor conti;
-        if (nuova) contiLetti = ValoriFornitoreNuovo(s, *nuova, kConti);
-        if (contiLetti.size() == size_t(kConti.size())) {
+        if (nuova) contiLetti = ValoriFornitoreNuovo(s, *nuova, colonne);
+        if (contiLetti.size() == size_t(colonne.size())) {
             Variant* campi[] = {&conti.sottoconto, &conti.ragioneSociale, &conti.contropartita, &conti.indirizzo,
                                 &conti.cap,        &conti.localita,       &conti.provincia};
             for (size_t i = 0; i < std::size(campi); ++i) *campi[i] = contiLetti[i];
@@ -495,7 +505,16 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         // the lock, where one found rolls back and asks with nothing open.
         QString doppiaAccettata;
         const std::function<bool()> chiediDoppia = [&] { return ChiediDoppia(giaRegistrata, doppiaAccettata, *logDoc); };
-        if (d.semplificata && !chiediDoppia()) return fallita();
+        // A simplified document's due dates from what the look-ups read: when they ask
+        // nothing, its duplicate is looked for under the lock as an ordinary one's.
+        Variant descrizioneBanca, descrizioneAgenzia;
+        const std::optional<LettureGeneraScadenze> scadenzeLette =
+            d.semplificata && contiLetti.size() == size_t(colonne.size())
+                ? ScadenzeLette(s, letteSemplificata, codiceFornitore, nuova != nullptr, contiLetti, size_t(kConti.size()),
+                                descrizioneBanca, descrizioneAgenzia)
+                : std::nullopt;
+        const bool senzaDomande = scadenzeLette && !clsScadenze::GeneraScadenzeChiede(*scadenzeLette);
+        if (d.semplificata && !senzaDomande && !chiediDoppia()) return fallita();
 
         // Cost groups, exact; the transcoding window once, before the transaction.
         std::vector<std::pair<QString, Importo8>> gruppi;
@@ -548,13 +567,17 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             qint32 quante = 0;
             const Variant F(QStringLiteral("F")), codice(codiceFornitore);
             const Variant zero{Currency()};
+            const size_t k = size_t(kConti.size());
             if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
                                               Variant(serie), Variant(importoFornitore), zero, zero, zero,
                                               zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
-                                              s.objClientiFornitori->GetPagamentoCliFor(F, codice), Variant(QString()),
-                                              Variant(QString()))) {
-                const QString banca = vb::AsText(s.objClientiFornitori->GetBancaCliFor(F, codice));
-                const QString agenzia = vb::AsText(s.objClientiFornitori->GetAgenziaCliFor(F, codice));
+                                              scadenzeLette ? contiLetti[k] : s.objClientiFornitori->GetPagamentoCliFor(F, codice),
+                                              Variant(QString()), Variant(QString()), Variant(),
+                                              scadenzeLette ? &*scadenzeLette : nullptr)) {
+                const QString banca =
+                    vb::AsText(scadenzeLette ? contiLetti[k + 1] : s.objClientiFornitori->GetBancaCliFor(F, codice));
+                const QString agenzia =
+                    vb::AsText(scadenzeLette ? contiLetti[k + 2] : s.objClientiFornitori->GetAgenziaCliFor(F, codice));
                 for (const ScadenzaGenerata& r : rate) {
                     DettaglioPagamentoFE g;
                     g.tipoEffetto = r.celle.value(0).left(2).trimmed();
@@ -566,6 +589,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                     g.bancaAnagrafica = true;
                     g.codiceBanca = banca;
                     g.codiceAgenzia = agenzia;
+                    g.descrizioniLette = scadenzeLette.has_value();
+                    g.descrizioneBanca = descrizioneBanca;
+                    g.descrizioneAgenzia = descrizioneAgenzia;
                     dettagli.push_back(g);
                 }
             }
@@ -843,10 +869,10 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         c.SottocontoApparten = s.sottocontoAppartenTmp;
         // In the registration's flight when what the creation reads came with the look-ups.
         const qint32 prossimo = mcr::ConvertiInLong(Variant(letto.massimo)) + 1;
-        // Not a simplified document (its due dates read the supplier's payment terms) nor
-        // one whose lines read the transcodings of the supplier's code (and may open their
-        // window for it).
-        if (inUnGiro && !d.semplificata && !LeggeTrascodifiche(s, linee) && prossimo < 1000000 &&
+        // Not a simplified document whose due dates' reads did not come with the look-ups,
+        // nor one whose lines read the transcodings of the supplier's code (and may open
+        // their window for it).
+        if (inUnGiro && (!d.semplificata || letteSemplificata.lette) && !LeggeTrascodifiche(s, linee) && prossimo < 1000000 &&
             !letto.nazione.isEmpty()) {
             c.Codice_Cliente = QStringLiteral("%1").arg(prossimo, 6, 10, QLatin1Char('0'));
             c.Codice_Nazione = letto.nazione;

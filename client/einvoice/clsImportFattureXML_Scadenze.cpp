@@ -84,8 +84,9 @@ QString clsImportFattureXML::ScriviScadenzeFornitore(const ServiziImportFE& s, c
                                                                       : CreazioneLettaFE::DescrizioneAgenzia)];
             return Variant(v.isNull() ? QString() : vb::Trim(v));
         };
-        v.Descrizione_Banca = banca ? descrizione(QString()) : Variant(QString());
-        v.Descrizione_Agenzia = banca ? descrizione(b.codiceAgenziaTmp) : Variant(QString());
+        v.Descrizione_Banca = !banca ? Variant(QString()) : d.descrizioniLette ? d.descrizioneBanca : descrizione(QString());
+        v.Descrizione_Agenzia =
+            !banca ? Variant(QString()) : d.descrizioniLette ? d.descrizioneAgenzia : descrizione(b.codiceAgenziaTmp);
         v.NumeroDocumento = Variant(numeroDocumento);
         v.Serie = Variant(serie);
         v.DataDocumento = Variant(dataDocumento);

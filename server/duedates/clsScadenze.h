@@ -9,6 +9,7 @@
 #pragma once
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/ResultSet.h"
 #include "runtime/Variant.h"
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,18 @@ struct ScadenzaGenerata {
     QStringList celle;
     // The cells joined, each followed by "|".
     QString Testo() const;
+};
+
+// What GeneraScadenze reads, read beforehand by a caller that sends its reads together
+// (the e-invoice import, with the supplier's look-ups): with it GeneraScadenze reads
+// nothing. importiFissi: SELECT * FROM [Importi Fissi]; pagamento: the row of the
+// terms' code (rigaPagamento its row; none: no terms); the counterpart's excluded months
+// and day as stored; the decimals of the document's currency.
+struct LettureGeneraScadenze {
+    std::shared_ptr<const db::ResultSet> importiFissi, pagamento;
+    size_t rigaPagamento = 0;
+    Variant meseEscluso1, meseEscluso2, scadenzaAl;
+    int decimali = 2;
 };
 
 class clsScadenze {
@@ -147,7 +160,11 @@ public:
                         const Variant& a_curAbbuono, const Variant& a_curOmaggi, const Variant& a_curSplitPayment,
                         const Variant& a_varCodiceValuta, const Variant& a_varCambio,
                         const Variant& a_varCodicePagamento, const Variant& a_varDescrizione,
-                        const Variant& a_varContoCorrente, const Variant& a_datDataDiversa = Variant());
+                        const Variant& a_varContoCorrente, const Variant& a_datDataDiversa = Variant(),
+                        const LettureGeneraScadenze* lette = nullptr);
+    // Whether GeneraScadenze on those rows would show a message or ask something (terms
+    // whose start rule is unknown, a start date to ask, one instalment where two are due).
+    static bool GeneraScadenzeChiede(const LettureGeneraScadenze& lette, const Variant& a_datDataDiversa = Variant());
     // The description of a two-letter payment type, case counting; "" otherwise.
     static QString GetDesTipoPagamento(const Variant& a_varTipo);
     // A whole multiple of 30 greater than 0 (a step of months).

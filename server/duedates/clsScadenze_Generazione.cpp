@@ -6,6 +6,7 @@
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
 #include "db/Recordset.h"
+#include "db/ResultSet.h"
 #include "duedates/CalendarioScadenze.h"
 #include "duedates/clsScadenze.h"
 #include "runtime/RuntimeError.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace ravo {
 
@@ -58,21 +60,74 @@ struct ImportiFissi {
     Currency arrotondamentoTratta, minimoTratta;
 };
 
-ImportiFissi LeggiImportiFissi(const db::ConnectionPtr& cn) {
+// A row's value by its column's name: of a Recordset, or of rows the caller read.
+using Campo = std::function<Variant(const QString&)>;
+
+Campo CampoDi(const db::ResultSet& r, size_t riga) {
+    return [&r, riga](const QString& nome) {
+        for (size_t i = 0; i < r.columns.size(); ++i)
+            if (r.columns[i].name.compare(nome, Qt::CaseInsensitive) == 0) return r.at(riga, i);
+        throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Colonna '%1' assente.").arg(nome));
+    };
+}
+
+ImportiFissi ImportiFissiDa(const Campo& rs) {
+    ImportiFissi f;
+    for (int i = 0; i < 7; ++i) {
+        f.finoA[size_t(i)] = ConvertiInCurrency(rs(QStringLiteral("Fino a %1").arg(i + 1)));
+        f.importo[size_t(i)] = ConvertiInCurrency(rs(QStringLiteral("Importo %1").arg(i + 1)));
+    }
+    f.bolloTratta = double(ConvertiInSingleBis(rs(QStringLiteral("Bollo tratta italiana"))));
+    f.arrotondamentoTratta = ConvertiInCurrency(rs(QStringLiteral("Arrotondamento bollo tratta")));
+    f.minimoTratta = ConvertiInCurrency(rs(QStringLiteral("Valore minimo bollo tratta")));
+    return f;
+}
+
+ImportiFissi LeggiImportiFissi(const db::ConnectionPtr& cn, const LettureGeneraScadenze* lette) {
+    if (lette) {
+        if (!lette->importiFissi || lette->importiFissi->rows == 0) return {};
+        return ImportiFissiDa(CampoDi(*lette->importiFissi, 0));
+    }
     ImportiFissi f;
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM [Importi Fissi]"), cn);
-    if (!rs.Eof()) {
-        for (int i = 0; i < 7; ++i) {
-            f.finoA[size_t(i)] = ConvertiInCurrency(rs[QStringLiteral("Fino a %1").arg(i + 1)]);
-            f.importo[size_t(i)] = ConvertiInCurrency(rs[QStringLiteral("Importo %1").arg(i + 1)]);
-        }
-        f.bolloTratta = double(ConvertiInSingleBis(rs[QStringLiteral("Bollo tratta italiana")]));
-        f.arrotondamentoTratta = ConvertiInCurrency(rs[QStringLiteral("Arrotondamento bollo tratta")]);
-        f.minimoTratta = ConvertiInCurrency(rs[QStringLiteral("Valore minimo bollo tratta")]);
-    }
+    if (!rs.Eof()) f = ImportiFissiDa([&](const QString& nome) { return rs[nome]; });
     rs.Close();
     return f;
+}
+
+// The payment terms as GeneraScadenze takes them from their row.
+struct Termini {
+    QString tipoPagamento, primaRata;
+    qint32 n = 1;
+    scadenze::RegoleCalendario regole;
+};
+
+Termini TerminiDa(const Campo& pag) {
+    auto intero = [&](const char* nome, qint32 predefinito) {
+        const Variant v = pag(QString::fromUtf8(nome));
+        return v.isNull() ? predefinito : ConvertiInLong(v);
+    };
+    auto flag = [&](const char* nome, const char* predefinito) {
+        const Variant v = pag(QString::fromUtf8(nome));
+        return v.isNull() ? QString::fromUtf8(predefinito) : vb::AsText(v).trimmed();
+    };
+    Termini t;
+    t.tipoPagamento = flag("Tipo Pagamento", "");
+    t.n = intero("Numero Rate", 1);
+    t.primaRata = flag("Flag prima rata", "NO");
+    if (t.primaRata.isEmpty()) t.primaRata = QStringLiteral("NO");
+    t.regole.flag = flag("Flag Inizio Scadenza", "DF");
+    t.regole.giorni[0] = intero("Numero Giorni Inizio Scadenza", 0);
+    for (int i = 2; i <= 6; ++i)
+        t.regole.giorni[size_t(i - 1)] = intero(QStringLiteral("Numero Giorni Inizio Scadenza %1").arg(i).toUtf8().constData(), 0);
+    t.regole.periodicita = intero("Periodicità", 0);
+    t.regole.giornoFisso = intero("Giorno Fisso", 15);
+    {
+        const Variant v = pag(QStringLiteral("GF Da Fine Mese"));
+        t.regole.gfDaFineMese = !v.isNull() && !v.isEmpty() && vb::CBool(v);
+    }
+    return t;
 }
 
 Currency Bollo(const QString& tipo, Currency importo, const ImportiFissi& f) {
@@ -131,7 +186,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
                                  const Variant& a_curSplitPayment, const Variant& a_varCodiceValuta,
                                  const Variant& /*a_varCambio*/, const Variant& a_varCodicePagamento,
                                  const Variant& /*a_varDescrizione*/, const Variant& a_varContoCorrente,
-                                 const Variant& a_datDataDiversa) {
+                                 const Variant& a_datDataDiversa, const LettureGeneraScadenze* lette) {
     const QString problemiPagamenti = QStringLiteral("Ho avuto problemi nella consultazione dell'archivio pagamenti");
     const QString problemiGenerazione = QStringLiteral("Ho avuto problemi nella generazione delle scadenze");
     const QString titoloGenerazione = QStringLiteral("Generazione automatica scadenze");
@@ -139,7 +194,10 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
 
     const Variant valuta(testo(a_varCodiceValuta));
     const QString conto = testo(a_varContoCorrente);
-    auto importo = [&](Currency c) { return FormattaImporto(Variant(c), valuta, Variant(), cn); };
+    // The currency's decimals read with the rest when given: the text FormattaImporto writes.
+    auto importo = [&](Currency c) {
+        return lette ? FormattaNumero(Variant(c), Variant(lette->decimali)) : FormattaImporto(Variant(c), valuta, Variant(), cn);
+    };
     auto aggiungi = [&](QStringList celle) {
         ++Indice_Array_Scadenze_Generate;
         Array_Scadenze_Generate.push_back({std::move(celle)});
@@ -160,7 +218,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
     };
 
     try {
-        const ImportiFissi fissi = LeggiImportiFissi(cn);
+        const ImportiFissi fissi = LeggiImportiFissi(cn, lette);
         MousePointerClessidra();
 
         primaRiga = problemiPagamenti;
@@ -178,41 +236,35 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
                 riga(QString::fromUtf8(s.tipo), dataDocumento, a, a, QString::fromUtf8(s.nota), QStringLiteral("0"));
         }
 
-        db::Recordset pag;
-        pag.Open(QStringLiteral("SELECT * FROM [Pagamenti] WHERE [Codice Pagamento] = ?"), cn, db::LockType::ReadOnly,
-                 {Variant(testo(a_varCodicePagamento))});
-        if (pag.Eof()) {
+        Termini termini;
+        if (lette) {
+            if (!lette->pagamento || lette->rigaPagamento >= lette->pagamento->rows) {
+                MousePointerDefault();
+                return false;
+            }
+            termini = TerminiDa(CampoDi(*lette->pagamento, lette->rigaPagamento));
+        } else {
+            db::Recordset pag;
+            pag.Open(QStringLiteral("SELECT * FROM [Pagamenti] WHERE [Codice Pagamento] = ?"), cn, db::LockType::ReadOnly,
+                     {Variant(testo(a_varCodicePagamento))});
+            if (pag.Eof()) {
+                pag.Close();
+                MousePointerDefault();
+                return false;
+            }
+            termini = TerminiDa([&](const QString& nome) { return pag[nome]; });
             pag.Close();
-            MousePointerDefault();
-            return false;
         }
-        auto intero = [&](const char* nome, qint32 predefinito) {
-            const Variant v = pag[QString::fromUtf8(nome)];
-            return v.isNull() ? predefinito : ConvertiInLong(v);
-        };
-        auto flag = [&](const char* nome, const char* predefinito) {
-            const Variant v = pag[QString::fromUtf8(nome)];
-            return v.isNull() ? QString::fromUtf8(predefinito) : vb::AsText(v).trimmed();
-        };
-        const QString tipoPagamento = flag("Tipo Pagamento", "");
-        qint32 n = intero("Numero Rate", 1);
-        QString primaRata = flag("Flag prima rata", "NO");
-        if (primaRata.isEmpty()) primaRata = QStringLiteral("NO");
-        scadenze::RegoleCalendario regole;
-        regole.flag = flag("Flag Inizio Scadenza", "DF");
-        regole.giorni[0] = intero("Numero Giorni Inizio Scadenza", 0);
-        for (int i = 2; i <= 6; ++i)
-            regole.giorni[size_t(i - 1)] =
-                intero(QStringLiteral("Numero Giorni Inizio Scadenza %1").arg(i).toUtf8().constData(), 0);
-        regole.periodicita = intero("Periodicità", 0);
-        regole.giornoFisso = intero("Giorno Fisso", 15);
-        {
-            const Variant v = pag[QStringLiteral("GF Da Fine Mese")];
-            regole.gfDaFineMese = !v.isNull() && !v.isEmpty() && vb::CBool(v);
-        }
-        pag.Close();
+        const QString& tipoPagamento = termini.tipoPagamento;
+        qint32 n = termini.n;
+        const QString& primaRata = termini.primaRata;
+        scadenze::RegoleCalendario& regole = termini.regole;
 
-        {
+        if (lette) {
+            regole.meseEscluso1 = ConvertiInLong(lette->meseEscluso1);
+            regole.meseEscluso2 = ConvertiInLong(lette->meseEscluso2);
+            regole.scadenzaAl = ConvertiInLong(lette->scadenzaAl);
+        } else {
             const QString tabella = testo(a_varTipoCliFor) == QLatin1String("F") ? QStringLiteral("Anagrafica Fornitori")
                                                                                  : QStringLiteral("Anagrafica Clienti");
             db::Recordset cf;
@@ -242,7 +294,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
         if (n <= 0) n = 1;
         // Rounded to the document currency and balanced in units of its last decimal,
         // so the instalments add up to the total in any currency.
-        const int decimali = std::clamp(int(modRavoServer::GetDecimaliValuta(valuta, cn)), 0, 4);
+        const int decimali = std::clamp(lette ? lette->decimali : int(modRavoServer::GetDecimaliValuta(valuta, cn)), 0, 4);
         const Currency T = ConvertiInCurrency(a_curImportoDocumento);
         const Currency V = ConvertiInCurrency(a_curIvaDocumento);
         const Currency S = ConvertiInCurrency(a_curSpeseDocumento);
@@ -319,6 +371,18 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
         MsgBox(primaRiga + QStringLiteral("\r\n") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
                vbInformation, QStringLiteral("Errore non gestito nel metodo GeneraScadenze"));
         return false;
+    }
+}
+
+bool clsScadenze::GeneraScadenzeChiede(const LettureGeneraScadenze& lette, const Variant& a_datDataDiversa) {
+    if (!lette.pagamento || lette.rigaPagamento >= lette.pagamento->rows) return false;
+    try {
+        const Termini t = TerminiDa(CampoDi(*lette.pagamento, lette.rigaPagamento));
+        if (!scadenze::FlagGestito(t.regole.flag)) return true;
+        if (t.n <= 1 && (t.primaRata == QLatin1String("IV") || t.primaRata == QLatin1String("SS"))) return true;
+        return t.regole.flag == QLatin1String("DD") && !DataData(a_datDataDiversa);
+    } catch (const RuntimeError&) {
+        return true;   // its own message
     }
 }
 

@@ -35,10 +35,12 @@ RAVO_SECONDA_POSTAZIONE(ImportaInUnaCorsa) {
     s.listinoTmp = argomenti.value(2);
     LogImportFE log;
     qint32 numero = 0;
-    return QString::number(
-        servizi.importFE.ImportFatturaPAPRPrimaNota(nullptr, argomenti.value(0), QString(), s, log, numero, Variant("PC2"), 8)
-            ? numero
-            : 0);
+    // "S": a simplified document.
+    const bool importata =
+        argomenti.value(3) == QLatin1String("S")
+            ? servizi.importFE.ImportFatturaPRSPrimaNota(nullptr, argomenti.value(0), QString(), s, log, numero, Variant("PC2"), 8)
+            : servizi.importFE.ImportFatturaPAPRPrimaNota(nullptr, argomenti.value(0), QString(), s, log, numero, Variant("PC2"), 8);
+    return QString::number(importata ? numero : 0);
 }
 
 // The bank rows the creation cases start from: a bank of ABI 03069 with one branch of CAB
@@ -57,6 +59,15 @@ void ArchiviDellaCreazione(const db::ConnectionPtr& cn) {
                 "'LISTINO BASE')");
 }
 
+// The terms a simplified document's two due dates come from: two bank receipts at 30 and
+// 60 days from the document.
+void TerminiInDueRate(const db::ConnectionPtr& cn) {
+    cn->Execute("DELETE FROM [Pagamenti] WHERE [Codice Pagamento] = 'T2'");
+    cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento], [Tipo Pagamento], [Numero Rate], "
+                "[Numero Giorni Inizio Scadenza], [Numero Giorni Inizio Scadenza 2], [Flag Inizio Scadenza], "
+                "[Flag prima rata]) VALUES ('T2', 'Due rate', 'RB', 2, 30, 60, 'DF', 'NO')");
+}
+
 class ImportUnVolo : public ImportDb {
 protected:
     // Invoice <n> (no series) with two due dates, of the fixture's supplier or, with
@@ -65,6 +76,17 @@ protected:
     QString Fattura(int n, const QString& partitaIva = QString(), bool conBanca = false) {
         FatturaDiProva f;
         f.numero = QString::number(n);
+        if (semplificate) {
+            // The same total in one line; its due dates from the supplier's terms.
+            f.semplificata = true;
+            f.tipo = QStringLiteral("TD07");
+            f.lineeSemplificate = {LineaSemplificataFE{}};
+            if (!partitaIva.isEmpty()) {
+                f.pivaCedente = partitaIva;
+                f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
+            }
+            return File(f);
+        }
         if (!partitaIva.isEmpty()) {
             f.pivaCedente = partitaIva;
             f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
@@ -92,8 +114,13 @@ protected:
     // Imports the file in the run s: the registration's number, 0 when none.
     qint32 ImportaFile(clsImportFattureXML& x, ServiziImportFE s, const QString& file, LogImportFE& log) {
         qint32 numero = 0;
-        return x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC1"), 7) ? numero : 0;
+        const bool importata = semplificate
+                                   ? x.ImportFatturaPRSPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC1"), 7)
+                                   : x.ImportFatturaPAPRPrimaNota(nullptr, file, QString(), s, log, numero, Variant("PC1"), 7);
+        return importata ? numero : 0;
     }
+    // The invoices Fattura writes are simplified ones.
+    bool semplificate = false;
     // The supplier of that VAT number as stored, every column but its code, number and name.
     QString FornitoreScritto(const QString& partitaIva) {
         db::Recordset rs;
@@ -632,6 +659,105 @@ TEST_P(ImportUnVolo, NuovoVenditoreDaDuePostazioni) {
     }
 }
 
+// Simplified invoices in a run cost the two round trips of ordinary ones on the server
+// kind: what their due dates' generation reads (the supplier's payment terms and excluded
+// month, its bank's and branch's descriptions, the stamp amounts) comes with the seller's
+// look-ups, and the duplicate is looked for under the lock; one in three from a seller not
+// yet a supplier, created in the registration's flight with the run's payment term. Each
+// comes out as the reads one at a time make it on the file kind: two due dates of the
+// terms, the excluded month skipped, with the bank's descriptions; a new supplier the row a
+// creation on its own writes; a registered one met again is asked about.
+TEST_P(ImportUnVolo, SemplificataInDueGiri) {
+    semplificate = true;
+    ArchiviDellaCreazione(cn);
+    TerminiInDueRate(cn);
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T2', [Codice Banca] = 'B1', "
+                "[Codice Agenzia] = 'A1', [1 Mese Escluso] = 5 WHERE [Codice Cliente] = '000001'");
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    const auto servizi = [&] {
+        ServiziImportFE s = Servizi();
+        s.codicePagamentoTmp = QStringLiteral("T2");
+        return s;
+    };
+    int documento = 0;
+    {
+        // Outside a run: the supplier created on its own, the due dates read one at a time.
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, servizi(), Fattura(++documento, "07777777770"), log), 1)
+            << log.righe.join('|').toStdString();
+    }
+    InizioElaborazione();
+    const ServiziImportFE s = servizi();
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, Fattura(++documento), log), 2) << log.righe.join('|').toStdString();
+    }
+    for (int i = 0; i < 6; ++i) {
+        ++documento;
+        const QString file =
+            Fattura(documento, i % 3 == 2 ? QStringLiteral("0888888%1").arg(documento, 4, 10, QLatin1Char('0')) : QString());
+        LogImportFE log;
+        const quint64 prima = cn->GiriServer();
+        EXPECT_EQ(ImportaFile(importFE, s, file, log), documento) << log.righe.join('|').toStdString();
+        if (isPostgres()) {
+            EXPECT_EQ(cn->GiriServer() - prima, 2u) << documento;
+        }
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    for (int n = 1; n <= documento; ++n)
+        EXPECT_EQ(Registrazioni(n), QStringList{QStringLiteral("%1/%2/2").arg(n, 5, 10, QLatin1Char('0')).arg(n)}) << n;
+    QStringList scadenze;
+    AccodaRighe(scadenze, "SELECT [Data Scadenza], [Tipo di Effetto], [Importo Scadenza], [Codice Banca], [Codice Agenzia], "
+                          "[Descrizione Banca], [Descrizione Agenzia] FROM [Scadenziario] WHERE [Codice Cliente] = '000001' "
+                          "AND [Numero Documento] = 3 ORDER BY [Data Scadenza]");
+    EXPECT_EQ(scadenze.join('\n').toStdString(), "27/04/2019|RB|-61|B1|A1|Banca Uno|Agenzia Uno\n"
+                                                  "01/06/2019|RB|-61|B1|A1|Banca Uno|Agenzia Uno");
+    const QString proprio = FornitoreScritto("07777777770");
+    EXPECT_NE(proprio, "<none>");
+    for (int n : {5, 8}) {
+        const QString piva = QStringLiteral("0888888%1").arg(n, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(FornitoreScritto(piva), proprio) << piva.toStdString();
+    }
+    // The same document again: asked under the lock, answered no, nothing stored.
+    ui.answer(vbNo);
+    LogImportFE log;
+    EXPECT_EQ(ImportaFile(importFE, s, Fattura(3), log), 0);
+    EXPECT_EQ(log.righe.value(0), "- Elaborazione annullata, esiste già la registrazione n. 00003 con i medesimi dati.");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), documento);
+}
+
+// Two workstations import the same simplified invoice of a known supplier, each in a run:
+// the first holds its registration open while the second imports; the second waits, finds
+// the registration the first stored and meets the duplicate question (answered no). One
+// registration, its two due dates once.
+TEST_P(ImportUnVolo, SemplificataDaDuePostazioni) {
+    semplificate = true;
+    TerminiInDueRate(cn);
+    cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'T2' WHERE [Codice Cliente] = '000001'");
+    const QString file = Fattura(1);
+    InizioElaborazione();
+    const ServiziImportFE s = Servizi();
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, Fattura(2), log), 1) << log.righe.join('|').toStdString();
+    }
+    cn->SetBusyTimeout(30000);
+    cn->BeginTrans();
+    LogImportFE log;
+    ASSERT_EQ(ImportaFile(importFE, s, file, log), 2) << log.righe.join('|').toStdString();
+    SecondaPostazione b(*this, "ImportaInUnaCorsa", {file, QString(), QString(), QStringLiteral("S")}, &ui, {vbNo});
+    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+    cn->CommitTrans();
+    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00002 con i medesimi dati, si "
+                                      "desidera proseguire ugualmente?"))
+        << b.Messaggi().join('|').toStdString();
+    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = 1"), 1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = 1"), 2);
+}
+
 // An invoice's flight under each fault of its COMMIT (the table of the data layer's
 // tests), met at the run's second invoice, from a seller not yet a supplier: an answer
 // held is the invoice registered with its new supplier; a COMMIT held or a backend ended
@@ -645,12 +771,21 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
     } ripristina;
     // Each fault met by a seller whose creation reads nothing, then by one whose creation
-    // reads a payment term, a price list and its payments' bank and branch.
-    for (const bool conLetture : {false, true})
+    // reads a payment term, a price list and its payments' bank and branch, then by a
+    // simplified document whose due dates come from the terms the new supplier takes.
+    const struct {
+        bool conLetture, semplificata;
+    } tipi[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& tipo : tipi)
     for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+        const bool conLetture = tipo.conLetture;
+        semplificate = tipo.semplificata;
         SCOPED_TRACE(c.nome);
-        SCOPED_TRACE(conLetture ? "con letture" : "senza letture");
+        SCOPED_TRACE(conLetture ? "con letture" : semplificate ? "semplificata" : "senza letture");
         ArchiviDellaCreazione(cn);
+        TerminiInDueRate(cn);
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = ? WHERE [Codice Cliente] = '000001'",
+                    {Variant(semplificate ? QStringLiteral("T2") : QString())});
         cn->Execute("DELETE FROM [Prima Nota]");
         cn->Execute("DELETE FROM [Scadenziario]");
         cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
@@ -663,15 +798,26 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         ServiziImportProva servizi;
         servizi.Collega(via, pn2);
         servizi.InizioElaborazione();
-        const ServiziImportFE s = ConLetture(servizi.Servizi(pn2), conLetture);
+        ServiziImportFE s = ConLetture(servizi.Servizi(pn2), conLetture);
+        if (semplificate) s.codicePagamentoTmp = QStringLiteral("T2");
         cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
         const QString file[] = {Fattura(1, "04444444440"), Fattura(2, "05555555555", conLetture), Fattura(3)};
         LogImportFE log;
         ASSERT_EQ(ImportaFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
 
-        postazione.Arma(c, *cn, ui);
+        // A simplified document's look-ups end a transaction of reads of their own: the
+        // fault is met by the registration's COMMIT, armed once its flight has begun.
+        ImportFattureXMLAccesso accesso(servizi.importFE);
+        if (semplificate)
+            accesso.PrimaDellaRiga([&, armata = false](int) mutable {
+                if (!armata) postazione.Arma(c, *cn, ui);
+                armata = true;
+            });
+        else
+            postazione.Arma(c, *cn, ui);
         log = LogImportFE();
         const qint32 secondo = ImportaFile(servizi.importFE, s, file[1], log);
+        accesso.PrimaDellaRiga({});
         ui.annullaAttesa = false;
         ui.duranteAttesa = nullptr;
         EXPECT_TRUE(staffetta.Visto());
@@ -705,7 +851,7 @@ TEST_P(ImportUnVolo, UnVoloPerFatturaSottoOgniGuastoDelCommit) {
         EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [Codice Pagamento] || '/' || [Numero Listino] || '/' || [Codice Banca] "
                                         "|| '/' || [Codice Agenzia] FROM [Anagrafica Fornitori] WHERE [Partita Iva] = "
                                         "'05555555555'")),
-                  conLetture ? "R30/01/B1/A1" : "///");
+                  conLetture ? "R30/01/B1/A1" : semplificate ? "T2///" : "///");
         EXPECT_EQ(Conta("SELECT count(*) FROM [Banche Clienti]"), 3);
     }
 }
