@@ -513,6 +513,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 ? ScadenzeLette(s, letteSemplificata, codiceFornitore, nuova != nullptr, contiLetti, size_t(kConti.size()),
                                 descrizioneBanca, descrizioneAgenzia)
                 : std::nullopt;
+        // A supplier not stored yet has no terms to read: without them it is created on its own.
+        if (nuova && d.semplificata && !scadenzeLette) return Esito::Rinvio;
         const bool senzaDomande = scadenzeLette && !clsScadenze::GeneraScadenzeChiede(*scadenzeLette);
         if (d.semplificata && !senzaDomande && !chiediDoppia()) return fallita();
 
