@@ -844,70 +844,80 @@ TEST_P(Fatture, UnGiroPerFatturaSottoOgniGuastoDelCommit) {
     } ripristina;
     // The second with an advance: its settlement entry and payment in the same flight.
     for (int n : {1, 2, 3}) {
-        Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
-                        {"Acconto", Variant(Currency(n == 2 ? 10 : 0))}});
+        Fattura(n, "",
+                {{"Totale Documento", Variant(Currency(122))},
+                 {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                 {"Acconto", Variant(Currency(n == 2 ? 10 : 0))}});
         Linea(n, "", "0301001", "100");
         Scadenza(10 + n, n, "", "RB", n == 2 ? "112" : "122", "");
     }
     Scadenza(22, 2, "", "CO", "10", "Rilevaz. acconto");
-    for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
-        SCOPED_TRACE(c.nome);
-        cn->Execute("DELETE FROM [Prima Nota]");
-        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
-        cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
-        cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
-        cn->Execute("UPDATE [Scadenziario] SET [NumeroRegistrazione] = NULL, [DataRegistrazione] = NULL");
-        PostazioneInStaffetta postazione(serverParams());
-        ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
-        Staffetta& staffetta = postazione.staffetta;
-        const db::ConnectionPtr via = postazione.cn;
-        PostazioneFatture b(via);
-        BarraTesti barra2;
-        bool armata = false;
-        barra2.azione = [&](const QString& t) {
-            if (armata || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
-            armata = true;
-            postazione.Arma(c, *cn, ui);
-        };
-        ui.messages.clear();
-        b.Elabora(&barra2, rif);
-        ui.annullaAttesa = false;
-        ui.duranteAttesa = nullptr;
-        EXPECT_TRUE(staffetta.Visto());
-        EXPECT_EQ(via->TransactionLevel(), 0);
-        staffetta.Rilascia();
-        postazione.Finito(*cn);
-        const QStringList m = messaggi();
-        if (c.atteso == db::EsitoSalvataggio::Salvato) {
-            EXPECT_EQ(m, QStringList({"Create 4 registrazioni di prima nota."}));
-        } else {
-            ASSERT_EQ(m.size(), 2) << Unite(m).toStdString();
-            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Impossibile elaborare la fattura n. 2: "))) << m[0].toStdString();
-            EXPECT_EQ(m[1], QStringLiteral("Create 2 registrazioni di prima nota."));
-            EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0 AND [Numero] = 2"), 0);
-            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroDocumento] = 2"), 0);
-            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti]"), 0);
-            // Run again: what the first run left is posted now.
+    // Read a document at a time, the third invoice's piece goes in the second's flight and
+    // is lost with it: the run reads it again.
+    for (const int perLettura : {1, 256})
+        for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(perLettura);
+            cn->Execute("DELETE FROM [Prima Nota]");
+            cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+            cn->Execute("DELETE FROM [Scadenziario Pagamenti]");
+            cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
+            cn->Execute("UPDATE [Scadenziario] SET [NumeroRegistrazione] = NULL, [DataRegistrazione] = NULL");
+            PostazioneInStaffetta postazione(serverParams());
+            ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
+            Staffetta& staffetta = postazione.staffetta;
+            const db::ConnectionPtr via = postazione.cn;
+            PostazioneFatture b(via);
+            b.ef.FatturePerLettura = perLettura;
+            BarraTesti barra2;
+            bool armata = false;
+            barra2.azione = [&](const QString& t) {
+                if (armata || !t.startsWith(QStringLiteral("Elaborazione fattura n. 2 "))) return;
+                armata = true;
+                postazione.Arma(c, *cn, ui);
+            };
             ui.messages.clear();
-            b.Elabora(nullptr, rif);
-            EXPECT_EQ(messaggi(), QStringList({"Create 2 registrazioni di prima nota."}));
+            b.Elabora(&barra2, rif);
+            ui.annullaAttesa = false;
+            ui.duranteAttesa = nullptr;
+            EXPECT_TRUE(staffetta.Visto());
+            EXPECT_EQ(via->TransactionLevel(), 0);
+            staffetta.Rilascia();
+            postazione.Finito(*cn);
+            const QStringList m = messaggi();
+            if (c.atteso == db::EsitoSalvataggio::Salvato) {
+                EXPECT_EQ(m, QStringList({"Create 4 registrazioni di prima nota."}));
+            } else {
+                ASSERT_EQ(m.size(), 2) << Unite(m).toStdString();
+                EXPECT_TRUE(m[0].startsWith(QStringLiteral("Impossibile elaborare la fattura n. 2: ")))
+                    << m[0].toStdString();
+                EXPECT_EQ(m[1], QStringLiteral("Create 2 registrazioni di prima nota."));
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0 AND [Numero] = 2"), 0);
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [NumeroDocumento] = 2"), 0);
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario Pagamenti]"), 0);
+                // Run again: what the first run left is posted now.
+                ui.messages.clear();
+                b.Elabora(nullptr, rif);
+                EXPECT_EQ(messaggi(), QStringList({"Create 2 registrazioni di prima nota."}));
+            }
+            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 11);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
+            for (int n : {1, 2, 3})
+                EXPECT_EQ(
+                    Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
+                          {Variant(n)}),
+                    n == 2 ? 2 : 1)
+                    << n;
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 4);
+            // The advance paid once, by its settlement entry.
+            QStringList pagamento;
+            AccodaRighe(pagamento,
+                        "SELECT p.[Numero Progressivo], p.[Importo Pagato] FROM [Scadenziario Pagamenti] p JOIN "
+                        "[Prima Nota] k ON k.[NumeroRegistrazione] = p.[NumeroRegistrazione] AND k.[KeyScadenze] = "
+                        "p.[Numero Progressivo]");
+            EXPECT_EQ(pagamento, QStringList({"22|10"}));
         }
-        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 4);
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 11);
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
-        for (int n : {1, 2, 3})
-            EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota] WHERE [NumeroDocumento] = ?",
-                            {Variant(n)}),
-                      n == 2 ? 2 : 1)
-                << n;
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [NumeroRegistrazione] IS NOT NULL"), 4);
-        // The advance paid once, by its settlement entry.
-        QStringList pagamento;
-        AccodaRighe(pagamento, "SELECT p.[Numero Progressivo], p.[Importo Pagato] FROM [Scadenziario Pagamenti] p JOIN "
-                               "[Prima Nota] k ON k.[NumeroRegistrazione] = p.[NumeroRegistrazione] AND k.[KeyScadenze] = "
-                               "p.[Numero Progressivo]");
-        EXPECT_EQ(pagamento, QStringList({"22|10"}));
-    }
 }
 
 // Invoices posted into a year the year change closed: told once after the run's report;
@@ -924,7 +934,8 @@ TEST_P(Fatture, EsercizioChiuso) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.numero);
         AperturaEsercizio(cn, c.apertura);
-        Fattura(c.numero, "A", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Fattura(c.numero, "A",
+                {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
         Linea(c.numero, "A", "0301001", "122", true);
         ui.messages.clear();
         elabora();
