@@ -303,7 +303,9 @@ std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::NuovoPezzo(std::optional<qint
 }
 
 QString CorsaFatture::IntervalloDi(const Pezzo& p, std::vector<Variant>& valori) const {
-    return Intervallo("f", p.dopo, p.tipoFine, p.fino, m_periodo, m_perPezzo, valori);
+    // An end the piece's selection worked out is known once its rows came.
+    const FinePezzo fine = p.tipoFine == FinePezzo::Calcolata && p.righe && p.fino ? FinePezzo::Data : p.tipoFine;
+    return Intervallo("f", p.dopo, fine, p.fino, m_periodo, m_perPezzo, valori);
 }
 
 std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::LeggiPezzo(std::optional<qint32> dopo) {
@@ -319,8 +321,6 @@ std::shared_ptr<CorsaFatture::Pezzo> CorsaFatture::LeggiPezzo(std::optional<qint
 void CorsaFatture::AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, bool ricavi, bool scadenze) {
     const std::weak_ptr<Pezzo> debole = p;
     const int perPezzo = m_perPezzo;
-    // A piece whose end its reads work out: known only when its selection came.
-    const bool fineNota = p->tipoFine != FinePezzo::Calcolata || p->righe;
     if (selezione) {
         std::vector<Variant> valori = m_periodo;
         const QString intervallo = IntervalloDi(*p, valori);
@@ -330,11 +330,9 @@ void CorsaFatture::AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, 
             Riempi(*p, std::make_shared<const db::ResultSet>(rs), perPezzo, nullptr);
         });
     }
-    Pezzo intervalloLetture = *p;
-    if (fineNota && intervalloLetture.tipoFine == FinePezzo::Calcolata) intervalloLetture.tipoFine = FinePezzo::Data;
     if (ricavi) {
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = IntervalloDi(intervalloLetture, valori);
+        const QString intervallo = IntervalloDi(*p, valori);
         m_cn->AccodaLettura(SqlRicavi(intervallo), valori, [debole](const db::ResultSet& rs) {
             const std::shared_ptr<Pezzo> p = debole.lock();
             if (!p || p->ricavi) return;
@@ -346,7 +344,7 @@ void CorsaFatture::AccodaPezzo(const std::shared_ptr<Pezzo>& p, bool selezione, 
     if (scadenze) {
         p->scadenzeChiesteIn = db::TransactionId(*m_cn);
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = IntervalloDi(intervalloLetture, valori);
+        const QString intervallo = IntervalloDi(*p, valori);
         m_cn->AccodaLettura(SqlScadenze(intervallo), valori, [debole](const db::ResultSet& rs) {
             const std::shared_ptr<Pezzo> p = debole.lock();
             if (p && !p->scadenze) p->scadenze = rs;
@@ -458,10 +456,8 @@ const db::ResultSet* CorsaFatture::Scadenze() {
     if (!c->scadenze && c->scadenzeChiesteIn != 0 && c->scadenzeChiesteIn == db::TransactionId(*m_cn))
         m_cn->Sincronizza();
     if (!c->scadenze) {
-        Pezzo letto = *c;
-        if (letto.tipoFine == FinePezzo::Calcolata) letto.tipoFine = FinePezzo::Data;
         std::vector<Variant> valori = m_periodo;
-        const QString intervallo = IntervalloDi(letto, valori);
+        const QString intervallo = IntervalloDi(*c, valori);
         db::ResultSet rs;
         m_cn->Query(SqlScadenze(intervallo), valori, rs);
         c->scadenze = std::move(rs);

@@ -5,8 +5,10 @@
 // pieces, and a number's invoices never straddle two. On the server kind the piece that
 // follows is read in the flight of a document of the piece before, with its documents'
 // revenues and, once the run met a settlement, their due dates; read on its own only
-// when that flight failed. What the run takes from a piece is checked by the server in
-// each document's flight, as when the whole run was read at its start.
+// when that flight failed. The ends of the pieces after the first are read once, in the
+// first document's flight (every perPezzo-th number: a few for the whole run), so each
+// piece's reads name their range. What the run takes from a piece is checked by the
+// server in each document's flight, as when the whole run was read at its start.
 // Internal to the invoice posting.
 #pragma once
 #include "db/Connection.h"
