@@ -212,6 +212,12 @@ inline quint64 Parola(const uchar* p) {
 // words ending at the field's end, masked, without a branch on their length: the eight
 // bytes before `p + n` must be readable (a record on a page lies past the page's header,
 // one held apart has kDistanza bytes before it).
+// A longer text or blob, and a real: kept out of the loops that read the others.
+[[gnu::noinline]] quint64 ImprontaCampoRaro(const Chiavi& k, const Chiave& c, quint64 s, const uchar* p, qint64 n) {
+    if (s == 7) return DellaColonna(c, ImprontaReale(k, RealeDi(p)));
+    return DellaColonna(c, ImprontaByte(k, s & 1 ? 1 : 2, p, n));
+}
+
 [[gnu::always_inline]] inline quint64 ImprontaCampo(const Chiavi& k, const Chiave& c, quint64 s, const uchar* p, qint64 n) {
     if (s >= 12) {
         if (n <= 16) {
@@ -222,9 +228,9 @@ inline quint64 Parola(const uchar* p) {
             // The serial type tells the kind and the length.
             return Mum(fine ^ c.a, inizio ^ c.b ^ s);
         }
-        return DellaColonna(c, ImprontaByte(k, s & 1 ? 1 : 2, p, n));
+        return ImprontaCampoRaro(k, c, s, p, n);
     }
-    if (s == 7) return DellaColonna(c, ImprontaReale(k, RealeDi(p)));
+    if (s == 7) return ImprontaCampoRaro(k, c, s, p, n);
     const int spinta = kNumeri.spinta[s];
     const qint64 v = (qint64(__builtin_bswap64(Parola(p + n - 8)) << spinta) >> spinta & qint64(kNumeri.tenuto[s])) +
                      qint64(kNumeri.piu[s]);
@@ -299,10 +305,10 @@ struct Analisi {
     quint64 tipo[kMassimoCampi];
     qint64 da[kMassimoCampi], lunghezza[kMassimoCampi];
     // Of each of the record's first bytes, how many fields end at or before it, and how a
-    // difference there orders two entries of this header (Codifica).
+    // difference there orders two entries of this header (AnalizzaConMappa).
     static constexpr int kMappa = 96;
-    uchar campoDi[kMappa];
-    uchar codice[kMappa];
+    uchar campoDi[kMappa + 8];   // filled by words of eight bytes
+    uchar codice[kMappa + 8];
 };
 inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
     a.campi = 0;
@@ -334,20 +340,6 @@ inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
     }
     a.tutti = true;
     a.fine = da;
-}
-
-// The fields of an entry as Analizza read them, with the map of its bytes to its fields
-// (read once for every entry of the same header).
-inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a) {
-    Analizza(r, n, massimo, a);
-    if (!a.valido) return;
-    qint64 da = 0;
-    for (int j = 0; j < a.campi && da < Analisi::kMappa; ++j) {
-        const qint64 fine = std::min<qint64>(a.da[j] + a.lunghezza[j], Analisi::kMappa);
-        if (fine > da) std::memset(a.campoDi + da, j, size_t(fine - da));
-        da = std::max(da, fine);
-    }
-    if (da < Analisi::kMappa) std::memset(a.campoDi + da, a.campi, size_t(Analisi::kMappa - da));
 }
 
 // ---- the order of an index's entries -------------------------------------------------
@@ -387,21 +379,38 @@ struct Trasformati {
 };
 constexpr Trasformati kTrasformati;
 
-inline void Codifica(Analisi& a, const Ordine& o) {
-    std::memset(a.codice, kAltrimenti, Analisi::kMappa);
+// An entry's fields as Analizza reads them, with the maps of its first bytes to their fields
+// and to how a difference there orders two entries of its header (read once for every entry
+// of the same header). Each field's places filled by whole words, the next field's writing
+// over what went past it.
+inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a, const Ordine& o) {
+    Analizza(r, n, massimo, a);
+    if (!a.valido) return;
+    constexpr quint64 kOgniByte = 0x0101010101010101ULL;
+    const auto riempi = [](uchar* m, qint64 da, qint64 fine, quint64 parola) {
+        for (qint64 i = da; i < fine; i += 8) std::memcpy(m + i, &parola, 8);
+    };
     const bool doppione = o.unico && !(a.nulli & o.mascheraChiavi);
-    for (int j = 0; j < a.campi && j < o.campi && a.da[j] < Analisi::kMappa; ++j) {
-        const qint64 da = a.da[j], fine = std::min<qint64>(da + a.lunghezza[j], Analisi::kMappa);
-        const quint64 tipo = a.tipo[j];
-        const OrdineColonna& c = o.colonne[size_t(j)];
-        const bool intero = tipo >= 1 && tipo <= 6;
-        uchar modo = kAltrimenti;
-        if (intero || (tipo >= 12 && (!(tipo & 1) || c.collazione == Collazione::Binaria))) modo = kPerByte;
-        else if (tipo >= 12 && c.collazione == Collazione::Nocase) modo = kMinuscole;
-        const uchar resto = uchar((c.discendente ? kDiscendente : 0) | (doppione && j >= o.chiavi ? kDoppione : 0));
-        if (fine > da) std::memset(a.codice + da, modo | resto, size_t(fine - da));
-        if (intero) a.codice[da] = kConSegno | resto;
+    qint64 da = 0;
+    riempi(a.codice, 0, Analisi::kMappa, kAltrimenti * kOgniByte);
+    for (int j = 0; j < a.campi && da < Analisi::kMappa; ++j) {
+        const qint64 inizio = a.da[j], fine = std::min<qint64>(inizio + a.lunghezza[j], Analisi::kMappa);
+        riempi(a.campoDi, da, fine, quint64(j) * kOgniByte);
+        if (j < o.campi && fine > inizio) {
+            const quint64 tipo = a.tipo[j];
+            const OrdineColonna& c = o.colonne[size_t(j)];
+            const bool intero = tipo >= 1 && tipo <= 6;
+            uchar modo = kAltrimenti;
+            if (intero || (tipo >= 12 && (!(tipo & 1) || c.collazione == Collazione::Binaria))) modo = kPerByte;
+            else if (tipo >= 12 && c.collazione == Collazione::Nocase) modo = kMinuscole;
+            const uchar resto = uchar((c.discendente ? kDiscendente : 0) | (doppione && j >= o.chiavi ? kDoppione : 0));
+            riempi(a.codice, inizio, fine, (modo | resto) * kOgniByte);
+            if (fine < Analisi::kMappa) riempi(a.codice, fine, fine + 1, kAltrimenti * kOgniByte);
+            if (intero) a.codice[inizio] = kConSegno | resto;
+        }
+        da = std::max(da, fine);
     }
+    riempi(a.campoDi, da, Analisi::kMappa, quint64(a.campi) * kOgniByte);
 }
 
 struct Confronto {
@@ -521,6 +530,22 @@ inline qint64 PrimoDiverso(const uchar* a, const uchar* b, qint64 n) {
     for (; i < n; ++i)
         if (a[i] != b[i]) return i;
     return n;
+}
+
+// Of two entries of headers of one length, how many first fields are of one type and the
+// same bytes in both (so equal, and of one imprint).
+inline int Uguali(const uchar* a, qint64 na, const Analisi& x, const uchar* b, qint64 nb, const Analisi& y) {
+    if (!x.valido || !y.valido || x.testata != y.testata) return 0;
+    const int m = std::min(x.campi, y.campi);
+    int j = 0;
+    while (j < m && x.tipo[j] == y.tipo[j]) ++j;
+    if (!j) return 0;
+    const qint64 fine = std::min({x.da[j - 1] + x.lunghezza[j - 1], na, nb});
+    if (fine <= x.testata) return 0;
+    const qint64 e = x.testata + PrimoDiverso(a + x.testata, b + x.testata, fine - x.testata);
+    int uguali = 0;
+    while (uguali < j && x.da[uguali] + x.lunghezza[uguali] <= e) ++uguali;
+    return uguali;
 }
 
 // Two entries of one header (the same fields' types, so the same places), `d` the first byte
@@ -858,11 +883,16 @@ struct ConfrontoIndici::Dati {
     // `cumulati`), of a length of one byte, its order decided by the first byte they differ
     // in; of its fields, those from the one of that byte on imprinted. The first cell it
     // does not read is returned (`celle`: none), for the page's own reading.
-    qint64 Seguenti(Albero& a, Indice& indice, const uchar* p, const uchar* puntatori, qint64 c, const qint64 celle,
+    [[gnu::noinline]] qint64 Seguenti(Albero& a, Indice& indice, const uchar* p, const uchar* puntatori, qint64 c, const qint64 celle,
                     const qint64 primoPosto, const uchar*& prima, const qint64 n, const Analisi& x) {
         const qint64 spazio = utili;
         const Chiave* const k = indice.chiaviDiPosto.data();
-        quint64* const cumulo = cumulati;
+        const Chiavi& chiaviCheck = chiavi;
+        // The header's fields and the sums at hand, where no store into the sums can touch them.
+        const int campi = x.campi;
+        const qint64 testata = x.testata, fineMappa = std::min<qint64>(n, Analisi::kMappa);
+        quint64 cumulo[kMassimoCampi + 1];
+        std::copy(cumulati, cumulati + campi + 1, cumulo);
         const uchar* pr = prima;
         bool fuori = false, doppione = false;
         quint64 somma = 0;
@@ -874,19 +904,20 @@ struct ConfrontoIndici::Dati {
             if (q[0] != n || n >= spazio - off) break;
             ++q;
             const qint64 d = PrimoDiverso(pr, q, n);
-            if (d < x.testata || d >= n || d >= Analisi::kMappa) break;
+            if (d < testata || d >= fineMappa) break;
             const uchar codice = x.codice[d];
             const uchar* const t = kTrasformati.t[codice & 3];
             const uchar u = t[pr[d]], w = t[q[d]];
             if (u == w) break;
             fuori |= (u < w) == bool(codice & kDiscendente);
             doppione |= bool(codice & kDoppione);
-            for (int j = x.campoDi[d]; j < x.campi; ++j)
-                cumulo[j + 1] = cumulo[j] + ImprontaCampo(chiavi, k[j], x.tipo[j], q + x.da[j], x.lunghezza[j]);
-            somma += ImprontaVoce(chiavi, cumulo[x.campi]);
+            for (int j = x.campoDi[d]; j < campi; ++j)
+                cumulo[j + 1] = cumulo[j] + ImprontaCampo(chiaviCheck, k[j], x.tipo[j], q + x.da[j], x.lunghezza[j]);
+            somma += ImprontaVoce(chiaviCheck, cumulo[campi]);
             ++voci;
             pr = q;
         }
+        std::copy(cumulo, cumulo + campi + 1, cumulati);
         a.fuoriOrdine |= fuori;
         a.doppione |= doppione;
         indice.sommaVoci += somma;
@@ -925,8 +956,7 @@ struct ConfrontoIndici::Dati {
         // Each entry's fields read once, for its order and its imprint: the one before, this one.
         int ip = 0, ic = 1;
         if (prima) {
-            AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip]);
-            if (analisi[ip].valido) Codifica(analisi[ip], a.ordine);
+            AnalizzaConMappa(prima, nPrima, a.campi, analisi[ip], a.ordine);
         }
         // Whether `cumulati` holds the imprints of the entry before, a cell of this page.
         bool conPosti = false;
@@ -975,9 +1005,12 @@ struct ConfrontoIndici::Dati {
                     if (!Ordinate(a, c)) Guasto(chi);
                     if (conPosti) uguali = c.uguali;
                 } else {
-                    AnalizzaConMappa(q, locale, a.campi, analisi[ic]);
-                    if (analisi[ic].valido) Codifica(analisi[ic], a.ordine);
-                    if (prima && !InOrdine(a, prima, nPrima, analisi[ip], q, locale, analisi[ic])) Guasto(chi);
+                    AnalizzaConMappa(q, locale, a.campi, analisi[ic], a.ordine);
+                    // Compared from the first field that is not of one type and the same
+                    // bytes in both, imprinted from it.
+                    const int desde = prima ? Uguali(prima, nPrima, analisi[ip], q, locale, analisi[ic]) : 0;
+                    if (prima && !Ordinate(a, Confronta(prima, nPrima, analisi[ip], q, locale, analisi[ic], a.ordine, desde))) Guasto(chi);
+                    if (conPosti) uguali = desde;
                     std::swap(ip, ic);
                 }
                 // The page it points to lies between the entry before and this one.
