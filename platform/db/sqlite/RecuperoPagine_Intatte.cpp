@@ -62,11 +62,10 @@ bool Tavola::Intatta(const QSet<qint64>& numeri, const QStringList& difetti) {
         m_esito.perdute != 0 || m_indici.empty() || int(m_indici.size()) != m_indiciElencati ||
         m_esito.recuperate != m_lette || m_copiate != m_lette)
         return false;
-    QSet<quint32> radici{quint32(Radice())};
-    for (const Indice& i : m_indici) {
-        if (i.guasto || i.radice == 0) return false;
-        radici.insert(i.radice);
-    }
+    for (const Indice& i : m_indici)
+        if (i.guasto) return false;
+    QSet<quint32> radici;
+    if (!Radici(radici)) return false;
     // No leaf of it whose rows were of another table's shape. (A leaf with the bytes of
     // another table's leaf is its own still when every row of it is known to its indexes.)
     for (const FogliaLetta& f : m_foglieLette)
@@ -78,17 +77,31 @@ bool Tavola::Intatta(const QSet<qint64>& numeri, const QStringList& difetti) {
     };
     for (auto it = m_file.padroni.cbegin(); it != m_file.padroni.cend(); ++it)
         if (*it == m_numero || sua(it.key())) return false;
-    // The page the file's end cuts, and any page the check names (its words hold other
-    // numbers too: a table they might be about is not proved).
-    if (m_file.tagliata > 0 && sua(m_file.tagliata)) return false;
-    for (qint64 n : numeri)
-        if (sua(n)) return false;
-    for (const QString& d : difetti) {
-        if (d.contains(m_tabella, Qt::CaseInsensitive)) return false;
-        for (const Indice& i : m_indici)
-            if (d.contains(i.nome, Qt::CaseInsensitive)) return false;
+    return !Nominata(sua, numeri, difetti);
+}
+
+bool Tavola::Radici(QSet<quint32>& radici) {
+    radici = {quint32(Radice())};
+    for (const Indice& i : m_indici) {
+        if (i.radice == 0) return false;
+        radici.insert(i.radice);
     }
     return true;
+}
+
+bool Tavola::Nominata(const std::function<bool(qint64)>& sua, const QSet<qint64>& numeri,
+                      const QStringList& difetti) const {
+    // The page the file's end cuts, and any page the check names (its words hold other
+    // numbers too: a table they might be about is not proved).
+    if (m_file.tagliata > 0 && sua(m_file.tagliata)) return true;
+    for (qint64 n : numeri)
+        if (sua(n)) return true;
+    for (const QString& d : difetti) {
+        if (d.contains(m_tabella, Qt::CaseInsensitive)) return true;
+        for (const Indice& i : m_indici)
+            if (d.contains(i.nome, Qt::CaseInsensitive)) return true;
+    }
+    return false;
 }
 
 bool Tavola::Candidata(const QSet<qint64>& numeri, const QStringList& difetti, const std::vector<qint32>& giunte,
@@ -96,11 +109,8 @@ bool Tavola::Candidata(const QSet<qint64>& numeri, const QStringList& difetti, c
     if (!m_esito.elencata || m_indici.empty() || int(m_indici.size()) != m_indiciElencati ||
         !m_esito.indiciRicostruiti.isEmpty() || m_doppie || m_strana)
         return false;
-    QSet<quint32> radici{quint32(Radice())};
-    for (const Indice& i : m_indici) {
-        if (i.radice == 0) return false;
-        radici.insert(i.radice);
-    }
+    QSet<quint32> radici;
+    if (!Radici(radici)) return false;
     const auto sua = [&](qint64 n) {
         return n >= 1 && n <= m_file.pagine && size_t(n) < giunte.size() &&
                (giunte[size_t(n)] == m_numero || radici.contains(quint32(n)) ||
@@ -108,14 +118,7 @@ bool Tavola::Candidata(const QSet<qint64>& numeri, const QStringList& difetti, c
     };
     for (auto it = contese.cbegin(); it != contese.cend(); ++it)
         if (it.value().contains(m_numero)) return false;
-    if (m_file.tagliata > 0 && sua(m_file.tagliata)) return false;
-    for (qint64 n : numeri)
-        if (sua(n)) return false;
-    for (const QString& d : difetti) {
-        if (d.contains(m_tabella, Qt::CaseInsensitive)) return false;
-        for (const Indice& i : m_indici)
-            if (d.contains(i.nome, Qt::CaseInsensitive)) return false;
-    }
+    if (Nominata(sua, numeri, difetti)) return false;
     // A row the engine might refuse by a rule of the definition (a check, another
     // table's key) is known only by writing it.
     QString definizione;
@@ -155,13 +158,9 @@ bool Tavola::CellaDi(qint64 rowid, QByteArray* record) {
         const Byte* fine = p + m_file.utile;
         quint64 lunghezza = 0, numero = 0;
         if (!Varint(q, fine, lunghezza) || !Varint(q, fine, numero) || lunghezza > quint64(1) << 30) return false;
-        const qint64 u = m_file.utile, x = u - 35, m = (u - 12) * 32 / 255 - 23;
+        const qint64 u = m_file.utile;
         const qint64 totale = qint64(lunghezza);
-        qint64 locale = totale;
-        if (totale > x) {
-            const qint64 k = m + (totale - m) % (u - 4);
-            locale = k <= x ? k : m;
-        }
+        const qint64 locale = m_file.ParteLocale(totale);
         if (locale > fine - q || (locale < totale && locale + 4 > fine - q)) return false;
         *record = QByteArray(reinterpret_cast<const char*>(q), int(locale));
         qint64 seguente = locale < totale ? qint64(Be(q + locale, 4)) : 0;

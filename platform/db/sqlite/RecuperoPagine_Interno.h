@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
@@ -106,6 +107,15 @@ struct File {
     std::vector<qint32> tavola;
 
     File(Connection& c, qint64 dimensione);
+    // The bytes of a table row's record of `totale` bytes kept on its leaf, the rest in
+    // its overflow chain (the engine's rule for a table leaf's cell).
+    qint64 ParteLocale(qint64 totale) const {
+        const qint64 x = utile - 35;
+        if (totale <= x) return totale;
+        const qint64 m = (utile - 12) * 32 / 255 - 23;
+        const qint64 k = m + (totale - m) % (utile - 4);
+        return k <= x ? k : m;
+    }
     QByteArray Leggi(qint64 n) const {
         if (n < 1 || n > pagine || n == tagliata) return {};
         const QByteArray b = SqliteFileBytes(cn, (n - 1) * pagina, pagina);
@@ -422,6 +432,13 @@ public:
 private:
     // The first 20 keys, in order, each once.
     static void Riduci(std::vector<Chiave>& chiavi);
+    // The roots of the table's tree and of its indexes; false when an index has none.
+    bool Radici(QSet<quint32>& radici);
+    // Whether the damaged file's check speaks of the table: the page the file's end cuts
+    // or a number it gives is one of the table's pages (`sua`), or a finding names the
+    // table or one of its indexes.
+    bool Nominata(const std::function<bool(qint64)>& sua, const QSet<qint64>& numeri,
+                  const QStringList& difetti) const;
     QString Dubbie() const { return QStringLiteral("ravo_recupero_%1_dubbie").arg(m_numero); }
     // The rows the indexes still believed name and no page held: counted, and named by
     // the index whose key tells them apart best (the table's key when it reads): by the

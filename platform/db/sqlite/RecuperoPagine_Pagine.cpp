@@ -207,13 +207,9 @@ bool Tavola::LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& re
     if (lunghezza > quint64(1) << 30) return false;
     rowid = qint64(id);
     // What of the record stays on the page, the rest in overflow pages.
-    const qint64 u = m_file.utile, x = u - 35, m = (u - 12) * 32 / 255 - 23;
+    const qint64 u = m_file.utile;
     const qint64 totale = qint64(lunghezza);
-    qint64 locale = totale;
-    if (totale > x) {
-        const qint64 k = m + (totale - m) % (u - 4);
-        locale = k <= x ? k : m;
-    }
+    const qint64 locale = m_file.ParteLocale(totale);
     if (locale > fine - q) return false;
     record = QByteArray(reinterpret_cast<const char*>(q), int(locale));
     if (locale == totale) return true;
