@@ -85,6 +85,7 @@ protected:
                 f.pivaCedente = partitaIva;
                 f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
             }
+            EXPECT_EQ(ErroriSchema(f.Xml(), true), "");
             return File(f);
         }
         if (!partitaIva.isEmpty()) {
