@@ -76,6 +76,7 @@ RAVO_SECONDA_POSTAZIONE(ElaboraFatture) {
     clsTabRiferimenti riferimenti;
     clsCodiciIva codici;
     ef.cn = pn.cn = causali.cn = clienti.cn = scadenze.cn = riferimenti.cn = codici.cn = cn;
+    if (!argomenti.isEmpty()) ef.FatturePerLettura = argomenti.first().toInt();
     ArgomentiElaborazioneFatture rif = Riferimenti();
     ef.ElaboraFatture(nullptr, pn, causali, clienti, nullptr, scadenze, riferimenti, codici, rif, Variant("PC2"), 9);
     return QStringLiteral("fatto");
@@ -573,27 +574,35 @@ TEST_P(Fatture, ErroreInUnDocumento) {
 }
 
 // Two workstations posting the same invoices: the second waits on the first's
-// claim of each document, then finds it posted and leaves it, with the notice.
+// claim of each document, then finds it posted and leaves it, with the notice. Read an
+// invoice at a time, the second reads the next one after the first's commit and finds
+// nothing more to post.
 TEST_P(Fatture, DuePostazioniNonContabilizzanoDueVolte) {
     for (int n : {1, 2}) {
         Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
         Linea(n, "", "0301001", "100");
     }
     cn->SetBusyTimeout(30000);
-    cn->BeginTrans();
-    elabora();
-    const int righe = Conta("SELECT count(*) FROM [Prima Nota]");
-    ASSERT_EQ(righe, 6);
-    SecondaPostazione b(*this, "ElaboraFatture", {}, &ui);
-    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
-    cn->CommitTrans();
-    EXPECT_EQ(b.Esito(), "fatto");
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), righe);
-    EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 2);
-    EXPECT_TRUE(b.Messaggi().contains(QStringLiteral("La fattura n. 1 risulta già contabilizzata (da un'altra "
-                                                     "postazione): non è stata contabilizzata di nuovo.")))
-        << b.Messaggi().join('|').toStdString();
-    EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuna fattura da elaborare."));
+    for (const int perLettura : {256, 1}) {
+        SCOPED_TRACE(perLettura);
+        Azzera();
+        cn->Execute("UPDATE [Fatture] SET [Elaborata] = 0");
+        ef.FatturePerLettura = perLettura;
+        cn->BeginTrans();
+        elabora();
+        const int righe = Conta("SELECT count(*) FROM [Prima Nota]");
+        ASSERT_EQ(righe, 6);
+        SecondaPostazione b(*this, "ElaboraFatture", {QString::number(perLettura)}, &ui);
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), "fatto");
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), righe);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 2);
+        EXPECT_TRUE(b.Messaggi().contains(QStringLiteral("La fattura n. 1 risulta già contabilizzata (da un'altra "
+                                                         "postazione): non è stata contabilizzata di nuovo.")))
+            << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(b.Messaggi().last(), QStringLiteral("Nessuna fattura da elaborare."));
+    }
 }
 
 // On the server kind an invoice is posted in a handful of round trips: the reads of
