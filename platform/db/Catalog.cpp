@@ -19,8 +19,15 @@ const CatalogColumn* CatalogTable::columnByAttnum(int attnum) const {
 
 bool Catalog::loadWhole() const {
     if (!m_whole || m_wholeLoaded) return false;
-    std::vector<std::shared_ptr<CatalogTable>> tables = m_whole();
+    // Set first: the read that describes them must not ask for them again.
     m_wholeLoaded = true;
+    std::vector<std::shared_ptr<CatalogTable>> tables;
+    try {
+        tables = m_whole();
+    } catch (...) {
+        m_wholeLoaded = false;
+        throw;
+    }
     for (std::shared_ptr<CatalogTable>& t : tables) {
         if (!t) continue;
         if (t->pgOid) m_byOid.insert(t->pgOid, t);
