@@ -82,6 +82,8 @@ void PgConnection::riconnetti() {
     m_temporanee.clear();
     ascoltaAvvisi();
     forgetPrepared();
+    // The lost work tables no longer hide the company's tables of their names.
+    m_catalog.clear();
     m_statoGettoni = StatoGettoni::DaProvare; // another process, perhaps another schema
     m_gettoniSondati = false;
     for (const auto& [nome, testo] : m_impostazioni) {

@@ -166,6 +166,26 @@ TEST_P(DbServerGuasti, TerminatedBetweenStatementsTheNextOneReconnects) {
               1);
 }
 
+// A work table hides the company's table of its name; gone with its session, the
+// connection opened again describes the company's table by that name, as the server
+// resolves it now.
+TEST_P(DbServerGuasti, AWorkTableLostWithItsSessionNoLongerHidesTheCompanysTable) {
+    cn->Execute(QStringLiteral("CREATE TEMPORARY TABLE [Righe] ([Sigla] varchar(9), [Uno] integer, [Due] integer)"));
+    const CatalogTable* temporanea = cn->catalog().table(QStringLiteral("Righe"));
+    ASSERT_NE(temporanea, nullptr);
+    ASSERT_EQ(temporanea->columns.size(), 3u);
+    const long prima = pid(cn);
+    termina(prima);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT 1")).toLong(), 1);
+    EXPECT_NE(pid(cn), prima);
+    const CatalogTable* t = cn->catalog().table(QStringLiteral("Righe"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->columns.size(), 2u);
+    EXPECT_NE(t->column(QStringLiteral("testo")), nullptr);
+    EXPECT_EQ(t->column(QStringLiteral("sigla")), nullptr);
+}
+
 TEST_P(DbServerGuasti, WhenOpeningAgainFailsTheLossIsShown) {
     const QString db = testDatabase().database;
     struct Chiusa {   // the database closed to new sessions until the end of the scope
