@@ -7,6 +7,9 @@
 // (the row's values the index keeps, a column added after the row was written read as
 // its default), and each entry is held against the one before it by the index's order
 // (each record's header read once for both, and once for a run of entries that share it).
+// A value is imprinted by what it is, not by its bytes: an integer written in another size,
+// or a whole real where the row holds the integer, is the row's value, as the engine's own
+// whole check judges it; a text and a blob of the same bytes are not.
 // A table whose pages did not all come through here in that order (a page
 // the engine had at hand, a record of a shape not foreseen) is named for a scan instead.
 #pragma once
