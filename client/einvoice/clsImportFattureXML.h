@@ -561,17 +561,17 @@ private:
     // registration's flight: the server kind in a run, and what its creation reads read
     // with the look-ups (letta), with no bank or branch row to make.
     bool FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c, const PagamentoBancaFE* banca,
-                          const CreazioneLettaFE& letta) const;
+                          const CreazioneLettaFE& letta, const QString& Ind_CliFor = QStringLiteral("F")) const;
     // Inside the registration's transaction: the counterpart's lock, the server's check
-    // that the look-ups would still find no supplier and the code and country still hold
-    // (rifiutata raises when not), the supplier's row.
-    void AccodaFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c, const QString& iso,
-                              const QString& massimo, const Variant& clientID, qint32 hWnd,
-                              std::function<void()> rifiutata);
-    // The columns' values a look-up reads of the supplier AccodaFornitoreNuovo writes (as
-    // GetValoreCampo gives them: cut to the column, trimmed, "" for none).
-    std::vector<Variant> ValoriFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c,
-                                              const QStringList& colonne);
+    // that the look-ups would still find no supplier (Ind_CliFor "F") or customer ("C")
+    // and the code and country still hold (rifiutata raises when not), the row.
+    void AccodaControparteNuova(const QString& Ind_CliFor, const ServiziControparteFE& servizi, const ControparteFE& c,
+                                const QString& iso, const QString& massimo, const Variant& clientID, qint32 hWnd,
+                                std::function<void()> rifiutata);
+    // The columns' values a look-up reads of the counterpart AccodaControparteNuova writes
+    // (as GetValoreCampo gives them: cut to the column, trimmed, "" for none).
+    std::vector<Variant> ValoriControparteNuova(const QString& Ind_CliFor, const ServiziControparteFE& servizi,
+                                                const ControparteFE& c, const QStringList& colonne);
     // The look-ups read in one statement, taken by the supplier's look-ups while set.
     const LettureFornitoreFE* m_fornitoreLetto = nullptr;
     // Inserts the counterpart (never writes over a stored row: a duplicate key raises).

@@ -7,7 +7,8 @@
 // comes with the look-ups and is checked again by the server with the supplier's row. A
 // check refused, a bank or branch to make, or a line whose code reads the transcodings,
 // and the supplier is created in a unit of work of its own as before. A reverse-charge
-// document's seller is looked up as supplier and as customer in one statement.
+// document's seller is looked up as supplier and as customer in one statement, and a new
+// supplier or customer of it created so in its registrations' flight.
 #include "einvoice/clsImportFattureXML.h"
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
@@ -252,30 +253,39 @@ void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaI
     LetturaInUnGiro l;
     const qsizetype larghezza =
         std::max({colonneFornitore.size(), colonneCliente.size(), qsizetype(CreazioneLettaFE::Quante - 1)});
-    RamiControparte(kFornitori, 0, partitaIva, codiceFiscale, iso, colonneFornitore, false, larghezza, l);
-    RamiControparte(kClienti, 10, partitaIva, codiceFiscale, iso, colonneCliente, false, larghezza, l);
-    // The bank of the payment the due dates read.
-    if (!banca.abi.isEmpty()) {
-        fornitore.creazione = banca;
+    // With what a new supplier or customer needs: the highest code, the country's code.
+    RamiControparte(kFornitori, 0, partitaIva, codiceFiscale, iso, colonneFornitore, true, larghezza, l);
+    RamiControparte(kClienti, 10, partitaIva, codiceFiscale, iso, colonneCliente, true, larghezza, l);
+    // What a new one's creation reads (the same for both), and the bank of the payment the
+    // due dates read.
+    fornitore.creazione = banca;
+    fornitore.creazione.letta = false;
+    fornitore.creazione.valori.clear();
+    if (!banca.pagamento.isEmpty() || !banca.listino.isEmpty() || !banca.abi.isEmpty()) {
         QString valori;
         for (const auto& [espressione, v] : EspressioniCreazione(banca)) {
             valori += QStringLiteral(", ") + espressione;
             l.p.insert(l.p.end(), v.begin(), v.end());
         }
         for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + larghezza; ++i) valori += QStringLiteral(", NULL");
-        l.rami << QStringLiteral("SELECT 5%1").arg(valori);
+        l.rami << QStringLiteral("SELECT 5%1 WHERE %2")
+                      .arg(valori, banca.abi.isEmpty() ? QStringLiteral("%1 OR %2").arg(l.seNonTrovato.value(0),
+                                                                                         l.seNonTrovato.value(10))
+                                                       : QStringLiteral("TRUE"));
     }
     // Each archive's values are its own columns'.
     LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}});
 }
 
 bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c,
-                                           const PagamentoBancaFE* banca, const CreazioneLettaFE& letta) const {
+                                           const PagamentoBancaFE* banca, const CreazioneLettaFE& letta,
+                                           const QString& Ind_CliFor) const {
     if (cn->kind() != db::Kind::PostgreSQL || !m_lettureCorsa || m_codiceScelto) return false;
     // The run's list of the numbers not written clean, and when it was read: what the
     // server's check stands on.
-    if (!m_lettureCorsa->primaTransazione.contains(kFornitori) ||
-        !m_lettureCorsa->numeriNonPuliti.contains(kFornitori + QStringLiteral("|Partita Iva")))
+    const QString tabella = Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti;
+    if (!m_lettureCorsa->primaTransazione.contains(tabella) ||
+        !m_lettureCorsa->numeriNonPuliti.contains(tabella + QStringLiteral("|Partita Iva")))
         return false;
     // What the creation reads read with the look-ups, for this very counterpart: a payment
     // term or price list that names no row gives no description, as its service reads it;
@@ -321,11 +331,13 @@ void clsImportFattureXML::AccodaVerificaBanca(const CreazioneLettaFE& l, std::fu
     cn->AccodaVerifica(QStringLiteral("SELECT TRUE") + condizioni, p, std::move(rifiutata));
 }
 
-void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servizi, const ControparteFE& c,
-                                               const QString& iso, const QString& massimo, const Variant& clientID,
-                                               qint32 hWnd, std::function<void()> rifiutata) {
+void clsImportFattureXML::AccodaControparteNuova(const QString& Ind_CliFor, const ServiziControparteFE& servizi,
+                                                 const ControparteFE& c, const QString& iso, const QString& massimo,
+                                                 const Variant& clientID, qint32 hWnd, std::function<void()> rifiutata) {
+    const bool fornitore = Ind_CliFor == QLatin1String("F");
+    const QString tabella = fornitore ? kFornitori : kClienti;
     // Another workstation importing the same seller waits here, as it does for a creation.
-    BloccaControparte(QStringLiteral("F"), iso, c.Partita_Iva, c.Codice_Fiscale);
+    BloccaControparte(Ind_CliFor, iso, c.Partita_Iva, c.Codice_Fiscale);
     // No row the look-ups could take for this seller stored meanwhile: its number as
     // written or cleaned, or any number not written clean since the run's list was read.
     QStringList chi;
@@ -336,9 +348,10 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
         p.insert(p.end(), {Variant(n), Variant(n.trimmed()), Variant(campi_telematici::CodicePulito(n))});
     };
     numero("Partita Iva", c.Partita_Iva);
-    // A tax code is looked up within the seller's country only: another country's
-    // supplier of the same code is not this seller.
-    if (!c.Codice_Fiscale.trimmed().isEmpty()) {
+    // A supplier's tax code is looked up within the seller's country only: another
+    // country's supplier of the same code is not this seller. A customer's in any.
+    if (!c.Codice_Fiscale.trimmed().isEmpty() && !fornitore) numero("Codice Fiscale", c.Codice_Fiscale);
+    if (!c.Codice_Fiscale.trimmed().isEmpty() && fornitore) {
         numero("Codice Fiscale", c.Codice_Fiscale);
         chi.last() = QStringLiteral("(%1 AND [Codice Nazione] IN (SELECT [Codice Nazione] FROM [Nazioni] WHERE "
                                     "[Codice ISO] = ?))")
@@ -347,7 +360,7 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
     }
     chi << QStringLiteral("CASE WHEN age(xmin) <= age(?::xid) THEN %1 OR %2 ELSE false END")
                .arg(kNonPulito.arg(QStringLiteral("Partita Iva")), kNonPulito.arg(QStringLiteral("Codice Fiscale")));
-    p.emplace_back(m_lettureCorsa->primaTransazione.value(kFornitori));
+    p.emplace_back(m_lettureCorsa->primaTransazione.value(tabella));
     // The code after the highest, and the country, as read.
     p.emplace_back(massimo.isEmpty() ? Variant::null() : Variant(massimo));
     p.emplace_back(iso);
@@ -355,15 +368,15 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
     // What the creation read with the look-ups, still as read.
     const QString creazione =
         m_creazioneLetta && m_creazioneLetta->letta ? VerificaLetta(*m_creazioneLetta, p, false) : QString();
-    cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [Anagrafica Fornitori] WHERE %1) "
-                                      "AND (SELECT [Codice Cliente] FROM [Anagrafica Fornitori] WHERE [Codice Cliente]::text "
+    cn->AccodaVerifica(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM [%3] WHERE %1) "
+                                      "AND (SELECT [Codice Cliente] FROM [%3] WHERE [Codice Cliente]::text "
                                       "~ '^[0-9]{6}$' ORDER BY [Codice Cliente] DESC LIMIT 1) IS NOT DISTINCT FROM ? "
                                       "AND coalesce((SELECT [Codice Nazione] FROM [Nazioni] WHERE [Codice ISO] = ? "
                                       "ORDER BY [Codice Nazione] LIMIT 1) = ?, FALSE)%2")
-                           .arg(chi.join(QStringLiteral(" OR ")), creazione),
+                           .arg(chi.join(QStringLiteral(" OR ")), creazione, tabella),
                        p, std::move(rifiutata));
     // The row as Make_CliFor writes it, sent with the registration's writes.
-    const db::CatalogTable* t = cn->catalog().table(kFornitori);
+    const db::CatalogTable* t = cn->catalog().table(tabella);
     QStringList nomi, segni;
     std::vector<Variant> valori;
     for (const auto& [nome, valore] : ColonneCliFor(servizi, c)) {
@@ -376,14 +389,15 @@ void clsImportFattureXML::AccodaFornitoreNuovo(const ServiziControparteFE& servi
     segni << QStringLiteral("?") << QStringLiteral("?");
     valori.push_back(clientID);
     valori.emplace_back(hWnd);
-    cn->Accoda(QStringLiteral("INSERT INTO [Anagrafica Fornitori] (%1) VALUES (%2)")
-                   .arg(nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+    cn->Accoda(QStringLiteral("INSERT INTO [%3] (%1) VALUES (%2)")
+                   .arg(nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")), tabella),
                valori);
 }
 
-std::vector<Variant> clsImportFattureXML::ValoriFornitoreNuovo(const ServiziControparteFE& servizi,
-                                                              const ControparteFE& c, const QStringList& colonne) {
-    const db::CatalogTable* t = cn->catalog().table(kFornitori);
+std::vector<Variant> clsImportFattureXML::ValoriControparteNuova(const QString& Ind_CliFor,
+                                                                const ServiziControparteFE& servizi,
+                                                                const ControparteFE& c, const QStringList& colonne) {
+    const db::CatalogTable* t = cn->catalog().table(Ind_CliFor == QLatin1String("F") ? kFornitori : kClienti);
     QHash<QString, QString> scritti;
     for (const auto& [nome, valore] : ColonneCliFor(servizi, c)) {
         const db::CatalogColumn* colonna = t ? t->column(nome) : nullptr;

@@ -452,7 +452,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         // 9. Supplier sub-account: whether the chart has it is asked inside the transaction,
         // its warning written after it.
         clsClientiFornitori::ContiCliFor conti;
-        if (nuova) contiLetti = ValoriFornitoreNuovo(s, *nuova, colonne);
+        if (nuova) contiLetti = ValoriControparteNuova(QStringLiteral("F"), s, *nuova, colonne);
         if (contiLetti.size() == size_t(colonne.size())) {
             Variant* campi[] = {&conti.sottoconto, &conti.ragioneSociale, &conti.contropartita, &conti.indirizzo,
                                 &conti.cap,        &conti.localita,       &conti.provincia};
@@ -644,7 +644,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                     });
                 // A new supplier first, under its lock, in the same flight.
                 if (nuova)
-                    AccodaFornitoreNuovo(s, *nuova, idPaese, massimo, clientID, hWnd, [&] {
+                    AccodaControparteNuova(QStringLiteral("F"), s, *nuova, idPaese, massimo, clientID, hWnd, [&] {
                         rifiuto(QStringLiteral("Il fornitore della fattura n. %1%2 è stato variato nel frattempo da "
                                                "un'altra postazione.")
                                     .arg(nFattura, suffisso));

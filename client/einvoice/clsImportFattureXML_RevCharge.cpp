@@ -4,7 +4,7 @@
 // dates. The checks, the questions and the counterparts come first; the three
 // registrations, their numbers and counters and the due dates are one unit of
 // work: on the server kind one flight, its numbers foreseen and what it stands on
-// checked by the server with its writes. Every VAT row is rounded once and every total
+// checked by the server with its writes, a new supplier or customer's row with them. Every VAT row is rounded once and every total
 // is the sum of rounded rows, so each registration balances to the cent.
 #include "common/modComuniRavo.h"
 #include "core/modComuniRavo.h"
@@ -24,6 +24,7 @@
 #include "setup/clsProgrNumerazione.h"
 #include "telematics/clsTrascodifiche.h"
 #include <cmath>
+#include <optional>
 
 namespace ravo {
 
@@ -162,7 +163,11 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const QString suffisso = cmr::FormattaSerie(Variant(serie));
     const QString nFattura = QString::number(numeroDocumento);
 
-    // 6-8. Supplier: found, or created in its own unit of work.
+    // 6-10. Supplier and customer: found, or created. On the server kind in a run a new
+    // one is created in the registrations' own flight, its code and country foreseen and
+    // what the look-ups read checked by the server under its lock; refused, or when its
+    // creation would make a bank or branch row or the lines read the transcodings, it is
+    // created in a unit of work of its own before them, and the registrations made reading.
     PagamentoBancaFE banca;
     const PagamentoBancaFE* bancaPagamento = nullptr;
     if (!d.pagamenti.empty()) {
@@ -170,6 +175,15 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         banca = {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto};
         bancaPagamento = &banca;
     }
+    // The lines of a counterpart created.
+    const auto creata = [&](const QString& indicatore, const ControparteFE& c) {
+        const QString chi = indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente");
+        log.Riga(QStringLiteral("- Creato il nuovo %1 con codice '%2' con i dati minimi, verificare e completare i dati "
+                                "anagrafici.")
+                     .arg(chi, c.Codice_Cliente));
+        if (const QString a = importfe::AvvisoPartitaIva(chi, c.Codice_Cliente, d.idPaese, c.Partita_Iva); !a.isEmpty())
+            log.Riga(a);
+    };
     const auto crea = [&](const QString& indicatore, const QString& sottoconto, QString& codice) {
         ControparteFE c = DatiControparte(d, s);
         c.SottocontoApparten = sottoconto;
@@ -188,15 +202,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         for (const QString& a : avvisiTrovata) log.Riga(a);
         // Created meanwhile by another workstation: taken as found.
         if (trovata) return true;
-        log.Riga(QStringLiteral("- Creato il nuovo %1 con codice '%2' con i dati minimi, verificare e completare i dati "
-                                "anagrafici.")
-                     .arg(indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"),
-                          codice));
-        if (const QString a = importfe::AvvisoPartitaIva(
-                indicatore == QLatin1String("F") ? QStringLiteral("fornitore") : QStringLiteral("cliente"), codice,
-                d.idPaese, c.Partita_Iva);
-            !a.isEmpty())
-            log.Riga(a);
+        creata(indicatore, c);
         return true;
     };
     // The sub-account, name, cost account and address of a counterpart found by its VAT
@@ -212,10 +218,15 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const QStringList kColonneCliente{QStringLiteral("SottocontoApparten")};
     LettureFornitoreFE lettoFornitore, lettoCliente;
     const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
-    if (inUnGiro)
+    if (inUnGiro) {
+        // What a new one's creation reads, read with the look-ups.
+        ControparteFE perCreazione;
+        perCreazione.Codice_Pagamento = s.codicePagamentoTmp;
+        perCreazione.Numero_Listino = s.listinoTmp;
         LeggiFornitoreEClienteInUnGiro(d.idCodice, d.codiceFiscale, d.idPaese, kColonneFornitore, lettoFornitore,
                                        kColonneCliente, lettoCliente,
-                                       DaLeggerePerCreazione(s, ControparteFE{}, bancaPagamento));
+                                       DaLeggerePerCreazione(s, perCreazione, bancaPagamento));
+    }
     struct Letto {
         const LettureFornitoreFE*& dove;
         Letto(const LettureFornitoreFE*& d, const LettureFornitoreFE* l) : dove(d) { dove = l; }
@@ -228,437 +239,558 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                            kColonneFornitore, &fornitoreLetto);
     }
     for (const QString& a : avvisi) log.Riga(a);
-    if (codiceFornitore.isEmpty() && !crea(QStringLiteral("F"), s.sottocontoAppartenTmp, codiceFornitore)) return false;
-    // 9, 10. Customer: the same seller in the customer archive.
-    avvisi.clear();
+    // 9, 10. Customer: the same seller in the customer archive; its lines after the
+    // supplier's creation.
+    QStringList avvisiCliente;
     QString codiceCliente;
     {
         const Letto conLetto(m_clienteLetto, inUnGiro ? &lettoCliente : nullptr);
-        codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisi,
+        codiceCliente = CercaControparte(QStringLiteral("C"), d.idCodice, d.codiceFiscale, d.idPaese, avvisiCliente,
                                          kColonneCliente, &clienteLetto);
     }
-    for (const QString& a : avvisi) log.Riga(a);
-    if (codiceCliente.isEmpty() && !crea(QStringLiteral("C"), s.sottocontoAppartenCliTmp, codiceCliente)) return false;
-
-    const bool letto = fornitoreLetto.size() == size_t(kColonneFornitore.size());
-    // 11. Supplier sub-account: whether the chart has it (and the customer's) is asked
-    // inside the transaction, the warnings written after it.
-    const QString sottocontoFornitoreLetto =
-        letto ? vb::AsText(fornitoreLetto[0])
-            : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-    QString sottocontoFornitore = sottocontoFornitoreLetto;
-    const bool verificaFornitore = !sottocontoFornitore.trimmed().isEmpty();
-    if (!verificaFornitore) sottocontoFornitore = s.avar_FornitoriStandard;
-    const QString avvisoFornitore =
-        AvvisoSottocontoMancante(QStringLiteral("fornitore"), codiceFornitore, numero, sottocontoFornitore);
-    // 13. Supplier name.
-    const QString ragioneSociale =
-        letto ? vb::AsText(fornitoreLetto[1])
-                                   : vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(
-                                         Variant(QStringLiteral("F")), Variant(codiceFornitore)));
-
-    // 16-18. Progress, document date, requested posting date.
-    if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
-    const QDate dataDocumento = DataDa(ConvertiDataXML(d.data));
-    if (!dataDocumento.isValid()) {
-        log.Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data documento.")
-                     .arg(nFattura, suffisso));
-        return false;
-    }
-    QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
-    if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione)))
-        dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
-    if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
-
-    // 15, 19. Registers of the purchase and sales causals. The register that gives the
-    // protocol is the one its VAT rows and counters use, so the protocol advances.
-    const QString tipoCausaleAcquisti = TipoCausale(s, causaleAcquisti);
-    const QString tipoRegistroAcquisti = TipoRegistroCausale(s, causaleAcquisti);
-    const QString registroAcquisti = RegistroPropostoCausale(s, causaleAcquisti);
-    const QString registroVendite = RegistroPropostoCausale(s, causaleVendite);
-
-    // 20. Duplicates: looked for by the registrations' own check, under the lock; its
-    // question asked before when the transcoding window is to open.
-    const std::function<QString()> giaRegistrata =
-        CercaDoppia(*s.objPrimaNota, dataDocumento, numeroDocumento, serie, codiceFornitore, tipoCausaleAcquisti,
-                    tipoRegistroAcquisti, registroAcquisti, numero);
-    QString doppiaAccettata;
-    const std::function<bool()> chiediDoppia = [&] { return ChiediDoppia(giaRegistrata, doppiaAccettata, log); };
-
-    // Customer sub-account.
-    QString sottocontoCliente =
-        clienteLetto.size() == 1
-            ? vb::AsText(clienteLetto[0])
-            : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("C")), Variant(codiceCliente)));
-    const bool verificaCliente = !sottocontoCliente.trimmed().isEmpty();
-    if (!verificaCliente) sottocontoCliente = s.avar_ClientiStandard;
-    const QString avvisoCliente =
-        AvvisoSottocontoMancante(QStringLiteral("cliente"), codiceCliente, numero, sottocontoCliente);
-    // The supplier's sub-account of the cost registration.
-    QString sottocontoFornitoreCosti = sottocontoFornitoreLetto;
-    if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
-
-    // Cost groups, exact; the transcoding window once, before the transaction.
-    std::vector<std::pair<QString, Importo8>> gruppi;
-    Importo8 totaleAccessori = 0;
-    const QString contropartita = letto ? vb::AsText(fornitoreLetto[2]) : QString();
-    if (!GruppiCosti(s, d.linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, log,
-                     letto ? &contropartita : nullptr, chiediDoppia))
-        return false;
-    // The header the due dates carry, from the same read.
-    std::optional<IntestazioneFE> intestazione;
-    if (letto)
-        intestazione = IntestazioneFE{fornitoreLetto[1], fornitoreLetto[3], fornitoreLetto[4], fornitoreLetto[5],
-                                      fornitoreLetto[6]};
-
-    // 23. Amounts, each row rounded once; totals are sums of rounded rows.
-    const int decimali = DecimaliValuta(s);
-    struct Riepilogo {
-        bool reverseCharge;
-        QString codiceIva;
-        Currency imponibile, iva;
-    };
-    std::vector<Riepilogo> righeIva;
-    Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri, ivaSplit;
-    Importo8 arrotondamenti8 = d.arrotondamentoDocumento;
-    for (const RiepilogoLetto& r : d.riepiloghi) {
-        Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
-        if (v.reverseCharge) {
-            // The VAT of the posted taxable amount, rounded once (the rate as stored, not a float).
-            const double aliquota = mcr::ConvertiInDouble(AliquotaCodiceIva(s, *s.objCodiciIVA, r.codiceIva));
-            v.iva = v.imponibile.percent(aliquota, std::clamp(decimali, 0, 4));
-            imponibileRC += v.imponibile;
-            ivaRC += v.iva;
-        } else {
-            // The VAT the invoice carries, as the ordinary import posts it.
-            v.iva = Arrotonda(r.imposta, decimali);
-            imponibileAltri += v.imponibile;
-            ivaAltri += v.iva;
-            if (r.esigibilita == QLatin1String("S")) ivaSplit += v.iva;
+    // A new supplier or customer in the flight: its code after the highest read, its
+    // country, its bank and branch as read. Both new ones in it, or neither.
+    std::optional<ControparteFE> nuovoFornitore, nuovoCliente;
+    if (inUnGiro && !LeggeTrascodifiche(s, d.linee) && (codiceFornitore.isEmpty() || codiceCliente.isEmpty())) {
+        const auto prevista = [&](const QString& indicatore, const LettureFornitoreFE& l,
+                                  const QString& sottoconto) -> std::optional<ControparteFE> {
+            const qint32 prossimo = mcr::ConvertiInLong(Variant(l.massimo)) + 1;
+            if (prossimo >= 1000000 || l.nazione.isEmpty()) return std::nullopt;
+            ControparteFE c = DatiControparte(d, s);
+            c.SottocontoApparten = sottoconto;
+            c.Codice_Cliente = QStringLiteral("%1").arg(prossimo, 6, 10, QLatin1Char('0'));
+            c.Codice_Nazione = l.nazione;
+            if (!FornitoreNelVolo(s, c, bancaPagamento, lettoFornitore.creazione, indicatore)) return std::nullopt;
+            if (s.objBanche && bancaPagamento) {
+                QString abi = banca.abi, cab = banca.cab;
+                DatiBancariFE b;
+                if (!PreparaDatiBancari(*s.objBanche, banca.idPaeseCedente, abi, cab, banca.bic, banca.iban,
+                                        banca.istitutoFinanziario, b, clientID, hWnd, &lettoFornitore.creazione))
+                    return std::nullopt;
+                c.Codice_Banca = b.codiceBancaTmp;
+                c.Codice_agenzia = b.codiceAgenziaTmp;
+                c.IBAN = b.ibanTmp;
+                c.BBAN = b.bbanTmp;
+                c.numero_C_C = b.numeroContoTmp;
+            }
+            return c;
+        };
+        bool tutti = true;
+        if (codiceFornitore.isEmpty()) {
+            nuovoFornitore = prevista(QStringLiteral("F"), lettoFornitore, s.sottocontoAppartenTmp);
+            tutti = tutti && nuovoFornitore;
         }
-        arrotondamenti8 += r.arrotondamento;
-        righeIva.push_back(v);
+        if (codiceCliente.isEmpty()) {
+            nuovoCliente = prevista(QStringLiteral("C"), lettoCliente, s.sottocontoAppartenCliTmp);
+            tutti = tutti && nuovoCliente;
+        }
+        if (!tutti) {
+            nuovoFornitore.reset();
+            nuovoCliente.reset();
+        }
     }
-    const Currency importoDocumento = imponibileRC + ivaRC + imponibileAltri + ivaAltri;
-    const Currency totaleRC = imponibileRC + ivaRC;
-    // The document's own rounding is the cost registration's, like the summaries'.
-    const Currency arrotondamentoDocumento = Arrotonda(d.arrotondamentoDocumento, decimali);
-    const Currency fornitoreCosti = imponibileAltri + imponibileRC + arrotondamentoDocumento;
-    std::vector<Currency> costi;
-    for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
-    const Currency accessori = Arrotonda(totaleAccessori, decimali);
-    Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
-    Currency dare = accessori + arrotondamenti;
-    for (const Currency& c : costi) dare += c;
-    QStringList righeDopo;
-    if (const QString riga = Quadratura(fornitoreCosti - dare, arrotondamenti, costi.size(), nFattura + suffisso);
-        !riga.isEmpty())
-        righeDopo << riga;
-    // What the seller is owed over the three registrations: the taxable amounts,
-    // the VAT of the ordinary summaries and the document's rounding.
-    const Currency totaleFornitore = fornitoreCosti + ivaAltri;
-    if (d.totalePresente)
-        if (const QString riga =
-                ConfrontoTotale(Arrotonda(d.totaleDocumento, decimali), totaleFornitore, ivaSplit, nFattura + suffisso);
+
+    // Everything after the counterparts: the three registrations with their rows, counters
+    // and due dates. nelVolo: the new ones created in their flight; nothing of them is
+    // written, asked or logged until it commits, and Rinvio says it did not.
+    enum class Esito { Registrata, NonRegistrata, Rinvio };
+    const auto registra = [&](bool nelVolo) -> Esito {
+        LogImportFE rinviate;
+        LogImportFE* logDoc = nelVolo ? &rinviate : &log;
+        const auto fallita = [&] { return nelVolo ? Esito::Rinvio : Esito::NonRegistrata; };
+        // The new ones' columns as the look-ups would read them.
+        if (nuovoFornitore) fornitoreLetto = ValoriControparteNuova(QStringLiteral("F"), s, *nuovoFornitore, kColonneFornitore);
+        if (nuovoCliente) clienteLetto = ValoriControparteNuova(QStringLiteral("C"), s, *nuovoCliente, kColonneCliente);
+
+        const bool letto = fornitoreLetto.size() == size_t(kColonneFornitore.size());
+        // 11. Supplier sub-account: whether the chart has it (and the customer's) is asked
+        // inside the transaction, the warnings written after it.
+        const QString sottocontoFornitoreLetto =
+            letto ? vb::AsText(fornitoreLetto[0])
+                : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+        QString sottocontoFornitore = sottocontoFornitoreLetto;
+        const bool verificaFornitore = !sottocontoFornitore.trimmed().isEmpty();
+        if (!verificaFornitore) sottocontoFornitore = s.avar_FornitoriStandard;
+        const QString avvisoFornitore =
+            AvvisoSottocontoMancante(QStringLiteral("fornitore"), codiceFornitore, numero, sottocontoFornitore);
+        // 13. Supplier name.
+        const QString ragioneSociale =
+            letto ? vb::AsText(fornitoreLetto[1])
+                                       : vb::AsText(s.objClientiFornitori->GetRagioneSocialeCliFor(
+                                             Variant(QStringLiteral("F")), Variant(codiceFornitore)));
+
+        // 16-18. Progress, document date, requested posting date.
+        if (formAttiva) formAttiva->MsgBar(QStringLiteral("Elaborazione fattura n. %1 %2").arg(nFattura, suffisso), 1);
+        const QDate dataDocumento = DataDa(ConvertiDataXML(d.data));
+        if (!dataDocumento.isValid()) {
+            logDoc->Riga(QStringLiteral("- Impossibile elaborare la fattura n. %1%2, impossibile determinare la data documento.")
+                         .arg(nFattura, suffisso));
+            return fallita();
+        }
+        QDate dataRichiesta = DataDa(dataContabilizzazione.trimmed());
+        if (!dataRichiesta.isValid() && vb::IsDate(Variant(dataContabilizzazione)))
+            dataRichiesta = vb::CDate(Variant(dataContabilizzazione)).date();
+        if (!dataRichiesta.isValid()) dataRichiesta = dataDocumento;
+
+        // 15, 19. Registers of the purchase and sales causals. The register that gives the
+        // protocol is the one its VAT rows and counters use, so the protocol advances.
+        const QString tipoCausaleAcquisti = TipoCausale(s, causaleAcquisti);
+        const QString tipoRegistroAcquisti = TipoRegistroCausale(s, causaleAcquisti);
+        const QString registroAcquisti = RegistroPropostoCausale(s, causaleAcquisti);
+        const QString registroVendite = RegistroPropostoCausale(s, causaleVendite);
+
+        // 20. Duplicates: looked for by the registrations' own check, under the lock; its
+        // question asked before when the transcoding window is to open.
+        const std::function<QString()> giaRegistrata =
+            CercaDoppia(*s.objPrimaNota, dataDocumento, numeroDocumento, serie, codiceFornitore, tipoCausaleAcquisti,
+                        tipoRegistroAcquisti, registroAcquisti, numero);
+        QString doppiaAccettata;
+        const std::function<bool()> chiediDoppia = [&] { return ChiediDoppia(giaRegistrata, doppiaAccettata, *logDoc); };
+
+        // Customer sub-account.
+        QString sottocontoCliente =
+            clienteLetto.size() == 1
+                ? vb::AsText(clienteLetto[0])
+                : vb::AsText(s.objClientiFornitori->GetSottocontoCliFor(Variant(QStringLiteral("C")), Variant(codiceCliente)));
+        const bool verificaCliente = !sottocontoCliente.trimmed().isEmpty();
+        if (!verificaCliente) sottocontoCliente = s.avar_ClientiStandard;
+        const QString avvisoCliente =
+            AvvisoSottocontoMancante(QStringLiteral("cliente"), codiceCliente, numero, sottocontoCliente);
+        // The supplier's sub-account of the cost registration.
+        QString sottocontoFornitoreCosti = sottocontoFornitoreLetto;
+        if (sottocontoFornitoreCosti.trimmed().isEmpty()) sottocontoFornitoreCosti = s.avar_FornitoriStandard;
+
+        // Cost groups, exact; the transcoding window once, before the transaction.
+        std::vector<std::pair<QString, Importo8>> gruppi;
+        Importo8 totaleAccessori = 0;
+        const QString contropartita = letto ? vb::AsText(fornitoreLetto[2]) : QString();
+        if (!GruppiCosti(s, d.linee, codiceFornitore, ragioneSociale, nFattura + suffisso, gruppi, totaleAccessori, *logDoc,
+                         letto ? &contropartita : nullptr, chiediDoppia))
+            return fallita();
+        // The header the due dates carry, from the same read.
+        std::optional<IntestazioneFE> intestazione;
+        if (letto)
+            intestazione = IntestazioneFE{fornitoreLetto[1], fornitoreLetto[3], fornitoreLetto[4], fornitoreLetto[5],
+                                          fornitoreLetto[6]};
+
+        // 23. Amounts, each row rounded once; totals are sums of rounded rows.
+        const int decimali = DecimaliValuta(s);
+        struct Riepilogo {
+            bool reverseCharge;
+            QString codiceIva;
+            Currency imponibile, iva;
+        };
+        std::vector<Riepilogo> righeIva;
+        Currency imponibileRC, ivaRC, imponibileAltri, ivaAltri, ivaSplit;
+        Importo8 arrotondamenti8 = d.arrotondamentoDocumento;
+        for (const RiepilogoLetto& r : d.riepiloghi) {
+            Riepilogo v{RiepilogoReverseCharge(r), r.codiceIva, Arrotonda(r.imponibile, decimali), Currency()};
+            if (v.reverseCharge) {
+                // The VAT of the posted taxable amount, rounded once (the rate as stored, not a float).
+                const double aliquota = mcr::ConvertiInDouble(AliquotaCodiceIva(s, *s.objCodiciIVA, r.codiceIva));
+                v.iva = v.imponibile.percent(aliquota, std::clamp(decimali, 0, 4));
+                imponibileRC += v.imponibile;
+                ivaRC += v.iva;
+            } else {
+                // The VAT the invoice carries, as the ordinary import posts it.
+                v.iva = Arrotonda(r.imposta, decimali);
+                imponibileAltri += v.imponibile;
+                ivaAltri += v.iva;
+                if (r.esigibilita == QLatin1String("S")) ivaSplit += v.iva;
+            }
+            arrotondamenti8 += r.arrotondamento;
+            righeIva.push_back(v);
+        }
+        const Currency importoDocumento = imponibileRC + ivaRC + imponibileAltri + ivaAltri;
+        const Currency totaleRC = imponibileRC + ivaRC;
+        // The document's own rounding is the cost registration's, like the summaries'.
+        const Currency arrotondamentoDocumento = Arrotonda(d.arrotondamentoDocumento, decimali);
+        const Currency fornitoreCosti = imponibileAltri + imponibileRC + arrotondamentoDocumento;
+        std::vector<Currency> costi;
+        for (const auto& g : gruppi) costi.push_back(Arrotonda(g.second, decimali));
+        const Currency accessori = Arrotonda(totaleAccessori, decimali);
+        Currency arrotondamenti = Arrotonda(arrotondamenti8, decimali);
+        Currency dare = accessori + arrotondamenti;
+        for (const Currency& c : costi) dare += c;
+        QStringList righeDopo;
+        if (const QString riga = Quadratura(fornitoreCosti - dare, arrotondamenti, costi.size(), nFattura + suffisso);
             !riga.isEmpty())
             righeDopo << riga;
-    // The due dates: what the supplier is owed, no withholding deducted.
-    const Currency totaleScadenze = totaleFornitore - ivaSplit;
-    std::vector<DettaglioPagamentoFE> dettagli;
-    for (const PagamentoLetto& p : d.pagamenti) {
-        const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
-        dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
-                            Arrotonda(p.importo, decimali), {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
-    }
+        // What the seller is owed over the three registrations: the taxable amounts,
+        // the VAT of the ordinary summaries and the document's rounding.
+        const Currency totaleFornitore = fornitoreCosti + ivaAltri;
+        if (d.totalePresente)
+            if (const QString riga =
+                    ConfrontoTotale(Arrotonda(d.totaleDocumento, decimali), totaleFornitore, ivaSplit, nFattura + suffisso);
+                !riga.isEmpty())
+                righeDopo << riga;
+        // The due dates: what the supplier is owed, no withholding deducted.
+        const Currency totaleScadenze = totaleFornitore - ivaSplit;
+        std::vector<DettaglioPagamentoFE> dettagli;
+        for (const PagamentoLetto& p : d.pagamenti) {
+            const QDate scadenza = DataDa(ConvertiDataXML(p.scadenza));
+            dettagli.push_back({ConvertiModalitaPagamento(p.modalita), scadenza.isValid() ? scadenza : dataDocumento,
+                                Arrotonda(p.importo, decimali), {d.idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto}});
+        }
 
-    // 24-26. The three registrations, their numbers and counters, the due dates. The
-    // first number is foreseen, the two after it follow it under the lock: one taken
-    // meanwhile fails the save with the duplicate key, and the next attempt reads it.
-    const NumeriPrevisti previsti(*s.objPrimaNota);
-    bool fornitoreMancante = false, clienteMancante = false;
-    // On the server kind the three registrations go in one flight: what they stand on
-    // without a read (the document not registered but as accepted, no due dates of it, the
-    // purchase register's last protocol and the sales series' last number as this run
-    // stored them) is checked by the server with the writes. A check refused undoes the
-    // transaction, and the registrations are made again reading them.
-    bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
-    const auto nonPrevisti = [&] {
-        inUnVolo = false;
-        if (s.letture) {
-            s.letture->protocollo.reset();
-            s.letture->serieVendite.reset();
+        // 24-26. The three registrations, their numbers and counters, the due dates. The
+        // first number is foreseen, the two after it follow it under the lock: one taken
+        // meanwhile fails the save with the duplicate key, and the next attempt reads it.
+        const NumeriPrevisti previsti(*s.objPrimaNota);
+        bool fornitoreMancante = false, clienteMancante = false;
+        // On the server kind the three registrations go in one flight: what they stand on
+        // without a read (the document not registered but as accepted, no due dates of it, the
+        // purchase register's last protocol and the sales series' last number as this run
+        // stored them) is checked by the server with the writes. A check refused undoes the
+        // transaction, and the registrations are made again reading them.
+        bool inUnVolo = cn->kind() == db::Kind::PostgreSQL;
+        const auto nonPrevisti = [&] {
+            inUnVolo = false;
+            if (s.letture) {
+                s.letture->protocollo.reset();
+                s.letture->serieVendite.reset();
+            }
+        };
+        const auto rifiuto = [&](const QString& testo) {
+            nonPrevisti();
+            throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
+        };
+        for (int tentativo = 1;; ++tentativo) {
+            QStringList righeData;
+            fornitoreMancante = clienteMancante = false;
+            const bool volo = inUnVolo;
+            cn->BeginTrans();
+            try {
+                // The payment's bank read with the look-ups: the due dates read nothing, the
+                // server checking it with the writes.
+                // A new one's creation reads it too: the server checks it with the new rows.
+                struct BancaDelVolo {
+                    const CreazioneLettaFE*& dove;
+                    const CreazioneLettaFE* const prima;
+                    BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d), prima(d) {
+                        if (l) dove = l;
+                    }
+                    ~BancaDelVolo() { dove = prima; }
+                } bancaDelVolo(m_creazioneLetta, volo && !nelVolo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
+                                                     ? &lettoFornitore.creazione
+                                                     : nullptr);
+                if (m_creazioneLetta && !nelVolo)
+                    AccodaVerificaBanca(*m_creazioneLetta, [&] {
+                        rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
+                                               "frattempo da un'altra postazione.")
+                                    .arg(nFattura, suffisso));
+                    });
+                // The new supplier and customer first, each under its lock, in the same flight.
+                if (nuovoFornitore)
+                    AccodaControparteNuova(QStringLiteral("F"), s, *nuovoFornitore, d.idPaese, lettoFornitore.massimo,
+                                           clientID, hWnd, [&] {
+                                               rifiuto(QStringLiteral("Il fornitore della fattura n. %1%2 è stato variato "
+                                                                      "nel frattempo da un'altra postazione.")
+                                                           .arg(nFattura, suffisso));
+                                           });
+                if (nuovoCliente)
+                    AccodaControparteNuova(QStringLiteral("C"), s, *nuovoCliente, d.idPaese, lettoCliente.massimo,
+                                           clientID, hWnd, [&] {
+                                               rifiuto(QStringLiteral("Il cliente della fattura n. %1%2 è stato variato "
+                                                                      "nel frattempo da un'altra postazione.")
+                                                           .arg(nFattura, suffisso));
+                                           });
+                // The causals the lines read, announced: the server kind sends them with the check.
+                for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
+                if (verificaFornitore)
+                    s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { fornitoreMancante = true; });
+                if (verificaCliente) s.objPrimaNota->SeSottocontoManca(sottocontoCliente, [&] { clienteMancante = true; });
+                // The journal's lock first, then the check again, with the register's row, the
+                // sales series and whether the document has due dates (in one flight: checked
+                // with the writes).
+                std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
+                Variant numeroVenditeLetto;
+                std::optional<LettureImportFE::ProtocolloScritto> previsto;
+                if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
+                    previsto = s.letture->protocollo;
+                std::optional<LettureImportFE::SerieScritta> venditePreviste;
+                if (volo && s.letture && s.letture->serieVendite &&
+                    s.letture->serieVendite->tipoRegistro == tipoRegistroVendite &&
+                    s.letture->serieVendite->registro == registroVendite && s.letture->serieVendite->serie == s.serieDocVendite)
+                    venditePreviste = s.letture->serieVendite;
+                const auto sottoIlBlocco = [&] {
+                    if (!previsto || !s.objProgrNumerazione->AccodaVerificaProtocollo(
+                                         Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
+                                             rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel "
+                                                                    "frattempo da un'altra postazione."));
+                                         })) {
+                        previsto.reset();
+                        s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
+                    }
+                    if (!venditePreviste || !s.objProgrNumerazione->NumeroNuovoDocumentoPrevisto(
+                                                Variant(tipoRegistroVendite), Variant(registroVendite),
+                                                Variant(s.serieDocVendite), venditePreviste->numero, numeroVenditeLetto,
+                                                nonPrevisti)) {
+                        venditePreviste.reset();
+                        s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite),
+                                                                          Variant(registroVendite), Variant(s.serieDocVendite),
+                                                                          [&](const Variant& n) { numeroVenditeLetto = n; });
+                    }
+                    const Variant fo(QStringLiteral("FO"));
+                    if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
+                                    fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
+                                    Variant(numeroDocumento), [&] {
+                                        rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
+                                                               "frattempo da un'altra postazione.")
+                                                    .arg(nFattura, suffisso));
+                                    }))
+                        scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
+                    else
+                        scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
+                            fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
+                };
+                const auto verificaDocumento = [&](const QString& accettata) {
+                    return volo && s.objPrimaNota->AccodaVerificaDocumento(
+                                       Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento), Variant(serie),
+                                       Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
+                                       Variant(tipoRegistroAcquisti), Variant(registroAcquisti), numero, accettata, [&] {
+                                           rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo da "
+                                                                  "un'altra postazione.")
+                                                       .arg(nFattura, suffisso));
+                                       });
+                };
+                const Ricontrollo esame =
+                    RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, *logDoc, sottoIlBlocco, verificaDocumento);
+                if (esame == Ricontrollo::Annulla) return fallita();
+                if (esame == Ricontrollo::Ripeti) continue;
+                const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
+                // The register's row read once (or foreseen): the next protocol and the last one's date.
+                QString dataUltimoProtocollo;
+                qint32 protocollo = 0;
+                if (previsto) {
+                    protocollo = previsto->numero + 1;
+                    dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
+                } else {
+                    protocollo = mcr::ConvertiInLong(
+                        s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
+                }
+                const QDate dataRegistrazione = DataRegistrazione(s, dataRichiesta, dataDocumento, tipoRegistroAcquisti,
+                                                                  registroAcquisti, nFattura + suffisso, righeData,
+                                                                  &dataUltimoProtocollo);
+
+                // The values of one registration, and a row of it.
+                struct Registrazione {
+                    Variant numero;
+                    QString causale;
+                    QDate dataDocumento;
+                    QString serie;
+                    qint32 numeroDocumento = 0, protocollo = 0;
+                    QString esteso;
+                    int righe = 0, righeIva = 0;
+                };
+                int scritte = 0;
+                const auto riga = [&](Registrazione& g, const QString& lato, const QString& conto, const QString& indicatore,
+                                      const QString& codice, const QString& descrizione, const Currency& importo) {
+                    RigaAutomaticaPrimaNota r;
+                    r.NumeroRegistrazioneTmp = g.numero;
+                    r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
+                    r.TipoRigaIvaNormaleTmp = Variant(QString());
+                    r.NumRigaAVideoTmp = Variant(++g.righe);
+                    r.DareAvereTmp = Variant(lato);
+                    r.SottocontoTmp = Variant(conto);
+                    r.IndClienteFornitoreTmp = Variant(indicatore);
+                    r.CodClienteFornitoreTmp = Variant(codice);
+                    r.CodiceCausaleTmp = Variant(g.causale);
+                    r.DescrizioneSupplementareTmp = Variant(descrizione);
+                    r.ImportoMovimentoTmp = importo;
+                    r.CodiceIvaTmp = Variant(QString());
+                    r.IndicatoreCliFor_IvaTmp = Variant(QString());
+                    r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
+                    r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
+                    r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
+                    r.DataDocumentoTmp = Variant(g.dataDocumento);
+                    r.SerieDocumentoTmp = Variant(g.serie);
+                    r.NumeroDocumentoTmp = g.numeroDocumento;
+                    r.ValutaTmp = Variant(QString());
+                    r.DecimaliValutaTmp = decimali;
+                    r.NumeroDiProtocolloTmp = g.protocollo;
+                    r.numeroDocumentoEstesoTmp = g.esteso;
+                    r.DataCompetenzaIvaTmp = Variant(QString());
+                    return r;
+                };
+                const auto salva = [&](RigaAutomaticaPrimaNota& r) {
+                    if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
+                    s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
+                                                               true);
+                };
+                const auto rigaIva = [&](Registrazione& g, const QString& lato, const QString& conto, const Riepilogo& v,
+                                         const QString& indicatore, const QString& codice, const QString& tipoRegistro,
+                                         const QString& registro, const Currency& totale) {
+                    RigaAutomaticaPrimaNota r = riga(g, lato, conto, QString(), QString(), QString(), v.iva);
+                    --g.righe;
+                    r.NumRigaAVideoTmp = Variant(++g.righeIva);
+                    r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
+                    r.imponibileTmp = v.imponibile;
+                    r.CodiceIvaTmp = Variant(v.codiceIva);
+                    r.IndicatoreCliFor_IvaTmp = Variant(indicatore);
+                    r.CodiceCliFor_IvaTmp = Variant(codice);
+                    r.TipoRegistroIvaTmp = Variant(tipoRegistro);
+                    r.NumRegistroIvaTmp = Variant(registro);
+                    r.TotaleDocumentoTmp = totale;
+                    salva(r);
+                };
+                const QString F = QStringLiteral("F"), C = QStringLiteral("C");
+
+                // Purchase register.
+                Registrazione acquisti{numeroAcquisti, causaleAcquisti, dataDocumento, serie, numeroDocumento, protocollo,
+                                       numero};
+                RigaAutomaticaPrimaNota r = riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore,
+                                                 QString(), importoDocumento - ivaSplit);
+                salva(r);
+                r = riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+                salva(r);
+                r = riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
+                         imponibileAltri + imponibileRC + ivaRC);
+                salva(r);
+                if (!ivaSplit.isZero()) {
+                    r = riga(acquisti, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
+                             ivaSplit);
+                    salva(r);
+                }
+                for (const Riepilogo& v : righeIva)
+                    rigaIva(acquisti, latoCosti, s.avar_IvaAcquisti, v, F, codiceFornitore, tipoRegistroAcquisti,
+                            registroAcquisti, importoDocumento);
+                s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroAcquisti, Variant(dataRegistrazione),
+                                                             Variant(tipoRegistroAcquisti), Variant(registroAcquisti),
+                                                             Variant(serie), Variant(numeroDocumento), Variant(dataDocumento),
+                                                             Variant(protocollo), clientID, hWnd, true);
+
+                // Sales register: the integrated VAT.
+                const qint32 numeroVendite = mcr::ConvertiInLong(numeroVenditeLetto);
+                const Currency primo = mcr::ConvertiInCurrency(numeroAcquisti);
+                Registrazione vendite{Variant(primo + Currency(1)), causaleVendite, dataRegistrazione, s.serieDocVendite,
+                                      numeroVendite, 0, QString()};
+                r = riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
+                salva(r);
+                r = riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+                salva(r);
+                r = riga(vendite, latoFornitore, sottocontoCliente, C, codiceCliente, ragioneSociale, totaleRC);
+                salva(r);
+                for (const Riepilogo& v : righeIva)
+                    if (v.reverseCharge)
+                        rigaIva(vendite, latoFornitore, s.avar_IvaVendite, v, C, codiceCliente, tipoRegistroVendite,
+                                registroVendite, totaleRC);
+                s.objPrimaNota->AggiornaProgressiviPrimaNota(vendite.numero, Variant(dataRegistrazione),
+                                                             Variant(tipoRegistroVendite), Variant(registroVendite),
+                                                             Variant(s.serieDocVendite), Variant(numeroVendite),
+                                                             Variant(dataRegistrazione), Variant(qint32(0)), clientID, hWnd,
+                                                             true);
+
+                // Costs.
+                Registrazione costo{Variant(primo + Currency(2)), causaleCosti, dataDocumento, serie, numeroDocumento, 0,
+                                    QString()};
+                for (size_t g = 0; g < gruppi.size(); ++g) {
+                    r = riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
+                    salva(r);
+                }
+                if (!accessori.isZero()) {
+                    r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori);
+                    salva(r);
+                }
+                if (!arrotondamenti.isZero()) {
+                    r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), QStringLiteral("Arrotondamenti"),
+                             arrotondamenti);
+                    salva(r);
+                }
+                r = riga(costo, latoFornitore, sottocontoFornitoreCosti, F, codiceFornitore, QString(), fornitoreCosti);
+                salva(r);
+                s.objPrimaNota->AggiornaProgressiviPrimaNota(costo.numero, Variant(dataRegistrazione), Variant(QStringLiteral("0")),
+                                                             Variant(QStringLiteral("00")), Variant(serie),
+                                                             Variant(numeroDocumento), Variant(dataDocumento),
+                                                             Variant(qint32(0)), clientID, hWnd, true);
+
+                s.objPrimaNota->NumeriPresiInFila(3);
+                // Due dates, linked to the cost registration, with the purchase protocol.
+                const QString rigaScadenze =
+                    ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
+                                            totaleScadenze, dettagli, costo.numero, dataRegistrazione, protocollo,
+                                            clientID, hWnd, intestazione ? &*intestazione : nullptr,
+                                            scadenzeEsistenti.get());
+                cn->CommitTrans();
+                // What the registers hold now: the run's next reverse-charge document foresees from it.
+                if (s.letture && cn->kind() == db::Kind::PostgreSQL) {
+                    s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
+                    s.letture->serieVendite =
+                        LettureImportFE::SerieScritta{tipoRegistroVendite, registroVendite, s.serieDocVendite, numeroVendite};
+                }
+                if (nelVolo) {
+                    // The creations' lines first, as counterparts created on their own write them.
+                    logDoc = &log;
+                    if (nuovoFornitore) creata(QStringLiteral("F"), *nuovoFornitore);
+                    for (const QString& a : avvisiCliente) log.Riga(a);
+                    if (nuovoCliente) creata(QStringLiteral("C"), *nuovoCliente);
+                    for (const QString& l : rinviate.righe) log.Riga(l);
+                    if (nuovoFornitore) NotaControparteCreata(QStringLiteral("F"), *nuovoFornitore);
+                    if (nuovoCliente) NotaControparteCreata(QStringLiteral("C"), *nuovoCliente);
+                }
+                if (fornitoreMancante) log.Riga(avvisoFornitore);
+                for (const QString& l : righeData) log.Riga(l);
+                if (clienteMancante) log.Riga(avvisoCliente);
+                for (const QString& l : righeDopo) log.Riga(l);
+                log.Riga(rigaScadenze);
+                numeroRegistrazioneImport = mcr::ConvertiInLong(numeroAcquisti);
+                return Esito::Registrata;
+            } catch (const RuntimeError& e) {
+                cn->RollbackTrans();
+                s.objPrimaNota->RileggiNumero();
+                const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+                // With new ones in the flight: refused by what the journal foresaw (the numbers, a
+                // causal kept), the same flight again; by a check of the import's own, they are
+                // created on their own and the registrations made after them; not after a fault
+                // the user is told of (a connection lost, a wait cancelled, an outcome unknown):
+                // nothing is stored then, and the document is imported again as it stands.
+                if (nelVolo && dbe && dbe->Number() == db::dberr::DuplicateKey && volo && inUnVolo && tentativo < 5)
+                    continue;
+                if (nelVolo && !(dbe && dbe->Causa() != db::CausaErrore::Nessuna)) return Esito::Rinvio;
+                if (nelVolo) {
+                    log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                                 .arg(nFattura, suffisso, e.Description()));
+                    return Esito::NonRegistrata;
+                }
+                // A check of the one flight refused: made again reading, not counted as a try.
+                if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
+                    --tentativo;
+                    continue;
+                }
+                if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+                log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                             .arg(nFattura, suffisso, e.Description()));
+                return Esito::NonRegistrata;
+            }
         }
     };
-    const auto rifiuto = [&](const QString& testo) {
-        nonPrevisti();
-        throw db::DbError(db::dberr::DuplicateKey, testo, letture::kPrevisioneRifiutata);
-    };
-    for (int tentativo = 1;; ++tentativo) {
-        QStringList righeData;
-        fornitoreMancante = clienteMancante = false;
-        const bool volo = inUnVolo;
-        cn->BeginTrans();
-        try {
-            // The payment's bank read with the look-ups: the due dates read nothing, the
-            // server checking it with the writes.
-            struct BancaDelVolo {
-                const CreazioneLettaFE*& dove;
-                BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d) { dove = l; }
-                ~BancaDelVolo() { dove = nullptr; }
-            } bancaDelVolo(m_creazioneLetta, volo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
-                                                 ? &lettoFornitore.creazione
-                                                 : nullptr);
-            if (m_creazioneLetta)
-                AccodaVerificaBanca(*m_creazioneLetta, [&] {
-                    rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
-                                           "frattempo da un'altra postazione.")
-                                .arg(nFattura, suffisso));
-                });
-            // The causals the lines read, announced: the server kind sends them with the check.
-            for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
-            if (verificaFornitore)
-                s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { fornitoreMancante = true; });
-            if (verificaCliente) s.objPrimaNota->SeSottocontoManca(sottocontoCliente, [&] { clienteMancante = true; });
-            // The journal's lock first, then the check again, with the register's row, the
-            // sales series and whether the document has due dates (in one flight: checked
-            // with the writes).
-            std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
-            Variant numeroVenditeLetto;
-            std::optional<LettureImportFE::ProtocolloScritto> previsto;
-            if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
-                previsto = s.letture->protocollo;
-            std::optional<LettureImportFE::SerieScritta> venditePreviste;
-            if (volo && s.letture && s.letture->serieVendite &&
-                s.letture->serieVendite->tipoRegistro == tipoRegistroVendite &&
-                s.letture->serieVendite->registro == registroVendite && s.letture->serieVendite->serie == s.serieDocVendite)
-                venditePreviste = s.letture->serieVendite;
-            const auto sottoIlBlocco = [&] {
-                if (!previsto || !s.objProgrNumerazione->AccodaVerificaProtocollo(
-                                     Variant(registroAcquisti), previsto->numero, previsto->data, [&] {
-                                         rifiuto(QStringLiteral("Il protocollo del registro acquisti è stato variato nel "
-                                                                "frattempo da un'altra postazione."));
-                                     })) {
-                    previsto.reset();
-                    s.objProgrNumerazione->PrecaricaNuovoProtocollo(Variant(registroAcquisti));
-                }
-                if (!venditePreviste || !s.objProgrNumerazione->NumeroNuovoDocumentoPrevisto(
-                                            Variant(tipoRegistroVendite), Variant(registroVendite),
-                                            Variant(s.serieDocVendite), venditePreviste->numero, numeroVenditeLetto,
-                                            nonPrevisti)) {
-                    venditePreviste.reset();
-                    s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite),
-                                                                      Variant(registroVendite), Variant(s.serieDocVendite),
-                                                                      [&](const Variant& n) { numeroVenditeLetto = n; });
-                }
-                const Variant fo(QStringLiteral("FO"));
-                if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
-                                fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
-                                Variant(numeroDocumento), [&] {
-                                    rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
-                                                           "frattempo da un'altra postazione.")
-                                                .arg(nFattura, suffisso));
-                                }))
-                    scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
-                else
-                    scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
-                        fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
-            };
-            const auto verificaDocumento = [&](const QString& accettata) {
-                return volo && s.objPrimaNota->AccodaVerificaDocumento(
-                                   Variant(QString()), Variant(dataDocumento), Variant(numeroDocumento), Variant(serie),
-                                   Variant(QStringLiteral("F")), Variant(codiceFornitore), Variant(tipoCausaleAcquisti),
-                                   Variant(tipoRegistroAcquisti), Variant(registroAcquisti), numero, accettata, [&] {
-                                       rifiuto(QStringLiteral("La fattura n. %1%2 è stata registrata nel frattempo da "
-                                                              "un'altra postazione.")
-                                                   .arg(nFattura, suffisso));
-                                   });
-            };
-            const Ricontrollo esame =
-                RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, log, sottoIlBlocco, verificaDocumento);
-            if (esame == Ricontrollo::Annulla) return false;
-            if (esame == Ricontrollo::Ripeti) continue;
-            const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-            // The register's row read once (or foreseen): the next protocol and the last one's date.
-            QString dataUltimoProtocollo;
-            qint32 protocollo = 0;
-            if (previsto) {
-                protocollo = previsto->numero + 1;
-                dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
-            } else {
-                protocollo = mcr::ConvertiInLong(
-                    s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
-            }
-            const QDate dataRegistrazione = DataRegistrazione(s, dataRichiesta, dataDocumento, tipoRegistroAcquisti,
-                                                              registroAcquisti, nFattura + suffisso, righeData,
-                                                              &dataUltimoProtocollo);
 
-            // The values of one registration, and a row of it.
-            struct Registrazione {
-                Variant numero;
-                QString causale;
-                QDate dataDocumento;
-                QString serie;
-                qint32 numeroDocumento = 0, protocollo = 0;
-                QString esteso;
-                int righe = 0, righeIva = 0;
-            };
-            int scritte = 0;
-            const auto riga = [&](Registrazione& g, const QString& lato, const QString& conto, const QString& indicatore,
-                                  const QString& codice, const QString& descrizione, const Currency& importo) {
-                RigaAutomaticaPrimaNota r;
-                r.NumeroRegistrazioneTmp = g.numero;
-                r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
-                r.TipoRigaIvaNormaleTmp = Variant(QString());
-                r.NumRigaAVideoTmp = Variant(++g.righe);
-                r.DareAvereTmp = Variant(lato);
-                r.SottocontoTmp = Variant(conto);
-                r.IndClienteFornitoreTmp = Variant(indicatore);
-                r.CodClienteFornitoreTmp = Variant(codice);
-                r.CodiceCausaleTmp = Variant(g.causale);
-                r.DescrizioneSupplementareTmp = Variant(descrizione);
-                r.ImportoMovimentoTmp = importo;
-                r.CodiceIvaTmp = Variant(QString());
-                r.IndicatoreCliFor_IvaTmp = Variant(QString());
-                r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
-                r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
-                r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
-                r.DataDocumentoTmp = Variant(g.dataDocumento);
-                r.SerieDocumentoTmp = Variant(g.serie);
-                r.NumeroDocumentoTmp = g.numeroDocumento;
-                r.ValutaTmp = Variant(QString());
-                r.DecimaliValutaTmp = decimali;
-                r.NumeroDiProtocolloTmp = g.protocollo;
-                r.numeroDocumentoEstesoTmp = g.esteso;
-                r.DataCompetenzaIvaTmp = Variant(QString());
-                return r;
-            };
-            const auto salva = [&](RigaAutomaticaPrimaNota& r) {
-                if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
-                s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
-                                                           true);
-            };
-            const auto rigaIva = [&](Registrazione& g, const QString& lato, const QString& conto, const Riepilogo& v,
-                                     const QString& indicatore, const QString& codice, const QString& tipoRegistro,
-                                     const QString& registro, const Currency& totale) {
-                RigaAutomaticaPrimaNota r = riga(g, lato, conto, QString(), QString(), QString(), v.iva);
-                --g.righe;
-                r.NumRigaAVideoTmp = Variant(++g.righeIva);
-                r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
-                r.imponibileTmp = v.imponibile;
-                r.CodiceIvaTmp = Variant(v.codiceIva);
-                r.IndicatoreCliFor_IvaTmp = Variant(indicatore);
-                r.CodiceCliFor_IvaTmp = Variant(codice);
-                r.TipoRegistroIvaTmp = Variant(tipoRegistro);
-                r.NumRegistroIvaTmp = Variant(registro);
-                r.TotaleDocumentoTmp = totale;
-                salva(r);
-            };
-            const QString F = QStringLiteral("F"), C = QStringLiteral("C");
-
-            // Purchase register.
-            Registrazione acquisti{numeroAcquisti, causaleAcquisti, dataDocumento, serie, numeroDocumento, protocollo,
-                                   numero};
-            RigaAutomaticaPrimaNota r = riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore,
-                                             QString(), importoDocumento - ivaSplit);
-            salva(r);
-            r = riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
-            salva(r);
-            r = riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
-                     imponibileAltri + imponibileRC + ivaRC);
-            salva(r);
-            if (!ivaSplit.isZero()) {
-                r = riga(acquisti, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
-                         ivaSplit);
-                salva(r);
-            }
-            for (const Riepilogo& v : righeIva)
-                rigaIva(acquisti, latoCosti, s.avar_IvaAcquisti, v, F, codiceFornitore, tipoRegistroAcquisti,
-                        registroAcquisti, importoDocumento);
-            s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroAcquisti, Variant(dataRegistrazione),
-                                                         Variant(tipoRegistroAcquisti), Variant(registroAcquisti),
-                                                         Variant(serie), Variant(numeroDocumento), Variant(dataDocumento),
-                                                         Variant(protocollo), clientID, hWnd, true);
-
-            // Sales register: the integrated VAT.
-            const qint32 numeroVendite = mcr::ConvertiInLong(numeroVenditeLetto);
-            const Currency primo = mcr::ConvertiInCurrency(numeroAcquisti);
-            Registrazione vendite{Variant(primo + Currency(1)), causaleVendite, dataRegistrazione, s.serieDocVendite,
-                                  numeroVendite, 0, QString()};
-            r = riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
-            salva(r);
-            r = riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
-            salva(r);
-            r = riga(vendite, latoFornitore, sottocontoCliente, C, codiceCliente, ragioneSociale, totaleRC);
-            salva(r);
-            for (const Riepilogo& v : righeIva)
-                if (v.reverseCharge)
-                    rigaIva(vendite, latoFornitore, s.avar_IvaVendite, v, C, codiceCliente, tipoRegistroVendite,
-                            registroVendite, totaleRC);
-            s.objPrimaNota->AggiornaProgressiviPrimaNota(vendite.numero, Variant(dataRegistrazione),
-                                                         Variant(tipoRegistroVendite), Variant(registroVendite),
-                                                         Variant(s.serieDocVendite), Variant(numeroVendite),
-                                                         Variant(dataRegistrazione), Variant(qint32(0)), clientID, hWnd,
-                                                         true);
-
-            // Costs.
-            Registrazione costo{Variant(primo + Currency(2)), causaleCosti, dataDocumento, serie, numeroDocumento, 0,
-                                QString()};
-            for (size_t g = 0; g < gruppi.size(); ++g) {
-                r = riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
-                salva(r);
-            }
-            if (!accessori.isZero()) {
-                r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori);
-                salva(r);
-            }
-            if (!arrotondamenti.isZero()) {
-                r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), QStringLiteral("Arrotondamenti"),
-                         arrotondamenti);
-                salva(r);
-            }
-            r = riga(costo, latoFornitore, sottocontoFornitoreCosti, F, codiceFornitore, QString(), fornitoreCosti);
-            salva(r);
-            s.objPrimaNota->AggiornaProgressiviPrimaNota(costo.numero, Variant(dataRegistrazione), Variant(QStringLiteral("0")),
-                                                         Variant(QStringLiteral("00")), Variant(serie),
-                                                         Variant(numeroDocumento), Variant(dataDocumento),
-                                                         Variant(qint32(0)), clientID, hWnd, true);
-
-            s.objPrimaNota->NumeriPresiInFila(3);
-            // Due dates, linked to the cost registration, with the purchase protocol.
-            const QString rigaScadenze =
-                ScriviScadenzeFornitore(s, codiceFornitore, dataDocumento, serie, numeroDocumento, notaCredito,
-                                        totaleScadenze, dettagli, costo.numero, dataRegistrazione, protocollo,
-                                        clientID, hWnd, intestazione ? &*intestazione : nullptr,
-                                        scadenzeEsistenti.get());
-            cn->CommitTrans();
-            // What the registers hold now: the run's next reverse-charge document foresees from it.
-            if (s.letture && cn->kind() == db::Kind::PostgreSQL) {
-                s.letture->protocollo = LettureImportFE::ProtocolloScritto{registroAcquisti, protocollo, dataRegistrazione};
-                s.letture->serieVendite =
-                    LettureImportFE::SerieScritta{tipoRegistroVendite, registroVendite, s.serieDocVendite, numeroVendite};
-            }
-            if (fornitoreMancante) log.Riga(avvisoFornitore);
-            for (const QString& l : righeData) log.Riga(l);
-            if (clienteMancante) log.Riga(avvisoCliente);
-            for (const QString& l : righeDopo) log.Riga(l);
-            log.Riga(rigaScadenze);
-            numeroRegistrazioneImport = mcr::ConvertiInLong(numeroAcquisti);
-            return true;
-        } catch (const RuntimeError& e) {
-            cn->RollbackTrans();
-            s.objPrimaNota->RileggiNumero();
-            const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-            // A check of the one flight refused: made again reading, not counted as a try.
-            if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
-                --tentativo;
-                continue;
-            }
-            if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
-            log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
-                         .arg(nFattura, suffisso, e.Description()));
-            return false;
+    if (nuovoFornitore || nuovoCliente) {
+        codiceFornitore = nuovoFornitore ? nuovoFornitore->Codice_Cliente : codiceFornitore;
+        codiceCliente = nuovoCliente ? nuovoCliente->Codice_Cliente : codiceCliente;
+        struct Letta {
+            const CreazioneLettaFE*& dove;
+            Letta(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d) { dove = l; }
+            ~Letta() { dove = nullptr; }
+        } conLetta(m_creazioneLetta, lettoFornitore.creazione.letta ? &lettoFornitore.creazione : nullptr);
+        const Esito e = registra(true);
+        if (e != Esito::Rinvio) return e == Esito::Registrata;
+        // Created on their own, then the registrations made reading.
+        if (nuovoFornitore) {
+            codiceFornitore.clear();
+            fornitoreLetto.clear();
         }
+        if (nuovoCliente) {
+            codiceCliente.clear();
+            clienteLetto.clear();
+        }
+        nuovoFornitore.reset();
+        nuovoCliente.reset();
     }
+    if (codiceFornitore.isEmpty() && !crea(QStringLiteral("F"), s.sottocontoAppartenTmp, codiceFornitore)) return false;
+    for (const QString& a : avvisiCliente) log.Riga(a);
+    if (codiceCliente.isEmpty() && !crea(QStringLiteral("C"), s.sottocontoAppartenCliTmp, codiceCliente)) return false;
+    return registra(false) == Esito::Registrata;
 }
 
 } // namespace ravo
