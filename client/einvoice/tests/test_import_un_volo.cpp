@@ -14,6 +14,7 @@
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include <QRegularExpression>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -66,6 +67,37 @@ void TerminiInDueRate(const db::ConnectionPtr& cn) {
     cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento], [Tipo Pagamento], [Numero Rate], "
                 "[Numero Giorni Inizio Scadenza], [Numero Giorni Inizio Scadenza 2], [Flag Inizio Scadenza], "
                 "[Flag prima rata]) VALUES ('T2', 'Due rate', 'RB', 2, 30, 60, 'DF', 'NO')");
+}
+
+// The counterpart of that VAT number as stored in `tabella`, every column but its code,
+// number and name.
+QString ControparteScritta(const db::ConnectionPtr& cn, const QString& tabella, const QString& partitaIva) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM [%1] WHERE [Partita Iva] = ?").arg(tabella), cn, db::LockType::ReadOnly,
+            {Variant(partitaIva)});
+    if (rs.Eof()) return QStringLiteral("<none>");
+    QStringList campi;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QString nome = rs.Fields(i).Name();
+        if (nome.compare("Codice Cliente", Qt::CaseInsensitive) == 0 || nome.compare("Partita Iva", Qt::CaseInsensitive) == 0 ||
+            nome.compare("Ragione Sociale", Qt::CaseInsensitive) == 0)
+            continue;
+        const Variant& v = rs.Fields(i).Value();
+        campi << nome.toLower() + "=" + (v.isNull() ? QStringLiteral("<null>") : vb::AsText(v));
+    }
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof()) << "one row of " << partitaIva.toStdString() << " in " << tabella.toStdString();
+    return campi.join('|');
+}
+
+// A VAT number of eleven digits with a sound check digit, from its first ten.
+QString PartitaIvaValida(QString dieci) {
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int cifra = dieci[i].digitValue() * (i % 2 ? 2 : 1);
+        somma += cifra > 9 ? cifra - 9 : cifra;
+    }
+    return dieci + QString::number((10 - somma % 10) % 10);
 }
 
 class ImportUnVolo : public ImportDb {
@@ -124,22 +156,7 @@ protected:
     bool semplificate = false;
     // The supplier of that VAT number as stored, every column but its code, number and name.
     QString FornitoreScritto(const QString& partitaIva) {
-        db::Recordset rs;
-        rs.Open("SELECT * FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", cn, db::LockType::ReadOnly,
-                {Variant(partitaIva)});
-        if (rs.Eof()) return QStringLiteral("<none>");
-        QStringList campi;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QString nome = rs.Fields(i).Name();
-            if (nome.compare("Codice Cliente", Qt::CaseInsensitive) == 0 || nome.compare("Partita Iva", Qt::CaseInsensitive) == 0 ||
-                nome.compare("Ragione Sociale", Qt::CaseInsensitive) == 0)
-                continue;
-            const Variant& v = rs.Fields(i).Value();
-            campi << nome.toLower() + "=" + (v.isNull() ? QStringLiteral("<null>") : vb::AsText(v));
-        }
-        rs.MoveNext();
-        EXPECT_TRUE(rs.Eof()) << "one supplier of " << partitaIva.toStdString();
-        return campi.join('|');
+        return ControparteScritta(cn, QStringLiteral("Anagrafica Fornitori"), partitaIva);
     }
     // The registrations of document <n>: "registration/protocol/due dates" each.
     QStringList Registrazioni(int documento) {
@@ -886,10 +903,18 @@ RAVO_SECONDA_POSTAZIONE(ImportaRCInUnaCorsa) {
 class ImportUnVoloRC : public ImportRCDb {
 protected:
     // Reverse-charge invoice <n> (no series) of 1000.00 with one due date; with conBanca
-    // its payment names the bank and branch of ArchiviDellaCreazione.
-    QString FatturaRC(int n, bool conBanca = false) {
+    // its payment names the bank and branch of ArchiviDellaCreazione; with partitaIva of a
+    // seller neither supplier nor customer yet.
+    QString FatturaRC(int n, bool conBanca = false, const QString& partitaIva = QString()) {
+        return File(DocumentoRC(n, conBanca, partitaIva));
+    }
+    FatturaDiProva DocumentoRC(int n, bool conBanca = false, const QString& partitaIva = QString()) {
         FatturaDiProva f;
         f.numero = QString::number(n);
+        if (!partitaIva.isEmpty()) {
+            f.pivaCedente = partitaIva;
+            f.denominazioneCedente = QStringLiteral("Venditore ") + partitaIva;
+        }
         LineaFE l;
         l.prezzoTotale = "1000.00";
         l.aliquota = "0.00";
@@ -910,7 +935,7 @@ protected:
             f.pagamenti[0].cab = "01600";
         }
         EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
-        return File(f);
+        return f;
     }
     // Imports the file in the run s: the purchase registration's number, 0 when none.
     static qint32 ImportaRCFile(clsImportFattureXML& x, const ServiziImportRevChargeFE& s, const QString& file,
@@ -985,6 +1010,154 @@ TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
     }
 }
 
+// A reverse-charge document of a seller new as supplier, as customer or as both, whose
+// creation may read (a payment term, a price list, its payment's bank and branch), each
+// case imported in a run and, as the reference, outside a run, where each new one is
+// created on its own, from the same archives. In a run the document costs two round trips
+// on the server kind when what the creations read came with the look-ups; a bank or branch
+// to make, or a line whose code reads the transcodings, is the creation on its own. Either
+// way the supplier, the customer, the three registrations, the due date, the bank archive
+// and the log come out as the reference leaves them.
+TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
+    struct Caso {
+        const char* nome;
+        bool fornitore, cliente;   // new as supplier, as customer
+        const char* pagamento;
+        const char* listino;
+        const char* abi;
+        const char* cab;
+        const char* paese;
+        const char* codiceRiga;    // a line's own account code, the transcoding on
+        bool nelVolo;              // in the two round trips on the server kind
+    };
+    const Caso casi[] = {
+        {"fornitore e cliente", true, true, "", "", "", "", "IT", "", true},
+        {"solo cliente", false, true, "", "", "", "", "IT", "", true},
+        {"solo fornitore", true, false, "", "", "", "", "IT", "", true},
+        {"tutto", true, true, "R30", "01", "03069", "01600", "IT", "", true},
+        {"solo cliente, tutto", false, true, "R30", "01", "03069", "01600", "IT", "", true},
+        {"solo fornitore, banca senza agenzia", true, false, "", "", "03069", "", "IT", "", true},
+        {"banca estera", true, true, "", "", "03069", "01600", "DE", "", true},
+        {"pagamento inesistente", true, true, "ZZZ", "", "", "", "IT", "", true},
+        {"banca senza la sua riga", true, true, "", "", "05000", "", "IT", "", true},
+        {"agenzia da creare", true, true, "", "", "03069", "09999", "IT", "", false},
+        {"solo cliente, banca da creare", false, true, "R30", "", "01234", "05678", "IT", "", false},
+        {"trascodifica con codici", true, true, "", "", "", "", "IT", "0701002", false},
+    };
+    if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'DE'")) == 0)
+        cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES "
+                    "('DE', 'Germania', 'DE')");
+    // The customers' codes far from the suppliers', so a row's code says which it is.
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [Partita Iva]) VALUES "
+                "('500000', 'Cliente lontano', '09999999990')");
+    int documento = 0, venditore = 0;
+    // The case's document; the seller stored beforehand as what it is not new as.
+    const auto fattura = [&](const Caso& c, QString& piva) {
+        piva = PartitaIvaValida(QStringLiteral("0444444%1").arg(++venditore, 3, 10, QLatin1Char('0')));
+        for (const auto& [nuovo, tabella, conto] :
+             {std::tuple{c.fornitore, "Anagrafica Fornitori", "0401001"}, std::tuple{c.cliente, "Anagrafica Clienti", "0501001"}})
+            if (!nuovo)
+                cn->Execute(QStringLiteral("INSERT INTO [%1] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                                           "[Codice Nazione], [SottocontoApparten]) VALUES (?, ?, ?, (SELECT "
+                                           "min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = ?), ?)")
+                                .arg(QLatin1String(tabella)),
+                            {Variant(QStringLiteral("K%1").arg(venditore, 5, 10, QLatin1Char('0'))),
+                             Variant(QStringLiteral("Venditore noto")), Variant(piva),
+                             Variant(QLatin1String(c.paese)), Variant(QLatin1String(conto))});
+        FatturaDiProva f = DocumentoRC(++documento, false, piva);
+        f.paeseCedente = QLatin1String(c.paese);
+        f.denominazioneCedente = QStringLiteral("Venditore ") + QLatin1String(c.nome);
+        f.linee[0].contropartita = QLatin1String(c.codiceRiga);
+        f.pagamenti[0].abi = QLatin1String(c.abi);
+        f.pagamenti[0].cab = QLatin1String(c.cab);
+        f.pagamenti[0].istituto = QStringLiteral("Banca Nuova Spa");
+        if (*c.abi) f.pagamenti[0].iban = QStringLiteral("IT60X0542811101000000123456");
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "") << c.nome;
+        return File(f);
+    };
+    const auto servizi = [&](const Caso& c, bool inCorsa) {
+        ServiziImportRevChargeFE s = ServiziRC();
+        if (!inCorsa) s.letture.reset();
+        s.codicePagamentoTmp = QLatin1String(c.pagamento);
+        s.listinoTmp = QLatin1String(c.listino);
+        s.sottocontiControparteTmp = *c.codiceRiga != 0;
+        return s;
+    };
+    // What a case leaves: the new supplier's and customer's columns, the three
+    // registrations' rows, the due date (the codes as <F> and <C>), the bank archive.
+    const auto lasciato = [&](const Caso& c, const QString& piva, int registrazione, int n) {
+        const auto codice = [&](const char* tabella) {
+            return vb::AsText(cn->Scalar(QStringLiteral("SELECT [Codice Cliente] FROM [%1] WHERE [Partita Iva] = ?")
+                                             .arg(QLatin1String(tabella)),
+                                         {Variant(piva)}))
+                .trimmed();
+        };
+        const QString fornitore = codice("Anagrafica Fornitori"), cliente = codice("Anagrafica Clienti");
+        QStringList out{c.fornitore ? ControparteScritta(cn, QStringLiteral("Anagrafica Fornitori"), piva) : QString(),
+                        c.cliente ? ControparteScritta(cn, QStringLiteral("Anagrafica Clienti"), piva) : QString()};
+        for (int i = 0; i < 3; ++i) out << Righe(registrazione + i);
+        AccodaRighe(out, QStringLiteral("SELECT [Data Scadenza], [Tipo di Effetto], [Codice Cliente], [Ragione Sociale], "
+                                        "[Codice Banca], [Descrizione Banca], [Codice Agenzia], [Descrizione Agenzia], "
+                                        "[Importo Scadenza], [NumeroRegistrazione] FROM [Scadenziario] WHERE "
+                                        "[Numero Documento] = %1 ORDER BY [Data Scadenza]")
+                             .arg(n));
+        AccodaRighe(out, "SELECT [Codice Banca], [Codice Agenzia], [Descrizione], [Codice ABI], [Codice CAB] FROM "
+                         "[Banche Clienti] ORDER BY [Codice Banca], [Codice Agenzia]");
+        // The codes as whole numbers only, not the digits of an account that hold them.
+        for (const auto& [cod, segno] : {std::pair{fornitore, "<F>"}, std::pair{cliente, "<C>"}}) {
+            if (cod.isEmpty()) continue;
+            const QRegularExpression comeCodice(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(cod));
+            for (QString& r : out) r.replace(comeCodice, segno);
+        }
+        // The registration numbers too.
+        const QRegularExpression costo(
+            QStringLiteral("(?<![0-9])%1(?![0-9])").arg(registrazione + 2, 5, 10, QLatin1Char('0')));
+        for (QString& r : out) r.replace(costo, "<R>");
+        return out.join('\n');
+    };
+    const auto senzaNumeri = [](QStringList righe) {
+        for (QString& r : righe) r.replace(QRegularExpression("\\d+"), "#");
+        return righe;
+    };
+    std::vector<std::pair<QString, QStringList>> riferimenti;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString piva;
+        ArchiviDellaCreazione(cn);
+        LogImportFE log;
+        const QString file = fattura(c, piva);
+        const qint32 n = ImportaRCFile(importFE, servizi(c, false), file, log);
+        ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
+        riferimenti.emplace_back(lasciato(c, piva, n, documento), senzaNumeri(log.righe));
+    }
+    InizioElaborazione();
+    {
+        // The run's first document and new seller read what the run keeps.
+        ArchiviDellaCreazione(cn);
+        LogImportFE log;
+        ASSERT_GT(ImportaRCFile(importFE, ServiziRC(), FatturaRC(++documento, false, "07777777770"), log), 0)
+            << log.righe.join('|').toStdString();
+    }
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        const Caso& c = casi[i];
+        SCOPED_TRACE(c.nome);
+        QString piva;
+        ArchiviDellaCreazione(cn);
+        LogImportFE log;
+        const QString file = fattura(c, piva);
+        const quint64 prima = cn->GiriServer();
+        const qint32 n = ImportaRCFile(importFE, servizi(c, true), file, log);
+        const quint64 giri = cn->GiriServer() - prima;
+        ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
+        EXPECT_EQ(lasciato(c, piva, n, documento).toStdString(), riferimenti[i].first.toStdString());
+        EXPECT_EQ(senzaNumeri(log.righe), riferimenti[i].second);
+        if (isPostgres()) {
+            if (c.nelVolo) EXPECT_EQ(giri, 2u);
+            else EXPECT_GT(giri, 2u);
+        }
+    }
+}
+
 // What the three registrations stand on without a read, changed by another save between
 // two documents of the run: the purchase protocol moved on, the sales series moved on,
 // the same document registered, due dates of the next document stored. Each document
@@ -1031,7 +1204,10 @@ TEST_P(ImportUnVoloRC, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
 
 // Two workstations import the same reverse-charge document, each in a run: the first holds
 // its registrations open while the second imports; the second waits, finds them and meets
-// the duplicate question (answered no). One set of three registrations, one due date.
+// the duplicate question (answered no). One set of three registrations, one due date. The
+// document of a known seller, then of a seller neither supplier nor customer yet: the
+// first creates both in its flight, under the seller's locks; the second finds them, one
+// supplier and one customer.
 TEST_P(ImportUnVoloRC, StessoDocumentoDaDuePostazioni) {
     InizioElaborazione();
     const ServiziImportRevChargeFE s = ServiziRC();
@@ -1039,20 +1215,30 @@ TEST_P(ImportUnVoloRC, StessoDocumentoDaDuePostazioni) {
         LogImportFE log;
         ASSERT_EQ(ImportaRCFile(importFE, s, FatturaRC(1), log), 1) << log.righe.join('|').toStdString();
     }
-    const QString file = FatturaRC(2);
-    cn->SetBusyTimeout(30000);
-    cn->BeginTrans();
-    LogImportFE log;
-    ASSERT_EQ(ImportaRCFile(importFE, s, file, log), 4) << log.righe.join('|').toStdString();
-    SecondaPostazione b(*this, "ImportaRCInUnaCorsa", {file}, &ui, {vbNo});
-    EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
-    cn->CommitTrans();
-    EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
-    EXPECT_TRUE(b.Messaggi().contains("Attenzione esiste già la registrazione n. 00004 con i medesimi dati, si "
-                                      "desidera proseguire ugualmente?"))
-        << b.Messaggi().join('|').toStdString();
-    EXPECT_EQ(Tre(2), Attesa(4, 2, 2, 2));
-    EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    for (const bool nuovo : {false, true}) {
+        SCOPED_TRACE(nuovo ? "venditore nuovo" : "venditore noto");
+        const int documento = nuovo ? 3 : 2, registrazione = nuovo ? 7 : 4;
+        const QString piva = nuovo ? QStringLiteral("05555555555") : QString();
+        const QString file = FatturaRC(documento, false, piva);
+        cn->SetBusyTimeout(30000);
+        cn->BeginTrans();
+        LogImportFE log;
+        ASSERT_EQ(ImportaRCFile(importFE, s, file, log), registrazione) << log.righe.join('|').toStdString();
+        SecondaPostazione b(*this, "ImportaRCInUnaCorsa", {file}, &ui, {vbNo});
+        EXPECT_FALSE(b.Finita(400)) << "the second workstation waits for the first";
+        cn->CommitTrans();
+        EXPECT_EQ(b.Esito(), "0") << b.Messaggi().join('|').toStdString();
+        EXPECT_TRUE(b.Messaggi().contains(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi "
+                                                         "dati, si desidera proseguire ugualmente?")
+                                              .arg(registrazione, 5, 10, QLatin1Char('0'))))
+            << b.Messaggi().join('|').toStdString();
+        EXPECT_EQ(Tre(documento), Attesa(registrazione, documento, documento, documento));
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 3 * documento);
+        if (nuovo) {
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+        }
+    }
 }
 
 // A reverse-charge document's flight under each fault of its COMMIT, met at the run's
@@ -1066,10 +1252,16 @@ TEST_P(ImportUnVoloRC, UnVoloPerDocumentoSottoOgniGuastoDelCommit) {
     struct Ripristina {
         ~Ripristina() { db::Connection::SetServerNoticeMs(db::Connection::DefaultServerNoticeMs); }
     } ripristina;
+    // Each fault met by a document of a known seller, then of one neither supplier nor
+    // customer yet, created in the document's flight.
+    for (const bool nuovo : {false, true})
     for (const CasoGuastoCommit& c : CasiGuastoCommit()) {
         SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(nuovo ? "venditore nuovo" : "venditore noto");
         for (const char* t : {"Prima Nota", "Scadenziario", "Saldi Piano Dei Conti", "Anagrafica Clienti"})
             cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        cn->Execute("DELETE FROM [Anagrafica Fornitori] WHERE [Codice Cliente] <> '000001'");
+        const QString piva = nuovo ? QStringLiteral("05555555555") : QString();
         cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] IN ('1', '2')");
         PostazioneInStaffetta postazione(serverParams());
         ASSERT_NE(postazione.cn, nullptr) << "the relay did not open";
@@ -1082,7 +1274,7 @@ TEST_P(ImportUnVoloRC, UnVoloPerDocumentoSottoOgniGuastoDelCommit) {
         clsCodiciIva codici;
         codici.cn = via;
         const ServiziImportRevChargeFE s = ServiziRC(servizi.Servizi(pn2), codici);
-        const QString file[] = {FatturaRC(1), FatturaRC(2), FatturaRC(3)};
+        const QString file[] = {FatturaRC(1), FatturaRC(2, false, piva), FatturaRC(3)};
         LogImportFE log;
         ASSERT_EQ(ImportaRCFile(servizi.importFE, s, file[0], log), 1) << log.righe.join('|').toStdString();
 
@@ -1103,6 +1295,10 @@ TEST_P(ImportUnVoloRC, UnVoloPerDocumentoSottoOgniGuastoDelCommit) {
                 << log.righe.join('|').toStdString();
             EXPECT_EQ(Tre(2), "<none>");
             EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario] WHERE [Numero Documento] = 2"), 0);
+            if (nuovo) {
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 0);
+                EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti] WHERE [Partita Iva] = ?", {Variant(piva)}), 0);
+            }
         }
         log = LogImportFE();
         EXPECT_GT(ImportaRCFile(servizi.importFE, s, file[2], log), 0) << log.righe.join('|').toStdString();
@@ -1116,7 +1312,11 @@ TEST_P(ImportUnVoloRC, UnVoloPerDocumentoSottoOgniGuastoDelCommit) {
         EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '1'"), 3);
         EXPECT_EQ(Conta("SELECT max([NumeroUltimoDoc]) FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'"), 3);
         EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 3);
-        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), 1);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti]"), nuovo ? 2 : 1);
+        if (nuovo) {
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Fornitori] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+            EXPECT_EQ(Conta("SELECT count(*) FROM [Anagrafica Clienti] WHERE [Partita Iva] = ?", {Variant(piva)}), 1);
+        }
     }
 }
 
