@@ -66,11 +66,27 @@ const CatalogTable* Catalog::tableByOid(unsigned oid) const {
     return t.get();
 }
 
+const CatalogTable* Catalog::describeAgain(unsigned oid) const {
+    const std::shared_ptr<CatalogTable> before = m_byOid.value(oid);
+    std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
+    m_byOid.insert(oid, t);
+    if (before) {
+        m_replaced.push_back(before);
+        // Every name that reached it (with brackets, in other cases) reaches the new one;
+        // a name another table holds (a work table of the session) keeps it.
+        for (auto it = m_byName.begin(); it != m_byName.end(); ++it)
+            if (*it == before) *it = t;
+    }
+    if (t && !m_byName.contains(t->name.toCaseFolded())) m_byName.insert(t->name.toCaseFolded(), t);
+    return t.get();
+}
+
 QStringList Catalog::tableNames() const { return m_lister(); }
 
 void Catalog::clear() {
     m_byName.clear();
     m_byOid.clear();
+    m_replaced.clear();
     m_wholeLoaded = false;
 }
 

@@ -70,6 +70,10 @@ public:
     const CatalogTable* table(const QString& name) const;
     // PostgreSQL: by the relation's oid, as result columns report it.
     const CatalogTable* tableByOid(unsigned oid) const;
+    // The table of that oid described anew: a result shows a column its description
+    // lacks (another workstation added it since). What it held before stays valid for
+    // whoever still points at it, until clear().
+    const CatalogTable* describeAgain(unsigned oid) const;
     // Names of the tables of the database (not views, not the layer's own tables).
     QStringList tableNames() const;
     void clear();
@@ -92,6 +96,7 @@ private:
     mutable bool m_wholeLoaded = false;
     mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;
     mutable QHash<unsigned, std::shared_ptr<CatalogTable>> m_byOid;
+    mutable std::vector<std::shared_ptr<CatalogTable>> m_replaced;
 };
 
 } // namespace ravo::db

@@ -83,7 +83,12 @@ void PgConnection::describe(PGresult* r, ResultSet& out, const std::vector<Logic
         const Oid table = PQftable(r, c);
         if (table != InvalidOid && table >= kFirstNormalObjectId && !types) {
             if (const CatalogTable* t = m_catalog.tableByOid(table)) {
-                if (const CatalogColumn* cc = t->columnByAttnum(PQftablecol(r, c))) {
+                const int attnum = PQftablecol(r, c);
+                const CatalogColumn* cc = t->columnByAttnum(attnum);
+                // A column added since the table was described, by another workstation:
+                // the table is described again.
+                if (!cc && attnum > 0 && (t = m_catalog.describeAgain(table))) cc = t->columnByAttnum(attnum);
+                if (cc) {
                     col.type = cc->type;
                     col.size = cc->size;
                     col.originTable = t->name;

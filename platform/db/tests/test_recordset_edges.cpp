@@ -251,6 +251,35 @@ TEST_P(DbEdges, ColumnCommentGivingTheTypeIsReadAfterTheCatalogueWasLoaded) {
     EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Attivo] FROM [Flag]")).type(), Variant::Type::Boolean);
 }
 
+// A column another workstation adds to a table after this connection described the
+// tables of its path (before it ever read that table, and after) is read with its
+// logical type, and the table's description by name has it too.
+TEST_P(DbEdges, ColumnAddedByAnotherWorkstationIsReadWithItsType) {
+    if (GetParam() != Kind::PostgreSQL) GTEST_SKIP() << "only the server kind keeps logical types in column comments";
+    cn->Execute(QStringLiteral("CREATE TABLE [Flag] ([Id] integer PRIMARY KEY)"));
+    cn->Execute(QStringLiteral("CREATE TABLE [Altra] ([Id] integer PRIMARY KEY)"));
+    cn->Execute(QStringLiteral("INSERT INTO [Flag] VALUES (1)"));
+    cn->Execute(QStringLiteral("INSERT INTO [Altra] VALUES (1)"));
+    ConnectionPtr other = openSecond();
+    ASSERT_NE(other->catalog().table(QStringLiteral("Altra")), nullptr);   // the whole path described
+    for (const char* tabella : {"Flag", "Altra"}) {
+        SCOPED_TRACE(tabella);
+        const QString t = QString::fromLatin1(tabella);
+        if (t == QLatin1String("Altra")) {   // read before the change
+            EXPECT_EQ(other->Scalar(QStringLiteral("SELECT [Id] FROM [Altra]")).toLong(), 1);
+        }
+        cn->Execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [Attivo] smallint").arg(t));
+        cn->Execute(QStringLiteral("COMMENT ON COLUMN [%1].[Attivo] IS 'YESNO'").arg(t));
+        cn->Execute(QStringLiteral("UPDATE [%1] SET [Attivo] = 1").arg(t));
+        EXPECT_EQ(other->Scalar(QStringLiteral("SELECT [Attivo] FROM [%1]").arg(t)).type(), Variant::Type::Boolean);
+        const CatalogTable* d = other->catalog().table(t);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->column(QStringLiteral("attivo")), nullptr);
+        EXPECT_EQ(d->column(QStringLiteral("attivo"))->type, LogicalType::YesNo);
+    }
+    other->Close();
+}
+
 } // namespace
 
 namespace {
