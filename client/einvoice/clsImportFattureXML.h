@@ -426,6 +426,15 @@ public:
     // The duplicate question asked before a window opens: the registration found is kept
     // in accettata (the check under the lock takes it as answered). True to go on.
     bool ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log);
+    // What a registration's failed try leaves to do, its transaction rolled back: the
+    // try again (Riprova), the document left to be made with its new counterparts
+    // created on their own (Rinvio), or its error logged (NonRegistrata). conNuove: the
+    // new counterparts went in its flight; volo, inUnVolo: it was sent in one flight,
+    // the one flight that takes its reads as read. A check of that one flight refused is
+    // made again reading, not counted as a try.
+    enum class DopoErrore { Riprova, Rinvio, NonRegistrata };
+    static DopoErrore DopoErroreRegistrazione(const std::exception& e, bool conNuove, bool volo, bool inUnVolo,
+                                              int& tentativo);
     // The log line of a counterpart ("fornitore", "cliente") whose sub-account the chart
     // of accounts lacks.
     static QString AvvisoSottocontoMancante(const QString& tipo, const QString& codice, const QString& numero,

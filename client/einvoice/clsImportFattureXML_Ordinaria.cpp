@@ -825,30 +825,14 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
                 s.objPrimaNota->RileggiNumero();
-                const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-                // The new supplier is then created on its own, and the registration made after
-                // it; not after a fault the user is told of (a connection lost, a wait
-                // cancelled, a disk full, an outcome unknown): neither is stored then, and the
-                // document is imported again as it stands.
-                // Refused by what the journal foresaw (the registration's number, a causal kept),
-                // none of the import's own checks: the same flight again, the number read.
-                if (nuova && dbe && dbe->Number() == db::dberr::DuplicateKey && volo && inUnVolo && tentativo < 5)
-                    continue;
-                if (nuova && !(dbe && dbe->Causa() != db::CausaErrore::Nessuna)) return Esito::Rinvio;
-                if (nuova) {
-                    log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
-                                 .arg(nFattura, suffisso, e.Description()));
-                    return Esito::NonRegistrata;
-                }
-                // A check of the one flight refused: made again reading, not counted as a try.
-                if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
-                    --tentativo;
-                    continue;
-                }
-                if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
-                logDoc->Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
-                             .arg(nFattura, suffisso, e.Description()));
-                return fallita();
+                // With the new supplier in the flight, refused by a check of the import's own:
+                // it is created on its own, and the registration made after it.
+                const DopoErrore dopo = DopoErroreRegistrazione(e, nuova != nullptr, volo, inUnVolo, tentativo);
+                if (dopo == DopoErrore::Riprova) continue;
+                if (dopo == DopoErrore::Rinvio) return Esito::Rinvio;
+                (nuova ? &log : logDoc)->Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
+                                                  .arg(nFattura, suffisso, e.Description()));
+                return Esito::NonRegistrata;
             }
         }
     };

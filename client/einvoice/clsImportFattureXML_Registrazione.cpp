@@ -2,6 +2,7 @@
 // the registrations: the cost groups of the lines and the posting date.
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/ImportFEComune.h"
+#include "db/DbError.h"
 #include "setup/clsProgrNumerazione.h"
 #include "registry/clsClientiFornitori.h"
 #include "runtime/VbRuntime.h"
@@ -94,6 +95,25 @@ QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDa
         data = dataDocumento;
     }
     return data;
+}
+
+clsImportFattureXML::DopoErrore clsImportFattureXML::DopoErroreRegistrazione(const std::exception& e, bool conNuove,
+                                                                             bool volo, bool inUnVolo, int& tentativo) {
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    // Refused by what the journal foresaw (the numbers, a causal kept) or by a check.
+    const bool rifiutata = dbe && dbe->Number() == db::dberr::DuplicateKey;
+    if (conNuove) {
+        if (rifiutata && volo && inUnVolo && tentativo < 5) return DopoErrore::Riprova;
+        // Not after a fault the user is told of (a connection lost, a wait cancelled, an
+        // outcome unknown): nothing is stored then, and the document is imported again
+        // as it stands.
+        return dbe && dbe->Causa() != db::CausaErrore::Nessuna ? DopoErrore::NonRegistrata : DopoErrore::Rinvio;
+    }
+    if (rifiutata && volo && !inUnVolo) {
+        --tentativo;
+        return DopoErrore::Riprova;
+    }
+    return rifiutata && tentativo < 5 ? DopoErrore::Riprova : DopoErrore::NonRegistrata;
 }
 
 } // namespace ravo

@@ -738,26 +738,11 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
                 s.objPrimaNota->RileggiNumero();
-                const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-                // With new ones in the flight: refused by what the journal foresaw (the numbers, a
-                // causal kept), the same flight again; by a check of the import's own, they are
-                // created on their own and the registrations made after them; not after a fault
-                // the user is told of (a connection lost, a wait cancelled, an outcome unknown):
-                // nothing is stored then, and the document is imported again as it stands.
-                if (nelVolo && dbe && dbe->Number() == db::dberr::DuplicateKey && volo && inUnVolo && tentativo < 5)
-                    continue;
-                if (nelVolo && !(dbe && dbe->Causa() != db::CausaErrore::Nessuna)) return Esito::Rinvio;
-                if (nelVolo) {
-                    log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
-                                 .arg(nFattura, suffisso, e.Description()));
-                    return Esito::NonRegistrata;
-                }
-                // A check of the one flight refused: made again reading, not counted as a try.
-                if (dbe && dbe->Number() == db::dberr::DuplicateKey && volo && !inUnVolo) {
-                    --tentativo;
-                    continue;
-                }
-                if (dbe && dbe->Number() == db::dberr::DuplicateKey && tentativo < 5) continue;
+                // With new ones in the flight, refused by a check of the import's own: they
+                // are created on their own and the registrations made after them.
+                const DopoErrore dopo = DopoErroreRegistrazione(e, nelVolo, volo, inUnVolo, tentativo);
+                if (dopo == DopoErrore::Riprova) continue;
+                if (dopo == DopoErrore::Rinvio) return Esito::Rinvio;
                 log.Riga(QStringLiteral("- Errore durante la registrazione della fattura n. %1%2: %3")
                              .arg(nFattura, suffisso, e.Description()));
                 return Esito::NonRegistrata;
