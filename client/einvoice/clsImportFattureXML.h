@@ -499,6 +499,18 @@ private:
     std::vector<std::pair<QString, QString>> ColonneCliFor(const ServiziControparteFE& servizi, const ControparteFE& d);
     // While set, what a new supplier's creation reads was read with its look-ups.
     const CreazioneLettaFE* m_creazioneLetta = nullptr;
+    // For a registration's try: m_creazioneLetta set to `letta` when given, given back
+    // as it was at the end of the try.
+    struct BancaDelVolo {
+        const CreazioneLettaFE*& dove;
+        const CreazioneLettaFE* const prima;
+        BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* letta) : dove(d), prima(d) {
+            if (letta) dove = letta;
+        }
+        ~BancaDelVolo() { dove = prima; }
+        BancaDelVolo(const BancaDelVolo&) = delete;
+        BancaDelVolo& operator=(const BancaDelVolo&) = delete;
+    };
     // m_creazioneLetta when it read the bank of this payment detail (its ABI and CAB), else none.
     const CreazioneLettaFE* BancaLetta(const PagamentoBancaFE& banca) const;
     // ---- A new supplier in the registration's flight (clsImportFattureXML_FornitoreNelVolo.cpp) ----

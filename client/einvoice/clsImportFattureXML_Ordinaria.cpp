@@ -627,15 +627,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             try {
                 // A known supplier's payment bank read with the look-ups: its due dates read
                 // nothing, the server checking it with the writes.
-                struct BancaDelVolo {
-                    const CreazioneLettaFE*& dove;
-                    const CreazioneLettaFE* const prima;
-                    BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d), prima(d) {
-                        if (l) dove = l;
-                    }
-                    ~BancaDelVolo() { dove = prima; }
-                } bancaDelVolo(m_creazioneLetta,
-                               volo && !nuova && inUnGiro && BancaTrovata(letto.creazione) ? &letto.creazione : nullptr);
+                const BancaDelVolo bancaDelVolo(
+                    m_creazioneLetta, volo && !nuova && inUnGiro && BancaTrovata(letto.creazione) ? &letto.creazione : nullptr);
                 if (volo && !nuova && m_creazioneLetta)
                     AccodaVerificaBanca(*m_creazioneLetta, [&] {
                         rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "

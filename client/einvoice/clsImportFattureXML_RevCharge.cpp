@@ -464,16 +464,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                 // The payment's bank read with the look-ups: the due dates read nothing, the
                 // server checking it with the writes.
                 // A new one's creation reads it too: the server checks it with the new rows.
-                struct BancaDelVolo {
-                    const CreazioneLettaFE*& dove;
-                    const CreazioneLettaFE* const prima;
-                    BancaDelVolo(const CreazioneLettaFE*& d, const CreazioneLettaFE* l) : dove(d), prima(d) {
-                        if (l) dove = l;
-                    }
-                    ~BancaDelVolo() { dove = prima; }
-                } bancaDelVolo(m_creazioneLetta, volo && !nelVolo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
-                                                     ? &lettoFornitore.creazione
-                                                     : nullptr);
+                const BancaDelVolo bancaDelVolo(m_creazioneLetta,
+                                                volo && !nelVolo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
+                                                    ? &lettoFornitore.creazione
+                                                    : nullptr);
                 if (m_creazioneLetta && !nelVolo)
                     AccodaVerificaBanca(*m_creazioneLetta, [&] {
                         rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
