@@ -214,6 +214,9 @@ struct LettureFornitoreFE {
     QString conNazione, senzaNazione, perCodiceFiscale, massimo, nazione;
     std::vector<Variant> valori, valoriSenzaNazione, valoriCodiceFiscale;
     CreazioneLettaFE creazione;
+    // The banks of the other payment details (their ABI and CAB other than the first's),
+    // each read as creazione reads its bank.
+    std::vector<CreazioneLettaFE> altreBanche;
 };
 
 // The services and the settings fields of an import, as the import window passes
@@ -513,6 +516,26 @@ private:
     };
     // m_creazioneLetta when it read the bank of this payment detail (its ABI and CAB), else none.
     const CreazioneLettaFE* BancaLetta(const PagamentoBancaFE& banca) const;
+    // While set, the other payment details' banks read with the look-ups.
+    const std::vector<CreazioneLettaFE>* m_altreBanche = nullptr;
+    // For a registration's try: m_altreBanche set to `lette`, none at the end of the try.
+    struct AltreBancheDelVolo {
+        const std::vector<CreazioneLettaFE>*& dove;
+        AltreBancheDelVolo(const std::vector<CreazioneLettaFE>*& d, const std::vector<CreazioneLettaFE>* lette)
+            : dove(d) {
+            dove = lette;
+        }
+        ~AltreBancheDelVolo() { dove = nullptr; }
+        AltreBancheDelVolo(const AltreBancheDelVolo&) = delete;
+        AltreBancheDelVolo& operator=(const AltreBancheDelVolo&) = delete;
+    };
+    // The banks of the payment details after the first to read with the look-ups: their
+    // ABI and CAB as the look-ups take them, each once, none of the first's.
+    std::vector<CreazioneLettaFE> AltreBancheDaLeggere(const ServiziControparteFE& s, const QString& idPaese,
+                                                       const std::vector<PagamentoLetto>& pagamenti) const;
+    // Inside a transaction: the server's check that each of m_altreBanche the look-ups
+    // found is still as read.
+    void AccodaVerificaAltreBanche(const std::function<void()>& rifiutata);
     // ---- A new supplier in the registration's flight (clsImportFattureXML_FornitoreNelVolo.cpp) ----
     // One statement of look-ups in the counterpart archives (server kind): the WITH parts
     // and their values, the branches and theirs, each archive's condition of not found.
@@ -538,7 +561,8 @@ private:
     void LeggiFornitoreEClienteInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
                                         const QStringList& colonneFornitore, LettureFornitoreFE& fornitore,
                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente,
-                                        const CreazioneLettaFE& banca = {});
+                                        const CreazioneLettaFE& banca = {},
+                                        const std::vector<CreazioneLettaFE>& altreBanche = {});
     // Whether the look-ups found the bank (and the branch) of l's ABI (and CAB): nothing to
     // read or make for it.
     static bool BancaTrovata(const CreazioneLettaFE& l);
@@ -554,7 +578,11 @@ private:
     // the seller is no supplier yet.
     void LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale, const QString& iso,
                                 const QStringList& colonne, LettureFornitoreFE& out,
-                                const CreazioneLettaFE& creazione = {}, const std::function<void()>& conLetture = {});
+                                const CreazioneLettaFE& creazione = {}, const std::function<void()>& conLetture = {},
+                                const std::vector<CreazioneLettaFE>& altreBanche = {});
+    // The branches that read altre's banks in one statement of width larghezza, for out.
+    static void RamiAltreBanche(const std::vector<CreazioneLettaFE>& altre, qsizetype larghezza, LettureFornitoreFE& out,
+                                LetturaInUnGiro& l);
     // ---- A simplified document's due dates read with the look-ups (clsImportFattureXML_Semplificata.cpp) ----
     // The columns of the supplier its due dates read, after those of its accounts.
     static const QStringList& ColonneScadenzeSemplificata();

@@ -370,12 +370,15 @@ QString clsImportFattureXML::CodiceBancarioDaCercare(const QString& codice) {
 }
 
 const CreazioneLettaFE* clsImportFattureXML::BancaLetta(const PagamentoBancaFE& banca) const {
-    const CreazioneLettaFE* l = m_creazioneLetta;
-    if (!l || !BancaTrovata(*l)) return nullptr;
     if (banca.idPaeseCedente != QLatin1String("IT")) return nullptr;
-    const QString abi = CodiceBancarioDaCercare(banca.abi);
-    if (abi.isEmpty() || abi != l->abi || CodiceBancarioDaCercare(banca.cab) != l->cab) return nullptr;
-    return l;
+    const QString abi = CodiceBancarioDaCercare(banca.abi), cab = CodiceBancarioDaCercare(banca.cab);
+    if (abi.isEmpty()) return nullptr;
+    const auto questa = [&](const CreazioneLettaFE* l) { return l && BancaTrovata(*l) && abi == l->abi && cab == l->cab; };
+    if (questa(m_creazioneLetta)) return m_creazioneLetta;
+    if (m_altreBanche)
+        for (const CreazioneLettaFE& l : *m_altreBanche)
+            if (questa(&l)) return &l;
+    return nullptr;
 }
 
 bool clsImportFattureXML::PreparaDatiBancari(clsBanche& objBanche, const QString& idPaeseCedente, QString& abiTmp,

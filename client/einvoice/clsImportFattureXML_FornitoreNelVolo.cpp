@@ -196,6 +196,16 @@ void clsImportFattureXML::LeggiInUnGiro(const LetturaInUnGiro& l, const std::vec
                 out.creazione.letta = true;
                 for (size_t i = 1; i <= size_t(CreazioneLettaFE::Quante); ++i) out.creazione.valori.push_back(r.at(riga, i));
                 break;
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+                if (const size_t a = size_t(k - u->base - 6); a < out.altreBanche.size()) {
+                    CreazioneLettaFE& b = out.altreBanche[a];
+                    b.letta = true;
+                    for (size_t i = 1; i <= size_t(CreazioneLettaFE::Quante); ++i) b.valori.push_back(r.at(riga, i));
+                }
+                break;
             default: break;
             }
         }
@@ -221,7 +231,8 @@ void clsImportFattureXML::LeggiInUnGiro(const LetturaInUnGiro& l, const std::vec
 void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, const QString& codiceFiscale,
                                                  const QString& iso, const QStringList& colonne,
                                                  LettureFornitoreFE& out, const CreazioneLettaFE& creazione,
-                                                 const std::function<void()>& conLetture) {
+                                                 const std::function<void()>& conLetture,
+                                                 const std::vector<CreazioneLettaFE>& altreBanche) {
     out = LettureFornitoreFE();
     out.creazione = creazione;
     out.creazione.letta = false;
@@ -241,6 +252,7 @@ void clsImportFattureXML::LeggiFornitoreInUnGiro(const QString& partitaIva, cons
         l.rami << QStringLiteral("SELECT 5%1 WHERE %2")
                       .arg(valori, creazione.abi.isEmpty() ? l.seNonTrovato.value(0) : QStringLiteral("TRUE"));
     }
+    if (2 + colonne.size() >= 1 + CreazioneLettaFE::Quante) RamiAltreBanche(altreBanche, colonne.size(), out, l);
     LeggiInUnGiro(l, {{0, &out, int(colonne.size())}}, conLetture);
 }
 
@@ -248,7 +260,8 @@ void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaI
                                                          const QString& iso, const QStringList& colonneFornitore,
                                                          LettureFornitoreFE& fornitore,
                                                          const QStringList& colonneCliente, LettureFornitoreFE& cliente,
-                                                         const CreazioneLettaFE& banca) {
+                                                         const CreazioneLettaFE& banca,
+                                                         const std::vector<CreazioneLettaFE>& altreBanche) {
     fornitore = cliente = LettureFornitoreFE();
     LetturaInUnGiro l;
     const qsizetype larghezza =
@@ -273,8 +286,55 @@ void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaI
                                                                                          l.seNonTrovato.value(10))
                                                        : QStringLiteral("TRUE"));
     }
+    RamiAltreBanche(altreBanche, larghezza, fornitore, l);
     // Each archive's values are its own columns'.
     LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}});
+}
+
+void clsImportFattureXML::RamiAltreBanche(const std::vector<CreazioneLettaFE>& altre, qsizetype larghezza,
+                                          LettureFornitoreFE& out, LetturaInUnGiro& l) {
+    // Numbered after the creation's branch, four at most: a fifth is read by its due date.
+    for (size_t a = 0; a < altre.size() && a < 4; ++a) {
+        CreazioneLettaFE b = altre[a];
+        b.pagamento.clear();
+        b.listino.clear();
+        b.letta = false;
+        b.valori.clear();
+        QString valori;
+        for (const auto& [espressione, v] : EspressioniCreazione(b)) {
+            valori += QStringLiteral(", ") + espressione;
+            l.p.insert(l.p.end(), v.begin(), v.end());
+        }
+        for (qsizetype i = 1 + CreazioneLettaFE::Quante; i < 2 + larghezza; ++i) valori += QStringLiteral(", NULL");
+        l.rami << QStringLiteral("SELECT %1%2").arg(6 + int(a)).arg(valori);
+        out.altreBanche.push_back(std::move(b));
+    }
+}
+
+std::vector<CreazioneLettaFE> clsImportFattureXML::AltreBancheDaLeggere(const ServiziControparteFE& s,
+                                                                        const QString& idPaese,
+                                                                        const std::vector<PagamentoLetto>& pagamenti) const {
+    std::vector<CreazioneLettaFE> altre;
+    CreazioneLettaFE prima;
+    for (size_t i = 0; i < pagamenti.size(); ++i) {
+        const PagamentoLetto& p = pagamenti[i];
+        const PagamentoBancaFE banca{idPaese, p.abi, p.cab, p.bic, p.iban, p.istituto};
+        CreazioneLettaFE b = DaLeggerePerCreazione(s, ControparteFE{}, &banca);
+        if (i == 0) {
+            prima = b;
+            continue;
+        }
+        const auto stessa = [&](const CreazioneLettaFE& x) { return x.abi == b.abi && x.cab == b.cab; };
+        if (b.abi.isEmpty() || stessa(prima) || std::any_of(altre.begin(), altre.end(), stessa)) continue;
+        altre.push_back(std::move(b));
+    }
+    return altre;
+}
+
+void clsImportFattureXML::AccodaVerificaAltreBanche(const std::function<void()>& rifiutata) {
+    if (!m_altreBanche) return;
+    for (const CreazioneLettaFE& b : *m_altreBanche)
+        if (BancaTrovata(b)) AccodaVerificaBanca(b, rifiutata);
 }
 
 bool clsImportFattureXML::FornitoreNelVolo(const ServiziImportFE& s, const ControparteFE& c,

@@ -427,7 +427,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                           vb::AsText(vb::Trim(Variant(s.codicePagamentoTmp.left(3)))), letteSemplificata);
             };
         LeggiFornitoreInUnGiro(idCodice, codiceFiscale, idPaese, colonne, letto,
-                               DaLeggerePerCreazione(s, perCreazione, pagamenti.empty() ? nullptr : &banca), scadenze);
+                               DaLeggerePerCreazione(s, perCreazione, pagamenti.empty() ? nullptr : &banca), scadenze,
+                               AltreBancheDaLeggere(s, idPaese, pagamenti));
     }
     QString codiceFornitore;
     {
@@ -629,12 +630,15 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 // nothing, the server checking it with the writes.
                 const BancaDelVolo bancaDelVolo(
                     m_creazioneLetta, volo && !nuova && inUnGiro && BancaTrovata(letto.creazione) ? &letto.creazione : nullptr);
-                if (volo && !nuova && m_creazioneLetta)
-                    AccodaVerificaBanca(*m_creazioneLetta, [&] {
-                        rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
-                                               "frattempo da un'altra postazione.")
-                                    .arg(nFattura, suffisso));
-                    });
+                // The other payment details' banks too.
+                const AltreBancheDelVolo altreBanche(m_altreBanche, volo && inUnGiro ? &letto.altreBanche : nullptr);
+                const auto bancaVariata = [&] {
+                    rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
+                                           "frattempo da un'altra postazione.")
+                                .arg(nFattura, suffisso));
+                };
+                if (volo && !nuova && m_creazioneLetta) AccodaVerificaBanca(*m_creazioneLetta, bancaVariata);
+                AccodaVerificaAltreBanche(bancaVariata);
                 // A new supplier first, under its lock, in the same flight.
                 if (nuova)
                     AccodaControparteNuova(QStringLiteral("F"), s, *nuova, idPaese, massimo, clientID, hWnd, [&] {

@@ -225,7 +225,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         perCreazione.Numero_Listino = s.listinoTmp;
         LeggiFornitoreEClienteInUnGiro(d.idCodice, d.codiceFiscale, d.idPaese, kColonneFornitore, lettoFornitore,
                                        kColonneCliente, lettoCliente,
-                                       DaLeggerePerCreazione(s, perCreazione, bancaPagamento));
+                                       DaLeggerePerCreazione(s, perCreazione, bancaPagamento),
+                                       AltreBancheDaLeggere(s, d.idPaese, d.pagamenti));
     }
     struct Letto {
         const LettureFornitoreFE*& dove;
@@ -468,12 +469,15 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                 volo && !nelVolo && inUnGiro && BancaTrovata(lettoFornitore.creazione)
                                                     ? &lettoFornitore.creazione
                                                     : nullptr);
-                if (m_creazioneLetta && !nelVolo)
-                    AccodaVerificaBanca(*m_creazioneLetta, [&] {
-                        rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
-                                               "frattempo da un'altra postazione.")
-                                    .arg(nFattura, suffisso));
-                    });
+                // The other payment details' banks too.
+                const AltreBancheDelVolo altreBanche(m_altreBanche, volo && inUnGiro ? &lettoFornitore.altreBanche : nullptr);
+                const auto bancaVariata = [&] {
+                    rifiuto(QStringLiteral("La banca dei pagamenti della fattura n. %1%2 è stata variata nel "
+                                           "frattempo da un'altra postazione.")
+                                .arg(nFattura, suffisso));
+                };
+                if (m_creazioneLetta && !nelVolo) AccodaVerificaBanca(*m_creazioneLetta, bancaVariata);
+                AccodaVerificaAltreBanche(bancaVariata);
                 // The new supplier and customer first, each under its lock, in the same flight.
                 if (nuovoFornitore)
                     AccodaControparteNuova(QStringLiteral("F"), s, *nuovoFornitore, d.idPaese, lettoFornitore.massimo,

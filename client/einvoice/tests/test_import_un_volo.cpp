@@ -358,9 +358,10 @@ TEST_P(ImportUnVolo, RegistroAllInizioDellaCorsa) {
 // its payment's ABI and CAB, the transcoding on), each case imported in a run and, as the
 // reference, by a creation on its own outside a run, from the same archives. In a run the
 // invoice costs the two round trips of a known supplier's on the server kind when its
-// reads came with the look-ups; a bank or branch to make, or a line whose code reads the
-// transcodings, is the creation on its own. Either way the supplier, its registration, its
-// due dates and the bank archive come out as the reference leaves them.
+// reads came with the look-ups, the bank and branch of a second payment other than the
+// first's too; a bank or branch to make, or a line whose code reads the transcodings, is
+// the creation on its own. Either way the supplier, its registration, its due dates and
+// the bank archive come out as the reference leaves them.
 TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
     struct Caso {
         const char* nome;
@@ -373,6 +374,8 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         const char* codiceRiga;  // a line's own account code
         bool nelVolo;            // in the two round trips on the server kind
         bool noto = false;       // from the fixture's supplier: only its payment's bank is read
+        const char* abi2 = nullptr;   // the second payment's own ABI and CAB
+        const char* cab2 = nullptr;
     };
     const Caso casi[] = {
         {"pagamento", "R30", "", "", "", "IT", false, "", true},
@@ -390,6 +393,12 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         {"fornitore noto, banca e agenzia", "", "", "03069", "01600", "IT", false, "", true, true},
         {"fornitore noto, banca senza agenzia", "", "", "03069", "", "IT", false, "", true, true},
         {"fornitore noto, agenzia da creare", "", "", "03069", "09999", "IT", false, "", false, true},
+        {"seconda banca diversa", "", "", "03069", "01600", "IT", false, "", true, false, "05000", "00100"},
+        {"seconda banca, la prima senza", "R30", "", "", "", "IT", false, "", true, false, "03069", "01600"},
+        {"fornitore noto, seconda banca diversa", "", "", "03069", "", "IT", false, "", true, true, "05000", "00100"},
+        {"fornitore noto, seconda banca senza agenzia", "", "", "03069", "01600", "IT", false, "", true, true, "03069", ""},
+        {"seconda agenzia da creare", "", "", "03069", "01600", "IT", false, "", false, false, "03069", "09999"},
+        {"fornitore noto, seconda banca da creare", "", "", "03069", "01600", "IT", false, "", false, true, "01234", "05678"},
     };
     cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
     if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'DE'")) == 0)
@@ -420,6 +429,10 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
             p.cab = QLatin1String(c.cab);
             p.istituto = QStringLiteral("Banca Nuova Spa");
             if (*c.abi) p.iban = QStringLiteral("IT60X0542811101000000123456");
+        }
+        if (c.abi2) {
+            f.pagamenti[1].abi = QLatin1String(c.abi2);
+            f.pagamenti[1].cab = QLatin1String(c.cab2);
         }
         EXPECT_EQ(ErroriSchema(f.Xml(), false), "") << c.nome;
         return File(f);
@@ -495,6 +508,55 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
             else EXPECT_GT(giri, 2u);
         }
     }
+}
+
+// A second payment's bank, read with the look-ups, changed by another workstation before
+// the registration's flight: the server refuses it, and the invoice made again reading
+// gives its due date the branch as stored now; the first due date keeps its own. One
+// registration, two due dates.
+TEST_P(ImportUnVolo, SecondaBancaVariataDaUnAltraPostazione) {
+    if (!isPostgres()) GTEST_SKIP() << "file kind: the due dates read their banks under the write lock";
+    ArchiviDellaCreazione(cn);
+    cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '2'");
+    InizioElaborazione();
+    const ServiziImportFE s = Servizi();
+    {
+        LogImportFE log;
+        ASSERT_EQ(ImportaFile(importFE, s, Fattura(1), log), 1) << log.righe.join('|').toStdString();
+    }
+    FatturaDiProva f;
+    f.numero = QStringLiteral("2");
+    f.pagamenti = {PagamentoFE{}, PagamentoFE{}};
+    f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("61.00");
+    f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+    f.pagamenti[0].abi = QStringLiteral("03069");
+    f.pagamenti[0].cab = QStringLiteral("01600");
+    f.pagamenti[1].abi = QStringLiteral("05000");
+    f.pagamenti[1].cab = QStringLiteral("00100");
+    ASSERT_EQ(ErroriSchema(f.Xml(), false), "");
+    const QString file = File(f);
+    const db::ConnectionPtr altra = db::Connection::OpenServer(serverParams());
+    ASSERT_NE(altra, nullptr);
+    ImportFattureXMLAccesso accesso(importFE);
+    int variata = 0;
+    accesso.PrimaDellaRiga([&](int riga) {
+        if (riga == 1 && variata++ == 0)
+            altra->Execute("UPDATE [Banche Clienti] SET [Descrizione] = 'Agenzia Cinque bis' WHERE [Codice Banca] = "
+                           "'B5' AND [Codice Agenzia] = 'A5'");
+    });
+    LogImportFE log;
+    const quint64 prima = cn->GiriServer();
+    EXPECT_EQ(ImportaFile(importFE, s, file, log), 2) << log.righe.join('|').toStdString();
+    const quint64 giri = cn->GiriServer() - prima;
+    accesso.PrimaDellaRiga({});
+    EXPECT_EQ(variata, 2) << "the registration made again after the refusal";
+    EXPECT_GT(giri, 2u) << "refused, then made again reading";
+    QStringList scadenze;
+    AccodaRighe(scadenze, "SELECT [Codice Banca], [Descrizione Banca], [Codice Agenzia], [Descrizione Agenzia] FROM "
+                          "[Scadenziario] WHERE [Numero Documento] = 2 ORDER BY [Data Scadenza]");
+    EXPECT_EQ(scadenze, QStringList({"B1|Banca Uno|A1|Agenzia Uno", "B5||A5|Agenzia Cinque bis"}))
+        << scadenze.join('\n').toStdString();
+    EXPECT_EQ(Registrazioni(2), QStringList{"00002/2/2"});
 }
 
 // What a registration of the run stands on without a read, changed by another save
@@ -1014,8 +1076,9 @@ TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
 // creation may read (a payment term, a price list, its payment's bank and branch), each
 // case imported in a run and, as the reference, outside a run, where each new one is
 // created on its own, from the same archives. In a run the document costs two round trips
-// on the server kind when what the creations read came with the look-ups; a bank or branch
-// to make, or a line whose code reads the transcodings, is the creation on its own. Either
+// on the server kind when what the creations read came with the look-ups, a second
+// payment's bank and branch too; a bank or branch to make, or a line whose code reads the
+// transcodings, is the creation on its own or read by its due date. Either
 // way the supplier, the customer, the three registrations, the due date, the bank archive
 // and the log come out as the reference leaves them.
 TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
@@ -1029,6 +1092,8 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         const char* paese;
         const char* codiceRiga;    // a line's own account code, the transcoding on
         bool nelVolo;              // in the two round trips on the server kind
+        const char* abi2 = nullptr;   // a second payment's own ABI and CAB
+        const char* cab2 = nullptr;
     };
     const Caso casi[] = {
         {"fornitore e cliente", true, true, "", "", "", "", "IT", "", true},
@@ -1043,6 +1108,9 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         {"agenzia da creare", true, true, "", "", "03069", "09999", "IT", "", false},
         {"solo cliente, banca da creare", false, true, "R30", "", "01234", "05678", "IT", "", false},
         {"trascodifica con codici", true, true, "", "", "", "", "IT", "0701002", false},
+        {"seconda banca diversa", true, true, "", "", "03069", "01600", "IT", "", true, "05000", "00100"},
+        {"solo cliente, seconda banca diversa", false, true, "", "", "03069", "", "IT", "", true, "03069", "01600"},
+        {"seconda banca da creare", false, true, "", "", "03069", "01600", "IT", "", false, "01234", "05678"},
     };
     if (vb::CLng(cn->Scalar("SELECT count(*) FROM [Nazioni] WHERE [Codice ISO] = 'DE'")) == 0)
         cn->Execute("INSERT INTO [Nazioni] ([Codice Nazione], [Descrizione Nazione], [Codice ISO]) VALUES "
@@ -1072,6 +1140,13 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         f.pagamenti[0].cab = QLatin1String(c.cab);
         f.pagamenti[0].istituto = QStringLiteral("Banca Nuova Spa");
         if (*c.abi) f.pagamenti[0].iban = QStringLiteral("IT60X0542811101000000123456");
+        if (c.abi2) {
+            f.pagamenti.push_back(f.pagamenti[0]);
+            f.pagamenti[0].importo = f.pagamenti[1].importo = QStringLiteral("500.00");
+            f.pagamenti[1].scadenza = QStringLiteral("2019-05-31");
+            f.pagamenti[1].abi = QLatin1String(c.abi2);
+            f.pagamenti[1].cab = QLatin1String(c.cab2);
+        }
         EXPECT_EQ(ErroriSchema(f.Xml(), false), "") << c.nome;
         return File(f);
     };
