@@ -237,6 +237,10 @@ struct Avanzamento {
     bool righeDopo = false;
     std::vector<bool> viste;
     qint64 diTabelle = 0;
+    // The count of pages read at which the next percent is due. Between two percents the
+    // clock is looked at only every 64 pages: a page the system holds costs little more
+    // to read than a look at the clock.
+    qint64 prossima = 0;
     // A phase of `n` pages starts at 0%, each new percent is shown; the window is painted
     // at least every interval. `conRighe`: the tables' pages, of `numeri` pages in all, are
     // read twice.
@@ -247,6 +251,7 @@ struct Avanzamento {
         righeDopo = conRighe;
         viste.assign(conRighe ? size_t(numeri) + 1 : 0, false);
         diTabelle = 0;
+        prossima = 0;
         mostrata = -1;
         ultimo.start();
         mostra();
@@ -260,10 +265,13 @@ struct Avanzamento {
             const unsigned char tipo = dati[numero == 1 ? 100 : 0];
             if (tipo == 13 || tipo == 5) ++diTabelle;
         }
-        mostra();
+        if (lette >= prossima || (lette & 63) == 0) mostra();
     }
     void mostra() {
-        const int percento = std::max(mostrata, int(std::min<qint64>(99, lette * 100 / (pagine + diTabelle))));
+        const qint64 tutte = pagine + diTabelle;
+        const int percento = std::max(mostrata, int(std::min<qint64>(99, lette * 100 / tutte)));
+        // More pages to count only move the next percent later.
+        prossima = ((percento + 1) * tutte + 99) / 100;
         const bool nuovo = percento != mostrata;
         if (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs) return;
         ultimo.restart();
