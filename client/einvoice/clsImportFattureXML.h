@@ -429,6 +429,13 @@ public:
     // The duplicate question asked before a window opens: the registration found is kept
     // in accettata (the check under the lock takes it as answered). True to go on.
     bool ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log);
+    // Whether the purchase document has due dates: sent in one flight, the server checks
+    // with the writes that it has none (refused, rifiuto is told which invoice, "n. " and
+    // fattura); else it is read with the next statement that waits.
+    static std::shared_ptr<std::optional<bool>> AccodaScadenzeDelDocumento(
+        clsScadenze& scadenze, bool volo, const Variant& codiceFornitore, const Variant& dataDocumento,
+        const Variant& serie, const Variant& numeroDocumento, const QString& fattura,
+        const std::function<void(const QString&)>& rifiuto);
     // What a registration's failed try leaves to do, its transaction rolled back: the
     // try again (Riprova), the document left to be made with its new counterparts
     // created on their own (Rinvio), or its error logged (NonRegistrata). conNuove: the

@@ -97,6 +97,21 @@ QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDa
     return data;
 }
 
+std::shared_ptr<std::optional<bool>> clsImportFattureXML::AccodaScadenzeDelDocumento(
+    clsScadenze& scadenze, bool volo, const Variant& codiceFornitore, const Variant& dataDocumento,
+    const Variant& serie, const Variant& numeroDocumento, const QString& fattura,
+    const std::function<void(const QString&)>& rifiuto) {
+    const Variant fo(QStringLiteral("FO"));
+    if (volo && scadenze.AccodaVerificaSenzaScadenze(fo, codiceFornitore, dataDocumento, serie, numeroDocumento, [rifiuto, fattura] {
+            // Called when the flight's answer comes, after this returned: held by value.
+            rifiuto(QStringLiteral("Le scadenze della fattura n. %1 sono state variate nel frattempo da un'altra "
+                                   "postazione.")
+                        .arg(fattura));
+        }))
+        return std::make_shared<std::optional<bool>>(false);
+    return scadenze.AccodaEsisteDocumento(fo, codiceFornitore, dataDocumento, serie, numeroDocumento);
+}
+
 clsImportFattureXML::DopoErrore clsImportFattureXML::DopoErroreRegistrazione(const std::exception& e, bool conNuove,
                                                                              bool volo, bool inUnVolo, int& tentativo) {
     const auto* dbe = dynamic_cast<const db::DbError*>(&e);

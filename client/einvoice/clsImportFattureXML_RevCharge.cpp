@@ -529,18 +529,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                                           Variant(registroVendite), Variant(s.serieDocVendite),
                                                                           [&](const Variant& n) { numeroVenditeLetto = n; });
                     }
-                    const Variant fo(QStringLiteral("FO"));
-                    if (volo && s.objScadenze->AccodaVerificaSenzaScadenze(
-                                    fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie),
-                                    Variant(numeroDocumento), [&] {
-                                        rifiuto(QStringLiteral("Le scadenze della fattura n. %1%2 sono state variate nel "
-                                                               "frattempo da un'altra postazione.")
-                                                    .arg(nFattura, suffisso));
-                                    }))
-                        scadenzeEsistenti = std::make_shared<std::optional<bool>>(false);
-                    else
-                        scadenzeEsistenti = s.objScadenze->AccodaEsisteDocumento(
-                            fo, Variant(codiceFornitore), Variant(dataDocumento), Variant(serie), Variant(numeroDocumento));
+                    scadenzeEsistenti = AccodaScadenzeDelDocumento(*s.objScadenze, volo, Variant(codiceFornitore),
+                                                                   Variant(dataDocumento), Variant(serie),
+                                                                   Variant(numeroDocumento), nFattura + suffisso, rifiuto);
                 };
                 const auto verificaDocumento = [&](const QString& accettata) {
                     return volo && s.objPrimaNota->AccodaVerificaDocumento(
