@@ -23,6 +23,9 @@ namespace mcs = modComuniRavo;
 using namespace primanota;
 
 namespace {
+// The highest registration number stored: a new one is the next, proposed, and taken
+// only under the counters' lock (or checked by the server under it when foreseen).
+const QString kSqlUltimaRegistrazione = QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]");
 
 // ---- Series counters ----
 
@@ -168,7 +171,7 @@ bool clsPrimaNota::RecordPrecedente(Variant& numeroRegistrazione) {
 
 Variant clsPrimaNota::GetMaxRegistrazionePrimaNota() {
     const Currency n =
-        mcs::ConvertiInCurrency(cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+        mcs::ConvertiInCurrency(cn->Scalar(kSqlUltimaRegistrazione));
     return Variant(vb::Format(Variant(n), QStringLiteral("00000")));
 }
 
@@ -179,7 +182,7 @@ void clsPrimaNota::RileggiNumero() {
 void clsPrimaNota::AccodaNumeroPrevisto() {
     const quint64 transazione = cn ? db::TransactionId(*cn) : 0;
     if (!cn || cn->kind() != db::Kind::PostgreSQL || transazione == 0) return;
-    cn->AccodaLettura(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"), {},
+    cn->AccodaLettura(kSqlUltimaRegistrazione, {},
                       [c = std::weak_ptr<db::Connection>(cn), transazione](const db::ResultSet& righe) {
                           const auto cn = c.lock();
                           if (!cn || righe.rows != 1) return;
@@ -240,7 +243,7 @@ Variant clsPrimaNota::GetNumeroNuovaRegistrazionePrimaNota() {
         }
     const Currency n = massimo ? *massimo
                                : mcs::ConvertiInCurrency(
-                                     cn->Scalar(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]")));
+                                     cn->Scalar(kSqlUltimaRegistrazione));
     if (server) RicordaNumeroPrevisto(cn, qint64(n.toDouble()) + 2, transazione);
     return Variant(n + Currency(1));
 }
@@ -259,7 +262,7 @@ void clsPrimaNota::AnnunciaNumero() {
         for (auto it = a.begin(); it != a.end();) it = it->cn.expired() ? a.erase(it) : std::next(it);
         a.insert(cn.get(), Annuncio{cn, transazione, massimo});
     }
-    cn->AccodaLettura(QStringLiteral("SELECT MAX([NumeroRegistrazione]) FROM [Prima Nota]"), {},
+    cn->AccodaLettura(kSqlUltimaRegistrazione, {},
                       [massimo](const db::ResultSet& rs) {
                           *massimo = mcs::ConvertiInCurrency(rs.rows > 0 && !rs.columns.empty() ? rs.at(0, 0)
                                                                                                  : Variant::null());
