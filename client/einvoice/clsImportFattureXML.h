@@ -429,6 +429,11 @@ public:
     // The duplicate question asked before a window opens: the registration found is kept
     // in accettata (the check under the lock takes it as answered). True to go on.
     bool ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log);
+    // The purchase register's next protocol and the last one's date, from the register's
+    // row as foreseen (checked by the server with the writes) or read now under its lock.
+    static qint32 ProssimoProtocollo(clsProgrNumerazione& numerazione,
+                                     const std::optional<LettureImportFE::ProtocolloScritto>& previsto,
+                                     const QString& registro, QString& dataUltimo);
     // Whether the purchase document has due dates: sent in one flight, the server checks
     // with the writes that it has none (refused, rifiuto is told which invoice, "n. " and
     // fattura); else it is read with the next statement that waits.

@@ -687,16 +687,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 if (esame == Ricontrollo::Annulla) return fallita();
                 if (esame == Ricontrollo::Ripeti) continue;
                 const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
-                // The register's row read once (or foreseen): the next protocol and the last one's date.
                 QString dataUltimoProtocollo;
-                qint32 protocollo = 0;
-                if (previsto) {
-                    protocollo = previsto->numero + 1;
-                    dataUltimoProtocollo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
-                } else {
-                    protocollo = mcr::ConvertiInLong(
-                        s.objProgrNumerazione->GetNumeroNuovoProtocollo(Variant(registroAcquisti), &dataUltimoProtocollo));
-                }
+                const qint32 protocollo = ProssimoProtocollo(*s.objProgrNumerazione, previsto, registroAcquisti,
+                                                             dataUltimoProtocollo);
                 const QDate dataRegistrazione =
                     DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
                                       nFattura + suffisso, righeData, &dataUltimoProtocollo);

@@ -2,6 +2,7 @@
 // the registrations: the cost groups of the lines and the posting date.
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/ImportFEComune.h"
+#include "core/modComuniRavo.h"
 #include "db/DbError.h"
 #include "setup/clsProgrNumerazione.h"
 #include "registry/clsClientiFornitori.h"
@@ -95,6 +96,16 @@ QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDa
         data = dataDocumento;
     }
     return data;
+}
+
+qint32 clsImportFattureXML::ProssimoProtocollo(clsProgrNumerazione& numerazione,
+                                               const std::optional<LettureImportFE::ProtocolloScritto>& previsto,
+                                               const QString& registro, QString& dataUltimo) {
+    if (previsto) {
+        dataUltimo = previsto->data.toString(QStringLiteral("dd/MM/yyyy"));
+        return previsto->numero + 1;
+    }
+    return modComuniRavo::ConvertiInLong(numerazione.GetNumeroNuovoProtocollo(Variant(registro), &dataUltimo));
 }
 
 std::shared_ptr<std::optional<bool>> clsImportFattureXML::AccodaScadenzeDelDocumento(
