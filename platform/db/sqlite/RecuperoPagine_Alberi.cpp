@@ -117,7 +117,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     if (n != 1) {
         // A leaf with the very bytes of another table's leaf: one of the two was written
         // in the other's place.
-        ImprontaValori imp;
+        ImprontaRapida imp;
         imp.Blob(p, m_file.pagina);
         const auto gia = m_file.foglie.constFind(imp.Valore());
         if (gia == m_file.foglie.cend())
@@ -142,10 +142,10 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     int lette = 0, estranee = 0;
     std::vector<qint64> copiate;
     bool esatte = true;
+    QByteArray record;
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
         qint64 rowid = 0;
-        QByteArray record;
         // A row outside the bounds of its page (a page written in another's place)
         // never takes the pages of its text from the row whose they are.
         const bool fuori = inizio < testata + 2 * celle || inizio >= m_file.utile ||

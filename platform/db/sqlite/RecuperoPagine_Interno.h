@@ -57,6 +57,66 @@ inline bool Varint(const Byte*& p, const Byte* fine, quint64& v) {
 
 inline QString Citato(const QString& nome) { return QString::fromUtf8(NomeCitato(nome)); }
 
+// The imprint of a few stored values as ImprontaValori takes it (a whole real is the
+// integer, each value with its kind and length), eight bytes a step: the recovery
+// takes one of every index entry and of every row for each of its indexes, and of
+// every page it reads. A word that differs changes every step after it (each step a
+// bijection of the one before), so one value's change never leaves the imprint the same.
+class ImprontaRapida {
+public:
+    void Nullo() { Parola(0); }
+    void Intero(qint64 v) {
+        Parola(1 | quint64(sizeof v) << 8);
+        Parola(quint64(v));
+    }
+    void Reale(double d) {
+        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d)
+            return Intero(qint64(d));
+        quint64 u;
+        std::memcpy(&u, &d, sizeof u);
+        Parola(2 | quint64(sizeof d) << 8);
+        Parola(u);
+    }
+    void Testo(const void* p, qint64 n) { Byte(3, p, n); }
+    void Blob(const void* p, qint64 n) { Byte(4, p, n); }
+    // A column of a statement's row.
+    void Colonna(sqlite3_stmt* st, int i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return Intero(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT: return Reale(sqlite3_column_double(st, i));
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return Testo(t, sqlite3_column_bytes(st, i));
+        }
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(st, i);
+            return Blob(b, sqlite3_column_bytes(st, i));
+        }
+        default: return Nullo();
+        }
+    }
+    quint64 Valore() const { return MescolaFinale(m_h); }
+
+private:
+    void Byte(int segno, const void* p, qint64 n) {
+        // The length before the bytes: a shorter value padded with zeros is another.
+        Parola(quint64(segno) | quint64(n) << 8);
+        const unsigned char* c = static_cast<const unsigned char*>(p);
+        for (; n >= 8; n -= 8, c += 8) {
+            quint64 w;
+            std::memcpy(&w, c, sizeof w);
+            Parola(w);
+        }
+        if (n > 0) {
+            quint64 w = 0;
+            std::memcpy(&w, c, size_t(n));
+            Parola(w);
+        }
+    }
+    void Parola(quint64 w) { m_h = ((m_h << 5 | m_h >> 59) ^ w) * 0x9e3779b97f4a7c15ULL; }
+    quint64 m_h = 0xcbf29ce484222325ULL;
+};
+
 inline QString Testo(sqlite3_stmt* st, int i) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
 }
@@ -174,7 +234,7 @@ inline bool Numerico(const Valore& v) {
     return v.tipo >= 1 && v.tipo <= 9 && v.tipo != 0;
 }
 
-void Aggiungi(ImprontaValori& i, const Valore& v);
+void Aggiungi(ImprontaRapida& i, const Valore& v);
 
 // The values of a record, pointing into it; false when it does not read as one.
 bool Valori(const QByteArray& record, std::vector<Valore>& valori);
@@ -218,9 +278,21 @@ struct Tenuto {
     }
 };
 
+// Whether a text (of the bytes given) is a number of at most 15 digits written as
+// `[+-]?(digits[.digits]|.digits)([eE][+-]?digits)?`, a newline after it allowed:
+// what a numeric column holds as a number once the row is written again.
+bool NumeroBreve(const Byte* p, qint64 n);
+
+// The collations of the engine an index may sort its texts by.
+enum class Collazione : quint8 { Binaria, SenzaMaiuscole, SenzaSpaziFinali };
+Collazione CollazioneDi(const QString& nome);
+
 // The order of two values as an index of the collation given sorts them (<0, 0, >0):
 // Null, then numbers, then texts, then blobs.
-int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione);
+int Ordine(const Tenuto& a, const Tenuto& b, Collazione collazione);
+inline int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
+    return Ordine(a, b, CollazioneDi(collazione));
+}
 
 // An index entry as the walk holds it against a row: the row id it names, the imprint
 // of its values and its place in the index's order.
@@ -250,9 +322,15 @@ public:
     class Lettore {
     public:
         explicit Lettore(const VociOrdinate& voci) : m_voci(&voci) {}
-        bool Prossima(Voce& v);
+        bool Prossima(Voce& v) {
+            if (m_at == m_buffer.size() && !Ricarica()) return false;
+            v = m_buffer[m_at++];
+            return true;
+        }
 
     private:
+        // The next buffer of entries from the file; false at its end.
+        bool Ricarica();
         const VociOrdinate* m_voci;
         std::vector<Voce> m_buffer;
         size_t m_at = 0;
@@ -488,7 +566,7 @@ private:
     // row is written again, a copy of the record keeps it as it is.
     bool Convertibile(const std::vector<Valore>& valori) const;
     quint64 Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const;
-    static void Predefinito(ImprontaValori& imp, const Tenuto& t);
+    static void Predefinito(ImprontaRapida& imp, const Tenuto& t);
     // The record's values bound to a statement from its parameter `primo` on.
     void Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const;
     // The row into the table, its row id kept; false when the table holds its row id or

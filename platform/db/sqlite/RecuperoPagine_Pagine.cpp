@@ -46,7 +46,7 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
     // An empty page too: an empty index's leaf written over a full one's reads whole and
     // in order, and would set the table's every row aside.
     if (indice && n != 1) {
-        ImprontaValori imp;
+        ImprontaRapida imp;
         imp.Blob(p, b.size());
         const auto gia = copie.constFind(imp.Valore());
         if (gia == copie.cend())
@@ -59,7 +59,7 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
     // A table leaf of a tree not read for rows (the schema's, the engine's own tables'):
     // a leaf of a table with its very bytes is a copy of it written in the wrong place.
     if (!indice && !interna && n != 1) {
-        ImprontaValori imp;
+        ImprontaRapida imp;
         imp.Blob(p, b.size());
         foglie.insert(imp.Valore(), {-1, n});
     }
@@ -133,7 +133,7 @@ std::vector<bool> File::Libere() const {
     return libere;
 }
 
-void Aggiungi(ImprontaValori& i, const Valore& v) {
+void Aggiungi(ImprontaRapida& i, const Valore& v) {
     if (v.tipo == 0)
         i.Nullo();
     else if (v.tipo <= 6 || v.tipo == 8 || v.tipo == 9)
@@ -211,7 +211,9 @@ bool Tavola::LeggiCella(const Byte* p, int inizio, qint64& rowid, QByteArray& re
     const qint64 totale = qint64(lunghezza);
     const qint64 locale = m_file.ParteLocale(totale);
     if (locale > fine - q) return false;
-    record = QByteArray(reinterpret_cast<const char*>(q), int(locale));
+    // The caller's buffer reused from row to row.
+    record.resize(qsizetype(locale));
+    std::memcpy(record.data(), q, size_t(locale));
     if (locale == totale) return true;
     if (locale + 4 > fine - q) return false;
     const Riga mia{m_numero, rowid};

@@ -223,7 +223,7 @@ bool Tavola::Tenuta(qint64 rowid) {
 
 void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const {
     // Texts and blobs bound where they lie in the record, not copied: each caller steps
-    // the statement while the record lives and clears its bindings before the next.
+    // the statement while the record lives and binds every parameter again (or clears them) before the next.
     for (size_t i = 0; i < valori.size(); ++i) {
         const Valore& v = valori[i];
         const int k = primo + int(i);
@@ -253,9 +253,9 @@ bool Tavola::Inserisci(qint64 rowid, const std::vector<Valore>& valori) {
         ++m_copiate;
         return true;
     }
+    // Every parameter bound again below: none is left pointing into an earlier record.
     sqlite3_stmt* st = Inserimento(int(valori.size()));
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     if (m_alias < 0) sqlite3_bind_int64(st, 1, rowid);
     Lega(st, m_alias < 0 ? 2 : 1, rowid, valori);
     Passo(st);

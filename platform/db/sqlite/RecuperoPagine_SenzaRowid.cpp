@@ -69,7 +69,7 @@ private:
     // The table of the rows set aside: the table's columns without keys, and why.
     void TabellaAParte();
     quint64 ImprontaChiave(sqlite3_stmt* st, const std::vector<int>& dove) const {
-        ImprontaValori imp;
+        ImprontaRapida imp;
         for (int i : dove) imp.Colonna(st, i);
         return imp.Valore();
     }
@@ -225,7 +225,7 @@ TabellaRecuperata SenzaRowid::Recupera() {
         if (propria) Esegui(QStringLiteral("BEGIN"));
         bool scritte = true;
         const bool intero = InOrdine(st, coll, disc, false, [&](sqlite3_stmt* voce) {
-            ImprontaValori imp;
+            ImprontaRapida imp;
             for (size_t i = 0; i < t.colonne.size(); ++i) imp.Colonna(voce, int(i));
             QStringList parti;
             for (int i : dove) parti << Testo(voce, i).trimmed();
@@ -275,7 +275,7 @@ TabellaRecuperata SenzaRowid::Recupera() {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         bool conosciuta = true;
         for (size_t k = 0; conosciuta && k < testimoni.size(); ++k) {
-            ImprontaValori imp;
+            ImprontaRapida imp;
             for (int cid : testimoni[k].colonne) imp.Colonna(st, cid);
             sqlite3_reset(cerca);
             sqlite3_bind_int(cerca, 1, int(k));

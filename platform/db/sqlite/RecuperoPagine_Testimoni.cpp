@@ -4,7 +4,6 @@
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include "db/Values.h"
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -21,9 +20,51 @@ Chiave ChiaveDi(sqlite3_stmt* st, int i) {
     return k;
 }
 
+namespace {
+
+bool Cifra(Byte c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool NumeroBreve(const Byte* p, qint64 n) {
+    const Byte* fine = p + n;
+    // Before a newline that ends the text too, as a pattern's end matches.
+    if (fine > p && fine[-1] == '\n') --fine;
+    int cifre = 0;
+    const auto sequenza = [&] {
+        const Byte* da = p;
+        while (p < fine && Cifra(*p)) ++p;
+        cifre += int(p - da);
+        return p > da;
+    };
+    if (p < fine && (*p == '+' || *p == '-')) ++p;
+    if (p < fine && Cifra(*p)) {
+        sequenza();
+        if (p < fine && *p == '.') ++p;
+        sequenza();
+    } else if (p < fine && *p == '.') {
+        ++p;
+        if (!sequenza()) return false;
+    } else {
+        return false;
+    }
+    if (p < fine && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < fine && (*p == '+' || *p == '-')) ++p;
+        if (!sequenza()) return false;
+    }
+    return p == fine && cifre <= 15;
+}
+
+Collazione CollazioneDi(const QString& nome) {
+    if (nome.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0) return Collazione::SenzaMaiuscole;
+    if (nome.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) return Collazione::SenzaSpaziFinali;
+    return Collazione::Binaria;
+}
+
 // The order of two values as an index of the collation given sorts them (<0, 0, >0):
 // Null, then numbers, then texts, then blobs.
-int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
+int Ordine(const Tenuto& a, const Tenuto& b, Collazione collazione) {
     const auto classe = [](int tipo) {
         return tipo == SQLITE_NULL                              ? 0
                : tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT ? 1
@@ -41,13 +82,12 @@ int Ordine(const Tenuto& a, const Tenuto& b, const QString& collazione) {
     }
     case 2: {
         std::string_view x = a.byte, y = b.byte;
-        if (collazione.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0) {
+        if (collazione == Collazione::SenzaSpaziFinali) {
             while (!x.empty() && x.back() == ' ') x.remove_suffix(1);
             while (!y.empty() && y.back() == ' ') y.remove_suffix(1);
         }
         const size_t n = std::min(x.size(), y.size());
-        const int c = collazione.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
-                          ? sqlite3_strnicmp(x.data(), y.data(), int(n))
+        const int c = collazione == Collazione::SenzaMaiuscole ? sqlite3_strnicmp(x.data(), y.data(), int(n))
                           : std::memcmp(x.data(), y.data(), n);
         if (c != 0) return c;
         return x.size() < y.size() ? -1 : x.size() > y.size();
@@ -81,7 +121,7 @@ void Tavola::LeggiIndici() {
         Indice indice;
         indice.nome = nome;
         indice.genere = genere;
-        std::vector<QString> collazioni;
+        std::vector<Collazione> collazioni;
         std::vector<bool> discendenti;
         sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(Citato(nome)));
         bool semplice = true;
@@ -93,7 +133,7 @@ void Tavola::LeggiIndici() {
             else {
                 indice.colonne.push_back(cid);
                 discendenti.push_back(sqlite3_column_int(info, 3) != 0);
-                collazioni.push_back(Testo(info, 4));
+                collazioni.push_back(CollazioneDi(Testo(info, 4)));
             }
         }
         sqlite3_finalize(info);
@@ -131,9 +171,10 @@ void Tavola::LeggiIndici() {
                         std::none_of(ora.begin(), ora.end(), [](const Tenuto& t) { return t.tipo == SQLITE_NULL; }))
                         m_doppie = true;
                 }
-                ImprontaValori imp;
+                // From the values held for the order, not asked of the engine again.
+                ImprontaRapida imp;
                 imp.Intero(id);
-                for (size_t k = 0; k < indice.colonne.size(); ++k) imp.Colonna(st, int(k) + 1);
+                for (const Tenuto& t : ora) Predefinito(imp, t);
                 indice.voci->Aggiungi(Voce{id, imp.Valore(), ++ordine});
                 prima.swap(ora);
                 primaId = id;
@@ -237,7 +278,7 @@ bool Tavola::TieneTutte(const Byte* p) {
             // The row as its leaf holds it, the columns it lacks at their defaults, as the
             // engine would have written it.
             if (!CellaDi(rowid, &suo) || !Valori(suo, suoi)) return false;
-            ImprontaValori foglia, tenuta;
+            ImprontaRapida foglia, tenuta;
             for (size_t k = 0; k < valori.size(); ++k) {
                 if (int(k) == m_alias) continue;
                 Aggiungi(foglia, valori[k]);
@@ -253,7 +294,7 @@ bool Tavola::TieneTutte(const Byte* p) {
         sqlite3_reset(m_riga);
         sqlite3_bind_int64(m_riga, 1, rowid);
         if (sqlite3_step(m_riga) != SQLITE_ROW) return false;
-        ImprontaValori foglia, tenuta;
+        ImprontaRapida foglia, tenuta;
         for (size_t k = 0; k < valori.size(); ++k) {
             if (int(k) == m_alias) continue;
             Aggiungi(foglia, valori[k]);
@@ -519,24 +560,20 @@ bool Tavola::Adatti(const std::vector<Valore>& valori) const {
 QString Tavola::Forma(const std::vector<Valore>& valori) const {
     if (m_alias >= 0 && (size_t(m_alias) >= valori.size() || valori[size_t(m_alias)].tipo != 0))
         return QStringLiteral("i suoi valori non hanno la forma della tabella");
-    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     for (size_t i = 0; i < valori.size(); ++i) {
         const char a = m_affinita[i];
         const Valore& v = valori[i];
         if (a == 'T' && Numerico(v)) return QStringLiteral("i suoi valori non hanno la forma della tabella");
-        if ((a == 'I' || a == 'R' || a == 'N') && v.tipo >= 13 && v.tipo % 2 == 1 && v.n < 32) {
-            // A text of more digits than a real keeps stays text.
-            const QString t = QString::fromLatin1(reinterpret_cast<const char*>(v.dati), int(v.n));
-            if (numero.match(t).hasMatch() &&
-                std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) <= 15)
-                return QStringLiteral("i suoi valori non hanno la forma della tabella");
-        }
+        // A text of more digits than a real keeps stays text.
+        if ((a == 'I' || a == 'R' || a == 'N') && v.tipo >= 13 && v.tipo % 2 == 1 && v.n < 32 &&
+            NumeroBreve(v.dati, v.n))
+            return QStringLiteral("i suoi valori non hanno la forma della tabella");
     }
     return {};
 }
 
 quint64 Tavola::Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const {
-    ImprontaValori imp;
+    ImprontaRapida imp;
     imp.Intero(rowid);
     for (int cid : indice.colonne) {
         if (cid == m_alias)
@@ -549,7 +586,7 @@ quint64 Tavola::Impronta(const Indice& indice, qint64 rowid, const std::vector<V
     return imp.Valore();
 }
 
-void Tavola::Predefinito(ImprontaValori& imp, const Tenuto& t) {
+void Tavola::Predefinito(ImprontaRapida& imp, const Tenuto& t) {
     switch (t.tipo) {
     case SQLITE_INTEGER: return imp.Intero(t.intero);
     case SQLITE_FLOAT: return imp.Reale(t.reale);

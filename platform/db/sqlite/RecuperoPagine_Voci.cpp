@@ -81,7 +81,8 @@ size_t Leggi(int fd, void* dati, size_t n, qint64 dove) {
     return letti;
 }
 
-bool PerRiga(const Voce& a, const Voce& b) { return a.id < b.id; }
+// Inlined into the sort (a run is a quarter of a million entries).
+constexpr auto PerRiga = [](const Voce& a, const Voce& b) { return a.id < b.id; };
 
 } // namespace
 
@@ -191,18 +192,15 @@ bool VociOrdinate::Cerca(qint64 id, Voce& v) const {
     return false;
 }
 
-bool VociOrdinate::Lettore::Prossima(Voce& v) {
-    if (m_at == m_buffer.size()) {
-        const qint64 resta = m_voci->m_quante - m_letta;
-        if (resta <= 0) return false;
-        const size_t n = size_t(std::min<qint64>(resta, qint64(kVociLette)));
-        m_buffer.resize(n);
-        if (Leggi(m_voci->m_fd, m_buffer.data(), n * sizeof(Voce), m_letta * qint64(sizeof(Voce))) != n * sizeof(Voce))
-            RiletturaFallita(m_voci->m_cartella);
-        m_letta += qint64(n);
-        m_at = 0;
-    }
-    v = m_buffer[m_at++];
+bool VociOrdinate::Lettore::Ricarica() {
+    const qint64 resta = m_voci->m_quante - m_letta;
+    if (resta <= 0) return false;
+    const size_t n = size_t(std::min<qint64>(resta, qint64(kVociLette)));
+    m_buffer.resize(n);
+    if (Leggi(m_voci->m_fd, m_buffer.data(), n * sizeof(Voce), m_letta * qint64(sizeof(Voce))) != n * sizeof(Voce))
+        RiletturaFallita(m_voci->m_cartella);
+    m_letta += qint64(n);
+    m_at = 0;
     return true;
 }
 
