@@ -66,24 +66,6 @@ Tenute& Di(const db::ConnectionPtr& cn, quint64 transazione) {
     return *it;
 }
 
-// A value the server compares exactly with the same value bound: a date is bound to
-// the second and a floating number in its shortest exact text, so a time with a fraction
-// of a second and a number that is no number are not.
-bool ValoreConfrontabile(const Variant& v) {
-    switch (v.type()) {
-    case Variant::Type::Null:
-    case Variant::Type::Integer:
-    case Variant::Type::Long:
-    case Variant::Type::Currency:
-    case Variant::Type::String:
-    case Variant::Type::Boolean: return true;
-    case Variant::Type::Single: return std::isfinite(*v.get<float>());
-    case Variant::Type::Double: return std::isfinite(*v.get<double>());
-    case Variant::Type::Date: return v.get<QDateTime>()->time().msec() == 0;
-    default: return false;
-    }
-}
-
 // What a kept read can hold and the server compare exactly with a bound value.
 bool Confrontabile(const db::ResultSet& rs) {
     if (rs.rows > 1 || rs.columns.empty()) return false;
@@ -244,6 +226,44 @@ bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::v
         if (rifiutata) rifiutata();
         throw db::DbError(db::dberr::DuplicateKey, motivo, kPrevisioneRifiutata);
     });
+    return true;
+}
+
+// A value the server compares exactly with the same value bound: a date is bound to
+// the second and a floating number in its shortest exact text, so a time with a fraction
+// of a second and a number that is no number are not.
+bool ValoreConfrontabile(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null:
+    case Variant::Type::Integer:
+    case Variant::Type::Long:
+    case Variant::Type::Currency:
+    case Variant::Type::String:
+    case Variant::Type::Boolean: return true;
+    case Variant::Type::Single: return std::isfinite(*v.get<float>());
+    case Variant::Type::Double: return std::isfinite(*v.get<double>());
+    case Variant::Type::Date: return v.get<QDateTime>()->time().msec() == 0;
+    default: return false;
+    }
+}
+
+bool VerificaRiga(const db::ConnectionPtr& cn, const QString& tabella, const QString& dove,
+                  const std::vector<Variant>& params, const QStringList& colonne, const std::vector<Variant>& valori,
+                  const QString& motivo, std::function<void()> rifiutata) {
+    if (cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() == 0 || colonne.size() != qsizetype(valori.size()))
+        return false;
+    for (const Variant& v : valori)
+        if (!ValoreConfrontabile(v)) return false;
+    QStringList uguali;
+    for (const QString& c : colonne) uguali << c + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    std::vector<Variant> tutti = params;
+    tutti.insert(tutti.end(), valori.begin(), valori.end());
+    cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE (%2) AND %3)")
+                           .arg(tabella, dove, uguali.join(QStringLiteral(" AND "))),
+                       tutti, [motivo, rifiutata = std::move(rifiutata)] {
+                           if (rifiutata) rifiutata();
+                           throw db::DbError(db::dberr::DuplicateKey, motivo, kPrevisioneRifiutata);
+                       });
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "db/ResultSet.h"
 #include "runtime/Variant.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,6 +54,17 @@ inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
 // does not compare exactly): the caller reads the rows in its transaction.
 bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
                    const db::ResultSet& righe, const QString& motivo, std::function<void()> rifiutata = {});
+
+// The same for one row read before the transaction, among rows that may repeat: the
+// server checks in the flight that a row of `tabella` the condition `dove` names (its
+// values in `params`) still holds `valori` in `colonne`, else the transaction fails as
+// above. Sent after a lock on those rows, the check holds to the COMMIT. False, nothing
+// sent, where it cannot be checked so: the caller reads the row in its transaction.
+bool VerificaRiga(const db::ConnectionPtr& cn, const QString& tabella, const QString& dove,
+                  const std::vector<Variant>& params, const QStringList& colonne, const std::vector<Variant>& valori,
+                  const QString& motivo, std::function<void()> rifiutata = {});
+// Whether the server compares the value exactly with the same value bound.
+bool ValoreConfrontabile(const Variant& v);
 
 // While one lives over a connection whose every transaction starts again after a
 // DuplicateKey (a posting that foresees its numbers), the server kind keeps a read of

@@ -1,5 +1,8 @@
 #include "duedates/clsElaboraFatture.h"
+#include "core/LettureTransazione.h"
 #include "core/modComuniRavo.h"
+#include "db/ResultSet.h"
+#include "duedates/clsElaboraFatture_Corsa.h"
 #include "registry/Anagrafica.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VbRuntime.h"
@@ -125,6 +128,29 @@ bool clsElaboraFatture::PrenotaFattura(const Variant& NumeroDocumento, const Var
     params.insert(params.end(), k.Parametri().begin(), k.Parametri().end());
     cn->Accoda(QStringLiteral("UPDATE [Fatture] SET [Elaborata] = ?") + k.Where(), params);
     return true;
+}
+
+bool clsElaboraFatture::RileggiFattura(elaborazionefatture::Fattura& f) {
+    const registry::Chiave k = PerFattura(Variant(f.numero), Variant(f.serie), f.data);
+    db::ResultSet rs;
+    // On the server kind locked now, as the claim then finds them: what is read holds to the COMMIT.
+    const bool blocca = cn->kind() == db::Kind::PostgreSQL && cn->TransactionLevel() > 0;
+    cn->Query(elaborazionefatture::SqlFattura(k.Condizione(), blocca), k.Parametri(), rs);
+    std::optional<elaborazionefatture::Fattura> letta = elaborazionefatture::LeggiFattura(rs);
+    if (!letta) return false;
+    f = std::move(*letta);
+    return true;
+}
+
+bool clsElaboraFatture::VerificaFattura(const elaborazionefatture::Fattura& f, bool& rifiutata) {
+    registry::Chiave k = PerFattura(Variant(f.numero), Variant(f.serie), f.data);
+    k.Sql(elaborazionefatture::kFatturaDaContabilizzare);
+    const QString numero = QString::number(f.numero) + mcs::FormattaSerieDocumento(Variant(f.serie));
+    return letture::VerificaRiga(cn, QStringLiteral("[Fatture]"), k.Condizione(), k.Parametri(),
+                                 elaborazionefatture::ColonneTestata(), f.testata,
+                                 QStringLiteral("La fattura n. %1 è stata variata nel frattempo da un'altra postazione.")
+                                     .arg(numero),
+                                 [&rifiutata] { rifiutata = true; });
 }
 
 bool clsElaboraFatture::Aggiorna_Campo_Generato_Scadenze(const QString&, const Variant& NumeroDocumento,

@@ -30,6 +30,7 @@ class clsSaldaconto;
 class clsScadenze;
 class clsProgrNumerazione;
 namespace modRavoServer { class BarraStato; }
+namespace elaborazionefatture { struct Fattura; }
 
 // The VAT table of a document: rows 1 to 5 one VAT code each (row 0 and column 0
 // unused; a row whose code is 0 is free). Columns: 1 code as a number, 2 expenses
@@ -314,6 +315,17 @@ private:
     // posted already then raises FatturaGiaContabilizzata there, and nothing commits.
     struct FatturaGiaContabilizzata {};
     bool PrenotaFattura(const Variant& NumeroDocumento, const Variant& SerieDocumento, const QDate& DataDocumento);
+    // The invoice of f's number, series and date read again in the caller's transaction,
+    // into f, as the run reads one; False when no row has them any more (the claim finds
+    // none either).
+    bool RileggiFattura(elaborazionefatture::Fattura& f);
+    // On the server kind inside the document's transaction: the header as the run read it
+    // (every column the posting takes, still one it posts), checked by the server in the
+    // document's flight; queued after the claim it holds under the claim's lock to the
+    // COMMIT. Changed meanwhile, the transaction fails (DuplicateKey, rifiutata set) and
+    // the document is made again on the header read in its transaction. False, nothing
+    // sent, where it cannot be checked so: the caller reads the header.
+    bool VerificaFattura(const elaborazionefatture::Fattura& f, bool& rifiutata);
     // UpdateDatiRegistrazioneInScadenza whose answer nobody waits for: on the server
     // kind sent with the next statement that waits for one, or with the COMMIT.
     void AccodaDatiRegistrazioneInScadenza(const Variant& tipo, const Variant& Codice_Cliente,

@@ -91,10 +91,40 @@ Fattura Leggi(const db::ResultSet& rs, size_t riga) {
     f.abbuono = c(26);
     f.clienteTrovato = !v(27).isNull();
     f.sottocontoCliente = v(28);
+    f.testata.reserve(std::size(kColonne));
+    for (size_t i = 0; i < std::size(kColonne); ++i) f.testata.push_back(v(i));
     return f;
 }
 
 } // namespace
+
+const QString kFatturaDaContabilizzare =
+    QStringLiteral("[Stampata] = '1' AND coalesce([Tipo fattura], 0) NOT IN (8, 9, 10, 11)");
+
+QStringList ColonneTestata() {
+    QStringList out;
+    for (const char* c : kColonne) out << QStringLiteral("[%1]").arg(QString::fromUtf8(c));
+    return out;
+}
+
+QString SqlFattura(const QString& dove, bool bloccate) {
+    QStringList colonne;
+    for (const char* c : kColonne) colonne << QStringLiteral("f.[%1]").arg(QString::fromUtf8(c));
+    colonne << QStringLiteral("c.[Codice Cliente]") << QStringLiteral("c.[SottocontoApparten]")
+            << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(kFatturaDaContabilizzare);
+    return QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM (SELECT * FROM [Fatture] WHERE ") + dove +
+           (bloccate ? QStringLiteral(" FOR UPDATE") : QString()) + QStringLiteral(") f LEFT JOIN [Anagrafica Clienti] c ON c.[Codice Cliente] = f.[Codice Cliente] ORDER BY ") +
+           QString::number(std::size(kColonne) + 3) +
+           QStringLiteral(" DESC, f.[Numero], f.[Serie] NULLS FIRST, f.[Data] LIMIT 1");
+}
+
+std::optional<Fattura> LeggiFattura(const db::ResultSet& rs) {
+    if (rs.rows == 0) return std::nullopt;
+    Fattura f = Leggi(rs, 0);
+    f.daContabilizzare = ConvertiInLong(rs.at(0, std::size(kColonne) + 2)) != 0;
+    return f;
+}
 
 const QString kSqlRicaviDocumento = QStringLiteral(
     "SELECT coalesce(m.[Contropartita], ''), coalesce(m.[Scorporo iva], 0), c.[Aliquota], round(sum(m.[Importo]), 4) "

@@ -38,7 +38,24 @@ struct Fattura {
     // takes it without a read and the server checks it with the writes.
     bool clienteTrovato = false;
     Variant sottocontoCliente;
+    // The header's columns as the read gave them (ColonneTestata's order): on the server
+    // kind the document's flight checks the row still holds them.
+    std::vector<Variant> testata;
+    // Whether the row could be posted when read: printed, of a kind the posting takes.
+    bool daContabilizzare = true;
 };
+
+// The columns of the header a posting takes, as a check names them.
+QStringList ColonneTestata();
+// A read of the invoice whose rows of [Fatture] `dove` names (its own columns), as the
+// run reads one, with its customer's account and whether it can be posted: the one that
+// can first, then in the run's order; LeggiFattura takes its row (none: no row). With
+// `bloccate` (the server kind) the rows are locked as the claim locks them.
+QString SqlFattura(const QString& dove, bool bloccate);
+std::optional<Fattura> LeggiFattura(const db::ResultSet& rs);
+// What makes a row of [Fatture] one the posting takes, on its own columns (the period and
+// the posted flag aside).
+extern const QString kFatturaDaContabilizzare;
 
 using ChiaveDocumento = QPair<qint32, QString>;
 

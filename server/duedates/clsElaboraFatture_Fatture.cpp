@@ -22,8 +22,9 @@
 #include "ui/UserInterface.h"
 #include <QHash>
 #include <QPair>
-#include <optional>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ravo {
 
@@ -157,10 +158,6 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
     for (; presente; presente = corsa.Prossima(f)) {
         const QString serieTesto = FormattaSerieDocumento(Variant(f.serie));
         const QString numeroTesto = QString::number(f.numero) + serieTesto;
-        const bool notaCredito = f.tipoDocumento == QLatin1String("NOTA CREDITO");
-        const char* latoCliente = notaCredito ? "A" : "D";
-        const char* latoRicavi = notaCredito ? "D" : "A";
-        const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
         AvvisiDifferiti avvisi;
         // On the server kind the warnings of a settlement without its due date follow those
         // that come with the document's answers (an account not in the chart), as where
@@ -173,7 +170,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         qint32 registrazioniDocumento = 0;
         // The server refused what the document took as read before its transaction: made
         // again, the document reads it.
-        bool ricaviRifiutati = false, clienteRifiutato = false, scadenzeRifiutate = false;
+        bool ricaviRifiutati = false, clienteRifiutato = false, scadenzeRifiutate = false, testataRifiutata = false;
         const auto giaContabilizzata = [&] {
             return QStringLiteral("La fattura n. %1 risulta già contabilizzata (da un'altra postazione): non è stata "
                                   "contabilizzata di nuovo.")
@@ -184,6 +181,29 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
         auto posta = [&]() -> bool {
             registrazioniDocumento = 0;
             avvisiScadenze.clear();
+            // The header as this transaction reads it: on the file kind always (nothing changes
+            // it under the write lock the transaction holds), on the server kind under the
+            // claim's lock when it cannot be checked or its check refused what the run read.
+            const bool testataLetta = !unVolo || testataRifiutata ||
+                                      !std::all_of(f.testata.begin(), f.testata.end(), letture::ValoreConfrontabile);
+            if (testataLetta) {
+                if (!RileggiFattura(f)) {
+                    avvisi.Aggiungi(giaContabilizzata(), kTitolo);
+                    return false;
+                }
+                // Printed no more, or of a kind the posting leaves: left out as the run's
+                // selection leaves it.
+                if (!f.daContabilizzare) return false;
+            }
+            // A refusal told on the header as the run read it holds only if the header still
+            // is so: checked first, changed meanwhile the document is made again reading it.
+            const auto rifiutoSullaTestata = [&] {
+                if (!testataLetta && VerificaFattura(f, testataRifiutata)) cn->Sincronizza();
+            };
+            const bool notaCredito = f.tipoDocumento == QLatin1String("NOTA CREDITO");
+            const char* latoCliente = notaCredito ? "A" : "D";
+            const char* latoRicavi = notaCredito ? "D" : "A";
+            const Variant tipoScadenza(f.tipoCliFor == QLatin1String("F") ? QStringLiteral("FO") : QStringLiteral("CL"));
             // The run's next reads go with this document's flight, the due dates of its piece
             // too when it settles an amount.
             corsa.AccodaLetture(Rileva(f));
@@ -290,6 +310,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                     rifiuto = QStringLiteral("Impossibile elaborare la fattura n. %1 la causale contabile indicata non "
                                              "è allineata al tipo di documento.");
                 if (!rifiuto.isEmpty()) {
+                    rifiutoSullaTestata();
                     avvisi.Aggiungi(rifiuto.arg(numeroTesto), kTitolo);
                     return false;
                 }
@@ -305,6 +326,7 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                        .arg(QString::number(f.numero), serieTesto,
                             EData(f.data) ? DataTesto(vb::DateValue(f.data).date()) : testo(f.data)));
             if (!EData(f.data)) {
+                rifiutoSullaTestata();
                 avvisi.Aggiungi(QStringLiteral("Impossibile elaborare la fattura n. %1 data documento non indicata.")
                                     .arg(numeroTesto),
                                 kTitolo, true, AvvisiDifferiti::NessunaIcona);
@@ -318,6 +340,8 @@ void clsElaboraFatture::ElaboraFatture(modRavoServer::BarraStato* objFormAttiva,
                 avvisi.Aggiungi(giaContabilizzata(), kTitolo);
                 return false;
             }
+            // Under the claim's lock: the header the run read is still the stored one.
+            if (!testataLetta) VerificaFattura(f, testataRifiutata);
             // The number of a document that cannot foresee it (the run's first) is read with
             // the next statement that waits, under the counters' lock taken after the claim.
             objPrimaNota.AnnunciaNumero();

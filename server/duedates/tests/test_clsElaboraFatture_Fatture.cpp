@@ -186,6 +186,8 @@ public:
         return out;
     }
     static QString Unite(const QStringList& l) { return l.join("\n"); }
+    void VariatiRigheClienteEScadenze();
+    void TestataVariata();
 };
 
 // The main entry of one document per case: customer, revenues, accessory
@@ -663,10 +665,18 @@ TEST_P(Fatture, UnGiroPerFattura) {
             ef.FatturePerLettura = perLettura;
             for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti", "Prima Nota"})
                 cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+            // Header values of every kind the server compares with what the run read (a
+            // single-precision discount with no short decimal form, a rate, a date,
+            // expenses): an exact comparison refuses none of them.
             const auto prepara = [&](int da, int a) {
                 for (int n = da; n <= a; ++n) {
-                    Fattura(n, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
-                                    {"Acconto", Variant(Currency(acconto ? 10 : 0))}});
+                    Fattura(n, "", {{"Totale Documento", Variant(Currency(132))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                                    {"Acconto", Variant(Currency(acconto ? 10 : 0))},
+                                    {"Sconto (cliente)%", Variant(12.3)}, {"Sconto Pagamento %", Variant(1.7)},
+                                    {"Codice valuta", Variant("USD")}, {"Cambio", Variant(1.1)},
+                                    {"DataCompetenzaIVA", Variant(QDate(2024, 4, 2))},
+                                    {"Spese di trasporto", Variant(Currency::fromDecimalText("10.35"))},
+                                    {"Totale Righe", Variant(Currency(100))}});
                     Linea(n, "", "0301001", "100");
                     Scadenza(10 + n, n, "", "RB", acconto ? "112" : "122", "");
                     if (acconto) Scadenza(20 + n, n, "", "CO", "10", "Rilevaz. acconto");
@@ -789,8 +799,14 @@ struct PostazioneFatture {
 // the change meets is refused by the server, made again on what is stored now and posted
 // once; the one before keeps what it was posted with. So whether the run read the
 // document with the first piece or in the flight of the document before (a piece of one).
+// Then each column of the invoice's header the posting takes, changed the same way: the
+// registrations carry the new value, as a run that found it stored from its start.
 TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
-    if (!isPostgres()) GTEST_SKIP() << "server kind: the change is made while the posting's transaction is open";
+    if (isPostgres()) VariatiRigheClienteEScadenze();
+    TestataVariata();
+}
+
+void Fatture::VariatiRigheClienteEScadenze() {
     const db::ConnectionPtr via = db::Connection::OpenServer(serverParams());
     for (const int perLettura : {1, 256}) {
         SCOPED_TRACE(perLettura);
@@ -836,6 +852,123 @@ TEST_P(Fatture, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
         EXPECT_EQ(messaggi(), QStringList({"Create 6 registrazioni di prima nota."}));
         EXPECT_EQ(Conta("SELECT count(*) FROM [Fatture] WHERE [Elaborata] <> 0"), 3);
         EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 6);
+    }
+}
+
+// The header of the second of two invoices changed, one column a case, after the run
+// read it and before its document's transaction. On the server kind by another connection
+// as the document starts (its flight not sent yet), whether the run read it with the
+// first piece or in the first document's flight; on the file kind, whose posting holds the
+// write lock from its document's start, through the posting's own connection inside the
+// first document's transaction, committed with it, after the run read both. Each run is
+// held to a run that found the new value stored from its start: the same registrations,
+// payments, flags and messages.
+void Fatture::TestataVariata() {
+    struct Caso {
+        const char* colonna;
+        Variant valore;
+    };
+    const Caso casi[] = {
+        {"Tipo cli/for", Variant("F")},
+        {"Codice Cliente", Variant("000125")},
+        {"Codice valuta", Variant("USD")},
+        {"Cambio", Variant(2.0)},
+        {"Tipo documento", Variant("NOTA CREDITO")},
+        {"Ragione Sociale", Variant("Bianchi")},
+        {"Totale Documento", Variant(Currency(123))},
+        {"DataCompetenzaIVA", Variant(QDate(2024, 4, 2))},
+        {"Sconto (cliente)%", Variant(5.5)},
+        {"Sconto2 (cliente)%", Variant(3.0)},
+        {"Sconto Pagamento %", Variant(2.0)},
+        {"Causale Contabile", Variant("ED")},
+        {"Bolli", Variant(Currency(2))},
+        {"Spese di incasso", Variant(Currency(3))},
+        {"Spese di trasporto", Variant(Currency(20))},
+        {"Spese accessorie", Variant(Currency(4))},
+        {"Spese varie", Variant(Currency(6))},
+        {"PA Totale Split Payment", Variant(Currency(22))},
+        {"TabellaIVA", Variant(Slot(10, 100, 10))},
+        {"Totale Righe", Variant(Currency(50))},
+        {"Acconto", Variant(Currency(20))},
+        {"Ritenuta1", Variant(Currency(4))},
+        {"Ritenuta2", Variant(Currency(3))},
+        {"Abbuono", Variant(Currency::fromDecimalText("0.5"))},
+        {"Stampata", Variant(" ")},
+        {"Tipo fattura", Variant(qint16(8))},
+    };
+    const db::ConnectionPtr via = isPostgres() ? db::Connection::OpenServer(serverParams()) : cn;
+    PostazioneFatture b(via);
+    const auto prepara = [&] {
+        Azzera();
+        for (const char* t : {"Fatture", "Movimenti Magazzino", "Scadenziario", "Scadenziario Pagamenti"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+        Fattura(1, "", {{"Totale Documento", Variant(Currency(122))}, {"TabellaIVA", Variant(Slot(22, 100, 22))}});
+        Linea(1, "", "0301001", "100");
+        // A discount whose single-precision value has no short decimal form, expenses
+        // spread by the lines' total, an advance on its due date.
+        Fattura(2, "", {{"Totale Documento", Variant(Currency(134))}, {"TabellaIVA", Variant(Slot(22, 100, 22))},
+                        {"Sconto (cliente)%", Variant(12.3)}, {"Spese di trasporto", Variant(Currency(10))},
+                        {"Totale Righe", Variant(Currency(100))}, {"Acconto", Variant(Currency(10))}});
+        Linea(2, "", "0301001", "60");
+        Linea(2, "", "0301002", "40");
+        Scadenza(12, 2, "", "RB", "124", "");
+        Scadenza(22, 2, "", "CO", "10", "Rilevaz. acconto");
+    };
+    const auto varia = [&](const db::ConnectionPtr& su, const Caso& c) {
+        su->Execute(QStringLiteral("UPDATE [Fatture] SET [%1] = ? WHERE [Numero] = 2").arg(QLatin1String(c.colonna)),
+                    {c.valore});
+    };
+    const auto esito = [&] {
+        QStringList out;
+        AccodaRighe(out, "SELECT [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [DareAvere], "
+                         "[ContoPrimaNota], [IndClienteFornitore], [CodClienteFornitore], [TipoRegistroIva], "
+                         "[NumRegistroIva], [NumeroDocumento], [CodiceCausale], [DescrizioneSupplem], "
+                         "[ImportoMovimento], [Imponibile], [CodiceIva], [IndicatoreCliFor], [CodiceCliFor], "
+                         "[TotaleDocumento], [Valuta], [ImportoInValuta], [Cambio], [KeyScadenze], "
+                         "[DataCompetenzaIVA], [ImponibileValuta], [TotaleDocumentoVal] FROM [Prima Nota] "
+                         "ORDER BY 1, 2, 3, 4");
+        AccodaRighe(out, "SELECT [Numero Progressivo], [Riga], [Importo Pagato], [NumeroRegistrazione], [Tipo], "
+                         "[Codice valuta], [Cambio], [Importo Documento] FROM [Scadenziario Pagamenti] ORDER BY 1, 2");
+        AccodaRighe(out, "SELECT [Numero Progressivo], [NumeroRegistrazione] FROM [Scadenziario] ORDER BY 1");
+        AccodaRighe(out, "SELECT [Numero], [Elaborata] FROM [Fatture] ORDER BY 1");
+        out << messaggi();
+        return Unite(out);
+    };
+    const auto elaboraCon = [&](int perLettura, const std::function<void(const QString&)>& azione) {
+        ui.messages.clear();
+        b.ef.FatturePerLettura = perLettura;
+        BarraTesti barra2;
+        barra2.azione = azione;
+        b.Elabora(&barra2, rif);
+        EXPECT_EQ(via->TransactionLevel(), 0);
+        return esito();
+    };
+    prepara();
+    const QString invariato = elaboraCon(256, nullptr);
+    ASSERT_TRUE(invariato.endsWith(QStringLiteral("\nCreate 3 registrazioni di prima nota."))) << invariato.toStdString();
+    // On the file kind a piece of one is read after the first document's commit: the
+    // change made in it is no change to what the run read.
+    const std::vector<int> pezzi = isPostgres() ? std::vector<int>{1, 256} : std::vector<int>{256};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        prepara();
+        varia(cn, c);
+        const QString atteso = elaboraCon(256, nullptr);
+        EXPECT_NE(atteso, invariato) << "the column changes nothing the posting writes";
+        for (const int perLettura : pezzi) {
+            SCOPED_TRACE(perLettura);
+            prepara();
+            bool variata = false;
+            const QString durante = isPostgres() ? QStringLiteral("Elaborazione fattura n. 2 ")
+                                                 : QStringLiteral("Elaborazione fattura n. 1 ");
+            const QString visto = elaboraCon(perLettura, [&](const QString& t) {
+                if (variata || !t.startsWith(durante)) return;
+                variata = true;
+                varia(isPostgres() ? cn : via, c);
+            });
+            EXPECT_TRUE(variata);
+            EXPECT_EQ(visto.toStdString(), atteso.toStdString());
+        }
     }
 }
 
