@@ -112,7 +112,8 @@ public:
     // installs it (this library shows no windows of its own).
     static std::function<void(const QString& file)> ApriReport;
     // Tests only: called at the named steps of a run ("copia", "sostituzione", "rinomina",
-    // "sostituita" once the aligned file has the company's name); an
+    // "sostituita" once the aligned file has the company's name; a repair's "conservata",
+    // "ricostruita", "controllata", then "sostituzione", "rinomina" and "riparata"); an
     // exception thrown from it fails the run there.
     static std::function<void(const char* passo)> PassoAllineamento;
 

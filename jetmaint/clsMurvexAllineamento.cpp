@@ -197,17 +197,6 @@ void copiaConAvanzamento(db::Connection& azienda, const QString& copia, murvex::
     chiudiMotore(dst, rc, copia);
 }
 
-// The compacted file written by the engine's VACUUM INTO comes with a journal of the
-// other kind: set to the log's mode by the engine itself, so it opens as the company
-// did, with no check of a file changing its mode.
-void inModoLog(const QString& file) {
-    sqlite3* db = nullptr;
-    int rc = db::porta::ApriMotore(file, QFile::encodeName(file), SQLITE_OPEN_READWRITE, &db);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    // The last connection's close writes the log back and removes it.
-    chiudiMotore(db, rc, file);
-}
-
 // The file's data on disk, a piece at a time with the run's progress (a large file
 // just written can take seconds), then synced whole.
 void sincronizzaConAvanzamento(const QString& path, murvex::AvanzamentoAllineamento& avanzamento, int dimensionePagina) {
@@ -366,6 +355,16 @@ QString clsMurvex::GetDBVersion(const QString& DbaseName, const QString& DbasePw
 }
 
 namespace murvex {
+
+void InModoLog(const QString& file) {
+    sqlite3* db = nullptr;
+    int rc = db::porta::ApriMotore(file, QFile::encodeName(file), SQLITE_OPEN_READWRITE, &db);
+    // No sync of its own: the caller syncs the whole file before it takes a company's place.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // The last connection's close writes the log back and removes it.
+    chiudiMotore(db, rc, file);
+}
 
 void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QString& azienda) {
     for (const char* suffisso : {"-wal", "-shm", "-journal"}) {
@@ -596,7 +595,7 @@ bool clsMurvex::EseguiAllineamentoArchivi(const MsgBarFn& objForm, const QString
         // Whole on disk before it takes the company's place.
         avanzamento.Parte(usate / 2, nullptr, usateDopo);
         chiudi(lavoro);
-        inModoLog(finale);
+        murvex::InModoLog(finale);
         sincronizzaConAvanzamento(finale, avanzamento, dimensionePagina);
         avanzamento.Parte(1);
         RimuoviArchivioEAccessori(copia);

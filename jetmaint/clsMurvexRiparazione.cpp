@@ -3,6 +3,7 @@
 #include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
+#include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,6 +188,10 @@ QString murvex::NomeLibero(const QString& base) {
 }
 
 namespace {
+void passo(const char* nome) {
+    if (clsMurvex::PassoAllineamento) clsMurvex::PassoAllineamento(nome);
+}
+
 std::function<int(const char*, const char*)>& CollegamentoFisso() {
     static std::function<int(const char*, const char*)> f;
     return f;
@@ -317,6 +323,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // were left by one that was killed.
         RimuoviLavoriInterrotti(azienda, comEra);
         if (comEra.isEmpty()) conserva();
+        passo("conservata");
         // The work of the recovery on disk, the sorts of the indexes made anew too: what it
         // keeps in memory does not grow with the rows.
         blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
@@ -463,17 +470,45 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             righe = costruisci(false);
         }
         // The new file read whole before it takes the company's place (every page, every
-        // index held against its table), as the opening reads a file that may be damaged.
+        // index held against its table), as the opening reads a file that may be damaged;
+        // its pages go to the disk meanwhile (it was built without syncs), so the sync
+        // before the replacement finds little left to write.
+        struct stat controllato {};
         {
-            const db::ConnectionPtr fatto = db::Connection::OpenFileWithoutLog(nuovo, PwdDB);
-            const QStringList difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"));
-            fatto->Close();
+            passo("ricostruita");
+            // In the company's log mode already: its first opening as the company has no
+            // file changing its mode to check.
+            murvex::InModoLog(nuovo);
+            const int fd = ::open(QFile::encodeName(nuovo).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fstat(fd, &controllato) != 0) {
+                if (fd >= 0) ::close(fd);
+                throw RuntimeError(3146, QStringLiteral("Impossibile leggere il file ") + nuovo);
+            }
+            int sincronizzato = 0;
+            std::thread scrittura([fd, &sincronizzato] { sincronizzato = ::fdatasync(fd) == 0 ? 0 : errno; });
+            QStringList difetti;
+            try {
+                const db::ConnectionPtr fatto = db::Connection::OpenFileWithoutLog(nuovo, PwdDB);
+                difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"));
+                fatto->Close();
+            } catch (...) {
+                // Closed once the engine let the file go: this close drops no lock of the engine's.
+                scrittura.join();
+                ::close(fd);
+                throw;
+            }
+            scrittura.join();
+            ::close(fd);
             if (!difetti.isEmpty()) throw RuntimeError(3146, difetti.join(QStringLiteral("; ")));
+            if (sincronizzato != 0 && sincronizzato != EINVAL && sincronizzato != EROFS)
+                throw RuntimeError(3146, QStringLiteral("Impossibile scrivere il file %1: %2.")
+                                             .arg(QDir::toNativeSeparators(nuovo), ScritturaFile::CausaErrore(sincronizzato)));
         }
         // The damaged file stays under another name, its bytes as they were: what the
         // rebuild could not read is still there for whoever can, and a recovery of it
         // can be run again. A damaged file an earlier recovery kept is never replaced:
         // it may hold rows this one's file no longer has.
+        passo("controllata");
         const QString danneggiato =
             murvex::SpostaConNomeLibero(comEra, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
         if (danneggiato.isEmpty())
@@ -484,11 +519,23 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // The old file goes with the replacement (the lock's last writes are its own).
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
-        // Read whole already, under the lock, before the rename: that the company is that
-        // file now (its header, size, schema and the first page of each tree) is enough.
+        passo("riparata");
+        // Read whole already, under the lock, before the rename: the company is that very
+        // file now, opened once as the program opens it (its log mode and id given), and
+        // its next opening need not read it whole again.
+        const auto stessoFile = [&] {
+            struct stat ora {};
+            return ::stat(QFile::encodeName(azienda).constData(), &ora) == 0 && ora.st_dev == controllato.st_dev &&
+                   ora.st_ino == controllato.st_ino;
+        };
         blocco = db::Connection::OpenFile(azienda, PwdDB);
-        trovato = db::ControlloRapido(*blocco);
+        const bool suo = stessoFile();
         blocco->Close();
+        trovato.clear();
+        if (!suo || !stessoFile())
+            trovato << QStringLiteral("il file ") + azienda + QStringLiteral(" non è quello ricostruito");
+        else if (QFileInfo::exists(db::chiusura::FileNota(azienda)))
+            db::chiusura::ControlloCompletoEseguito(azienda);
         if (Recuperate) *Recuperate = std::move(righe);
         return esito(trovato.isEmpty());
     } catch (const RuntimeError& e) {

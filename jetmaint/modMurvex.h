@@ -111,6 +111,11 @@ bool NascondiArchivio(const QString& path, const QString& password, const QStrin
 // nothing was touched.
 enum class EsitoRipristino { Riuscito, InUso, Fallito };
 EsitoRipristino RipristinaArchivio(const QString& copia, const QString& password, const QString& destinazione);
+// A database file written by the engine with a journal of the other kind (a compaction's,
+// a recovery's new file), not yet any company's: set to the log's mode by the engine
+// itself, so it opens as the company did, with no check of a file changing its mode.
+// Nothing synced: the caller syncs the file before it takes the company's place.
+void InModoLog(const QString& file);
 // With `blocco` holding the exclusive lock on the database `azienda`: `nuovo`, a
 // whole database file beside it, takes its place in one rename (synced, the old
 // log emptied first). RuntimeError when anything refuses; the file then stays.

@@ -1,0 +1,214 @@
+// The repair killed at random: a process of its own repairs a damaged company and is
+// killed at each named step of its run and at drawn moments; the company must then be
+// the damaged file as it was, byte for byte, or the repaired one whole (it opens as the
+// program opens a company, passes the engine's integrity check, holds the rows of an
+// uncut run), with the damaged file kept as it was beside it; the next repair leaves no
+// working file of the killed one. An uncut repair leaves a company whose next opening
+// needs no whole read. The moments are drawn from a seed (RAVO_RIPARAZIONE_SEME, else a
+// fixed one), RAVO_RIPARAZIONE_CASI of them (else 8).
+#include "FileDiProva.h"
+#include "FileProva.h"
+#include "SecondaPostazione.h"
+#include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+#include "db/sqlite/AperturaArchivio.h"
+#include "db/sqlite/ChiusuraArchivio.h"
+#include "runtime/RuntimeError.h"
+#include "ui/ScriptedUserInterface.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace ravo;
+using ravo::test::SecondaPostazione;
+
+namespace riparazione_interrotta {
+
+// Repairs the company (arguments: company, when to die) in this process: at the named
+// step ("passo:rinomina") or so many microseconds into the run it kills itself as the
+// system would. "fatto <microseconds>" when the run ended first.
+RAVO_SECONDA_POSTAZIONE(RiparaEMuori) {
+    const QString quando = argomenti.value(1);
+    if (quando.startsWith(QLatin1String("passo:"))) {
+        const QByteArray nome = quando.mid(6).toUtf8();
+        clsMurvex::PassoAllineamento = [nome](const char* passo) {
+            if (nome == passo) ::kill(::getpid(), SIGKILL);
+        };
+    } else if (const qint64 us = quando.toLongLong(); us > 0) {
+        std::thread([us] {
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            ::kill(::getpid(), SIGKILL);
+        }).detach();
+    }
+    QElapsedTimer t;
+    t.start();
+    clsMurvex m;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    const bool fatto = m.RiparaDatabaseJet(argomenti.value(0), QString(), &trovato, &recuperate);
+    return fatto ? QStringLiteral("fatto %1").arg(t.nsecsElapsed() / 1000)
+                 : QStringLiteral("fallito: ") + trovato.join(QStringLiteral("; "));
+}
+
+QByteArray Valore(const Variant& v) { return v.isNull() ? QByteArray("\x1eNull") : (v.toString() + QLatin1Char('\x1f')).toUtf8(); }
+
+// What the company holds, as the engine reads it: its schema and every row of every table, as one hash.
+QByteArray Contenuto(const QString& file) {
+    const db::ConnectionPtr cn = db::Connection::OpenFile(file);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    db::ResultSet schema;
+    cn->Query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"), {}, schema);
+    for (size_t r = 0; r < schema.rows; ++r) {
+        for (size_t i = 0; i < 4; ++i) h.addData(Valore(schema.at(r, i)));
+        if (schema.at(r, 0).toString() != QLatin1String("table")) continue;
+        db::ResultSet righe;
+        cn->Query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(schema.at(r, 1).toString()), {}, righe);
+        for (size_t k = 0; k < righe.rows; ++k)
+            for (size_t i = 0; i < righe.columns.size(); ++i) h.addData(Valore(righe.at(k, i)));
+    }
+    cn->Close();
+    return h.result();
+}
+
+// The working files of a repair beside the company ("<name>-xxxxxxxx.RIP", ".DAN" and
+// what the engine keeps beside them), hidden ones included.
+QStringList FileDiLavoro(const QString& cartella) {
+    return QDir(cartella).entryList({QStringLiteral("*-????????.RIP*"), QStringLiteral("*-????????.DAN*"),
+                                     QStringLiteral(".*-????????.RIP*"), QStringLiteral(".*-????????.DAN*")},
+                                    QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    const QStringList ambiente{QStringLiteral("RAVO_HOME=") + home.path()};
+    QDir(home.path()).mkpath(QStringLiteral("ARCHIVI"));
+    const QString cartella = home.filePath(QStringLiteral("ARCHIVI"));
+    const QString azienda = home.filePath(QStringLiteral("ARCHIVI/DITARCHI.MDB"));
+    const QString tenuto = home.filePath(QStringLiteral("ARCHIVI/DITARCHI-DANNEGGIATO.BAK"));
+
+    // A company the program opened (its note of a clean close beside it), then a leaf of
+    // its larger table zeroed outside the program.
+    QByteArray guasto;
+    {
+        const db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
+        cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY AUTOINCREMENT, testo TEXT, importo NUMERIC)"));
+        cn->Execute(QStringLiteral("CREATE INDEX righe_testo ON righe (testo)"));
+        cn->Execute(QStringLiteral("CREATE TABLE conti (codice TEXT PRIMARY KEY, nome TEXT)"));
+        cn->BeginTrans();
+        for (int i = 0; i < 20000; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO righe (testo, importo) VALUES (?, ?)"),
+                        {Variant(QStringLiteral("riga %1 ").arg(i, 5, 10, QLatin1Char('0')).repeated(3)), Variant(i * 0.01)});
+        for (int i = 0; i < 500; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO conti VALUES (?, ?)"),
+                        {Variant(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))), Variant(QStringLiteral("conto %1").arg(i))});
+        cn->CommitTrans();
+        cn->Close();
+        db::AperturaArchivio apertura(azienda, QString());
+        ASSERT_EQ(apertura.Esegui(), db::AperturaArchivio::Verdetto::Apri) << apertura.Messaggio().toStdString();
+    }
+    ASSERT_TRUE(QFileInfo::exists(db::chiusura::FileNota(azienda)));
+    const QString buono = home.filePath(QStringLiteral("BUONO.MDB"));
+    ASSERT_TRUE(QFile::copy(azienda, buono));
+    {
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(buono);
+        const qint64 foglia = cn->Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
+                                                        "ORDER BY pageno LIMIT 1 OFFSET 20"))
+                                  .toLong();
+        cn->Close();
+        ASSERT_GT(foglia, 0);
+        guasto = test::ScriviConPaginaAzzerata(home.filePath(QStringLiteral("GUASTO.MDB")), test::contenuto(buono), foglia);
+    }
+    const auto daCapo = [&] {
+        for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!f.endsWith(QLatin1String(".chiusura"))) QFile::remove(QDir(cartella).filePath(f));
+        QFile::remove(azienda);
+        return QFile::copy(home.filePath(QStringLiteral("GUASTO.MDB")), azienda);
+    };
+
+    // The repaired company of an uncut run, and how long a run takes in a process of its own.
+    ASSERT_TRUE(daCapo());
+    qint64 durata = 0;
+    {
+        SecondaPostazione misura(QString(), "RiparaEMuori", {azienda, QStringLiteral("0")}, {}, ambiente);
+        const QString esito = misura.Esito();
+        ASSERT_TRUE(esito.startsWith(QLatin1String("fatto "))) << esito.toStdString();
+        durata = esito.mid(6).toLongLong();
+    }
+    // Read whole before it took the company's place: its next opening reads it no more,
+    // and finds no file changing its log mode.
+    EXPECT_EQ(db::chiusura::MotivoControlloCompleto(azienda), QString());
+    EXPECT_EQ(test::contenuto(azienda).mid(18, 2), QByteArray("\x02\x02", 2));
+    {
+        db::AperturaArchivio apertura(azienda, QString());
+        ASSERT_EQ(apertura.Esegui(), db::AperturaArchivio::Verdetto::Apri) << apertura.Messaggio().toStdString();
+    }
+    const QByteArray riparata = Contenuto(azienda);
+    EXPECT_TRUE(test::contenuto(tenuto) == guasto);
+    EXPECT_TRUE(FileDiLavoro(cartella).isEmpty()) << FileDiLavoro(cartella).join(u' ').toStdString();
+
+    bool conSeme = false;
+    const quint32 seme = quint32(qEnvironmentVariableIntValue("RAVO_RIPARAZIONE_SEME", &conSeme));
+    const int casi =
+        std::max(1, qEnvironmentVariableIsSet("RAVO_RIPARAZIONE_CASI") ? qEnvironmentVariableIntValue("RAVO_RIPARAZIONE_CASI") : 8);
+    QRandomGenerator caso(conSeme ? seme : 20270102u);
+    QStringList quando;
+    for (const char* p : {"conservata", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
+        quando << QStringLiteral("passo:") + QString::fromLatin1(p);
+    // Over the whole run and a little past it (the kill may come after the end).
+    for (int i = 0; i < casi; ++i) quando << QString::number(1 + qint64(caso.bounded(1.1) * double(durata)));
+
+    int vecchie = 0, nuove = 0;
+    for (const QString& q : quando) {
+        SCOPED_TRACE(("seme " + QString::number(conSeme ? seme : 20270102u) + ", uccisa a " + q).toStdString());
+        ASSERT_TRUE(daCapo());
+        {
+            SecondaPostazione uccisa(QString(), "RiparaEMuori", {azienda, q}, {}, ambiente);
+            const QString esito = uccisa.Esito();
+            EXPECT_FALSE(esito.startsWith(QLatin1String("fallito"))) << esito.toStdString();
+        }
+        // Left as it was: its pages (the lock's last write, before the rename, is the header's log mode).
+        const QByteArray ora = test::contenuto(azienda);
+        const bool eraVecchia = ora.size() == guasto.size() && ora.mid(100) == guasto.mid(100) &&
+                                QFileInfo(azienda + QStringLiteral("-wal")).size() == 0;
+        bool eraNuova = false;
+        if (!eraVecchia) {
+            // Opened as the program opens a company: no question, no refusal.
+            db::AperturaArchivio apertura(azienda, QString());
+            ASSERT_EQ(apertura.Esegui(), db::AperturaArchivio::Verdetto::Apri) << apertura.Messaggio().toStdString();
+            const db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            cn->Close();
+            eraNuova = Contenuto(azienda) == riparata;
+            // The damaged file is kept, as it was, before the company is the repaired one.
+            EXPECT_TRUE(test::contenuto(tenuto) == guasto);
+        }
+        EXPECT_TRUE(eraVecchia || eraNuova) << "a company neither as it was nor repaired";
+        vecchie += eraVecchia;
+        nuove += eraNuova;
+        // The next repair repairs it (or finds it sound) and takes away what the killed one left.
+        clsMurvex m;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        EXPECT_TRUE(m.RiparaDatabaseJet(azienda, QString(), &trovato, &recuperate)) << trovato.join(u'\n').toStdString();
+        EXPECT_EQ(Contenuto(azienda), riparata);
+        EXPECT_TRUE(FileDiLavoro(cartella).isEmpty()) << FileDiLavoro(cartella).join(u' ').toStdString();
+    }
+    // The named steps met both outcomes, or the sweep proved little.
+    EXPECT_GT(vecchie, 0);
+    EXPECT_GT(nuove, 0);
+    qunsetenv("RAVO_HOME");
+}
+
+} // namespace riparazione_interrotta
