@@ -473,14 +473,18 @@ public:
 private:
     // Server kind, at a run's first file: the settings below, the journal's next number, the
     // purchase register's last protocol and the list of the suppliers' numbers not written
-    // clean, read in one round trip; each is read on its own when this did not read it.
-    void LeggiCorsaInUnGiro(const ServiziImportFE& s);
+    // clean, read in one round trip; each is read on its own when this did not read it. A
+    // reverse-charge file adds its causals' kinds and registers and the customers' list,
+    // at a later file in one round trip of their own.
+    void LeggiCorsaInUnGiro(const ServiziImportFE& s, const QStringList& altreCausali = {}, bool conClienti = false);
     // The run's settings, read at the first file (each time without a run's reads).
     QString PartitaIvaAzienda(const ServiziImportFE& s);
     CodiciStandardFE CodiciStandard(const ServiziImportFE& s);
     QString TipoCausale(const ServiziImportFE& s, const QString& causale);
     int DecimaliValuta(const ServiziImportFE& s);
     QString TipoRegistroCausale(const ServiziImportFE& s, const QString& causale);
+    // A causal's proposed register as the import takes it.
+    static QString RegistroProposto(const Variant& registro);
     // The causal's proposed VAT register; "01" when it reads as 0 (empty, "00").
     QString RegistroPropostoCausale(const ServiziImportFE& s, const QString& causale);
     Variant AliquotaCodiceIva(const ServiziImportFE& s, clsCodiciIva& codici, const QString& codice);
@@ -574,7 +578,8 @@ private:
                                         const QStringList& colonneFornitore, LettureFornitoreFE& fornitore,
                                         const QStringList& colonneCliente, LettureFornitoreFE& cliente,
                                         const CreazioneLettaFE& banca = {},
-                                        const std::vector<CreazioneLettaFE>& altreBanche = {});
+                                        const std::vector<CreazioneLettaFE>& altreBanche = {},
+                                        const std::function<void()>& conLetture = {});
     // Whether the look-ups found the bank (and the branch) of l's ABI (and CAB): nothing to
     // read or make for it.
     static bool BancaTrovata(const CreazioneLettaFE& l);

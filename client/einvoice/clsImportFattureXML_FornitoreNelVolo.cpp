@@ -261,7 +261,8 @@ void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaI
                                                          LettureFornitoreFE& fornitore,
                                                          const QStringList& colonneCliente, LettureFornitoreFE& cliente,
                                                          const CreazioneLettaFE& banca,
-                                                         const std::vector<CreazioneLettaFE>& altreBanche) {
+                                                         const std::vector<CreazioneLettaFE>& altreBanche,
+                                                         const std::function<void()>& conLetture) {
     fornitore = cliente = LettureFornitoreFE();
     LetturaInUnGiro l;
     const qsizetype larghezza =
@@ -288,7 +289,8 @@ void clsImportFattureXML::LeggiFornitoreEClienteInUnGiro(const QString& partitaI
     }
     RamiAltreBanche(altreBanche, larghezza, fornitore, l);
     // Each archive's values are its own columns'.
-    LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}});
+    LeggiInUnGiro(l, {{0, &fornitore, int(colonneFornitore.size())}, {10, &cliente, int(colonneCliente.size())}},
+                  conLetture);
 }
 
 void clsImportFattureXML::RamiAltreBanche(const std::vector<CreazioneLettaFE>& altre, qsizetype larghezza,

@@ -17,37 +17,67 @@ namespace ravo {
 
 namespace mcs = modComuniRavo;
 
-void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s) {
+void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s, const QStringList& altreCausali, bool conClienti) {
     LettureImportFE* const l = s.letture.get();
-    if (!l || l->corsaLetta || cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() > 0) return;
+    if (!l || cn->kind() != db::Kind::PostgreSQL || cn->TransactionLevel() > 0) return;
+    // A reverse-charge document's causals with their registers, and the customers' list:
+    // with the rest at the run's first file, in one round trip of their own at a later one.
+    QStringList conRegistri;
+    for (const QString& c : altreCausali)
+        if (!c.isEmpty() && !conRegistri.contains(c) &&
+            !(l->tipiCausale.contains(c) && l->tipiRegistroCausale.contains(c) && l->registriProposti.contains(c)))
+            conRegistri << c;
+    const QString clienti = QStringLiteral("Anagrafica Clienti");
+    const bool conLista = conClienti && !l->numeriNonPuliti.contains(clienti + QStringLiteral("|Partita Iva"));
+    const bool prima = !l->corsaLetta;
+    if (!prima && conRegistri.isEmpty() && !conLista) return;
     l->corsaLetta = true;
     const LettureDellaCorsa corsa(*this, l);
     // A transaction of reads alone: its reads go with its COMMIT, one round trip.
     cn->BeginTrans();
     try {
-        if (!l->pivaAzienda && s.objAnagraficaAzienda)
-            cn->AccodaLettura(QStringLiteral("SELECT [Partita Iva] FROM [Tabella Azienda]"), {}, [l](const db::ResultSet& r) {
-                l->pivaAzienda = vb::AsText(letture::Valore(std::make_shared<const db::ResultSet>(r), 0, Variant(QString())));
-            });
-        if (!l->codici) CodiciStandardFE::Accoda(cn, [l](const CodiciStandardFE& c) { l->codici = c; });
-        QStringList causali;
-        for (const QString& causale : {s.avar_CausaleFattureAcq, s.avar_CausaleNoteCreditoAcq, s.avar_CausaleFattureAcqProf})
-            if (!causale.isEmpty() && !l->tipiCausale.contains(causale) && !causali.contains(causale)) causali << causale;
+        if (prima) {
+            if (!l->pivaAzienda && s.objAnagraficaAzienda)
+                cn->AccodaLettura(QStringLiteral("SELECT [Partita Iva] FROM [Tabella Azienda]"), {},
+                                  [l](const db::ResultSet& r) {
+                                      l->pivaAzienda = vb::AsText(letture::Valore(
+                                          std::make_shared<const db::ResultSet>(r), 0, Variant(QString())));
+                                  });
+            if (!l->codici) CodiciStandardFE::Accoda(cn, [l](const CodiciStandardFE& c) { l->codici = c; });
+            QStringList causali;
+            for (const QString& causale :
+                 {s.avar_CausaleFattureAcq, s.avar_CausaleNoteCreditoAcq, s.avar_CausaleFattureAcqProf})
+                if (!causale.isEmpty() && !l->tipiCausale.contains(causale) && !causali.contains(causale) &&
+                    !conRegistri.contains(causale))
+                    causali << causale;
+            if (s.objCausaliContabili)
+                for (const QString& causale : causali)
+                    s.objCausaliContabili->AccodaTipoCausale(Variant(causale), [l, causale](const QString& tipo) {
+                        l->tipiCausale.insert(causale, tipo);
+                    });
+            if (!l->decimali)
+                modRavoServer::AccodaDecimaliValuta(Variant(QString()), cn, [l](qint16 n) { l->decimali = n; });
+            if (s.objPrimaNota) s.objPrimaNota->AccodaNumeroPrevisto();
+            if (!l->protocollo && s.objProgrNumerazione)
+                s.objProgrNumerazione->AccodaUltimoProtocollo(Variant(QStringLiteral("01")),
+                                                              [l](qint32 ultimo, const QDate& data) {
+                                                                  l->protocollo = LettureImportFE::ProtocolloScritto{
+                                                                      QStringLiteral("01"), ultimo, data};
+                                                              });
+            // A new seller's look-up and its creation in the registration's flight stand on it.
+            if (!l->numeriNonPuliti.contains(QStringLiteral("Anagrafica Fornitori|Partita Iva")))
+                LeggiNumeriNonPuliti(QStringLiteral("Anagrafica Fornitori"));
+        }
         if (s.objCausaliContabili)
-            for (const QString& causale : causali)
-                s.objCausaliContabili->AccodaTipoCausale(Variant(causale), [l, causale](const QString& tipo) {
-                    l->tipiCausale.insert(causale, tipo);
-                });
-        if (!l->decimali)
-            modRavoServer::AccodaDecimaliValuta(Variant(QString()), cn, [l](qint16 n) { l->decimali = n; });
-        if (s.objPrimaNota) s.objPrimaNota->AccodaNumeroPrevisto();
-        if (!l->protocollo && s.objProgrNumerazione)
-            s.objProgrNumerazione->AccodaUltimoProtocollo(Variant(QStringLiteral("01")), [l](qint32 ultimo, const QDate& data) {
-                l->protocollo = LettureImportFE::ProtocolloScritto{QStringLiteral("01"), ultimo, data};
-            });
-        // A new seller's look-up and its creation in the registration's flight stand on it.
-        if (!l->numeriNonPuliti.contains(QStringLiteral("Anagrafica Fornitori|Partita Iva")))
-            LeggiNumeriNonPuliti(QStringLiteral("Anagrafica Fornitori"));
+            for (const QString& causale : conRegistri)
+                s.objCausaliContabili->AccodaParametriCausale(
+                    Variant(causale), [l, causale](const QString& tipoRegistro, const QString& tipo, const Variant& registro) {
+                        l->tipiCausale.insert(causale, tipo);
+                        l->tipiRegistroCausale.insert(causale, tipoRegistro);
+                        l->registriProposti.insert(causale, RegistroProposto(registro));
+                    });
+        // A reverse-charge document's seller is looked up as a customer too.
+        if (conLista) LeggiNumeriNonPuliti(clienti);
         cn->CommitTrans();
     } catch (...) {
         cn->RollbackTrans();
@@ -92,11 +122,15 @@ QString clsImportFattureXML::RegistroPropostoCausale(const ServiziImportFE& s, c
             return *it;
     Variant registro;
     s.objCausaliContabili->GetRegistroIVAProposto(Variant(causale), registro);
-    QString testo = vb::AsText(registro).trimmed();
-    // "01" when it reads as 0 (empty, "00").
-    if (mcs::ConvertiInSingle(Variant(testo)) == 0) testo = QStringLiteral("01");
+    const QString testo = RegistroProposto(registro);
     if (s.letture) s.letture->registriProposti.insert(causale, testo);
     return testo;
+}
+
+QString clsImportFattureXML::RegistroProposto(const Variant& registro) {
+    const QString testo = vb::AsText(registro).trimmed();
+    // "01" when it reads as 0 (empty, "00").
+    return mcs::ConvertiInSingle(Variant(testo)) == 0 ? QStringLiteral("01") : testo;
 }
 
 Variant clsImportFattureXML::AliquotaCodiceIva(const ServiziImportFE& s, clsCodiciIva& codici, const QString& codice) {

@@ -83,6 +83,18 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         log.Riga(rifiuto);
         return false;
     }
+    // Kind of document, sides and causals.
+    const bool notaCredito = IsNotaCredito(d.tipoDocumento);
+    const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
+    const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
+    const QString causaleAcquisti =
+        notaCredito ? s.CodiceCausale_AnnotazioneAcquisti_NC : s.CodiceCausale_AnnotazioneAcquisti_Fatt;
+    const QString causaleVendite =
+        notaCredito ? s.CodiceCausale_AnnotazioneVendite_NC : s.CodiceCausale_AnnotazioneVendite_Fatt;
+    const QString causaleCosti = notaCredito ? s.CodiceCausale_RilevazioneCosto_NC : s.CodiceCausale_RilevazioneCosto_Fatt;
+    // A run that starts here reads its settings in one round trip too, with what this
+    // document adds: its purchase and sales causals, the customers' list.
+    LeggiCorsaInUnGiro(s, {causaleAcquisti, causaleVendite}, true);
 
     // 2. Buyer.
     const QString pivaAzienda =
@@ -135,16 +147,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const QString contoSplit = ContoSplitPayment(d.riepiloghi, numero, log);
     if (contoSplit.isNull()) return false;
 
-    // Kind of document, sides and causals (step 12, taken here: the sales causal is
-    // checked before anything is written).
-    const bool notaCredito = IsNotaCredito(d.tipoDocumento);
-    const QString latoCosti = notaCredito ? QStringLiteral("A") : QStringLiteral("D");
-    const QString latoFornitore = notaCredito ? QStringLiteral("D") : QStringLiteral("A");
-    const QString causaleAcquisti =
-        notaCredito ? s.CodiceCausale_AnnotazioneAcquisti_NC : s.CodiceCausale_AnnotazioneAcquisti_Fatt;
-    const QString causaleVendite =
-        notaCredito ? s.CodiceCausale_AnnotazioneVendite_NC : s.CodiceCausale_AnnotazioneVendite_Fatt;
-    const QString causaleCosti = notaCredito ? s.CodiceCausale_RilevazioneCosto_NC : s.CodiceCausale_RilevazioneCosto_Fatt;
+    // The causals (step 12) are taken above: the sales causal is checked before anything
+    // is written.
     // A sales register is what integrates the VAT: any other causal would post it nowhere.
     const QString tipoRegistroVendite = TipoRegistroCausale(s, causaleVendite);
     if (tipoRegistroVendite != QLatin1String("1") && tipoRegistroVendite != QLatin1String("3") &&
@@ -218,15 +222,46 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     const QStringList kColonneCliente{QStringLiteral("SottocontoApparten")};
     LettureFornitoreFE lettoFornitore, lettoCliente;
     const bool inUnGiro = cn->kind() == db::Kind::PostgreSQL && m_lettureCorsa;
+    const QString registroVendite = RegistroPropostoCausale(s, causaleVendite);
     if (inUnGiro) {
         // What a new one's creation reads, read with the look-ups.
         ControparteFE perCreazione;
         perCreazione.Codice_Pagamento = s.codicePagamentoTmp;
         perCreazione.Numero_Listino = s.listinoTmp;
+        // With them what the run has not read yet: the rates of the document's reverse-charge
+        // codes, and the sales series' last number when the run's last document did not
+        // store it (the next one is foreseen from it and checked by the server with the
+        // writes).
+        const std::shared_ptr<LettureImportFE> letture = s.letture;
+        QStringList aliquote;
+        for (const RiepilogoLetto& r : d.riepiloghi)
+            if (RiepilogoReverseCharge(r) && letture && !letture->aliquote.contains(r.codiceIva) &&
+                !aliquote.contains(r.codiceIva))
+                aliquote << r.codiceIva;
+        const bool leggiSerie =
+            letture && s.objProgrNumerazione &&
+            !(letture->serieVendite && letture->serieVendite->tipoRegistro == tipoRegistroVendite &&
+              letture->serieVendite->registro == registroVendite && letture->serieVendite->serie == s.serieDocVendite);
+        const auto conLetture = [&] {
+            if (s.objCodiciIVA)
+                for (const QString& codice : aliquote)
+                    s.objCodiciIVA->AccodaAliquotaIva(Variant(codice), [letture, codice](const Variant& aliquota) {
+                        letture->aliquote.insert(codice, aliquota);
+                    });
+            if (leggiSerie)
+                s.objProgrNumerazione->AccodaUltimoNumeroDocumento(
+                    Variant(tipoRegistroVendite), Variant(registroVendite), Variant(s.serieDocVendite),
+                    [letture, scritta = LettureImportFE::SerieScritta{tipoRegistroVendite, registroVendite,
+                                                                      s.serieDocVendite}](qint32 ultimo) mutable {
+                        scritta.numero = ultimo;
+                        letture->serieVendite = scritta;
+                    });
+        };
         LeggiFornitoreEClienteInUnGiro(d.idCodice, d.codiceFiscale, d.idPaese, kColonneFornitore, lettoFornitore,
                                        kColonneCliente, lettoCliente,
                                        DaLeggerePerCreazione(s, perCreazione, bancaPagamento),
-                                       AltreBancheDaLeggere(s, d.idPaese, d.pagamenti));
+                                       AltreBancheDaLeggere(s, d.idPaese, d.pagamenti),
+                                       aliquote.isEmpty() && !leggiSerie ? std::function<void()>() : conLetture);
     }
     struct Letto {
         const LettureFornitoreFE*& dove;
@@ -338,7 +373,6 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
         const QString tipoCausaleAcquisti = TipoCausale(s, causaleAcquisti);
         const QString tipoRegistroAcquisti = TipoRegistroCausale(s, causaleAcquisti);
         const QString registroAcquisti = RegistroPropostoCausale(s, causaleAcquisti);
-        const QString registroVendite = RegistroPropostoCausale(s, causaleVendite);
 
         // 20. Duplicates: looked for by the registrations' own check, under the lock; its
         // question asked before when the transcoding window is to open.
@@ -503,6 +537,7 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                 // with the writes).
                 std::shared_ptr<std::optional<bool>> scadenzeEsistenti;
                 Variant numeroVenditeLetto;
+                bool venditeLette = false;
                 std::optional<LettureImportFE::ProtocolloScritto> previsto;
                 if (volo && s.letture && s.letture->protocollo && s.letture->protocollo->registro == registroAcquisti)
                     previsto = s.letture->protocollo;
@@ -527,7 +562,10 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                         venditePreviste.reset();
                         s.objProgrNumerazione->AccodaNumeroNuovoDocumento(Variant(tipoRegistroVendite),
                                                                           Variant(registroVendite), Variant(s.serieDocVendite),
-                                                                          [&](const Variant& n) { numeroVenditeLetto = n; });
+                                                                          [&](const Variant& n) {
+                                                                              numeroVenditeLetto = n;
+                                                                              venditeLette = true;
+                                                                          });
                     }
                     scadenzeEsistenti = AccodaScadenzeDelDocumento(*s.objScadenze, volo, Variant(codiceFornitore),
                                                                    Variant(dataDocumento), Variant(serie),
@@ -642,7 +680,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                              Variant(serie), Variant(numeroDocumento), Variant(dataDocumento),
                                                              Variant(protocollo), clientID, hWnd, true);
 
-                // Sales register: the integrated VAT.
+                // Sales register: the integrated VAT. A number read in the flight is waited for
+                // (nothing else in it may have needed an answer yet).
+                if (!venditePreviste && !venditeLette) cn->Sincronizza();
                 const qint32 numeroVendite = mcr::ConvertiInLong(numeroVenditeLetto);
                 const Currency primo = mcr::ConvertiInCurrency(numeroAcquisti);
                 Registrazione vendite{Variant(primo + Currency(1)), causaleVendite, dataRegistrazione, s.serieDocVendite,

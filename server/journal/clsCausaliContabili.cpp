@@ -324,6 +324,24 @@ void clsCausaliContabili::AccodaTipoCausale(const Variant& codiceCausale, std::f
                       });
 }
 
+void clsCausaliContabili::AccodaParametriCausale(
+    const Variant& codiceCausale,
+    std::function<void(const QString& tipoRegistroIva, const QString& tipoCausale, const Variant& registroProposto)> letto) {
+    cn->AccodaLettura(QStringLiteral("SELECT [TipoRegistroIva], [TipoCausale], [RegistroIVAProposto]") + kDaCausali +
+                          kWhereCodice,
+                      Chiave(codiceCausale), [letto = std::move(letto)](const db::ResultSet& r) {
+                          const auto righe = std::make_shared<const db::ResultSet>(r);
+                          // Missing or Null as the reads of one column give them.
+                          const bool trovata = r.rows > 0;
+                          const auto valore = [&](size_t i, const Variant& mancante, const Variant& nullo) {
+                              return trovata ? letture::Valore(righe, i, nullo) : mancante;
+                          };
+                          const Variant primo(QStringLiteral("01"));
+                          letto(vb::AsText(valore(0, Variant(QStringLiteral("0")), Variant(QStringLiteral("0")))),
+                                vb::AsText(valore(1, kVuoto, kVuoto)), valore(2, primo, primo));
+                      });
+}
+
 bool clsCausaliContabili::GetRegistroIVAProposto(Variant codiceCausale, Variant& RegistroIVAProposto) {
     RigaCausale r(cn, codiceCausale, QStringLiteral("[RegistroIVAProposto]"));
     // Unlike the parameter sets, this one proposes "01" for a missing causal too.

@@ -88,6 +88,13 @@ public:
     // The same read sent as Connection::AccodaLettura sends it; letto gets what
     // GetTipoCausale would give.
     void AccodaTipoCausale(const Variant& codiceCausale, std::function<void(const QString&)> letto);
+    // The causal's register type, kind and proposed register in one read sent so; letto
+    // gets what GetTipoRegistroIvaCausaleContabile, GetTipoCausale and
+    // GetRegistroIVAProposto would give.
+    void AccodaParametriCausale(const Variant& codiceCausale,
+                                std::function<void(const QString& tipoRegistroIva, const QString& tipoCausale,
+                                                   const Variant& registroProposto)>
+                                    letto);
     // The proposed register number, "01" when the causal is missing or it is Null.
     bool GetRegistroIVAProposto(Variant codiceCausale, Variant& RegistroIVAProposto);
     bool GetParametriCausaleContabilizzazione(Variant codiceCausale, Variant& TipoRegistroIva, Variant& TipoCausale,

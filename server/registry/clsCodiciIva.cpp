@@ -143,6 +143,17 @@ Variant clsCodiciIva::GetAliquotaIva(const Variant& CodiceIva) {
     return ImportoCodice(CodiceIva, QStringLiteral("Aliquota"));
 }
 
+void clsCodiciIva::AccodaAliquotaIva(const Variant& CodiceIva, std::function<void(const Variant&)> letto) {
+    const Chiave k = PerCodice(Variant(vb::AsText(CodiceIva)));
+    cn->AccodaLettura(QStringLiteral("SELECT [Codici Iva].* FROM [Codici Iva]") + k.Where() + QStringLiteral(" LIMIT 1"),
+                      k.Parametri(), [letto = std::move(letto)](const db::ResultSet& r) {
+                          bool trovata = false;
+                          const Variant v = letture::Valore(std::make_shared<const db::ResultSet>(r),
+                                                            QStringLiteral("Aliquota"), Variant(0), &trovata);
+                          letto(trovata ? Variant(modComuniRavo::ConvertiInCurrency(v)) : Variant(0));
+                      });
+}
+
 Variant clsCodiciIva::GetPercentualeIndetraibile(const Variant& CodiceIva) {
     return ImportoCodice(CodiceIva, QStringLiteral("Percentuale indetraibilità"));
 }

@@ -7,6 +7,7 @@
 #include "db/Recordset.h"
 #include "runtime/Variant.h"
 #include <array>
+#include <functional>
 
 namespace ravo {
 
@@ -66,6 +67,8 @@ public:
     bool RecordPrecedente(Variant& CodiceIva);
     // The rate as Currency (0 when Null), or the whole number 0 when no row exists.
     Variant GetAliquotaIva(const Variant& CodiceIva);
+    // The same read sent as Connection::AccodaLettura sends it; letto gets the rate.
+    void AccodaAliquotaIva(const Variant& CodiceIva, std::function<void(const Variant&)> letto);
     // A code's rate and flags are read from its row, read whole once per transaction;
     // this announces that read (server kind: sent with the next statement that waits
     // for an answer).

@@ -214,6 +214,27 @@ void clsProgrNumerazione::AccodaNumeroNuovoDocumento(const Variant& TipoRegistro
                       });
 }
 
+void clsProgrNumerazione::AccodaUltimoNumeroDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                                      const Variant& SerieDocumento, std::function<void(qint32)> letto) {
+    const Condizione c = SerieContabile(TipoRegistro, NumeroRegistro, SerieDocumento);
+    cn->AccodaLettura(QStringLiteral("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE") + c.where +
+                          QStringLiteral(" LIMIT 1"),
+                      c.params, [letto = std::move(letto)](const db::ResultSet& rs) {
+                          // No row and Null count 0, as the check does; a value that proposes no
+                          // number is left to the read of the number, which names it.
+                          const Variant memorizzato =
+                              rs.rows == 0 ? Variant(0)
+                                           : modComuniRavo::GetValoreCampo(rs.at(0, 0), rs.columns[0].adoType, Variant(0));
+                          qint32 dopo = 0;
+                          try {
+                              dopo = qint32(DopoIlMemorizzato(memorizzato).toLong());
+                          } catch (const RuntimeError&) {
+                              return;
+                          }
+                          letto(dopo - 1);
+                      });
+}
+
 bool clsProgrNumerazione::NumeroNuovoDocumentoPrevisto(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                                        const Variant& SerieDocumento, qint32 ultimo, Variant& numero,
                                                        std::function<void()> rifiutata) {

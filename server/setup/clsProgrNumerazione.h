@@ -69,6 +69,12 @@ public:
     // at once (file kind); letto gets the number.
     void AccodaNumeroNuovoDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
                                     const Variant& SerieDocumento, std::function<void(const Variant&)> letto);
+    // The series' last number as NumeroNuovoDocumentoPrevisto checks it (no row or Null
+    // counting 0), read with the next statement that waits for an answer: what a caller
+    // foresees its next number from. letto is not called for a value that proposes no
+    // number: the caller then reads the number.
+    void AccodaUltimoNumeroDocumento(const Variant& TipoRegistro, const Variant& NumeroRegistro,
+                                     const Variant& SerieDocumento, std::function<void(qint32 ultimo)> letto);
     // The number after `ultimo`, the series' last as the caller knows it from its own
     // last document, without a read: on the server kind inside a transaction the server
     // checks with the writes, under the lock the number is taken under, that the series

@@ -1072,6 +1072,122 @@ TEST_P(ImportUnVoloRC, DueGiriPerDocumento) {
     }
 }
 
+// A run whose first file is a reverse-charge document, of a seller already supplier and
+// customer, of one only a supplier, of one made both; and one whose reverse-charge document
+// comes after an ordinary invoice. On the server kind that document costs one round trip
+// of the run's reads (the run's one fixed turn, or what the document adds to it) and its
+// own two (after the connection's own first reads), the next document two; each comes out as the same document imported outside a run leaves it (the
+// new supplier and customer, the three registrations, the due date, the log), its sales
+// registration numbered after the series' last.
+TEST_P(ImportUnVoloRC, PrimoDellaCorsa) {
+    const struct {
+        const char* nome;
+        bool ordinariaPrima;      // the run's first file an ordinary invoice
+        bool fornitore, cliente;  // the seller stored beforehand as supplier, as customer
+        quint64 giri;             // the reverse-charge document's on the server kind
+    } casi[] = {
+        {"venditore noto", false, true, true, 3},
+        {"solo fornitore", false, true, false, 3},
+        {"fornitore e cliente nuovi", false, false, false, 3},
+        {"dopo una fattura ordinaria", true, true, true, 3},
+    };
+    ArchiviDellaCreazione(cn);
+    int documento = 0, venditore = 0;
+    const auto documentoDi = [&](bool fornitore, bool cliente, QString& piva) {
+        piva = PartitaIvaValida(QStringLiteral("0555555%1").arg(++venditore, 3, 10, QLatin1Char('0')));
+        for (const auto& [noto, tabella, conto] : {std::tuple{fornitore, "Anagrafica Fornitori", "0401001"},
+                                                   std::tuple{cliente, "Anagrafica Clienti", "0501001"}})
+            if (noto)
+                cn->Execute(QStringLiteral("INSERT INTO [%1] ([Codice Cliente], [Ragione Sociale], [Partita Iva], "
+                                           "[Codice Nazione], [SottocontoApparten]) VALUES (?, 'Venditore noto', ?, "
+                                           "(SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'), ?)")
+                                .arg(QLatin1String(tabella)),
+                            {Variant(QStringLiteral("K%1").arg(venditore, 5, 10, QLatin1Char('0'))), Variant(piva),
+                             Variant(QLatin1String(conto))});
+        return FatturaRC(++documento, false, piva);
+    };
+    // What document <numero> leaves, its seller's name and codes and the registration
+    // numbers masked.
+    const auto lasciato = [&](const QString& piva, int registrazione, int numero, const LogImportFE& log) {
+        QStringList out{ControparteScritta(cn, QStringLiteral("Anagrafica Fornitori"), piva),
+                        ControparteScritta(cn, QStringLiteral("Anagrafica Clienti"), piva)};
+        for (int i = 0; i < 3; ++i) out << Righe(registrazione + i);
+        AccodaRighe(out, QStringLiteral("SELECT [Data Scadenza], [Codice Banca], [Importo Scadenza] FROM [Scadenziario] "
+                                        "WHERE [Numero Documento] = %1")
+                             .arg(numero));
+        out << log.righe;
+        for (QString& r : out) {
+            r.replace(QRegularExpression("Venditore [0-9]+"), "Venditore <V>");
+            r.replace(QRegularExpression("(?<![0-9])(K?[0-9]{5,6})(?![0-9])"), "#");
+        }
+        return out.join('\n');
+    };
+    // The sales series' last number, and the one of the sales registration <n>.
+    const auto ultimoVendite = [&] {
+        return Conta("SELECT coalesce(max([NumeroUltimoDoc]), 0) FROM [Progressivi Numerazione Ravo] WHERE "
+                     "[TipoRegistro] = '1' AND [SerieDocumento] = 'RC'");
+    };
+    const auto numeroVendite = [&](int registrazione) {
+        return Conta(QStringLiteral("SELECT max([NumeroDocumento]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
+                         .arg(registrazione, 5, 10, QLatin1Char('0')));
+    };
+    // The connection's own first reads (the tables' descriptions, the causals' kinds),
+    // by a document outside a run.
+    {
+        QString piva;
+        const QString file = documentoDi(false, false, piva);
+        LogImportFE log;
+        ASSERT_GT(ImportaRCFile(importFE, ServiziRC(), file, log), 0) << log.righe.join('|').toStdString();
+    }
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // The reference: the same kind of document outside a run.
+        QString piva;
+        QString file = documentoDi(c.fornitore, c.cliente, piva);
+        ServiziImportRevChargeFE fuori = ServiziRC();
+        fuori.letture.reset();
+        LogImportFE logFuori;
+        qint32 n = ImportaRCFile(importFE, fuori, file, logFuori);
+        ASSERT_GT(n, 0) << logFuori.righe.join('|').toStdString();
+        const QString atteso = lasciato(piva, n, documento, logFuori);
+        // The run: that document (after an ordinary invoice), then one of a known seller.
+        InizioElaborazione();
+        const ServiziImportRevChargeFE s = ServiziRC();
+        if (c.ordinariaPrima) {
+            FatturaDiProva f;
+            f.numero = QString::number(++documento);
+            LogImportFE log;
+            qint32 numero = 0;
+            ServiziImportFE ordinari = s;
+            ASSERT_TRUE(importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), QString(), ordinari, log, numero,
+                                                            Variant("PC1"), 7))
+                << log.righe.join('|').toStdString();
+        }
+        file = documentoDi(c.fornitore, c.cliente, piva);
+        const int numero = documento;
+        const QString dopo = FatturaRC(++documento);
+        const long vendite = ultimoVendite();
+        LogImportFE log;
+        quint64 prima = cn->GiriServer();
+        n = ImportaRCFile(importFE, s, file, log);
+        const quint64 primo = cn->GiriServer() - prima;
+        ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
+        EXPECT_EQ(lasciato(piva, n, numero, log).toStdString(), atteso.toStdString());
+        EXPECT_EQ(numeroVendite(n + 1), vendite + 1);
+        EXPECT_EQ(ultimoVendite(), vendite + 1);
+        LogImportFE logDopo;
+        prima = cn->GiriServer();
+        const qint32 m = ImportaRCFile(importFE, s, dopo, logDopo);
+        const quint64 secondo = cn->GiriServer() - prima;
+        EXPECT_EQ(m, n + 3) << logDopo.righe.join('|').toStdString();
+        EXPECT_EQ(numeroVendite(m + 1), vendite + 2);
+        if (isPostgres()) {
+            EXPECT_EQ(primo, c.giri);
+            EXPECT_EQ(secondo, 2u);
+        }
+    }
+}
+
 // A reverse-charge document of a seller new as supplier, as customer or as both, whose
 // creation may read (a payment term, a price list, its payment's bank and branch), each
 // case imported in a run and, as the reference, outside a run, where each new one is
