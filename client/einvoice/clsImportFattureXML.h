@@ -417,7 +417,8 @@ public:
     void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
                            const QString& codiceFiscale);
     // The question for a document already registered as n, with its log line; True
-    // to register it all the same.
+    // to register it all the same. With a transaction still open on the connection (a
+    // caller's own around the import) nothing is asked: False, with its line.
     bool ConfermaDoppia(const QString& n, LogImportFE& log);
     // The look-up of the registration already holding a purchase document of the
     // supplier ("" when none), as every import asks it before its window and again

@@ -529,6 +529,14 @@ void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QSt
 }
 
 bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
+    // No question while a transaction is open on the company connection (a caller's own,
+    // around the import): the document is not registered, as a No leaves it.
+    if (cn->TransactionLevel() > 0) {
+        log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati: con una "
+                                "transazione aperta non è possibile chiedere se proseguire.")
+                     .arg(n));
+        return false;
+    }
     // Registering the same document twice is the rarer wish: Enter answers No.
     if (!importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
                                           "proseguire ugualmente?")

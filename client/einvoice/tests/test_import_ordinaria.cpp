@@ -433,6 +433,49 @@ TEST_P(ImportOrdinaria, DoppiaChiestaPrimaDellaFinestra) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A caller that holds a transaction of its own around the import: a document already
+// registered, met under the lock or before the transcoding window, is not asked about while
+// that transaction is open; it is not registered, the reason in its log line, and the
+// caller's transaction is still open after it. Without one the question comes as before.
+TEST_P(ImportOrdinaria, DoppiaSenzaDomandaConUnaTransazioneAperta) {
+    FatturaDiProva f;
+    f.linee = {L("100.00", "22.00", "", "Q")};
+    f.riepiloghi = {R("100.00", "22.00")};
+    LogImportFE log;
+    qint32 numero = 0;
+    ASSERT_TRUE(Importa(f, log, numero));
+    const struct {
+        const char* nome;
+        bool finestra;   // the transcoding window to open: the question before it
+    } casi[] = {{"sotto il blocco", false}, {"prima della finestra", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServiziImportFE s = Servizi();
+        s.sottocontiControparteTmp = c.finestra;
+        int finestre = 0;
+        s.finestraTrascodifiche = [&](const QString&, const QString&, const QStringList&) { ++finestre; };
+        ui.messages.clear();
+        cn->BeginTrans();
+        LogImportFE dentro;
+        qint32 n = 0;
+        EXPECT_FALSE(Importa(f, dentro, n, "", &s));
+        EXPECT_EQ(cn->TransactionLevel(), 1);
+        cn->RollbackTrans();
+        EXPECT_EQ(ui.messages.size(), 0u);
+        EXPECT_EQ(dentro.righe, QStringList({"- Elaborazione annullata, esiste già la registrazione n. 00001 con i medesimi "
+                                             "dati: con una transazione aperta non è possibile chiedere se proseguire."}));
+        EXPECT_EQ(finestre, 0);
+        EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 1);
+    }
+    ui.answer(vbYes);
+    LogImportFE fuori;
+    ASSERT_TRUE(Importa(f, fuori, numero)) << fuori.righe.join(u'\n').toStdString();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(fuori.righe.value(0), "- Attenzione, esiste già la registrazione n. 00001 con i medesimi dati.");
+    EXPECT_EQ(numero, 2);
+    EXPECT_EQ(cn->TransactionLevel(), 0);
+}
+
 TEST_P(ImportOrdinaria, GuastoAllaQuintaRiga) {
     FatturaDiProva f;
     f.linee = {L("1000.00")};
