@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -280,6 +281,18 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
     };
     db::ConnectionPtr blocco;
     QString nuovo, comEra;
+    // The damaged file's copy: written whole at the start, synced by a thread of its own
+    // while the file is read and made anew, named only then (a stop before leaves nothing).
+    struct CopiaConservata {
+        std::unique_ptr<ScritturaFile> file;
+        std::thread sincronizza;
+        int errore = 0;
+        void Attendi() {
+            if (sincronizza.joinable()) sincronizza.join();
+        }
+        // Never committed: dropped.
+        ~CopiaConservata() { Attendi(); }
+    } copiaDanno;
     try {
         if (!QFileInfo(azienda).isFile()) return esito(false);
         // The file as it was, taken before anything of the recovery writes into it (the
@@ -295,8 +308,12 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             const QString copia = murvex::TogliEstensione(azienda) +
                                   QStringLiteral("-%1.DAN").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
             QString messaggio;
-            if (!ScritturaFile::Copia(azienda, copia, &messaggio, ScritturaFile::Destinazione::FileAzienda))
+            copiaDanno.file = std::make_unique<ScritturaFile>(copia, ScritturaFile::Modo::Sostituisci,
+                                                              ScritturaFile::Destinazione::FileAzienda);
+            if (!ScritturaFile::CopiaSenzaChiudere(azienda, *copiaDanno.file, &messaggio))
                 throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
+            const int fd = copiaDanno.file->handle();
+            copiaDanno.sincronizza = std::thread([fd, &copiaDanno] { copiaDanno.errore = ::fdatasync(fd) == 0 ? 0 : errno; });
             comEra = copia;
         };
         if (dimensione >= 0) conserva();
@@ -309,7 +326,6 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
         if (trovato.isEmpty()) {
             blocco->Close();
-            if (!comEra.isEmpty()) QFile::remove(comEra);
             return esito(true);
         }
         // Nobody else may read or write the file while it is made anew and replaced;
@@ -509,6 +525,14 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // can be run again. A damaged file an earlier recovery kept is never replaced:
         // it may hold rows this one's file no longer has.
         passo("controllata");
+        // The copy whole on disk under a name of its own before it is named as kept.
+        copiaDanno.Attendi();
+        if (copiaDanno.errore != 0 && copiaDanno.errore != EINVAL && copiaDanno.errore != EROFS)
+            throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") +
+                                         QStringLiteral("Impossibile scrivere il file %1: %2.")
+                                             .arg(QDir::toNativeSeparators(comEra), ScritturaFile::CausaErrore(copiaDanno.errore)));
+        if (!copiaDanno.file->chiudi())
+            throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + copiaDanno.file->messaggio());
         const QString danneggiato =
             murvex::SpostaConNomeLibero(comEra, murvex::TogliEstensione(azienda) + QStringLiteral("-DANNEGGIATO"));
         if (danneggiato.isEmpty())

@@ -16,6 +16,7 @@
 #include "db/sqlite/AperturaArchivio.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
@@ -88,19 +90,10 @@ QStringList FileDiLavoro(const QString& cartella) {
                                     QDir::Files | QDir::Hidden | QDir::System);
 }
 
-TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("RAVO_HOME", home.path().toUtf8());
-    const QStringList ambiente{QStringLiteral("RAVO_HOME=") + home.path()};
-    QDir(home.path()).mkpath(QStringLiteral("ARCHIVI"));
-    const QString cartella = home.filePath(QStringLiteral("ARCHIVI"));
-    const QString azienda = home.filePath(QStringLiteral("ARCHIVI/DITARCHI.MDB"));
-    const QString tenuto = home.filePath(QStringLiteral("ARCHIVI/DITARCHI-DANNEGGIATO.BAK"));
-
-    // A company the program opened (its note of a clean close beside it), then a leaf of
-    // its larger table zeroed outside the program.
-    QByteArray guasto;
+// A company the program opened (its note of a clean close beside it) at `azienda`, a
+// leaf of its larger table then zeroed outside the program: the damaged bytes, also
+// written at `guastoFile`.
+QByteArray AziendaGuasta(const QString& azienda, const QString& guastoFile) {
     {
         const db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
         cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY AUTOINCREMENT, testo TEXT, importo NUMERIC)"));
@@ -116,20 +109,34 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
         cn->CommitTrans();
         cn->Close();
         db::AperturaArchivio apertura(azienda, QString());
-        ASSERT_EQ(apertura.Esegui(), db::AperturaArchivio::Verdetto::Apri) << apertura.Messaggio().toStdString();
+        EXPECT_EQ(apertura.Esegui(), db::AperturaArchivio::Verdetto::Apri) << apertura.Messaggio().toStdString();
     }
-    ASSERT_TRUE(QFileInfo::exists(db::chiusura::FileNota(azienda)));
-    const QString buono = home.filePath(QStringLiteral("BUONO.MDB"));
-    ASSERT_TRUE(QFile::copy(azienda, buono));
+    EXPECT_TRUE(QFileInfo::exists(db::chiusura::FileNota(azienda)));
+    const QByteArray buono = test::contenuto(azienda);
+    qint64 foglia = 0;
     {
-        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(buono);
-        const qint64 foglia = cn->Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
-                                                        "ORDER BY pageno LIMIT 1 OFFSET 20"))
-                                  .toLong();
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda);
+        foglia = cn->Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
+                                           "ORDER BY pageno LIMIT 1 OFFSET 20"))
+                     .toLong();
         cn->Close();
-        ASSERT_GT(foglia, 0);
-        guasto = test::ScriviConPaginaAzzerata(home.filePath(QStringLiteral("GUASTO.MDB")), test::contenuto(buono), foglia);
     }
+    EXPECT_GT(foglia, 0);
+    return test::ScriviConPaginaAzzerata(guastoFile, buono, foglia);
+}
+
+TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("RAVO_HOME", home.path().toUtf8());
+    const QStringList ambiente{QStringLiteral("RAVO_HOME=") + home.path()};
+    QDir(home.path()).mkpath(QStringLiteral("ARCHIVI"));
+    const QString cartella = home.filePath(QStringLiteral("ARCHIVI"));
+    const QString azienda = home.filePath(QStringLiteral("ARCHIVI/DITARCHI.MDB"));
+    const QString tenuto = home.filePath(QStringLiteral("ARCHIVI/DITARCHI-DANNEGGIATO.BAK"));
+
+    const QByteArray guasto = AziendaGuasta(azienda, home.filePath(QStringLiteral("GUASTO.MDB")));
+    ASSERT_FALSE(guasto.isEmpty());
     const auto daCapo = [&] {
         for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System))
             if (!f.endsWith(QLatin1String(".chiusura"))) QFile::remove(QDir(cartella).filePath(f));
@@ -209,6 +216,44 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
     EXPECT_GT(vecchie, 0);
     EXPECT_GT(nuove, 0);
     qunsetenv("RAVO_HOME");
+}
+
+} // namespace riparazione_interrotta
+
+namespace riparazione_interrotta {
+
+// The damaged file's copy, written first and named last, that cannot be made whole on
+// disk when the new file is ready: the repair fails naming why, the company stays as it
+// was, and nothing of the repair is left beside it (neither its new file nor the copy).
+TEST(RiparazioneInterrotta, CopiaDelDannoCheNonSiScrive) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString azienda = home.filePath(QStringLiteral("DITARCHI.MDB"));
+    const QByteArray guasto = AziendaGuasta(azienda, azienda);
+    ASSERT_FALSE(guasto.isEmpty());
+    int chiamate = 0;
+    ScritturaFile::ImpostaSincronizzaDati([&](const QString& p, int) {
+        if (!p.endsWith(QLatin1String(".DAN"))) return 0;
+        ++chiamate;
+        return EIO;
+    });
+    struct Ripristina {
+        ~Ripristina() { ScritturaFile::ImpostaSincronizzaDati({}); }
+    } ripristina;
+    clsMurvex m;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    EXPECT_FALSE(m.RiparaDatabaseJet(azienda, QString(), &trovato, &recuperate));
+    EXPECT_EQ(chiamate, 1);
+    EXPECT_TRUE(trovato.join(u' ').contains(QStringLiteral("Impossibile conservare il file danneggiato"))) << trovato.join(u'\n').toStdString();
+    EXPECT_TRUE(test::contenuto(azienda) == guasto);
+    EXPECT_TRUE(m.FileDanneggiato.isEmpty());
+    const QStringList accanto = QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& f : accanto)
+        EXPECT_TRUE(f == QLatin1String("DITARCHI.MDB") || f.startsWith(QLatin1String(".DITARCHI.MDB.")) ||
+                    f == QLatin1String("DITARCHI.MDB-wal") || f == QLatin1String("DITARCHI.MDB-shm"))
+            << f.toStdString();
+    EXPECT_LE(QFileInfo(azienda + QStringLiteral("-wal")).size(), 0);
 }
 
 } // namespace riparazione_interrotta

@@ -484,7 +484,16 @@ void ScritturaFile::ScriviOSolleva(const QString& percorso, const QByteArray& da
 }
 
 bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, QString* messaggio, Destinazione uso) {
+    ScritturaFile out(destinazione, Modo::Sostituisci, uso);
+    if (!CopiaSenzaChiudere(sorgente, out, messaggio)) return false;
+    if (out.chiudi()) return true;
+    if (messaggio) *messaggio = out.messaggio();
+    return false;
+}
+
+bool ScritturaFile::CopiaSenzaChiudere(const QString& sorgente, ScritturaFile& out, QString* messaggio) {
     const auto illeggibile = [&](const QString& causa) {
+        out.annulla();
         if (messaggio)
             *messaggio = QStringLiteral("Impossibile leggere il file %1: %2.").arg(QDir::toNativeSeparators(sorgente), causa);
         return false;
@@ -508,7 +517,6 @@ bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, 
     } chiusura{fd};
     struct stat st {};
     ::fstat(fd, &st);
-    ScritturaFile out(destinazione, Modo::Sostituisci, uso);
     bool ok = out.apri();
     // The copy keeps the source's permissions, as a plain file copy does: a key
     // readable by its owner alone stays so.
@@ -523,8 +531,9 @@ bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, 
         posizione += n;
         ok = out.scrivi(QByteArray(b.constData(), qsizetype(n)));
     }
-    if (ok && out.chiudi()) return true;
+    if (ok && out.scarica()) return true;
     if (messaggio) *messaggio = out.messaggio();
+    out.annulla();
     return false;
 }
 

@@ -110,6 +110,10 @@ public:
     // until the copy is whole); the message of a failure in *messaggio.
     static bool Copia(const QString& sorgente, const QString& destinazione, QString* messaggio = nullptr,
                       Destinazione uso = Destinazione::Uscita);
+    // The same bytes into `copia`, opened here and left uncommitted: all written, named
+    // by its chiudi() (which syncs it first) when the caller is ready, or dropped by
+    // annulla(). False, *messaggio saying why (and `copia` dropped), when the copy failed.
+    static bool CopiaSenzaChiudere(const QString& sorgente, ScritturaFile& copia, QString* messaggio = nullptr);
 
     // Why the file at `percorso` must not be written ("è l'archivio di un'azienda
     // aperto nel programma, scegliere un altro file"), empty when it may be. A
