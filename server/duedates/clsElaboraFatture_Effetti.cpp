@@ -19,6 +19,7 @@
 #include "runtime/VbRuntime.h"
 #include "setup/clsBancheAzienda.h"
 #include "ui/UserInterface.h"
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -55,7 +56,54 @@ struct Effetto {
     // entry takes it without a read and the server checks it with the writes.
     bool clienteTrovato = false;
     Variant sottocontoCliente;
+    // The row's columns as the selection read them (kColonneEffetto): on the server kind
+    // the entry takes them without a read and the server checks them under the claim.
+    std::vector<Variant> letti;
 };
+
+// The bill's columns an entry takes, as the selection reads them and a check names them.
+const char* const kColonneEffetto[] = {"Codice Cliente",  "Codice valuta",  "Cambio",
+                                       "Numero Documento", "Serie",         "Data Documento",
+                                       "Data Scadenza",   "Importo Scadenza", "Codice Banca presentazione",
+                                       "Codice Agenzia presentazione", "Tipo di Effetto"};
+
+// The bills' read: [Numero Progressivo], kColonneEffetto, then the customer's account.
+QString SqlEffetti(const QString& dove) {
+    QStringList colonne{QStringLiteral("s.[Numero Progressivo]")};
+    for (const char* c : kColonneEffetto) colonne << QStringLiteral("s.[%1]").arg(QLatin1String(c));
+    return QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+           QStringLiteral(", c.[Codice Cliente], c.[SottocontoApparten] FROM [Scadenziario] AS s "
+                          "LEFT JOIN [Anagrafica Clienti] AS c ON c.[Codice Cliente] = s.[Codice Cliente] WHERE ") +
+           dove;
+}
+
+// What makes a bill one an entry of the run takes, its claim aside (alias s): a customer's,
+// not suspended, not cancelled by a unification, in the period; posted directly, in a list.
+QString EffettoDaContabilizzare(bool diretta) {
+    return QStringLiteral("s.[Tipo] = 'CL' AND coalesce(s.[Sospeso], 0) = 0 AND coalesce(s.[Flag Unificata], 0) IN (0, 1) "
+                          "AND s.[Data Documento] >= ? AND s.[Data Documento] <= ?") +
+           (diretta ? QStringLiteral(" AND s.[Distinta] <> 0") : QString());
+}
+
+Effetto LeggiEffetto(const db::ResultSet& rs, size_t r) {
+    Effetto e;
+    e.numero = vb::CLng(rs.at(r, 0));
+    e.codice = testo(rs.at(r, 1));
+    e.valuta = testo(rs.at(r, 2));
+    e.cambio = rs.at(r, 3).isNull() ? 1.0 : ConvertiInDouble(rs.at(r, 3));
+    // A bill without a document number posts number 0.
+    e.documento = ConvertiInLong(rs.at(r, 4));
+    e.serie = testo(rs.at(r, 5));
+    e.dataDocumento = rs.at(r, 6);
+    e.dataScadenza = rs.at(r, 7);
+    e.importo = ConvertiInCurrency(rs.at(r, 8));
+    e.bancaPres = testo(rs.at(r, 9));
+    e.agenziaPres = testo(rs.at(r, 10));
+    e.clienteTrovato = !rs.at(r, 12).isNull();
+    e.sottocontoCliente = rs.at(r, 13);
+    for (size_t c = 1; c <= std::size(kColonneEffetto); ++c) e.letti.push_back(rs.at(r, c));
+    return e;
+}
 
 // A bill's payment the server refused: its entry is undone, the warning told.
 struct PagamentoRifiutato {};
@@ -75,7 +123,43 @@ struct Distinta {
     // entry takes it without a read and the server checks it with the writes.
     bool bancaTrovata = false;
     Variant descrizioneBanca, sottocontoBanca;
+    // The list's columns as the selection read them (kColonneDistinta): on the server kind
+    // the entry takes them without a read and the server checks them under the claim.
+    std::vector<Variant> letti;
 };
+
+// The list's columns an entry takes, as the selection reads them and a check names them.
+const char* const kColonneDistinta[] = {"Data Distinta", "Codice Banca", "Codice Agenzia", "ImportoDistinta",
+                                        "SottocontoBanca"};
+// What makes a list one the run posts, its claim aside (alias d).
+const QString kDistintaDaContabilizzare = QStringLiteral("d.[Data Distinta] >= ? AND d.[EffettiEmessi] <> 0");
+
+// The lists' read: [Numero Distinta], kColonneDistinta, then, as kSqlBanca reads it by the
+// list's codes, its bank's row.
+QString SqlDistinte(const QString& dove) {
+    QStringList colonne{QStringLiteral("d.[Numero Distinta]")};
+    for (const char* c : kColonneDistinta) colonne << QStringLiteral("d.[%1]").arg(QLatin1String(c));
+    return QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+           QStringLiteral(", b.[Codice Banca], b.[Descrizione], b.[Sottoconto Banca sbf] FROM [Distinte] AS d "
+                          "LEFT JOIN [Banche Azienda] AS b ON b.[Codice Banca] = coalesce(d.[Codice Banca], '') "
+                          "AND b.[Codice Agenzia] = coalesce(d.[Codice Agenzia], '') WHERE ") +
+           dove;
+}
+
+Distinta LeggiDistinta(const db::ResultSet& rs, size_t r) {
+    Distinta d;
+    d.numero = vb::CLng(rs.at(r, 0));
+    d.data = rs.at(r, 1);
+    d.banca = testo(rs.at(r, 2));
+    d.agenzia = testo(rs.at(r, 3));
+    d.importo = ConvertiInCurrency(rs.at(r, 4));
+    d.conto = testo(rs.at(r, 5)).trimmed();
+    d.bancaTrovata = !rs.at(r, 6).isNull();
+    d.descrizioneBanca = rs.at(r, 7);
+    d.sottocontoBanca = rs.at(r, 8);
+    for (size_t c = 1; c <= std::size(kColonneDistinta); ++c) d.letti.push_back(rs.at(r, c));
+    return d;
+}
 
 // The rows kSqlBanca gives for a list, as its selection read them (the columns those of
 // the selection's bank).
@@ -208,51 +292,27 @@ void clsElaboraFatture::ElaboraEffetti(
         std::vector<Effetto> perPasso[std::size(kPassi)];
         {
             db::ResultSet rs;
-            cn->Query(QStringLiteral("SELECT s.[Numero Progressivo], s.[Codice Cliente], s.[Codice valuta], s.[Cambio], "
-                                     "s.[Numero Documento], s.[Serie], s.[Data Documento], s.[Data Scadenza], "
-                                     "s.[Importo Scadenza], s.[Codice Banca presentazione], "
-                                     "s.[Codice Agenzia presentazione], c.[Codice Cliente], c.[SottocontoApparten], "
-                                     "s.[Tipo di Effetto] "
-                                     "FROM [Scadenziario] AS s LEFT JOIN [Anagrafica Clienti] AS c "
-                                     "ON c.[Codice Cliente] = s.[Codice Cliente] "
-                                     "WHERE s.[Data Documento] >= ? AND s.[Data Documento] <= ? "
-                                     "AND s.[Tipo] = 'CL' AND s.[Tipo di Effetto] IN (?, ?, ?, ?) "
-                                     "AND coalesce(s.[Contabilizzato], 0) = 0 AND coalesce(s.[Sospeso], 0) = 0 "
-                                     "AND coalesce(s.[Flag Unificata], 0) IN (0, 1)") +
-                          (bool_ContabilizzazioneDiretta ? QStringLiteral(" AND s.[Distinta] <> 0") : QString()) +
-                          QStringLiteral(" ORDER BY s.[Data Documento], s.[Numero Documento], s.[Serie] NULLS FIRST, "
-                                         "s.[Numero Progressivo]"),
+            cn->Query(SqlEffetti(EffettoDaContabilizzare(bool_ContabilizzazioneDiretta) +
+                                 QStringLiteral(" AND s.[Tipo di Effetto] IN (?, ?, ?, ?) "
+                                                "AND coalesce(s.[Contabilizzato], 0) = 0 ORDER BY s.[Data Documento], "
+                                                "s.[Numero Documento], s.[Serie] NULLS FIRST, s.[Numero Progressivo]")),
                       {da, a, Variant(QString::fromLatin1(kPassi[0].tipo)), Variant(QString::fromLatin1(kPassi[1].tipo)),
                        Variant(QString::fromLatin1(kPassi[2].tipo)), Variant(QString::fromLatin1(kPassi[3].tipo))},
                       rs);
             for (size_t r = 0; r < rs.rows; ++r) {
                 // The kind as the engine compared it (case ignored where its text type ignores it).
-                const QString tipo = testo(rs.at(r, 13));
+                const QString tipo = testo(rs.at(r, 11));
                 size_t p = 0;
                 while (p < std::size(kPassi) && tipo.compare(QLatin1String(kPassi[p].tipo), Qt::CaseInsensitive) != 0) ++p;
                 if (p == std::size(kPassi)) continue;
-                Effetto e;
-                e.numero = vb::CLng(rs.at(r, 0));
-                e.codice = testo(rs.at(r, 1));
-                e.valuta = testo(rs.at(r, 2));
-                e.cambio = rs.at(r, 3).isNull() ? 1.0 : ConvertiInDouble(rs.at(r, 3));
-                // A bill without a document number posts number 0.
-                e.documento = ConvertiInLong(rs.at(r, 4));
-                e.serie = testo(rs.at(r, 5));
-                e.dataDocumento = rs.at(r, 6);
-                e.dataScadenza = rs.at(r, 7);
-                e.importo = ConvertiInCurrency(rs.at(r, 8));
-                e.bancaPres = testo(rs.at(r, 9));
-                e.agenziaPres = testo(rs.at(r, 10));
-                e.clienteTrovato = !rs.at(r, 11).isNull();
-                e.sottocontoCliente = rs.at(r, 12);
-                perPasso[p].push_back(std::move(e));
+                perPasso[p].push_back(LeggiEffetto(rs, r));
             }
         }
         for (size_t p = 0; p < std::size(kPassi); ++p) {
             const Passo& passo = kPassi[p];
             const std::vector<Effetto> effetti = std::move(perPasso[p]);
-            for (const Effetto& e : effetti) {
+            for (const Effetto& letto : effetti) {
+                Effetto e = letto;
                 const QString scadenza = EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
                 msgBar(QString::fromLatin1(passo.avanzamento) + QString::number(e.numero) + QStringLiteral(" con scadenza ") + scadenza);
                 if (!EData(e.dataDocumento)) {
@@ -263,12 +323,6 @@ void clsElaboraFatture::ElaboraEffetti(
                     MousePointerClessidra();
                     continue;
                 }
-                const QDate dataDocumento = vb::DateValue(e.dataDocumento).date();
-                const Variant dataRegistrazione = bool_ContabilizzaDataFattura ? Variant(dataDocumento)
-                                                                               : Variant(vb::DateValue(avar_DataContabilizzazione).date());
-                const QString descrizione =
-                    QString::fromLatin1(passo.prefisso) +
-                    (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy")) : QString());
                 // Claimed inside the entry, after the counters' lock (the claim goes with
                 // the number's read): a bill another workstation posted meanwhile, or one
                 // paid since it was selected, is left as it is.
@@ -278,6 +332,19 @@ void clsElaboraFatture::ElaboraEffetti(
                 bool presaRifiutata = false;
                 bool presaVerificata = false;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // The bill as this transaction reads it after its claim (the file kind,
+                    // whose write lock keeps every other workstation out, or a check that
+                    // refused what the selection read); a bill that no longer is one the run
+                    // takes (suspended, unified, of another kind or date meanwhile) is left.
+                    bool daContabilizzare = true;
+                    if (!presaVerificata) {
+                        db::ResultSet rs;
+                        cn->Query(SqlEffetti(QStringLiteral("s.[Numero Progressivo] = ? AND s.[Tipo di Effetto] = ? AND ") +
+                                             EffettoDaContabilizzare(bool_ContabilizzazioneDiretta)),
+                                  {Variant(e.numero), Variant(QString::fromLatin1(passo.tipo)), da, a}, rs);
+                        if (rs.rows > 0) e = LeggiEffetto(rs, 0);
+                        else daContabilizzare = false;
+                    }
                     // The customer's account read with the claim, the lock and the
                     // announced reads; in the entry's one flight, as the selection read
                     // it, checked by the server with the writes.
@@ -294,6 +361,15 @@ void clsElaboraFatture::ElaboraEffetti(
                         EffettoNonPreso(e.numero, avvisi);
                         return false;
                     }
+                    if (!daContabilizzare) return false;
+                    const QDate dataDocumento = vb::DateValue(e.dataDocumento).date();
+                    const Variant dataRegistrazione = bool_ContabilizzaDataFattura
+                                                          ? Variant(dataDocumento)
+                                                          : Variant(vb::DateValue(avar_DataContabilizzazione).date());
+                    const QString descrizione =
+                        QString::fromLatin1(passo.prefisso) +
+                        (EData(e.dataScadenza) ? vb::DateValue(e.dataScadenza).date().toString(QStringLiteral("dd/MM/yy"))
+                                               : QString());
                     auto riga = [&](int n, const char* dareAvere, const QString& conto, bool delCliente) {
                         RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, dataRegistrazione, n, dareAvere, conto,
                                                                  CodiceCausale_EmissioneEffetti, descrizione, e.importo);
@@ -340,8 +416,22 @@ void clsElaboraFatture::ElaboraEffetti(
                     return true;
                 }, [&] {
                     prese = -1;
-                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL;
+                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL &&
+                                      std::all_of(e.letti.begin(), e.letti.end(), letture::ValoreConfrontabile);
                     PrendiEffetto(e.numero, prese, presaVerificata ? &presaRifiutata : nullptr);
+                    // Under the claim's lock: the bill's row still as the selection read it.
+                    if (presaVerificata) {
+                        QStringList colonne;
+                        for (const char* c : kColonneEffetto) colonne << QStringLiteral("s.[%1]").arg(QLatin1String(c));
+                        letture::VerificaRiga(cn, QStringLiteral("[Scadenziario] AS s"),
+                                              QStringLiteral("s.[Numero Progressivo] = ? AND ") +
+                                                  EffettoDaContabilizzare(bool_ContabilizzazioneDiretta),
+                                              {Variant(e.numero), da, a}, colonne, e.letti,
+                                              QStringLiteral("L'effetto n. %1 è stato variato nel frattempo da un'altra "
+                                                             "postazione.")
+                                                  .arg(e.numero),
+                                              [&presaRifiutata] { presaRifiutata = true; });
+                    }
                     objPrimaNota.PrecaricaCausale(testo(CodiceCausale_EmissioneEffetti).trimmed());
                     modRavoServer::PrecaricaDecimaliValuta(Variant(e.valuta), cn);
                 });
@@ -354,32 +444,15 @@ void clsElaboraFatture::ElaboraEffetti(
             {
                 // With each list its bank's row, as kSqlBanca reads it by the list's codes.
                 db::ResultSet rs;
-                cn->Query(QStringLiteral("SELECT d.[Numero Distinta], d.[Data Distinta], d.[Codice Banca], "
-                                         "d.[Codice Agenzia], d.[ImportoDistinta], d.[SottocontoBanca], b.[Codice Banca], "
-                                         "b.[Descrizione], b.[Sottoconto Banca sbf] FROM [Distinte] AS d "
-                                         "LEFT JOIN [Banche Azienda] AS b ON b.[Codice Banca] = coalesce(d.[Codice Banca], '') "
-                                         "AND b.[Codice Agenzia] = coalesce(d.[Codice Agenzia], '') "
-                                         "WHERE d.[Data Distinta] >= ? AND coalesce(d.[Contabilizzata], 0) = 0 "
-                                         "AND d.[EffettiEmessi] <> 0 ORDER BY d.[Data Distinta], d.[Numero Distinta]"),
+                cn->Query(SqlDistinte(kDistintaDaContabilizzare + QStringLiteral(" AND coalesce(d.[Contabilizzata], 0) = 0 "
+                                                                                 "ORDER BY d.[Data Distinta], d.[Numero Distinta]")),
                           {da}, rs);
-                for (size_t r = 0; r < rs.rows; ++r) {
-                    Distinta d;
-                    d.numero = vb::CLng(rs.at(r, 0));
-                    d.data = rs.at(r, 1);
-                    d.banca = testo(rs.at(r, 2));
-                    d.agenzia = testo(rs.at(r, 3));
-                    d.importo = ConvertiInCurrency(rs.at(r, 4));
-                    d.conto = testo(rs.at(r, 5)).trimmed();
-                    d.bancaTrovata = !rs.at(r, 6).isNull();
-                    d.descrizioneBanca = rs.at(r, 7);
-                    d.sottocontoBanca = rs.at(r, 8);
-                    distinte.push_back(std::move(d));
-                }
+                for (size_t r = 0; r < rs.rows; ++r) distinte.push_back(LeggiDistinta(rs, r));
                 colonneBanca.assign(rs.columns.begin() + 7, rs.columns.end());
             }
-            for (const Distinta& d : distinte) {
+            for (const Distinta& letta : distinte) {
+                Distinta d = letta;
                 msgBar(QStringLiteral("Elaborazione Distinta Effetti n. ") + QString::number(d.numero));
-                const Variant data(vb::DateValue(d.data).date());
                 // Claimed inside the entry, after the counters' lock (with the number's
                 // read): a list another workstation posted meanwhile is not posted again.
                 long presa = -1;
@@ -392,6 +465,17 @@ void clsElaboraFatture::ElaboraEffetti(
                 bool bancaRifiutata = false;
                 bool bancaLetta = false;
                 registra([&](qint32 numero, AvvisiDifferiti& avvisi) {
+                    // The list as this transaction reads it after its claim (the file kind,
+                    // or a check that refused what the selection read); one no longer issued
+                    // or dated before the run's start is left.
+                    bool daContabilizzare = true;
+                    if (!presaVerificata) {
+                        db::ResultSet rs;
+                        cn->Query(SqlDistinte(QStringLiteral("d.[Numero Distinta] = ? AND ") + kDistintaDaContabilizzare),
+                                  {Variant(d.numero), da}, rs);
+                        if (rs.rows > 0) d = LeggiDistinta(rs, 0);
+                        else daContabilizzare = false;
+                    }
                     // Read, the bank's reads carry the claim, the lock and the announced
                     // reads (a bank kept from an earlier entry is checked with them).
                     const std::vector<Variant> chiaveBanca{Variant(d.banca), Variant(d.agenzia)};
@@ -418,6 +502,8 @@ void clsElaboraFatture::ElaboraEffetti(
                                         QStringLiteral("Elaborazione effetti"));
                         return false;
                     }
+                    if (!daContabilizzare) return false;
+                    const Variant data(vb::DateValue(d.data).date());
                     auto riga = [&](int n, const char* dareAvere, const QString& sottoconto) {
                         RigaAutomaticaPrimaNota r = RigaSenzaIva(numero, data, n, dareAvere, sottoconto,
                                                                  CodiceCausale_PresentazioneEffetti, descrizione, d.importo);
@@ -434,7 +520,8 @@ void clsElaboraFatture::ElaboraEffetti(
                     return true;
                 }, [&] {
                     presa = -1;
-                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL;
+                    presaVerificata = !presaRifiutata && cn->kind() == db::Kind::PostgreSQL &&
+                                      std::all_of(d.letti.begin(), d.letti.end(), letture::ValoreConfrontabile);
                     if (presaVerificata)
                         cn->AccodaVerifica(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Distinte] WHERE [Numero Distinta] = ? "
                                                           "AND coalesce([Contabilizzata], 0) = 0 FOR UPDATE)"),
@@ -449,7 +536,20 @@ void clsElaboraFatture::ElaboraEffetti(
                     cn->Accoda(QStringLiteral("UPDATE [Distinte] SET [Contabilizzata] = ? WHERE [Numero Distinta] = ? "
                                               "AND coalesce([Contabilizzata], 0) = 0"),
                                {Variant(qint16(1)), Variant(d.numero)}, [&presa](long n) { presa = n; }, true);
-                    bancaLetta = bancaRifiutata || cn->kind() != db::Kind::PostgreSQL;
+                    // Under the claim's lock: the list's row still as the selection read it.
+                    if (presaVerificata) {
+                        QStringList colonne;
+                        for (const char* c : kColonneDistinta) colonne << QStringLiteral("d.[%1]").arg(QLatin1String(c));
+                        letture::VerificaRiga(cn, QStringLiteral("[Distinte] AS d"),
+                                              QStringLiteral("d.[Numero Distinta] = ? AND ") + kDistintaDaContabilizzare,
+                                              {Variant(d.numero), da}, colonne, d.letti,
+                                              QStringLiteral("La distinta effetti n. %1 è stata variata nel frattempo da "
+                                                             "un'altra postazione.")
+                                                  .arg(d.numero),
+                                              [&presaRifiutata] { presaRifiutata = true; });
+                    }
+                    // Read again after the claim, the list may name another bank: read too.
+                    bancaLetta = bancaRifiutata || !presaVerificata || cn->kind() != db::Kind::PostgreSQL;
                     if (bancaLetta) letture::Precarica(cn, kSqlBanca, {Variant(d.banca), Variant(d.agenzia)});
                     objPrimaNota.PrecaricaCausale(testo(CodiceCausale_PresentazioneEffetti).trimmed());
                     modRavoServer::PrecaricaDecimaliValuta(Variant(QString()), cn);

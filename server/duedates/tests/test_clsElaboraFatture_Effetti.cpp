@@ -90,6 +90,12 @@ protected:
         modFWRavo::Decimali_importi = 2;
         cn->Execute("INSERT INTO [Banche Azienda] ([Codice Banca], [Codice Agenzia], [Descrizione], "
                     "[Sottoconto Banca sbf], [Sottoconto Banca cc]) VALUES ('B1', 'A1', 'Banca Uno', '0106001', '0101002')");
+        Dati();
+    }
+    // The bills and lists of the fixture (after Azzera: nothing posted).
+    void Dati() {
+        for (const char* t : {"Scadenziario", "Scadenziario Pagamenti", "Distinte", "Distinte Righe"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
         struct S {
             int n;
             const char *tipo, *effetto, *documento, *scadenza, *importo, *valuta;
@@ -522,6 +528,106 @@ TEST_P(Effetti, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     EXPECT_EQ(lista("50"), QStringLiteral("0101002|Banca Nuova"));
     EXPECT_EQ(Conta("SELECT count(*) FROM [Distinte] WHERE [Numero Distinta] IN (1, 2, 6) AND [Contabilizzata] <> 0"), 3);
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 8);
+}
+
+// A bill's or a list's own columns, one a case, changed by another workstation after the
+// run's selection read them and before the entry's transaction (as the run shows the
+// entry before's progress; on the server kind by another connection): each run is held
+// to a run that found the new value stored from its start, the same lines, payments,
+// flags and messages. A bill changed to a kind the run does not post, suspended, unified
+// or made a supplier's, a list no longer issued, is left as the selection would leave it.
+TEST_P(Effetti, RigaVariataDaUnAltraPostazioneDuranteLaCorsa) {
+    struct Caso {
+        const char* tabella;
+        int numero;
+        const char* colonna;
+        Variant valore;
+        bool diretta;
+    };
+    const Caso casi[] = {
+        {"Scadenziario", 10, "Codice Cliente", Variant("000124"), false},
+        {"Scadenziario", 10, "Codice valuta", Variant("01"), false},
+        {"Scadenziario", 10, "Cambio", Variant(1.25), false},
+        {"Scadenziario", 10, "Numero Documento", Variant(999), false},
+        {"Scadenziario", 10, "Serie", Variant("B"), false},
+        {"Scadenziario", 10, "Data Documento", Variant(QDate(2024, 3, 25)), false},
+        {"Scadenziario", 10, "Data Scadenza", Variant(QDate(2024, 4, 18)), false},
+        {"Scadenziario", 10, "Importo Scadenza", Variant(Currency(55)), false},
+        {"Scadenziario", 10, "Tipo di Effetto", Variant("RD"), false},
+        {"Scadenziario", 10, "Tipo", Variant("FO"), false},
+        {"Scadenziario", 10, "Sospeso", Variant(qint16(1)), false},
+        {"Scadenziario", 10, "Flag Unificata", Variant(qint16(2)), false},
+        {"Scadenziario", 11, "Codice Banca presentazione", Variant("B9"), true},
+        {"Scadenziario", 11, "Codice Agenzia presentazione", Variant("A9"), true},
+        {"Scadenziario", 11, "Distinta", Variant(qint16(0)), true},
+        {"Distinte", 2, "Data Distinta", Variant(QDate(2024, 5, 2)), false},
+        {"Distinte", 2, "Codice Banca", Variant("B9"), false},
+        {"Distinte", 2, "Codice Agenzia", Variant("A9"), false},
+        {"Distinte", 2, "ImportoDistinta", Variant(Currency(60)), false},
+        {"Distinte", 2, "SottocontoBanca", Variant("0101009"), false},
+        {"Distinte", 2, "EffettiEmessi", Variant(qint16(0)), false},
+    };
+    cn->Execute("INSERT INTO [Anagrafica Clienti] ([Codice Cliente], [Ragione Sociale], [SottocontoApparten]) "
+                "VALUES ('000124', 'Bianchi', '0105004')");
+    const db::ConnectionPtr altra = isPostgres() ? db::Connection::OpenServer(serverParams()) : cn;
+    const auto varia = [&](const db::ConnectionPtr& su, const Caso& c) {
+        const QString chiave = QLatin1String(c.tabella) == QLatin1String("Distinte") ? QStringLiteral("Numero Distinta")
+                                                                                     : QStringLiteral("Numero Progressivo");
+        su->Execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%3] = ?")
+                        .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), chiave),
+                    {c.valore, Variant(c.numero)});
+    };
+    const auto esito = [&] {
+        QStringList out = righe();
+        AccodaRighe(out, "SELECT [CodClienteFornitore], [NumeroDocumento], [SerieDocumento], [DataDocumento], [Cambio] "
+                         "FROM [Prima Nota] ORDER BY [NumeroRegistrazione], [NumRigaAVideo]");
+        AccodaRighe(out, "SELECT [Numero Progressivo], [Importo Pagato], [Contabilizzato] FROM [Scadenziario] ORDER BY 1");
+        AccodaRighe(out, "SELECT [Numero Progressivo], [Riga], [Importo Pagato], [NumeroRegistrazione], "
+                         "[Descrizione Pagamento] FROM [Scadenziario Pagamenti] ORDER BY 1, 2");
+        AccodaRighe(out, "SELECT [Numero Distinta], [Contabilizzata], [NumeroRegistrazione], [DataRegistrazione] "
+                         "FROM [Distinte] ORDER BY 1");
+        for (const auto& m : ui.messages) out << m.prompt;
+        return out.join("\n");
+    };
+    const auto corsa = [&](bool diretta, const std::function<void(const QString&)>& azione) {
+        ui.messages.clear();
+        barra.azione = azione;
+        elabora(false, diretta);
+        barra.azione = nullptr;
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        return esito();
+    };
+    const auto rifai = [&] {
+        Azzera();
+        Dati();
+    };
+    QString invariato[2];
+    for (const bool diretta : {false, true}) {
+        rifai();
+        invariato[diretta] = corsa(diretta, nullptr);
+    }
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.tabella)).arg(c.numero).arg(QLatin1String(c.colonna))
+                         .toStdString());
+        rifai();
+        varia(cn, c);
+        const QString atteso = corsa(c.diretta, nullptr);
+        EXPECT_NE(atteso, invariato[c.diretta]) << "the column changes nothing the posting writes";
+        rifai();
+        // As the entry before shows its progress: the bank receipt 1, the list 1.
+        const QString prima = QLatin1String(c.tabella) == QLatin1String("Distinte")
+                                  ? QStringLiteral("Elaborazione Distinta Effetti n. 1")
+                                  : (c.diretta ? QStringLiteral("Elaborazione Avviso Bancario n. 8 ")
+                                               : QStringLiteral("Elaborazione Ricevuta Bancaria n. 1 "));
+        bool variata = false;
+        const QString visto = corsa(c.diretta, [&](const QString& t) {
+            if (variata || !t.startsWith(prima)) return;
+            variata = true;
+            varia(altra, c);
+        });
+        EXPECT_TRUE(variata);
+        EXPECT_EQ(visto.toStdString(), atteso.toStdString());
+    }
 }
 
 // A bill's entry in one flight under each fault of its COMMIT (the table of the data
