@@ -47,6 +47,10 @@ const QString kDaElaborare = QStringLiteral(
     "WHERE m.[Causale Magazzino] = ? AND coalesce(m.[Flag Elaborato Scontrini], 0) = 0 "
     "AND NOT (coalesce(m.[Scorporo iva], 0) <> 0 AND c.[Codice IVA] IS NULL) ");
 
+// The register the causal posts the takings into (a row a posting never writes).
+const QString kSqlRegistroCausale =
+    QStringLiteral("SELECT [TipoRegistroIva], [RegistroIVAProposto] FROM [Causali Contabili] WHERE [CodiceCausale]=?");
+
 const QString kValuta = QStringLiteral("coalesce(m.[Codice valuta], '')");
 const QString kCambio = QStringLiteral("coalesce(m.[Cambio], 1)");
 
@@ -221,13 +225,10 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                 if (giorniDivisi.contains(g.giorno.toString(Qt::ISODate))) g.conservate = false;
         }
 
-        // The register's type and proposed register in one read.
-        Variant tipoLetto, tipoCausale, proposto;
-        objCausaliContabili.GetParametriCausaleContabilizzazione(causale, tipoLetto, tipoCausale, proposto);
-        QString tipoRegistro = testo(tipoLetto).trimmed();
-        if (tipoRegistro.isEmpty()) tipoRegistro = QStringLiteral("0");
-        QString registro = testo(proposto).trimmed();
-        if (registro.isEmpty()) registro = QStringLiteral("01");
+        // The register the causal posts into, as an entry takes it (kSqlRegistroCausale).
+        const std::vector<Variant> chiaveCausale{Variant(testo(causale))};
+        db::ResultSet causaleLetta;
+        cn->Query(kSqlRegistroCausale, chiaveCausale, causaleLetta);
 
         // What was left out, for the user to mend in the sibling product: read in the
         // last day's entry, after its flags (its rows go with the COMMIT), or on its own
@@ -249,7 +250,7 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
             // entry start again.
             // The server refused the sums or the document number taken without a read:
             // made again, the entry reads them.
-            bool sommeRifiutate = false, numeroRifiutato = false;
+            bool sommeRifiutate = false, numeroRifiutato = false, causaleRifiutata = false;
             for (int tentativo = 0;; ++tentativo) {
                 cn->BeginTrans();
                 try {
@@ -266,6 +267,24 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     // read, so that two workstations posting different days never take
                     // one document number: sent with the sums too.
                     objPrimaNota.BloccaProgressiviPrimaNota();
+                    // The causal's register type and proposed register: on the server kind as
+                    // read before (the run's start, or the entry before that read it), checked by
+                    // the server in the entry's flight; else, or refused, read in the transaction.
+                    if (!unVolo || causaleRifiutata ||
+                        !letture::VerificaRighe(cn, kSqlRegistroCausale, chiaveCausale, causaleLetta,
+                                                QStringLiteral("La causale %1 è stata variata nel frattempo.")
+                                                    .arg(testo(causale)),
+                                                [&causaleRifiutata] { causaleRifiutata = true; })) {
+                        causaleLetta = db::ResultSet();
+                        cn->Query(kSqlRegistroCausale, chiaveCausale, causaleLetta);
+                    }
+                    const auto parametro = [&](size_t c) {
+                        return causaleLetta.rows > 0 ? testo(causaleLetta.at(0, c)).trimmed() : QString();
+                    };
+                    QString tipoRegistro = parametro(0);
+                    if (tipoRegistro.isEmpty()) tipoRegistro = QStringLiteral("0");
+                    QString registro = parametro(1);
+                    if (registro.isEmpty()) registro = QStringLiteral("01");
                     Variant documentoLetto;
                     const std::optional<qint32> ultimoPrevisto = numeroRifiutato ? std::nullopt : ultimoDocumento;
                     ultimoDocumento.reset();

@@ -346,6 +346,80 @@ TEST_P(Scontrini, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     EXPECT_EQ(T(Leggi("SELECT [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] = '3'")), "52");
 }
 
+// The causal's register changed by another workstation during the run, as the second
+// day's entry begins (on the server kind by another connection): the entries from that
+// day on are posted into the register stored now, as a run from that day that found it
+// stored from its start (the same lines, document numbers and counters); the first day's
+// entry keeps the register it was posted with.
+TEST_P(Scontrini, CausaleVariataDaUnAltraPostazioneDuranteLaCorsa) {
+    struct Caso {
+        const char* colonna;
+        const char* valore;
+    };
+    const Caso casi[] = {{"TipoRegistroIva", "1"}, {"RegistroIVAProposto", "05"}};
+    const db::ConnectionPtr altra = isPostgres() ? db::Connection::OpenServer(serverParams()) : cn;
+    const QString dal2 = "WHERE [DataRegistrazione] >= '2024-03-02'";
+    const auto esito = [&](const QString& dove) {
+        QStringList out;
+        AccodaRighe(out, "SELECT [DataRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], [ContoPrimaNota], "
+                         "[ImportoMovimento], [TipoRegistroIva], [NumRegistroIva], [NumeroDocumento], [Valuta] "
+                         "FROM [Prima Nota] " + dove + " ORDER BY [NumeroRegistrazione], 2, 3");
+        return out;
+    };
+    const auto contatori = [&] {
+        QStringList out;
+        AccodaRighe(out, "SELECT [TipoRegistro], [NumeroRegistro], [NumeroUltimoDoc] FROM [Progressivi Numerazione Ravo] "
+                         "ORDER BY 1, 2");
+        return out;
+    };
+    const auto rifai = [&] {
+        cn->Execute("DELETE FROM [Prima Nota]");
+        cn->Execute("DELETE FROM [Saldi Piano Dei Conti]");
+        cn->Execute("DELETE FROM [Progressivi Numerazione Ravo] WHERE [TipoRegistro] <> '3' OR [NumeroRegistro] <> '02'");
+        cn->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 40, [DataUltimoDoc] = ?",
+                    {Variant(QDate(2024, 2, 29))});
+        cn->Execute("UPDATE [Progressivi Azienda Ravo] SET [UltimaRegistrazionePN] = 0");
+        cn->Execute("UPDATE [Movimenti Magazzino] SET [Flag Elaborato Scontrini] = 0 WHERE [Numero] <> 6");
+        cn->Execute("UPDATE [Causali Contabili] SET [TipoRegistroIva] = '3', [RegistroIVAProposto] = '02' "
+                    "WHERE [CodiceCausale] = 'CO'");
+    };
+    rifai();
+    elabora();
+    const QStringList primoGiorno = esito("WHERE [DataRegistrazione] < '2024-03-02'");
+    ASSERT_FALSE(primoGiorno.isEmpty());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        const QString varia = QStringLiteral("UPDATE [Causali Contabili] SET [%1] = ? WHERE [CodiceCausale] = 'CO'")
+                                  .arg(QLatin1String(c.colonna));
+        // A run from the second day on, the register changed before it.
+        rifai();
+        cn->Execute(varia, {Variant(c.valore)});
+        ElaboraScontriniDaPostazione(cn, pn, Variant("PC1"), 2, 31);
+        const QStringList atteso = esito(dal2);
+        const QStringList contatoriAttesi = contatori();
+        // The whole run, the register changed as the second day begins.
+        rifai();
+        ui.messages.clear();
+        bool variata = false;
+        barra.azione = [&](const QString& t) {
+            if (variata || t != QStringLiteral("Elaborazione scontrini del giorno 02/03/2024")) return;
+            variata = true;
+            altra->Execute(varia, {Variant(c.valore)});
+        };
+        elabora();
+        barra.azione = nullptr;
+        EXPECT_TRUE(variata);
+        EXPECT_EQ(esito("WHERE [DataRegistrazione] < '2024-03-02'"), primoGiorno);
+        EXPECT_EQ(esito(dal2), atteso);
+        // The first day's document in the register it was posted into.
+        QStringList attesi = contatoriAttesi;
+        ASSERT_TRUE(attesi.contains("3|02|40")) << attesi.join(' ').toStdString();
+        attesi.replace(attesi.indexOf("3|02|40"), "3|02|41");
+        EXPECT_EQ(contatori(), attesi);
+        EXPECT_EQ(messaggi(), QStringList({kEscluse, "Create 4 registrazioni di prima nota."}));
+    }
+}
+
 // An entry in one flight under each fault of its COMMIT (the table of the data layer's
 // tests), met at the run's second entry: an answer held is the entry saved and the run
 // goes on; a COMMIT held or a backend ended before it arrived stops the run with its
