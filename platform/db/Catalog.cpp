@@ -40,19 +40,30 @@ bool Catalog::loadWhole() const {
 const CatalogTable* Catalog::table(const QString& name) const {
     const QString key = name.toCaseFolded();
     if (auto it = m_byName.constFind(key); it != m_byName.constEnd()) return it->get();
+    // The whole set, and the names found absent, are keyed by the names the engine
+    // stores, without brackets or quotes.
+    const QString bare = sqltext::unquoteName(name).toCaseFolded();
     if (m_whole) {
         loadWhole();
-        // The whole set is keyed by the names the engine stores, without brackets or quotes.
-        const QString bare = sqltext::unquoteName(name).toCaseFolded();
         if (auto it = m_byName.constFind(bare); it != m_byName.constEnd()) {
             const std::shared_ptr<CatalogTable> t = *it;
             if (bare != key) m_byName.insert(key, t);
             return t.get();
         }
     }
+    if (m_epoch)
+        if (auto a = m_absent.constFind(bare); a != m_absent.constEnd() && *a == m_epoch()) return nullptr;
     std::shared_ptr<CatalogTable> t = m_loader(name, 0);
-    m_byName.insert(key, t);   // absent tables are remembered too, until clear()
-    if (t && t->pgOid) m_byOid.insert(t->pgOid, t);
+    if (!t) {
+        // Absent until the next statement only: the table may be made by another
+        // workstation (a realignment, a newer version) while this one stays open.
+        if (m_epoch) m_absent.insert(bare, m_epoch());
+        return nullptr;
+    }
+    m_absent.remove(bare);
+    m_byName.insert(key, t);
+    if (bare != key && !m_byName.contains(bare)) m_byName.insert(bare, t);
+    if (t->pgOid) m_byOid.insert(t->pgOid, t);
     return t.get();
 }
 
@@ -62,7 +73,10 @@ const CatalogTable* Catalog::tableByOid(unsigned oid) const {
         if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
     std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
     m_byOid.insert(oid, t);
-    if (t) m_byName.insert(t->name.toCaseFolded(), t);
+    if (t) {
+        m_byName.insert(t->name.toCaseFolded(), t);
+        m_absent.remove(t->name.toCaseFolded());
+    }
     return t.get();
 }
 
@@ -74,8 +88,15 @@ const CatalogTable* Catalog::describeAgain(unsigned oid) const {
         m_replaced.push_back(before);
         // Every name that reached it (with brackets, in other cases) reaches the new one;
         // a name another table holds (a work table of the session) keeps it.
-        for (auto it = m_byName.begin(); it != m_byName.end(); ++it)
-            if (*it == before) *it = t;
+        for (auto it = m_byName.begin(); it != m_byName.end();) {
+            if (*it != before) {
+                ++it;
+            } else if (t) {
+                *it++ = t;
+            } else {
+                it = m_byName.erase(it);   // dropped meanwhile: asked again by name
+            }
+        }
     }
     if (t && !m_byName.contains(t->name.toCaseFolded())) m_byName.insert(t->name.toCaseFolded(), t);
     return t.get();
@@ -83,8 +104,23 @@ const CatalogTable* Catalog::describeAgain(unsigned oid) const {
 
 QStringList Catalog::tableNames() const { return m_lister(); }
 
+void Catalog::forget(const QString& name) {
+    const QString bare = sqltext::unquoteName(name).toCaseFolded();
+    const auto reaches = [&](const QString& key) { return key == bare || sqltext::unquoteName(key) == bare; };
+    for (auto it = m_byName.begin(); it != m_byName.end();) {
+        if (reaches(it.key()) || it.value()->name.toCaseFolded() == bare) {
+            m_replaced.push_back(it.value());
+            it = m_byName.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_absent.remove(bare);
+}
+
 void Catalog::clear() {
     m_byName.clear();
+    m_absent.clear();
     m_byOid.clear();
     m_replaced.clear();
     m_wholeLoaded = false;

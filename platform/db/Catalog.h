@@ -63,8 +63,13 @@ public:
     // Every table a name can reach, described at once: the first table met after an
     // opening or a clear() costs what one costs; a name it does not hold asks the loader.
     using WholeLoader = std::function<std::vector<std::shared_ptr<CatalogTable>>()>;
-    Catalog(Loader loader, Lister lister, WholeLoader whole = {})
-        : m_loader(std::move(loader)), m_lister(std::move(lister)), m_whole(std::move(whole)) {}
+    // A count that moves whenever the connection sends a statement: a name found absent
+    // is taken as absent while it stands still, and asked again once it moves (another
+    // workstation may have made the table meanwhile). Without one an absence is never kept.
+    using Epoch = std::function<quint64()>;
+    Catalog(Loader loader, Lister lister, WholeLoader whole = {}, Epoch epoch = {})
+        : m_loader(std::move(loader)), m_lister(std::move(lister)), m_whole(std::move(whole)),
+          m_epoch(std::move(epoch)) {}
 
     // The table or view of that name (case ignored), nullptr when there is none.
     const CatalogTable* table(const QString& name) const;
@@ -76,6 +81,10 @@ public:
     const CatalogTable* describeAgain(unsigned oid) const;
     // Names of the tables of the database (not views, not the layer's own tables).
     QStringList tableNames() const;
+    // What a name reaches changed (a work table made or dropped under it): the name, in
+    // any case and with or without brackets, is asked again at its next use. The rest
+    // is kept, and so is what it reached, valid until clear().
+    void forget(const QString& name);
     void clear();
 
     // Maps a declared type to a logical type; *size receives a text length.
@@ -93,8 +102,10 @@ private:
     Loader m_loader;
     Lister m_lister;
     WholeLoader m_whole;
+    Epoch m_epoch;
     mutable bool m_wholeLoaded = false;
-    mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;
+    mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;   // tables found, never nullptr
+    mutable QHash<QString, quint64> m_absent;   // bare names found absent, and when
     mutable QHash<unsigned, std::shared_ptr<CatalogTable>> m_byOid;
     mutable std::vector<std::shared_ptr<CatalogTable>> m_replaced;
 };

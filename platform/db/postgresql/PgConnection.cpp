@@ -198,6 +198,7 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
+    notaPercorso(sql);
     // A write outside a transaction runs in one of its own, so that its COMMIT has a
     // number on the server to ask about when its answer does not come: one INSERT,
     // UPDATE or DELETE, a WITH that writes, several statements of which one writes.
@@ -205,13 +206,19 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
         return scritturaConfermata(sql, params);
     // A user's text: the rows it reads are nobody's.
     if (m_guardia && m_level > 0 && params.empty()) return testoUtente(sql);
-    if (sqltext::isSchemaChange(sql)) {
-        forgetSchema();
+    QStringList diLavoro;
+    const bool schema = sqltext::isSchemaChange(sql);
+    // Decided before the run: a DROP takes its names out of the session's work tables.
+    const bool soloLavoro = schema && soloTabelleDiLavoro(sql, params, diLavoro);
+    if (schema) {
+        if (!soloLavoro) forgetSchema();
         if (m_level > 0) m_schemaChangedInTrans = true;
     }
     ResultPtr r = run(sql, params);
     ricordaImpostazione(sql);
     ricordaTemporanee(sql);
+    // After the run: statements kept went ahead of it and may have prepared a text naming them.
+    if (soloLavoro) dimenticaTabelle(diLavoro);
     const char* n = PQcmdTuples(r.get());
     return n && *n ? std::atol(n) : 0;
 }
@@ -223,6 +230,7 @@ void PgConnection::Query(const QString& sql, const std::vector<Variant>& params,
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
+    notaPercorso(sql);
     ResultPtr r = run(sql, params);
     std::vector<Oid> oids;
     describe(r.get(), out, types, oids);
@@ -237,6 +245,7 @@ std::unique_ptr<RowStream> PgConnection::Stream(const QString& sql, const std::v
     spoolStreams();
     pronta();
     verificaTemporanee(sql);
+    notaPercorso(sql);
     try {
         return startStream(sql, params, out);
     } catch (const DbError& e) {
@@ -269,6 +278,7 @@ void PgConnection::Close() {
     m_temporanee.clear();
     m_temporaneePerse.clear();
     m_temporaneeDette.clear();
+    m_percorsoInTrans = false;
 }
 
 void PgConnection::SetBusyTimeout(int ms) {
@@ -307,7 +317,7 @@ void PgConnection::requireOpen() const {
 void PgConnection::schemaRolledBack() {
     if (!m_schemaChangedInTrans) return;
     forgetSchema();
-    if (m_level == 0) m_schemaChangedInTrans = false;
+    if (m_level == 0) m_schemaChangedInTrans = m_percorsoInTrans = false;
 }
 
 void PgConnection::forgetSchema() {

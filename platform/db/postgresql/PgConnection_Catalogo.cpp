@@ -152,6 +152,81 @@ std::vector<std::shared_ptr<CatalogTable>> PgConnection::loadTables() {
         {});
 }
 
+// A statement that may give the session another search path: SET (LOCAL) or RESET of
+// it, set_config, RESET ALL, DISCARD. Told by its text: the server does not report
+// the path as it changes, and asking it would cost a round trip a statement.
+bool PgConnection::toccaPercorso(const QString& sql) {
+    if (sql.contains(QLatin1String("search_path"), Qt::CaseInsensitive)) return true;
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    const QStringView primo = QStringView(sql).mid(i, 7);
+    return primo.startsWith(QLatin1String("RESET"), Qt::CaseInsensitive) ||
+           primo.startsWith(QLatin1String("DISCARD"), Qt::CaseInsensitive);
+}
+
+// Another path finds other tables by the same names: what the catalogue holds is
+// forgotten now, and again when the transaction ends (its rollback gives the old path
+// back, its COMMIT ends what SET LOCAL or a local set_config set).
+void PgConnection::notaPercorso(const QString& sql) {
+    if (!toccaPercorso(sql)) return;
+    m_catalog.clear();
+    if (m_level > 0) m_schemaChangedInTrans = m_percorsoInTrans = true;
+}
+
+// True when the change of the schema `sql` makes touches this session's work tables
+// only, so that the catalogue forgets no more than the names in `nomi`: a work table
+// made (its name now reaches it, and no longer the company's table it hides), one of
+// the session's dropped (its name reaches what it hid), an index made on one (no
+// description changes). Anything else, or a text of several statements, forgets all.
+bool PgConnection::soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi) {
+    nomi.clear();
+    if (!singleStatement(serverText(sql, params))) return false;
+    const ComandoTabelle c = comandoTabelle(sql);
+    if (c.tipo == ComandoTabelle::Crea || c.tipo == ComandoTabelle::CreaSeManca) {
+        // Dropped by its COMMIT, unseen here.
+        static const QRegularExpression allaFine(QStringLiteral(R"re(\bon\s+commit\s+drop\b)re"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (c.tabelle.isEmpty() || allaFine.match(sql).hasMatch()) return false;
+        nomi = c.tabelle;
+        return true;
+    }
+    if (c.tipo == ComandoTabelle::Elimina) {
+        // CASCADE takes what depends on them too.
+        if (c.tabelle.isEmpty() || sql.contains(QLatin1String("cascade"), Qt::CaseInsensitive)) return false;
+        for (const QString& n : c.tabelle)
+            if (!m_temporanee.contains(n)) return false;
+        nomi = c.tabelle;
+        return true;
+    }
+    static const QRegularExpression indice(
+        QStringLiteral(
+            R"re(^\s*create\s+(?:unique\s+)?index\s+(?:if\s+not\s+exists\s+)?(?:(?:\[[^\]]*\]|"(?:[^"]|"")*"|[A-Za-z_][A-Za-z0-9_$]*)\s+)?on\s+(?:only\s+)?(?:pg_temp\s*\.\s*)?(\[[^\]]+\]|"(?:[^"]|"")+"|[A-Za-z_][A-Za-z0-9_$]*)\s*\()re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = indice.match(sql);
+    if (!m.hasMatch()) return false;
+    const QStringList tabella = nomiIn(m.captured(1));
+    return tabella.size() == 1 && m_temporanee.contains(tabella.front());
+}
+
+// The names whose reach a change of the session's work tables moved: asked again by
+// the catalogue at their next use, and the statements prepared on a text naming one
+// prepared again (the server keeps a plan on the table the name reached when it was
+// made; released ahead of the next statement sent, as any statement prepared again).
+void PgConnection::dimenticaTabelle(const QStringList& nomi) {
+    for (const QString& n : nomi) {
+        m_catalog.forget(n);
+        const QByteArray nome = n.toUtf8();
+        for (auto it = m_prepared.begin(); it != m_prepared.end();) {
+            if (it.key().toLower().contains(nome)) {
+                m_retired.push_back(it->name);
+                it = m_prepared.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 QStringList PgConnection::listTables() {
     ResultSet rs = catalogQuery(
         QStringLiteral(

@@ -100,7 +100,7 @@ public:
     PgConnection(PGconn* c, ServerParams params)
         : m_conn(c), m_params(std::move(params)),
           m_catalog([this](const QString& name, unsigned oid) { return loadTable(name, oid); },
-                    [this] { return listTables(); }, [this] { return loadTables(); }) {
+                    [this] { return listTables(); }, [this] { return loadTables(); }, [this] { return m_giri; }) {
         ascoltaAvvisi();
     }
     ~PgConnection() override {
@@ -179,6 +179,13 @@ private:
     void ricordaTemporanee(const QString& sql);
     void verificaTemporanee(const QString& sql);
     [[noreturn]] void raiseTemporaneePerse(const QStringList& perse);
+    // The catalogue kept true to the session (PgConnection_Catalogo.cpp): a statement
+    // that may change the search path; a change of the schema limited to work tables
+    // of this session (names: those whose reach changed), and what it made stale.
+    static bool toccaPercorso(const QString& sql);
+    void notaPercorso(const QString& sql);
+    bool soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi);
+    void dimenticaTabelle(const QStringList& nomi);
     void attendi();
     ResultPtr commitSegnato();
     QByteArray numeroTransazione();
@@ -415,6 +422,7 @@ private:
     int m_nextStatement = 0;
     std::vector<PgStream*> m_streams; // at most one: the connection is busy while it reads
     bool m_schemaChangedInTrans = false;
+    bool m_percorsoInTrans = false; // the path changed inside the open transaction
     std::vector<QByteArray> m_pending; // BEGIN and savepoint commands not sent yet
     std::deque<Accodata> m_accodate;   // the statements kept, in m_pending's order
     // The open transaction's number, asked with its first write; a statement that may

@@ -32,7 +32,9 @@ QByteArray PgConnection::testoDaAccodare(const QString& sql, const std::vector<V
 
 void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params, std::function<void(long)> righe,
                           bool soloAvviso) {
-    if (m_level == 0 || sqltext::isSchemaChange(sql)) {
+    // A change of the schema or of the path runs now: the catalogue must see it before
+    // anything is described again.
+    if (m_level == 0 || sqltext::isSchemaChange(sql) || toccaPercorso(sql)) {
         Connection::Accoda(sql, params, std::move(righe), soloAvviso);
         return;
     }
@@ -52,7 +54,7 @@ void PgConnection::Accoda(const QString& sql, const std::vector<Variant>& params
 
 void PgConnection::AccodaLettura(const QString& sql, const std::vector<Variant>& params,
                                  std::function<void(const ResultSet&)> righe) {
-    if (m_level == 0) {
+    if (m_level == 0 || toccaPercorso(sql)) {
         Connection::AccodaLettura(sql, params, std::move(righe));
         return;
     }

@@ -106,12 +106,6 @@ void PgConnection::ricordaImpostazione(const QString& sql) {
     qsizetype i = 0;
     while (i < sql.size() && sql[i].isSpace()) ++i;
     if (QStringView(sql).mid(i, 4).compare(QLatin1String("SET "), Qt::CaseInsensitive) != 0) return;
-    // Another path finds other tables by the same names: the catalogue holds the
-    // whole path's tables once one is met.
-    if (sql.contains(QLatin1String("search_path"), Qt::CaseInsensitive)) {
-        m_catalog.clear();
-        if (m_level > 0) m_schemaChangedInTrans = true; // a rollback gives the old path back
-    }
     if (m_level > 0) return;
     // No static pattern: connections closed at the program's exit still run here.
     const QStringList parole = sql.simplified().split(QLatin1Char(' '));

@@ -135,7 +135,13 @@ void PgConnection::CommitTrans() {
         }
     }
     --m_level;
-    if (m_level == 0) m_schemaChangedInTrans = false;
+    if (m_level == 0) {
+        m_schemaChangedInTrans = false;
+        // A SET LOCAL or a set_config of the transaction ends with it: the path the
+        // catalogue described may be gone.
+        if (m_percorsoInTrans) m_catalog.clear();
+        m_percorsoInTrans = false;
+    }
     LivelloConfermato(*this, m_level + 1);
 }
 

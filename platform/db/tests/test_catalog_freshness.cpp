@@ -1,0 +1,181 @@
+// The catalogue of a connection kept true to what its statements reach: a table
+// another workstation makes after a name was found absent, a search path changed for
+// a transaction or by set_config, a work table made or dropped (only its name
+// forgotten, so the next statement does not describe the whole path again).
+#include "DbTestFixture.h"
+
+using namespace ravo;
+using namespace ravo::db;
+using namespace ravo::db::test;
+
+namespace {
+
+class DbCatalog : public DbTest {};
+RAVO_DB_BOTH_KINDS(DbCatalog);
+
+// A table another workstation makes after this connection found its name absent is
+// found by the next use, without reopening, outside a transaction and inside one: the
+// recordset on it can be written.
+TEST_P(DbCatalog, TableMadeByAnotherWorkstationAfterItWasFoundAbsent) {
+    const bool server = GetParam() == Kind::PostgreSQL;
+    createTable(QStringLiteral("Voci"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(5)"), true}});
+    ConnectionPtr other = openSecond();
+    // Inside a transaction on the server kind only: the file kind's holds the write lock.
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction && !server) continue;
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        const QString nome = inTransaction ? QStringLiteral("Nuova Dentro") : QStringLiteral("Nuova");
+        if (inTransaction) other->BeginTrans();
+        EXPECT_EQ(other->catalog().table(nome), nullptr);
+        EXPECT_EQ(other->catalog().table(u'[' + nome.toUpper() + u']'), nullptr);
+        // Asked again with no statement sent meanwhile: the answer just given holds.
+        const quint64 giri = other->GiriServer();
+        EXPECT_EQ(other->catalog().table(nome), nullptr);
+        if (server) {
+            EXPECT_EQ(other->GiriServer(), giri);
+        }
+        createTable(nome, {{QStringLiteral("Codice"), QStringLiteral("TEXT(5)"), true},
+                           {QStringLiteral("Valore"), QStringLiteral("LONG")}});
+        // A statement of its own (this workstation goes on working) before the next use.
+        EXPECT_EQ(other->Scalar(QStringLiteral("SELECT count(*) FROM [Voci]")).toLong(), 0);
+        const CatalogTable* t = other->catalog().table(u'[' + nome.toUpper() + u']');
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->columns.size(), 2u);
+        EXPECT_EQ(t->primaryKey, std::vector<int>{0});
+        EXPECT_EQ(other->catalog().table(nome), t);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM [%1]").arg(nome), other, LockType::Optimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Codice")) = Variant("A");
+        rs.Fields(QStringLiteral("Valore")) = Variant(7);
+        EXPECT_EQ(errorNumber([&] { rs.Update(); }), 0);
+        rs.Close();
+        if (inTransaction) other->CommitTrans();
+        EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT [Valore] FROM [%1] WHERE [Codice] = 'A'").arg(nome)).toLong(), 7);
+    }
+    other->Close();
+}
+
+// The search path changed for one transaction (SET LOCAL, a local set_config) or by
+// set_config: the catalogue describes the tables the path in force reaches, before
+// the transaction ends and after it, whether it commits or rolls back.
+TEST_P(DbCatalog, FollowsThePathInForce) {
+    if (GetParam() != Kind::PostgreSQL) GTEST_SKIP() << "a search path is the server kind's";
+    createTable(QStringLiteral("Piano"), {{QStringLiteral("Gruppo"), QStringLiteral("TEXT(2)"), true},
+                                          {QStringLiteral("Descrizione"), QStringLiteral("TEXT(60)")}});
+    const QString altro = schema + QStringLiteral("b");
+    cn->Execute(QStringLiteral("CREATE SCHEMA %1").arg(altro));
+    cn->Execute(QStringLiteral("CREATE TABLE %1.[Piano] ([Altro] integer)").arg(altro));
+    const QString base = cn->Scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+    const QString conAltro = altro + QStringLiteral(", ") + base;
+    // The columns the catalogue gives the name, and the ones the server finds.
+    const auto colonne = [&] {
+        const CatalogTable* t = cn->catalog().table(QStringLiteral("Piano"));
+        return t ? int(t->columns.size()) : -1;
+    };
+    const auto sulServer = [&] {
+        return int(cn->Scalar(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass('piano') "
+                                             "AND attnum > 0 AND NOT attisdropped"))
+                       .toLong());
+    };
+    const auto setConfig = [&](const QString& percorso, bool locale) {
+        cn->Scalar(QStringLiteral("SELECT set_config('search_path', ?, %1)").arg(locale ? "true" : "false"),
+                   {Variant(percorso)});
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> cambia;   // inside the transaction
+        bool commit;
+        int dentro, dopo;               // columns: inside the transaction, after it
+    } casi[] = {
+        {"SET LOCAL, committed", [&] { cn->Execute(QStringLiteral("SET LOCAL search_path TO %1").arg(conAltro)); }, true, 1, 2},
+        {"SET LOCAL, rolled back", [&] { cn->Execute(QStringLiteral("SET LOCAL search_path TO %1").arg(conAltro)); }, false, 1, 2},
+        {"local set_config, committed", [&] { setConfig(conAltro, true); }, true, 1, 2},
+        {"set_config, committed", [&] { setConfig(conAltro, false); }, true, 1, 1},
+        {"set_config, rolled back", [&] { setConfig(conAltro, false); }, false, 1, 2},
+        {"SET, committed", [&] { cn->Execute(QStringLiteral("SET search_path TO %1").arg(conAltro)); }, true, 1, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(colonne(), 2);   // described under the base path
+        cn->BeginTrans();
+        c.cambia();
+        EXPECT_EQ(sulServer(), c.dentro);
+        EXPECT_EQ(colonne(), c.dentro);
+        if (c.commit)
+            cn->CommitTrans();
+        else
+            cn->RollbackTrans();
+        EXPECT_EQ(sulServer(), c.dopo);
+        EXPECT_EQ(colonne(), c.dopo);
+        setConfig(base, false);   // outside a transaction
+        EXPECT_EQ(sulServer(), 2);
+        EXPECT_EQ(colonne(), 2);
+    }
+    cn->Execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(altro));
+}
+
+// A work table made, indexed and dropped: its name reaches it, then the company's
+// table it hid, and every statement prepared on a text naming it reads the table the
+// name reaches; the rest of the catalogue is kept (no description read again), and a
+// description handed out stays valid.
+TEST_P(DbCatalog, AWorkTableForgetsOnlyItsName) {
+    if (GetParam() != Kind::PostgreSQL) GTEST_SKIP() << "the file kind describes a table without a round trip";
+    createTable(QStringLiteral("Causali"), {{QStringLiteral("Codice"), QStringLiteral("TEXT(3)"), true},
+                                            {QStringLiteral("Importo"), QStringLiteral("CURRENCY")}});
+    createTable(QStringLiteral("Piano"), {{QStringLiteral("Gruppo"), QStringLiteral("TEXT(2)"), true}});
+    for (const char* c : {"A", "B"}) cn->Execute(QStringLiteral("INSERT INTO [Causali] VALUES (?, 1)"), {Variant(c)});
+    // The session has its work tables' schema already: the server's plans then keep
+    // the table a name reached when they were made.
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE [Prima] ([Id] integer)"));
+    const QString conta = QStringLiteral("SELECT count(*) FROM [Causali] WHERE 1 = ?");
+    const auto righe = [&] { return cn->Scalar(conta, {Variant(1)}).toLong(); };
+    EXPECT_EQ(righe(), 2);   // prepared on the company's table
+    EXPECT_EQ(righe(), 2);
+    const CatalogTable* piano = cn->catalog().table(QStringLiteral("Piano"));
+    ASSERT_NE(piano, nullptr);
+    const CatalogTable* causali = cn->catalog().table(QStringLiteral("[Causali]"));
+    ASSERT_NE(causali, nullptr);
+    ASSERT_EQ(causali->columns.size(), 2u);
+    // What a step costs in round trips beyond its own statement, and what it leaves.
+    const auto giriDopo = [&](const QString& sql) {
+        const quint64 prima = cn->GiriServer();
+        cn->Execute(sql);
+        const quint64 proprio = cn->GiriServer();
+        EXPECT_EQ(cn->catalog().table(QStringLiteral("Piano")), piano) << sql.toStdString();
+        return cn->GiriServer() - proprio + (proprio - prima - 1);
+    };
+    EXPECT_EQ(giriDopo(QStringLiteral("CREATE TEMP TABLE [Causali] ([Sigla] varchar(9), [Uno] integer, [Due] integer)")), 0u);
+    const CatalogTable* lavoro = cn->catalog().table(QStringLiteral("CAUSALI"));
+    ASSERT_NE(lavoro, nullptr);
+    EXPECT_EQ(lavoro->columns.size(), 3u);
+    EXPECT_EQ(cn->catalog().table(QStringLiteral("[Causali]")), lavoro);
+    EXPECT_EQ(righe(), 0);   // the work table, empty
+    cn->Execute(QStringLiteral("INSERT INTO [Causali] VALUES ('x', 1, 2)"));
+    EXPECT_EQ(righe(), 1);
+    EXPECT_EQ(giriDopo(QStringLiteral("CREATE INDEX [Causali Chiave] ON [Causali] ([Sigla], [Uno])")), 0u);
+    EXPECT_EQ(cn->catalog().table(QStringLiteral("Causali")), lavoro);
+    EXPECT_EQ(righe(), 1);
+    EXPECT_EQ(giriDopo(QStringLiteral("DROP TABLE [Causali];")), 0u);
+    const CatalogTable* ancora = cn->catalog().table(QStringLiteral("[CAUSALI]"));
+    ASSERT_NE(ancora, nullptr);
+    EXPECT_EQ(ancora->columns.size(), 2u);
+    EXPECT_EQ(righe(), 2);
+    EXPECT_EQ(lavoro->columns.size(), 3u);   // still valid for whoever holds it
+    EXPECT_EQ(causali->columns.size(), 2u);
+    ASSERT_NE(cn->catalog().tableByOid(causali->pgOid), nullptr);
+    EXPECT_EQ(cn->catalog().tableByOid(causali->pgOid)->columns.size(), 2u);
+    // Made inside a transaction that rolls back: gone with it.
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("CREATE TEMP TABLE [Lavoro] ([Id] integer PRIMARY KEY)"));
+    ASSERT_NE(cn->catalog().table(QStringLiteral("Lavoro")), nullptr);
+    cn->RollbackTrans();
+    EXPECT_EQ(cn->catalog().table(QStringLiteral("Lavoro")), nullptr);
+    // Any other change of the schema forgets the whole set, as before.
+    cn->Execute(QStringLiteral("ALTER TABLE [Piano] ADD COLUMN [Altra] integer"));
+    const CatalogTable* dopo = cn->catalog().table(QStringLiteral("Piano"));
+    ASSERT_NE(dopo, nullptr);
+    EXPECT_EQ(dopo->columns.size(), 2u);
+}
+
+} // namespace
