@@ -867,6 +867,9 @@ void Fatture::TestataVariata() {
     struct Caso {
         const char* colonna;
         Variant valore;
+        // The second invoice's value as the run reads it, when not the fixture's: one the
+        // posting refuses, made one it posts.
+        Variant prima = Variant::null();
     };
     const Caso casi[] = {
         {"Tipo cli/for", Variant("F")},
@@ -895,6 +898,10 @@ void Fatture::TestataVariata() {
         {"Abbuono", Variant(Currency::fromDecimalText("0.5"))},
         {"Stampata", Variant(" ")},
         {"Tipo fattura", Variant(qint16(8))},
+        // Refused on what the run read (a causal not coded, a credit note's causal on an
+        // invoice), posted on what is stored.
+        {"Causale Contabile", Variant("FV"), Variant("XX")},
+        {"Tipo documento", Variant("NOTA CREDITO"), Variant("")},
     };
     const db::ConnectionPtr via = isPostgres() ? db::Connection::OpenServer(serverParams()) : cn;
     PostazioneFatture b(via);
@@ -951,16 +958,31 @@ void Fatture::TestataVariata() {
     const std::vector<int> pezzi = isPostgres() ? std::vector<int>{1, 256} : std::vector<int>{256};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.colonna);
-        prepara();
+        const bool rifiutata = !c.prima.isNull();
+        const auto preparaCaso = [&] {
+            prepara();
+            if (rifiutata) varia(cn, {c.colonna, c.prima});
+            // A credit note's causal on the invoice: refused until it is a credit note.
+            if (rifiutata && QLatin1String(c.colonna) == QLatin1String("Tipo documento"))
+                varia(cn, {"Causale Contabile", Variant("NC")});
+        };
+        preparaCaso();
+        const QString rifiuto = rifiutata ? elaboraCon(256, nullptr) : invariato;
+        if (rifiutata) {
+            EXPECT_TRUE(rifiuto.contains(QStringLiteral("\nImpossibile elaborare la"))) << rifiuto.toStdString();
+        }
+        preparaCaso();
         varia(cn, c);
         const QString atteso = elaboraCon(256, nullptr);
-        EXPECT_NE(atteso, invariato) << "the column changes nothing the posting writes";
-        for (const int perLettura : pezzi) {
+        EXPECT_NE(atteso, rifiuto) << "the column changes nothing the posting writes";
+        // A refused document shows no progress of its own: changed as the first one's shows,
+        // read with the run's first piece.
+        for (const int perLettura : rifiutata ? std::vector<int>{256} : pezzi) {
             SCOPED_TRACE(perLettura);
-            prepara();
+            preparaCaso();
             bool variata = false;
-            const QString durante = isPostgres() ? QStringLiteral("Elaborazione fattura n. 2 ")
-                                                 : QStringLiteral("Elaborazione fattura n. 1 ");
+            const QString durante = isPostgres() && !rifiutata ? QStringLiteral("Elaborazione fattura n. 2 ")
+                                                               : QStringLiteral("Elaborazione fattura n. 1 ");
             const QString visto = elaboraCon(perLettura, [&](const QString& t) {
                 if (variata || !t.startsWith(durante)) return;
                 variata = true;
