@@ -141,7 +141,6 @@ void clsCespitiAmm::CreaTabellaSchede(const db::ConnectionPtr& cn) {
         parti << QLatin1Char('[') + c.name + QStringLiteral("] ") + schema::columnDefinition(c, t, cn->kind());
     parti << QStringLiteral("PRIMARY KEY ([ClientName], [numeroRiga])");
     cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] (%2)").arg(TabellaSchede, parti.join(QStringLiteral(", "))));
-    cn->InvalidateCatalog();
 }
 
 // ---- Row writers ----

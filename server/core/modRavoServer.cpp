@@ -142,7 +142,6 @@ bool EliminaTabella(const db::ConnectionPtr& cn, const QString& nomeTabella) {
     if (!EsisteTabella(cn, nomeTabella)) return false;
     try {
         EseguiProtetto(cn, [&] { cn->Execute(QStringLiteral("DROP TABLE ") + bracketed(nomeTabella) + QLatin1Char(';')); });
-        cn->InvalidateCatalog();
         return true;
     } catch (const RuntimeError& e) {
         Beep();
@@ -167,7 +166,6 @@ void CreaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const s
         parti << QLatin1Char('[') + col.name + QStringLiteral("] ") + schema::columnDefinition(col, t, cn->kind());
     }
     cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] (%2)").arg(tabella, parti.join(QStringLiteral(", "))));
-    cn->InvalidateCatalog();
 }
 
 namespace {
@@ -190,7 +188,6 @@ void EliminaTemporanea(const db::ConnectionPtr& cn, const QString& tabella) {
     if (!cercaTemporanea(cn, tabella)) return;
     const QString schema = cn->kind() == db::Kind::PostgreSQL ? QStringLiteral("pg_temp") : QStringLiteral("temp");
     cn->Execute(QStringLiteral("DROP TABLE %1.[%2]").arg(schema, tabella));
-    cn->InvalidateCatalog();
 }
 
 void SvuotaTemporanea(const db::ConnectionPtr& cn, const QString& tabella, const QString& clientName) {

@@ -217,7 +217,6 @@ void clsEstrattoContoContabile::CreaTabellaElaborazione(const db::ConnectionPtr&
         parti << QLatin1Char('[') + col.name + QStringLiteral("] ") + schema::columnDefinition(col, t, cn->kind());
     cn->Execute(QStringLiteral("CREATE TEMP TABLE [%1] (%2)").arg(TabellaElaborazione, parti.join(QStringLiteral(", "))));
     cn->Execute(QStringLiteral("CREATE INDEX [%1_ClientName] ON [%1] ([ClientName], [ID])").arg(TabellaElaborazione));
-    cn->InvalidateCatalog();
 }
 
 // ---- Members ----

@@ -285,7 +285,6 @@ void clsStampaPrimaNota::CreaTabellaElaborazione(const db::ConnectionPtr& cn) {
                     "[ContoPrimaNota] %2, [CodClienteFornitore] %2, [StringaDescrizione] %2, [NoteQuadratura] %2, "
                     "PRIMARY KEY ([ClientName], [Progressivo]))")
                     .arg(TabellaElaborazione, testo, lungo, data, importo, doppio));
-    cn->InvalidateCatalog();
 }
 
 bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_FormAttiva, const QString& clientName,
@@ -324,7 +323,6 @@ bool clsStampaPrimaNota::MakeStampaPrimaNota(modRavoServer::BarraStato& frm_Form
         cn->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [%1] ([Progressivo] INTEGER PRIMARY KEY, "
                                    "[Riga] INTEGER NOT NULL, [Conto] INTEGER, [Saldo] CURRENCY)")
                         .arg(kTabellaOrdine));
-        cn->InvalidateCatalog();
         numero = QStringLiteral("S.[Progr]");
         origine = QStringLiteral("(SELECT O.[Progressivo] AS [Progr], ") +
                   Selezione::colonne(QStringLiteral("O.[Saldo] AS [SaldoRegistrazione]")) +

@@ -69,7 +69,6 @@ void clsLiquidazioneIva::TotaliDaiProgressivi(const QString& tabella, int tipo, 
                                "GROUP BY p.[CodiceIva], c.[Aliquota]")
                     .arg(m_prefisso, tabella, importi, mcs::TestoSQL(Variant(m_indTipoRecord)),
                          mcs::TestoSQL(Variant(QString::number(tipo))), mcs::TestoSQL(Variant(numero))));
-    cn->InvalidateCatalog();
 }
 
 void clsLiquidazioneIva::SezioneRegistroFattureBollata(int tipo, const QString& numero,

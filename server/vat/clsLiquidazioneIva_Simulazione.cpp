@@ -243,7 +243,6 @@ void clsLiquidazioneIva::CreaRiepilogoLiquidazione() {
                                "[Imponibile Fatture Emesse] %3, [Imposta Fatture Emesse] %3, "
                                "[Imponibile Fatture Ricevute] %3, [Imposta Fatture Ricevute] %3)")
                     .arg(tabella, testo, importo));
-    cn->InvalidateCatalog();
 }
 
 void clsLiquidazioneIva::EliminaTabelleTemporaneeLiquidazione(modRavoServer::BarraStato* formAttiva,

@@ -211,7 +211,6 @@ bool clsRegistriIva::Corpo(const Genere& g, const Variant& numero, const QDate& 
     else if (g.filtroLiquidazione)
         sql += QStringLiteral(" AND C.[TipoCausale] NOT IN ('7', '8')");
     cn->Execute(sql, {Variant(da), Variant(a.addDays(1)), Variant(vb::AsText(numero))});
-    if (pg) cn->InvalidateCatalog();
     return true;
 }
 
