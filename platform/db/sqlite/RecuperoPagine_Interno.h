@@ -276,6 +276,19 @@ struct Tenuto {
             byte.assign(static_cast<const char*>(p), size_t(sqlite3_column_bytes(st, i)));
         }
     }
+    // An argument of a function the engine calls, read the same way.
+    void Da(sqlite3_value* v) {
+        tipo = sqlite3_value_type(v);
+        if (tipo == SQLITE_INTEGER)
+            intero = sqlite3_value_int64(v);
+        else if (tipo == SQLITE_FLOAT)
+            reale = sqlite3_value_double(v);
+        else if (tipo != SQLITE_NULL) {
+            const void* p =
+                tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+            byte.assign(static_cast<const char*>(p), size_t(sqlite3_value_bytes(v)));
+        }
+    }
 };
 
 // Whether a text (of the bytes given) is a number of at most 15 digits written as
@@ -505,6 +518,9 @@ public:
     bool Candidata(const QSet<qint64>& numeri, const QStringList& difetti, const std::vector<qint32>& giunte,
                    const QHash<qint64, QList<int>>& contese);
     void SenzaScrivere() { m_secca = true; }
+    // A value held (a column's default, an index entry's value) into an imprint, as the
+    // value of a record would go.
+    static void Predefinito(ImprontaRapida& imp, const Tenuto& t);
     bool Secca() const { return m_secca; }
 
 private:
@@ -566,7 +582,6 @@ private:
     // row is written again, a copy of the record keeps it as it is.
     bool Convertibile(const std::vector<Valore>& valori) const;
     quint64 Impronta(const Indice& indice, qint64 rowid, const std::vector<Valore>& valori) const;
-    static void Predefinito(ImprontaRapida& imp, const Tenuto& t);
     // The record's values bound to a statement from its parameter `primo` on.
     void Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const;
     // The row into the table, its row id kept; false when the table holds its row id or

@@ -6,6 +6,7 @@
 #include "db/Values.h"
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <string_view>
 
@@ -101,6 +102,127 @@ int Ordine(const Tenuto& a, const Tenuto& b, Collazione collazione) {
     }
 }
 
+namespace {
+
+constexpr char kFunzioneVoce[] = "ravo_recupero_voce";
+
+// One index's entries read in its order, each held against the one before (its order,
+// a unique key twice) and its imprint kept. The engine hands each entry to a function
+// of the statement, the whole index read in one step, not a step and a call per value.
+class LetturaVoci {
+public:
+    LetturaVoci(VociOrdinate& voci, const std::vector<Collazione>& collazioni, const std::vector<bool>& discendenti,
+                bool unica)
+        : m_voci(voci), m_collazioni(collazioni), m_discendenti(discendenti), m_unica(unica),
+          m_prima(collazioni.size()), m_ora(collazioni.size()) {}
+
+    bool doppie = false; // a unique key twice (Nulls are never equal): the engine would keep one row
+
+    // Whether `sql` (the row id and the index's columns `nomi`, in its order) read whole
+    // and in order. `coprente` asks whether a statement reads the index alone.
+    template <typename C>
+    bool Leggi(sqlite3* db, const QString& sql, const QStringList& nomi, const QString& tabella, const QString& indice,
+               C&& coprente) {
+        const QByteArray funzione(kFunzioneVoce);
+        const QString conta = QStringLiteral("SELECT count(%1(%2)) FROM main.%3 INDEXED BY %4")
+                                  .arg(QString::fromLatin1(funzione), nomi.join(QStringLiteral(", ")), tabella, indice);
+        int rc = SQLITE_OK;
+        bool letta = false;
+        // The function finds the reading through the thread, never through a pointer the
+        // engine keeps: one left registered by a removal that failed calls nothing.
+        tl_corrente = this;
+        if (sqlite3_create_function_v2(db, funzione.constData(), int(nomi.size()), SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       nullptr, Funzione, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (coprente(conta)) {
+                sqlite3_stmt* st = nullptr;
+                const QByteArray t = conta.toUtf8();
+                if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &st, nullptr) == SQLITE_OK) {
+                    rc = sqlite3_step(st);
+                    if (rc == SQLITE_ROW) rc = sqlite3_step(st);
+                    letta = true;
+                }
+                sqlite3_finalize(st);
+            }
+            sqlite3_create_function_v2(db, funzione.constData(), int(nomi.size()), SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+        tl_corrente = nullptr;
+        if (m_errore) std::rethrow_exception(m_errore);
+        if (!letta) {
+            // The function not to be had: the entries a step at a time.
+            sqlite3_stmt* st = nullptr;
+            const QByteArray t = sql.toUtf8();
+            if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return false;
+            }
+            try {
+                while (m_ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW)
+                    Voce(sqlite3_column_int64(st, 0), [st](Tenuto& v, int k) { v.Da(st, k + 1); });
+            } catch (...) {
+                sqlite3_finalize(st);
+                throw;
+            }
+            sqlite3_finalize(st);
+        }
+        return m_ordinato && rc == SQLITE_DONE;
+    }
+
+private:
+    static void Funzione(sqlite3_context* c, int n, sqlite3_value** v) {
+        LetturaVoci* l = tl_corrente;
+        if (l && n == int(l->m_ora.size()) + 1) {
+            try {
+                l->Voce(sqlite3_value_int64(v[0]), [v](Tenuto& t, int k) { t.Da(v[k + 1]); });
+                if (l->m_ordinato) return sqlite3_result_int(c, 1);
+            } catch (...) {
+                l->m_errore = std::current_exception();
+            }
+        }
+        // Out of order, or the work file not written: the reading stops there.
+        sqlite3_result_error(c, "voce dell'indice fuori ordine", -1);
+    }
+
+    template <typename L>
+    void Voce(qint64 id, L&& leggi) {
+        for (size_t k = 0; k < m_ora.size(); ++k) leggi(m_ora[k], int(k));
+        if (m_primoLetto) {
+            int c = 0;
+            for (size_t k = 0; c == 0 && k < m_ora.size(); ++k)
+                c = Ordine(m_prima[k], m_ora[k], m_collazioni[k]) * (m_discendenti[k] ? -1 : 1);
+            if (c == 0 && m_unica &&
+                std::none_of(m_ora.begin(), m_ora.end(), [](const Tenuto& t) { return t.tipo == SQLITE_NULL; }))
+                doppie = true;
+            if (c > 0 || (c == 0 && m_primaId >= id)) {
+                m_ordinato = false;
+                return;
+            }
+        }
+        // From the values held for the order, not asked of the engine again.
+        ImprontaRapida imp;
+        imp.Intero(id);
+        for (const Tenuto& t : m_ora) Tavola::Predefinito(imp, t);
+        m_voci.Aggiungi(recupero::Voce{id, imp.Valore(), ++m_ordine});
+        m_prima.swap(m_ora);
+        m_primaId = id;
+        m_primoLetto = true;
+    }
+
+    static thread_local LetturaVoci* tl_corrente;
+    VociOrdinate& m_voci;
+    const std::vector<Collazione>& m_collazioni;
+    const std::vector<bool>& m_discendenti;
+    const bool m_unica;
+    std::vector<Tenuto> m_prima, m_ora;
+    qint64 m_primaId = 0, m_ordine = 0;
+    bool m_ordinato = true, m_primoLetto = false;
+    std::exception_ptr m_errore;
+};
+
+thread_local LetturaVoci* LetturaVoci::tl_corrente = nullptr;
+
+} // namespace
+
 void Tavola::LeggiIndici() {
     sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
     std::multimap<int, QString> ordinati;
@@ -152,40 +274,11 @@ void Tavola::LeggiIndici() {
         // Its entries go to a work file (nothing written to the engine meanwhile: a
         // damaged page found inside a transaction makes it refuse its writes).
         indice.voci = std::make_unique<VociOrdinate>();
-        sqlite3_stmt* st = Prepara(sql);
-        std::vector<Tenuto> prima(indice.colonne.size()), ora(indice.colonne.size());
-        qint64 primaId = 0, ordine = 0;
-        bool ordinato = true, primoLetto = false;
-        int rc = SQLITE_OK;
-        try {
-            while (ordinato && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-                for (size_t k = 0; k < ora.size(); ++k) ora[k].Da(st, int(k) + 1);
-                const qint64 id = sqlite3_column_int64(st, 0);
-                if (primoLetto) {
-                    int c = 0;
-                    for (size_t k = 0; c == 0 && k < ora.size(); ++k)
-                        c = Ordine(prima[k], ora[k], collazioni[k]) * (discendenti[k] ? -1 : 1);
-                    if (c > 0 || (c == 0 && primaId >= id)) ordinato = false;
-                    // A unique key twice (Nulls are never equal): the engine would keep one row.
-                    if (c == 0 && genere < 2 &&
-                        std::none_of(ora.begin(), ora.end(), [](const Tenuto& t) { return t.tipo == SQLITE_NULL; }))
-                        m_doppie = true;
-                }
-                // From the values held for the order, not asked of the engine again.
-                ImprontaRapida imp;
-                imp.Intero(id);
-                for (const Tenuto& t : ora) Predefinito(imp, t);
-                indice.voci->Aggiungi(Voce{id, imp.Valore(), ++ordine});
-                prima.swap(ora);
-                primaId = id;
-                primoLetto = true;
-            }
-        } catch (...) {
-            sqlite3_finalize(st);
-            throw;
-        }
-        sqlite3_finalize(st);
-        const bool intero = ordinato && rc == SQLITE_DONE && indice.voci->Chiudi();
+        LetturaVoci lettura(*indice.voci, collazioni, discendenti, genere < 2);
+        const bool intero = lettura.Leggi(m_db, sql, nomi, Citato(m_tabella), Citato(nome), [&](const QString& q) {
+            return Coprente(q);
+        }) && indice.voci->Chiudi();
+        if (lettura.doppie) m_doppie = true;
         if (!intero) {
             m_esito.indiciRicostruiti << nome;
             continue;
@@ -436,9 +529,9 @@ void Tavola::Perdute() {
     m_esito.perdute =
         Intero(QStringLiteral("SELECT count(*) FROM (%1)").arg(unione.join(QStringLiteral(" UNION "))), QString());
     if (m_esito.perdute == 0) return;
-    // The values of the lost entries, for their names: each index read again in its
+    // The values of the lost entries, for their names: the index read again in its
     // order (it read whole), its n-th entry the one of place n.
-    for (const Indice* i : creduti) {
+    const auto nominaPerse = [&](const Indice* i) {
         sqlite3_stmt* posti = Prepara(QStringLiteral("SELECT ordine FROM temp.%1 ORDER BY ordine").arg(perse(*i)));
         sqlite3_stmt* nomina =
             Prepara(QStringLiteral("UPDATE temp.%1 SET chiave = ?, resto = ? WHERE id = ?").arg(perse(*i)));
@@ -496,13 +589,17 @@ void Tavola::Perdute() {
         sqlite3_finalize(posti);
         scrivi();
         sqlite3_finalize(nomina);
-    }
+    };
     const qint64 perdute = m_esito.perdute;
     const Indice* scelto = nullptr;
     qint64 distinti = 0;
     bool intera = false;
     for (const Indice& i : m_indici) {
         if (i.guasto) continue;
+        // Once the table's key tells them apart no later index is chosen: those are not
+        // read again.
+        if (scelto && scelto->genere < 2 && (distinti > 1 || perdute == 1)) break;
+        nominaPerse(&i);
         qint64 d = Intero(QStringLiteral("SELECT count(DISTINCT chiave) FROM temp.%1").arg(perse(i)),
                           QString());
         bool tutta = false;
