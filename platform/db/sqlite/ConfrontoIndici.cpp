@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <unordered_map>
 
@@ -245,6 +248,63 @@ inline quint64 ImprontaCampoAParte(const Chiavi& k, const Chiave& c, quint64 s, 
     return ImprontaCampo(k, c, s, spazio + 8, n);
 }
 
+// A field of the header a run of entries shares, made ready once for its imprint in each
+// entry (ImprontaPasso gives what ImprontaCampo gives for it): what its kind and length
+// decide is decided here, so an entry costs its loads, their masks and the product. NULL, 0
+// and 1 have no bytes (their imprint is the product of the keys alone, a text or blob's of
+// no bytes too); a real and a text or blob past 16 bytes go to ImprontaCampoRaro.
+struct Passo {
+    enum Genere : uchar { kBreve, kNumero, kRaro };
+    Genere genere = kRaro;
+    qint32 spinta = 0;         // a number: the shift that sign-extends it
+    qint64 fine = 0;           // where it ends in the record: the first word ends there
+    qint64 inizio = 0;         // where the second word starts (a text or blob of 9 to 16 bytes: at its start)
+    quint64 alta = 0, bassa = 0;   // a text or blob: what of the first word and of the second is kept
+    quint64 a = 0, b = 0;      // the keys of the product, with what its kind adds
+};
+
+inline Passo PassoDi(const Chiavi& k, const Chiave& c, quint64 s, qint64 da, qint64 n) {
+    Passo p;
+    p.fine = da + n;
+    p.inizio = p.fine - 8;
+    if (s == 0 || s == 8 || s == 9) {
+        p.genere = Passo::kBreve;
+        p.a = (s == 0 ? ImprontaNullo(k) : ImprontaIntero(k, qint64(s - 8))) ^ c.a;
+        p.b = c.b;
+    } else if (s <= 6) {
+        p.genere = Passo::kNumero;
+        p.spinta = kNumeri.spinta[s];
+        p.a = k.intero ^ c.a;
+        p.b = c.b;
+    } else if (s >= 12 && n <= 16) {
+        const bool lunga = n > 8;
+        p.genere = Passo::kBreve;
+        p.alta = kMaschere.alta[lunga ? 8 : n];
+        p.bassa = kMaschere.bassa[lunga ? n - 8 : 0];
+        if (lunga) p.inizio = da;
+        p.a = c.a;
+        p.b = c.b ^ s;
+    }
+    return p;
+}
+
+inline quint64 ImprontaNumero(const Passo& p, const uchar* r) {
+    const qint64 v = qint64(__builtin_bswap64(Parola(r + p.fine - 8)) << p.spinta) >> p.spinta;
+    return Mum(quint64(v) ^ p.a, p.b);
+}
+
+// A field's imprint in the record `r` by its Passo (`s`, `n`: its serial type and length),
+// the eight bytes before its end readable (ImprontaCampo).
+[[gnu::always_inline]] inline quint64 ImprontaPasso(const Chiavi& k, const Chiave& c, const Passo& p, const uchar* r, quint64 s,
+                                                   qint64 n) {
+    switch (p.genere) {
+    case Passo::kBreve: return Mum((Parola(r + p.fine - 8) & p.alta) ^ p.a, (Parola(r + p.inizio) & p.bassa) ^ p.b);
+    case Passo::kNumero: return ImprontaNumero(p, r);
+    case Passo::kRaro: break;
+    }
+    return ImprontaCampoRaro(k, c, s, r + p.fine - n, n);
+}
+
 // The fields of a record one after the other, as its header gives them.
 struct Campo {
     quint64 tipo = 0;
@@ -309,8 +369,13 @@ struct Analisi {
     static constexpr int kMappa = 96;
     uchar campoDi[kMappa + 8];   // filled by words of eight bytes
     uchar codice[kMappa + 8];
+    // Its fields made ready for the imprints of a run of entries of this header, by the keys
+    // of the tree they were made for (none: not made since the header was read).
+    const void* passiDi = nullptr;
+    Passo passi[kMassimoCampi];
 };
 inline void Analizza(const uchar* r, qint64 n, int massimo, Analisi& a) {
+    a.passiDi = nullptr;
     a.campi = 0;
     a.nulli = 0;
     a.tutti = false;
@@ -391,10 +456,12 @@ inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a, 
         for (qint64 i = da; i < fine; i += 8) std::memcpy(m + i, &parola, 8);
     };
     const bool doppione = o.unico && !(a.nulli & o.mascheraChiavi);
+    // No byte past the record's end is looked up (a first difference at its end included).
+    const qint64 mappa = std::min<qint64>(n + 1, Analisi::kMappa);
     qint64 da = 0;
-    riempi(a.codice, 0, Analisi::kMappa, kAltrimenti * kOgniByte);
-    for (int j = 0; j < a.campi && da < Analisi::kMappa; ++j) {
-        const qint64 inizio = a.da[j], fine = std::min<qint64>(inizio + a.lunghezza[j], Analisi::kMappa);
+    riempi(a.codice, 0, mappa, kAltrimenti * kOgniByte);
+    for (int j = 0; j < a.campi && da < mappa; ++j) {
+        const qint64 inizio = a.da[j], fine = std::min<qint64>(inizio + a.lunghezza[j], mappa);
         riempi(a.campoDi, da, fine, quint64(j) * kOgniByte);
         if (j < o.campi && fine > inizio) {
             const quint64 tipo = a.tipo[j];
@@ -405,12 +472,12 @@ inline void AnalizzaConMappa(const uchar* r, qint64 n, int massimo, Analisi& a, 
             else if (tipo >= 12 && c.collazione == Collazione::Nocase) modo = kMinuscole;
             const uchar resto = uchar((c.discendente ? kDiscendente : 0) | (doppione && j >= o.chiavi ? kDoppione : 0));
             riempi(a.codice, inizio, fine, (modo | resto) * kOgniByte);
-            if (fine < Analisi::kMappa) riempi(a.codice, fine, fine + 1, kAltrimenti * kOgniByte);
+            if (fine < mappa) riempi(a.codice, fine, fine + 1, kAltrimenti * kOgniByte);
             if (intero) a.codice[inizio] = kConSegno | resto;
         }
         da = std::max(da, fine);
     }
-    riempi(a.campoDi, da, Analisi::kMappa, quint64(a.campi) * kOgniByte);
+    riempi(a.campoDi, da, mappa, quint64(a.campi) * kOgniByte);
 }
 
 struct Confronto {
@@ -530,6 +597,23 @@ inline qint64 PrimoDiverso(const uchar* a, const uchar* b, qint64 n) {
     for (; i < n; ++i)
         if (a[i] != b[i]) return i;
     return n;
+}
+
+// The same for two records with `n` bytes readable from each rounded up to sixteen, sixteen
+// at a time.
+inline qint64 PrimoDiversoA16(const uchar* a, const uchar* b, qint64 n) {
+#if defined(__SSE2__)
+    for (qint64 i = 0; i < n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        quint32 diversi = ~quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xffff;
+        if (n - i < 16) diversi |= quint32(1) << (n - i);
+        if (diversi) return i + __builtin_ctz(diversi);
+    }
+    return n;
+#else
+    return PrimoDiverso(a, b, n);
+#endif
 }
 
 // Of two entries of headers of one length, how many first fields are of one type and the
@@ -664,6 +748,11 @@ struct ConfrontoIndici::Dati {
     std::vector<quint64> valori;
     std::vector<quint64> tipiRiga;   // a row's fields up to its table's `limite`: their types, where each starts
     std::vector<qint64> iniziRiga;
+    // The row whose field starts `iniziRiga` holds (ValoriBrevi): its table, its header's types
+    // (on the page at hand) and where its first field starts.
+    const Tabella* tabellaPrima = nullptr;
+    const uchar* rigaPrima = nullptr;
+    qint64 testataPrima = 0;
     Analisi analisi[3];   // the entry before, this one, another read alone
     quint64 cumulati[kMassimoCampi + 1] = {};   // an entry's values' imprints summed, field by field
     bool concluso = false, interrotto = false;
@@ -748,12 +837,19 @@ struct ConfrontoIndici::Dati {
     // lengths alone. False when it cannot tell (Valori then reads the row).
     bool ValoriBrevi(const Tabella& t, const uchar* r, qint64 n, const uchar* h, qint64 da) {
         // Where each field starts, in one run over the types (of as many fields in every row,
-        // so the processor foresees its end), then each value needed.
+        // so the processor foresees its end), then each value needed. The row before's
+        // starts stand as far as its header's bytes are this one's.
         qint64* const inizi = iniziRiga.data();
         uchar alto = 0;
         qint64 negativo = 0;
         const int limite = t.limite;
-        for (int j = 0; j < limite; ++j) {
+        int j = 0;
+        if (rigaPrima && tabellaPrima == &t && testataPrima == da) {
+            j = int(PrimoDiverso(rigaPrima, h, limite));
+            da = inizi[j];
+        }
+        tabellaPrima = nullptr;
+        for (; j < limite; ++j) {
             const uchar tipo = h[j];
             const qint64 l = kLunghezzeBrevi.l[tipo];
             alto |= tipo;
@@ -761,7 +857,12 @@ struct ConfrontoIndici::Dati {
             inizi[j] = da;
             da += l;
         }
-        if ((alto & 0x80) || negativo < 0 || da > n) return false;
+        if ((alto & 0x80) || negativo < 0) return false;
+        inizi[limite] = da;
+        tabellaPrima = &t;
+        rigaPrima = h;
+        testataPrima = inizi[0];
+        if (da > n) return false;
         quint64* const v = valori.data();
         for (const auto& [pos, slot] : t.necessari) {
             const uchar tipo = h[pos];
@@ -772,6 +873,7 @@ struct ConfrontoIndici::Dati {
 
     // The same for any row: false when the record cannot be read so.
     bool Valori(const Tabella& t, const uchar* r, qint64 n, const uchar* h, qint64 hs) {
+        tabellaPrima = nullptr;
         const uchar* const fine = r + hs;
         qint64 da = hs;
         int campi = 0;
@@ -857,6 +959,7 @@ struct ConfrontoIndici::Dati {
             a.finita = true;
             if (!Contenuto(a.albero, reinterpret_cast<const uchar*>(a.byte.data()) + kDistanza, qint64(a.byte.size()) - kDistanza, a.rowid))
                 Guasto(a.albero);
+            tabellaPrima = nullptr;
             std::string().swap(a.byte);
             return;
         }
@@ -884,46 +987,74 @@ struct ConfrontoIndici::Dati {
     // in; of its fields, those from the one of that byte on imprinted. The first cell it
     // does not read is returned (`celle`: none), for the page's own reading.
     [[gnu::noinline]] qint64 Seguenti(Albero& a, Indice& indice, const uchar* p, const uchar* puntatori, qint64 c, const qint64 celle,
-                    const qint64 primoPosto, const uchar*& prima, const qint64 n, const Analisi& x) {
-        const qint64 spazio = utili;
+                    const qint64 primoPosto, const uchar*& prima, const qint64 n, Analisi& x) {
+        // A cell of the run: its entry on the page's cells (from the end of the pointers), all
+        // of it in the usable bytes.
+        const qint64 ampiezza = qint64(utili) - n - primoPosto;
+        const qint64 testata = x.testata;
+        // Its first difference past the header, where the map tells how it orders them.
+        const qint64 finestra = std::min<qint64>(n, Analisi::kMappa) - testata;
+        if (ampiezza <= 0 || finestra <= 0) return c;
+        // A cell whose entry starts at most here is read sixteen bytes at a time: the page's
+        // buffer holds every byte so read.
+        const qint64 sicura = qint64(dimensione) - 1 - ((n + 15) & ~qint64(15));
         const Chiave* const k = indice.chiaviDiPosto.data();
         const Chiavi& chiaviCheck = chiavi;
-        // The header's fields and the sums at hand, where no store into the sums can touch them.
         const int campi = x.campi;
-        const qint64 testata = x.testata, fineMappa = std::min<qint64>(n, Analisi::kMappa);
+        if (campi == 0) return c;
+        if (x.passiDi != &indice) Prepara(x, indice);
+        // The last field (in an index of a table with row ids, the row id), which every entry
+        // of the run imprints again: made ready here, in registers.
+        const Passo ultimo = x.passi[campi - 1];
+        const quint64 tipoUltimo = x.tipo[campi - 1];
+        const qint64 lunghezzaUltimo = x.lunghezza[campi - 1];
+        const Chiave& chiaveUltimo = k[campi - 1];
+        const quint64 voce = chiavi.voce, fineVoce = chiavi.fine;
+        // The sums at hand, where no store into the sums can touch them.
         quint64 cumulo[kMassimoCampi + 1];
-        std::copy(cumulati, cumulati + campi + 1, cumulo);
+        for (int j = 0; j <= campi; ++j) cumulo[j] = cumulati[j];
         const uchar* pr = prima;
-        bool fuori = false, doppione = false;
+        qint64 offPrima = pr - p - 1;
+        uchar bandiere = 0;   // kFuori: an entry out of order; kDoppione: a unique key twice
+        constexpr uchar kFuori = 1;
         quint64 somma = 0;
-        qint64 voci = 0;
+        const qint64 da = c;
         for (; c < celle; ++c) {
             const qint64 off = Be16(puntatori + 2 * c);
-            if (off < primoPosto || off >= spazio) break;
+            if (quint64(off - primoPosto) >= quint64(ampiezza)) break;
             const uchar* q = p + off;
-            if (q[0] != n || n >= spazio - off) break;
+            if (q[0] != n) break;
             ++q;
-            const qint64 d = PrimoDiverso(pr, q, n);
-            if (d < testata || d >= fineMappa) break;
+            const qint64 d = off <= sicura && offPrima <= sicura ? PrimoDiversoA16(pr, q, n) : PrimoDiverso(pr, q, n);
+            if (quint64(d - testata) >= quint64(finestra)) break;
             const uchar codice = x.codice[d];
             const uchar* const t = kTrasformati.t[codice & 3];
             const uchar u = t[pr[d]], w = t[q[d]];
             if (u == w) break;
-            fuori |= (u < w) == bool(codice & kDiscendente);
-            doppione |= bool(codice & kDoppione);
-            for (int j = x.campoDi[d]; j < campi; ++j)
-                cumulo[j + 1] = cumulo[j] + ImprontaCampo(chiaviCheck, k[j], x.tipo[j], q + x.da[j], x.lunghezza[j]);
-            somma += ImprontaVoce(chiaviCheck, cumulo[campi]);
-            ++voci;
+            bandiere |= uchar((uchar(u > w) ^ ((codice >> 2) & 1)) | (codice & kDoppione));
+            for (int j = x.campoDi[d]; j < campi - 1; ++j)
+                cumulo[j + 1] = cumulo[j] + ImprontaPasso(chiaviCheck, k[j], x.passi[j], q, x.tipo[j], x.lunghezza[j]);
+            const quint64 h = ultimo.genere == Passo::kNumero
+                                  ? ImprontaNumero(ultimo, q)
+                                  : ImprontaPasso(chiaviCheck, chiaveUltimo, ultimo, q, tipoUltimo, lunghezzaUltimo);
+            cumulo[campi] = cumulo[campi - 1] + h;
+            somma += Mum(cumulo[campi] ^ voce, fineVoce);
             pr = q;
+            offPrima = off;
         }
-        std::copy(cumulo, cumulo + campi + 1, cumulati);
-        a.fuoriOrdine |= fuori;
-        a.doppione |= doppione;
+        for (int j = 0; j <= campi; ++j) cumulati[j] = cumulo[j];
+        a.fuoriOrdine |= bool(bandiere & kFuori);
+        a.doppione |= bool(bandiere & kDoppione);
         indice.sommaVoci += somma;
-        indice.voci += voci;
+        indice.voci += c - da;
         prima = pr;
         return c;
+    }
+    // The fields of the header `x` made ready for the imprints of a run of `indice`'s entries.
+    [[gnu::noinline]] void Prepara(Analisi& x, const Indice& indice) {
+        const Chiave* const k = indice.chiaviDiPosto.data();
+        for (int j = 0; j < x.campi; ++j) x.passi[j] = PassoDi(chiavi, k[j], x.tipo[j], x.da[j], x.lunghezza[j]);
+        x.passiDi = &indice;
     }
 
     // A page of a tree: the pages it points to noted as the tree's, its cells read.
@@ -1061,6 +1192,7 @@ struct ConfrontoIndici::Dati {
 
     // A page as the engine read it: the first reading of it stands.
     void Leggi(quint32 n, const uchar* p) {
+        tabellaPrima = nullptr;   // the rows read before lay in a buffer let go
         if (n == 0 || n > pagine || (stato[n] & kLetta)) return;
         stato[n] |= kLetta;
         const int chi = proprietario[n];
