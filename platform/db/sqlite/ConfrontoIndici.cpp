@@ -753,6 +753,7 @@ struct ConfrontoIndici::Dati {
     const Tabella* tabellaPrima = nullptr;
     const uchar* rigaPrima = nullptr;
     qint64 testataPrima = 0;
+    std::vector<uchar> testataCopiata;
     Analisi analisi[3];   // the entry before, this one, another read alone
     quint64 cumulati[kMassimoCampi + 1] = {};   // an entry's values' imprints summed, field by field
     bool concluso = false, interrotto = false;
@@ -844,7 +845,7 @@ struct ConfrontoIndici::Dati {
         qint64 negativo = 0;
         const int limite = t.limite;
         int j = 0;
-        if (rigaPrima && tabellaPrima == &t && testataPrima == da) {
+        if (tabellaPrima == &t && testataPrima == da) {
             j = int(PrimoDiverso(rigaPrima, h, limite));
             da = inizi[j];
         }
@@ -857,12 +858,11 @@ struct ConfrontoIndici::Dati {
             inizi[j] = da;
             da += l;
         }
-        if ((alto & 0x80) || negativo < 0) return false;
+        if ((alto & 0x80) || negativo < 0 || da > n) return false;
         inizi[limite] = da;
         tabellaPrima = &t;
         rigaPrima = h;
         testataPrima = inizi[0];
-        if (da > n) return false;
         quint64* const v = valori.data();
         for (const auto& [pos, slot] : t.necessari) {
             const uchar tipo = h[pos];
@@ -1192,7 +1192,6 @@ struct ConfrontoIndici::Dati {
 
     // A page as the engine read it: the first reading of it stands.
     void Leggi(quint32 n, const uchar* p) {
-        tabellaPrima = nullptr;   // the rows read before lay in a buffer let go
         if (n == 0 || n > pagine || (stato[n] & kLetta)) return;
         stato[n] |= kLetta;
         const int chi = proprietario[n];
@@ -1200,6 +1199,11 @@ struct ConfrontoIndici::Dati {
         if (chi == kTraboccamento) return Traboccamento(n, p);
         ++alberi[size_t(chi)].lette;
         if (!PaginaAlbero(chi, n, p)) Guasto(chi);
+        // The engine lets the page go: the last row's header kept for the next page's first.
+        if (tabellaPrima && rigaPrima >= p && rigaPrima < p + dimensione) {
+            testataCopiata.assign(rigaPrima, rigaPrima + tabellaPrima->limite);
+            rigaPrima = testataCopiata.data();
+        }
     }
 
     void Concludi() {
