@@ -255,12 +255,14 @@ namespace {
 // `azienda` killed before its end, all but `proprio`.
 void RimuoviLavoriInterrotti(const QString& azienda, const QString& proprio) {
     const QFileInfo f(murvex::TogliEstensione(azienda));
-    static const QRegularExpression lavoro(QStringLiteral("^-[0-9a-f]{8}\\.(RIP|DAN)$"));
+    // A copy killed before its name was given may lie under its writer's temporary name
+    // where the file system has no unnamed files (".DAN.xxxxxx").
+    static const QRegularExpression lavoro(QStringLiteral("^-[0-9a-f]{8}\\.(RIP|DAN(\\.[A-Za-z0-9]{6})?)$"));
     const QDir cartella = QFileInfo(azienda).absoluteDir();
     for (const QString& n : cartella.entryList({f.fileName() + QStringLiteral("-*")}, QDir::Files | QDir::Hidden)) {
         if (!lavoro.match(n.mid(f.fileName().size())).hasMatch()) continue;
         const QString p = cartella.filePath(n);
-        if (p == proprio) continue;
+        if (!proprio.isEmpty() && (p == proprio || p.startsWith(proprio + QLatin1Char('.')))) continue;
         if (n.endsWith(QLatin1String(".RIP")))
             murvex::RimuoviArchivioEAccessori(p);
         else

@@ -299,7 +299,9 @@ TEST_F(LogERiparazione, IlFileDanneggiatoConservatoComEra) {
         // The work files of a recovery killed before its end go with the next one.
         const QStringList interrotti{dir.filePath(QStringLiteral("COMERA-0badf00d.RIP")),
                                      dir.filePath(QStringLiteral("COMERA-0badf00d.RIP-journal")),
-                                     dir.filePath(QStringLiteral("COMERA-1234abcd.DAN"))};
+                                     dir.filePath(QStringLiteral("COMERA-1234abcd.DAN")),
+                                     // A copy's temporary name, where the file system has no unnamed files.
+                                     dir.filePath(QStringLiteral("COMERA-5678cdef.DAN.Ab12Cd"))};
         for (const QString& w : interrotti) {
             QFile lavoro(w);
             ASSERT_TRUE(lavoro.open(QIODevice::WriteOnly) && lavoro.write(QByteArray(64 * 1024, 'w')) == 64 * 1024);
