@@ -284,7 +284,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
     db::ConnectionPtr blocco;
     QString nuovo, comEra;
     // The damaged file's copy: written whole at the start, synced by a thread of its own
-    // while the file is made anew, named only then (a stop before leaves nothing).
+    // while the file is checked and made anew, named only then (a stop before leaves nothing).
     struct CopiaConservata {
         std::unique_ptr<ScritturaFile> file;
         std::thread sincronizza;
@@ -314,6 +314,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                                                               ScritturaFile::Destinazione::FileAzienda);
             if (!ScritturaFile::CopiaSenzaChiudere(azienda, *copiaDanno.file, &messaggio))
                 throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
+            // To the disk at once, while the file is read: not left to the system to write
+            // when the new file is written too.
+            const int fd = copiaDanno.file->handle();
+            copiaDanno.sincronizza = std::thread([fd, &copiaDanno] { copiaDanno.errore = ::fdatasync(fd) == 0 ? 0 : errno; });
             comEra = copia;
         };
         if (dimensione >= 0) conserva();
@@ -339,11 +343,6 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // were left by one that was killed.
         RimuoviLavoriInterrotti(azienda, comEra);
         if (comEra.isEmpty()) conserva();
-        // The file is damaged: its copy goes to the disk while it is read and made anew.
-        {
-            const int fd = copiaDanno.file->handle();
-            copiaDanno.sincronizza = std::thread([fd, &copiaDanno] { copiaDanno.errore = ::fdatasync(fd) == 0 ? 0 : errno; });
-        }
         passo("conservata");
         // The work of the recovery on disk, the sorts of the indexes made anew too: what it
         // keeps in memory does not grow with the rows.
