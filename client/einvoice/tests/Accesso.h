@@ -30,10 +30,14 @@ public:
                             const QString& iban, const QString& istituto, DatiBancariFE& out) {
         m.PreparaDatiBancari(b, paese, abi, cab, bic, iban, istituto, out, Variant("PC1"), 7);
     }
-    void LeggiCorsaInUnGiro(const ServiziImportFE& s) { m.LeggiCorsaInUnGiro(s); }
+    void LeggiCorsaInUnGiro(const ServiziImportFE& s, const QStringList& altreCausali = {}, bool conClienti = false) {
+        m.LeggiCorsaInUnGiro(s, altreCausali, conClienti);
+    }
     QString PartitaIvaAzienda(const ServiziImportFE& s) { return m.PartitaIvaAzienda(s); }
     CodiciStandardFE CodiciStandard(const ServiziImportFE& s) { return m.CodiciStandard(s); }
     QString TipoCausale(const ServiziImportFE& s, const QString& c) { return m.TipoCausale(s, c); }
+    QString TipoRegistroCausale(const ServiziImportFE& s, const QString& c) { return m.TipoRegistroCausale(s, c); }
+    QString RegistroPropostoCausale(const ServiziImportFE& s, const QString& c) { return m.RegistroPropostoCausale(s, c); }
     int DecimaliValuta(const ServiziImportFE& s) { return m.DecimaliValuta(s); }
     void PrimaDellaRiga(std::function<void(int)> f) { m.m_primaDellaRiga = std::move(f); }
     void PrimaDellaScadenza(std::function<void(int)> f) { m.m_primaDellaScadenza = std::move(f); }

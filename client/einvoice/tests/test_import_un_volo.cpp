@@ -229,8 +229,10 @@ TEST_P(ImportUnVolo, DueGiriPerFattura) {
 
 // What a run reads once, read in one round trip at its first file, is what the reads one
 // at a time give, whatever the stored rows hold: no company row, a VAT number Null or with
-// blanks, a causal missing or with its kind Null, a setting Null, the account currency
-// with its own row or with its decimals Null.
+// blanks, a causal missing or with its kind, register type or proposed register Null or
+// odd, a setting Null, the account currency with its own row or with its decimals Null;
+// so for the causals a reverse-charge file reads with their registers, with the
+// customers' list.
 TEST_P(ImportUnVolo, LettureDellaCorsaInUnGiro) {
     const struct {
         const char* nome;
@@ -240,6 +242,12 @@ TEST_P(ImportUnVolo, LettureDellaCorsaInUnGiro) {
         {"senza riga dell'azienda", {"DELETE FROM [Tabella Azienda]"}},
         {"partita IVA Null", {"UPDATE [Tabella Azienda] SET [Partita Iva] = NULL"}},
         {"partita IVA tra spazi", {"UPDATE [Tabella Azienda] SET [Partita Iva] = ' 09876543210 '"}},
+        {"registro proposto tra spazi", {"UPDATE [Causali Contabili] SET [RegistroIVAProposto] = ' 02 ' WHERE "
+                                         "[CodiceCausale] = 'NA'"}},
+        {"registro proposto 00", {"UPDATE [Causali Contabili] SET [RegistroIVAProposto] = '00' WHERE [CodiceCausale] = 'FP'"}},
+        {"registro proposto Null",
+         {"UPDATE [Causali Contabili] SET [RegistroIVAProposto] = NULL WHERE [CodiceCausale] = 'FA'"}},
+        {"tipo registro Null", {"UPDATE [Causali Contabili] SET [TipoRegistroIva] = NULL WHERE [CodiceCausale] = 'FA'"}},
         {"causale mancante", {"DELETE FROM [Causali Contabili] WHERE [CodiceCausale] = 'NA'"}},
         {"tipo causale Null", {"UPDATE [Causali Contabili] SET [TipoCausale] = NULL WHERE [CodiceCausale] = 'FA'"}},
         {"impostazione Null",
@@ -250,10 +258,14 @@ TEST_P(ImportUnVolo, LettureDellaCorsaInUnGiro) {
         {"valuta dei conti senza decimali", {"UPDATE [Valute] SET [Numero decimali valuta] = NULL WHERE [Codice Valuta] = ''"}},
     };
     ImportFattureXMLAccesso x(importFE);
-    const auto letto = [&](const ServiziImportFE& s) {
+    const QStringList causali{"FA", "NA", "FP"};
+    const auto letto = [&](const ServiziImportFE& s, bool conRegistri) {
         QStringList v;
-        v << x.PartitaIvaAzienda(s) << x.TipoCausale(s, "FA") << x.TipoCausale(s, "NA")
-          << QString::number(x.DecimaliValuta(s));
+        v << x.PartitaIvaAzienda(s) << QString::number(x.DecimaliValuta(s));
+        for (const QString& causale : causali) {
+            v << x.TipoCausale(s, causale);
+            if (conRegistri) v << x.TipoRegistroCausale(s, causale) << x.RegistroPropostoCausale(s, causale);
+        }
         const CodiciStandardFE c = x.CodiciStandard(s);
         for (const char* k : {"Aliquota 1", "Codice IVA 1", "Aliquota 2", "Codice IVA 2", "Codice IVA N2.2"})
             v << c.Valore(QLatin1String(k));
@@ -261,29 +273,39 @@ TEST_P(ImportUnVolo, LettureDellaCorsaInUnGiro) {
     };
     // The tables met a first time are described then: not counted below.
     InizioElaborazione();
-    x.LeggiCorsaInUnGiro(Servizi());
+    x.LeggiCorsaInUnGiro(Servizi(), causali, true);
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         for (const char* sql : c.sql) cn->Execute(QLatin1String(sql));
-        ServiziImportFE unaAllaVolta = Servizi();
-        unaAllaVolta.letture.reset();
-        InizioElaborazione();
-        ServiziImportFE s = Servizi();
-        s.avar_CausaleFattureAcqProf = "FP";
-        const quint64 prima = cn->GiriServer();
-        x.LeggiCorsaInUnGiro(s);
-        if (isPostgres()) {
-            EXPECT_EQ(cn->GiriServer() - prima, 1u);
-            EXPECT_TRUE(s.letture->pivaAzienda && s.letture->codici && s.letture->decimali);
-            EXPECT_TRUE(s.letture->tipiCausale.contains("FA") && s.letture->tipiCausale.contains("NA") &&
-                        s.letture->tipiCausale.contains("FP"));
+        // The ordinary run's reads, then a reverse-charge file's.
+        for (const bool conRegistri : {false, true}) {
+            SCOPED_TRACE(conRegistri ? "con i registri" : "ordinaria");
+            ServiziImportFE unaAllaVolta = Servizi();
+            unaAllaVolta.letture.reset();
+            unaAllaVolta.avar_CausaleFattureAcqProf = "FP";
+            InizioElaborazione();
+            ServiziImportFE s = Servizi();
+            s.avar_CausaleFattureAcqProf = "FP";
+            const quint64 prima = cn->GiriServer();
+            x.LeggiCorsaInUnGiro(s, conRegistri ? causali : QStringList(), conRegistri);
+            if (isPostgres()) {
+                EXPECT_EQ(cn->GiriServer() - prima, 1u);
+                EXPECT_TRUE(s.letture->pivaAzienda && s.letture->codici && s.letture->decimali);
+                for (const QString& causale : causali) {
+                    EXPECT_TRUE(s.letture->tipiCausale.contains(causale)) << causale.toStdString();
+                    EXPECT_EQ(s.letture->tipiRegistroCausale.contains(causale), conRegistri) << causale.toStdString();
+                    EXPECT_EQ(s.letture->registriProposti.contains(causale), conRegistri) << causale.toStdString();
+                }
+                EXPECT_EQ(s.letture->numeriNonPuliti.contains("Anagrafica Clienti|Partita Iva"), conRegistri);
+                EXPECT_EQ(s.letture->primaTransazione.contains("Anagrafica Clienti"), conRegistri);
+            }
+            const QString inUnGiro = letto(s, conRegistri);
+            if (isPostgres()) {
+                EXPECT_EQ(cn->GiriServer() - prima, 1u) << "nothing read again";
+            }
+            EXPECT_EQ(inUnGiro.toStdString(), letto(unaAllaVolta, conRegistri).toStdString());
+            EXPECT_EQ(cn->TransactionLevel(), 0);
         }
-        const QString inUnGiro = letto(s);
-        if (isPostgres()) {
-            EXPECT_EQ(cn->GiriServer() - prima, 1u) << "nothing read again";
-        }
-        EXPECT_EQ(inUnGiro.toStdString(), letto(unaAllaVolta).toStdString());
-        EXPECT_EQ(cn->TransactionLevel(), 0);
     }
 }
 
