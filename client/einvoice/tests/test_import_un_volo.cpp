@@ -1415,6 +1415,43 @@ TEST_P(ImportUnVoloRC, VariatiDaUnAltraPostazioneDuranteLaCorsa) {
     EXPECT_EQ(Conta("SELECT count(DISTINCT [NumeroRegistrazione]) FROM [Prima Nota]"), 12);
 }
 
+// The sales series' last number a run's first reverse-charge document foresees from (read
+// with its look-ups), moved by another workstation before its flight is sent: the server
+// refuses the flight, and the document is made again reading, numbered after the moved one.
+TEST_P(ImportUnVoloRC, SerieVenditeVariataDopoLeLetture) {
+    if (!isPostgres()) GTEST_SKIP() << "file kind: the sales number is read under the write lock";
+    {
+        // The series' row, by a document outside a run.
+        LogImportFE log;
+        ASSERT_EQ(ImportaRCFile(importFE, ServiziRC(), FatturaRC(1), log), 1) << log.righe.join('|').toStdString();
+    }
+    InizioElaborazione();
+    const ServiziImportRevChargeFE s = ServiziRC();
+    const db::ConnectionPtr altra = db::Connection::OpenServer(serverParams());
+    ASSERT_NE(altra, nullptr);
+    ImportFattureXMLAccesso accesso(importFE);
+    int variata = 0;
+    accesso.PrimaDellaRiga([&](int riga) {
+        if (riga == 1 && variata++ == 0)
+            altra->Execute("UPDATE [Progressivi Numerazione Ravo] SET [NumeroUltimoDoc] = 70 WHERE [TipoRegistro] = '1' "
+                           "AND [NumeroRegistro] = '01' AND [SerieDocumento] = 'RC'");
+    });
+    LogImportFE log;
+    const quint64 prima = cn->GiriServer();
+    EXPECT_EQ(ImportaRCFile(importFE, s, FatturaRC(2), log), 4) << log.righe.join('|').toStdString();
+    const quint64 giri = cn->GiriServer() - prima;
+    accesso.PrimaDellaRiga({});
+    EXPECT_EQ(variata, 2) << "the registrations made again after the refusal";
+    EXPECT_GT(giri, 3u) << "refused, then made again reading";
+    EXPECT_EQ(Tre(2), Attesa(4, 2, 2, 71));
+    // The next document foresees from what this one stored.
+    log = LogImportFE();
+    const quint64 dopo = cn->GiriServer();
+    EXPECT_EQ(ImportaRCFile(importFE, s, FatturaRC(3), log), 7) << log.righe.join('|').toStdString();
+    EXPECT_EQ(cn->GiriServer() - dopo, 2u);
+    EXPECT_EQ(Tre(3), Attesa(7, 3, 3, 72));
+}
+
 // Two workstations import the same reverse-charge document, each in a run: the first holds
 // its registrations open while the second imports; the second waits, finds them and meets
 // the duplicate question (answered no). One set of three registrations, one due date. The
