@@ -3,6 +3,7 @@
 #include "db/AdoType.h"
 #include "db/SqlText.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ravo::db {
 
@@ -109,7 +110,9 @@ void Catalog::forget(const QString& name) {
     const auto reaches = [&](const QString& key) { return key == bare || sqltext::unquoteName(key) == bare; };
     for (auto it = m_byName.begin(); it != m_byName.end();) {
         if (reaches(it.key()) || it.value()->name.toCaseFolded() == bare) {
-            m_replaced.push_back(it.value());
+            // Kept once, however many spellings reached it.
+            if (std::find(m_replaced.begin(), m_replaced.end(), it.value()) == m_replaced.end())
+                m_replaced.push_back(it.value());
             it = m_byName.erase(it);
         } else {
             ++it;

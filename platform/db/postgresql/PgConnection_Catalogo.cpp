@@ -173,8 +173,8 @@ void PgConnection::notaPercorso(const QString& sql) {
     if (m_level > 0) m_schemaChangedInTrans = m_percorsoInTrans = true;
 }
 
-// True when the change of the schema `sql` makes touches this session's work tables
-// only, so that the catalogue forgets no more than the names in `nomi`: a work table
+// True when the schema change `sql` makes touches only this session's work tables, so
+// that the catalogue forgets no more than the names in `nomi`: a work table
 // made (its name now reaches it, and no longer the company's table it hides), one of
 // the session's dropped (its name reaches what it hid), an index made on one (no
 // description changes). Anything else, or a text of several statements, forgets all.
