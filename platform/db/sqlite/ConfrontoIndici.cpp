@@ -404,10 +404,12 @@ struct ConfrontoIndici::Dati {
         bool scorrere = false;              // told by a scan
         std::vector<int> slotDiPosizione;   // a record's field -> the slot of its value (-1: not needed)
         std::vector<std::pair<int, int>> necessari;   // the fields needed and their slots, in the record's order
-        // The indexes of each width: their numbers and their `sommati` one after the other.
+        // The indexes of each width: their numbers, their `sommati` one after the other and
+        // their rows' sums (each index's `sommaRighe` once every page is read).
         struct Gruppo {
             int larghezza = 0;
             std::vector<int> indici, slot;
+            std::vector<quint64> somme;
         };
         std::vector<Gruppo> gruppi;
         int limite = 0;                     // the fields a row needs read
@@ -528,15 +530,15 @@ struct ConfrontoIndici::Dati {
         v[t.chiavi.size()] = DellaColonna(t.chiaveRowid, ImprontaIntero(chiavi, rowid));
         if (t.slotIpk >= 0) v[t.slotIpk] = DellaColonna(t.chiavi[size_t(t.slotIpk)], ImprontaIntero(chiavi, rowid));
         // The indexes by their width, each width's sums of a fixed count (no branch on it).
-        for (const Tabella::Gruppo& g : t.gruppi) {
+        for (Tabella::Gruppo& g : t.gruppi) {
             switch (g.larghezza) {
-            case 1: Somme<1>(t, g, v); break;
-            case 2: Somme<2>(t, g, v); break;
-            case 3: Somme<3>(t, g, v); break;
-            case 4: Somme<4>(t, g, v); break;
-            case 5: Somme<5>(t, g, v); break;
-            case 6: Somme<6>(t, g, v); break;
-            default: Somme<0>(t, g, v); break;
+            case 1: Somme<1>(g, v); break;
+            case 2: Somme<2>(g, v); break;
+            case 3: Somme<3>(g, v); break;
+            case 4: Somme<4>(g, v); break;
+            case 5: Somme<5>(g, v); break;
+            case 6: Somme<6>(g, v); break;
+            default: Somme<0>(g, v); break;
             }
         }
         ++t.righe;
@@ -545,14 +547,18 @@ struct ConfrontoIndici::Dati {
 
     // The sums of a row's values for the indexes of one width (`W`, 0: any).
     template <int W>
-    [[gnu::always_inline]] void Somme(Tabella& t, const Tabella::Gruppo& g, const quint64* v) {
+    [[gnu::always_inline]] void Somme(Tabella::Gruppo& g, const quint64* v) {
         const int larghezza = W ? W : g.larghezza;
         const int* slot = g.slot.data();
-        for (const int i : g.indici) {
+        // The keys at hand: no store into the sums can touch them.
+        const quint64 voce = chiavi.voce, fine = chiavi.fine;
+        quint64* const somme = g.somme.data();
+        const size_t quanti = g.somme.size();
+        for (size_t i = 0; i < quanti; ++i) {
             quint64 somma = 0;
             for (int j = 0; j < larghezza; ++j) somma += v[slot[j]];
             slot += larghezza;
-            t.indici[size_t(i)].sommaRighe += ImprontaVoce(chiavi, somma);
+            somme[i] += Mum(somma ^ voce, fine);
         }
     }
 
@@ -983,6 +989,9 @@ struct ConfrontoIndici::Dati {
                 discordanze << QStringLiteral("l'indice univoco %1 della tabella %2 ha più voci con la stessa chiave")
                                    .arg(t.indici[size_t(a.indice)].nome, t.nome);
         }
+        for (Tabella& t : tabelle)
+            for (const Tabella::Gruppo& g : t.gruppi)
+                for (size_t i = 0; i < g.indici.size(); ++i) t.indici[size_t(g.indici[i])].sommaRighe += g.somme[i];
         for (const Tabella& t : tabelle) {
             if (t.scorrere) {
                 daScorrere << t.nome;
@@ -1165,9 +1174,10 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
         for (size_t i = 0; i < t.indici.size(); ++i) {
             const std::vector<int>& sommati = t.indici[i].sommati;
             auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(), [&](const auto& g) { return g.larghezza == int(sommati.size()); });
-            if (g == t.gruppi.end()) g = t.gruppi.insert(t.gruppi.end(), {int(sommati.size()), {}, {}});
+            if (g == t.gruppi.end()) g = t.gruppi.insert(t.gruppi.end(), {int(sommati.size()), {}, {}, {}});
             g->indici.push_back(int(i));
             g->slot.insert(g->slot.end(), sommati.begin(), sommati.end());
+            g->somme.push_back(0);
         }
         limite = std::max(limite, t.limite);
         valori = std::max(valori, usate.size() + 1);   // the row id's after the columns'
@@ -1222,6 +1232,7 @@ void ConfrontoIndici::Pagina(quint32 n, const unsigned char* p) {
         d->Leggi(n, p);
     } catch (...) {
         d->interrotto = true;   // no memory left for a record: every table is scanned instead
+        d->tabellaPrima = nullptr;   // its row's header lay in the page let go
     }
 }
 

@@ -188,6 +188,12 @@ protected:
                  "WITH RECURSIVE q(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM q WHERE i < 1200) "
                  "INSERT INTO coppie (note, x, y, z) SELECT CASE WHEN i % 3 = 0 THEN printf('%.*c', 60 + i % 200, 'n') "
                  "ELSE 'breve' END, printf('c%02d', i % 40), printf('Y%03d', i % 70), i % 5 FROM q",
+                 // Keys whose lengths take turns in the index's order ('0', '1x', '10', '100', '101x'...):
+                 // an entry's header often one met a few entries before, not the one before's.
+                 "CREATE TABLE alterne (id INTEGER PRIMARY KEY, s TEXT, v INTEGER)",
+                 "CREATE INDEX al ON alterne (s, v)",
+                 "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 3000) "
+                 "INSERT INTO alterne (s, v) SELECT (i % 500) || CASE WHEN i % 2 = 1 THEN 'x' ELSE '' END, (i * 37) % 300 FROM x",
                  "CREATE TABLE u (a INTEGER PRIMARY KEY, c TEXT)",
                  "CREATE UNIQUE INDEX uc ON u (c, a)",
                  "WITH RECURSIVE x(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM x WHERE i < 2000) "
@@ -266,6 +272,9 @@ TEST_F(ControlloIndici, DanniDegliIndiciTrovatiDallePagine) {
         {"a key changed after a text of a long length", "cxy", "coppie", "UPDATE coppie SET z = 9 WHERE id = 60"},
         {"a key changed after a short text", "cxy", "coppie", "UPDATE coppie SET x = 'c99' WHERE id = 61"},
         {"a short key's middle byte changed", "cxy", "coppie", "UPDATE coppie SET x = 'c51' WHERE id = 81"},
+        {"headers taking turns: a key changed, its length kept", "al", "alterne", "UPDATE alterne SET s = '9' WHERE id = 1500"},
+        {"headers taking turns: a key given another length", "al", "alterne", "UPDATE alterne SET s = '0x' WHERE id = 1500"},
+        {"headers taking turns: an integer given another length", "al", "alterne", "UPDATE alterne SET v = 70000 WHERE id = 1501"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
