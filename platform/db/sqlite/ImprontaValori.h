@@ -18,33 +18,42 @@ inline quint64 MescolaFinale(quint64 h) {
     return h;
 }
 
+// A real the file keeps as an integer: a whole value in the integers' range.
+inline bool RealeIntero(double d) {
+    return d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d;
+}
+
+// A column of a statement's row into an imprint of either kind (Nullo, Intero, Reale,
+// Testo, Blob), by the type the engine gives it.
+template <typename Impronta>
+void ColonnaInImpronta(Impronta& imp, sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return imp.Intero(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return imp.Reale(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        return imp.Testo(t, sqlite3_column_bytes(st, i));
+    }
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_column_blob(st, i);
+        return imp.Blob(b, sqlite3_column_bytes(st, i));
+    }
+    default: return imp.Nullo();
+    }
+}
+
 class ImprontaValori {
 public:
     void Nullo() { Mescola(0, nullptr, 0); }
     void Intero(qint64 v) { Mescola(1, &v, sizeof v); }
     void Reale(double d) {
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d)
-            return Intero(qint64(d));
+        if (RealeIntero(d)) return Intero(qint64(d));
         Mescola(2, &d, sizeof d);
     }
     void Testo(const void* p, qint64 n) { Mescola(3, p, n); }
     void Blob(const void* p, qint64 n) { Mescola(4, p, n); }
     // A column of a statement's row.
-    void Colonna(sqlite3_stmt* st, int i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Intero(sqlite3_column_int64(st, i));
-        case SQLITE_FLOAT: return Reale(sqlite3_column_double(st, i));
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            return Testo(t, sqlite3_column_bytes(st, i));
-        }
-        case SQLITE_BLOB: {
-            const void* b = sqlite3_column_blob(st, i);
-            return Blob(b, sqlite3_column_bytes(st, i));
-        }
-        default: return Nullo();
-        }
-    }
+    void Colonna(sqlite3_stmt* st, int i) { ColonnaInImpronta(*this, st, i); }
     quint64 Valore() const { return MescolaFinale(m_h); }
 
 private:

@@ -70,8 +70,7 @@ public:
         Parola(quint64(v));
     }
     void Reale(double d) {
-        if (d >= -9.2233720368547758e18 && d < 9.2233720368547758e18 && double(qint64(d)) == d)
-            return Intero(qint64(d));
+        if (RealeIntero(d)) return Intero(qint64(d));
         quint64 u;
         std::memcpy(&u, &d, sizeof u);
         Parola(2 | quint64(sizeof d) << 8);
@@ -80,21 +79,7 @@ public:
     void Testo(const void* p, qint64 n) { Byte(3, p, n); }
     void Blob(const void* p, qint64 n) { Byte(4, p, n); }
     // A column of a statement's row.
-    void Colonna(sqlite3_stmt* st, int i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Intero(sqlite3_column_int64(st, i));
-        case SQLITE_FLOAT: return Reale(sqlite3_column_double(st, i));
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            return Testo(t, sqlite3_column_bytes(st, i));
-        }
-        case SQLITE_BLOB: {
-            const void* b = sqlite3_column_blob(st, i);
-            return Blob(b, sqlite3_column_bytes(st, i));
-        }
-        default: return Nullo();
-        }
-    }
+    void Colonna(sqlite3_stmt* st, int i) { ColonnaInImpronta(*this, st, i); }
     quint64 Valore() const { return MescolaFinale(m_h); }
 
 private:
