@@ -8,7 +8,9 @@
 // row ids whose key is not their first column, rows longer than a page, rows written
 // before a column was added). Whatever the damage, the opening refuses every file the
 // engine's integrity_check refuses, never refuses one it passes (a file cut inside a page
-// aside, which the opening refuses by its size), and never writes into the file it checks.
+// aside, which the opening refuses by its size; and one with an index entry whose values
+// are not its row's, which the engine finds by the index's collation and the opening must
+// refuse), and never writes into the file it checks.
 // Each case is drawn from a seed of its own, printed when it fails and kept below once
 // found; RAVO_GUASTI_SEME and RAVO_GUASTI_CASI run other seeds and more cases.
 #include "DbTest.h"
@@ -38,8 +40,11 @@ constexpr qint64 kPagina = 4096;
 
 // Seeds that once found a disagreement, run first every time: two leaves of one index
 // swapped, which the check took for sound while it held each index by its sum alone.
+// Then a byte that changed the case of a letter in a text of an index that ignores case:
+// the engine looks the row's key up by the index's collation and finds the entry, the
+// opening compares their bytes.
 const std::vector<quint64> kSemiTrovati = {20270161810993, 20270161811139, 20270161811764, 20270161810674,
-                                           20270161811014};
+                                           20270161811014, 141414424363};
 
 QStringList IntegritaDelMotore(const QString& f) {
     sqlite3* db = nullptr;
@@ -61,6 +66,67 @@ QStringList IntegritaDelMotore(const QString& f) {
     }
     sqlite3_close_v2(db);
     return righe == QStringList{QStringLiteral("ok")} ? QStringList() : righe;
+}
+
+// Whether an index entry of the file holds other values than its row, compared by their
+// bytes (numbers by value): a damage the engine's integrity_check does not see where the
+// index's collation takes the two as equal (a letter's case, trailing blanks), since it
+// looks each row's key up by that collation. Indexes on expressions, partial ones and
+// tables without row ids are not read; a file the engine cannot read so holds none.
+bool VoceDiversaDallaRiga(const QString& f) {
+    sqlite3* db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(f).toEncoded() + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    const auto righe = [db](const QString& sql, int colonne) {
+        std::vector<QStringList> out;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray t = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList r;
+                for (int i = 0; i < colonne; ++i)
+                    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                out.push_back(r);
+            }
+        sqlite3_finalize(st);
+        return out;
+    };
+    const auto citato = [](QString n) { return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    bool diversa = false;
+    for (const QStringList& i : righe(QStringLiteral("SELECT i.name, i.tbl_name, t.sql FROM sqlite_master i JOIN sqlite_master t "
+                                                     "ON t.type = 'table' AND t.name = i.tbl_name WHERE i.type = 'index'"),
+                                      3)) {
+        if (diversa) break;
+        if (i[2].contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) continue;
+        bool parziale = false;
+        for (const QStringList& l : righe(QStringLiteral("PRAGMA index_list(%1)").arg(citato(i[1])), 5))
+            if (l[1] == i[0] && l[4] == QLatin1String("1")) parziale = true;
+        QStringList colonne;
+        bool espressione = false;
+        for (const QStringList& c : righe(QStringLiteral("PRAGMA index_xinfo(%1)").arg(citato(i[0])), 6)) {
+            if (c[5] != QLatin1String("1")) continue;
+            if (c[1] == QLatin1String("-2")) espressione = true;
+            else colonne << citato(c[2]);
+        }
+        if (parziale || espressione || colonne.isEmpty()) continue;
+        QStringList scelte{QStringLiteral("rowid AS ravo_riga")}, diverse;
+        for (int k = 0; k < colonne.size(); ++k) {
+            scelte << colonne[k] + QStringLiteral(" AS v%1").arg(k);
+            diverse << QStringLiteral("a.%1 IS NOT v.v%2 COLLATE BINARY").arg(colonne[k]).arg(k);
+        }
+        // The index's entries first (a step each), each row by its row id from the table alone.
+        const auto n = righe(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3) AS v CROSS JOIN %2 AS a "
+                                            "NOT INDEXED ON a.rowid = v.ravo_riga WHERE %4")
+                                 .arg(scelte.join(QStringLiteral(", ")), citato(i[1]), citato(i[0]),
+                                      diverse.join(QStringLiteral(" OR "))),
+                             1);
+        diversa = !n.empty() && n[0][0] != QLatin1String("0");
+    }
+    sqlite3_close_v2(db);
+    return diversa;
 }
 
 // A base file: its bytes, an older copy of it (the same pages before some saves), the
@@ -261,7 +327,7 @@ TEST(ControlloGuastiCasuali, MaiAccettatoCioCheIlMotoreRifiuta) {
     const int casi = qEnvironmentVariableIsSet("RAVO_GUASTI_CASI") ? qEnvironmentVariableIntValue("RAVO_GUASTI_CASI") : 250;
     QTemporaryDir dir;
     const QString f = dir.filePath(QStringLiteral("GUASTO.MDB"));
-    int rifiutati = 0, accettati = 0, tagliati = 0;
+    int rifiutati = 0, accettati = 0, tagliati = 0, diverse = 0;
     for (const Base& b : Basi()) {
         SCOPED_TRACE(b.nome.toStdString());
         std::vector<quint64> semi(std::begin(kSemiTrovati), std::end(kSemiTrovati));
@@ -291,13 +357,18 @@ TEST(ControlloGuastiCasuali, MaiAccettatoCioCheIlMotoreRifiuta) {
                 EXPECT_FALSE(nostro.isEmpty()) << "accepted what the engine refuses: " << caso;
             } else if (g.Tagliato()) {
                 ++tagliati;
+            } else if (VoceDiversaDallaRiga(f)) {
+                // Damaged where the engine's check cannot see it: the opening sees it.
+                EXPECT_FALSE(nostro.isEmpty()) << "accepted an index entry whose values are not its row's: " << caso;
+                ++diverse;
             } else {
                 EXPECT_EQ(nostro, QString()) << "refused what the engine passes: " << caso;
             }
             ++(nostro.isEmpty() ? accettati : rifiutati);
         }
     }
-    std::printf("casi: %d rifiutati, %d accettati, %d tagliati dentro una pagina\n", rifiutati, accettati, tagliati);
+    std::printf("casi: %d rifiutati, %d accettati, %d tagliati dentro una pagina, %d con una voce diversa dalla riga\n",
+                rifiutati, accettati, tagliati, diverse);
 }
 
 } // namespace controllo_guasti_casuali
