@@ -136,6 +136,12 @@ frmCespitiMovimentiRiga::frmCespitiMovimentiRiga(QWidget* parent)
     m_eventi->onClick(lblCodiceCespite, [this] {
         if (txtCodiceCespite->isEnabled()) f4Codice();
     });
+    // An amount's Change is what was typed or proposed in it: the box raises none for the
+    // same amount shown again as the focus leaves it.
+    for (ValutaBox* b : {txtImportoMovimentoFisc, txtImportoMovimentoFiscDed, txtImportoMovimentoCiv})
+        connect(b, &CampoComposto::Change, this, [this] {
+            if (!m_primaVisualizzazione) m_importiCambiati = true;
+        });
     m_eventi->onGotFocus(txtImportoMovimentoFisc, [this] {
         MsgBar(QStringLiteral("Indicare l'importo dell'operazione per il metodo di calcolo fiscale"));
     });
@@ -177,18 +183,11 @@ void frmCespitiMovimentiRiga::showEvent(QShowEvent* e) {
 }
 
 QString frmCespitiMovimentiRiga::statoCampi() const {
-    // An amount by its value: shown again as the focus leaves it (an empty one as 0) it
-    // is the same amount.
-    const auto importo = [](const ValutaBox* b) {
-        return vb::AsText(Variant(mcr::ConvertiInCurrency(Variant(b->Text()))));
-    };
-    return QStringList{txtCodiceCespite->text(), importo(txtImportoMovimentoFisc), importo(txtImportoMovimentoFiscDed),
-                       importo(txtImportoMovimentoCiv), txtDescrizioneSupplem->toPlainText()}
-        .join(QChar(0));
+    return QStringList{txtCodiceCespite->text(), txtDescrizioneSupplem->toPlainText()}.join(QChar(0));
 }
 
 void frmCespitiMovimentiRiga::closeEvent(QCloseEvent* e) {
-    if (!premutoOk && !m_primaVisualizzazione && statoCampi() != m_statoAperto) {
+    if (!premutoOk && !m_primaVisualizzazione && (m_importiCambiati || statoCampi() != m_statoAperto)) {
         Beep();
         const MsgBoxResult r =
             MsgBox(QStringLiteral("Vuoi mantenere le modifiche?"), vbYesNoCancel + vbQuestion,

@@ -70,7 +70,8 @@ protected:
 private:
     // The row handed back to the owner's grid; false (the window open) when refused.
     bool consegnaRiga();
-    // What the user can type, as the fields show it: a change from the opening is unsaved data.
+    // The code and the description as they show: a change from the opening is unsaved
+    // data, as is an amount changed since (m_importiCambiati).
     QString statoCampi() const;
     void ProponiImportoDeducibile();
     void validaCodice(bool& Cancel);
@@ -83,6 +84,7 @@ private:
     FormEvents* m_eventi = nullptr;
     bool m_primaVisualizzazione = true;
     QString m_statoAperto; // statoCampi() when the window first showed
+    bool m_importiCambiati = false; // an amount's Change since the window first showed
 };
 
 } // namespace ravo::client

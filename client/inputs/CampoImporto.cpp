@@ -78,6 +78,7 @@ void CampoImporto::resizeEvent(QResizeEvent* e) {
 void CampoImporto::testoCambiato() {
     // Integer mode re-groups first: a re-grouping raises its own Change before this one.
     if (m_decimali == 0) Change_Valuta(txtValuta());
+    if (m_ridisegno) return;   // focusUscito raises it, if the amount changed
     CampoComposto::testoCambiato();
 }
 
@@ -95,9 +96,20 @@ void CampoImporto::focusEntrato() {
 }
 
 void CampoImporto::focusUscito() {
-    int n = m_decimali;
-    if (n != 0) LostFocus_Reali(txtValuta(), n);
-    else LostFocus_Valuta(txtValuta());
+    // The display form on leaving is the same amount shown again, unless the mask
+    // rounds it (or it was beyond the type's range): only then is it a change.
+    const QString prima = txtValuta()->text();
+    {
+        struct Ridisegno {
+            bool& b;
+            explicit Ridisegno(bool& x) : b(x) { b = true; }
+            ~Ridisegno() { b = false; }
+        } ridisegno(m_ridisegno);
+        int n = m_decimali;
+        if (n != 0) LostFocus_Reali(txtValuta(), n);
+        else LostFocus_Valuta(txtValuta());
+    }
+    if (!mi::StessoValore(prima, txtValuta()->text(), m_conDouble)) CampoComposto::testoCambiato();
 }
 
 void CampoImporto::GotFocus_Reali(QLineEdit* Controllo) { mi::GotFocus_Reali(Controllo); }

@@ -11,7 +11,10 @@
 //
 // Then the window's handlers (FormEvents) see the key: 0 for a key the engine
 // consumed or refused. Change follows every change of the text, so an integer-
-// mode re-grouping raises two. MaxLength is the typing limit and the full-field
+// mode re-grouping raises two, but for the display form written as the focus
+// leaves: that raises one Change only when the amount it shows differs from the
+// one the text read before (the mask rounded it), never for the same amount shown
+// again ("" as "0,00"), so a window's dirty flag sees only what was typed or written. MaxLength is the typing limit and the full-field
 // guard's length, never the line edit's own maximum: the engine's re-formatted
 // text and an amount the window writes are never cut.
 #pragma once
@@ -85,6 +88,7 @@ private:
     void focusUscito();
 
     bool m_conDouble;
+    bool m_ridisegno = false;   // the display form on leaving is being written
     int m_decimali = 0;
     int m_decimali2 = 0;
     Currency m_cambio;

@@ -10,6 +10,7 @@
 #include "ui/UserInterface.h"
 #include <QLineEdit>
 #include <cmath>
+#include <optional>
 
 namespace ravo::client::MotoreImporti {
 
@@ -40,14 +41,34 @@ void evidenzia(QLineEdit* c) {
     }
 }
 
-// A text the user typed beyond any limit gives 0 with a beep instead of an error.
-Currency inValuta(double v) {
+// The readings of MyCcur and MyCdbl without their beep: nothing for a text beyond
+// the type's range, which they read as 0 with a beep.
+std::optional<Currency> leggiValuta(const Variant& Numero) {
+    if (Numero.isNull() || Numero.isEmpty()) return Currency();
+    if (Numero.isString() && Numero.toString().isEmpty()) return Currency();
+    try {
+        return vb::CCur(Numero);
+    } catch (const RuntimeError&) {
+    }
+    const double v = vb::Val(Numero);
     try {
         if (std::isfinite(v)) return Currency::fromDouble(v);
     } catch (const RuntimeError&) {
     }
-    ravo::Beep();
-    return Currency();
+    return std::nullopt;
+}
+
+std::optional<double> leggiReale(const Variant& Numero) {
+    if (Numero.isNull() || Numero.isEmpty()) return 0.0;
+    if (Numero.isString() && Numero.toString().isEmpty()) return 0.0;
+    double v = 0;
+    try {
+        v = vb::CDbl(Numero);
+    } catch (const RuntimeError&) {
+        v = vb::Val(Numero);
+    }
+    if (std::isfinite(v)) return v;
+    return std::nullopt;
 }
 
 void tastoReali(QLineEdit* c, int& k, int n) {
@@ -267,27 +288,25 @@ void LostFocus_Reali(QLineEdit* Controllo, int Decimali, bool conDouble) {
 }
 
 Currency MyCcur(const Variant& Numero) {
-    if (Numero.isNull() || Numero.isEmpty()) return Currency();
-    if (Numero.isString() && Numero.toString().isEmpty()) return Currency();
-    try {
-        return vb::CCur(Numero);
-    } catch (const RuntimeError&) {
-    }
-    return inValuta(vb::Val(Numero));
+    if (const std::optional<Currency> v = leggiValuta(Numero)) return *v;
+    ravo::Beep();
+    return Currency();
 }
 
 double MyCdbl(const Variant& Numero) {
-    if (Numero.isNull() || Numero.isEmpty()) return 0;
-    if (Numero.isString() && Numero.toString().isEmpty()) return 0;
-    double v = 0;
-    try {
-        v = vb::CDbl(Numero);
-    } catch (const RuntimeError&) {
-        v = vb::Val(Numero);
-    }
-    if (std::isfinite(v)) return v;
+    if (const std::optional<double> v = leggiReale(Numero)) return *v;
     ravo::Beep();
     return 0;
+}
+
+bool StessoValore(const QString& prima, const QString& dopo, bool conDouble) {
+    if (prima == dopo) return true;
+    if (conDouble) {
+        const std::optional<double> a = leggiReale(Variant(prima)), b = leggiReale(Variant(dopo));
+        return a && b && *a == *b;
+    }
+    const std::optional<Currency> a = leggiValuta(Variant(prima)), b = leggiValuta(Variant(dopo));
+    return a && b && *a == *b;
 }
 
 void Change_Valuta(QLineEdit* Controllo) {

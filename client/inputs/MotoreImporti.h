@@ -50,6 +50,10 @@ void LostFocus_Reali(QLineEdit* Controllo, int Decimali, bool conDouble = false)
 // "1.5x" 1.5), else 0. A value beyond the type's range gives 0 with a beep.
 Currency MyCcur(const Variant& Numero);
 double MyCdbl(const Variant& Numero);
+// Whether two texts of a box read as one amount, as leaving the field reads them
+// (conDouble as there), with no beep: "" and "0,00", "1234,5" and "1.234,50" do;
+// "1,235" and "1,24" do not, nor a text beyond the type's range and the 0 it gives.
+bool StessoValore(const QString& prima, const QString& dopo, bool conDouble);
 
 // Integer mode.
 void Change_Valuta(QLineEdit* Controllo);

@@ -205,15 +205,9 @@ frmDistinteBonifici::frmDistinteBonifici(QWidget* parent)
     const auto modificato = [this] {
         if (m_impostazione == 0) DatiModificati = true;
     };
-    for (CampoComposto* c : std::initializer_list<CampoComposto*>{txtDataDistinta, txtDataEsecuzione, txtDataBonifici})
+    for (CampoComposto* c : std::initializer_list<CampoComposto*>{txtDataDistinta, txtDataEsecuzione, txtDataBonifici,
+                                                                  txtMaxBonifici})
         connect(c, &CampoComposto::Change, this, modificato);
-    // The amount is shown again as the focus enters and leaves it (an empty one as 0,00):
-    // only a change of its value is a change of the list.
-    connect(txtMaxBonifici, &CampoComposto::Change, this, [this] {
-        const Currency valore = mcr::ConvertiInCurrency(Variant(txtMaxBonifici->Text()));
-        if (m_impostazione == 0 && valore != m_massimoMostrato) DatiModificati = true;
-        m_massimoMostrato = valore;
-    });
     CampoDati(txtDataEsecuzione, QStringLiteral(" Data di esecuzione dei bonifici"));
     CampoDati(txtCodiceBanca, QStringLiteral(" Digitare il Codice Banca azienda presso cui presentare la distinta effetti "
                                              "(Premere F4 per la lista dei codici) (Premere F3 per inserire una nuova banca)"));

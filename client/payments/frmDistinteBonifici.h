@@ -141,7 +141,6 @@ private:
     int m_impostazione = 0;    // > 0 while code sets fields
     bool m_caricamento = false;  // the posted box set by a load or a clear
     QString m_scadenzaRifiutata;
-    Currency m_massimoMostrato;   // the maximum's value as last shown
 };
 
 } // namespace ravo::client

@@ -323,6 +323,80 @@ TEST_F(Caselle, CambioCinqueDecimaliEInteri) {
     EXPECT_EQ(ui.beeps, 2);
 }
 
+// The display form written as the focus leaves is no change of the amount: a window
+// counting Change for its dirty flag sees none when the user only passed through the
+// box, and sees one for a keystroke or for an amount the mask rounds.
+TEST_F(Caselle, UscitaSenzaTastiNonCambia) {
+    struct Caso {
+        CampoImporto* box;
+        int n;
+        const char* testo;     // written by the window before the box is entered
+        const char* mostrato;  // as the box shows it once left
+        bool cambia;           // leaving with no key raises Change
+        bool bip;
+    };
+    const std::vector<Caso> casi = {
+        {f->txtImporto, 2, "", "0,00", false, false},
+        {f->txtImporto, 2, "0", "0,00", false, false},
+        {f->txtImporto, 2, "0,00", "0,00", false, false},
+        {f->txtImporto, 2, "1.234,5", "1.234,50", false, false},
+        {f->txtImporto, 2, "1234,5", "1.234,50", false, false},
+        {f->txtImporto, 2, "-1.234,5", "-1.234,50", false, false},
+        {f->txtImporto, 2, "-0,5", "-0,50", false, false},
+        {f->txtImporto, 3, "1.234,5", "1.234,500", false, false},
+        {f->txtImporto, 0, "", "0", false, false},
+        {f->txtImporto, 0, "0", "0", false, false},
+        {f->txtImporto, 0, "1.234", "1.234", false, false},
+        {f->txtImporto, 0, "-1.234", "-1.234", false, false},
+        {f->txtCambio, 5, "", "0,00000", false, false},
+        {f->txtCambio, 5, "0,00", "0,00000", false, false},
+        {f->txtCambio, 5, "1.936,27", "1.936,27000", false, false},
+        {f->txtCambio, 5, "0,00052", "0,00052", false, false},
+        {f->txtCambio, 6, "-1,5", "-1,500000", false, false},
+        {f->txtPrezzo, 3, "", "0,000", false, false},
+        {f->txtPrezzo, 3, "1.234,5", "1.234,500", false, false},
+        {f->txtPrezzo, 3, "-12,25", "-12,250", false, false},
+        // A Currency keeps four decimals: read so, it was that amount before too.
+        {f->txtImporto, 5, "0,00052", "0,00050", false, false},
+        // The mask rounds what the window wrote: the amount shown is another one.
+        {f->txtImporto, 2, "1,235", "1,24", true, false},
+        {f->txtPrezzo, 2, "1,2345", "1,23", true, false},
+        // Beyond the Currency range it becomes 0 with a beep.
+        {f->txtImporto, 2, "99999999999999999999", "0,00", true, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.box->objectName().toStdString() + " " + std::to_string(k.n) + " '" + k.testo + "'");
+        int change = 0;
+        const QMetaObject::Connection c = QObject::connect(k.box, &CampoComposto::Change, [&] { ++change; });
+        k.box->SetDecimali(k.n);
+        for (bool conTasto : {false, true}) {
+            SCOPED_TRACE(conTasto ? "with a key" : "with no key");
+            ui.beeps = 0;
+            k.box->SetText(QString::fromUtf8(k.testo));
+            change = 0;
+            entra(k.box);
+            ASSERT_EQ(QApplication::focusWidget(), k.box->txtValuta());
+            EXPECT_EQ(change, 0) << "entering is no change";
+            if (conTasto) {
+                QTest::keyClick(k.box->txtValuta(), Qt::Key_7);
+                EXPECT_EQ(k.box->Text(), k.n ? QStringLiteral("7,") + QString(k.n, QLatin1Char('0')) : QStringLiteral("7"));
+                EXPECT_GE(change, 1) << "the key typed is a change";
+                change = 0;
+            }
+            entra(f->txtAltro);
+            ASSERT_EQ(QApplication::focusWidget(), f->txtAltro);
+            if (conTasto) {
+                EXPECT_EQ(change, 0) << "what was typed is shown as it was read";
+            } else {
+                EXPECT_EQ(k.box->Text(), QString::fromUtf8(k.mostrato));
+                EXPECT_EQ(change, k.cambia ? 1 : 0);
+                EXPECT_EQ(ui.beeps, k.bip ? 1 : 0);
+            }
+        }
+        QObject::disconnect(c);
+    }
+}
+
 // Paste by any road is refused; the typing limit holds for what the line edit inserts.
 TEST_F(Caselle, IncollaELimiteDiDigitazione) {
     QApplication::clipboard()->setText(QStringLiteral("999"));
