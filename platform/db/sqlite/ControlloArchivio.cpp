@@ -1,5 +1,6 @@
 // The checks of a company's database file; see ControlloArchivio.h.
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/AttesaBlocco.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -606,11 +607,11 @@ void ControllaArchivioAperto(Connection& cn, const QString& path, TipoControllo 
     // The log and its index may refuse what the file allows: the write lock tells. Not
     // waited for while another workstation writes: then the files themselves tell. Rolled
     // back, not committed: a commit would hold the log's record for the check that follows.
-    sqlite3_busy_timeout(db, 0);
+    attesablocco::Imposta(db, 0);
     const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
     const int primario = sqlite3_extended_errcode(db) & 0xff;
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, Connection::DefaultBusyTimeoutMs);
+    attesablocco::Imposta(db, Connection::DefaultBusyTimeoutMs);
     if (rc != SQLITE_OK) {
         const bool occupato = primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
         if (primario == SQLITE_READONLY || primario == SQLITE_CANTOPEN || primario == SQLITE_PERM ||

@@ -1,6 +1,7 @@
 // The password hash of an embedded file: PBKDF2-HMAC-SHA256 with a random salt per
 // file, kept in the layer's own one-row table.
 #include "db/sqlite/FilePassword.h"
+#include "db/sqlite/AttesaBlocco.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "db/DbError.h"
 #include "db/sqlite/PortaArchivi.h"
@@ -81,7 +82,7 @@ void openClosedFile(const QString& path, Db& d) {
     registrolog::Verifica(path);
     if (porta::ApriMotore(path, {}, SQLITE_OPEN_READWRITE, &d.db) != SQLITE_OK) fail(d.db);
     sqlite3_extended_result_codes(d.db, 1);
-    sqlite3_busy_timeout(d.db, 5000);
+    attesablocco::Imposta(d.db, 5000);
     // An old hash replaced or dropped is overwritten, not left on a page for a recovery to read.
     exec(d.db, "PRAGMA secure_delete=ON");
 }

@@ -3,6 +3,7 @@
 // the mapping of engine failures to the callers' numbers.
 #include "db/sqlite/AperturaArchivio.h"
 #include "db/sqlite/ArchiviAperti.h"
+#include "db/sqlite/AttesaBlocco.h"
 #include "db/sqlite/AttesaTesto.h"
 #include "db/Catalog.h"
 #include "db/sqlite/CausaSqlite.h"
@@ -416,7 +417,7 @@ public:
         m_described.clear();
     }
     void SetBusyTimeout(int ms) override {
-        if (m_db) sqlite3_busy_timeout(m_db, ms);
+        if (m_db) attesablocco::Imposta(m_db, ms);
     }
     void SetReadOnly(bool on) {
         requireOpen();
@@ -447,7 +448,7 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, m_recupero ? 0 : 1, nullptr);
         // A file cut short opens too, its missing pages read as damaged ones.
         if (m_recupero) sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
+        attesablocco::Imposta(m_db, DefaultBusyTimeoutMs);
         // Reading the schema is the first touch of the file: a file that is no database fails here.
         try {
             simple("SELECT count(*) FROM sqlite_master");
@@ -1244,10 +1245,10 @@ private:
         const bool manca = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
         sqlite3_finalize(st);
         if (!manca) return;
-        sqlite3_busy_timeout(m_db, 0);
+        attesablocco::Imposta(m_db, 0);
         const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(qint32(registrolog::NuovoId()));
         (void)sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(m_db, DefaultBusyTimeoutMs);
+        attesablocco::Imposta(m_db, DefaultBusyTimeoutMs);
     }
 
     sqlite3* m_db;

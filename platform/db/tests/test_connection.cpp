@@ -693,7 +693,10 @@ TEST(DbFile, SetUpOfEachConnection) {
     EXPECT_EQ(cn->Execute(QStringLiteral("CREATE TABLE [A] ([B] INTEGER)")), 0);
     EXPECT_EQ(cn->Execute(QStringLiteral("INSERT INTO [A] VALUES (1), (2)")), 2);
     EXPECT_EQ(cn->Execute(QStringLiteral("CREATE INDEX [IA] ON [A] ([B])")), 0);
-    EXPECT_GT(cn->Scalar(QStringLiteral("PRAGMA busy_timeout")).toLong(), 1000);
+    // The wait for another's lock is the layer's own, not the engine's busy time-out (its
+    // pragma reads 0): DbTwoUsers.WaitOnALockedRowEndsWithLockedAfterTheBusyTimeout and
+    // AttesaBlocco hold how long it waits and how often it looks.
+    EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA busy_timeout")).toLong(), 0);
     EXPECT_EQ(cn->Provider(), QStringLiteral("SQLite"));
     EXPECT_EQ(cn->TipoDatabase(), QStringLiteral("0"));
 }
