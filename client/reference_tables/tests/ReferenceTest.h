@@ -95,6 +95,8 @@ public:
     void mostra() {
         w->resize(760, 320);
         w->show();
+        // Asked for: on an X server with no window manager nothing activates a new window.
+        w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
     }

@@ -210,6 +210,8 @@ TEST_P(AnagraficaListini, CatenaF3VersoLeValute) {
     for (QWidget* t : QApplication::topLevelWidgets())
         if (auto* v = qobject_cast<frmValute*>(t); v && v->isVisible()) valute = v;
     ASSERT_NE(valute, nullptr);
+    // A new window is the window manager's to activate; a bare X server has none.
+    if (!valute->isActiveWindow()) valute->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(valute));
     QApplication::processEvents();
     EXPECT_FALSE(w->isEnabled());

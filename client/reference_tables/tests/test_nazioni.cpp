@@ -377,6 +377,7 @@ TEST_P(Nazioni, DueFinestreSullaStessaRiga) {
     QMdiArea area;
     area.resize(1100, 700);
     area.show();
+    area.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     auto* a = new frmNazioni;
     QMdiSubWindow* subA = area.addSubWindow(a);

@@ -90,6 +90,7 @@ TEST_P(VariazioneAltrui, DomandaFuoriTransazioneSiSovrascriveNoLasciaLAltrui) {
             w = f.crea();
             w->resize(760, 320);
             w->show();
+            w->activateWindow();   // no window manager on a bare X server does it
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             AttivaFinestra(w.get());
             auto* chiave = qobject_cast<QLineEdit*>(w->linkCampoCodice());
