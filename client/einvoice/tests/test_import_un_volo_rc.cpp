@@ -211,8 +211,8 @@ TEST_P(ImportUnVoloRC, PrimoDellaCorsa) {
                      "[TipoRegistro] = '1' AND [SerieDocumento] = 'RC'");
     };
     const auto numeroVendite = [&](int registrazione) {
-        return Conta(QStringLiteral("SELECT max([NumeroDocumento]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = '%1'")
-                         .arg(registrazione, 5, 10, QLatin1Char('0')));
+        return Conta("SELECT max([NumeroDocumento]) FROM [Prima Nota] WHERE [NumeroRegistrazione] = ?",
+                     {Variant(QStringLiteral("%1").arg(registrazione, 5, 10, QLatin1Char('0')))});
     };
     // The connection's own first reads (the tables' descriptions, the causals' kinds),
     // by a document outside a run.
