@@ -47,6 +47,7 @@ public:
         w = std::make_unique<frmCausaliContabiliAv>();
         w->resize(400, 400);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     QStringList nodi() {

@@ -47,6 +47,7 @@ public:
         w = std::make_unique<frmPianoContiAv>();
         w->resize(600, 500);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     TreeView* albero() { return w->trwPianoConti; }
@@ -368,6 +369,7 @@ TEST_P(PianoContiAvTest, DialogoCerca) {
     frmPianoContiCerca d;
     d.TestoRicercato = QStringLiteral("CASSA");
     d.show();
+    d.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     EXPECT_EQ(d.txtTesto->text(), QStringLiteral("CASSA"));
     EXPECT_EQ(d.txtTesto->selectedText(), QStringLiteral("CASSA"));

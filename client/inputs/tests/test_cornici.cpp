@@ -85,6 +85,7 @@ TEST(GroupBox, TastoDiAccessoEStatoAbilitato) {
     l->addWidget(prima);
     l->addWidget(g);
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     prima->setFocus();
     QTest::keyClick(prima, Qt::Key_D, Qt::AltModifier);
@@ -162,6 +163,7 @@ TEST(Cornice, DisabilitataERiabilitata) {
     dentro->addWidget(nota);
     l->addWidget(g);
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (bool stato : {false, true, false, true}) {
         SCOPED_TRACE(stato);

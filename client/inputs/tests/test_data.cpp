@@ -47,6 +47,7 @@ protected:
     void SetUp() override {
         f = std::make_unique<FinestraData>();
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         f->txtData->txtData()->setFocus();
         f->log.clear();
@@ -265,6 +266,7 @@ TEST(TextBoxDateParti, TastiPremuti) {
     QLineEdit e;
     TextBoxDate b;   // starts the key watch
     e.show();
+    e.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     EXPECT_FALSE(TextBoxDate::KeyPressed(QVariant(int(vbkey::vbKeyEscape))));
     QTest::keyPress(&e, Qt::Key_Escape);

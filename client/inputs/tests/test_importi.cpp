@@ -226,6 +226,7 @@ protected:
     void SetUp() override {
         f = std::make_unique<Finestra>();
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     void entra(QWidget* w) {
