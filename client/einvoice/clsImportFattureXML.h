@@ -5,6 +5,7 @@
 #pragma once
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/ResultSet.h"
 #include "duedates/clsScadenze.h"
 #include "einvoice/DocumentoFE.h"
 #include "einvoice/Importo8.h"
@@ -75,6 +76,10 @@ public:
     // The trimmed value of "Import documento FE - " + chiave ("" when missing or Null).
     QString Valore(const QString& chiave) const;
     void Imposta(const QString& chiave, const QString& valore);   // for callers that build them by hand
+    bool operator==(const CodiciStandardFE& o) const { return m_valori == o.m_valori; }
+    // The statement Leggi reads the settings' rows with, and its values.
+    static const QString& Sql();
+    static std::vector<Variant> Parametri();
 
 private:
     void Aggiungi(const QString& nome, const Variant& valore);   // a setting as read
@@ -178,6 +183,15 @@ struct LettureImportFE {
     std::optional<SerieScritta> serieVendite;
     // Server kind: what the run reads once was asked in one round trip at its first file.
     bool corsaLetta = false;
+    // Server kind: the rows the settings above were read from, read with them or before
+    // them, by what they hold ("S" the standard codes, "D" the decimals, "C" and a causal,
+    // "I" and a VAT code): the server checks in a document's flight that they still hold.
+    struct RigheImpostazione {
+        QString sql;
+        std::vector<Variant> parametri;
+        db::ResultSet righe;
+    };
+    QHash<QString, RigheImpostazione> righeImpostazioni;
 };
 
 // What creating a new seller reads beyond its look-ups, read with them (server kind):
@@ -490,6 +504,37 @@ private:
     QString RegistroPropostoCausale(const ServiziImportFE& s, const QString& causale);
     Variant AliquotaCodiceIva(const ServiziImportFE& s, clsCodiciIva& codici, const QString& codice);
     friend class ImportFattureXMLAccesso;
+
+    // ---- The run's settings a document stands on (clsImportFattureXML_Impostazioni.cpp) ----
+    // Server kind: the rows of a setting read with the next statement that waits, kept
+    // in the run's reads under chiave; sent before the setting's own read.
+    void AccodaRigheImpostazione(LettureImportFE* l, const QString& chiave, const QString& sql,
+                                 std::vector<Variant> parametri);
+    static void AccodaRigheCausale(clsImportFattureXML& x, LettureImportFE* l, const QString& causale);
+    static void AccodaRigheAliquota(clsImportFattureXML& x, LettureImportFE* l, const QString& codice);
+    static void AccodaRigheDecimali(clsImportFattureXML& x, LettureImportFE* l);
+    // Inside the registration's transaction, under its lock: the run's settings the document
+    // took (the standard codes, the decimals, the causals, the VAT codes' rates) still as
+    // stored. In one flight the server checks the rows they were read from; else, or
+    // without them, they are read now. Changed: m_impostazioniVariate and the transaction
+    // fails with DuplicateKey, so the document is made again on the settings read afresh.
+    void VerificaImpostazioni(const ServiziImportFE& s, const QStringList& causali, const QStringList& codiciIva,
+                              clsCodiciIva* codici, bool volo);
+    // The settings the run read, forgotten: the next document reads them afresh.
+    static void DimenticaImpostazioni(LettureImportFE* l);
+    // A document's import, made again from its start while its settings were changed by
+    // another workstation in its registration's flight (a few times at most); the lines of
+    // a try made again go to the log once the last try ends, those the first wrote not twice.
+    bool ImportaConImpostazioniFerme(LogImportFE& log, LettureImportFE* l,
+                                     const std::function<bool(LogImportFE& log)>& importa);
+    // Set by VerificaImpostazioni when a setting was changed; the try ends unregistered.
+    bool m_impostazioniVariate = false;
+    // Which try of the document this is (0 the first); the last one ends as before.
+    int m_rifacimento = 0;
+    static constexpr int kUltimoRifacimento = 4;
+    bool ImportaRevCharge(modRavoServer::BarraStato* formAttiva, const DocumentoFE& doc,
+                          const QString& dataContabilizzazione, ServiziImportRevChargeFE& s, LogImportFE& log,
+                          qint32& numeroRegistrazioneImport, const Variant& clientID, qint32 hWnd);
 
     // ---- Counterparts (lowest code first; values bound) ----
     // By VAT number within the country; a row of that VAT number without a valid

@@ -16,8 +16,6 @@ namespace mcr = modComuniRavo;
 namespace {
 
 const QString kPrefisso = QStringLiteral("Import documento FE - ");
-const QString kSqlCodici = QStringLiteral("SELECT [Nome riferimento], [Valore riferimento] FROM [Riferimenti Standard] "
-                                          "WHERE [Nome riferimento] LIKE ?");
 
 // Digits only, and at least one.
 bool SoloCifre(const QString& t) { return !t.isEmpty() && client::modComuniRavo::SoloCifre(t); }
@@ -33,16 +31,26 @@ int PosizioneNatura(const QString& natura) {
 
 // ---- Standard VAT codes ----
 
+const QString& CodiciStandardFE::Sql() {
+    static const QString sql = QStringLiteral("SELECT [Nome riferimento], [Valore riferimento] FROM [Riferimenti Standard] "
+                                              "WHERE [Nome riferimento] LIKE ?");
+    return sql;
+}
+
+std::vector<Variant> CodiciStandardFE::Parametri() {
+    return {Variant(kPrefisso + QLatin1Char('%'))};
+}
+
 CodiciStandardFE CodiciStandardFE::Leggi(const db::ConnectionPtr& cn) {
     CodiciStandardFE c;
     db::Recordset rs;
-    rs.Open(kSqlCodici, cn, db::LockType::ReadOnly, {Variant(kPrefisso + QLatin1Char('%'))});
+    rs.Open(Sql(), cn, db::LockType::ReadOnly, Parametri());
     for (; !rs.Eof(); rs.MoveNext()) c.Aggiungi(vb::AsText(rs.Fields(0).Value()), rs.Fields(1).Value());
     return c;
 }
 
 void CodiciStandardFE::Accoda(const db::ConnectionPtr& cn, std::function<void(const CodiciStandardFE&)> letti) {
-    cn->AccodaLettura(kSqlCodici, {Variant(kPrefisso + QLatin1Char('%'))}, [letti = std::move(letti)](const db::ResultSet& r) {
+    cn->AccodaLettura(Sql(), Parametri(), [letti = std::move(letti)](const db::ResultSet& r) {
         CodiciStandardFE c;
         for (size_t i = 0; i < r.rows; ++i) c.Aggiungi(vb::AsText(r.at(i, 0)), r.at(i, 1));
         letti(c);

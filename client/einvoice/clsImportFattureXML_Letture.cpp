@@ -43,7 +43,12 @@ void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s, const QSt
                                       l->pivaAzienda = vb::AsText(letture::Valore(
                                           std::make_shared<const db::ResultSet>(r), 0, Variant(QString())));
                                   });
-            if (!l->codici) CodiciStandardFE::Accoda(cn, [l](const CodiciStandardFE& c) { l->codici = c; });
+            // The rows of each setting go before its own read: the server checks them in a
+            // document's flight.
+            if (!l->codici) {
+                AccodaRigheImpostazione(l, QStringLiteral("S"), CodiciStandardFE::Sql(), CodiciStandardFE::Parametri());
+                CodiciStandardFE::Accoda(cn, [l](const CodiciStandardFE& c) { l->codici = c; });
+            }
             QStringList causali;
             for (const QString& causale :
                  {s.avar_CausaleFattureAcq, s.avar_CausaleNoteCreditoAcq, s.avar_CausaleFattureAcqProf})
@@ -51,12 +56,16 @@ void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s, const QSt
                     !conRegistri.contains(causale))
                     causali << causale;
             if (s.objCausaliContabili)
-                for (const QString& causale : causali)
+                for (const QString& causale : causali) {
+                    AccodaRigheCausale(*this, l, causale);
                     s.objCausaliContabili->AccodaTipoCausale(Variant(causale), [l, causale](const QString& tipo) {
                         l->tipiCausale.insert(causale, tipo);
                     });
-            if (!l->decimali)
+                }
+            if (!l->decimali) {
+                AccodaRigheDecimali(*this, l);
                 modRavoServer::AccodaDecimaliValuta(Variant(QString()), cn, [l](qint16 n) { l->decimali = n; });
+            }
             if (s.objPrimaNota) s.objPrimaNota->AccodaNumeroPrevisto();
             if (!l->protocollo && s.objProgrNumerazione)
                 s.objProgrNumerazione->AccodaUltimoProtocollo(Variant(QStringLiteral("01")),
@@ -69,13 +78,15 @@ void clsImportFattureXML::LeggiCorsaInUnGiro(const ServiziImportFE& s, const QSt
                 LeggiNumeriNonPuliti(QStringLiteral("Anagrafica Fornitori"));
         }
         if (s.objCausaliContabili)
-            for (const QString& causale : conRegistri)
+            for (const QString& causale : conRegistri) {
+                AccodaRigheCausale(*this, l, causale);
                 s.objCausaliContabili->AccodaParametriCausale(
                     Variant(causale), [l, causale](const QString& tipoRegistro, const QString& tipo, const Variant& registro) {
                         l->tipiCausale.insert(causale, tipo);
                         l->tipiRegistroCausale.insert(causale, tipoRegistro);
                         l->registriProposti.insert(causale, RegistroProposto(registro));
                     });
+            }
         // A reverse-charge document's seller is looked up as a customer too.
         if (conLista) LeggiNumeriNonPuliti(clienti);
         cn->CommitTrans();

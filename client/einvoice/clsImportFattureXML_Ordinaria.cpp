@@ -299,7 +299,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNota(modRavoServer::BarraStato* 
     const DocumentoFE doc(nomeFile);
     DocumentoLettoFE d;
     LeggiOrdinaria(doc, d);
-    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+    return ImportaConImpostazioniFerme(log, s.letture.get(), [&](LogImportFE& righe) {
+        return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, righe, numeroRegistrazioneImport, clientID, hWnd);
+    });
 }
 
 bool clsImportFattureXML::ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* formAttiva, const QString& nomeFile,
@@ -309,7 +311,9 @@ bool clsImportFattureXML::ImportFatturaPRSPrimaNota(modRavoServer::BarraStato* f
     const DocumentoFE doc(nomeFile);
     DocumentoLettoFE d;
     LeggiSemplificata(doc, d);
-    return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, log, numeroRegistrazioneImport, clientID, hWnd);
+    return ImportaConImpostazioniFerme(log, s.letture.get(), [&](LogImportFE& righe) {
+        return ImportaDocumento(formAttiva, d, dataContabilizzazione, s, righe, numeroRegistrazioneImport, clientID, hWnd);
+    });
 }
 
 bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva, DocumentoLettoFE& d,
@@ -353,7 +357,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     if (pivaAzienda != idCodiceCessionario) {
         const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
                                 .arg(denominazioneCessionario, idCodiceCessionario);
-        if (!Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
+        // A try made again asks no more: the first was answered yes.
+        if (m_rifacimento == 0 &&
+            !Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
                      titoloFinestra)) {
             log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
             return false;
@@ -686,6 +692,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                     });
                 if (esame == Ricontrollo::Annulla) return fallita();
                 if (esame == Ricontrollo::Ripeti) continue;
+                // The run's settings the registration was built on, still as stored.
+                VerificaImpostazioni(s, {causale}, {}, nullptr, volo);
                 const Variant numeroRegistrazione = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
                 QString dataUltimoProtocollo;
                 const qint32 protocollo = ProssimoProtocollo(*s.objProgrNumerazione, previsto, registroAcquisti,
@@ -806,6 +814,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
                 s.objPrimaNota->RileggiNumero();
+                // Its settings changed: the document is made again from its start.
+                if (m_impostazioniVariate && m_rifacimento < kUltimoRifacimento) return Esito::NonRegistrata;
                 // With the new supplier in the flight, refused by a check of the import's own:
                 // it is created on its own, and the registration made after it.
                 const DopoErrore dopo = DopoErroreRegistrazione(e, nuova != nullptr, volo, inUnVolo, tentativo);

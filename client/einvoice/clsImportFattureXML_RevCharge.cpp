@@ -63,9 +63,18 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                                                               ServiziImportRevChargeFE s, LogImportFE& log,
                                                               qint32& numeroRegistrazioneImport,
                                                               const Variant& clientID, qint32 hWnd) {
-    const LettureDellaCorsa corsa(*this, s.letture.get());
     // 1. One load; withholdings and fund contributions play no part here.
     const DocumentoFE doc(nomeFile);
+    return ImportaConImpostazioniFerme(log, s.letture.get(), [&](LogImportFE& righe) {
+        return ImportaRevCharge(formAttiva, doc, dataContabilizzazione, s, righe, numeroRegistrazioneImport, clientID, hWnd);
+    });
+}
+
+bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva, const DocumentoFE& doc,
+                                           const QString& dataContabilizzazione, ServiziImportRevChargeFE& s,
+                                           LogImportFE& log, qint32& numeroRegistrazioneImport, const Variant& clientID,
+                                           qint32 hWnd) {
+    const LettureDellaCorsa corsa(*this, s.letture.get());
     DocumentoLettoFE d;
     LeggiOrdinaria(doc, d);
     if (d.corpi > 1) {
@@ -102,7 +111,9 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
     if (pivaAzienda != d.idCodiceCessionario) {
         const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
                                 .arg(d.denominazioneCessionario, d.idCodiceCessionario);
-        if (!Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
+        // A try made again asks no more: the first was answered yes.
+        if (m_rifacimento == 0 &&
+            !Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
                      titoloFinestra)) {
             log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
             return false;
@@ -244,10 +255,12 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
               letture->serieVendite->registro == registroVendite && letture->serieVendite->serie == s.serieDocVendite);
         const auto conLetture = [&] {
             if (s.objCodiciIVA)
-                for (const QString& codice : aliquote)
+                for (const QString& codice : aliquote) {
+                    AccodaRigheAliquota(*this, letture.get(), codice);
                     s.objCodiciIVA->AccodaAliquotaIva(Variant(codice), [letture, codice](const Variant& aliquota) {
                         letture->aliquote.insert(codice, aliquota);
                     });
+                }
             if (leggiSerie)
                 s.objProgrNumerazione->AccodaUltimoNumeroDocumento(
                     Variant(tipoRegistroVendite), Variant(registroVendite), Variant(s.serieDocVendite),
@@ -585,6 +598,13 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
                     RicontrollaDoppia(*s.objPrimaNota, giaRegistrata, doppiaAccettata, *logDoc, sottoIlBlocco, verificaDocumento);
                 if (esame == Ricontrollo::Annulla) return fallita();
                 if (esame == Ricontrollo::Ripeti) continue;
+                // The run's settings the registrations were built on, still as stored.
+                {
+                    QStringList codiciRC;
+                    for (const RiepilogoLetto& r : d.riepiloghi)
+                        if (RiepilogoReverseCharge(r) && !codiciRC.contains(r.codiceIva)) codiciRC << r.codiceIva;
+                    VerificaImpostazioni(s, {causaleAcquisti, causaleVendite}, codiciRC, s.objCodiciIVA, volo);
+                }
                 const Variant numeroAcquisti = s.objPrimaNota->GetNumeroNuovaRegistrazionePrimaNota();   // locks
                 QString dataUltimoProtocollo;
                 const qint32 protocollo = ProssimoProtocollo(*s.objProgrNumerazione, previsto, registroAcquisti,
@@ -760,6 +780,8 @@ bool clsImportFattureXML::ImportFatturaPAPRPrimaNotaRevCharge(modRavoServer::Bar
             } catch (const RuntimeError& e) {
                 cn->RollbackTrans();
                 s.objPrimaNota->RileggiNumero();
+                // Its settings changed: the document is made again from its start.
+                if (m_impostazioniVariate && m_rifacimento < kUltimoRifacimento) return Esito::NonRegistrata;
                 // With new ones in the flight, refused by a check of the import's own: they
                 // are created on their own and the registrations made after them.
                 const DopoErrore dopo = DopoErroreRegistrazione(e, nelVolo, volo, inUnVolo, tentativo);

@@ -329,6 +329,8 @@ TEST_P(ImportOrdinaria, DomandeDateEFornitori) {
 }
 
 // A run reads the standard VAT codes once, at its first file; the next run reads them again.
+// Changed during the run, the next document's registration finds them changed and the
+// document is made again on them.
 TEST_P(ImportOrdinaria, ImpostazioniLetteUnaVoltaPerElaborazione) {
     cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('V22', 22, 'Iva 22% bis')");
     const auto codiceIva = [&](int n) {
@@ -347,7 +349,7 @@ TEST_P(ImportOrdinaria, ImpostazioniLetteUnaVoltaPerElaborazione) {
     f.numero = "FT124";
     LogImportFE log2;
     ASSERT_TRUE(Importa(f, log2, numero, QString(), &prima));
-    EXPECT_EQ(codiceIva(numero), "22");
+    EXPECT_EQ(codiceIva(numero), "V22");
     InizioElaborazione();
     ServiziImportFE seconda = Servizi();
     f.numero = "FT125";

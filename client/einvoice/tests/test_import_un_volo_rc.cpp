@@ -513,6 +513,99 @@ TEST_P(ImportUnVoloRC, SerieVenditeVariataDopoLeLetture) {
     EXPECT_EQ(Tre(3), Attesa(7, 3, 3, 72));
 }
 
+// A setting the run read at its first document changed by another workstation before the
+// next document's flight: the reverse-charge code's rate, the sales causal's register,
+// the currency's decimals, the standard reverse-charge code. The next document's three
+// registrations carry the value stored now, as a run that read it from its start makes
+// them (a later document of a run of its own), not what the first document was posted with.
+TEST_P(ImportUnVoloRC, ImpostazioniVariateDaUnAltraPostazioneDuranteLaCorsa) {
+    struct Caso {
+        const char* nome;
+        const char* varia;      // by the other workstation
+        const char* ripristina;
+    };
+    const Caso casi[] = {
+        {"aliquota", "UPDATE [Codici Iva] SET [Aliquota] = 10 WHERE [Codice IVA] = 'RC22'",
+         "UPDATE [Codici Iva] SET [Aliquota] = 22 WHERE [Codice IVA] = 'RC22'"},
+        {"registro della causale", "UPDATE [Causali Contabili] SET [RegistroIVAProposto] = '03' WHERE [CodiceCausale] = 'VR'",
+         "UPDATE [Causali Contabili] SET [RegistroIVAProposto] = '01' WHERE [CodiceCausale] = 'VR'"},
+        {"decimali", "UPDATE [Valute] SET [Numero decimali valuta] = 0 WHERE [Codice Valuta] = ''",
+         "UPDATE [Valute] SET [Numero decimali valuta] = 2 WHERE [Codice Valuta] = ''"},
+        {"codice standard",
+         "UPDATE [Riferimenti Standard] SET [Valore riferimento] = 'RC10' WHERE [Nome riferimento] = "
+         "'Import documento FE - Codice IVA N6 R.C.'",
+         "UPDATE [Riferimenti Standard] SET [Valore riferimento] = 'RC22' WHERE [Nome riferimento] = "
+         "'Import documento FE - Codice IVA N6 R.C.'"},
+    };
+    cn->Execute("DELETE FROM [Valute] WHERE [Codice Valuta] = ''");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Descrizione valuta], [Numero decimali valuta]) VALUES ('', 'Euro', 2)");
+    const db::ConnectionPtr altra = isPostgres() ? db::Connection::OpenServer(serverParams()) : cn;
+    // Amounts with cents, so the decimals show.
+    const auto documento = [&](int n) {
+        FatturaDiProva f = DocumentoRC(n);
+        f.linee[0].prezzoTotale = f.riepiloghi[0].imponibile = f.totale = f.pagamenti[0].importo = "1000.45";
+        EXPECT_EQ(ErroriSchema(f.Xml(), false), "");
+        return File(f);
+    };
+    // The rows of the document's three registrations, without their numbers.
+    const auto righe = [&](int n) {
+        const qint32 acquisti = vb::CLng(cn->Scalar("SELECT min([NumeroRegistrazione]) FROM [Prima Nota] WHERE "
+                                                    "[NumeroDocumento] = ? AND [CodiceCausale] = 'AR'",
+                                                    {Variant(n)}));
+        QStringList out;
+        db::Recordset rs;
+        rs.Open("SELECT [CodiceCausale], [TipoRigaIvaNormale], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], "
+                "[DareAvere], [ImportoMovimento], [ImportoInValuta] FROM [Prima Nota] WHERE [NumeroRegistrazione] IN (?, ?, ?) "
+                "ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo]",
+                cn, db::LockType::ReadOnly,
+                {Variant(QStringLiteral("%1").arg(acquisti, 5, 10, QLatin1Char('0'))),
+                 Variant(QStringLiteral("%1").arg(acquisti + 1, 5, 10, QLatin1Char('0'))),
+                 Variant(QStringLiteral("%1").arg(acquisti + 2, 5, 10, QLatin1Char('0')))});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campi;
+            for (int i = 0; i < rs.FieldCount(); ++i) campi << vb::AsText(rs.Fields(i).Value()).trimmed();
+            out << campi.join('|');
+        }
+        return out;
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        InizioElaborazione();
+        const ServiziImportRevChargeFE s = ServiziRC();
+        LogImportFE log;
+        const int prima = ++n;
+        ASSERT_NE(ImportaRCFile(importFE, s, documento(prima), log), 0) << log.righe.join('|').toStdString();
+        altra->Execute(c.varia);
+        const int dopo = ++n;
+        log = LogImportFE();
+        const quint64 giri = cn->GiriServer();
+        ASSERT_NE(ImportaRCFile(importFE, s, documento(dopo), log), 0) << log.righe.join('|').toStdString();
+        const quint64 giriDopo = cn->GiriServer() - giri;
+        const QStringList logDopo = log.righe;
+        // The same document in a run that read the change from its start.
+        InizioElaborazione();
+        const ServiziImportRevChargeFE nuova = ServiziRC();
+        const int letto = ++n;
+        log = LogImportFE();
+        ImportaRCFile(importFE, nuova, documento(letto), log);
+        const int giaLetto = ++n;
+        log = LogImportFE();
+        ASSERT_NE(ImportaRCFile(importFE, nuova, documento(giaLetto), log), 0) << log.righe.join('|').toStdString();
+        EXPECT_NE(righe(prima), righe(giaLetto)) << "the change shows in the registrations";
+        EXPECT_EQ(righe(dopo), righe(giaLetto)) << righe(dopo).join('\n').toStdString();
+        // Made again, its lines written once.
+        QStringList unaVolta = logDopo;
+        EXPECT_EQ(unaVolta.removeDuplicates(), 0) << logDopo.join('|').toStdString();
+        EXPECT_EQ(logDopo.size(), log.righe.size()) << logDopo.join('|').toStdString();
+        // Refused once in its flight, then made again reading: more round trips for that document alone.
+        if (isPostgres()) {
+            EXPECT_GT(giriDopo, 2u);
+        }
+        cn->Execute(c.ripristina);
+    }
+}
+
 // Two workstations import the same reverse-charge document, each in a run: the first holds
 // its registrations open while the second imports; the second waits, finds them and meets
 // the duplicate question (answered no). One set of three registrations, one due date. The
