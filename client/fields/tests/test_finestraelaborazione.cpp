@@ -112,6 +112,7 @@ TEST(FinestraElaborazione, EscClosesTheModalDialogAndTheChildWindow) {
     QPointer<QMdiSubWindow> sub = area.addSubWindow(f);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
+    area.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     area.setActiveSubWindow(sub);
     f->txtMese->setFocus();

@@ -72,6 +72,7 @@ public:
         f = std::make_unique<FinestraAnagraficaProva>();
         f->resize(600, 200);
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     void clic(const QString& nome) {

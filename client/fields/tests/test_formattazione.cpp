@@ -176,6 +176,7 @@ TEST(StatiCampi, ImpostaFocus) {
     combo->setObjectName(QStringLiteral("cboX"));
     l->addWidget(combo);
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     a->setText(QStringLiteral("123"));
     a->setEnabled(false);
@@ -216,6 +217,7 @@ TEST(StatiCampi, ImpostaFocusSuUnaPaginaNonCorrente) {
     schede->addTab(seconda, QStringLiteral("Due"));
     schede->addTab(terza, QStringLiteral("Tre"));
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     a->setFocus();
     for (QWidget* c : std::initializer_list<QWidget*>{b, combo, a}) {
@@ -318,6 +320,7 @@ struct CampoConTasti {
         fe->onKeyPress(e, [this, keyPress](int& k) { keyPress(e, k); });
         if (keyDown) fe->onKeyDown(e, [this, keyDown](int& k, int) { keyDown(e, k); });
         w.show();
+        w.activateWindow();   // no window manager on a bare X server does it
         ok = QTest::qWaitForWindowActive(&w);
         e->setFocus();
     }
@@ -526,6 +529,7 @@ TEST(Percentuale, UscitaConTab) {
         fe->onLostFocus(perc, [perc, &lostFocus] { ++lostFocus; mfc::LostFocusPercentuale(perc); });
         if (conValidate) fe->onValidate(perc, [perc](bool& Cancel) { mfc::ValidatePercentuale(perc, Cancel); });
         w.show();
+        w.activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         perc->setFocus();
         QTest::keyClicks(perc, QStringLiteral("100"));
@@ -617,6 +621,7 @@ TEST(Scorrimento, IlCampoAttivoTornaInVista) {
     salva->setGeometry(10, 1100, 100, 20);
     sfondo->setWidget(contenuto);
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     const int H = sfondo->viewport()->height();
@@ -757,6 +762,7 @@ TEST(TastiFinestra, InvioInModoChiaveEInModoDati) {
     int rimasto = -1;
     fe->onFormKeyPress([&](int& k) { mfc::KeyPressFormNuovo(&w, chiave, k); rimasto = k; });
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     chiave->setFocus();
     QTest::keyClick(chiave, Qt::Key_Return);
@@ -824,6 +830,7 @@ TEST(TastiFinestra, InvioConEseguiComandoFormEConOk) {
         int validazioni = 0;
         fe->onValidate(campo, [&](bool& Cancel) { ++validazioni; Cancel = c.campoRifiuta; });
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         campo->setFocus();
         QApplication::processEvents();
@@ -864,6 +871,7 @@ TEST(Scorrimento, SfondoSchedeECentratura) {
     auto* campo = nuovoCampo(&w, QStringLiteral("txtCampo"));
     w.resize(400, 300);
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     salva->setFocus();
     mfc::ImpostaSchedaAttiva(2);

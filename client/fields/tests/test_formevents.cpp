@@ -110,6 +110,7 @@ public:
     void SetUp() override {
         f = std::make_unique<FinestraEventiProva>();
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         f->txtA->setFocus();
         QApplication::processEvents();
@@ -271,6 +272,7 @@ TEST(ValidazioneDialogo, InvioRifiutatoNonPremeIlPulsantePredefinito) {
     fe->onValidate(txtData, [txtData](bool& Cancel) { mfc::ValidateData(txtData, Cancel); });
     fe->onFormKeyPress([&d](int& k) { mfc::KeyPressFormOk(&d, k); });
     d.show();
+    d.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     txtData->setFocus();
     QTest::keyClicks(txtData, QStringLiteral("31022024"));
@@ -301,6 +303,7 @@ TEST(ValidazioneDialogo, TastiDiUnaFinestraModaleSopra) {
     FormEvents* fe = FormEvents::install(&d);
     fe->onFormKeyPress([&d](int& k) { mfc::KeyPressFormOk(&d, k); });
     d.show();
+    d.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     txt->setFocus();
     struct Caso { Qt::Key tasto; int esito; };
@@ -315,6 +318,7 @@ TEST(ValidazioneDialogo, TastiDiUnaFinestraModaleSopra) {
         lb->addWidget(ok);
         QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
         QTimer::singleShot(0, &box, [&] {
+            box.activateWindow();   // no window manager on a bare X server does it
             EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
             campo->setFocus();
             QTest::keyClick(campo, c.tasto);
@@ -351,6 +355,7 @@ TEST_F(Validazione, InvioSenzaComandoLasciaIlTasto) {
     FormEvents* fe = FormEvents::install(w.get());
     fe->onFormKeyPress([&](int& k) { mfc::KeyPressFormElabora(w.get(), k); tasto = k; });
     w->show();
+    w->activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     e->setFocus();
     QTest::keyClick(e, Qt::Key_Return);
@@ -408,6 +413,7 @@ TEST(MotoreDiControllo, OrdineDeiTastiEZeroPerIlTastoConsumato) {
     fe->onKeyDown(box, [&](int& code, int) { log << QStringLiteral("controllo KeyDown %1").arg(code); });
     fe->onKeyPress(box, [&](int& k) { log << QStringLiteral("controllo KeyPress %1").arg(k); });
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     inner->setFocus();
     struct Caso {
@@ -446,6 +452,7 @@ TEST(MotoreDiControllo, FinestraSenzaModelloDiEventi) {
                                       else if (k != 8) k = 0;
                                   }});
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     inner->setFocus();
     QTest::keyClicks(inner, QStringLiteral("7a7"));
@@ -464,6 +471,7 @@ TEST(Click, EtichettaCliccabile) {
     int click = 0;
     FormEvents::install(&w)->onClick(lbl, [&] { ++click; });
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::mouseClick(lbl, Qt::LeftButton);
     EXPECT_EQ(click, 1);

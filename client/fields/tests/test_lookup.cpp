@@ -665,6 +665,8 @@ TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
     EXPECT_EQ(f.txtCodice->text(), QStringLiteral("1234567"));
 
     f.show();
+
+    f.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtRagioneSociale->setText(QStringLiteral("Rossi"));
     f.txtPI->setFocus();
@@ -692,6 +694,7 @@ TEST(FiltriAnagrafiche, FinestraDeiFiltri) {
     EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_TRUE(f.Codice.isEmpty()) << "unset before the first confirmation";
     f.show();
+    f.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodice->setFocus();
     QTest::keyClicks(f.txtCodice, QStringLiteral("7"));
