@@ -185,6 +185,7 @@ public:
         w = std::make_unique<frmCespitiCategorie>();
         w->resize(900, 400);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     QStringList colonna0() {

@@ -139,6 +139,7 @@ public:
         w = std::make_unique<frmCausaliCespiti>();
         w->resize(600, 400);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     QStringList righe() {

@@ -1286,6 +1286,8 @@ TEST_P(ClientiFornitori, F3VettoreApreIFornitori) {
     EXPECT_EQ(vettore->windowTitle(), QStringLiteral("Clienti->Fornitori"));
     EXPECT_EQ(w->txtCodVettore->text(), QStringLiteral("000077"));
     EXPECT_FALSE(w->isEnabled());
+    // A new window is the window manager's to activate; a bare X server has none.
+    if (!vettore->isActiveWindow()) vettore->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(vettore));
     QApplication::processEvents();
     EXPECT_EQ(vettore->txtRagioneSociale->text(), QStringLiteral("Vettori srl"));

@@ -74,6 +74,7 @@ public:
         w = std::make_unique<SediProva>();
         w->resize(900, 500);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
     }

@@ -127,6 +127,7 @@ protected:
         f = std::make_unique<frmDistinteBonifici>();
         f->resize(900, 560);
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         DigitaTesto(f->txtNumeroDistinta, numero);
         QTest::keyClick(f->txtNumeroDistinta, Qt::Key_Tab);
@@ -622,6 +623,7 @@ TEST_P(EmissioneDistinte, RicaricaMostraIlMemorizzato) {
     auto g = std::make_unique<frmDistinteBonifici>();
     g->resize(900, 560);
     g->show();
+    g->activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
     DigitaTesto(g->txtNumeroDistinta, QStringLiteral("1"));
     QTest::keyClick(g->txtNumeroDistinta, Qt::Key_Tab);

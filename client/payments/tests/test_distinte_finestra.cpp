@@ -107,6 +107,7 @@ protected:
         frmDistinteBonifici* f = finestre.back().get();
         f->resize(900, 560);
         f->show();
+        f->activateWindow();   // no window manager on a bare X server does it
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
     }
