@@ -75,9 +75,11 @@ void clsImportFattureXML::VerificaImpostazioni(const ServiziImportFE& s, const Q
         const auto it = l->righeImpostazioni.constFind(chiave);
         conRighe = it != l->righeImpostazioni.cend();
         if (!conRighe) return true;
-        if (volo && letture::VerificaRighe(cn, it->sql, it->parametri, it->righe, motivo, rifiutata)) return true;
+        // Under the rows' shared lock, so that the check holds to the COMMIT.
+        const QString sql = letture::ConBloccoCondiviso(cn, it->sql);
+        if (volo && letture::VerificaRighe(cn, sql, it->parametri, it->righe, motivo, rifiutata)) return true;
         db::ResultSet ora;
-        cn->Query(it->sql, it->parametri, ora);
+        cn->Query(sql, it->parametri, ora);
         return StesseRighe(ora, it->righe);
     };
     const auto rifiuta = [&](const QString& motivo) {

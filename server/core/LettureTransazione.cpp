@@ -229,6 +229,10 @@ bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::v
     return true;
 }
 
+QString ConBloccoCondiviso(const db::ConnectionPtr& cn, const QString& sql) {
+    return cn->kind() == db::Kind::PostgreSQL ? sql + QStringLiteral(" FOR SHARE") : sql;
+}
+
 // A value the server compares exactly with the same value bound: a date is bound to
 // the second and a floating number in its shortest exact text, so a time with a fraction
 // of a second and a number that is no number are not.

@@ -55,6 +55,11 @@ inline const QString kPrevisioneRifiutata = QStringLiteral("RV001");
 bool VerificaRighe(const db::ConnectionPtr& cn, const QString& sql, const std::vector<Variant>& params,
                    const db::ResultSet& righe, const QString& motivo, std::function<void()> rifiutata = {});
 
+// `sql`, a read of rows of one table with no grouping, taking on the server kind the
+// shared lock on the rows it reads: given to VerificaRighe, the check then holds to the
+// COMMIT (another workstation changing those rows waits for it).
+QString ConBloccoCondiviso(const db::ConnectionPtr& cn, const QString& sql);
+
 // The same for one row read before the transaction, among rows that may repeat: the
 // server checks in the flight that a row of `tabella` the condition `dove` names (its
 // values in `params`) still holds `valori` in `colonne`, else the transaction fails as

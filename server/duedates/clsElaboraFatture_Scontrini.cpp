@@ -270,13 +270,15 @@ void clsElaboraFatture::ElaboraScontrini(modRavoServer::BarraStato* objFormAttiv
                     // The causal's register type and proposed register: on the server kind as
                     // read before (the run's start, or the entry before that read it), checked by
                     // the server in the entry's flight; else, or refused, read in the transaction.
+                    // Under the causal's shared lock, so that the check holds to the COMMIT.
+                    const QString sqlCausale = letture::ConBloccoCondiviso(cn, kSqlRegistroCausale);
                     if (!unVolo || causaleRifiutata ||
-                        !letture::VerificaRighe(cn, kSqlRegistroCausale, chiaveCausale, causaleLetta,
+                        !letture::VerificaRighe(cn, sqlCausale, chiaveCausale, causaleLetta,
                                                 QStringLiteral("La causale %1 è stata variata nel frattempo.")
                                                     .arg(testo(causale)),
                                                 [&causaleRifiutata] { causaleRifiutata = true; })) {
                         causaleLetta = db::ResultSet();
-                        cn->Query(kSqlRegistroCausale, chiaveCausale, causaleLetta);
+                        cn->Query(sqlCausale, chiaveCausale, causaleLetta);
                     }
                     const auto parametro = [&](size_t c) {
                         return causaleLetta.rows > 0 ? testo(causaleLetta.at(0, c)).trimmed() : QString();

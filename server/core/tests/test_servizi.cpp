@@ -655,6 +655,44 @@ TEST_P(Servizi, ReadsKeptForTheTransaction) {
     altra->Close();
 }
 
+// Rows read before the transaction and checked by the server in its flight: under the
+// shared lock, another workstation changing them waits for the COMMIT, so what was
+// checked is what the COMMIT stands on; without it the change goes through between the
+// check and the COMMIT.
+TEST_P(Servizi, RowsCheckedUnderTheSharedLockHoldToTheCommit) {
+    if (!isPostgres()) GTEST_SKIP() << "the file kind's transaction holds the write lock";
+    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
+        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
+        cn->InvalidateCatalog();
+    }
+    cn->Execute("DELETE FROM [Valute]");
+    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    const QString sql = "SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?";
+    db::ResultSet letta;
+    cn->Query(sql, {Variant("JPY")}, letta);
+    ASSERT_EQ(letta.rows, 1u);
+    db::ConnectionPtr altra = openAgain();
+    altra->Execute("SET lock_timeout = '300ms'");
+    for (const bool bloccata : {false, true}) {
+        SCOPED_TRACE(bloccata ? "shared lock" : "no lock");
+        cn->BeginTrans();
+        ASSERT_TRUE(letture::VerificaRighe(cn, bloccata ? letture::ConBloccoCondiviso(cn, sql) : sql, {Variant("JPY")},
+                                           letta, QStringLiteral("variata")));
+        // The check goes with the next statement that waits for its answer, and passes.
+        EXPECT_EQ(cn->Scalar("SELECT count(*) FROM [Valute]").toLong(), 1);
+        bool attesa = false;
+        try {
+            altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = 5 WHERE [Codice Valuta] = 'JPY'");
+        } catch (const db::DbError&) {
+            attesa = true;
+        }
+        EXPECT_EQ(attesa, bloccata);
+        cn->CommitTrans();
+        altra->Execute("UPDATE [Valute] SET [Numero decimali valuta] = 0 WHERE [Codice Valuta] = 'JPY'");
+    }
+    altra->Close();
+}
+
 TEST(ServerUi, UnknownCodeAndControlColours) {
     ScriptedUserInterface ui;
     modComuniRavo::MousePointerClessidra();
