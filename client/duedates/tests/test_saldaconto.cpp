@@ -69,6 +69,7 @@ protected:
             pn = std::make_unique<frmPrimaNota>();
             pn->resize(900, 700);
             pn->show();
+            pn->activateWindow();   // no window manager on a bare X server does it
             ASSERT_TRUE(QTest::qWaitForWindowActive(pn.get()));
             QApplication::processEvents();
             modFormattazioneCampi::ImpostaModoDati2(QStringLiteral("txtNumeroReg"), QStringLiteral("txtCodCausale"),

@@ -171,6 +171,7 @@ public:
     void apri() {
         w = std::make_unique<frmStampaAnagCliFor>();
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void esci(QLineEdit* campo, const QString& testo) {
@@ -275,6 +276,7 @@ TEST_P(DialogoAnagrafica, DallaFinestraClienti) {
         frmClientiFornitori clienti;
         clienti.SetProperty_ClienteFornitore(QString::fromLatin1(archivio));
         clienti.show();
+        clienti.activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(&clienti));
         ActiveBarTool* t = clienti.acbControlli->Tool(QStringLiteral("popStampa"), QStringLiteral("mnuStampaAnagrafica"));
         ASSERT_NE(t, nullptr);

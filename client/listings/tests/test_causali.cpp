@@ -103,6 +103,7 @@ TEST_P(StampaCausali, Decodifiche) {
 TEST_P(StampaCausali, Stampa) {
     frmStampaCausaliContabili w;
     w.show();
+    w.activateWindow();   // no window manager on a bare X server does it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     clsKelmo_RegistraAnteprima(true);
     {

@@ -68,6 +68,7 @@ public:
     void apri(std::unique_ptr<F>& w) {
         w = std::make_unique<F>();
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void stampa(FinestraStampa* w, ActiveBar* barra, int destinazione) { mostrati = stampaCon(w, barra, destinazione); }
@@ -285,6 +286,7 @@ TEST_P(StampeContabili, DallaFinestraClienti) {
         frmClientiFornitori clienti;
         clienti.SetProperty_ClienteFornitore(QString::fromLatin1(archivio));
         clienti.show();
+        clienti.activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(&clienti));
         ActiveBarTool* t = clienti.acbControlli->Tool(QStringLiteral("popStampa"), QStringLiteral("mnuStampaContabile"));
         ASSERT_NE(t, nullptr);

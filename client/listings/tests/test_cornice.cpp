@@ -77,6 +77,7 @@ public:
     void apri(bool validaPrima) {
         w = std::make_unique<DialogoProva>(validaPrima);
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     // Types into a date field, as the user does.

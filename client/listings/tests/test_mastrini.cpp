@@ -40,6 +40,7 @@ public:
     void apri() {
         w = std::make_unique<frmStampaMastrini>();
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void tipo(int i) {

@@ -70,6 +70,7 @@ public:
     void apri() {
         w = std::make_unique<frmStampaPrimaNota>();
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void stampa(int destinazione) { mostrati = stampaCon(w.get(), w->acbControlli, destinazione); }

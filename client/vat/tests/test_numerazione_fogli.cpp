@@ -36,6 +36,7 @@ public:
         w->ImpostaChiave(k);
         w->Localizza_Record();
         w->show();
+        w->activateWindow();   // no window manager on a bare X server does it
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
     }
