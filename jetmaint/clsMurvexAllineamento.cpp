@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/FilePassword.h"
 #include "db/sqlite/PortaArchivi.h"
+#include "db/sqlite/RegistroLog.h"
 #include "db/Recordset.h"
 #include "db/sqlite/SqliteFile.h"
 #include "modMurvex.h"
@@ -360,8 +361,19 @@ void InModoLog(const QString& file) {
     sqlite3* db = nullptr;
     int rc = db::porta::ApriMotore(file, QFile::encodeName(file), SQLITE_OPEN_READWRITE, &db);
     // No sync of its own: the caller syncs the whole file before it takes a company's place.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    // The file's own id given now, while it is no company's: its first opening as the
+    // company then writes nothing, and a process killed there leaves no log beside it
+    // that its record cannot prove.
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    const bool senzaId = rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+    sqlite3_finalize(st);
+    if (senzaId) {
+        const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(qint32(db::registrolog::NuovoId()));
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     // The last connection's close writes the log back and removes it.
     chiudiMotore(db, rc, file);
 }

@@ -189,6 +189,11 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
         const QByteArray ora = test::contenuto(azienda);
         const bool eraVecchia = ora.size() == guasto.size() && ora.mid(100) == guasto.mid(100) &&
                                 QFileInfo(azienda + QStringLiteral("-wal")).size() == 0;
+        // Its id given while it was no company's: its first opening as the company writes
+        // nothing, so no kill there leaves a log beside it that its record cannot prove.
+        if (q == QLatin1String("passo:riparata")) {
+            EXPECT_NE(ora.mid(68, 4), QByteArray(4, '\0'));
+        }
         bool eraNuova = false;
         if (!eraVecchia) {
             // Opened as the program opens a company: no question, no refusal.
