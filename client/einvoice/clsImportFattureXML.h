@@ -35,6 +35,7 @@ class clsPrimaNota;
 class clsProgrNumerazione;
 class clsScadenze;
 class clsTrascodifiche;
+struct RigaAutomaticaPrimaNota;
 namespace modRavoServer {
 class BarraStato;
 }
@@ -788,6 +789,35 @@ private:
     QDate DataRegistrazione(const ServiziImportFE& s, const QDate& richiesta, const QDate& dataDocumento,
                             const QString& tipoRegistro, const QString& registro, const QString& documento,
                             QStringList& righe, const QString* ultimaLetta = nullptr);
+
+    // What the rows of one registration share, and how many it holds: each row is
+    // numbered after the last of its kind (accounting rows and VAT rows apart).
+    struct RegistrazioneFE {
+        Variant numero;
+        QDate data;   // the posting and competence date
+        QString causale;
+        QDate dataDocumento;
+        QString serie;
+        qint32 numeroDocumento = 0, protocollo = 0;
+        QString esteso;   // the document number as the file writes it
+        int decimali = -1;
+        int righe = 0, righeIva = 0;
+    };
+    // The next accounting row of g: its side, sub-account, counterpart (indicator and
+    // code, empty for none), description and amount; no VAT.
+    static RigaAutomaticaPrimaNota RigaContabile(RegistrazioneFE& g, const QString& lato, const QString& conto,
+                                                 const QString& indicatore, const QString& codice,
+                                                 const QString& descrizione, const Currency& importo);
+    // The next VAT row of g: the tax and its taxable amount of one VAT code, the
+    // counterpart the register names, the register, the document's total.
+    static RigaAutomaticaPrimaNota RigaIva(RegistrazioneFE& g, const QString& lato, const QString& conto,
+                                           const Currency& imposta, const Currency& imponibile, const QString& codiceIva,
+                                           const QString& indicatore, const QString& codice, const QString& tipoRegistro,
+                                           const QString& registro, const Currency& totale);
+    // Writes the row inside the registration's transaction; scritte counts the rows of
+    // the document written so far.
+    void SalvaRiga(const ServiziImportFE& s, RigaAutomaticaPrimaNota& r, int& scritte, const Variant& clientID,
+                   qint32 hWnd);
 
     void LeggiOrdinaria(const DocumentoFE& doc, DocumentoLettoFE& d);
     void LeggiSemplificata(const DocumentoFE& doc, DocumentoLettoFE& d);

@@ -702,83 +702,36 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                     DataRegistrazione(s, dataRichiesta, dataDocumento, QStringLiteral("2"), QStringLiteral("01"),
                                       nFattura + suffisso, righeData, &dataUltimoProtocollo);
 
-                int riga = 0;
-                const auto scrivi = [&](const QString& lato, const QString& conto, bool fornitore, const QString& descrizione,
-                                        const Currency& importo) {
-                    RigaAutomaticaPrimaNota r;
-                    r.NumeroRegistrazioneTmp = numeroRegistrazione;
-                    r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
-                    r.TipoRigaIvaNormaleTmp = Variant(QString());
-                    r.NumRigaAVideoTmp = Variant(++riga);
-                    r.DareAvereTmp = Variant(lato);
-                    r.SottocontoTmp = Variant(conto);
-                    r.IndClienteFornitoreTmp = Variant(fornitore ? QStringLiteral("F") : QString());
-                    r.CodClienteFornitoreTmp = Variant(fornitore ? codiceFornitore : QString());
-                    r.CodiceCausaleTmp = Variant(causale);
-                    r.DescrizioneSupplementareTmp = Variant(descrizione);
-                    r.ImportoMovimentoTmp = importo;
-                    r.CodiceIvaTmp = Variant(QString());
-                    r.IndicatoreCliFor_IvaTmp = Variant(QString());
-                    r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
-                    r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
-                    r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
-                    r.DataDocumentoTmp = Variant(dataDocumento);
-                    r.SerieDocumentoTmp = Variant(serie);
-                    r.NumeroDocumentoTmp = numeroDocumento;
-                    r.ValutaTmp = Variant(QString());
-                    r.DecimaliValutaTmp = decimali;
-                    r.NumeroDiProtocolloTmp = protocollo;
-                    r.numeroDocumentoEstesoTmp = numero;
-                    r.DataCompetenzaIvaTmp = Variant(QString());
-                    return r;
-                };
+                RegistrazioneFE g{numeroRegistrazione, dataRegistrazione, causale, dataDocumento, serie,
+                                  numeroDocumento, protocollo, numero, decimali};
+                const QString F = QStringLiteral("F");
                 int scritte = 0;
-                const auto salva = [&](RigaAutomaticaPrimaNota& r) {
-                    if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
-                    s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
-                                                               true);
-                };
-                RigaAutomaticaPrimaNota r = scrivi(latoFornitore, sottocontoFornitore, true, QString(), importoFornitore);
-                salva(r);
-                for (size_t g = 0; g < gruppi.size(); ++g) {
-                    r = scrivi(latoCosti, gruppi[g].first, false, ragioneSociale, costi[g]);
-                    salva(r);
-                }
-                if (!cassa.isZero()) {
-                    r = scrivi(latoCosti, s.avar_CassaPrevidenza, false, ragioneSociale, cassa);
-                    salva(r);
-                }
-                if (!accessori.isZero()) {
-                    r = scrivi(latoCosti, s.avar_CostiAccessori, false, ragioneSociale, accessori);
-                    salva(r);
-                }
-                if (!arrotondamenti.isZero()) {
-                    r = scrivi(latoCosti, s.avar_CostiAccessori, false, QStringLiteral("Arrotondamenti"), arrotondamenti);
-                    salva(r);
-                }
+                const auto salva = [&](RigaAutomaticaPrimaNota r) { SalvaRiga(s, r, scritte, clientID, hWnd); };
+                salva(RigaContabile(g, latoFornitore, sottocontoFornitore, F, codiceFornitore, QString(), importoFornitore));
+                for (size_t i = 0; i < gruppi.size(); ++i)
+                    salva(RigaContabile(g, latoCosti, gruppi[i].first, QString(), QString(), ragioneSociale, costi[i]));
+                if (!cassa.isZero())
+                    salva(RigaContabile(g, latoCosti, s.avar_CassaPrevidenza, QString(), QString(), ragioneSociale, cassa));
+                if (!accessori.isZero())
+                    salva(RigaContabile(g, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori));
+                if (!arrotondamenti.isZero())
+                    salva(RigaContabile(g, latoCosti, s.avar_CostiAccessori, QString(), QString(),
+                                        QStringLiteral("Arrotondamenti"), arrotondamenti));
                 if (!ritenute.isZero()) {
-                    r = scrivi(latoCosti, sottocontoFornitore, true, ragioneSociale, ritenute);
-                    salva(r);
-                    r = scrivi(latoFornitore, s.avar_ErarioContoRitenute, false, ragioneSociale, ritenute);
-                    salva(r);
+                    salva(RigaContabile(g, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale, ritenute));
+                    salva(RigaContabile(g, latoFornitore, s.avar_ErarioContoRitenute, QString(), QString(), ragioneSociale,
+                                        ritenute));
                 }
-                if (!ivaSplit.isZero()) {
-                    r = scrivi(latoFornitore, contoSplit, false, QStringLiteral("IVA split payment"), ivaSplit);
-                    salva(r);
-                }
-                riga = 0;
+                if (!ivaSplit.isZero())
+                    salva(RigaContabile(g, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
+                                        ivaSplit));
                 QString tipoRegistro = QStringLiteral("0"), numeroRegistro = QStringLiteral("00");
                 for (const RiepilogoLetto& rp : riepiloghi) {
-                    r = scrivi(latoCosti, s.avar_IvaAcquisti, false, QString(), Arrotonda(rp.imposta, decimali));
-                    r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
-                    r.imponibileTmp = Arrotonda(rp.imponibile, decimali);
-                    r.CodiceIvaTmp = Variant(rp.codiceIva);
-                    r.IndicatoreCliFor_IvaTmp = Variant(QStringLiteral("F"));
-                    r.CodiceCliFor_IvaTmp = Variant(codiceFornitore);
-                    r.TipoRegistroIvaTmp = Variant(tipoRegistro = QStringLiteral("2"));
-                    r.NumRegistroIvaTmp = Variant(numeroRegistro = QStringLiteral("01"));
-                    r.TotaleDocumentoTmp = importoDocumento;
-                    salva(r);
+                    tipoRegistro = QStringLiteral("2");
+                    numeroRegistro = QStringLiteral("01");
+                    salva(RigaIva(g, latoCosti, s.avar_IvaAcquisti, Arrotonda(rp.imposta, decimali),
+                                  Arrotonda(rp.imponibile, decimali), rp.codiceIva, F, codiceFornitore, tipoRegistro,
+                                  numeroRegistro, importoDocumento));
                 }
                 s.objPrimaNota->AggiornaProgressiviPrimaNota(numeroRegistrazione, Variant(dataRegistrazione),
                                                              Variant(tipoRegistro), Variant(numeroRegistro), Variant(serie),

@@ -1,9 +1,10 @@
 // The steps the ordinary and the reverse-charge imports take alike on their way to
-// the registrations: the cost groups of the lines and the posting date.
+// the registrations: the cost groups of the lines, the posting date and the rows.
 #include "einvoice/clsImportFattureXML.h"
 #include "einvoice/ImportFEComune.h"
 #include "core/modComuniRavo.h"
 #include "db/DbError.h"
+#include "duedates/clsElaboraFatture.h"
 #include "setup/clsProgrNumerazione.h"
 #include "registry/clsClientiFornitori.h"
 #include "runtime/VbRuntime.h"
@@ -96,6 +97,62 @@ QDate clsImportFattureXML::DataRegistrazione(const ServiziImportFE& s, const QDa
         data = dataDocumento;
     }
     return data;
+}
+
+RigaAutomaticaPrimaNota clsImportFattureXML::RigaContabile(RegistrazioneFE& g, const QString& lato, const QString& conto,
+                                                           const QString& indicatore, const QString& codice,
+                                                           const QString& descrizione, const Currency& importo) {
+    RigaAutomaticaPrimaNota r;
+    r.NumeroRegistrazioneTmp = g.numero;
+    r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(g.data);
+    r.TipoRigaIvaNormaleTmp = Variant(QString());
+    r.NumRigaAVideoTmp = Variant(++g.righe);
+    r.DareAvereTmp = Variant(lato);
+    r.SottocontoTmp = Variant(conto);
+    r.IndClienteFornitoreTmp = Variant(indicatore);
+    r.CodClienteFornitoreTmp = Variant(codice);
+    r.CodiceCausaleTmp = Variant(g.causale);
+    r.DescrizioneSupplementareTmp = Variant(descrizione);
+    r.ImportoMovimentoTmp = importo;
+    r.CodiceIvaTmp = Variant(QString());
+    r.IndicatoreCliFor_IvaTmp = Variant(QString());
+    r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
+    r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
+    r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
+    r.DataDocumentoTmp = Variant(g.dataDocumento);
+    r.SerieDocumentoTmp = Variant(g.serie);
+    r.NumeroDocumentoTmp = g.numeroDocumento;
+    r.ValutaTmp = Variant(QString());
+    r.DecimaliValutaTmp = g.decimali;
+    r.NumeroDiProtocolloTmp = g.protocollo;
+    r.numeroDocumentoEstesoTmp = g.esteso;
+    r.DataCompetenzaIvaTmp = Variant(QString());
+    return r;
+}
+
+RigaAutomaticaPrimaNota clsImportFattureXML::RigaIva(RegistrazioneFE& g, const QString& lato, const QString& conto,
+                                                     const Currency& imposta, const Currency& imponibile,
+                                                     const QString& codiceIva, const QString& indicatore,
+                                                     const QString& codice, const QString& tipoRegistro,
+                                                     const QString& registro, const Currency& totale) {
+    RigaAutomaticaPrimaNota r = RigaContabile(g, lato, conto, QString(), QString(), QString(), imposta);
+    --g.righe;
+    r.NumRigaAVideoTmp = Variant(++g.righeIva);
+    r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
+    r.imponibileTmp = imponibile;
+    r.CodiceIvaTmp = Variant(codiceIva);
+    r.IndicatoreCliFor_IvaTmp = Variant(indicatore);
+    r.CodiceCliFor_IvaTmp = Variant(codice);
+    r.TipoRegistroIvaTmp = Variant(tipoRegistro);
+    r.NumRegistroIvaTmp = Variant(registro);
+    r.TotaleDocumentoTmp = totale;
+    return r;
+}
+
+void clsImportFattureXML::SalvaRiga(const ServiziImportFE& s, RigaAutomaticaPrimaNota& r, int& scritte,
+                                    const Variant& clientID, qint32 hWnd) {
+    if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
+    s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd, true);
 }
 
 qint32 clsImportFattureXML::ProssimoProtocollo(clsProgrNumerazione& numerazione,

@@ -613,85 +613,30 @@ bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva
                                                                   registroAcquisti, nFattura + suffisso, righeData,
                                                                   &dataUltimoProtocollo);
 
-                // The values of one registration, and a row of it.
-                struct Registrazione {
-                    Variant numero;
-                    QString causale;
-                    QDate dataDocumento;
-                    QString serie;
-                    qint32 numeroDocumento = 0, protocollo = 0;
-                    QString esteso;
-                    int righe = 0, righeIva = 0;
-                };
                 int scritte = 0;
-                const auto riga = [&](Registrazione& g, const QString& lato, const QString& conto, const QString& indicatore,
+                const auto salva = [&](RigaAutomaticaPrimaNota r) { SalvaRiga(s, r, scritte, clientID, hWnd); };
+                const auto riga = [&](RegistrazioneFE& g, const QString& lato, const QString& conto, const QString& indicatore,
                                       const QString& codice, const QString& descrizione, const Currency& importo) {
-                    RigaAutomaticaPrimaNota r;
-                    r.NumeroRegistrazioneTmp = g.numero;
-                    r.DataRegistrazioneTmp = r.DataCompetenzaTmp = Variant(dataRegistrazione);
-                    r.TipoRigaIvaNormaleTmp = Variant(QString());
-                    r.NumRigaAVideoTmp = Variant(++g.righe);
-                    r.DareAvereTmp = Variant(lato);
-                    r.SottocontoTmp = Variant(conto);
-                    r.IndClienteFornitoreTmp = Variant(indicatore);
-                    r.CodClienteFornitoreTmp = Variant(codice);
-                    r.CodiceCausaleTmp = Variant(g.causale);
-                    r.DescrizioneSupplementareTmp = Variant(descrizione);
-                    r.ImportoMovimentoTmp = importo;
-                    r.CodiceIvaTmp = Variant(QString());
-                    r.IndicatoreCliFor_IvaTmp = Variant(QString());
-                    r.CodiceCliFor_IvaTmp = Variant(QStringLiteral("0"));
-                    r.TipoRegistroIvaTmp = Variant(QStringLiteral("0"));
-                    r.NumRegistroIvaTmp = Variant(QStringLiteral("00"));
-                    r.DataDocumentoTmp = Variant(g.dataDocumento);
-                    r.SerieDocumentoTmp = Variant(g.serie);
-                    r.NumeroDocumentoTmp = g.numeroDocumento;
-                    r.ValutaTmp = Variant(QString());
-                    r.DecimaliValutaTmp = decimali;
-                    r.NumeroDiProtocolloTmp = g.protocollo;
-                    r.numeroDocumentoEstesoTmp = g.esteso;
-                    r.DataCompetenzaIvaTmp = Variant(QString());
-                    return r;
+                    salva(RigaContabile(g, lato, conto, indicatore, codice, descrizione, importo));
                 };
-                const auto salva = [&](RigaAutomaticaPrimaNota& r) {
-                    if (m_primaDellaRiga) m_primaDellaRiga(++scritte);
-                    s.objElaboraFatture->ScriviRecordPrimaNota(*s.objPrimaNota, *s.objCausaliContabili, r, clientID, hWnd,
-                                                               true);
-                };
-                const auto rigaIva = [&](Registrazione& g, const QString& lato, const QString& conto, const Riepilogo& v,
+                const auto rigaIva = [&](RegistrazioneFE& g, const QString& lato, const QString& conto, const Riepilogo& v,
                                          const QString& indicatore, const QString& codice, const QString& tipoRegistro,
                                          const QString& registro, const Currency& totale) {
-                    RigaAutomaticaPrimaNota r = riga(g, lato, conto, QString(), QString(), QString(), v.iva);
-                    --g.righe;
-                    r.NumRigaAVideoTmp = Variant(++g.righeIva);
-                    r.TipoRigaIvaNormaleTmp = Variant(QStringLiteral("I"));
-                    r.imponibileTmp = v.imponibile;
-                    r.CodiceIvaTmp = Variant(v.codiceIva);
-                    r.IndicatoreCliFor_IvaTmp = Variant(indicatore);
-                    r.CodiceCliFor_IvaTmp = Variant(codice);
-                    r.TipoRegistroIvaTmp = Variant(tipoRegistro);
-                    r.NumRegistroIvaTmp = Variant(registro);
-                    r.TotaleDocumentoTmp = totale;
-                    salva(r);
+                    salva(RigaIva(g, lato, conto, v.iva, v.imponibile, v.codiceIva, indicatore, codice, tipoRegistro,
+                                  registro, totale));
                 };
                 const QString F = QStringLiteral("F"), C = QStringLiteral("C");
 
                 // Purchase register.
-                Registrazione acquisti{numeroAcquisti, causaleAcquisti, dataDocumento, serie, numeroDocumento, protocollo,
-                                       numero};
-                RigaAutomaticaPrimaNota r = riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore,
-                                                 QString(), importoDocumento - ivaSplit);
-                salva(r);
-                r = riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
-                salva(r);
-                r = riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
-                         imponibileAltri + imponibileRC + ivaRC);
-                salva(r);
-                if (!ivaSplit.isZero()) {
-                    r = riga(acquisti, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
-                             ivaSplit);
-                    salva(r);
-                }
+                RegistrazioneFE acquisti{numeroAcquisti, dataRegistrazione, causaleAcquisti, dataDocumento, serie,
+                                         numeroDocumento, protocollo, numero, decimali};
+                riga(acquisti, latoFornitore, sottocontoFornitore, F, codiceFornitore, QString(), importoDocumento - ivaSplit);
+                riga(acquisti, latoFornitore, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+                riga(acquisti, latoCosti, sottocontoFornitore, F, codiceFornitore, ragioneSociale,
+                     imponibileAltri + imponibileRC + ivaRC);
+                if (!ivaSplit.isZero())
+                    riga(acquisti, latoFornitore, contoSplit, QString(), QString(), QStringLiteral("IVA split payment"),
+                         ivaSplit);
                 for (const Riepilogo& v : righeIva)
                     rigaIva(acquisti, latoCosti, s.avar_IvaAcquisti, v, F, codiceFornitore, tipoRegistroAcquisti,
                             registroAcquisti, importoDocumento);
@@ -705,14 +650,11 @@ bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva
                 if (!venditePreviste && !venditeLette) cn->Sincronizza();
                 const qint32 numeroVendite = mcr::ConvertiInLong(numeroVenditeLetto);
                 const Currency primo = mcr::ConvertiInCurrency(numeroAcquisti);
-                Registrazione vendite{Variant(primo + Currency(1)), causaleVendite, dataRegistrazione, s.serieDocVendite,
-                                      numeroVendite, 0, QString()};
-                r = riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
-                salva(r);
-                r = riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
-                salva(r);
-                r = riga(vendite, latoFornitore, sottocontoCliente, C, codiceCliente, ragioneSociale, totaleRC);
-                salva(r);
+                RegistrazioneFE vendite{Variant(primo + Currency(1)), dataRegistrazione, causaleVendite, dataRegistrazione,
+                                        s.serieDocVendite, numeroVendite, 0, QString(), decimali};
+                riga(vendite, latoCosti, sottocontoCliente, C, codiceCliente, QString(), totaleRC);
+                riga(vendite, latoCosti, s.contoTransitoIVA, QString(), QString(), ragioneSociale, ivaRC);
+                riga(vendite, latoFornitore, sottocontoCliente, C, codiceCliente, ragioneSociale, totaleRC);
                 for (const Riepilogo& v : righeIva)
                     if (v.reverseCharge)
                         rigaIva(vendite, latoFornitore, s.avar_IvaVendite, v, C, codiceCliente, tipoRegistroVendite,
@@ -724,23 +666,16 @@ bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva
                                                              true);
 
                 // Costs.
-                Registrazione costo{Variant(primo + Currency(2)), causaleCosti, dataDocumento, serie, numeroDocumento, 0,
-                                    QString()};
-                for (size_t g = 0; g < gruppi.size(); ++g) {
-                    r = riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
-                    salva(r);
-                }
-                if (!accessori.isZero()) {
-                    r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori);
-                    salva(r);
-                }
-                if (!arrotondamenti.isZero()) {
-                    r = riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), QStringLiteral("Arrotondamenti"),
-                             arrotondamenti);
-                    salva(r);
-                }
-                r = riga(costo, latoFornitore, sottocontoFornitoreCosti, F, codiceFornitore, QString(), fornitoreCosti);
-                salva(r);
+                RegistrazioneFE costo{Variant(primo + Currency(2)), dataRegistrazione, causaleCosti, dataDocumento, serie,
+                                      numeroDocumento, 0, QString(), decimali};
+                for (size_t g = 0; g < gruppi.size(); ++g)
+                    riga(costo, latoCosti, gruppi[g].first, QString(), QString(), QString(), costi[g]);
+                if (!accessori.isZero())
+                    riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), ragioneSociale, accessori);
+                if (!arrotondamenti.isZero())
+                    riga(costo, latoCosti, s.avar_CostiAccessori, QString(), QString(), QStringLiteral("Arrotondamenti"),
+                         arrotondamenti);
+                riga(costo, latoFornitore, sottocontoFornitoreCosti, F, codiceFornitore, QString(), fornitoreCosti);
                 s.objPrimaNota->AggiornaProgressiviPrimaNota(costo.numero, Variant(dataRegistrazione), Variant(QStringLiteral("0")),
                                                              Variant(QStringLiteral("00")), Variant(serie),
                                                              Variant(numeroDocumento), Variant(dataDocumento),
