@@ -435,6 +435,10 @@ public:
     // to register it all the same. With a transaction still open on the connection (a
     // caller's own around the import) nothing is asked: False, with its line.
     bool ConfermaDoppia(const QString& n, LogImportFE& log);
+    // The buyer check: a document addressed to another VAT number than the company's is
+    // imported only when the user says so, with its warning line; False with its line
+    // when not. With a transaction open on the connection nothing is asked: False.
+    bool ConfermaCessionario(const DocumentoLettoFE& d, const QString& pivaAzienda, LogImportFE& log);
     // The look-up of the registration already holding a purchase document of the
     // supplier ("" when none), as every import asks it before its window and again
     // under the lock (RicontrollaDoppia); the values are kept by the look-up.

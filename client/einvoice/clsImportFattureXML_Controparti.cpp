@@ -549,6 +549,31 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
     return true;
 }
 
+bool clsImportFattureXML::ConfermaCessionario(const DocumentoLettoFE& d, const QString& pivaAzienda, LogImportFE& log) {
+    if (pivaAzienda == d.idCodiceCessionario) return true;
+    const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
+                            .arg(d.denominazioneCessionario, d.idCodiceCessionario);
+    // A try made again asks no more: the first was answered yes.
+    if (m_rifacimento == 0) {
+        // Not with a transaction open on the company connection (a caller's own, around the
+        // import): the document is not registered, as a No leaves it.
+        if (cn->TransactionLevel() > 0) {
+            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2: con una transazione aperta non è possibile "
+                                    "chiedere se proseguire.")
+                         .arg(d.numero, chi));
+            return false;
+        }
+        if (!importfe::Domanda(
+                QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(d.numero, chi),
+                titoloFinestra)) {
+            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(d.numero, chi));
+            return false;
+        }
+    }
+    log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(d.numero, chi));
+    return true;
+}
+
 std::function<QString()> clsImportFattureXML::CercaDoppia(clsPrimaNota& primaNota, const QDate& dataDocumento,
                                                          qint32 numeroDocumento, const QString& serie,
                                                          const QString& codiceFornitore, const QString& tipoCausale,

@@ -340,8 +340,6 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     const QString& idPaese = d.idPaese;
     const QString& idCodice = d.idCodice;
     const QString& codiceFiscale = d.codiceFiscale;
-    const QString& idCodiceCessionario = d.idCodiceCessionario;
-    const QString& denominazioneCessionario = d.denominazioneCessionario;
     const QString& tipoDocumento = d.tipoDocumento;
     const QString& divisa = d.divisa;
     const QString& data = d.data;
@@ -353,19 +351,7 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
     std::vector<RiepilogoLetto>& riepiloghi = d.riepiloghi;
 
     // 2. Buyer.
-    const QString pivaAzienda = PartitaIvaAzienda(s);
-    if (pivaAzienda != idCodiceCessionario) {
-        const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
-                                .arg(denominazioneCessionario, idCodiceCessionario);
-        // A try made again asks no more: the first was answered yes.
-        if (m_rifacimento == 0 &&
-            !Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
-                     titoloFinestra)) {
-            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
-            return false;
-        }
-        log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(numero, chi));
-    }
+    if (!ConfermaCessionario(d, PartitaIvaAzienda(s), log)) return false;
     // 3. Currency.
     if (divisa.trimmed() != QLatin1String("EUR")) {
         Beep();

@@ -106,20 +106,7 @@ bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva
     LeggiCorsaInUnGiro(s, {causaleAcquisti, causaleVendite}, true);
 
     // 2. Buyer.
-    const QString pivaAzienda =
-        PartitaIvaAzienda(s);
-    if (pivaAzienda != d.idCodiceCessionario) {
-        const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
-                                .arg(d.denominazioneCessionario, d.idCodiceCessionario);
-        // A try made again asks no more: the first was answered yes.
-        if (m_rifacimento == 0 &&
-            !Domanda(QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(numero, chi),
-                     titoloFinestra)) {
-            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(numero, chi));
-            return false;
-        }
-        log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(numero, chi));
-    }
+    if (!ConfermaCessionario(d, PartitaIvaAzienda(s), log)) return false;
     // 3. Currency.
     if (d.divisa.trimmed() != QLatin1String("EUR")) {
         Beep();

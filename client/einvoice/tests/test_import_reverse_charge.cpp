@@ -451,6 +451,77 @@ TEST_P(ImportReverseCharge, NumeriPresiDaUnAltraPostazione) {
     EXPECT_EQ(cn->TransactionLevel(), 0);
 }
 
+// A document of another buyer: the question comes with no transaction open on the
+// company connection. With a caller's transaction open it cannot be asked: the document
+// is refused as a No refuses it, nothing written, the reason in its line, the caller's
+// transaction still open. Without one, Yes imports it with its warning, No refuses it.
+TEST_P(ImportReverseCharge, CessionarioDiversoChiestoSenzaTransazioniAperte) {
+    const QString chi = "risulta intestata ad un cessionario diverso (Acquirente Srl - P.IVA 11111111111)";
+    const QString annullata = "Elaborazione annullata, la fattura n. FT123 " + chi;
+    enum Tipo { Ordinaria, Semplificata, ReverseCharge };
+    const struct {
+        const char* nome;
+        Tipo tipo;
+        bool transazione;
+        MsgBoxResult risposta;   // to the question, when it comes
+        bool importata;
+        QString riga;   // the first line of the log
+    } casi[] = {
+        {"ordinaria, transazione aperta", Ordinaria, true, vbYes, false,
+         annullata + ": con una transazione aperta non è possibile chiedere se proseguire."},
+        {"semplificata, transazione aperta", Semplificata, true, vbYes, false,
+         annullata + ": con una transazione aperta non è possibile chiedere se proseguire."},
+        {"reverse charge, transazione aperta", ReverseCharge, true, vbYes, false,
+         annullata + ": con una transazione aperta non è possibile chiedere se proseguire."},
+        {"ordinaria, No", Ordinaria, false, vbNo, false, annullata},
+        {"reverse charge, No", ReverseCharge, false, vbNo, false, annullata},
+        {"ordinaria, Sì", Ordinaria, false, vbYes, true, "Attenzione, la fattura n. FT123 " + chi},
+        {"semplificata, Sì", Semplificata, false, vbYes, true, "Attenzione, la fattura n. FT123 " + chi},
+        {"reverse charge, Sì", ReverseCharge, false, vbYes, true, "Attenzione, la fattura n. FT123 " + chi},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Prima Nota", "Scadenziario", "Progressivi Numerazione Ravo", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        FatturaDiProva f = SoloReverseCharge("1000.00");
+        if (c.tipo == Ordinaria) {
+            f = FatturaDiProva();
+        } else if (c.tipo == Semplificata) {
+            f = FatturaDiProva();
+            f.semplificata = true;
+        }
+        f.pivaCessionario = "11111111111";
+        ui.messages.clear();
+        ui.questionsInTransaction.clear();
+        if (!c.transazione) ui.answer(c.risposta);
+        LogImportFE log;
+        qint32 numero = 0;
+        if (c.transazione) cn->BeginTrans();
+        const QString prima = Istantanea();
+        bool fatto = false;
+        if (c.tipo == ReverseCharge) {
+            fatto = ImportaRC(f, log, numero);
+        } else {
+            ServiziImportFE s = Servizi();
+            fatto = c.tipo == Ordinaria
+                        ? importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7)
+                        : importFE.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+        }
+        EXPECT_EQ(fatto, c.importata) << log.righe.join("\n").toStdString();
+        EXPECT_EQ(log.righe.value(0), c.riga);
+        EXPECT_EQ(ui.questionsInTransaction, QStringList());
+        EXPECT_EQ(ui.messages.size(), c.transazione ? 0u : 1u);
+        if (!c.importata) {
+            EXPECT_EQ(Istantanea(), prima);
+        }
+        if (c.transazione) {
+            EXPECT_EQ(cn->TransactionLevel(), 1);
+            cn->RollbackTrans();
+        }
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+    }
+}
+
 } // namespace
 
 RAVO_BOTH_KINDS(ImportReverseCharge);
