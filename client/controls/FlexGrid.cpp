@@ -707,6 +707,9 @@ int FlexGrid::TopRow() const { return verticalScrollBar()->value() + headerRows(
 
 void FlexGrid::setTopRow(int row) {
     if (row < headerRows() || row >= Rows()) throw std::out_of_range("FlexGrid: subscript out of range");
+    // Rows just added are laid out later: the scroll range would still be the old
+    // rows', and the value clamped to it.
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(tableRow(row));
 }
 

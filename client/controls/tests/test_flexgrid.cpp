@@ -358,6 +358,14 @@ TEST(FlexGrid, FormatoColoriRigaInAltoEAspettoDisabilitato) {
     g.setTopRow(50);
     EXPECT_EQ(g.TopRow(), 50);
     EXPECT_EQ(g.rowAt(0) + 1, 50);
+    // Set at once after a load, before the view has laid the new rows out (a window
+    // shows the end of what it loaded): the row holds, not the old rows' last.
+    g.AppendRows(righe);
+    g.setTopRow(300);
+    EXPECT_EQ(g.TopRow(), 300);
+    QApplication::processEvents();
+    EXPECT_EQ(g.TopRow(), 300);
+    EXPECT_EQ(g.rowAt(0) + 1, 300);
 
     // Disabled, the grid's empty area and cells without a colour of their own are grey.
     const QColor bianco = g.viewport()->palette().color(QPalette::Active, QPalette::Base);
