@@ -10,13 +10,24 @@
 
 namespace ravo::test {
 
+// The window made active, as a window manager does for the one it raises: on a
+// bare X server none runs, and keys and focus changes reach only the active
+// window. False once the wait (five seconds) runs out.
+[[nodiscard]] inline bool Attivata(QWidget* finestra) {
+    if (finestra->isActiveWindow()) return true;
+    finestra->activateWindow();
+    return QTest::qWaitForWindowActive(finestra);
+}
+
+// A window shown as the program shows it, then active: ASSERT_TRUE(MostraAttiva(w)).
+[[nodiscard]] inline bool MostraAttiva(QWidget* finestra) {
+    finestra->show();
+    return Attivata(finestra);
+}
+
 // The user types into the active window only: after a list or a message box
 // the activation comes back to the window.
-inline void AttivaFinestra(QWidget* finestra) {
-    if (finestra->isActiveWindow()) return;
-    finestra->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(finestra));
-}
+inline void AttivaFinestra(QWidget* finestra) { EXPECT_TRUE(Attivata(finestra)); }
 
 // Replaces the field's text by typing, as the user does.
 inline void DigitaTesto(QLineEdit* campo, const QString& testo) {

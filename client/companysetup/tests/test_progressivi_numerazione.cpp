@@ -35,8 +35,7 @@ public:
     void apri() {
         w = std::make_unique<frmProgressiviNumerazione>();
         w->resize(900, 400);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
     }
     void attiva() { AttivaFinestra(w.get()); }
     void strumento(const QString& nome) {

@@ -89,8 +89,7 @@ public:
         w = std::make_unique<frmBrowseFE>();
         w->SetDirectoryIniziale(iniziale);
         w->CaricaFattureCartella(iniziale);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     QStringList Riga(int r) const {
@@ -388,8 +387,7 @@ TEST_P(BrowseFE, PulsanteSfogliaImport) {
     r.SetRiferimentoStandard(Variant(QStringLiteral("Archivio SDI: Indice directory iniziale file import prima nota")),
                              Variant(QStringLiteral("5")));
     auto import = std::make_unique<frmImportFattureXML>();
-    import->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(import.get()));
+    ASSERT_TRUE(MostraAttiva(import.get()));
     const QString attesa = mrc::PathArchiviAzienda + QStringLiteral("/SDI_FILES/AZ1/IN_FAT/ElaboratePrimaNota");
     EXPECT_FALSE(QFileInfo::exists(attesa));
     ui.messages.clear();
@@ -413,8 +411,7 @@ TEST_P(BrowseFE, PulsanteSfogliaImport) {
             EXPECT_EQ(f.windowTitle(), kCaptionImport);
             EXPECT_EQ(f.txtCartella->text(), attesa);
             EXPECT_TRUE(f.isModal());
-            f.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            ASSERT_TRUE(MostraAttiva(&f));
             f.vsGriglia->setRow(f.vsGriglia->Rows() - 1);
             c.chiudi(f);
             QApplication::processEvents();
@@ -439,8 +436,7 @@ TEST_P(BrowseFE, PulsanteSfogliaImport) {
     frmImportFattureXML::MostraBrowser = [&](frmBrowseFE& f) {
         ASSERT_EQ(f.vsGriglia->Rows(), 2) << "listed before it shows";
         EXPECT_EQ(f.vsGriglia->TextMatrix(1, frmBrowseFE::colNumero), QStringLiteral("RC1"));
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(MostraAttiva(&f));
         f.vsGriglia->setRow(1);
         CliccaStrumento(&f, f.acbControlli, QStringLiteral("mnuOk"));
     };

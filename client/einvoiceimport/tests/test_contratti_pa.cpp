@@ -366,8 +366,7 @@ TEST_P(ContrattiPA, DueFinestreSulloStessoCodice) {
 
     frmPAContratti seconda;
     seconda.resize(760, 320);
-    seconda.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&seconda));
+    ASSERT_TRUE(MostraAttiva(&seconda));
     DigitaTesto(seconda.txtCodice, QStringLiteral("10"));
     QTest::keyClick(seconda.txtCodice, Qt::Key_Tab);
     ASSERT_EQ(seconda.txtDescrizione->text(), QStringLiteral("Fornitura uffici"));

@@ -9,6 +9,7 @@
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
 #include "einvoice/tests/ImportFixture.h"
+#include "AzioniUtente.h"
 #include "AltroProgramma.h"
 #include "FineDiscoPieno.h"
 #include "FileProva.h"
@@ -123,14 +124,12 @@ protected:
     // The journal window, shown and active, from which the import is opened.
     static void MostraPrimaNota(frmPrimaNota& prima) {
         prima.resize(900, 700);
-        prima.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&prima));
+        ASSERT_TRUE(MostraAttiva(&prima));
         QApplication::processEvents();
     }
     void apri() {
         w = std::make_unique<frmImportFattureXML>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
         ui.messages.clear();
     }

@@ -77,8 +77,7 @@ public:
     }
     void apri() {
         w = std::make_unique<frmImportFattureXML>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void strumento(const char* nome) {

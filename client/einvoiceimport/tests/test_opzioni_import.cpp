@@ -43,8 +43,7 @@ public:
     }
     void apri(const QString& nome = QStringLiteral("prima nota")) {
         w = std::make_unique<frmImportFattureXMLOpzioni>(nome);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void strumento(const char* nome) {

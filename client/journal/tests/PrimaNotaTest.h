@@ -89,7 +89,7 @@ public:
     // A new window, shown: its load reads the company's parameters.
     void apri() {
         mostra();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(Attivata(w.get()));
         QApplication::processEvents();
     }
     // Shown, its load run, without waiting for the activation (a refused load closes it).

@@ -169,8 +169,7 @@ TEST_P(FinestraDocumenti, StrumentiDellaBarra) {
     fattura(Variant(9), T("B"), D(2024, 9, 9), T("000001"), T("Rossi"), T("1"), Variant(qint16(0)));
     auto f = std::make_unique<frmManipolazioneDocumenti>();
     frmManipolazioneDocumenti* w = f.get();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(test::MostraAttiva(w));
     seleziona(*w, 0);
     ui.answer(vbNo);
     test::CliccaStrumento(w, w->acbControlli, QStringLiteral("mnuVariaGenScad"));

@@ -1,6 +1,7 @@
 // The invoice and bill posting window: the references it refuses to run without,
 // in their order; the dates; the proposed start date and its warning; the kinds of
 // run with the unprinted-invoice notice; a document failing among others.
+#include "AzioniUtente.h"
 #include "RifiutaScrittura.h"
 #include "controls/ActiveBar.h"
 #include "controls/OptionGroup.h"
@@ -77,6 +78,11 @@ public:
         PrimaNotaDb::TearDown();
     }
     void apri() {
+        mostra();
+        ASSERT_TRUE(test::Attivata(w.get()));
+    }
+    // Shown, its load run, without waiting for the activation (a refused load closes it).
+    void mostra() {
         w = std::make_unique<frmElaborazioneFatture>();
         w->show();
         QApplication::processEvents();
@@ -197,7 +203,7 @@ TEST_P(ElaborazioneFatture, RiferimentiControllatiInOrdine) {
             }
             ASSERT_FALSE(ui.messages.empty()) << i;
             EXPECT_EQ(ui.messages[0].prompt, messaggio) << i << " " << separati;
-            EXPECT_EQ(ui.messages.size(), 1u) << i;
+            EXPECT_EQ(ui.messages.size(), 1u) << i << " " << messaggi().join(QLatin1Char('|')).toStdString();
         }
     }
     // A run of bills alone refuses an empty invoice reference as well.
@@ -342,7 +348,7 @@ TEST_P(ElaborazioneFatture, ErroreNelSecondoDocumento) {
 
 TEST_P(ElaborazioneFatture, SenzaRiferimentiNonSiApre) {
     cn->Execute("DELETE FROM [Riferimenti Contabili]");
-    apri();
+    mostra();
     EXPECT_FALSE(w->Caricata());
     EXPECT_EQ(messaggi(), QStringList{"Mancano i dati nell'archivio Riferimenti azienda."});
     QApplication::processEvents();
@@ -351,7 +357,7 @@ TEST_P(ElaborazioneFatture, SenzaRiferimentiNonSiApre) {
     w.reset();
     ui.messages.clear();
     cn->Execute("DELETE FROM [Tabella Azienda]");
-    apri();
+    mostra();
     EXPECT_TRUE(messaggi().contains("Mancano i dati nell'archivio Parametri Azienda."));
     EXPECT_TRUE(w->chkContabilizzaEffettiDiretta->isChecked());
 }

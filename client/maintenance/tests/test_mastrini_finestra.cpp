@@ -381,8 +381,7 @@ TEST_P(FinestraMastriniTest, JournalF6DrivesTheWindow) {
         registra(i, QDate(2025, 1, 10), {{"0802001", "D", 10}, {"1501001", "A", 10}});
     auto pn = std::make_unique<frmPrimaNota>();
     pn->resize(900, 700);
-    pn->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pn.get()));
+    ASSERT_TRUE(MostraAttiva(pn.get()));
     mfc::ImpostaModoDati2(QStringLiteral("txtNumeroReg"), QStringLiteral("txtCodCausale"), QStringLiteral("txtDataReg"),
                           pn.get());
     pn->txtDare->setText(QStringLiteral("0802001"));

@@ -24,8 +24,7 @@ class DatiDiVersamento : public AziendaTest {};
 
 TEST_P(DatiDiVersamento, OkEValoriPredefiniti) {
     frmDatiVersamento f;
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(MostraAttiva(&f));
     const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
     QDir().mkpath(cartella);
     EXPECT_TRUE(f.grab().save(cartella + QStringLiteral("/frmDatiVersamento.png")));

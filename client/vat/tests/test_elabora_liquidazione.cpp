@@ -160,9 +160,7 @@ public:
     void apri(bool finti = true) {
         w = std::make_unique<frmLiquidazioneIva>();
         if (finti) w->ImpostaServizi(&servizi);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     // The period and mode as the user sets them.

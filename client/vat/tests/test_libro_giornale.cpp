@@ -95,8 +95,7 @@ public:
         w.reset();
         ui.messages.clear();
         w = std::make_unique<frmLibroGiornale>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void periodo(const char* mese, const char* anno, bool bollato) {

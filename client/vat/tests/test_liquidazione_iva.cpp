@@ -53,8 +53,7 @@ public:
     }
     void apri() {
         w = std::make_unique<frmLiquidazioneIva>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     // The window or dialog grabbed beside the test program, for a look.
@@ -272,8 +271,7 @@ public:
         d = std::make_unique<frmCompensazioni>(w.get());
         d->FormPadre = w.get();
         d->CaricaDati();
-        d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        ASSERT_TRUE(MostraAttiva(d.get()));
         QApplication::processEvents();
     }
     void TearDown() override {

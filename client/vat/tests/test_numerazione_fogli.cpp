@@ -35,9 +35,7 @@ public:
         w = std::make_unique<frmNumerazioneFogli>();
         w->ImpostaChiave(k);
         w->Localizza_Record();
-        w->show();
-        w->activateWindow();   // no window manager on a bare X server does it
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void strumento(const QString& nome) {

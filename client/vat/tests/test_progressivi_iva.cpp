@@ -94,8 +94,7 @@ public:
     }
     void apri() {
         w = std::make_unique<frmProgressiviIva>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void scheda(int indice) {

@@ -129,8 +129,7 @@ public:
         w.reset();
         ui.messages.clear();
         w = std::make_unique<frmRegistriIVA>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
         // The focus off the register number, whose check proposes the month again.
         w->txtAnno->setFocus();

@@ -21,8 +21,7 @@ public:
         if (IsSkipped() || HasFatalFailure()) return;
         for (const char* t : {"Prima Nota", "Scadenziario"}) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
         w = std::make_unique<frmRiprotocollazioneAcquisti>();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
     }
     void TearDown() override {
         w.reset();
