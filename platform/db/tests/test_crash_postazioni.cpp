@@ -25,6 +25,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <array>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -38,6 +39,15 @@ namespace crash_postazioni {
 
 constexpr int kRighe = 12;           // rows of a commit
 constexpr int kCommitMassimi = 3000; // a workstation that never reaches its step stops there
+// The first saves beside the others this many commits; past them, its step not yet met, it
+// asks them to close and saves alone, where every step comes by itself: a long opening
+// whose log the engine checkpoints and starts again (twice), then short ones each the
+// last to close.
+constexpr int kCommitInsieme = 300;
+constexpr int kRipartenzeDaSola = 2;
+constexpr int kCommitDaSola = 1500; // the long opening's bound: the log never started again
+constexpr int kChiusureDaSola = 4;
+constexpr int kAttesaMs = 30000;    // a mark never written fails within this
 
 int g_commit = -1; // the commit running: its rows may or may not be on disk at a death inside it
 
@@ -46,26 +56,47 @@ bool Segna(const QString& path, const QByteArray& dati) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
 }
 
+bool Attendi(const std::function<bool()>& fatto) {
+    const QDeadlineTimer limite(kAttesaMs);
+    while (!fatto())
+        if (limite.hasExpired()) return false;
+        else QThread::usleep(500);
+    return true;
+}
+
 // argomenti: the path this workstation gives the company, its name, the folder of the
 // marks, then either the step and the time it is met at which it dies, or "dopo" and a
 // seed: it starts once the first has made its first commit (or died before it), which so
 // starts the log, and dies at a random step once the mark of the first's death is there.
-// It opens,
-// saves `argomenti[5]` commits and closes, pausing `argomenti[6]` ms before it opens again.
-// At its death it writes the commit then running to <marks>/<name>.
+// It opens, saves `argomenti[5]` commits and closes, pausing `argomenti[6]` ms before it
+// opens again. At its death it writes the commit then running to <marks>/<name>.
+// The first names the others in `argomenti[7]` ("b,c"): once it saves alone it writes
+// <marks>/sola and waits for each one's <marks>/<name>.ferma, which a later one writes
+// once closed (and at its end), keeping the company closed until the first's death.
 RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
     const QString file = argomenti.value(0), nome = argomenti.value(1), segni = argomenti.value(2);
     const QString passo = argomenti.value(3);
+    const bool dopo = passo == QLatin1String("dopo");
     const int volta = argomenti.value(4).toInt();
     const int perApertura = argomenti.value(5).toInt(), pausa = argomenti.value(6).toInt();
+    const QStringList altre = argomenti.value(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString morte = segni + QLatin1Char('/') + nome, altra = segni + QStringLiteral("/a");
+    const QString sola = segni + QStringLiteral("/sola"), ferma = morte + QStringLiteral(".ferma");
     QByteArray ultimo;
     const auto muori = [morte, &ultimo] {
         Segna(morte + QStringLiteral(".passo"), ultimo);
         Segna(morte, QByteArray::number(g_commit));
         ::_exit(0);
     };
-    int viste = 0, mancano = -1;
+    // A later one ended (refused, or past its commits) touches the company no more.
+    struct AllaFine {
+        QString ferma;
+        ~AllaFine() {
+            if (!ferma.isEmpty()) Segna(ferma, QByteArray());
+        }
+    } const allaFine{dopo ? ferma : QString()};
+    int viste = 0, mancano = -1, ripartenze = 0;
+    bool daSola = false;
     QRandomGenerator caso{quint32(volta)};
     // A slower machine's timings, by hand: a pause of up to RAVO_CRASH_LENTO microseconds at
     // each step (only at the step RAVO_CRASH_LENTO_PASSO names, when given).
@@ -75,7 +106,8 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
     registrolog::ImpostaProvaPassi([&](const char* p) {
         ultimo = p;
         if (lento > 0 && (lentoAl.isEmpty() || lentoAl == QLatin1String(p))) QThread::usleep(pause.bounded(lento));
-        if (passo != QLatin1String("dopo")) {
+        if (!dopo) {
+            if (daSola && qstrcmp(p, "log ripartito") == 0) ++ripartenze;
             if (passo == QLatin1String(p) && ++viste == volta) muori();
             return;
         }
@@ -83,18 +115,40 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
         if (mancano > 0 && --mancano == 0) muori();
     });
     const QString testo(1500, u'x'), partita = altra + QStringLiteral(".partita");
-    if (passo == QLatin1String("dopo")) {
-        const QDeadlineTimer limite(20000);
-        while (!QFileInfo::exists(partita) && !QFileInfo::exists(altra) && !limite.hasExpired()) QThread::msleep(1);
-    }
+    if (dopo && !Attendi([&] { return QFileInfo::exists(partita) || QFileInfo::exists(altra); }))
+        return QStringLiteral("la prima non è partita");
+    // A later one closes and waits while the first saves alone.
+    const auto fermate = [&] { return dopo && QFileInfo::exists(sola) && !QFileInfo::exists(altra); };
+    // The first's end without its death lets the others go on and die as after it.
+    const auto finisci = [&](const QString& esito) {
+        if (!dopo) Segna(morte, QByteArray::number(g_commit));
+        return esito;
+    };
+    int chiuseDaSola = 0;
     for (g_commit = 0; g_commit < kCommitMassimi;) {
+        if (fermate()) {
+            Segna(ferma, QByteArray());
+            if (!Attendi([&] { return QFileInfo::exists(altra); })) return QStringLiteral("la prima non è morta");
+            QFile::remove(ferma);
+        }
         if (const QString problema = ProblemaArchivio(file, QString()); !problema.isEmpty())
             return QStringLiteral("rifiutata: ") + problema;
         const ConnectionPtr c = Connection::OpenFile(file);
         c->SetBusyTimeout(30000);
         QElapsedTimer aperta;
         aperta.start();
-        for (int i = 0; i < perApertura; ++i, ++g_commit) {
+        bool lunga = false;
+        for (int i = 0;; ++i, ++g_commit) {
+            if (!dopo && !daSola && g_commit >= kCommitInsieme) {
+                // Its step not met beside the others: alone from here, this opening the long one.
+                Segna(sola, QByteArray());
+                for (const QString& n : altre)
+                    if (!Attendi([&] { return QFileInfo::exists(segni + QLatin1Char('/') + n + QStringLiteral(".ferma")); }))
+                        return finisci(n + QStringLiteral(" non si è fermata"));
+                daSola = lunga = true;
+            }
+            if (lunga ? ripartenze >= kRipartenzeDaSola || i >= kCommitDaSola : i >= perApertura) break;
+            if (fermate()) break;
             c->BeginTrans();
             for (int r = 0; r < kRighe; ++r)
                 c->Execute(QStringLiteral("INSERT INTO t (b, c) VALUES (?, ?)"),
@@ -103,11 +157,14 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
             if (g_commit == 0 && nome == QLatin1String("a")) Segna(partita, QByteArray());
         }
         c->Close();
+        if (daSola && ++chiuseDaSola >= kChiusureDaSola) break;
         // The others stay closed at least as long as they stayed open, so the first
         // still meets the steps of a last close however slow the machine's commits are.
-        QThread::msleep(passo == QLatin1String("dopo") ? qMax<qint64>(pausa, aperta.elapsed()) : pausa);
+        QThread::msleep(dopo ? qMax<qint64>(pausa, aperta.elapsed()) : pausa);
     }
-    return QStringLiteral("passo non raggiunto");
+    // Alone, every step comes by the engine's own checkpoints and closes: one missing
+    // there is one the data layer no longer takes.
+    return finisci(daSola ? QStringLiteral("passo non raggiunto, nemmeno da sola") : QStringLiteral("passo non raggiunto"));
 }
 
 // `argomenti[0]` commits of a row each on the company at `argomenti[1]`, then a death
@@ -308,7 +365,8 @@ protected:
         {
             SecondaPostazione a(QString(), "SalvaFinoAlPasso",
                                 {f, QStringLiteral("a"), segni, QString::fromLatin1(c.passo), QString::number(c.volta),
-                                 QStringLiteral("30"), QStringLiteral("2")});
+                                 QStringLiteral("30"), QStringLiteral("2"),
+                                 terza ? QStringLiteral("b,c") : QStringLiteral("b")});
             SecondaPostazione b(QString(), "SalvaFinoAlPasso",
                                 {altro, QStringLiteral("b"), segni, QStringLiteral("dopo"), QString::number(n + 1),
                                  QStringLiteral("20"), QStringLiteral("40")});
