@@ -148,9 +148,13 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             if (senzaScrivere)
                 for (const auto& t : tavole)
                     if (t->Candidata(numeri, difetti, giunte, contese)) t->SenzaScrivere();
+            // A failed run makes the file again, as a table not untouched after all does.
+            if (senzaScrivere)
+                for (const auto& t : tavole) t->PerBlocchi(contese);
         }
-        // The walk reads the file's pages itself, never through the engine: one
-        // transaction for all its writes (the new file, the work tables), not one a row.
+        // The walk reads the file's pages itself (the engine reads only the runs of rows
+        // the walk took whole, by row id): one transaction for all its writes (the new
+        // file, the work tables), not one a row.
         if (propria) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& t : tavole) t->Albero();
         const std::vector<bool> libere = file.Libere();

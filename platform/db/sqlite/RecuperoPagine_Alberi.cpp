@@ -14,12 +14,22 @@ qint64 Tavola::Radice() {
 
 void Tavola::Albero() {
     if (m_esito.elencata) Pagina(Radice(), 0, Limiti());
+    // The rows taken later (leaves out of every tree) are written one by one.
+    Svuota();
+    m_blocchi = false;
 }
 
-void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita) {
-    if (profondita > 64 || n < 1 || n > m_file.pagine || m_file.stato[size_t(n)] == DiUnAlbero) return;
+void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita,
+                       const Limiti& limiti) {
+    if (profondita > 64 || n < 1 || n > m_file.pagine || m_file.stato[size_t(n)] == DiUnAlbero) {
+        m_chiaviGuaste = true;
+        return;
+    }
     qint32& g = giunte[size_t(n)];
-    if (g == m_numero) return;
+    if (g == m_numero) {
+        m_chiaviGuaste = true;
+        return;
+    }
     if (g >= 0) {
         QList<int>& l = contese[n];
         if (l.isEmpty()) l << g;
@@ -38,13 +48,29 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
     if (p[h] != 0x05 && (p[h] != 0x0D || (profondita > 0 && Be(p + h + 3, 2) == 0))) m_strana = true;
     if (p[h] != 0x05) return;
     const int testata = h + 12, celle = int(Be(p + h + 3, 2));
-    if (testata + 2 * celle > m_file.utile) return;
+    if (testata + 2 * celle > m_file.utile) {
+        m_chiaviGuaste = true;
+        return;
+    }
+    Limiti figlio = limiti;
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
-        if (inizio >= testata + 2 * celle && inizio + 4 <= m_file.utile)
-            Raggiungi(Be(p + inizio, 4), giunte, contese, profondita + 1);
+        if (inizio < testata + 2 * celle || inizio + 4 > m_file.utile) {
+            m_chiaviGuaste = true;
+            continue;
+        }
+        const Byte* q = p + inizio + 4;
+        quint64 chiave = 0;
+        if (inizio + 5 > m_file.utile || !Varint(q, p + m_file.utile, chiave) || !limiti.Tiene(qint64(chiave)) ||
+            (figlio.conMinimo && qint64(chiave) <= figlio.minimo))
+            m_chiaviGuaste = true;
+        figlio.massimo = qint64(chiave);
+        Raggiungi(Be(p + inizio, 4), giunte, contese, profondita + 1, figlio);
+        figlio.minimo = qint64(chiave);
+        figlio.conMinimo = true;
     }
-    Raggiungi(Be(p + h + 8, 4), giunte, contese, profondita + 1);
+    figlio.massimo = limiti.massimo;
+    Raggiungi(Be(p + h + 8, 4), giunte, contese, profondita + 1, figlio);
 }
 
 void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
@@ -57,6 +83,8 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         // its pages points here): the table's when its indexes know the rows below.
         const QByteArray foglia = m_file.PrimaFoglia(n);
         if (!foglia.isEmpty() && Adatta(foglia) == 2) {
+            Svuota();
+            m_blocchi = false;
             mia = true;
             m_toccata = true;
             m_file.radice[size_t(n)] = 0;
@@ -65,6 +93,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
     if (mia && n >= 1 && n <= m_file.pagine) m_file.tavola[size_t(n)] = m_numero;
     const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
     if (b.isEmpty()) {
+        Svuota();
         ++m_illeggibili;
         m_buchi.push_back(limiti);
         return;
@@ -75,12 +104,14 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         // An empty leaf is a tree's only page or none: the engine never leaves one below
         // a root (an empty root written over a leaf of the table).
         if ((profondita > 0 && Be(p + h + 3, 2) == 0) || !LeggiFoglia(n, p, h, limiti)) {
+            Svuota();
             ++m_illeggibili;
             m_buchi.push_back(limiti);
         }
         return;
     }
     if (p[h] != 0x05) {
+        Svuota();
         ++m_illeggibili;
         m_buchi.push_back(limiti);
         return;
@@ -105,6 +136,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
     }
     if (guasta) {
         // The rest of this page's span: not read from here.
+        Svuota();
         ++m_illeggibili;
         m_buchi.push_back(Limiti{figlio.minimo, figlio.conMinimo, limiti.massimo});
         return;
@@ -143,6 +175,13 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     std::vector<qint64> copiate;
     bool esatte = true;
     QByteArray record;
+    // A cell of the leaf not taken into the run: the run ends before it, the rest of the
+    // leaf's rows written one by one (a run is a row of cells the walk took whole).
+    bool sporca = false;
+    const auto rompi = [&] {
+        Svuota();
+        sporca = true;
+    };
     for (int i = 0; i < celle; ++i) {
         const int inizio = int(Be(p + testata + 2 * i, 2));
         qint64 rowid = 0;
@@ -154,17 +193,20 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         if (inizio < testata + 2 * celle || inizio >= m_file.utile ||
             !LeggiCella(p, inizio, rowid, record, !fuori) || !Valori(record, valori)) {
             intera = false;
+            rompi();
             continue;
         }
         if (valori.size() > size_t(m_colonne.size())) {
             // A row of another table, of more columns.
             intera = false;
+            rompi();
             m_file.rifiutate.insert(n, m_numero);
             continue;
         }
         ++m_lette;
         ++lette;
         if (fuori) {
+            rompi();
             MettiDaParte(rowid, valori,
                          QStringLiteral("il suo numero di riga è fuori dai limiti della sua pagina"));
             aParte = true;
@@ -174,16 +216,24 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         ultimo = rowid;
         conUltimo = true;
         if (const QString f = Forma(valori); !f.isEmpty()) {
+            rompi();
             MettiDaParte(rowid, valori, f);
             aParte = true;
             ++estranee;
             continue;
         }
-        if (!Inserisci(rowid, valori)) {
-            MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
-            aParte = true;
-            ++estranee;
-            continue;
+        // Every column and no overflow page: what the engine reads of the row by its row
+        // id is the record the walk read, cell for cell.
+        if (m_blocchi && !sporca && valori.size() == size_t(m_colonne.size()) && record.size() <= m_file.utile - 35) {
+            Accoda(rowid);
+        } else {
+            rompi();
+            if (!Inserisci(rowid, valori)) {
+                MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+                aParte = true;
+                ++estranee;
+                continue;
+            }
         }
         copiate.push_back(rowid);
         if (valori.size() != size_t(m_colonne.size())) esatte = false;
@@ -209,6 +259,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         m_foglieLette.push_back({n, *std::min_element(copiate.begin(), copiate.end()),
                                  *std::max_element(copiate.begin(), copiate.end()), esatte});
     if (2 * estranee > lette) {
+        Svuota();
         m_file.rifiutate.insert(n, m_numero);
         for (qint64 rowid : copiate) Sposta(rowid, QStringLiteral("la sua pagina ha le righe di un'altra tabella"));
     }

@@ -440,8 +440,19 @@ public:
     }
     // The pages the table's tree reaches, no row read: each noted with the first table
     // whose tree reached it (`giunte`); a page another table's tree reached already is
-    // contested, and not followed again.
-    void Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita = 0);
+    // contested, and not followed again. An inner page whose keys leave the bounds its
+    // parent gives or do not grow, or a page reached twice, is noted (no runs, PerBlocchi).
+    void Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita = 0,
+                   const Limiti& limiti = Limiti());
+    // Whether the rows of its sound leaves may be written by the engine in runs (read
+    // from the damaged file by row id, the run's count its limit) rather than bound one
+    // by one: a table listed, written, whose inner pages all read in key order, none
+    // another table's too, no unique key twice in its indexes, its columns in the new
+    // file of the same number, types and row id. Only rows with every column, kept on
+    // their leaf, in a row of cells the walk took whole go in a run; after each, the row
+    // ids the engine wrote are held against the walk's, and any difference or failure
+    // raises TabellaNonIntatta (the recovery made again, row by row).
+    void PerBlocchi(const QHash<qint64, QList<int>>& contese);
     // How a leaf fits the table: 2 every index of it knows each row of it, with its
     // values; 1 its rows are of the table's shape; 0 neither.
     int Adatta(const QByteArray& b);
@@ -576,6 +587,10 @@ private:
     bool DaFogliaSospetta(qint64 rowid) const;
     // A row of a leaf no tree reached, placed in this table.
     void Copia(qint64 rowid, QByteArray& record);
+    // A row the walk keeps, into the run that follows the last (PerBlocchi).
+    void Accoda(qint64 rowid);
+    // The run written by the engine and checked: nothing when none is open.
+    void Svuota();
     // The table of the rows set aside, beside the table in the recovered file: its
     // columns without keys, why each row is there and the row id it had.
     void TabellaAParte();
@@ -620,6 +635,12 @@ private:
     bool m_doppie = false;      // a unique index of it with two entries of one key
     bool m_strana = false;      // a page its tree reaches that does not read as a table's
     std::vector<bool> m_nonNulla; // the columns that may not be null
+    bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
+    bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
+    sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
+    sqlite3_stmt* m_riletti = nullptr; // the row ids written from a row id on
+    qint64 m_bloccoDa = 0, m_bloccoRighe = 0;
+    ImprontaRapida m_bloccoId; // the row ids of the open run, in the walk's order
 };
 
 } // namespace recupero

@@ -24,6 +24,8 @@ Tavola::~Tavola() {
     sqlite3_finalize(m_dubbia);
     sqlite3_finalize(m_tenuta);
     sqlite3_finalize(m_riga);
+    sqlite3_finalize(m_blocco);
+    sqlite3_finalize(m_riletti);
     Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
 }
 
@@ -270,6 +272,89 @@ void Tavola::Copia(qint64 rowid, QByteArray& record) {
     if (!Valori(record, valori)) return;
     if (!Inserisci(rowid, valori))
         MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
+}
+
+void Tavola::PerBlocchi(const QHash<qint64, QList<int>>& contese) {
+    if (!m_esito.elencata || m_secca || m_chiaviGuaste || m_doppie) return;
+    for (auto it = contese.cbegin(); it != contese.cend(); ++it)
+        if (it.value().contains(m_numero)) return;
+    // The columns as the engine reads and writes them: none hidden or generated, none
+    // that the row id's names would mean instead.
+    const auto colonne = [&](const QString& schema, QStringList& nomi, QStringList& tipi, int& alias) {
+        sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schema, Citato(m_tabella)));
+        int chiavi = 0;
+        bool adatte = true;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString nome = Testo(st, 1), tipo = Testo(st, 2).toUpper();
+            if (sqlite3_column_int(st, 6) != 0 || nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ||
+                nome.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0 ||
+                nome.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0)
+                adatte = false;
+            if (sqlite3_column_int(st, 5) > 0) {
+                ++chiavi;
+                if (tipo == QLatin1String("INTEGER")) alias = int(nomi.size());
+            }
+            nomi << nome;
+            tipi << tipo;
+        }
+        sqlite3_finalize(st);
+        if (chiavi != 1) alias = -1;
+        return adatte;
+    };
+    QStringList vecchi, tipiVecchi, nuovi, tipiNuovi;
+    int aliasVecchio = -1, aliasNuovo = -1;
+    if (!colonne(QStringLiteral("main"), vecchi, tipiVecchi, aliasVecchio) ||
+        !colonne(Citato(m_schema), nuovi, tipiNuovi, aliasNuovo) || vecchi != m_colonne || tipiVecchi != tipiNuovi ||
+        aliasVecchio != m_alias || aliasNuovo != m_alias)
+        return;
+    QStringList verso, da;
+    if (m_alias < 0) {
+        verso << QStringLiteral("rowid");
+        da << QStringLiteral("rowid");
+    }
+    for (int i = 0; i < nuovi.size(); ++i) {
+        verso << Citato(nuovi[i]);
+        da << Citato(vecchi[i]);
+    }
+    // The same conflict rule as a row bound: a row it leaves out shows in the count.
+    m_blocco = Prepara(QStringLiteral("INSERT OR IGNORE INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE rowid >= ?1 "
+                                      "ORDER BY rowid LIMIT ?2")
+                           .arg(Citato(m_schema), Citato(m_tabella), verso.join(QStringLiteral(", ")),
+                                da.join(QStringLiteral(", "))));
+    m_riletti = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
+                            .arg(Citato(m_schema), Citato(m_tabella)));
+    m_blocchi = true;
+}
+
+void Tavola::Accoda(qint64 rowid) {
+    if (m_bloccoRighe == 0) m_bloccoDa = rowid;
+    m_bloccoId.Intero(rowid);
+    ++m_bloccoRighe;
+    ++m_copiate;
+}
+
+void Tavola::Svuota() {
+    if (m_bloccoRighe == 0) return;
+    const qint64 righe = m_bloccoRighe, da = m_bloccoDa;
+    const quint64 attese = m_bloccoId.Valore();
+    m_bloccoRighe = 0;
+    m_bloccoId = ImprontaRapida();
+    sqlite3_bind_int64(m_blocco, 1, da);
+    sqlite3_bind_int64(m_blocco, 2, righe);
+    const qint64 scritte = sqlite3_step(m_blocco) == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
+    sqlite3_reset(m_blocco);
+    // The table held no row from `da` on before the run: the walk's row ids only grow.
+    ImprontaRapida lette;
+    qint64 rilette = 0;
+    if (scritte == righe) {
+        sqlite3_bind_int64(m_riletti, 1, da);
+        sqlite3_bind_int64(m_riletti, 2, righe + 1);
+        for (; sqlite3_step(m_riletti) == SQLITE_ROW; ++rilette) lette.Intero(sqlite3_column_int64(m_riletti, 0));
+        sqlite3_reset(m_riletti);
+    }
+    // A page the engine refused, a row it left out or read from elsewhere: the new file
+    // is made again, every row bound.
+    if (scritte != righe || rilette != righe || lette.Valore() != attese) throw TabellaNonIntatta{};
 }
 
 void Tavola::TabellaAParte() {

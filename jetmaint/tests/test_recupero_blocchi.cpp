@@ -1,0 +1,229 @@
+// The rows of a damaged table's sound leaves written by the engine in runs, read by row
+// id from the damaged file: the new table must hold exactly what binding each row gives
+// (the same rows, values and row ids, the same rows set aside, the same counts), for a
+// table whose row ids are no column of it, rows written before a column was added, rows
+// spilling into overflow pages, and leaves lost, written over or out of order.
+#include "db/Connection.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace ravo::db {
+sqlite3* sqliteHandle(Connection& cn);
+}
+
+using namespace ravo;
+
+namespace recupero_blocchi {
+
+constexpr int kPagina = 4096;
+
+void Esegui(sqlite3* db, const QByteArray& sql) {
+    char* errore = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &errore), SQLITE_OK) << (errore ? errore : "");
+}
+
+std::vector<qint64> Pagine(sqlite3* db, const char* nome, const char* tipo) {
+    std::vector<qint64> v;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY path", -1, &st,
+                                 nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, nome, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, tipo, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) v.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Every row of a table of a schema, with its row id and each value as the engine quotes
+// it (its kind shown), in the order of the row ids; none when the table is not there.
+QStringList Righe(sqlite3* db, const QString& schema, const QString& tabella) {
+    QStringList colonne;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray info = QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, tabella).toUtf8();
+    if (sqlite3_prepare_v2(db, info.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            colonne << QStringLiteral("quote(\"%1\")").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+    QStringList v;
+    if (colonne.isEmpty()) return v;
+    const QByteArray sql = QStringLiteral("SELECT rowid || '|' || %1 FROM \"%2\".\"%3\" ORDER BY rowid")
+                               .arg(colonne.join(QStringLiteral(" || '|' || ")), schema, tabella)
+                               .toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(st) == SQLITE_ROW) v << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return v;
+}
+
+struct PagineDelleTabelle {
+    std::vector<qint64> mov, con, interne;
+};
+
+// The company: "Mov", whose row ids are no column of it (gaps among them, a column added
+// after half its rows, some notes into overflow pages, an index on the notes), and
+// "Con", whose key is its row id, with whole and halved reals.
+QString Azienda(const QTemporaryDir& dir, PagineDelleTabelle& pagine) {
+    const QString f = dir.filePath(QStringLiteral("AZIENDA.MDB"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(f).constData(), &db), SQLITE_OK);
+    Esegui(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;"
+               "CREATE TABLE Mov (codice TEXT NOT NULL, riga INTEGER, importo CURRENCY, nota TEXT, PRIMARY KEY (codice, riga));"
+               "CREATE INDEX Mov_nota ON Mov (nota);"
+               "CREATE TABLE Con (id INTEGER PRIMARY KEY, valore REAL, descrizione TEXT);"
+               "CREATE INDEX Con_descrizione ON Con (descrizione);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+               "INSERT INTO Mov SELECT printf('K%04d', i / 10), i % 10, CASE WHEN i % 2 THEN i * 1.25 ELSE i END, "
+               "CASE WHEN i % 400 = 0 THEN printf('%.5000c', 'x') ELSE 'n' || i END FROM n;"
+               "ALTER TABLE Mov ADD COLUMN extra TEXT DEFAULT 'x';"
+               "WITH RECURSIVE n(i) AS (SELECT 3001 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+               "INSERT INTO Mov SELECT printf('K%04d', i / 10), i % 10, i * 3, "
+               "CASE WHEN i % 400 = 0 THEN printf('%.5000c', 'y') ELSE 'n' || i END, 'e' || i FROM n;"
+               "DELETE FROM Mov WHERE rowid % 7 = 0;"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+               "INSERT INTO Con SELECT i * 3, CASE WHEN i % 2 THEN i ELSE i + 0.5 END, 'conto ' || i FROM n;");
+    pagine.mov = Pagine(db, "Mov", "leaf");
+    pagine.con = Pagine(db, "Con", "leaf");
+    pagine.interne = Pagine(db, "Mov", "internal");
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    return f;
+}
+
+void Scrivi(const QString& f, qint64 dove, const QByteArray& bytes) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(dove));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Leggi(const QString& f, qint64 pagina) {
+    QFile file(f);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.seek((pagina - 1) * kPagina));
+    return file.read(kPagina);
+}
+
+TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
+    struct Caso {
+        const char* cosa;
+        std::function<void(const QString&, const PagineDelleTabelle&)> danno;
+        bool conBlocchi; // runs written for "Mov"
+    };
+    const auto zero = [](const QString& f, qint64 n) { Scrivi(f, (n - 1) * kPagina, QByteArray(kPagina, '\0')); };
+    const std::vector<Caso> casi{
+        {"a leaf zeroed", [&](const QString& f, const PagineDelleTabelle& p) { zero(f, p.mov[p.mov.size() / 2]); }, true},
+        {"the first and last leaves zeroed",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             zero(f, p.mov.front());
+             zero(f, p.mov.back());
+         },
+         true},
+        // Its rows outside the bounds of their place: set aside, the runs around them.
+        {"a leaf written over by another of its leaves",
+         [&](const QString& f, const PagineDelleTabelle& p) { Scrivi(f, (p.mov[40] - 1) * kPagina, Leggi(f, p.mov[3])); }, true},
+        {"a cell of a leaf pointing elsewhere in its page",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             Scrivi(f, (p.mov[25] - 1) * kPagina + 8 + 2 * 3, QByteArray("\x0f\xa0", 2));
+         },
+         true},
+        // An inner page out of key order: every row bound.
+        {"an inner page's key changed",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             const QByteArray b = Leggi(f, p.interne.front());
+             const int inizio = (static_cast<unsigned char>(b[12 + 2 * 4]) << 8) | static_cast<unsigned char>(b[13 + 2 * 4]);
+             Scrivi(f, (p.interne.front() - 1) * kPagina + inizio + 4, QByteArray("\x01", 1));
+         },
+         false},
+        {"a leaf of the table keyed by its row id zeroed",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             zero(f, p.con[p.con.size() / 2]);
+             zero(f, p.mov[7]);
+         },
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        QTemporaryDir dir;
+        PagineDelleTabelle pagine;
+        const QString f = Azienda(dir, pagine);
+        ASSERT_GT(pagine.mov.size(), 40u);
+        ASSERT_FALSE(pagine.interne.empty());
+        c.danno(f, pagine);
+        const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
+        sqlite3* db = db::sqliteHandle(*cn);
+        const QStringList tabelle{QStringLiteral("Mov"), QStringLiteral("Con")};
+        std::vector<db::TabellaRecuperata> esiti[2];
+        int blocchi = 0;
+        for (int i = 0; i < 2; ++i) {
+            const QString schema = i == 0 ? QStringLiteral("riga") : QStringLiteral("blocchi");
+            {
+                // Made empty first, as the repair makes its new file.
+                QFile nuovo(dir.filePath(schema));
+                ASSERT_TRUE(nuovo.open(QIODevice::NewOnly | QIODevice::WriteOnly));
+            }
+            Esegui(db, QStringLiteral("ATTACH '%1' AS %2").arg(dir.filePath(schema), schema).toUtf8());
+            Esegui(db, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema).toUtf8());
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr),
+                      SQLITE_OK);
+            QStringList definizioni;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                definizioni << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                   .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE %1.").arg(schema));
+            sqlite3_finalize(st);
+            for (const QString& d : definizioni) Esegui(db, d.toUtf8());
+            // The runs of "Mov" the engine is asked for, counted.
+            sqlite3_trace_v2(
+                db, SQLITE_TRACE_STMT,
+                [](unsigned, void* n, void* st, void*) {
+                    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(st));
+                    if (sql && std::strstr(sql, "INSERT OR IGNORE INTO") && std::strstr(sql, ".\"Mov\"") &&
+                        std::strstr(sql, "ORDER BY rowid LIMIT"))
+                        ++*static_cast<int*>(n);
+                    return 0;
+                },
+                &blocchi);
+            // The check's findings name both tables: neither is read without its rows written.
+            try {
+                esiti[i] = db::RecuperaTabelle(*cn, tabelle, schema, -1, {}, {QStringLiteral("Mov, Con")}, i == 1);
+            } catch (const db::TabellaNonIntatta&) {
+                ADD_FAILURE() << "the runs refused";
+            }
+            sqlite3_trace_v2(db, 0, nullptr, nullptr);
+            if (i == 0) {
+                EXPECT_EQ(blocchi, 0);
+            }
+        }
+        EXPECT_EQ(blocchi > 0, c.conBlocchi) << blocchi;
+        ASSERT_EQ(esiti[0].size(), esiti[1].size());
+        for (size_t t = 0; t < esiti[0].size(); ++t) {
+            const db::TabellaRecuperata &a = esiti[0][t], &b = esiti[1][t];
+            SCOPED_TRACE(a.nome.toStdString());
+            EXPECT_EQ(a.recuperate, b.recuperate);
+            EXPECT_EQ(a.perdute, b.perdute);
+            EXPECT_EQ(a.messeDaParte, b.messeDaParte);
+            EXPECT_EQ(a.pagineIllegibili, b.pagineIllegibili);
+            EXPECT_EQ(a.chiaviPerdute, b.chiaviPerdute);
+            EXPECT_EQ(a.chiaviMesseDaParte, b.chiaviMesseDaParte);
+            EXPECT_EQ(a.tabellaMesseDaParte, b.tabellaMesseDaParte);
+            const QStringList righe = Righe(db, QStringLiteral("riga"), a.nome);
+            EXPECT_EQ(qint64(righe.size()), a.recuperate);
+            EXPECT_GT(righe.size(), 1000);
+            EXPECT_EQ(righe, Righe(db, QStringLiteral("blocchi"), a.nome));
+            if (!a.tabellaMesseDaParte.isEmpty()) {
+                EXPECT_EQ(Righe(db, QStringLiteral("riga"), a.tabellaMesseDaParte),
+                          Righe(db, QStringLiteral("blocchi"), a.tabellaMesseDaParte));
+            }
+        }
+        // Each damage loses rows of "Mov" (its pages or its rows set aside).
+        EXPECT_GT(esiti[0][0].pagineIllegibili + esiti[0][0].messeDaParte, 0);
+        cn->Close();
+    }
+}
+
+} // namespace recupero_blocchi
