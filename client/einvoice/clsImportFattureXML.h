@@ -536,6 +536,21 @@ private:
     bool m_impostazioniVariate = false;
     // Which try of the document this is (0 the first); the last one ends as before.
     int m_rifacimento = 0;
+    // The user's answers about the document, kept for its tries made again: it is asked
+    // once, unless what an answer was about changed.
+    struct RisposteDocumento {
+        QString doppia;   // the registration already holding it, accepted
+        // The transcoding window shown, for the supplier: each code shown with what it
+        // maps to after the window ("" left unmapped).
+        bool finestra = false;
+        QString fornitoreFinestra;
+        QHash<QString, QString> codiciFinestra;
+        // The start date of the supplier's payment terms asked, for the supplier and its
+        // terms' code ("|" between).
+        QString pagamentoChiesto;
+        QDate dataChiesta;
+    };
+    RisposteDocumento m_risposte;
     static constexpr int kUltimoRifacimento = 4;
     bool ImportaRevCharge(modRavoServer::BarraStato* formAttiva, const DocumentoFE& doc,
                           const QString& dataContabilizzazione, ServiziImportRevChargeFE& s, LogImportFE& log,

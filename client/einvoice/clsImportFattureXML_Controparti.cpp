@@ -537,8 +537,10 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
                      .arg(n));
         return false;
     }
+    // Asked once a document: made again, the same registration found is taken as answered.
+    const bool risposta = m_rifacimento > 0 && m_risposte.doppia == n;
     // Registering the same document twice is the rarer wish: Enter answers No.
-    if (!importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
+    if (!risposta && !importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
                                           "proseguire ugualmente?")
                                .arg(n),
                            titoloFinestra, true)) {
@@ -546,6 +548,7 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
         return false;
     }
     log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
+    m_risposte.doppia = n;
     return true;
 }
 

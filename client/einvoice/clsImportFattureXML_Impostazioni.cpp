@@ -150,6 +150,7 @@ bool clsImportFattureXML::ImportaConImpostazioniFerme(LogImportFE& log, LettureI
     const qsizetype prima = log.righe.size();
     m_rifacimento = 0;
     m_impostazioniVariate = false;
+    m_risposte = RisposteDocumento();
     bool fatto = importa(log);
     while (m_impostazioniVariate) {
         DimenticaImpostazioni(l);
@@ -167,6 +168,7 @@ bool clsImportFattureXML::ImportaConImpostazioniFerme(LogImportFE& log, LettureI
     }
     m_rifacimento = 0;
     m_impostazioniVariate = false;
+    m_risposte = RisposteDocumento();
     return fatto;
 }
 

@@ -508,7 +508,16 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                 : std::nullopt;
         // A supplier not stored yet has no terms to read: without them it is created on its own.
         if (nuova && d.semplificata && !scadenzeLette) return Esito::Rinvio;
-        const bool senzaDomande = scadenzeLette && !clsScadenze::GeneraScadenzeChiede(*scadenzeLette);
+        // The start date of the payment terms the user gave a try before, for the same
+        // supplier and terms: asked once a document.
+        const auto dataRisposta = [&](const Variant& pagamento) {
+            return m_rifacimento > 0 && m_risposte.pagamentoChiesto == codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento)
+                       ? Variant(m_risposte.dataChiesta)
+                       : Variant();
+        };
+        const bool senzaDomande =
+            scadenzeLette &&
+            !clsScadenze::GeneraScadenzeChiede(*scadenzeLette, dataRisposta(contiLetti[size_t(kConti.size())]));
         if (d.semplificata && !senzaDomande && !chiediDoppia()) return fallita();
 
         // Cost groups, exact; the transcoding window once, before the transaction.
@@ -563,12 +572,18 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             const Variant F(QStringLiteral("F")), codice(codiceFornitore);
             const Variant zero{Currency()};
             const size_t k = size_t(kConti.size());
-            if (s.objScadenze->GeneraScadenze(rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento),
-                                              Variant(serie), Variant(importoFornitore), zero, zero, zero,
-                                              zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
-                                              scadenzeLette ? contiLetti[k] : s.objClientiFornitori->GetPagamentoCliFor(F, codice),
-                                              Variant(QString()), Variant(QString()), Variant(),
-                                              scadenzeLette ? &*scadenzeLette : nullptr)) {
+            const Variant pagamento = scadenzeLette ? contiLetti[k] : s.objClientiFornitori->GetPagamentoCliFor(F, codice);
+            QDate chiesta;
+            const bool generate = s.objScadenze->GeneraScadenze(
+                rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento), Variant(serie),
+                Variant(importoFornitore), zero, zero, zero, zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
+                pagamento, Variant(QString()), Variant(QString()), dataRisposta(pagamento),
+                scadenzeLette ? &*scadenzeLette : nullptr, &chiesta);
+            if (chiesta.isValid()) {
+                m_risposte.pagamentoChiesto = codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento);
+                m_risposte.dataChiesta = chiesta;
+            }
+            if (generate) {
                 const QString banca =
                     vb::AsText(scadenzeLette ? contiLetti[k + 1] : s.objClientiFornitori->GetBancaCliFor(F, codice));
                 const QString agenzia =

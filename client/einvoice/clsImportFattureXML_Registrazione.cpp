@@ -39,10 +39,23 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
             if (l.tipoCessione != QLatin1String("AC") && !l.codice.isEmpty() && !senzaMappa.contains(l.codice) &&
                 interno(l.codice).isEmpty())
                 senzaMappa << l.codice;
-        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche) {
+        // A document made again shows the window no more while the user's answers to it
+        // hold: the same supplier, no code unmapped but those the user left so.
+        const RisposteDocumento& r = m_risposte;
+        const bool risposta =
+            m_rifacimento > 0 && r.finestra && r.fornitoreFinestra == codiceFornitore &&
+            std::all_of(senzaMappa.begin(), senzaMappa.end(), [&](const QString& c) {
+                const auto it = r.codiciFinestra.constFind(c);
+                return it != r.codiciFinestra.cend() && it->isEmpty();
+            });
+        if (!senzaMappa.isEmpty() && s.finestraTrascodifiche && !risposta) {
             if (primaDellaFinestra && !primaDellaFinestra()) return false;
             s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
             contropartitaLetta = nullptr;   // read after the window
+            m_risposte.finestra = true;
+            m_risposte.fornitoreFinestra = codiceFornitore;
+            m_risposte.codiciFinestra.clear();
+            for (const QString& c : senzaMappa) m_risposte.codiciFinestra.insert(c, QString());
         }
     }
     const QString contropartita =
@@ -57,8 +70,15 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
             continue;
         }
         QString conto;
-        if (trascodifica && !l.codice.isEmpty()) conto = interno(l.codice);
-        else conto = contropartita.trimmed();
+        if (trascodifica && !l.codice.isEmpty()) {
+            conto = interno(l.codice);
+            // What the window left for a code it showed: the user's answer.
+            if (const auto it = m_risposte.codiciFinestra.find(l.codice);
+                it != m_risposte.codiciFinestra.end() && m_risposte.fornitoreFinestra == codiceFornitore)
+                *it = conto;
+        } else {
+            conto = contropartita.trimmed();
+        }
         if (conto.isEmpty()) conto = s.avar_CostiStandard;
         if (conto.trimmed().isEmpty()) {
             // Dropping such an amount would store an unbalanced registration.

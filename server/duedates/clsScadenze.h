@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "db/ResultSet.h"
 #include "runtime/Variant.h"
+#include <QDate>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -150,7 +151,8 @@ public:
     // was generated; False for a payment code without terms, terms whose start rule
     // is unknown, a start date not given, or an error (reported); rows appended
     // before stay. Amounts are Variants read null-safe; the start date of "DD"
-    // terms is a_datDataDiversa or, when that is not a date, asked of the user.
+    // terms is a_datDataDiversa or, when that is not a date, asked of the user (the date
+    // the user gave in *dataChiesta, when given).
     bool GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_Generate, qint32& Indice_Array_Scadenze_Generate,
                         const Variant& a_varTipoCliFor, const Variant& a_varCodiceCliente,
                         const Variant& a_datDataDocumento, const Variant& a_varNumeroDocumento,
@@ -161,7 +163,7 @@ public:
                         const Variant& a_varCodiceValuta, const Variant& a_varCambio,
                         const Variant& a_varCodicePagamento, const Variant& a_varDescrizione,
                         const Variant& a_varContoCorrente, const Variant& a_datDataDiversa = Variant(),
-                        const LettureGeneraScadenze* lette = nullptr);
+                        const LettureGeneraScadenze* lette = nullptr, QDate* dataChiesta = nullptr);
     // Whether GeneraScadenze on those rows would show a message or ask something (terms
     // whose start rule is unknown, a start date to ask, one instalment where two are due).
     static bool GeneraScadenzeChiede(const LettureGeneraScadenze& lette, const Variant& a_datDataDiversa = Variant());

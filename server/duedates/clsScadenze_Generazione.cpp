@@ -186,7 +186,8 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
                                  const Variant& a_curSplitPayment, const Variant& a_varCodiceValuta,
                                  const Variant& /*a_varCambio*/, const Variant& a_varCodicePagamento,
                                  const Variant& /*a_varDescrizione*/, const Variant& a_varContoCorrente,
-                                 const Variant& a_datDataDiversa, const LettureGeneraScadenze* lette) {
+                                 const Variant& a_datDataDiversa, const LettureGeneraScadenze* lette,
+                                 QDate* dataChiesta) {
     const QString problemiPagamenti = QStringLiteral("Ho avuto problemi nella consultazione dell'archivio pagamenti");
     const QString problemiGenerazione = QStringLiteral("Ho avuto problemi nella generazione delle scadenze");
     const QString titoloGenerazione = QStringLiteral("Generazione automatica scadenze");
@@ -338,6 +339,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
                 MousePointerDefault();
                 data = ChiediDataDiversa();
                 if (!data || !data->isValid()) return false;
+                if (dataChiesta) *dataChiesta = *data;
                 MousePointerClessidra();
             }
             inizio = *data;

@@ -4,6 +4,7 @@
 #include "ImportFixture.h"
 #include "db/DbError.h"
 #include "runtime/VbRuntime.h"
+#include "ui/DataDiversaPrompt.h"
 #include <gtest/gtest.h>
 
 using namespace ravo;
@@ -388,6 +389,133 @@ TEST_P(ImportOrdinaria, TrascodificaUnaVoltaPerDocumento) {
     EXPECT_EQ(Righe(numero), QStringList({"|001|A|0401001|122||0|000001|", "|002|D|0701009|40||0||Fornitore Spa",
                                           "|003|D|0701001|20||0||Fornitore Spa", "|004|D|0701002|40||0||Fornitore Spa",
                                           "I|001|D|0601001|22|22|100||"}));
+}
+
+// A document made again because another workstation changed a setting the run had read
+// (its registration's check refused): what the user answered in its first try holds for
+// the try made again, so each is asked once a document: the duplicate, the transcoding
+// window, the start date of a simplified document's payment terms. An answer about what
+// changed meanwhile (a code it never showed now unmapped, other payment terms) is asked
+// again. Either way the registration is made on the setting stored now.
+TEST_P(ImportOrdinaria, RifattoDopoImpostazioniVariateChiedeUnaVolta) {
+    cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('V22', 22, 'Iva 22% bis')");
+    cn->Execute("INSERT INTO [Pagamenti] ([Codice Pagamento], [Descrizione Pagamento], [Tipo Pagamento], [Numero Rate], "
+                "[Numero Giorni Inizio Scadenza], [Flag Inizio Scadenza], [Flag prima rata]) VALUES "
+                "('DD1', 'Da una data', 'RB', 1, 30, 'DD', 'NO'), ('DD2', 'Da una data, 60', 'RB', 1, 60, 'DD', 'NO')");
+    const db::ConnectionPtr altra = openAgain();
+    const auto codiceIva = [&](const char* codice) {
+        altra->Execute("UPDATE [Riferimenti Standard] SET [Valore riferimento] = ? WHERE [Nome riferimento] = "
+                       "'Import documento FE - Codice IVA 1'",
+                       {Variant(QString::fromLatin1(codice))});
+    };
+    const auto mappa = [&](const char* codice) {
+        bool c = false;
+        trascodifiche.SalvaRecord(Variant("F"), Variant("000001"), Variant(0), Variant(codice), Variant("0701009"),
+                                  Variant("PC1"), 7, c, true);
+    };
+    struct Prompt : ScriptedDataDiversaPrompt {
+        std::function<void()> durante;
+        std::optional<QDate> Chiedi() override {
+            if (durante) std::exchange(durante, nullptr)();
+            return ScriptedDataDiversaPrompt::Chiedi();
+        }
+    } prompt;
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaDiProva&)> prepara;
+        bool semplificata, doppia;
+        std::function<void()> durante;   // by the other workstation while the user is asked the first time
+        int domandeDoppia, date;
+        QList<QStringList> finestre;     // the codes each window showed
+        QString scadenza;                // of the due date ("" none)
+    };
+    const Caso casi[] = {
+        {"finestra",
+         [](FatturaDiProva& f) { f.linee = {L("60.00", "22.00", "", "A"), L("40.00", "22.00", "", "B")}; }, false, false,
+         nullptr, 0, 0, {{"A", "B"}}, ""},
+        {"finestra, un codice che non mostrò ora senza trascodifica",
+         [&](FatturaDiProva& f) {
+             mappa("Z");
+             f.linee = {L("60.00", "22.00", "", "A"), L("30.00", "22.00", "", "B"), L("10.00", "22.00", "", "Z")};
+         },
+         false, false,
+         [&] {
+             altra->Execute("DELETE FROM [Trascodifiche] WHERE [CodiceEsterno] = 'Z'");
+         },
+         0, 0, {{"A", "B"}, {"B", "Z"}}, ""},
+        {"doppia", nullptr, false, true, nullptr, 1, 0, {}, ""},
+        {"data di inizio delle scadenze", nullptr, true, false, nullptr, 0, 1, {}, "2019-06-01"},
+        {"data di inizio, pagamento del fornitore variato", nullptr, true, false,
+         [&] { altra->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'DD2' WHERE [Codice Cliente] = '000001'"); },
+         0, 2, {}, "2019-07-31"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Prima Nota", "Scadenziario", "Trascodifiche"}) cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = 'DD1' WHERE [Codice Cliente] = '000001'");
+        codiceIva("22");
+        FatturaDiProva f;
+        f.numero = QStringLiteral("FT%1").arg(++n);
+        if (c.semplificata) {
+            f.semplificata = true;
+            f.tipo = "TD07";
+        } else {
+            f.riepiloghi = {R("100.00", "22.00")};
+        }
+        if (c.prepara) c.prepara(f);
+        ServiziImportFE s = Servizi();
+        s.sottocontiControparteTmp = !c.finestre.isEmpty();
+        QList<QStringList> finestre;
+        std::function<void()> durante = c.durante;
+        s.finestraTrascodifiche = [&](const QString&, const QString&, const QStringList& codici) {
+            finestre << codici;
+            mappa("A");
+            if (durante) std::exchange(durante, nullptr)();
+        };
+        prompt.durante = c.semplificata ? durante : nullptr;
+        prompt.answer(QDate(2019, 5, 1));
+        prompt.answer(QDate(2019, 5, 31));
+        prompt.chiesta = 0;
+        const auto importa = [&](const FatturaDiProva& doc, LogImportFE& log, qint32& numero) {
+            return doc.semplificata
+                       ? importFE.ImportFatturaPRSPrimaNota(nullptr, File(doc), QString(), s, log, numero, Variant("PC1"), 7)
+                       : importFE.ImportFatturaPAPRPrimaNota(nullptr, File(doc), QString(), s, log, numero, Variant("PC1"), 7);
+        };
+        // The run reads its settings at its first document; the document before is the
+        // same one when it is to be found registered.
+        InizioElaborazione();
+        s.letture = letture;
+        FatturaDiProva primo;
+        primo.numero = c.doppia ? f.numero : QStringLiteral("FT%1").arg(++n);
+        LogImportFE log;
+        qint32 numero = 0;
+        ASSERT_TRUE(importa(c.doppia ? f : primo, log, numero)) << log.righe.join(u'\n').toStdString();
+        finestre.clear();
+        prompt.chiesta = 0;
+        codiceIva("V22");
+        ui.messages.clear();
+        if (c.doppia) ui.answer(vbYes);
+        LogImportFE rifatto;
+        const bool fatto = importa(f, rifatto, numero);
+        EXPECT_TRUE(fatto) << rifatto.righe.join(u'\n').toStdString();
+        int domande = 0;
+        for (const auto& m : ui.messages) domande += m.prompt.contains(QStringLiteral("esiste già")) ? 1 : 0;
+        EXPECT_EQ(domande, c.domandeDoppia) << rifatto.righe.join('\n').toStdString();
+        EXPECT_EQ(finestre, c.finestre);
+        EXPECT_EQ(prompt.chiesta, c.date);
+        EXPECT_TRUE(fatto && Righe(numero).filter("|V22|").size() == 1) << Righe(numero).join('\n').toStdString();
+        EXPECT_EQ(vb::AsText(cn->Scalar("SELECT max([Data Scadenza]) FROM [Scadenziario]")).isEmpty() ? QString()
+                      : vb::CDate(cn->Scalar("SELECT max([Data Scadenza]) FROM [Scadenziario]")).date().toString(Qt::ISODate),
+                  c.scadenza);
+        // Its lines written once.
+        QStringList unaVolta = rifatto.righe;
+        EXPECT_EQ(unaVolta.removeDuplicates(), 0) << rifatto.righe.join('\n').toStdString();
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        prompt.durante = nullptr;
+        while (prompt.Chiedi()) {
+        }
+    }
 }
 
 // The duplicate's question comes before the transcoding window: No stops with the
