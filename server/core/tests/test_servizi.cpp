@@ -38,6 +38,15 @@ protected:
     }
     long count(const QString& sql, const std::vector<Variant>& params = {}) { return vb::CLng(cn->Scalar(sql, params)); }
     QString text() const { return isPostgres() ? "citext" : "TEXT"; }
+    // The currencies' table, made where the template lacks it, holding only the yen with no decimals.
+    void valuteConYen() {
+        if (!modRavoServer::EsisteTabella(cn, "Valute")) {
+            cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
+            cn->InvalidateCatalog();
+        }
+        cn->Execute("DELETE FROM [Valute]");
+        cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    }
 
     ScriptedUserInterface ui;
 };
@@ -573,12 +582,7 @@ TEST_P(Servizi, LookupRunsTheQueryAndReportsErrors) {
 }
 
 TEST_P(Servizi, CurrencyDecimalsFromValute) {
-    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
-        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
-        cn->InvalidateCatalog();
-    }
-    cn->Execute("DELETE FROM [Valute]");
-    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    valuteConYen();
     cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('X''Y', NULL)");
     const qint16 saved = modFWRavo::Decimali_importi;
     modFWRavo::Decimali_importi = 3;
@@ -610,12 +614,7 @@ TEST_P(Servizi, CurrencyDecimalsFromValute) {
 // statement that waits for an answer, no round trip of its own on the server kind),
 // read again by the next transaction, by any read outside one, and after Dimentica.
 TEST_P(Servizi, ReadsKeptForTheTransaction) {
-    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
-        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
-        cn->InvalidateCatalog();
-    }
-    cn->Execute("DELETE FROM [Valute]");
-    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    valuteConYen();
     const QString sql = "SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?";
     const auto decimali = [&] { return letture::Valore(letture::Leggi(cn, sql, {Variant("JPY")}), 0, Variant(-1)).toLong(); };
     EXPECT_EQ(decimali(), 0);   // the table's layout known, as a program that has read it before
@@ -661,12 +660,7 @@ TEST_P(Servizi, ReadsKeptForTheTransaction) {
 // check and the COMMIT.
 TEST_P(Servizi, RowsCheckedUnderTheSharedLockHoldToTheCommit) {
     if (!isPostgres()) GTEST_SKIP() << "the file kind's transaction holds the write lock";
-    if (!modRavoServer::EsisteTabella(cn, "Valute")) {
-        cn->Execute("CREATE TABLE [Valute] ([Codice Valuta] " + text() + " PRIMARY KEY, [Numero decimali valuta] INTEGER)");
-        cn->InvalidateCatalog();
-    }
-    cn->Execute("DELETE FROM [Valute]");
-    cn->Execute("INSERT INTO [Valute] ([Codice Valuta], [Numero decimali valuta]) VALUES ('JPY', 0)");
+    valuteConYen();
     const QString sql = "SELECT [Numero decimali valuta] FROM [Valute] WHERE [Codice Valuta] = ?";
     db::ResultSet letta;
     cn->Query(sql, {Variant("JPY")}, letta);
