@@ -1,6 +1,7 @@
 // The imprints ConfrontoIndici sums (a value's by what it is, an entry's of its values)
 // and the few pieces of the pages' format they are read with; for ConfrontoIndici.cpp alone.
 #pragma once
+#include "db/sqlite/ImprontaValori.h"
 #include <QtGlobal>
 #include <cstring>
 
@@ -49,7 +50,7 @@ inline quint64 Mum(quint64 a, quint64 b) {
 inline quint64 ImprontaNullo(const Chiavi& k) { return k.nullo; }
 inline quint64 ImprontaIntero(const Chiavi& k, qint64 v) { return quint64(v) ^ k.intero; }
 inline quint64 ImprontaReale(const Chiavi& k, double x) {
-    if (x >= -9.2233720368547758e18 && x < 9.2233720368547758e18 && double(qint64(x)) == x) return ImprontaIntero(k, qint64(x));
+    if (RealeIntero(x)) return ImprontaIntero(k, qint64(x));
     quint64 b;
     std::memcpy(&b, &x, sizeof b);
     return b ^ k.reale;
