@@ -295,6 +295,21 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // Never committed: dropped.
         ~CopiaConservata() { Attendi(); }
     } copiaDanno;
+    // The damaged file's whole check on a connection of its own, beside the reading of its
+    // indexes: joined on every path before the lock's connection goes.
+    struct ControlloInDisparte {
+        std::thread filo;
+        QStringList trovato;
+        QString errore;     // why it could not be run there: it is run on the lock's connection
+        bool atteso = false;
+        void Attendi() {
+            if (filo.joinable()) filo.join();
+        }
+        ~ControlloInDisparte() { Attendi(); }
+    } controllo;
+    // What the check of the damaged file gives when it does not speak for the walk: it found
+    // nothing (the slower checks asked next), or it could not be run beside it.
+    struct ControlloDaRifare {};
     try {
         if (!QFileInfo(azienda).isFile()) return esito(false);
         // The file as it was, taken before anything of the recovery writes into it (the
@@ -323,22 +338,94 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (dimensione >= 0) conserva();
         // A file cut short opens as well: the pages it still has are recovered.
         blocco = db::ApriPerRecupero(azienda, PwdDB);
+        // Nobody else may read or write the file while it is made anew and replaced;
+        // its pages are read as they are in it, the log emptied into it first. True when
+        // the log is all in the file.
+        const auto blocca = [&] {
+            blocco->SetBusyTimeout(1000);
+            blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            blocco->Execute(QStringLiteral("COMMIT"));
+            db::ResultSet rs;
+            blocco->Query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, rs);
+            return rs.rows == 1 && rs.at(0, 0).toLong() == 0 && rs.at(0, 1).toLong() == rs.at(0, 2).toLong();
+        };
         // The opening's whole check first: what it finds is damage, at a fraction of the
         // integrity check's time; only a file it finds sound is asked of that check too.
-        trovato = db::ControlloCompleto(*blocco, azienda);
-        if (trovato.isEmpty()) trovato = db::ControlloIntegrita(*blocco);
-        if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
-        if (trovato.isEmpty()) {
-            blocco->Close();
-            return esito(true);
+        const auto controlla = [&](bool completo = true) {
+            trovato = completo ? db::ControlloCompleto(*blocco, azienda) : QStringList();
+            if (trovato.isEmpty()) trovato = db::ControlloIntegrita(*blocco);
+            if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
+            return !trovato.isEmpty();
+        };
+        // A file of whole pages, its log of no frames, held by the lock's connection: its
+        // bytes are all in the file and no one changes them, so a second connection of
+        // this process reads them as they are, with no lock and no log of its own (the
+        // engine keeps its descriptor until the lock goes), while the lock's connection
+        // reads the indexes. A file cut short is read only as the recovery opens it.
+        bool inDisparte = false;
+        if (dimensione >= 0 && dimensione == db::SqliteFileSize(*blocco)) {
+            const QByteArray testata = db::SqliteFileBytes(*blocco, 0, 100);
+            const auto be32 = [&testata](int i) {
+                return quint32(quint8(testata[i])) << 24 | quint32(quint8(testata[i + 1])) << 16 |
+                       quint32(quint8(testata[i + 2])) << 8 | quint32(quint8(testata[i + 3]));
+            };
+            const qint64 pagina = testata.size() < 100 ? 0 : (be32(16) >> 16) == 1 ? 65536 : qint64(be32(16) >> 16);
+            inDisparte = pagina >= 512 && dimensione % pagina == 0 &&
+                         (be32(92) != be32(24) || qint64(be32(28)) * pagina == dimensione);
         }
-        // Nobody else may read or write the file while it is made anew and replaced;
-        // its pages are read as they are in it, the log emptied into it first.
-        blocco->SetBusyTimeout(1000);
-        blocco->Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        blocco->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        blocco->Execute(QStringLiteral("COMMIT"));
-        blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (inDisparte) {
+            try {
+                inDisparte = blocca();
+            } catch (const RuntimeError&) {
+                // Another workstation in it: checked as it is first, as a sound file
+                // needs no lock; held after.
+                blocco->Close();
+                blocco = db::ApriPerRecupero(azienda, PwdDB);
+                inDisparte = false;
+                if (!controlla()) {
+                    blocco->Close();
+                    return esito(true);
+                }
+                blocca();
+            }
+            if (!inDisparte && !controlla()) {
+                blocco->Close();
+                return esito(true);
+            }
+        } else {
+            if (!controlla()) {
+                blocco->Close();
+                return esito(true);
+            }
+            blocca();
+        }
+        if (inDisparte)
+            controllo.filo = std::thread([&controllo, azienda, PwdDB] {
+                try {
+                    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
+                    // Each page is read once: a small cache, so the repair's memory stays as it was.
+                    cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
+                    controllo.trovato = db::ControlloCompletoInDisparte(*cn, azienda);
+                    cn->Close();
+                } catch (const RuntimeError& e) {
+                    controllo.errore = e.Description();
+                } catch (const std::exception& e) {
+                    controllo.errore = QString::fromLocal8Bit(e.what());
+                } catch (...) {
+                    controllo.errore = QStringLiteral("errore sconosciuto");
+                }
+            });
+        // Waited for where the walk first needs what it found.
+        const auto difetti = [&]() -> QStringList {
+            if (!inDisparte || controllo.atteso) return trovato;
+            controllo.Attendi();
+            controllo.atteso = true;
+            passo("controllo");
+            if (!controllo.errore.isEmpty() || controllo.trovato.isEmpty()) throw ControlloDaRifare{};
+            trovato = controllo.trovato;
+            return trovato;
+        };
         // A recovery that runs holds the file so: the work files of this company's beside it
         // were left by one that was killed.
         RimuoviLavoriInterrotti(azienda, comEra);
@@ -419,7 +506,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             std::vector<db::TabellaRecuperata> righe;
             try {
-                righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, trovato, diretta);
+                righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta);
             } catch (const db::TabellaNonIntatta&) {
                 throw CopiaNonRiuscita{};
             }
@@ -480,14 +567,32 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
             return righe;
         };
-        std::vector<db::TabellaRecuperata> righe;
-        try {
-            righe = costruisci(true);
-        } catch (const CopiaNonRiuscita&) {
+        const auto togliNuovo = [&] {
             blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
             murvex::RimuoviArchivioEAccessori(nuovo);
             nuovo.clear();
-            righe = costruisci(false);
+        };
+        const auto costruisciTutto = [&] {
+            try {
+                return costruisci(true);
+            } catch (const CopiaNonRiuscita&) {
+                togliNuovo();
+                return costruisci(false);
+            }
+        };
+        std::vector<db::TabellaRecuperata> righe;
+        try {
+            righe = costruisciTutto();
+        } catch (const ControlloDaRifare&) {
+            // Checked on the lock's connection, as with no second one: the whole check again
+            // only where it could not be run beside.
+            togliNuovo();
+            inDisparte = false;
+            if (!controlla(!controllo.errore.isEmpty())) {
+                blocco->Close();
+                return esito(true);
+            }
+            righe = costruisciTutto();
         }
         // The new file read whole before it takes the company's place (every page, every
         // index held against its table), as the opening reads a file that may be damaged;
@@ -567,6 +672,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (Recuperate) *Recuperate = std::move(righe);
         return esito(trovato.isEmpty());
     } catch (const RuntimeError& e) {
+        controllo.Attendi();
         if (blocco && blocco->IsOpen()) blocco->Close();
         if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
         if (!comEra.isEmpty()) QFile::remove(comEra);

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -171,7 +172,7 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
         std::max(1, qEnvironmentVariableIsSet("RAVO_RIPARAZIONE_CASI") ? qEnvironmentVariableIntValue("RAVO_RIPARAZIONE_CASI") : 8);
     QRandomGenerator caso(conSeme ? seme : 20270102u);
     QStringList quando;
-    for (const char* p : {"conservata", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
+    for (const char* p : {"conservata", "controllo", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
         quando << QStringLiteral("passo:") + QString::fromLatin1(p);
     // Over the whole run and a little past it (the kill may come after the end).
     for (int i = 0; i < casi; ++i) quando << QString::number(1 + qint64(caso.bounded(1.1) * double(durata)));
@@ -259,6 +260,99 @@ TEST(RiparazioneInterrotta, CopiaDelDannoCheNonSiScrive) {
                     f == QLatin1String("DITARCHI.MDB-wal") || f == QLatin1String("DITARCHI.MDB-shm"))
             << f.toStdString();
     EXPECT_LE(QFileInfo(azienda + QStringLiteral("-wal")).size(), 0);
+}
+
+} // namespace riparazione_interrotta
+
+namespace riparazione_interrotta {
+
+// Another workstation keeps the company open (argument 0: the file it makes once it holds
+// it) until the file named by argument 1 appears, for half a minute at most.
+RAVO_SECONDA_POSTAZIONE(TieneLAzienda) {
+    cn->Scalar(QStringLiteral("SELECT count(*) FROM conti"));
+    QFile segno(argomenti.value(0));
+    if (!segno.open(QIODevice::WriteOnly)) return QStringLiteral("segno non scritto");
+    segno.close();
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(argomenti.value(1)))
+        if (t.elapsed() > 30000) return QStringLiteral("mai lasciata");
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return QStringLiteral("fine");
+}
+
+// The damaged file is held first and checked on a connection of its own beside the walk:
+// a sound file is still told sound, with another workstation in it or not, and left as it
+// was; a damaged one with another workstation in it is refused, left byte for byte as it
+// was, and nothing of the repair stays beside it.
+TEST(RiparazioneConAltraPostazione, SanaOGuastaAccantoAdAltri) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString azienda = home.filePath(QStringLiteral("DITARCHI.MDB"));
+    const QString tenuto = home.filePath(QStringLiteral("DITARCHI-DANNEGGIATO.BAK"));
+    const QByteArray guasto = AziendaGuasta(azienda, home.filePath(QStringLiteral("GUASTO.MDB")));
+    ASSERT_FALSE(guasto.isEmpty());
+    const QByteArray sana = test::contenuto(azienda);
+    const QByteArray righeSane = Contenuto(azienda);
+    struct Caso {
+        const char* cosa;
+        bool guasta, altra, riparata;
+    };
+    for (const Caso& c : {Caso{"sound, alone", false, false, true}, Caso{"sound, another workstation in it", false, true, true},
+                          Caso{"damaged, another workstation in it", true, true, false},
+                          Caso{"damaged, alone", true, false, true}}) {
+        SCOPED_TRACE(c.cosa);
+        murvex::RimuoviArchivioEAccessori(azienda);
+        QFile::remove(tenuto);
+        {
+            QFile f(azienda);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray& b = c.guasta ? guasto : sana;
+            ASSERT_EQ(f.write(b), b.size());
+        }
+        const QString segno = home.filePath(QStringLiteral("tenuta")), lascia = home.filePath(QStringLiteral("lascia"));
+        QFile::remove(segno);
+        QFile::remove(lascia);
+        std::unique_ptr<SecondaPostazione> altra;
+        if (c.altra) {
+            altra = std::make_unique<SecondaPostazione>(azienda, "TieneLAzienda", QStringList{segno, lascia});
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(segno) && !altra->Finita(0) && t.elapsed() < 20000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(QFileInfo::exists(segno)) << altra->Esito().toStdString();
+        }
+        clsMurvex m;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        const bool ok = m.RiparaDatabaseJet(azienda, QString(), &trovato, &recuperate);
+        if (altra) {
+            QFile f(lascia);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            EXPECT_EQ(altra->Esito(), QStringLiteral("fine"));
+        }
+        EXPECT_EQ(ok, c.riparata) << trovato.join(u'\n').toStdString();
+        EXPECT_TRUE(FileDiLavoro(home.path()).isEmpty()) << FileDiLavoro(home.path()).join(u' ').toStdString();
+        if (!c.guasta) {
+            // Nothing to repair: no file made, none kept, the rows as they were.
+            EXPECT_TRUE(trovato.isEmpty()) << trovato.join(u'\n').toStdString();
+            EXPECT_TRUE(recuperate.empty());
+            EXPECT_FALSE(QFileInfo::exists(tenuto));
+            EXPECT_EQ(Contenuto(azienda), righeSane);
+        } else if (!c.riparata) {
+            EXPECT_TRUE(trovato.join(u' ').contains(QStringLiteral("ricostruzione non riuscita"))) << trovato.join(u'\n').toStdString();
+            EXPECT_TRUE(test::contenuto(azienda) == guasto);
+            EXPECT_FALSE(QFileInfo::exists(tenuto));
+        } else {
+            EXPECT_TRUE(test::contenuto(tenuto) == guasto);
+            EXPECT_FALSE(recuperate.empty());
+            const db::ConnectionPtr cn = db::Connection::OpenFile(azienda);
+            EXPECT_EQ(cn->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            EXPECT_EQ(cn->Scalar(QStringLiteral("SELECT count(*) FROM conti")).toLong(), 500);
+            cn->Close();
+        }
+    }
 }
 
 } // namespace riparazione_interrotta

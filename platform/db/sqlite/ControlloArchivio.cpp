@@ -214,6 +214,8 @@ QStringList IndiciDiscordi(sqlite3* db, const std::vector<TabellaSchema>& tabell
 
 constexpr int kPassiAvanzamento = 20000;        // engine steps between two looks at the clock
 constexpr qint64 kIntervalloAvanzamentoMs = 100;
+// A check run beside other work, off the window's thread: it shows nothing and paints nothing.
+thread_local bool g_inDisparte = false;
 
 int PaginaDi(const QByteArray& h) {
     if (h.size() < 18) return 4096;
@@ -274,7 +276,7 @@ struct Avanzamento {
         // More pages to count only move the next percent later.
         prossima = ((percento + 1) * tutte + 99) / 100;
         const bool nuovo = percento != mostrata;
-        if (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs) return;
+        if (g_inDisparte || (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs)) return;
         ultimo.restart();
         if (nuovo) {
             mostrata = percento;
@@ -444,7 +446,7 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         int mostrata = -1;
         for (size_t i = 0; i < daLeggere.size(); ++i) {
             const int percento = int(i * 100 / daLeggere.size());
-            if (percento != mostrata) {
+            if (percento != mostrata && !g_inDisparte) {
                 ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
                 mostrata = percento;
                 if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -492,8 +494,16 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             trovato = IndiciDiscordi(db, tabelle, confronto.DaScorrere());
         }
     }
-    ui().SetStatusText(QString());
+    if (!g_inDisparte) ui().SetStatusText(QString());
     return trovato;
+}
+
+QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path) {
+    struct InDisparte {
+        InDisparte() { g_inDisparte = true; }
+        ~InDisparte() { g_inDisparte = false; }
+    } inDisparte;
+    return ControlloCompleto(cn, path);
 }
 
 QStringList ControlloPagine(Connection& cn) { return Controllo(cn, "PRAGMA quick_check"); }

@@ -21,6 +21,9 @@ QStringList ControlloIntegrita(Connection& cn);
 // against its table, its progress in the status text (`motivo`: why it runs); empty
 // when sound, otherwise what it found. A fraction of the integrity check's time.
 QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo = QString());
+// The same check on a thread other than the window's (the connection that thread's
+// alone): no status text, no events painted.
+QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path);
 // What costs milliseconds and still finds a cut or overwritten file: the header, the
 // file's size against the pages it should hold, the schema and the first page of
 // every table and index.

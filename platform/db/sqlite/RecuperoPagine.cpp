@@ -76,6 +76,12 @@ bool SchemaIntero(Connection& cn) {
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
                                                const QStringList& difetti, bool senzaScrivere) {
+    return RecuperaTabelle(cn, tabelle, schema, dimensione, nonElencate, [&difetti] { return difetti; }, senzaScrivere);
+}
+
+std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
+                                               qint64 dimensione, const QStringList& nonElencate,
+                                               const std::function<QStringList()>& chiediDifetti, bool senzaScrivere) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file. The
     // caller's setting comes back after.
@@ -92,11 +98,8 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
     const bool propria = sqlite3_get_autocommit(db) != 0;
     std::vector<TabellaRecuperata> esito;
     try {
-        // The numbers the file's check gives: pages of the trees it found damaged among them.
+        QStringList difetti;
         QSet<qint64> numeri;
-        static const QRegularExpression cifre(QStringLiteral("[0-9]+"));
-        for (const QString& d : difetti)
-            for (auto m = cifre.globalMatch(d); m.hasNext();) numeri.insert(m.next().captured().toLongLong());
         File file(cn, dimensione);
         // The pages of the trees that are not the tables', first: never taken for a row's.
         // Page 1 holds the schema's tree, which the walk of a table never takes.
@@ -145,6 +148,12 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 file.padroni.insert(it.key(), pari ? it.value().front() : migliore);
                 file.sospette.insert(it.key());
             }
+            // The file's check may run meanwhile: its findings are first needed here. The
+            // numbers they give: pages of the trees it found damaged among them.
+            if (chiediDifetti) difetti = chiediDifetti();
+            static const QRegularExpression cifre(QStringLiteral("[0-9]+"));
+            for (const QString& d : std::as_const(difetti))
+                for (auto m = cifre.globalMatch(d); m.hasNext();) numeri.insert(m.next().captured().toLongLong());
             if (senzaScrivere)
                 for (const auto& t : tavole)
                     if (t->Candidata(numeri, difetti, giunte, contese)) t->SenzaScrivere();

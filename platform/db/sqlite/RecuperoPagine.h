@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,8 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 // leaves of its shape, the last with a row of exactly its columns: rows written before a
 // column was added have fewer) and of no table listed, is read as that table's; their
 // count of lost rows stays unknown.
-// `difetti`: what the file's check found in it; a page or a name they give is not
+// `difetti`: what the file's check found in it, asked for once the indexes are read (the
+// check may run on a thread of its own meanwhile); a page or a name they give is not
 // proved untouched. `senzaScrivere`: a table that nothing known before its walk speaks
 // against (its indexes all witnesses, none of its pages named by the check or contested,
 // a definition the engine copies records for) is walked and judged without writing its
@@ -104,6 +106,10 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione = -1, const QStringList& nonElencate = {},
                                                const QStringList& difetti = {}, bool senzaScrivere = false);
+// The same, the findings given by `difetti` when first needed.
+std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
+                                               qint64 dimensione, const QStringList& nonElencate,
+                                               const std::function<QStringList()>& difetti, bool senzaScrivere);
 
 // A table proved untouched (TabellaRecuperata::intatta), whose rows the recovery wrote
 // into the table of `schema`, made again by the engine's own copy: its rows taken away,
