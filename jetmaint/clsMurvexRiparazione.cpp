@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -400,22 +401,28 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             blocca();
         }
-        if (inDisparte)
-            controllo.filo = std::thread([&controllo, azienda, PwdDB] {
-                try {
-                    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
-                    // Each page is read once: a small cache, so the repair's memory stays as it was.
-                    cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
-                    controllo.trovato = db::ControlloCompletoInDisparte(*cn, azienda);
-                    cn->Close();
-                } catch (const RuntimeError& e) {
-                    controllo.errore = e.Description();
-                } catch (const std::exception& e) {
-                    controllo.errore = QString::fromLocal8Bit(e.what());
-                } catch (...) {
-                    controllo.errore = QStringLiteral("errore sconosciuto");
-                }
-            });
+        if (inDisparte) {
+            try {
+                controllo.filo = std::thread([&controllo, azienda, PwdDB] {
+                    try {
+                        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
+                        // Each page is read once: a small cache, so the repair's memory stays as it was.
+                        cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
+                        controllo.trovato = db::ControlloCompletoInDisparte(*cn, azienda);
+                        cn->Close();
+                    } catch (const RuntimeError& e) {
+                        controllo.errore = e.Description();
+                    } catch (const std::exception& e) {
+                        controllo.errore = QString::fromLocal8Bit(e.what());
+                    } catch (...) {
+                        controllo.errore = QStringLiteral("errore sconosciuto");
+                    }
+                });
+            } catch (const std::system_error& e) {
+                // No thread to be had: checked on the lock's connection when the walk asks.
+                controllo.errore = QString::fromLocal8Bit(e.what());
+            }
+        }
         // Waited for where the walk first needs what it found.
         const auto difetti = [&]() -> QStringList {
             if (!inDisparte || controllo.atteso) return trovato;
