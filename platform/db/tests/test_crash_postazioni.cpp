@@ -40,12 +40,12 @@ namespace crash_postazioni {
 constexpr int kRighe = 12;           // rows of a commit
 constexpr int kCommitMassimi = 3000; // a workstation that never reaches its step stops there
 // The first saves beside the others this many commits; past them, its step not yet met, it
-// asks them to close and saves alone, where every step comes by itself: a long opening
-// whose log the engine checkpoints and starts again (twice), then short ones each the
-// last to close.
+// asks them to close and saves alone, where every step comes by itself: a long opening in
+// which its own commits checkpoint the log and start it again (twice each; a restart alone
+// may follow another's checkpoint), then short ones each the last to close.
 constexpr int kCommitInsieme = 300;
-constexpr int kRipartenzeDaSola = 2;
-constexpr int kCommitDaSola = 1500; // the long opening's bound: the log never started again
+constexpr int kCheckpointDaSola = 2;
+constexpr int kCommitDaSola = 1500; // the long opening's bound: no checkpoint, or no restart
 constexpr int kChiusureDaSola = 4;
 constexpr int kAttesaMs = 30000;    // a mark never written fails within this
 
@@ -95,7 +95,7 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
             if (!ferma.isEmpty()) Segna(ferma, QByteArray());
         }
     } const allaFine{dopo ? ferma : QString()};
-    int viste = 0, mancano = -1, ripartenze = 0;
+    int viste = 0, mancano = -1, checkpoint = 0, ripartenze = 0;
     bool daSola = false;
     QRandomGenerator caso{quint32(volta)};
     // A slower machine's timings, by hand: a pause of up to RAVO_CRASH_LENTO microseconds at
@@ -107,6 +107,7 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
         ultimo = p;
         if (lento > 0 && (lentoAl.isEmpty() || lentoAl == QLatin1String(p))) QThread::usleep(pause.bounded(lento));
         if (!dopo) {
+            if (daSola && qstrcmp(p, "checkpoint eseguito") == 0) ++checkpoint;
             if (daSola && qstrcmp(p, "log ripartito") == 0) ++ripartenze;
             if (passo == QLatin1String(p) && ++viste == volta) muori();
             return;
@@ -147,7 +148,9 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
                         return finisci(n + QStringLiteral(" non si è fermata"));
                 daSola = lunga = true;
             }
-            if (lunga ? ripartenze >= kRipartenzeDaSola || i >= kCommitDaSola : i >= perApertura) break;
+            if (lunga ? (checkpoint >= kCheckpointDaSola && ripartenze >= kCheckpointDaSola) || i >= kCommitDaSola
+                      : i >= perApertura)
+                break;
             if (fermate()) break;
             c->BeginTrans();
             for (int r = 0; r < kRighe; ++r)
@@ -164,7 +167,10 @@ RAVO_SECONDA_POSTAZIONE(SalvaFinoAlPasso) {
     }
     // Alone, every step comes by the engine's own checkpoints and closes: one missing
     // there is one the data layer no longer takes.
-    return finisci(daSola ? QStringLiteral("passo non raggiunto, nemmeno da sola") : QStringLiteral("passo non raggiunto"));
+    return finisci(daSola ? QStringLiteral("passo non raggiunto, nemmeno da sola (%1 checkpoint, %2 ripartenze del log)")
+                                .arg(checkpoint)
+                                .arg(ripartenze)
+                          : QStringLiteral("passo non raggiunto"));
 }
 
 // `argomenti[0]` commits of a row each on the company at `argomenti[1]`, then a death
