@@ -525,6 +525,18 @@ private:
     // fails with DuplicateKey, so the document is made again on the settings read afresh.
     void VerificaImpostazioni(const ServiziImportFE& s, const QStringList& causali, const QStringList& codiciIva,
                               clsCodiciIva* codici, bool volo);
+    // Inside the registration's transaction, before its lines: the causal both its lines
+    // and the check of the settings stand on, read once. On the server kind its row as the
+    // run read it (VerificaImpostazioni checks it under its shared lock, to the COMMIT);
+    // on the file kind read now, under the write lock the transaction took first. The lines
+    // take its operativity with no read of their own. Else announced as the lines read it.
+    void AnnunciaCausale(const ServiziImportFE& s, const QString& causale);
+    // A causal's values as AnnunciaCausale read them, for the transaction it read them in.
+    struct CausaleLettaFE {
+        quint64 transazione = 0;
+        QString tipo, tipoRegistro, registroProposto;
+    };
+    QHash<QString, CausaleLettaFE> m_causaliLette;
     // The settings the run read, forgotten: the next document reads them afresh.
     static void DimenticaImpostazioni(LettureImportFE* l);
     // A document's import, made again from its start while its settings were changed by

@@ -8,7 +8,9 @@
 #include "core/modComuniRavo.h"
 #include "core/modRavoServer.h"
 #include "db/DbError.h"
+#include "db/TransactionId.h"
 #include "journal/clsCausaliContabili.h"
+#include "journal/clsPrimaNota.h"
 #include "registry/clsCodiciIva.h"
 #include "runtime/VbRuntime.h"
 #include <algorithm>
@@ -36,7 +38,43 @@ bool StesseRighe(const db::ResultSet& a, const db::ResultSet& b) {
     return testi(a) == testi(b);
 }
 
+// A causal's row as the run keeps it: what the import takes of it, and the operativity
+// its lines move the balances by.
+const QString kSqlRigaCausale = QStringLiteral("SELECT [TipoCausale], [TipoRegistroIva], [RegistroIVAProposto], "
+                                               "[OperativitaContabile] FROM [Causali Contabili] WHERE [CodiceCausale]=?");
+
 } // namespace
+
+void clsImportFattureXML::AnnunciaCausale(const ServiziImportFE& s, const QString& causale) {
+    LettureImportFE* const l = s.letture.get();
+    letture::Righe righe;
+    // A code the lines look up trimmed is read so here only when it is written so.
+    if (l && !causale.isEmpty() && causale == causale.trimmed()) {
+        if (cn->kind() == db::Kind::PostgreSQL) {
+            if (const auto it = l->righeImpostazioni.constFind(QStringLiteral("C") + causale);
+                it != l->righeImpostazioni.cend())
+                righe = std::make_shared<const db::ResultSet>(it->righe);
+        } else {
+            // Under the write lock the transaction took first: what the check compares too.
+            db::ResultSet r;
+            cn->Query(kSqlRigaCausale, {Variant(causale)}, r);
+            righe = std::make_shared<const db::ResultSet>(r);
+            // Missing or Null as the reads of one column give them.
+            m_causaliLette.insert(causale,
+                                  CausaleLettaFE{db::TransactionId(*cn),
+                                                 vb::AsText(letture::Valore(righe, 0, Variant(QString()))),
+                                                 vb::AsText(letture::Valore(righe, 1, Variant(QStringLiteral("0")))),
+                                                 RegistroProposto(letture::Valore(righe, 2, Variant(QStringLiteral("01"))))});
+        }
+    }
+    if (!righe) {
+        s.objPrimaNota->PrecaricaCausale(causale);
+        return;
+    }
+    bool esiste = false;
+    const Variant operativita = letture::Valore(righe, 3, Variant(QStringLiteral("0")), &esiste);
+    s.objPrimaNota->CausaleLetta(causale, esiste, vb::AsText(operativita));
+}
 
 void clsImportFattureXML::AccodaRigheImpostazione(LettureImportFE* l, const QString& chiave, const QString& sql,
                                                   std::vector<Variant> parametri) {
@@ -47,10 +85,7 @@ void clsImportFattureXML::AccodaRigheImpostazione(LettureImportFE* l, const QStr
 }
 
 void clsImportFattureXML::AccodaRigheCausale(clsImportFattureXML& x, LettureImportFE* l, const QString& causale) {
-    x.AccodaRigheImpostazione(l, QStringLiteral("C") + causale,
-                              QStringLiteral("SELECT [TipoCausale], [TipoRegistroIva], [RegistroIVAProposto] FROM "
-                                             "[Causali Contabili] WHERE [CodiceCausale]=?"),
-                              {Variant(causale)});
+    x.AccodaRigheImpostazione(l, QStringLiteral("C") + causale, kSqlRigaCausale, {Variant(causale)});
 }
 
 void clsImportFattureXML::AccodaRigheAliquota(clsImportFattureXML& x, LettureImportFE* l, const QString& codice) {
@@ -107,16 +142,21 @@ void clsImportFattureXML::VerificaImpostazioni(const ServiziImportFE& s, const Q
         if (!righeFerme(QStringLiteral("C") + causale, motivo, conRighe)) rifiuta(motivo);
         if (conRighe || !s.objCausaliContabili) continue;
         const Variant c(causale);
+        // Its row as this transaction read it for the lines, else each value read now.
+        const auto letta = m_causaliLette.constFind(causale);
+        const CausaleLettaFE* riga =
+            letta != m_causaliLette.cend() && letta->transazione == db::TransactionId(*cn) ? &*letta : nullptr;
         if (const auto it = l->tipiCausale.constFind(causale);
-            it != l->tipiCausale.cend() && s.objCausaliContabili->GetTipoCausale(c) != *it)
+            it != l->tipiCausale.cend() && (riga ? riga->tipo : s.objCausaliContabili->GetTipoCausale(c)) != *it)
             rifiuta(motivo);
         if (const auto it = l->tipiRegistroCausale.constFind(causale);
-            it != l->tipiRegistroCausale.cend() && s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(c) != *it)
+            it != l->tipiRegistroCausale.cend() &&
+            (riga ? riga->tipoRegistro : s.objCausaliContabili->GetTipoRegistroIvaCausaleContabile(c)) != *it)
             rifiuta(motivo);
         if (const auto it = l->registriProposti.constFind(causale); it != l->registriProposti.cend()) {
             Variant registro;
-            s.objCausaliContabili->GetRegistroIVAProposto(c, registro);
-            if (RegistroProposto(registro) != *it) rifiuta(motivo);
+            if (!riga) s.objCausaliContabili->GetRegistroIVAProposto(c, registro);
+            if ((riga ? riga->registroProposto : RegistroProposto(registro)) != *it) rifiuta(motivo);
         }
     }
     for (const QString& codice : codiciIva) {

@@ -653,8 +653,8 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
                                                "un'altra postazione.")
                                     .arg(nFattura, suffisso));
                     });
-                // The causal the lines read, announced: the server kind sends it with the check.
-                s.objPrimaNota->PrecaricaCausale(causale);
+                // The causal the lines and the check of the settings stand on, read once.
+                AnnunciaCausale(s, causale);
                 if (sottocontoDaVerificare)
                     s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { sottocontoMancante = true; });
                 // The journal's lock first, then the check again.

@@ -527,8 +527,11 @@ bool clsImportFattureXML::ImportaRevCharge(modRavoServer::BarraStato* formAttiva
                                                                       "nel frattempo da un'altra postazione.")
                                                            .arg(nFattura, suffisso));
                                            });
-                // The causals the lines read, announced: the server kind sends them with the check.
-                for (const QString& c : {causaleAcquisti, causaleVendite, causaleCosti}) s.objPrimaNota->PrecaricaCausale(c);
+                // The causals the lines and the check of the settings stand on, read once; the
+                // costs one, which no setting names, announced as the lines read it.
+                AnnunciaCausale(s, causaleAcquisti);
+                AnnunciaCausale(s, causaleVendite);
+                s.objPrimaNota->PrecaricaCausale(causaleCosti);
                 if (verificaFornitore)
                     s.objPrimaNota->SeSottocontoManca(sottocontoFornitore, [&] { fornitoreMancante = true; });
                 if (verificaCliente) s.objPrimaNota->SeSottocontoManca(sottocontoCliente, [&] { clienteMancante = true; });

@@ -536,6 +536,13 @@ void clsPrimaNota::PrecaricaCausale(const QString& codice) {
     letture::Precarica(cn, kSqlCausale, {Variant(c)});
 }
 
+void clsPrimaNota::CausaleLetta(const QString& codice, bool esiste, const QString& operativita) {
+    const quint64 transazione = db::TransactionId(*cn);
+    if (transazione == 0) return;
+    std::lock_guard<std::mutex> lock(g_mutexCache);
+    CausaliDi(cn, transazione).causali.insert(vb::Trim(Variant(codice)), Causale{esiste, esiste ? operativita : QString()});
+}
+
 void clsPrimaNota::AggiornaCacheCausali(const db::ConnectionPtr& cn) {
     letture::Dimentica(cn);
     std::lock_guard<std::mutex> lock(g_mutexCache);

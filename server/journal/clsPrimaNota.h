@@ -266,6 +266,10 @@ public:
     // Announces the causal's read of the next line saved in this transaction (server
     // kind: sent with the next statement that waits for an answer).
     void PrecaricaCausale(const QString& codice);
+    // The causal's operativity as the caller read it for this transaction, its row checked
+    // by the caller under its lock to the COMMIT: the lines saved in the transaction take it
+    // with no read or check of their own.
+    void CausaleLetta(const QString& codice, bool esiste, const QString& operativita);
 
 private:
     friend class EsercizioChiusoPostato;

@@ -514,10 +514,11 @@ TEST_P(ImportUnVoloRC, SerieVenditeVariataDopoLeLetture) {
 }
 
 // A setting the run read at its first document changed by another workstation before the
-// next document's flight: the reverse-charge code's rate, the sales causal's register,
-// the currency's decimals, the standard reverse-charge code. The next document's three
-// registrations carry the value stored now, as a run that read it from its start makes
-// them (a later document of a run of its own), not what the first document was posted with.
+// next document's flight: the reverse-charge code's rate, the sales causal's register, the
+// purchase causal's operativity, the currency's decimals, the standard reverse-charge
+// code. The next document's three registrations carry the value stored now, as a run that
+// read it from its start makes them (a later document of a run of its own), not what the
+// first document was posted with.
 TEST_P(ImportUnVoloRC, ImpostazioniVariateDaUnAltraPostazioneDuranteLaCorsa) {
     struct Caso {
         const char* nome;
@@ -529,6 +530,9 @@ TEST_P(ImportUnVoloRC, ImpostazioniVariateDaUnAltraPostazioneDuranteLaCorsa) {
          "UPDATE [Codici Iva] SET [Aliquota] = 22 WHERE [Codice IVA] = 'RC22'"},
         {"registro della causale", "UPDATE [Causali Contabili] SET [RegistroIVAProposto] = '03' WHERE [CodiceCausale] = 'VR'",
          "UPDATE [Causali Contabili] SET [RegistroIVAProposto] = '01' WHERE [CodiceCausale] = 'VR'"},
+        // The operativity the lines move the balances by comes with the causal's row the check holds.
+        {"operatività della causale", "UPDATE [Causali Contabili] SET [OperativitaContabile] = '1' WHERE [CodiceCausale] = 'AR'",
+         "UPDATE [Causali Contabili] SET [OperativitaContabile] = '0' WHERE [CodiceCausale] = 'AR'"},
         {"decimali", "UPDATE [Valute] SET [Numero decimali valuta] = 0 WHERE [Codice Valuta] = ''",
          "UPDATE [Valute] SET [Numero decimali valuta] = 2 WHERE [Codice Valuta] = ''"},
         {"codice standard",
@@ -555,7 +559,8 @@ TEST_P(ImportUnVoloRC, ImpostazioniVariateDaUnAltraPostazioneDuranteLaCorsa) {
         QStringList out;
         db::Recordset rs;
         rs.Open("SELECT [CodiceCausale], [TipoRigaIvaNormale], [TipoRegistroIva], [NumRegistroIva], [CodiceIva], "
-                "[DareAvere], [ImportoMovimento], [ImportoInValuta] FROM [Prima Nota] WHERE [NumeroRegistrazione] IN (?, ?, ?) "
+                "[DareAvere], [ImportoMovimento], [ImportoInValuta], [Stringa10indicatori] FROM [Prima Nota] "
+                "WHERE [NumeroRegistrazione] IN (?, ?, ?) "
                 "ORDER BY [NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo]",
                 cn, db::LockType::ReadOnly,
                 {Variant(QStringLiteral("%1").arg(acquisti, 5, 10, QLatin1Char('0'))),
