@@ -2,6 +2,7 @@
 // scripted answers, the test connection as the program's, a home of its own (the
 // "\Temp" and "\Stampe" folders), and the settings read back and written.
 #pragma once
+#include "AzioniUtente.h"
 #include "common/modRavoClient.h"
 #include "controls/ActiveBar.h"
 #include "core/clsDB.h"
@@ -64,9 +65,7 @@ protected:
     }
     template <class W> std::unique_ptr<W> Apri() {
         auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
         return w;
     }

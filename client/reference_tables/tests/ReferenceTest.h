@@ -94,10 +94,7 @@ public:
     }
     void mostra() {
         w->resize(760, 320);
-        w->show();
-        // Asked for: on an X server with no window manager nothing activates a new window.
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(MostraAttiva(w.get()));
         QApplication::processEvents();
     }
     void attiva() { AttivaFinestra(w.get()); }
