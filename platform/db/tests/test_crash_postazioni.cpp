@@ -354,6 +354,26 @@ protected:
         return s;
     }
 
+    // What the running test has recorded so far: a round that adds nothing passed.
+    static int RisultatiDelTest() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+
+    // Round `n`'s folders, its names' links and its mount points once unmounted. A mount
+    // point still bound is left: rmdir and remove fail on it, and nothing is removed
+    // through it.
+    void TogliGiro(int n) const {
+        const QString cartella = dir.filePath(QStringLiteral("giro%1").arg(n));
+        EXPECT_TRUE(QDir(cartella).removeRecursively()) << cartella.toStdString();
+        EXPECT_TRUE(QDir(cartella + QStringLiteral("-segni")).removeRecursively()) << cartella.toStdString();
+        for (const QString& link : {cartella + QStringLiteral("-cartella"), cartella + QStringLiteral("-file.db")})
+            if (QFileInfo(link).isSymLink()) {
+                EXPECT_TRUE(QFile::remove(link)) << link.toStdString();
+            }
+        QDir().rmdir(cartella + QStringLiteral("-montata"));
+        QFile::remove(cartella + QStringLiteral("-montato.db"));
+    }
+
     // `terza`: a third workstation by the real path, killed at a random step after the first too.
     void Giro(const Caso& c, Via via, int n, bool terza) {
         const QString cartella = dir.filePath(QStringLiteral("giro%1").arg(n));
@@ -427,8 +447,13 @@ TEST_F(CrashPostazioni, UnaUccisaAOgniPassoLAltraDopo) {
                 const bool terza = via == Via::CartellaCollegata || via == Via::FileMontato;
                 SCOPED_TRACE(std::string(c.passo) + " #" + std::to_string(c.volta) + " via " + std::to_string(int(via)) +
                              (terza ? " with a third" : ""));
-                Giro(c, via, n++, terza);
+                const int prima = RisultatiDelTest();
+                Giro(c, via, n, terza);
                 montatura.reset();
+                // A round that passed leaves nothing (twenty passes would fill the disk); a
+                // failed one keeps its files for whoever reads the failure.
+                if (RisultatiDelTest() == prima) TogliGiro(n);
+                ++n;
             }
         }
 }
