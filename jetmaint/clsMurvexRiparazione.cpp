@@ -680,6 +680,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         return esito(trovato.isEmpty());
     } catch (const RuntimeError& e) {
         controllo.Attendi();
+        // What the check beside found, before why the repair stopped, as when it ran first.
+        if (!controllo.atteso && trovato.isEmpty()) trovato = controllo.trovato;
         if (blocco && blocco->IsOpen()) blocco->Close();
         if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
         if (!comEra.isEmpty()) QFile::remove(comEra);
