@@ -3,6 +3,7 @@
 // (the same rows, values and row ids, the same rows set aside, the same counts), for a
 // table whose row ids are no column of it, rows written before a column was added, rows
 // spilling into overflow pages, and leaves lost, written over or out of order.
+#include "clsMurvex.h"
 #include "db/Connection.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include <QFile>
@@ -108,6 +109,25 @@ QByteArray Leggi(const QString& f, qint64 pagina) {
     return file.read(kPagina);
 }
 
+// A new file attached as `schema`, made empty first as the repair makes its own, with
+// the damaged file's tables.
+void NuovoSchema(sqlite3* db, const QTemporaryDir& dir, const QString& schema) {
+    {
+        QFile nuovo(dir.filePath(schema));
+        ASSERT_TRUE(nuovo.open(QIODevice::NewOnly | QIODevice::WriteOnly));
+    }
+    Esegui(db, QStringLiteral("ATTACH '%1' AS %2").arg(dir.filePath(schema), schema).toUtf8());
+    Esegui(db, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema).toUtf8());
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr), SQLITE_OK);
+    QStringList definizioni;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        definizioni << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                           .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE %1.").arg(schema));
+    sqlite3_finalize(st);
+    for (const QString& d : definizioni) Esegui(db, d.toUtf8());
+}
+
 TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
     struct Caso {
         const char* cosa;
@@ -161,22 +181,7 @@ TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
         int blocchi = 0;
         for (int i = 0; i < 2; ++i) {
             const QString schema = i == 0 ? QStringLiteral("riga") : QStringLiteral("blocchi");
-            {
-                // Made empty first, as the repair makes its new file.
-                QFile nuovo(dir.filePath(schema));
-                ASSERT_TRUE(nuovo.open(QIODevice::NewOnly | QIODevice::WriteOnly));
-            }
-            Esegui(db, QStringLiteral("ATTACH '%1' AS %2").arg(dir.filePath(schema), schema).toUtf8());
-            Esegui(db, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema).toUtf8());
-            sqlite3_stmt* st = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr),
-                      SQLITE_OK);
-            QStringList definizioni;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                definizioni << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                                   .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE %1.").arg(schema));
-            sqlite3_finalize(st);
-            for (const QString& d : definizioni) Esegui(db, d.toUtf8());
+            NuovoSchema(db, dir, schema);
             // The runs of "Mov" the engine is asked for, counted.
             sqlite3_trace_v2(
                 db, SQLITE_TRACE_STMT,
@@ -224,6 +229,66 @@ TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
         EXPECT_GT(esiti[0][0].pagineIllegibili + esiti[0][0].messeDaParte, 0);
         cn->Close();
     }
+}
+
+// A row whose key a change in its page made another row's: bound, the engine leaves it
+// out and it is set aside; in a run the count written says so, and the repair makes its
+// new file again row by row, with what binding each row gives.
+TEST(RecuperoABlocchi, UnaRigaCheIlMotoreLasciaRifaIlFileRigaPerRiga) {
+    QTemporaryDir dir;
+    PagineDelleTabelle pagine;
+    const QString f = Azienda(dir, pagine);
+    // Row 3016 ('K0301', 6), of every column, made ('K0300', 6), row 3006's key; a leaf lost
+    // besides.
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray tutto = file.readAll();
+        const QByteArray da("K0301\x06\x23\x58n3016", 11);
+        const qsizetype dove = tutto.indexOf(da);
+        ASSERT_GE(dove, 0);
+        ASSERT_EQ(tutto.indexOf(da, dove + 1), -1);
+        tutto[dove + 4] = '0';
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(tutto), tutto.size());
+    }
+    Scrivi(f, (pagine.mov[5] - 1) * kPagina, QByteArray(kPagina, '\0'));
+    const QStringList tabelle{QStringLiteral("Mov"), QStringLiteral("Con")};
+    QStringList attese, messeDaParte;
+    {
+        const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
+        sqlite3* db = db::sqliteHandle(*cn);
+        for (const char* schema : {"riga", "blocchi"}) NuovoSchema(db, dir, QString::fromLatin1(schema));
+        const std::vector<db::TabellaRecuperata> righe =
+            db::RecuperaTabelle(*cn, tabelle, QStringLiteral("riga"), -1, {}, {QStringLiteral("Mov, Con")}, false);
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe[0].messeDaParte, 1);
+        attese = Righe(db, QStringLiteral("riga"), QStringLiteral("Mov"));
+        messeDaParte = Righe(db, QStringLiteral("riga"), righe[0].tabellaMesseDaParte);
+        ASSERT_EQ(messeDaParte.size(), 1);
+        EXPECT_TRUE(messeDaParte.front().contains(QLatin1String("'K0300'|6|9048|'n3016'|'e3016'"))) << messeDaParte.front().toStdString();
+        EXPECT_THROW(
+            db::RecuperaTabelle(*cn, tabelle, QStringLiteral("blocchi"), -1, {}, {QStringLiteral("Mov, Con")}, true),
+            db::TabellaNonIntatta);
+        cn->Close();
+    }
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate)) << trovato.join(u'\n').toStdString();
+    ASSERT_EQ(recuperate.size(), 2u);
+    EXPECT_EQ(recuperate[0].nome, QStringLiteral("Mov"));
+    EXPECT_EQ(recuperate[0].messeDaParte, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(f).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(Righe(db, QStringLiteral("main"), QStringLiteral("Mov")), attese);
+    EXPECT_EQ(Righe(db, QStringLiteral("main"), recuperate[0].tabellaMesseDaParte), messeDaParte);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 } // namespace recupero_blocchi

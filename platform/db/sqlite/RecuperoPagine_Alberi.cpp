@@ -175,8 +175,9 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     std::vector<qint64> copiate;
     bool esatte = true;
     QByteArray record;
-    // A cell of the leaf not taken into the run: the run ends before it, the rest of the
-    // leaf's rows written one by one (a run is a row of cells the walk took whole).
+    // A cell of the leaf the walk did not take as the table's: the run ends before it, the
+    // rest of the leaf's rows written one by one (the engine finds a run's first row in its
+    // leaf by the order of the cells).
     bool sporca = false;
     const auto rompi = [&] {
         Svuota();
@@ -227,7 +228,8 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         if (m_blocchi && !sporca && valori.size() == size_t(m_colonne.size()) && record.size() <= m_file.utile - 35) {
             Accoda(rowid);
         } else {
-            rompi();
+            // A row of its own read whole: the next run may begin after it.
+            Svuota();
             if (!Inserisci(rowid, valori)) {
                 MettiDaParte(rowid, valori, QStringLiteral("un'altra riga della tabella ha la stessa chiave"));
                 aParte = true;
