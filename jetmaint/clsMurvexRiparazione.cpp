@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -443,6 +444,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         blocco->Execute(QStringLiteral("PRAGMA temp_store = FILE"));
         // The engine sorts in memory up to the main file's cache before it writes the runs.
         blocco->Execute(QStringLiteral("PRAGMA main.cache_size = -8192"));
+        // Its runs sorted by helper threads while it reads the table: each its own buffer of
+        // that size, so the bound stays fixed; one core left to the reading.
+        blocco->Execute(QStringLiteral("PRAGMA threads = %1")
+                            .arg(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 4)));
         // The new file made beside the company. A table the walk proves untouched is copied
         // by the engine itself, its records and index entries as they are; should the
         // engine fail to copy one (a page it cannot read that the walk could), the file is
