@@ -540,10 +540,10 @@ bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
     // Asked once a document: made again, the same registration found is taken as answered.
     const bool risposta = m_rifacimento > 0 && m_risposte.doppia == n;
     // Registering the same document twice is the rarer wish: Enter answers No.
-    if (!risposta && !importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, si desidera "
-                                          "proseguire ugualmente?")
-                               .arg(n),
-                           titoloFinestra, true)) {
+    if (!risposta && !importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, "
+                                                       "si desidera proseguire ugualmente?")
+                                            .arg(n),
+                                        titoloFinestra, true)) {
         log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
         return false;
     }

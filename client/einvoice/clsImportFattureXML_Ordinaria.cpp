@@ -511,9 +511,9 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
         // The start date of the payment terms the user gave a try before, for the same
         // supplier and terms: asked once a document.
         const auto dataRisposta = [&](const Variant& pagamento) {
-            return m_rifacimento > 0 && m_risposte.pagamentoChiesto == codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento)
-                       ? Variant(m_risposte.dataChiesta)
-                       : Variant();
+            const bool data =
+                m_rifacimento > 0 && m_risposte.pagamentoChiesto == codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento);
+            return data ? Variant(m_risposte.dataChiesta) : Variant();
         };
         const bool senzaDomande =
             scadenzeLette &&
