@@ -1,5 +1,6 @@
 // Connection: what both kinds share (Scalar, literals).
 #include "db/Connection.h"
+#include "db/Connection_Interno.h"
 #include "db/ResultSet.h"
 #include "db/Values.h"
 #include <charconv>
@@ -82,6 +83,15 @@ QString Connection::Literal(const Variant& v) const {
     }
     }
     return QStringLiteral("NULL");
+}
+
+void ConnessioneMotore::RollbackSenzaTransazione() {
+    if (m_commitFallito) {
+        m_commitFallito = false;
+        return;
+    }
+    values::raise(3034,
+                  QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
 }
 
 } // namespace ravo::db

@@ -22,6 +22,13 @@ public:
     // reads the remaining rows into out, so the recordset still gives every row as at
     // its opening.
     virtual std::unique_ptr<RowStream> Stream(const QString& sql, const std::vector<Variant>& params, ResultSet& out) = 0;
+
+protected:
+    // A rollback with no transaction open: the handler's after a commit that failed (and
+    // rolled back) ends quietly, so the commit's error is the one it shows; any other is
+    // the caller's mistake.
+    void RollbackSenzaTransazione();
+    bool m_commitFallito = false; // the last commit failed: the rollback after it has nothing left
 };
 
 inline ConnessioneMotore& Motore(Connection& cn) { return static_cast<ConnessioneMotore&>(cn); }

@@ -391,7 +391,6 @@ private:
     bool m_inAttesa = false;
     bool m_chiusaDalServer = false; // a FATAL notice came between statements
     QString m_testoChiusura;        // ... and what it said
-    bool m_commitFallito = false;   // the last commit failed: the rollback after it has nothing left
     bool m_tieniAvviso = false;     // a COMMIT waits: a notice shown stays while its outcome is asked
     bool m_avvisoAperto = false;    // ... and it is still shown
     EsitoCommit m_ultimoCommit;

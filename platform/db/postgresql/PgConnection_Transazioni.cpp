@@ -149,16 +149,7 @@ void PgConnection::RollbackTrans() {
     requireOpen();
     spoolStreams();
     attendiAnnullo();
-    if (m_level == 0) {
-        // The handler's rollback after a commit that failed (and rolled back) ends
-        // quietly: the commit's error is the one it shows.
-        if (m_commitFallito) {
-            m_commitFallito = false;
-            return;
-        }
-        raise(3034,
-              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-    }
+    if (m_level == 0) return RollbackSenzaTransazione();
     LivelloAnnullato(*this, m_level);
     if (m_persa != CausaErrore::Nessuna) {
         // The server ended the transaction with the connection: nothing is left to

@@ -216,7 +216,6 @@ private:
     QString m_path;
     int m_level = 0;
     bool m_finita = false;        // the engine rolled the open transaction back
-    bool m_commitFallito = false; // the last commit failed: the rollback after it has nothing left
     CausaErrore m_causaFine = CausaErrore::Nessuna;
     Catalog m_catalog;
     QHash<QString, sqlite3_stmt*> m_cache; // by the statement's text

@@ -75,16 +75,7 @@ void SqliteConnection::CommitTrans() {
 
 void SqliteConnection::RollbackTrans() {
     requireOpen();
-    if (m_level == 0) {
-        // The handler's rollback after a commit that failed (and rolled back) ends
-        // quietly: the commit's error is the one it shows.
-        if (m_commitFallito) {
-            m_commitFallito = false;
-            return;
-        }
-        raise(3034,
-              QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-    }
+    if (m_level == 0) return RollbackSenzaTransazione();
     LivelloAnnullato(*this, m_level);
     spoolStreams(); // their rows as read before the rollback
     if (m_finita) {
