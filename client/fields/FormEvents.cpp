@@ -596,7 +596,9 @@ void FormEvents::RunGotFocus(QWidget* control) {
 }
 
 bool FormEvents::FocusDaCodice(QWidget* control) {
-    if (!control) return false;
+    // A disabled control, or one in a disabled frame, never takes the focus: nothing
+    // is left, so nothing is validated, as in the active window.
+    if (!control || !control->isEnabled()) return false;
     QWidget* ctrl = controlOf(control);
     QPointer<QWidget> prima = m_current;
     const bool attiva = m_form && m_form->isActiveWindow();

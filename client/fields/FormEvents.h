@@ -118,7 +118,8 @@ public:
     // list or message has just closed and the activation has not come back yet)
     // gets no focus events: the validation of the control being left, its
     // LostFocus and the new control's GotFocus run here, as they would have.
-    // False when the control being left refused its value.
+    // False when the control being left refused its value, or the control cannot
+    // take the focus (disabled itself or by its frame).
     bool FocusDaCodice(QWidget* control);
 
 

@@ -1,5 +1,6 @@
 // The validation of a window's controls: a refused value keeps the focus and the
 // key, click or command that tried to move it does not happen.
+#include "AzioniUtente.h"
 #include "fields/FormEvents.h"
 #include "fields/modFormattazioneCampi.h"
 #include "runtime/RuntimeError.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +29,8 @@
 
 using namespace ravo;
 using namespace ravo::client;
+using ravo::test::Attivata;
+using ravo::test::MostraAttiva;
 namespace mfc = ravo::client::modFormattazioneCampi;
 
 namespace {
@@ -560,6 +564,53 @@ TEST(FuocoDaCodice, DatoAFinestraNonAttivaValeAlRitornoDellAttivazione) {
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         EXPECT_EQ(f->log.count(QStringLiteral("GotFocus B")), 1) << f->log.join(u',').toStdString();
         EXPECT_EQ(f->log.count(QStringLiteral("GotFocus A")), 0) << f->log.join(u',').toStdString();
+    }
+}
+
+// A field the code cannot give the focus to (disabled, or in a disabled frame, as a
+// window's references are) leaves the focus where it is, in the active window as the
+// focus events do and in one a box has just left: the field being left is not
+// validated, and neither loses nor gains a focus it never changed.
+TEST(FuocoDaCodice, UnCampoCheNonPuoAverloLasciaIlFuocoDovEra) {
+    ScriptedUserInterface ui;
+    for (const bool attiva : {true, false}) {
+        for (const bool nellaCornice : {false, true}) {
+            SCOPED_TRACE(std::string(attiva ? "active window" : "window not active") +
+                         (nellaCornice ? ", field in a disabled frame" : ", disabled field"));
+            FinestraEventiProva f;
+            auto* cornice = new QGroupBox(&f);
+            auto* nascosto = new QLineEdit(cornice);
+            nascosto->setObjectName(QStringLiteral("txtC"));
+            f.layout()->addWidget(cornice);
+            f.fe->onGotFocus(nascosto, [&f] { f.log << QStringLiteral("GotFocus C"); });
+            ASSERT_TRUE(MostraAttiva(&f));
+            f.txtA->setFocus();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), f.txtA);
+            QWidget* campo = f.txtB;
+            if (nellaCornice) {
+                cornice->setEnabled(false);
+                nascosto->setEnabled(true);
+                campo = nascosto;
+            } else {
+                f.txtB->setEnabled(false);
+            }
+            ASSERT_FALSE(campo->isEnabled());
+            QWidget altra;
+            if (!attiva) {
+                altra.resize(200, 100);
+                ASSERT_TRUE(MostraAttiva(&altra));
+                ASSERT_FALSE(f.isActiveWindow());
+            }
+            f.log.clear();
+            EXPECT_FALSE(f.fe->FocusDaCodice(campo));
+            EXPECT_TRUE(f.log.isEmpty()) << f.log.join(u',').toStdString();
+            altra.hide();
+            ASSERT_TRUE(Attivata(&f));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), f.txtA);
+            EXPECT_TRUE(f.log.isEmpty()) << f.log.join(u',').toStdString();
+        }
     }
 }
 
