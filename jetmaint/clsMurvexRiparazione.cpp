@@ -49,6 +49,9 @@ QString NelloSchemaNuovo(QString sql, const char* tipo) {
 // that the program's lacks, where the program's has, at the same place and of the same
 // declared type, a name the file's lacks. A column added or dropped by another version
 // of the program moves the names after it, and is left as it is.
+// A declared type that is no type name (the bytes between two columns changed, so one
+// column's type runs on over the next one's name, which the table loses, and its rows no
+// longer fit it) leaves nothing of the file's definition to trust: the program's is taken.
 QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const murvex::Oggetto& t) {
     const auto colonne = [&t](db::Connection& c, QStringList& nomi, QStringList& tipi) {
         db::ResultSet rs;
@@ -61,6 +64,12 @@ QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const mu
     QStringList nomi, tipi, propri, tipiPropri;
     colonne(cn, nomi, tipi);
     colonne(prototipo, propri, tipiPropri);
+    static const QRegularExpression tipo(
+        QStringLiteral("^([A-Z_][A-Z0-9_]*( +[A-Z_][A-Z0-9_]*)* *(\\( *[-+]?[0-9]+ *(, *[-+]?[0-9]+ *)?\\))?)?$"));
+    for (const QString& d : std::as_const(tipi))
+        if (!tipo.match(d).hasMatch())
+            for (const murvex::Oggetto& suo : murvex::Oggetti(prototipo, QStringLiteral("table")))
+                if (suo.nome.compare(t.nome, Qt::CaseInsensitive) == 0 && !suo.sql.isEmpty()) return suo.sql;
     const auto contiene = [](const QStringList& l, const QString& n) { return l.contains(n, Qt::CaseInsensitive); };
     QString sql = t.sql;
     for (qsizetype i = 0; i < std::min(nomi.size(), propri.size()); ++i) {

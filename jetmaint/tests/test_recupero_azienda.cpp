@@ -423,6 +423,9 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // Bytes of a column's name changed in the schema: the table made anew under the
         // garbled name, which no statement of the program's finds.
         {26, 46, "a column's name in the schema garbled"},
+        // Bytes between two columns changed in the schema: the first's type runs on over
+        // the second's name, the table made anew without that column.
+        {31337, 218, "a column's type in the schema garbled over the next one's name"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);
