@@ -18,115 +18,172 @@ const CatalogColumn* CatalogTable::columnByAttnum(int attnum) const {
     return nullptr;
 }
 
-bool Catalog::loadWhole() const {
-    if (!m_whole || m_wholeLoaded) return false;
+// Each name a table is asked by is a key of byName, folded; the bare name (without
+// brackets or quotes) is one too, and the other spellings of it are listed under it, so
+// that forgetting a name finds them all without a look at every key.
+struct Catalog::Tenuto {
+    Loader loader;
+    Lister lister;
+    WholeLoader whole;
+    Epoch epoch;
+    bool wholeLoaded = false;
+    QHash<QString, std::shared_ptr<CatalogTable>> byName;   // tables found, never nullptr
+    QHash<QString, QStringList> spellings;                   // bare name: its other keys in byName
+    QHash<QString, quint64> absent;                          // bare names found absent, and when
+    QHash<unsigned, std::shared_ptr<CatalogTable>> byOid;
+    std::vector<std::shared_ptr<CatalogTable>> replaced;     // described again: kept until clear()
+
+    // False when the whole set was already asked since the last clear().
+    bool loadWhole();
+    void name(const QString& key, const QString& bare, const std::shared_ptr<CatalogTable>& t);
+    // A table described by its oid: its name reaches it (as the server said), so whatever
+    // the name held before is no longer what it reaches.
+    void nameFromOid(const std::shared_ptr<CatalogTable>& t);
+    // The bare name and its spellings out of byName; what they reached, once each.
+    std::vector<std::shared_ptr<CatalogTable>> unname(const QString& bare);
+};
+
+bool Catalog::Tenuto::loadWhole() {
+    if (!whole || wholeLoaded) return false;
     // Set first: the read that describes them must not ask for them again.
-    m_wholeLoaded = true;
+    wholeLoaded = true;
     std::vector<std::shared_ptr<CatalogTable>> tables;
     try {
-        tables = m_whole();
+        tables = whole();
     } catch (...) {
-        m_wholeLoaded = false;
+        wholeLoaded = false;
         throw;
     }
     for (std::shared_ptr<CatalogTable>& t : tables) {
         if (!t) continue;
-        if (t->pgOid) m_byOid.insert(t->pgOid, t);
+        if (t->pgOid) byOid.insert(t->pgOid, t);
         const QString key = t->name.toCaseFolded();
-        m_byName.insert(key, std::move(t));
+        byName.insert(key, std::move(t));
     }
     return true;
 }
 
+void Catalog::Tenuto::name(const QString& key, const QString& bare, const std::shared_ptr<CatalogTable>& t) {
+    byName.insert(key, t);
+    if (key == bare) return;
+    QStringList& altre = spellings[bare];
+    if (!altre.contains(key)) altre << key;
+}
+
+void Catalog::Tenuto::nameFromOid(const std::shared_ptr<CatalogTable>& t) {
+    if (!t || !t->nameReaches) return;
+    const QString bare = t->name.toCaseFolded();
+    if (byName.value(bare) == t) return;
+    unname(bare);
+    byName.insert(bare, t);
+    absent.remove(bare);
+}
+
+std::vector<std::shared_ptr<CatalogTable>> Catalog::Tenuto::unname(const QString& bare) {
+    std::vector<std::shared_ptr<CatalogTable>> reached;
+    const auto take = [&](const QString& key) {
+        if (std::shared_ptr<CatalogTable> t = byName.take(key);
+            t && std::find(reached.begin(), reached.end(), t) == reached.end())
+            reached.push_back(std::move(t));
+    };
+    take(bare);
+    for (const QString& key : spellings.take(bare)) take(key);
+    return reached;
+}
+
+Catalog::Catalog(Loader loader, Lister lister, WholeLoader whole, Epoch epoch) : d(std::make_unique<Tenuto>()) {
+    d->loader = std::move(loader);
+    d->lister = std::move(lister);
+    d->whole = std::move(whole);
+    d->epoch = std::move(epoch);
+}
+
+Catalog::~Catalog() = default;
+
 const CatalogTable* Catalog::table(const QString& name) const {
     const QString key = name.toCaseFolded();
-    if (auto it = m_byName.constFind(key); it != m_byName.constEnd()) return it->get();
+    if (auto it = d->byName.constFind(key); it != d->byName.constEnd()) return it->get();
     // The whole set, and the names found absent, are keyed by the names the engine
     // stores, without brackets or quotes.
     const QString bare = sqltext::unquoteName(name).toCaseFolded();
-    if (m_whole) {
-        loadWhole();
-        if (auto it = m_byName.constFind(bare); it != m_byName.constEnd()) {
+    if (d->whole) {
+        d->loadWhole();
+        if (auto it = d->byName.constFind(bare); it != d->byName.constEnd()) {
             const std::shared_ptr<CatalogTable> t = *it;
-            if (bare != key) m_byName.insert(key, t);
+            if (bare != key) d->name(key, bare, t);
             return t.get();
         }
     }
-    if (m_epoch)
-        if (auto a = m_absent.constFind(bare); a != m_absent.constEnd() && *a == m_epoch()) return nullptr;
-    std::shared_ptr<CatalogTable> t = m_loader(name, 0);
+    if (d->epoch)
+        if (auto a = d->absent.constFind(bare); a != d->absent.constEnd() && *a == d->epoch()) return nullptr;
+    std::shared_ptr<CatalogTable> t = d->loader(name, 0);
     if (!t) {
         // Absent until the next statement only: the table may be made by another
         // workstation (a realignment, a newer version) while this one stays open.
-        if (m_epoch) m_absent.insert(bare, m_epoch());
+        if (d->epoch) d->absent.insert(bare, d->epoch());
         return nullptr;
     }
-    m_absent.remove(bare);
-    m_byName.insert(key, t);
-    if (bare != key && !m_byName.contains(bare)) m_byName.insert(bare, t);
-    if (t->pgOid) m_byOid.insert(t->pgOid, t);
+    d->absent.remove(bare);
+    d->name(key, bare, t);
+    if (bare != key && !d->byName.contains(bare)) d->byName.insert(bare, t);
+    if (t->pgOid) d->byOid.insert(t->pgOid, t);
     return t.get();
 }
 
 const CatalogTable* Catalog::tableByOid(unsigned oid) const {
-    if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
-    if (loadWhole())
-        if (auto it = m_byOid.constFind(oid); it != m_byOid.constEnd()) return it->get();
-    std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
-    m_byOid.insert(oid, t);
-    if (t) {
-        m_byName.insert(t->name.toCaseFolded(), t);
-        m_absent.remove(t->name.toCaseFolded());
-    }
+    if (auto it = d->byOid.constFind(oid); it != d->byOid.constEnd()) return it->get();
+    if (d->loadWhole())
+        if (auto it = d->byOid.constFind(oid); it != d->byOid.constEnd()) return it->get();
+    std::shared_ptr<CatalogTable> t = d->loader(QString(), oid);
+    d->byOid.insert(oid, t);
+    d->nameFromOid(t);
     return t.get();
 }
 
 const CatalogTable* Catalog::describeAgain(unsigned oid) const {
-    const std::shared_ptr<CatalogTable> before = m_byOid.value(oid);
-    std::shared_ptr<CatalogTable> t = m_loader(QString(), oid);
-    m_byOid.insert(oid, t);
+    const std::shared_ptr<CatalogTable> before = d->byOid.value(oid);
+    std::shared_ptr<CatalogTable> t = d->loader(QString(), oid);
+    d->byOid.insert(oid, t);
     if (before) {
-        m_replaced.push_back(before);
+        d->replaced.push_back(before);
         // Every name that reached it (with brackets, in other cases) reaches the new one;
         // a name another table holds (a work table of the session) keeps it.
-        for (auto it = m_byName.begin(); it != m_byName.end();) {
+        for (auto it = d->byName.begin(); it != d->byName.end();) {
             if (*it != before) {
                 ++it;
             } else if (t) {
                 *it++ = t;
             } else {
-                it = m_byName.erase(it);   // dropped meanwhile: asked again by name
+                it = d->byName.erase(it);   // dropped meanwhile: asked again by name
             }
         }
     }
-    if (t && !m_byName.contains(t->name.toCaseFolded())) m_byName.insert(t->name.toCaseFolded(), t);
+    d->nameFromOid(t);
     return t.get();
 }
 
-QStringList Catalog::tableNames() const { return m_lister(); }
+QStringList Catalog::tableNames() const { return d->lister(); }
 
 void Catalog::forget(const QString& name) {
     const QString bare = sqltext::unquoteName(name).toCaseFolded();
-    const auto reaches = [&](const QString& key) { return key == bare || sqltext::unquoteName(key) == bare; };
-    for (auto it = m_byName.begin(); it != m_byName.end();) {
-        if (reaches(it.key()) || it.value()->name.toCaseFolded() == bare) {
-            // Kept once, however many spellings reached it.
-            if (std::find(m_replaced.begin(), m_replaced.end(), it.value()) == m_replaced.end())
-                m_replaced.push_back(it.value());
-            it = m_byName.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_absent.remove(bare);
+    d->unname(bare);
+    d->absent.remove(bare);
+}
+
+void Catalog::forgetDropped(const QString& name) {
+    const QString bare = sqltext::unquoteName(name).toCaseFolded();
+    for (const std::shared_ptr<CatalogTable>& t : d->unname(bare))
+        if (t->pgOid && d->byOid.value(t->pgOid) == t) d->byOid.remove(t->pgOid);
+    d->absent.remove(bare);
 }
 
 void Catalog::clear() {
-    m_byName.clear();
-    m_absent.clear();
-    m_byOid.clear();
-    m_replaced.clear();
-    m_wholeLoaded = false;
+    d->byName.clear();
+    d->spellings.clear();
+    d->absent.clear();
+    d->byOid.clear();
+    d->replaced.clear();
+    d->wholeLoaded = false;
 }
 
 LogicalType Catalog::parseDeclaredType(const QString& declared, int* size, bool definitionKeywords) {

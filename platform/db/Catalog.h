@@ -47,6 +47,11 @@ struct CatalogColumn {
 struct CatalogTable {
     QString name;
     unsigned pgOid = 0;
+    // PostgreSQL: the table's bare name reaches it on the session's search path, as the
+    // server resolved the name when it described the table. One described by its oid that
+    // its name does not reach (another schema's, a company table a work table hides)
+    // gives that name nothing.
+    bool nameReaches = true;
     bool isView = false;
     std::vector<CatalogColumn> columns;
     std::vector<int> primaryKey;     // indexes into columns, in key order
@@ -67,9 +72,10 @@ public:
     // is taken as absent while it stands still, and asked again once it moves (another
     // workstation may have made the table meanwhile). Without one an absence is never kept.
     using Epoch = std::function<quint64()>;
-    Catalog(Loader loader, Lister lister, WholeLoader whole = {}, Epoch epoch = {})
-        : m_loader(std::move(loader)), m_lister(std::move(lister)), m_whole(std::move(whole)),
-          m_epoch(std::move(epoch)) {}
+    Catalog(Loader loader, Lister lister, WholeLoader whole = {}, Epoch epoch = {});
+    ~Catalog();
+    Catalog(const Catalog&) = delete;
+    Catalog& operator=(const Catalog&) = delete;
 
     // The table or view of that name (case ignored), nullptr when there is none.
     const CatalogTable* table(const QString& name) const;
@@ -81,10 +87,15 @@ public:
     const CatalogTable* describeAgain(unsigned oid) const;
     // Names of the tables of the database (not views, not the layer's own tables).
     QStringList tableNames() const;
-    // What a name reaches changed (a work table made or dropped under it): the name, in
-    // any case and with or without brackets, is asked again at its next use. The rest
-    // is kept, and so is what it reached, valid until clear().
+    // What a name reaches changed (a work table made under it): the name, in any case and
+    // with or without brackets, is asked again at its next use; the table it reached is
+    // still known by its oid. The rest is kept. A description handed out is valid until
+    // the connection's next change of the schema, as on the file kind, whose every such
+    // change clears the catalogue.
     void forget(const QString& name);
+    // The table the name reached was dropped: its description goes at once, by its name
+    // and by its oid.
+    void forgetDropped(const QString& name);
     void clear();
 
     // Maps a declared type to a logical type; *size receives a text length.
@@ -96,18 +107,10 @@ public:
     static QString logicalName(LogicalType t);
 
 private:
-    // False when the whole set was already asked since the last clear().
-    bool loadWhole() const;
-
-    Loader m_loader;
-    Lister m_lister;
-    WholeLoader m_whole;
-    Epoch m_epoch;
-    mutable bool m_wholeLoaded = false;
-    mutable QHash<QString, std::shared_ptr<CatalogTable>> m_byName;   // tables found, never nullptr
-    mutable QHash<QString, quint64> m_absent;   // bare names found absent, and when
-    mutable QHash<unsigned, std::shared_ptr<CatalogTable>> m_byOid;
-    mutable std::vector<std::shared_ptr<CatalogTable>> m_replaced;
+    // What the catalogue holds (Catalog.cpp), out of this header: a change of how it is
+    // kept rebuilds the data layer, not the program.
+    struct Tenuto;
+    std::unique_ptr<Tenuto> d;
 };
 
 } // namespace ravo::db

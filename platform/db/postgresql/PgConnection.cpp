@@ -207,9 +207,10 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
     // A user's text: the rows it reads are nobody's.
     if (m_guardia && m_level > 0 && params.empty()) return testoUtente(sql);
     QStringList diLavoro;
+    bool eliminate = false;
     const bool schema = sqltext::isSchemaChange(sql);
     // Decided before the run: a DROP takes its names out of the session's work tables.
-    const bool soloLavoro = schema && soloTabelleDiLavoro(sql, params, diLavoro);
+    const bool soloLavoro = schema && soloTabelleDiLavoro(sql, params, diLavoro, eliminate);
     if (schema) {
         if (!soloLavoro) forgetSchema();
         if (m_level > 0) m_schemaChangedInTrans = true;
@@ -218,7 +219,7 @@ long PgConnection::Execute(const QString& sql, const std::vector<Variant>& param
     ricordaImpostazione(sql);
     ricordaTemporanee(sql);
     // After the run: statements kept went ahead of it and may have prepared a text naming them.
-    if (soloLavoro) dimenticaTabelle(diLavoro);
+    if (soloLavoro) dimenticaTabelle(diLavoro, eliminate);
     const char* n = PQcmdTuples(r.get());
     return n && *n ? std::atol(n) : 0;
 }

@@ -26,6 +26,7 @@ std::shared_ptr<CatalogTable> tableFrom(const ResultSet& parti, size_t from, siz
     t->name = parti.at(from, 4).toString();
     const QString kind = parti.at(from, 5).toString();
     t->isView = kind != QLatin1String("r") && kind != QLatin1String("p");
+    t->nameReaches = parti.at(from, 8).toLong() != 0;
     static const QRegularExpression lengthCheck(
         QStringLiteral(R"re(char(?:acter)?_length\(\(?"?([^")]+?)"?\)?(?:::text)?\)\s*<=\s*(\d+))re"));
     QHash<QString, int> lengths;
@@ -76,7 +77,8 @@ std::shared_ptr<CatalogTable> tableFrom(const ResultSet& parti, size_t from, siz
 
 } // namespace
 
-// The relations `relations` selects (a WITH's body giving oid, relname, relkind), each
+// The relations `relations` selects (a WITH's body giving oid, relname, relkind and
+// raggiunta, whether the bare name reaches the relation on the search path), each
 // with its columns, check constraints and primary key, in one statement.
 std::vector<std::shared_ptr<CatalogTable>> PgConnection::describeTables(const QString& relations,
                                                                        const std::vector<Variant>& params) {
@@ -84,8 +86,8 @@ std::vector<std::shared_ptr<CatalogTable>> PgConnection::describeTables(const QS
     const ResultSet parti = catalogQuery(
         QStringLiteral(
             "WITH r AS (%1) "
-            "SELECT r.oid::int8, 0::int4, 0::int8, 0::int8, r.relname, r.relkind, NULL::text, NULL::text, 0::int4, "
-            "0::int4 FROM r "
+            "SELECT r.oid::int8, 0::int4, 0::int8, 0::int8, r.relname, r.relkind, NULL::text, NULL::text, "
+            "r.raggiunta::int4, 0::int4 FROM r "
             "UNION ALL SELECT r.oid::int8, 1, a.attnum::int8, a.attnum::int8, a.attname::text, "
             "format_type(a.atttypid, a.atttypmod), d.description, ty.typname::text, "
             "a.attnotnull::int4, (a.attidentity <> '')::int4 "
@@ -117,9 +119,14 @@ std::vector<std::shared_ptr<CatalogTable>> PgConnection::describeTables(const QS
 std::shared_ptr<CatalogTable> PgConnection::loadTable(const QString& name, unsigned oid) {
     Variant chiave;
     QString dove;
+    // By its name the relation is the one the name reaches; by its oid the server says
+    // whether its name, unqualified, reaches it (not another schema's, nor a company
+    // table a work table hides).
+    QString raggiunta = QStringLiteral("true");
     if (oid) {
         chiave = Variant(double(oid));
         dove = QStringLiteral("?::int8::oid");
+        raggiunta = QStringLiteral("c.relname = lower(c.relname) AND to_regclass(quote_ident(c.relname)) = c.oid");
     } else {
         QString quoted = sqltext::unquoteName(name).toLower();
         quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -127,9 +134,9 @@ std::shared_ptr<CatalogTable> PgConnection::loadTable(const QString& name, unsig
         dove = QStringLiteral("to_regclass(?::text)");
     }
     auto tables = describeTables(
-        QStringLiteral("SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind FROM pg_class c "
-                       "WHERE c.oid = %1")
-            .arg(dove),
+        QStringLiteral("SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind, %1 AS raggiunta "
+                       "FROM pg_class c WHERE c.oid = %2")
+            .arg(raggiunta, dove),
         {chiave});
     return tables.empty() ? nullptr : std::move(tables.front());
 }
@@ -143,7 +150,8 @@ std::shared_ptr<CatalogTable> PgConnection::loadTable(const QString& name, unsig
 std::vector<std::shared_ptr<CatalogTable>> PgConnection::loadTables() {
     return describeTables(
         QStringLiteral(
-            "SELECT DISTINCT ON (c.relname) c.oid, c.relname::text AS relname, c.relkind::text AS relkind "
+            "SELECT DISTINCT ON (c.relname) c.oid, c.relname::text AS relname, c.relkind::text AS relkind, "
+            "true AS raggiunta "
             "FROM pg_class c JOIN (SELECT n.oid, array_position(current_schemas(true), n.nspname) AS pos "
             "FROM pg_namespace n) s ON s.oid = c.relnamespace AND s.pos IS NOT NULL "
             "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND left(c.relname, 3) <> 'pg_' "
@@ -178,8 +186,10 @@ void PgConnection::notaPercorso(const QString& sql) {
 // made (its name now reaches it, and no longer the company's table it hides), one of
 // the session's dropped (its name reaches what it hid), an index made on one (no
 // description changes). Anything else, or a text of several statements, forgets all.
-bool PgConnection::soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi) {
+bool PgConnection::soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi,
+                                       bool& eliminate) {
     nomi.clear();
+    eliminate = false;
     if (!singleStatement(serverText(sql, params))) return false;
     const ComandoTabelle c = comandoTabelle(sql);
     if (c.tipo == ComandoTabelle::Crea || c.tipo == ComandoTabelle::CreaSeManca) {
@@ -196,6 +206,7 @@ bool PgConnection::soloTabelleDiLavoro(const QString& sql, const std::vector<Var
         for (const QString& n : c.tabelle)
             if (!m_temporanee.contains(n)) return false;
         nomi = c.tabelle;
+        eliminate = true;
         return true;
     }
     static const QRegularExpression indice(
@@ -209,12 +220,16 @@ bool PgConnection::soloTabelleDiLavoro(const QString& sql, const std::vector<Var
 }
 
 // The names whose reach a change of the session's work tables moved: asked again by
-// the catalogue at their next use, and the statements prepared on a text naming one
-// prepared again (the server keeps a plan on the table the name reached when it was
-// made; released ahead of the next statement sent, as any statement prepared again).
-void PgConnection::dimenticaTabelle(const QStringList& nomi) {
+// the catalogue at their next use (a dropped table's description gone with it), and the
+// statements prepared on a text naming one prepared again (the server keeps a plan on
+// the table the name reached when it was made; released ahead of the next statement
+// sent, as any statement prepared again).
+void PgConnection::dimenticaTabelle(const QStringList& nomi, bool eliminate) {
     for (const QString& n : nomi) {
-        m_catalog.forget(n);
+        if (eliminate)
+            m_catalog.forgetDropped(n);
+        else
+            m_catalog.forget(n);
         const QByteArray nome = n.toUtf8();
         for (auto it = m_prepared.begin(); it != m_prepared.end();) {
             if (it.key().toLower().contains(nome)) {

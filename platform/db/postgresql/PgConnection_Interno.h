@@ -184,8 +184,9 @@ private:
     // of this session (names: those whose reach changed), and what it made stale.
     static bool toccaPercorso(const QString& sql);
     void notaPercorso(const QString& sql);
-    bool soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi);
-    void dimenticaTabelle(const QStringList& nomi);
+    // `eliminate`: the names' tables were dropped.
+    bool soloTabelleDiLavoro(const QString& sql, const std::vector<Variant>& params, QStringList& nomi, bool& eliminate);
+    void dimenticaTabelle(const QStringList& nomi, bool eliminate);
     void attendi();
     ResultPtr commitSegnato();
     QByteArray numeroTransazione();

@@ -3,6 +3,9 @@
 // a transaction or by set_config, a work table made or dropped (only its name
 // forgotten, so the next statement does not describe the whole path again).
 #include "DbTestFixture.h"
+#include "db/Recordset.h"
+#include <algorithm>
+#include <memory>
 
 using namespace ravo;
 using namespace ravo::db;
@@ -156,13 +159,15 @@ TEST_P(DbCatalog, AWorkTableForgetsOnlyItsName) {
     EXPECT_EQ(giriDopo(QStringLiteral("CREATE INDEX [Causali Chiave] ON [Causali] ([Sigla], [Uno])")), 0u);
     EXPECT_EQ(cn->catalog().table(QStringLiteral("Causali")), lavoro);
     EXPECT_EQ(righe(), 1);
+    const unsigned oidLavoro = lavoro->pgOid;
     EXPECT_EQ(giriDopo(QStringLiteral("DROP TABLE [Causali];")), 0u);
     const CatalogTable* ancora = cn->catalog().table(QStringLiteral("[CAUSALI]"));
     ASSERT_NE(ancora, nullptr);
     EXPECT_EQ(ancora->columns.size(), 2u);
     EXPECT_EQ(righe(), 2);
-    EXPECT_EQ(lavoro->columns.size(), 3u);   // still valid for whoever holds it
-    EXPECT_EQ(causali->columns.size(), 2u);
+    // The dropped table's description went with it: its oid describes nothing now.
+    EXPECT_EQ(cn->catalog().tableByOid(oidLavoro), nullptr);
+    EXPECT_EQ(causali->columns.size(), 2u);   // the company's, hidden meanwhile, still valid
     ASSERT_NE(cn->catalog().tableByOid(causali->pgOid), nullptr);
     EXPECT_EQ(cn->catalog().tableByOid(causali->pgOid)->columns.size(), 2u);
     // Made inside a transaction that rolls back: gone with it.
@@ -176,6 +181,105 @@ TEST_P(DbCatalog, AWorkTableForgetsOnlyItsName) {
     const CatalogTable* dopo = cn->catalog().table(QStringLiteral("Piano"));
     ASSERT_NE(dopo, nullptr);
     EXPECT_EQ(dopo->columns.size(), 2u);
+}
+
+// A result read from a table its bare name does not reach (another schema's table of
+// the same name, the company's table a work table hides) has its columns described by
+// the table's oid: the name keeps the description of the table it reaches, whether the
+// name or the read came first.
+TEST_P(DbCatalog, ATableDescribedByItsOidGivesNoOtherTableItsName) {
+    if (GetParam() != Kind::PostgreSQL) GTEST_SKIP() << "the file kind describes its tables by name only";
+    createTable(QStringLiteral("Piano"), {{QStringLiteral("Gruppo"), QStringLiteral("TEXT(2)"), true}});
+    const QString altro = schema + QStringLiteral("o");
+    cn->Execute(QStringLiteral("CREATE SCHEMA %1").arg(altro));
+    cn->Execute(QStringLiteral("CREATE TABLE %1.[Piano] ([Uno] integer, [Due] integer, [Tre] integer)").arg(altro));
+    const struct {
+        const char* caso;
+        bool lavoro;        // a work table named Piano made first (two columns)
+        bool primaIlNome;   // the name described before the read
+        QString letta;      // the table read by its qualified name
+        size_t colonneLette, colonneDelNome;
+    } casi[] = {
+        {"another schema's, the name first", false, true, altro + QStringLiteral(".piano"), 3, 1},
+        {"another schema's, the read first", false, false, altro + QStringLiteral(".piano"), 3, 1},
+        {"the company's under a work table, the name first", true, true, schema + QStringLiteral(".piano"), 1, 2},
+        {"the company's under a work table, the read first", true, false, schema + QStringLiteral(".piano"), 1, 2},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ConnectionPtr altra = openSecond();
+        if (c.lavoro) altra->Execute(QStringLiteral("CREATE TEMP TABLE [Piano] ([Sigla] varchar(9), [Uno] integer)"));
+        const auto colonneDelNome = [&](const QString& nome) {
+            const CatalogTable* t = altra->catalog().table(nome);
+            return t ? t->columns.size() : 0;
+        };
+        if (c.primaIlNome) {
+            EXPECT_EQ(colonneDelNome(QStringLiteral("Piano")), c.colonneDelNome);
+        }
+        ResultSet rs;
+        altra->Query(QStringLiteral("SELECT * FROM %1").arg(c.letta), {}, rs);
+        ASSERT_EQ(rs.columns.size(), c.colonneLette);
+        EXPECT_FALSE(rs.columns[0].originColumn.isEmpty()) << "the read's columns described from the catalogue";
+        EXPECT_EQ(colonneDelNome(QStringLiteral("Piano")), c.colonneDelNome);
+        EXPECT_EQ(colonneDelNome(QStringLiteral("[PIANO]")), c.colonneDelNome);
+        // And a recordset opened on the name writes the table the name reaches.
+        Recordset r;
+        r.Open(QStringLiteral("SELECT * FROM [Piano]"), altra, LockType::Optimistic);
+        EXPECT_EQ(size_t(r.FieldCount()), c.colonneDelNome);
+        r.Close();
+        altra->Close();
+    }
+    cn->Execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(altro));
+}
+
+// A work table made and dropped again and again under one name gets a new oid each
+// time: each description is of the table made last, and a dropped one leaves nothing
+// in the catalogue. A forgotten name is found again by one description, its spellings
+// and its oid with it.
+TEST(CatalogoTenuto, ADroppedTableLeavesNothingAndAForgottenNameIsLoadedOnce) {
+    unsigned oidCorrente = 100;
+    int caricate = 0;
+    std::vector<std::weak_ptr<CatalogTable>> fatte;
+    Catalog catalogo(
+        [&](const QString& nome, unsigned oid) {
+            ++caricate;
+            auto t = std::make_shared<CatalogTable>();
+            t->name = QStringLiteral("lavoro");
+            t->pgOid = oid ? oid : oidCorrente;
+            t->columns.resize(size_t(oidCorrente % 7 + 1));
+            fatte.push_back(t);
+            return t;
+        },
+        [] { return QStringList(); },
+        // As on the server kind, whose whole set is read at the first need (here it holds nothing).
+        [] { return std::vector<std::shared_ptr<CatalogTable>>(); });
+    const auto vive = [&] {
+        return std::count_if(fatte.begin(), fatte.end(),
+                             [](const std::weak_ptr<CatalogTable>& w) { return !w.expired(); });
+    };
+    for (int giro = 0; giro < 40; ++giro) {
+        SCOPED_TRACE(giro);
+        ++oidCorrente;
+        catalogo.forget(QStringLiteral("[Lavoro]"));   // made
+        const int prima = caricate;
+        const CatalogTable* t = catalogo.table(QStringLiteral("[Lavoro]"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->pgOid, oidCorrente);
+        EXPECT_EQ(t->columns.size(), size_t(oidCorrente % 7 + 1));
+        EXPECT_EQ(catalogo.table(QStringLiteral("LAVORO")), t);
+        EXPECT_EQ(catalogo.table(QStringLiteral("\"lavoro\"")), t);
+        EXPECT_EQ(catalogo.tableByOid(oidCorrente), t);
+        EXPECT_EQ(caricate, prima + 1);
+        // Forgotten (another table made under the name): still the table of its oid.
+        catalogo.forget(QStringLiteral("Lavoro"));
+        EXPECT_EQ(catalogo.tableByOid(oidCorrente), t);
+        EXPECT_EQ(caricate, prima + 1);
+        const CatalogTable* ancora = catalogo.table(QStringLiteral("[LAVORO]"));
+        ASSERT_NE(ancora, nullptr);
+        EXPECT_EQ(caricate, prima + 2);
+        catalogo.forgetDropped(QStringLiteral("lavoro"));
+        EXPECT_EQ(vive(), 0) << "a dropped table's description kept";
+    }
 }
 
 } // namespace
