@@ -40,8 +40,10 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(m_modale.data())) testo += QStringLiteral(" | ") + box->text();
         ADD_FAILURE() << "a modal window stayed open " << m_limiteMs / 1000
                       << " s with nobody answering it: " << testo.toStdString();
+        // done(), not reject(): a dialog that validates its field before it lets Esc close
+        // it would stay open, and the limit would fail the case again every minute.
         if (auto* d = qobject_cast<QDialog*>(m_modale.data()))
-            d->reject();
+            d->done(QDialog::Rejected);
         else
             m_modale->close();
         m_modale = nullptr;
