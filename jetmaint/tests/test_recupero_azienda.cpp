@@ -426,6 +426,9 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // Bytes between two columns changed in the schema: the first's type runs on over
         // the second's name, the table made anew without that column.
         {31337, 218, "a column's type in the schema garbled over the next one's name"},
+        // The engine's run of the parameters' rows gave another row than the walk read (the
+        // same row id): kept, a row the table never held, and the recovery called complete.
+        {2513496, 22, "bytes of a page changed and another page zeroed: the parameters' row written otherwise"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

@@ -224,9 +224,11 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
             continue;
         }
         // Every column and no overflow page: what the engine reads of the row by its row
-        // id is the record the walk read, cell for cell.
+        // id should be the record the walk read, cell for cell; each run is held against
+        // the walk's rows after it is written (the engine finds rows by the schema's root,
+        // which a damaged schema may give another tree).
         if (m_blocchi && !sporca && valori.size() == size_t(m_colonne.size()) && record.size() <= m_file.utile - 35) {
-            Accoda(rowid);
+            Accoda(rowid, valori);
         } else {
             // A row of its own read whole: the next run may begin after it.
             Svuota();

@@ -588,7 +588,7 @@ private:
     // A row of a leaf no tree reached, placed in this table.
     void Copia(qint64 rowid, QByteArray& record);
     // A row the walk keeps, into the run that follows the last (PerBlocchi).
-    void Accoda(qint64 rowid);
+    void Accoda(qint64 rowid, const std::vector<Valore>& valori);
     // The run written by the engine and checked: nothing when none is open.
     void Svuota();
     // The table of the rows set aside, beside the table in the recovered file: its
@@ -638,9 +638,9 @@ private:
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
     sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
-    sqlite3_stmt* m_riletti = nullptr; // the row ids written from a row id on
+    sqlite3_stmt* m_riletti = nullptr; // the rows written from a row id on
     qint64 m_bloccoDa = 0, m_bloccoRighe = 0;
-    ImprontaRapida m_bloccoId; // the row ids of the open run, in the walk's order
+    ImprontaRapida m_bloccoId; // the rows of the open run as the walk read them, in its order
 };
 
 } // namespace recupero

@@ -321,14 +321,15 @@ void Tavola::PerBlocchi(const QHash<qint64, QList<int>>& contese) {
                                       "ORDER BY rowid LIMIT ?2")
                            .arg(Citato(m_schema), Citato(m_tabella), verso.join(QStringLiteral(", ")),
                                 da.join(QStringLiteral(", "))));
-    m_riletti = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
-                            .arg(Citato(m_schema), Citato(m_tabella)));
+    m_riletti = Prepara(QStringLiteral("SELECT rowid, %3 FROM %1.%2 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
+                            .arg(Citato(m_schema), Citato(m_tabella), verso.mid(m_alias < 0 ? 1 : 0).join(QStringLiteral(", "))));
     m_blocchi = true;
 }
 
-void Tavola::Accoda(qint64 rowid) {
+void Tavola::Accoda(qint64 rowid, const std::vector<Valore>& valori) {
     if (m_bloccoRighe == 0) m_bloccoDa = rowid;
     m_bloccoId.Intero(rowid);
+    for (const Valore& v : valori) Aggiungi(m_bloccoId, v);
     ++m_bloccoRighe;
     ++m_copiate;
 }
@@ -349,11 +350,18 @@ void Tavola::Svuota() {
     if (scritte == righe) {
         sqlite3_bind_int64(m_riletti, 1, da);
         sqlite3_bind_int64(m_riletti, 2, righe + 1);
-        for (; sqlite3_step(m_riletti) == SQLITE_ROW; ++rilette) lette.Intero(sqlite3_column_int64(m_riletti, 0));
+        const int colonne = sqlite3_column_count(m_riletti) - 1;
+        for (; sqlite3_step(m_riletti) == SQLITE_ROW; ++rilette) {
+            lette.Intero(sqlite3_column_int64(m_riletti, 0));
+            // The record keeps no value for the column that is the row id.
+            for (int c = 0; c < colonne; ++c)
+                if (c == m_alias) lette.Nullo();
+                else lette.Colonna(m_riletti, c + 1);
+        }
         sqlite3_reset(m_riletti);
     }
-    // A page the engine refused, a row it left out or read from elsewhere: the new file
-    // is made again, every row bound.
+    // A page the engine refused, a row it left out or read from elsewhere (another value
+    // than the walk's): the new file is made again, every row bound.
     if (scritte != righe || rilette != righe || lette.Valore() != attese) throw TabellaNonIntatta{};
 }
 
