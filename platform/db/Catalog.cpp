@@ -33,6 +33,11 @@ struct Catalog::Tenuto {
     QHash<unsigned, std::shared_ptr<CatalogTable>> byOid;
     std::vector<std::shared_ptr<CatalogTable>> replaced;     // described again: kept until clear()
 
+    // The description of a table by its oid; one it takes the place of stays valid until
+    // clear(), as a caller may hold it (the company's table a work table hid, described
+    // again once the work table is dropped).
+    void keep(unsigned oid, const std::shared_ptr<CatalogTable>& t);
+
     // False when the whole set was already asked since the last clear().
     bool loadWhole();
     void name(const QString& key, const QString& bare, const std::shared_ptr<CatalogTable>& t);
@@ -42,6 +47,15 @@ struct Catalog::Tenuto {
     // The bare name and its spellings out of byName; what they reached, once each.
     std::vector<std::shared_ptr<CatalogTable>> unname(const QString& bare);
 };
+
+void Catalog::Tenuto::keep(unsigned oid, const std::shared_ptr<CatalogTable>& t) {
+    if (auto it = byOid.find(oid); it != byOid.end()) {
+        if (*it && *it != t) replaced.push_back(*it);
+        *it = t;
+    } else {
+        byOid.insert(oid, t);
+    }
+}
 
 bool Catalog::Tenuto::loadWhole() {
     if (!whole || wholeLoaded) return false;
@@ -56,7 +70,7 @@ bool Catalog::Tenuto::loadWhole() {
     }
     for (std::shared_ptr<CatalogTable>& t : tables) {
         if (!t) continue;
-        if (t->pgOid) byOid.insert(t->pgOid, t);
+        if (t->pgOid) keep(t->pgOid, t);
         const QString key = t->name.toCaseFolded();
         byName.insert(key, std::move(t));
     }
@@ -126,7 +140,7 @@ const CatalogTable* Catalog::table(const QString& name) const {
     d->absent.remove(bare);
     d->name(key, bare, t);
     if (bare != key && !d->byName.contains(bare)) d->byName.insert(bare, t);
-    if (t->pgOid) d->byOid.insert(t->pgOid, t);
+    if (t->pgOid) d->keep(t->pgOid, t);
     return t.get();
 }
 
@@ -143,9 +157,8 @@ const CatalogTable* Catalog::tableByOid(unsigned oid) const {
 const CatalogTable* Catalog::describeAgain(unsigned oid) const {
     const std::shared_ptr<CatalogTable> before = d->byOid.value(oid);
     std::shared_ptr<CatalogTable> t = d->loader(QString(), oid);
-    d->byOid.insert(oid, t);
+    d->keep(oid, t);
     if (before) {
-        d->replaced.push_back(before);
         // Every name that reached it (with brackets, in other cases) reaches the new one;
         // a name another table holds (a work table of the session) keeps it.
         for (auto it = d->byName.begin(); it != d->byName.end();) {
@@ -172,8 +185,12 @@ void Catalog::forget(const QString& name) {
 
 void Catalog::forgetDropped(const QString& name) {
     const QString bare = sqltext::unquoteName(name).toCaseFolded();
-    for (const std::shared_ptr<CatalogTable>& t : d->unname(bare))
-        if (t->pgOid && d->byOid.value(t->pgOid) == t) d->byOid.remove(t->pgOid);
+    for (const std::shared_ptr<CatalogTable>& t : d->unname(bare)) {
+        if (!t->pgOid) continue;
+        if (d->byOid.value(t->pgOid) == t) d->byOid.remove(t->pgOid);
+        // Its oid is no table's now: the descriptions it had before go with it.
+        std::erase_if(d->replaced, [&](const std::shared_ptr<CatalogTable>& r) { return r->pgOid == t->pgOid; });
+    }
     d->absent.remove(bare);
 }
 

@@ -89,11 +89,11 @@ public:
     QStringList tableNames() const;
     // What a name reaches changed (a work table made under it): the name, in any case and
     // with or without brackets, is asked again at its next use; the table it reached is
-    // still known by its oid. The rest is kept. A description handed out is valid until
-    // the connection's next change of the schema, as on the file kind, whose every such
-    // change clears the catalogue.
+    // still known by its oid. The rest is kept. A description handed out stays valid
+    // until clear(), also when its table is described again later; only a dropped table's
+    // goes before (below).
     void forget(const QString& name);
-    // The table the name reached was dropped: its description goes at once, by its name
+    // The table the name reached was dropped: its descriptions go at once, by its name
     // and by its oid.
     void forgetDropped(const QString& name);
     void clear();

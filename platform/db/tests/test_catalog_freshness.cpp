@@ -282,4 +282,38 @@ TEST(CatalogoTenuto, ADroppedTableLeavesNothingAndAForgottenNameIsLoadedOnce) {
     }
 }
 
+// The company's table a work table hid, described again by its name once the work
+// table goes: the description handed out before stays valid (a caller may hold it)
+// until clear(), and goes with the table when it is dropped.
+TEST(CatalogoTenuto, ADescriptionDescribedAgainStaysValidUntilClear) {
+    std::vector<std::weak_ptr<CatalogTable>> fatte;
+    Catalog catalogo(
+        [&](const QString&, unsigned) {
+            auto t = std::make_shared<CatalogTable>();
+            t->name = QStringLiteral("causali");
+            t->pgOid = 7;
+            t->columns.resize(2);
+            fatte.push_back(t);
+            return t;
+        },
+        [] { return QStringList(); }, [] { return std::vector<std::shared_ptr<CatalogTable>>(); });
+    for (const bool cancella : {false, true}) {
+        SCOPED_TRACE(cancella ? "dropped" : "cleared");
+        fatte.clear();
+        const CatalogTable* prima = catalogo.table(QStringLiteral("[Causali]"));
+        ASSERT_NE(prima, nullptr);
+        catalogo.forget(QStringLiteral("Causali"));   // a work table made under its name
+        const CatalogTable* dopo = catalogo.table(QStringLiteral("Causali"));
+        ASSERT_NE(dopo, nullptr);
+        ASSERT_EQ(fatte.size(), 2u);
+        EXPECT_FALSE(fatte[0].expired()) << "the description handed out first was freed";
+        EXPECT_EQ(catalogo.tableByOid(7), dopo);
+        if (cancella)
+            catalogo.forgetDropped(QStringLiteral("causali"));
+        else
+            catalogo.clear();
+        EXPECT_TRUE(fatte[0].expired() && fatte[1].expired());
+    }
+}
+
 } // namespace
