@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "runtime/VbRuntime.h"
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -58,6 +59,13 @@ inline QString PartitaIvaValida(QString dieci) {
         somma += cifra > 9 ? cifra - 9 : cifra;
     }
     return dieci + QString::number((10 - somma % 10) % 10);
+}
+
+// The log's lines with their numbers (codes, documents) left out.
+inline QStringList SenzaNumeri(QStringList righe) {
+    static const QRegularExpression numero(QStringLiteral("\\d+"));
+    for (QString& r : righe) r.replace(numero, QStringLiteral("#"));
+    return righe;
 }
 
 } // namespace import_un_volo

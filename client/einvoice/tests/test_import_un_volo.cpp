@@ -444,11 +444,6 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         for (QString& r : out) r.replace(comeCodice, "<F>");
         return out.join('\n');
     };
-    // The log's lines with their numbers (codes, documents) left out.
-    const auto senzaNumeri = [](QStringList righe) {
-        for (QString& r : righe) r.replace(QRegularExpression("\\d+"), "#");
-        return righe;
-    };
     // The references first, so the run's registrations follow one another.
     std::vector<std::pair<QString, QStringList>> riferimenti;
     for (const Caso& c : casi) {
@@ -458,7 +453,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         LogImportFE log;
         const qint32 n = ImportaFile(importFE, servizi(c, false), fattura(c, piva), log);
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
-        riferimenti.emplace_back(lasciato(piva, n, documento, c.noto), senzaNumeri(log.righe));
+        riferimenti.emplace_back(lasciato(piva, n, documento, c.noto), SenzaNumeri(log.righe));
     }
     InizioElaborazione();
     {
@@ -479,7 +474,7 @@ TEST_P(ImportUnVolo, NuovoVenditoreCheLegge) {
         const quint64 giri = cn->GiriServer() - prima;
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
         EXPECT_EQ(lasciato(piva, n, documento, c.noto).toStdString(), riferimenti[i].first.toStdString());
-        EXPECT_EQ(senzaNumeri(log.righe), riferimenti[i].second);
+        EXPECT_EQ(SenzaNumeri(log.righe), riferimenti[i].second);
         if (isPostgres()) {
             if (c.nelVolo) EXPECT_EQ(giri, 2u);
             else EXPECT_GT(giri, 2u);

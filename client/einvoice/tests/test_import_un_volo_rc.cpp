@@ -389,10 +389,6 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         for (QString& r : out) r.replace(costo, "<R>");
         return out.join('\n');
     };
-    const auto senzaNumeri = [](QStringList righe) {
-        for (QString& r : righe) r.replace(QRegularExpression("\\d+"), "#");
-        return righe;
-    };
     std::vector<std::pair<QString, QStringList>> riferimenti;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -402,7 +398,7 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         const QString file = fattura(c, piva);
         const qint32 n = ImportaRCFile(importFE, servizi(c, false), file, log);
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
-        riferimenti.emplace_back(lasciato(c, piva, n, documento), senzaNumeri(log.righe));
+        riferimenti.emplace_back(lasciato(c, piva, n, documento), SenzaNumeri(log.righe));
     }
     InizioElaborazione();
     {
@@ -424,7 +420,7 @@ TEST_P(ImportUnVoloRC, NuovoVenditoreCheLegge) {
         const quint64 giri = cn->GiriServer() - prima;
         ASSERT_GT(n, 0) << log.righe.join('|').toStdString();
         EXPECT_EQ(lasciato(c, piva, n, documento).toStdString(), riferimenti[i].first.toStdString());
-        EXPECT_EQ(senzaNumeri(log.righe), riferimenti[i].second);
+        EXPECT_EQ(SenzaNumeri(log.righe), riferimenti[i].second);
         if (isPostgres()) {
             if (c.nelVolo) EXPECT_EQ(giri, 2u);
             else EXPECT_GT(giri, 2u);
