@@ -431,6 +431,18 @@ public:
     // imports: its VAT number within the country, else its fiscal code.
     void BloccaControparte(const QString& Ind_CliFor, const QString& iso, const QString& partitaIva,
                            const QString& codiceFiscale);
+    // The one gate of what the import asks or tells the user about a document: every
+    // question and message (its own, the transcoding window, those of the due dates'
+    // generation) passes here before it opens. With a transaction open on the company
+    // connection (a caller's own, around the import, which the import cannot roll back
+    // to ask) no question opens: False, with rifiuto (the document's line saying why) in
+    // the log, the document refused as a No refuses it.
+    bool PuoChiedere(const QString& rifiuto, LogImportFE& log);
+    // A plain message about the document (documento its number): True when its box is to
+    // show. With a transaction open its text goes to the log in its place. On a try made
+    // again the message the user saw in a try before, for the same cause (causa: what it
+    // is about, as the supplier and its terms), is not shown again.
+    bool PuoAvvisare(const QString& testo, const QString& causa, const QString& documento, LogImportFE& log);
     // The question for a document already registered as n, with its log line; True
     // to register it all the same. With a transaction still open on the connection (a
     // caller's own around the import) nothing is asked: False, with its line.
@@ -561,6 +573,8 @@ private:
         // terms' code ("|" between).
         QString pagamentoChiesto;
         QDate dataChiesta;
+        // The messages seen (or logged in their place), each as its cause and text.
+        QStringList avvisi;
     };
     RisposteDocumento m_risposte;
     static constexpr int kUltimoRifacimento = 4;
@@ -806,8 +820,9 @@ private:
     // transcoded code, else the counterpart of costs, else the standard costs), in
     // the order first met, exact; the ancillary charges ("AC") summed apart. The
     // transcoding window opens once for the codes without a mapping. False with
-    // the log line when a line has no sub-account. primaDellaFinestra, when given, runs
-    // just before the window opens: False stops there (its own line written).
+    // the log line when a line has no sub-account, or when the window cannot open with a
+    // transaction open (PuoChiedere). primaDellaFinestra, when given, runs just before the
+    // window opens: False stops there (its own line written).
     bool GruppiCosti(const ServiziImportFE& s, const std::vector<LineaLetta>& linee, const QString& codiceFornitore,
                      const QString& ragioneSociale, const QString& documento,
                      std::vector<std::pair<QString, importfe::Importo8>>& gruppi, importfe::Importo8& accessori,

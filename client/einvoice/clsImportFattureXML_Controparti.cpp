@@ -528,55 +528,6 @@ void clsImportFattureXML::BloccaControparte(const QString& Ind_CliFor, const QSt
     modRavoServer::AccodaBloccoLavoro(cn, QStringLiteral("Controparte FE ") + Ind_CliFor, chiave);
 }
 
-bool clsImportFattureXML::ConfermaDoppia(const QString& n, LogImportFE& log) {
-    // No question while a transaction is open on the company connection (a caller's own,
-    // around the import): the document is not registered, as a No leaves it.
-    if (cn->TransactionLevel() > 0) {
-        log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati: con una "
-                                "transazione aperta non è possibile chiedere se proseguire.")
-                     .arg(n));
-        return false;
-    }
-    // Asked once a document: made again, the same registration found is taken as answered.
-    const bool risposta = m_rifacimento > 0 && m_risposte.doppia == n;
-    // Registering the same document twice is the rarer wish: Enter answers No.
-    if (!risposta && !importfe::Domanda(QStringLiteral("Attenzione esiste già la registrazione n. %1 con i medesimi dati, "
-                                                       "si desidera proseguire ugualmente?")
-                                            .arg(n),
-                                        titoloFinestra, true)) {
-        log.Riga(QStringLiteral("- Elaborazione annullata, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-        return false;
-    }
-    log.Riga(QStringLiteral("- Attenzione, esiste già la registrazione n. %1 con i medesimi dati.").arg(n));
-    m_risposte.doppia = n;
-    return true;
-}
-
-bool clsImportFattureXML::ConfermaCessionario(const DocumentoLettoFE& d, const QString& pivaAzienda, LogImportFE& log) {
-    if (pivaAzienda == d.idCodiceCessionario) return true;
-    const QString chi = QStringLiteral("risulta intestata ad un cessionario diverso (%1 - P.IVA %2)")
-                            .arg(d.denominazioneCessionario, d.idCodiceCessionario);
-    // A try made again asks no more: the first was answered yes.
-    if (m_rifacimento == 0) {
-        // Not with a transaction open on the company connection (a caller's own, around the
-        // import): the document is not registered, as a No leaves it.
-        if (cn->TransactionLevel() > 0) {
-            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2: con una transazione aperta non è possibile "
-                                    "chiedere se proseguire.")
-                         .arg(d.numero, chi));
-            return false;
-        }
-        if (!importfe::Domanda(
-                QStringLiteral("Attenzione la fattura n. %1 %2,  si desidera proseguire ugualmente?").arg(d.numero, chi),
-                titoloFinestra)) {
-            log.Riga(QStringLiteral("Elaborazione annullata, la fattura n. %1 %2").arg(d.numero, chi));
-            return false;
-        }
-    }
-    log.Riga(QStringLiteral("Attenzione, la fattura n. %1 %2").arg(d.numero, chi));
-    return true;
-}
-
 std::function<QString()> clsImportFattureXML::CercaDoppia(clsPrimaNota& primaNota, const QDate& dataDocumento,
                                                          qint32 numeroDocumento, const QString& serie,
                                                          const QString& codiceFornitore, const QString& tipoCausale,
@@ -592,11 +543,6 @@ std::function<QString()> clsImportFattureXML::CercaDoppia(clsPrimaNota& primaNot
             return QString();
         return vb::AsText(esistente);
     };
-}
-
-bool clsImportFattureXML::ChiediDoppia(const std::function<QString()>& cerca, QString& accettata, LogImportFE& log) {
-    accettata = cerca();
-    return accettata.isEmpty() || ConfermaDoppia(accettata, log);
 }
 
 QString clsImportFattureXML::AvvisoSottocontoMancante(const QString& tipo, const QString& codice, const QString& numero,

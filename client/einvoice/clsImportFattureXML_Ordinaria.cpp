@@ -574,11 +574,27 @@ bool clsImportFattureXML::ImportaDocumento(modRavoServer::BarraStato* formAttiva
             const size_t k = size_t(kConti.size());
             const Variant pagamento = scadenzeLette ? contiLetti[k] : s.objClientiFornitori->GetPagamentoCliFor(F, codice);
             QDate chiesta;
+            // What the generation tells or asks passes the import's gate.
+            const QString termini = codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento);
+            bool dataNegata = false;
+            DialogoGeneraScadenze dialogo;
+            dialogo.messaggio = [&](const QString& testo) {
+                return PuoAvvisare(testo, termini, nFattura + suffisso, *logDoc);
+            };
+            dialogo.data = [&] {
+                dataNegata = !PuoChiedere(QStringLiteral("- Elaborazione annullata, la condizione di pagamento %1 della "
+                                                         "fattura n. %2 chiede la data di inizio delle scadenze: con una "
+                                                         "transazione aperta non è possibile chiederla.")
+                                              .arg(vb::AsText(pagamento), nFattura + suffisso),
+                                          *logDoc);
+                return !dataNegata;
+            };
             const bool generate = s.objScadenze->GeneraScadenze(
                 rate, quante, F, codice, Variant(dataDocumento), Variant(numeroDocumento), Variant(serie),
                 Variant(importoFornitore), zero, zero, zero, zero, zero, zero, zero, zero, Variant(QString()), Variant(1.0),
                 pagamento, Variant(QString()), Variant(QString()), dataRisposta(pagamento),
-                scadenzeLette ? &*scadenzeLette : nullptr, &chiesta);
+                scadenzeLette ? &*scadenzeLette : nullptr, &chiesta, &dialogo);
+            if (dataNegata) return fallita();
             if (chiesta.isValid()) {
                 m_risposte.pagamentoChiesto = codiceFornitore + QLatin1Char('|') + vb::AsText(pagamento);
                 m_risposte.dataChiesta = chiesta;

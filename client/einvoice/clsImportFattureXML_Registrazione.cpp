@@ -50,6 +50,12 @@ bool clsImportFattureXML::GruppiCosti(const ServiziImportFE& s, const std::vecto
             });
         if (!senzaMappa.isEmpty() && s.finestraTrascodifiche && !risposta) {
             if (primaDellaFinestra && !primaDellaFinestra()) return false;
+            if (!PuoChiedere(QStringLiteral("- Elaborazione annullata, la fattura n. %1 ha codici senza trascodifica "
+                                            "(%2): con una transazione aperta non è possibile aprire la finestra delle "
+                                            "trascodifiche.")
+                                 .arg(documento, senzaMappa.join(QStringLiteral(", "))),
+                             log))
+                return false;
             s.finestraTrascodifiche(codiceFornitore, ragioneSociale, senzaMappa);
             contropartitaLetta = nullptr;   // read after the window
             m_risposte.finestra = true;

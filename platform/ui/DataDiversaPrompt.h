@@ -2,6 +2,7 @@
 // "another date" start. The program installs its dialog; tests install a script;
 // the headless default answers no date, so the caller gives up instead of waiting.
 #pragma once
+#include "ScriptedUserInterface.h"
 #include <QDate>
 #include <deque>
 #include <optional>
@@ -20,6 +21,8 @@ std::optional<QDate> ChiediDataDiversa();
 void setDataDiversaPrompt(DataDiversaPrompt* prompt);
 
 // Test double: answers the dates given, in order, then no date; counts the askings.
+// A prompt is a question: one asked while the company connection has a transaction
+// open is reported as the scripted interface reports its questions.
 class ScriptedDataDiversaPrompt : public DataDiversaPrompt {
 public:
     ScriptedDataDiversaPrompt() { setDataDiversaPrompt(this); }
@@ -27,12 +30,19 @@ public:
     void answer(const QDate& d) { m_date.push_back(d); }
     std::optional<QDate> Chiedi() override {
         ++chiesta;
+        using Ui = ScriptedUserInterface;
+        if (const int livello = Ui::transactionLevel ? Ui::transactionLevel() : 0; livello > 0) {
+            ++chiestaInTransazione;
+            if (Ui::questionInTransaction)
+                Ui::questionInTransaction(QStringLiteral("(la data di inizio delle scadenze)"), livello);
+        }
         if (m_date.empty()) return std::nullopt;
         const QDate d = m_date.front();
         m_date.pop_front();
         return d;
     }
     int chiesta = 0;
+    int chiestaInTransazione = 0;
 
 private:
     std::deque<QDate> m_date;

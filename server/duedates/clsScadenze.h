@@ -59,6 +59,16 @@ struct LettureGeneraScadenze {
     int decimali = 2;
 };
 
+// A caller's gate before GeneraScadenze talks to the user (the e-invoice import, which may
+// run inside a transaction of its caller's): its messages and its start-date prompt pass
+// through it before they show.
+struct DialogoGeneraScadenze {
+    // Before a message, with its text: False shows none, the generation going on as after its OK.
+    std::function<bool(const QString& testo)> messaggio;
+    // Before the start-date prompt: False asks nothing, and nothing is generated, as when cancelled.
+    std::function<bool()> data;
+};
+
 class clsScadenze {
 public:
     db::ConnectionPtr cn;
@@ -152,7 +162,8 @@ public:
     // is unknown, a start date not given, or an error (reported); rows appended
     // before stay. Amounts are Variants read null-safe; the start date of "DD"
     // terms is a_datDataDiversa or, when that is not a date, asked of the user (the date
-    // the user gave in *dataChiesta, when given).
+    // the user gave in *dataChiesta, when given). dialogo, when given, screens every
+    // message and the prompt first.
     bool GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_Generate, qint32& Indice_Array_Scadenze_Generate,
                         const Variant& a_varTipoCliFor, const Variant& a_varCodiceCliente,
                         const Variant& a_datDataDocumento, const Variant& a_varNumeroDocumento,
@@ -163,7 +174,8 @@ public:
                         const Variant& a_varCodiceValuta, const Variant& a_varCambio,
                         const Variant& a_varCodicePagamento, const Variant& a_varDescrizione,
                         const Variant& a_varContoCorrente, const Variant& a_datDataDiversa = Variant(),
-                        const LettureGeneraScadenze* lette = nullptr, QDate* dataChiesta = nullptr);
+                        const LettureGeneraScadenze* lette = nullptr, QDate* dataChiesta = nullptr,
+                        const DialogoGeneraScadenze* dialogo = nullptr);
     // Whether GeneraScadenze on those rows would show a message or ask something (terms
     // whose start rule is unknown, a start date to ask, one instalment where two are due).
     static bool GeneraScadenzeChiede(const LettureGeneraScadenze& lette, const Variant& a_datDataDiversa = Variant());

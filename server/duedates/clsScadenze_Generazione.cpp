@@ -187,11 +187,17 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
                                  const Variant& /*a_varCambio*/, const Variant& a_varCodicePagamento,
                                  const Variant& /*a_varDescrizione*/, const Variant& a_varContoCorrente,
                                  const Variant& a_datDataDiversa, const LettureGeneraScadenze* lette,
-                                 QDate* dataChiesta) {
+                                 QDate* dataChiesta, const DialogoGeneraScadenze* dialogo) {
     const QString problemiPagamenti = QStringLiteral("Ho avuto problemi nella consultazione dell'archivio pagamenti");
     const QString problemiGenerazione = QStringLiteral("Ho avuto problemi nella generazione delle scadenze");
     const QString titoloGenerazione = QStringLiteral("Generazione automatica scadenze");
     QString primaRiga = problemiGenerazione;
+    // Every message through the caller's gate first, when it gave one.
+    const auto avviso = [dialogo](const QString& testo, int stile, const QString& titolo, bool suono) {
+        if (dialogo && dialogo->messaggio && !dialogo->messaggio(testo)) return;
+        if (suono) Beep();
+        MsgBox(testo, stile, titolo);
+    };
 
     const Variant valuta(testo(a_varCodiceValuta));
     const QString conto = testo(a_varContoCorrente);
@@ -286,9 +292,9 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
         // rule the calendar does not know generate none.
         if (!scadenze::FlagGestito(regole.flag)) {
             MousePointerDefault();
-            MsgBox(QStringLiteral("Condizione di pagamento ") + testo(a_varCodicePagamento) +
+            avviso(QStringLiteral("Condizione di pagamento ") + testo(a_varCodicePagamento) +
                        QStringLiteral(": inizio scadenza non gestito."),
-                   vbExclamation, titoloGenerazione);
+                   vbExclamation, titoloGenerazione, false);
             return false;
         }
 
@@ -302,10 +308,9 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
         Currency prima, altre;
         auto almenoDue = [&](Currency base, Currency primaImporto) {
             if (n == 1) {
-                Beep();
                 MousePointerDefault();
-                MsgBox(QStringLiteral("Calcolo delle scadenze incompleto, il pagamento deve avere almeno 2 rate!"),
-                       vbExclamation, titoloGenerazione);
+                avviso(QStringLiteral("Calcolo delle scadenze incompleto, il pagamento deve avere almeno 2 rate!"),
+                       vbExclamation, titoloGenerazione, true);
                 MousePointerClessidra();
             } else {
                 altre = Dividi(base, n - 1, decimali);
@@ -337,6 +342,7 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
             std::optional<QDate> data = DataData(a_datDataDiversa);
             if (!data) {
                 MousePointerDefault();
+                if (dialogo && dialogo->data && !dialogo->data()) return false;
                 data = ChiediDataDiversa();
                 if (!data || !data->isValid()) return false;
                 if (dataChiesta) *dataChiesta = *data;
@@ -368,10 +374,9 @@ bool clsScadenze::GeneraScadenze(std::vector<ScadenzaGenerata>& Array_Scadenze_G
         MousePointerDefault();
         return true;
     } catch (const RuntimeError& e) {
-        Beep();
         MousePointerDefault();
-        MsgBox(primaRiga + QStringLiteral("\r\n") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
-               vbInformation, QStringLiteral("Errore non gestito nel metodo GeneraScadenze"));
+        avviso(primaRiga + QStringLiteral("\r\n") + QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+               vbInformation, QStringLiteral("Errore non gestito nel metodo GeneraScadenze"), true);
         return false;
     }
 }
