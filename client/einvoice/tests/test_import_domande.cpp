@@ -4,6 +4,7 @@
 // messages of odd terms), and a message seen in a try is not shown again when the
 // document is made again after its settings changed.
 #include "ImportFixture.h"
+#include "InterfacciaConAzione.h"
 #include "runtime/VbRuntime.h"
 #include "ui/DataDiversaPrompt.h"
 #include <gtest/gtest.h>
@@ -174,13 +175,7 @@ TEST_P(ImportDomande, AvvisoVistoNonRipetutoNelRifacimento) {
     };
     cn->Execute("INSERT INTO [Codici Iva] ([Codice IVA], [Aliquota], [Descrizione Iva]) VALUES ('V22', 22, 'Iva 22% bis')");
     // The other workstation's change while the first try's box is open.
-    struct Interfaccia : ScriptedUserInterface {
-        std::function<void()> durante;
-        MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) override {
-            if (durante) std::exchange(durante, nullptr)();
-            return ScriptedUserInterface::MsgBox(prompt, style, title);
-        }
-    } caselle;
+    InterfacciaConAzione caselle;
     struct Caso {
         const char* nome;
         const char* pagamento;
@@ -217,11 +212,12 @@ TEST_P(ImportDomande, AvvisoVistoNonRipetutoNelRifacimento) {
         ASSERT_TRUE(importa(primo, log, numero)) << log.righe.join(u'\n').toStdString();
         codiceIva("V22");
         caselle.messages.clear();
-        if (*c.poi)
-            caselle.durante = [&] {
+        caselle.azione = [&](const QString&) {
+            if (*c.poi)
                 altra->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = ? WHERE [Codice Cliente] = '000001'",
                                {Variant(QString::fromLatin1(c.poi))});
-            };
+            caselle.azione = nullptr;
+        };
         LogImportFE rifatto;
         const bool fatto = importa(f, rifatto, numero);
         EXPECT_TRUE(fatto) << rifatto.righe.join(u'\n').toStdString();

@@ -2,6 +2,7 @@
 // unwrapped, other files by name and date only), the sorting of its columns by
 // value, the choice it hands back and the ways it closes without one, and the
 // import window's browse button that opens it on the folder of the import options.
+#include "CartellaImmagini.h"
 #include "FirmaDiProva.h"
 #include "common/modComuniRavo.h"
 #include "controls/ActiveBar.h"
@@ -168,8 +169,7 @@ TEST_P(BrowseFE, CartellaQuattroFile) {
         EXPECT_TRUE(w->vsGriglia->CellPicture(r, 1).isNull());
     }
     // The picture of the window at its default size, kept beside the test program.
-    const QString png = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-    QDir().mkpath(png);
+    const QString png = CartellaImmagini();
     EXPECT_TRUE(w->grab().save(png + QStringLiteral("/frmBrowseFE.png")));
 
     w->vsGriglia->setRow(2);

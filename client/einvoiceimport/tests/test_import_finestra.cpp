@@ -2,6 +2,7 @@
 // default-account references for what was never chosen, the start folder, the
 // series), the checks and lists of its code fields, the source tabs, and the
 // choices saved however it closes.
+#include "CartellaImmagini.h"
 #include "controls/ActiveBar.h"
 #include "core/clsRiferimentiStandard.h"
 #include "einvoiceimport/frmImportFattureXML.h"
@@ -134,8 +135,7 @@ TEST_P(ImportFinestra, PrimaApertura) {
     EXPECT_FALSE(w->lblReverseCharge->isVisible());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(liste.empty());
-    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-    QDir().mkpath(cartella);
+    const QString cartella = CartellaImmagini();
     EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmImportFattureXML.png")));
     w->tabStandard2->setCurrentIndex(1);
     EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmImportFattureXML_reverse.png")));

@@ -1,5 +1,6 @@
 // The import options window: the folder lists and their stored positions, the
 // database path with its browse and default buttons, what OK and Annulla store.
+#include "CartellaImmagini.h"
 #include "core/clsRiferimentiStandard.h"
 #include "einvoiceimport/frmImportFattureXMLOpzioni.h"
 #include "reference_tables/tests/ReferenceTest.h"
@@ -66,8 +67,7 @@ TEST_P(OpzioniImport, PrimaApertura) {
     EXPECT_EQ(w->cmbDirectorySpostamento->itemText(1), QStringLiteral("IN_FAT\\DaConservare"));
     EXPECT_EQ(w->txtPathArchiviDalvo->text(), QString());
     // The picture of the window at its default size, kept beside the test program.
-    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-    QDir().mkpath(cartella);
+    const QString cartella = CartellaImmagini();
     EXPECT_TRUE(w->grab().save(cartella + QStringLiteral("/frmImportFattureXMLOpzioni.png")));
     strumento("mnuOk");
     EXPECT_FALSE(w->isVisible());

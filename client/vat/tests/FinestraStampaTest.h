@@ -2,6 +2,7 @@
 // own, the test connection as the global one, amounts in two decimals, the printed
 // pages recorded as texts, the destination dialog answered by a script.
 #pragma once
+#include "CartellaImmagini.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "AzioniUtente.h"
 #include "controls/ActiveBar.h"
@@ -89,8 +90,7 @@ public:
         return false;
     }
     static void foto(QWidget* f, const QString& nome) {
-        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-        QDir().mkpath(cartella);
+        const QString cartella = CartellaImmagini();
         EXPECT_TRUE(f->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
     }
 

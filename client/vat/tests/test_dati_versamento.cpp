@@ -1,6 +1,7 @@
 // The payment-data dialog and its holder: the date required at Ok, the defaults
 // handed back, the payment types' captions and branch fields, the surcharge preset
 // and returned (hidden for a monthly settlement), and every way out without Ok.
+#include "CartellaImmagini.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -25,8 +26,7 @@ class DatiDiVersamento : public AziendaTest {};
 TEST_P(DatiDiVersamento, OkEValoriPredefiniti) {
     frmDatiVersamento f;
     ASSERT_TRUE(MostraAttiva(&f));
-    const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-    QDir().mkpath(cartella);
+    const QString cartella = CartellaImmagini();
     EXPECT_TRUE(f.grab().save(cartella + QStringLiteral("/frmDatiVersamento.png")));
     f.Ok();
     ASSERT_EQ(ui.messages.size(), 1u);

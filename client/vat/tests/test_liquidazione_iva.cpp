@@ -1,6 +1,7 @@
 // The VAT settlement window and its offsets dialog: the proposed period, the month
 // field, the kind switch, the advance pair, the panel, the numbering button, and
 // the dialog's load, checks, write-back and closes. Both windows grabbed to PNG.
+#include "CartellaImmagini.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -58,8 +59,7 @@ public:
     }
     // The window or dialog grabbed beside the test program, for a look.
     static void foto(QWidget* f, const QString& nome) {
-        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-        QDir().mkpath(cartella);
+        const QString cartella = CartellaImmagini();
         EXPECT_TRUE(f->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
     }
     std::unique_ptr<frmLiquidazioneIva> w;

@@ -2,6 +2,7 @@
 // cells, the tab change and closing questions, the bulk load; rows added, changed
 // and removed through the dialog, and each tab's save (one transaction, the
 // settlements' hidden amounts kept, another holder's changes asked about).
+#include "CartellaImmagini.h"
 #include "reference_tables/tests/ReferenceTest.h"
 #include "accounts/tests/ModaleTest.h"
 #include "QtPrinters.h"
@@ -118,8 +119,7 @@ public:
         return out;
     }
     static void foto(QWidget* f, const QString& nome) {
-        const QString cartella = QCoreApplication::applicationDirPath() + QStringLiteral("/finestre");
-        QDir().mkpath(cartella);
+        const QString cartella = CartellaImmagini();
         EXPECT_TRUE(f->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
     }
 
