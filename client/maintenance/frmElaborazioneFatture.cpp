@@ -14,6 +14,7 @@
 #include "inputs/GroupBox.h"
 #include "inputs/TextBoxDate.h"
 #include "journal/clsCausaliContabili.h"
+#include "journal/clsPianoConti.h"
 #include "journal/clsPrimaNota.h"
 #include "registry/clsClientiFornitori.h"
 #include "registry/clsCodiciIva.h"
@@ -57,6 +58,8 @@ frmElaborazioneFatture::frmElaborazioneFatture(QWidget* parent)
     objDistinteEffetti = std::make_unique<clsDistinteEffetti>();
     objSaldaconto = std::make_unique<clsSaldaconto>();
     objScadenze = std::make_unique<clsScadenze>();
+    objPianoConti = std::make_unique<clsPianoConti>();
+    objPianoConti->cn = cn;
     objElaboraFatture->cn = objTabRiferimenti->cn = objPrimaNota->cn = objCodiciIva->cn = cn;
     objClientiFornitori->cn = objCausaliContabili->cn = objParametriAzienda->cn = objBancheAzienda->cn = cn;
     objProgAzienda->cn = objDistinteEffetti->cn = objSaldaconto->cn = objScadenze->cn = cn;
@@ -177,13 +180,16 @@ void frmElaborazioneFatture::collegaCampi() {
                  QStringLiteral("Indicare la data da cui eseguire l'elaborazione, solitamente la data di apertura di bilancio."));
     Suggerimento(txtAData, QStringLiteral("Indicare la data fino a cui eseguire l'elaborazione."));
     Suggerimento(txtDataContabilizzazione, QStringLiteral("Indicare la data con cui la prima nota deve essere generata."));
+    // Editable only after its message: highlighted while it has the focus, the status line clear.
+    Suggerimento(txtIvaOmaggi, QString());
     Suggerimento(chkContabilizzaDataFattura,
                  QStringLiteral("Indicare se l'elaborazione deve essere eseguita in data documento."), false);
     ev->onValidate(txtDaData, [this](bool& Cancel) {
         mfc::ValidateData(txtDaData, Cancel);
         if (Cancel) return;
         const Variant data(txtDaData->Text());
-        if (!vb::IsDate(data)) return;
+        // Given as the run's command validated the field: not again as the run moves the focus on.
+        if (!vb::IsDate(data) || m_focusDelComando) return;
         // Only advice: the typed date stays.
         if (vb::DateValue(data).date() != vb::DateValue(Variant(DataInizioProposta(QDate::currentDate()))).date()) {
             Beep();
@@ -194,6 +200,12 @@ void frmElaborazioneFatture::collegaCampi() {
         }
     });
     ev->onValidate(txtAData, [this](bool& Cancel) { mfc::ValidateData(txtAData, Cancel); });
+    // Editable only once its message said it is missing: an account of the chart, or empty.
+    ev->onValidate(txtIvaOmaggi, [this](bool& Cancel) {
+        const QString codice = mcr::RimuoviPunti(txtIvaOmaggi->text().trimmed());
+        if (codice != txtIvaOmaggi->text()) txtIvaOmaggi->setText(codice);
+        if (!codice.isEmpty()) objPianoConti->GetDescrizioneSottoconto(Variant(codice), &Cancel);
+    });
     ev->onValidate(txtDataContabilizzazione, [this](bool& Cancel) { mfc::ValidateData(txtDataContabilizzazione, Cancel); });
     connect(chkContabilizzaDataFattura, &QCheckBox::clicked, this, [this] { chkContabilizzaDataFattura_Click(); });
 }
@@ -303,6 +315,21 @@ void frmElaborazioneFatture::avviso(const QString& testo) {
     MsgBox(testo, vbExclamation, windowTitle());
 }
 
+void frmElaborazioneFatture::ApriIvaOmaggi() {
+    // Its frame is disabled as a whole: each other control of it disabled on its own
+    // first, so that only the field and its label come alive.
+    if (!fraRiferimenti->isEnabled()) {
+        QLabel* etichetta = fraRiferimenti->findChild<QLabel*>(QStringLiteral("lblIvaOmaggi"));
+        for (QWidget* c : fraRiferimenti->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c != txtIvaOmaggi && c != etichetta && !c->testAttribute(Qt::WA_ForceDisabled)) c->setEnabled(false);
+        fraRiferimenti->setEnabled(true);
+    }
+    mfc::AbilitaControllo(txtIvaOmaggi);
+    m_focusDelComando = true;
+    mfc::ImpostaFocus(txtIvaOmaggi);
+    m_focusDelComando = false;
+}
+
 void frmElaborazioneFatture::Elabora() {
     if (txtDaData->Text() == kMaschera) {
         avviso(QStringLiteral("Campo obbligatorio. Deve essere inserita la data di inizio esercizio."));
@@ -324,7 +351,7 @@ void frmElaborazioneFatture::Elabora() {
     for (size_t i = 0; i < quanti; ++i) {
         if (!controlli[i].campo->text().isEmpty()) continue;
         avviso(controlli[i].messaggio);
-        if (controlli[i].campo == txtIvaOmaggi) mfc::ImpostaFocus(txtIvaOmaggi);
+        if (controlli[i].campo == txtIvaOmaggi) ApriIvaOmaggi();
         return;
     }
     const int tipo = grpTipo->Value().toInt();

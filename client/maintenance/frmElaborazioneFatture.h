@@ -24,6 +24,7 @@ class clsCodiciIva;
 class clsDistinteEffetti;
 class clsElaboraFatture;
 class clsParametriAzienda;
+class clsPianoConti;
 class clsPrimaNota;
 class clsProgAzienda;
 class clsSaldaconto;
@@ -96,6 +97,8 @@ public:
     std::unique_ptr<clsDistinteEffetti> objDistinteEffetti;
     std::unique_ptr<clsSaldaconto> objSaldaconto;
     std::unique_ptr<clsScadenze> objScadenze;
+    // The chart an account typed in the window is checked against.
+    std::unique_ptr<clsPianoConti> objPianoConti;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -108,7 +111,13 @@ private:
     void ElaboraFattureRange();
     void ElaboraEffettiRange();
     void avviso(const QString& testo);
+    // After "Sottoconto Iva Omaggi non specificato.": the field made editable (the rest
+    // of its frame as it was) and given the focus, so the run can take the account typed
+    // there; the references stay as stored.
+    void ApriIvaOmaggi();
     bool m_caricata = false;
+    // The focus moved by the run to the field it needs: the field left was validated as the run began.
+    bool m_focusDelComando = false;
 };
 
 } // namespace ravo::client

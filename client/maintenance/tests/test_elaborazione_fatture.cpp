@@ -2,6 +2,7 @@
 // in their order; the dates; the proposed start date and its warning; the kinds of
 // run with the unprinted-invoice notice; a document failing among others.
 #include "AzioniUtente.h"
+#include "CartellaImmagini.h"
 #include "RifiutaScrittura.h"
 #include "controls/ActiveBar.h"
 #include "controls/OptionGroup.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -141,7 +143,7 @@ TEST_P(ElaborazioneFatture, RiferimentiControllatiInOrdine) {
     EXPECT_FALSE(w->chkTipoContabRicAcc->isChecked());
     EXPECT_FALSE(w->chkContabilizzaEffettiDiretta->isChecked());
     EXPECT_FALSE(w->txtContoClienti->isEnabled());
-    EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QStringLiteral("frmElaborazioneFatture.png"))));
+    EXPECT_TRUE(w->grab().save(CartellaImmagini() + QStringLiteral("/frmElaborazioneFatture.png")));
     date("01/01/2024", "31/12/2024");
     // The fields in check order with their messages.
     const std::pair<const char*, const char*> attesi[] = {
@@ -360,6 +362,77 @@ TEST_P(ElaborazioneFatture, SenzaRiferimentiNonSiApre) {
     mostra();
     EXPECT_TRUE(messaggi().contains("Mancano i dati nell'archivio Parametri Azienda."));
     EXPECT_TRUE(w->chkContabilizzaEffettiDiretta->isChecked());
+}
+
+// After "Sottoconto Iva Omaggi non specificato." the user finds the focus in that field,
+// now editable (the other references still read-only), and the run takes the account
+// typed there; one the chart lacks is refused in the field. A start date other than the
+// proposed one is advised against once, as Enter validates it, not again as the focus
+// leaves it. Every key goes to the widget that has the focus.
+TEST_P(ElaborazioneFatture, IvaOmaggiMancanteSiScriveNelCampo) {
+    cn->Execute("UPDATE [Riferimenti Contabili] SET [SottIvaOmaggi] = ''");
+    cn->Execute("INSERT INTO [Piano Dei Conti] ([Gruppo], [Conto], [Sottoconto], [Descrizione]) VALUES "
+                "('01', '10', '002', 'IVA su omaggi')");
+    apri();
+    ASSERT_TRUE(w->Caricata());
+    ASSERT_TRUE(w->txtIvaOmaggi->text().isEmpty());
+    const QDate inizio = QDate::fromString(w->DataInizioProposta(QDate::currentDate()), QStringLiteral("dd/MM/yyyy"));
+    w->txtDaData->SetText(inizio.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+    w->txtAData->SetText(inizio.addYears(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    const auto fuoco = [] { return QApplication::focusWidget(); };
+    const auto nome = [&] { return fuoco() ? fuoco()->objectName().toStdString() : std::string("(nessuno)"); };
+    // The focus of a window on a bare X server moves when its events come: waited for, at most 5 s.
+    const auto fuocoIn = [&](QWidget* atteso) {
+        // A date box takes it in its inner text.
+        const auto dentro = [&] { return fuoco() && (fuoco() == atteso || atteso->isAncestorOf(fuoco())); };
+        QElapsedTimer t;
+        t.start();
+        while (!dentro() && t.elapsed() < 5000) QTest::qWait(20);
+        return dentro();
+    };
+    const auto tasti = [&](const QString& testo) {
+        ASSERT_NE(fuoco(), nullptr);
+        QTest::keyClicks(fuoco(), testo);
+    };
+    const auto invio = [&] {
+        ASSERT_NE(fuoco(), nullptr);
+        ui.messages.clear();
+        QTest::keyClick(fuoco(), Qt::Key_Return);
+    };
+    ASSERT_TRUE(fuocoIn(w->txtDaData)) << nome();
+
+    invio();
+    EXPECT_EQ(messaggi(), QStringList({"Attenzione, per garantire la corretta esecuzione delle contabilizzazioni "
+                                       "automatiche, \rsi consiglia di non modificare la data di elaborazione iniziale "
+                                       "proposta.",
+                                       "Sottoconto Iva Omaggi non specificato. Impossibile proseguire."}));
+    ASSERT_TRUE(fuocoIn(w->txtIvaOmaggi)) << nome();
+    EXPECT_TRUE(w->txtIvaOmaggi->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->txtImponibileOmaggi, w->txtIvaVendite, w->txtContoClienti,
+                                                      w->txtCodIvaSpeseInc, w->chkTipoContabRicAcc,
+                                                      w->chkContabilizzaEffettiDiretta})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->grab().save(CartellaImmagini() + QStringLiteral("/frmElaborazioneFatture-ivaomaggi.png")));
+
+    // Nothing typed: the same message, the focus where it is.
+    invio();
+    EXPECT_EQ(messaggi(), QStringList{"Sottoconto Iva Omaggi non specificato. Impossibile proseguire."});
+    EXPECT_TRUE(fuocoIn(w->txtIvaOmaggi)) << nome();
+
+    // An account the chart lacks: refused as the field is left, nothing run.
+    tasti(QStringLiteral("0999999"));
+    invio();
+    EXPECT_EQ(messaggi(), QStringList{"Codice inesistente."});
+    EXPECT_TRUE(fuocoIn(w->txtIvaOmaggi)) << nome();
+
+    // One of the chart: the run goes on with it.
+    for (int i = 0; i < 7; ++i) QTest::keyClick(fuoco(), Qt::Key_Backspace);
+    tasti(QStringLiteral("0110002"));
+    EXPECT_EQ(w->txtIvaOmaggi->text(), QStringLiteral("0110002"));
+    invio();
+    EXPECT_EQ(messaggi(), QStringList{"Nessuna fattura da elaborare."});
+    // The references as stored: the window writes none.
+    EXPECT_EQ(vb::AsText(cn->Scalar("SELECT [SottIvaOmaggi] FROM [Riferimenti Contabili]")), QString());
 }
 
 RAVO_BOTH_KINDS(ElaborazioneFatture);
