@@ -2,7 +2,8 @@
 // id from the damaged file: the new table must hold exactly what binding each row gives
 // (the same rows, values and row ids, the same rows set aside, the same counts), for a
 // table whose row ids are no column of it, rows written before a column was added, rows
-// spilling into overflow pages, and leaves lost, written over or out of order.
+// spilling into overflow pages, a text the engine stores as a number, and leaves lost,
+// written over or out of order.
 #include "clsMurvex.h"
 #include "db/Connection.h"
 #include "db/sqlite/RecuperoPagine.h"
@@ -133,6 +134,7 @@ TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
         const char* cosa;
         std::function<void(const QString&, const PagineDelleTabelle&)> danno;
         bool conBlocchi; // runs written for "Mov"
+        const char* riga = nullptr; // a row "Mov" comes back with
     };
     const auto zero = [](const QString& f, qint64 n) { Scrivi(f, (n - 1) * kPagina, QByteArray(kPagina, '\0')); };
     const std::vector<Caso> casi{
@@ -159,6 +161,25 @@ TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
              Scrivi(f, (p.interne.front() - 1) * kPagina + inizio + 4, QByteArray("\x01", 1));
          },
          false},
+        // Row 3002's amount made the text " 7" in its record (the header's type and the two
+        // bytes of 9006): the engine stores it as the number 7 when it writes the row, in a
+        // run as when it is bound.
+        {"a number written as a text with spaces",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray tutto = file.readAll();
+             const QByteArray da("\x06\x17\x01\x02\x17\x17K0300\x02\x23\x2en3002", 17);
+             const qsizetype dove = tutto.indexOf(da);
+             ASSERT_GE(dove, 0);
+             ASSERT_EQ(tutto.indexOf(da, dove + 1), -1);
+             tutto.replace(dove, da.size(), QByteArray("\x06\x17\x01\x11\x17\x17K0300\x02 7n3002", 17));
+             ASSERT_TRUE(file.seek(0));
+             ASSERT_EQ(file.write(tutto), tutto.size());
+             file.close();
+             zero(f, p.mov[3]);
+         },
+         true, "3002|'K0300'|2|7|'n3002'|'e3002'"},
         {"a leaf of the table keyed by its row id zeroed",
          [&](const QString& f, const PagineDelleTabelle& p) {
              zero(f, p.con[p.con.size() / 2]);
@@ -220,6 +241,9 @@ TEST(RecuperoABlocchi, LeRigheScritteDalMotoreSonoQuelleDellaLettura) {
             EXPECT_EQ(qint64(righe.size()), a.recuperate);
             EXPECT_GT(righe.size(), 1000);
             EXPECT_EQ(righe, Righe(db, QStringLiteral("blocchi"), a.nome));
+            if (c.riga && t == 0) {
+                EXPECT_TRUE(righe.contains(QString::fromLatin1(c.riga))) << c.riga;
+            }
             if (!a.tabellaMesseDaParte.isEmpty()) {
                 EXPECT_EQ(Righe(db, QStringLiteral("riga"), a.tabellaMesseDaParte),
                           Righe(db, QStringLiteral("blocchi"), a.tabellaMesseDaParte));

@@ -391,6 +391,9 @@ struct Indice {
 
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 
+// The function a run's statement hands each row it reads to (PerBlocchi).
+inline constexpr char kFunzioneSequenza[] = "ravo_recupero_sequenza";
+
 inline const QString kColonnaMotivo = QStringLiteral("Motivo della messa da parte");
 inline const QString kColonnaRiga = QStringLiteral("Riga originale");
 
@@ -449,9 +452,10 @@ public:
     // by one: a table listed, written, whose inner pages all read in key order, none
     // another table's too, no unique key twice in its indexes, its columns in the new
     // file of the same number, types and row id. Only rows with every column, kept on
-    // their leaf, in a row of cells the walk took whole go in a run; after each, the row
-    // ids the engine wrote are held against the walk's, and any difference or failure
-    // raises TabellaNonIntatta (the recovery made again, row by row).
+    // their leaf, in a row of cells the walk took whole go in a run; the row ids and
+    // values the engine reads for it, handed to a function in the run's own statement, are
+    // held against the walk's, and any difference or failure raises TabellaNonIntatta (the
+    // recovery made again, row by row).
     void PerBlocchi(const QHash<qint64, QList<int>>& contese);
     // How a leaf fits the table: 2 every index of it knows each row of it, with its
     // values; 1 its rows are of the table's shape; 0 neither.
@@ -638,7 +642,7 @@ private:
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
     sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
-    sqlite3_stmt* m_riletti = nullptr; // the rows written from a row id on
+    bool m_funzione = false;           // the runs' function registered for it
     qint64 m_bloccoDa = 0, m_bloccoRighe = 0;
     ImprontaRapida m_bloccoId; // the rows of the open run as the walk read them, in its order
 };

@@ -8,6 +8,53 @@
 
 namespace ravo::db::recupero {
 
+namespace {
+
+// The run being written, as the engine reads its rows from the damaged file: each row
+// handed, in the run's own statement, to a function that takes its imprint.
+struct SequenzaLetta {
+    ImprontaRapida impronta;
+    qint64 righe = 0;
+    int alias = -1;
+};
+
+// Found through the thread, never through a pointer the engine keeps: a statement
+// stepped outside a run fails.
+thread_local SequenzaLetta* tl_sequenza = nullptr;
+
+void ValoreInImpronta(ImprontaRapida& imp, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return imp.Intero(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return imp.Reale(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return imp.Testo(t, sqlite3_value_bytes(v));
+    }
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_value_blob(v);
+        return imp.Blob(b, sqlite3_value_bytes(v));
+    }
+    default: return imp.Nullo();
+    }
+}
+
+// The row id, then the row's columns as the engine read them; true, so the row goes on.
+void FunzioneSequenza(sqlite3_context* c, int n, sqlite3_value** v) {
+    SequenzaLetta* s = tl_sequenza;
+    if (!s || n < 1) return sqlite3_result_error(c, "riga fuori da una sequenza", -1);
+    s->impronta.Intero(sqlite3_value_int64(v[0]));
+    // The record keeps no value for the column that is the row id.
+    for (int k = 1; k < n; ++k)
+        if (k - 1 == s->alias)
+            s->impronta.Nullo();
+        else
+            ValoreInImpronta(s->impronta, v[k]);
+    ++s->righe;
+    sqlite3_result_int(c, 1);
+}
+
+} // namespace
+
 Tavola::Tavola(File& file, int numero, const QString& tabella, const QString& schema, bool elencata)
     : m_file(file), m_numero(numero), m_db(sqliteHandle(file.cn)), m_tabella(tabella), m_schema(schema) {
     m_esito.nome = tabella;
@@ -25,7 +72,10 @@ Tavola::~Tavola() {
     sqlite3_finalize(m_tenuta);
     sqlite3_finalize(m_riga);
     sqlite3_finalize(m_blocco);
-    sqlite3_finalize(m_riletti);
+    // Once the walks are done (the tables go together at the recovery's end).
+    if (m_funzione)
+        sqlite3_create_function_v2(m_db, kFunzioneSequenza, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
     Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
 }
 
@@ -316,13 +366,26 @@ void Tavola::PerBlocchi(const QHash<qint64, QList<int>>& contese) {
         verso << Citato(nuovi[i]);
         da << Citato(vecchi[i]);
     }
-    // The same conflict rule as a row bound: a row it leaves out shows in the count.
-    m_blocco = Prepara(QStringLiteral("INSERT OR IGNORE INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE rowid >= ?1 "
-                                      "ORDER BY rowid LIMIT ?2")
-                           .arg(Citato(m_schema), Citato(m_tabella), verso.join(QStringLiteral(", ")),
-                                da.join(QStringLiteral(", "))));
-    m_riletti = Prepara(QStringLiteral("SELECT rowid, %3 FROM %1.%2 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
-                            .arg(Citato(m_schema), Citato(m_tabella), verso.mid(m_alias < 0 ? 1 : 0).join(QStringLiteral(", "))));
+    // The same conflict rule as a row bound: a row it leaves out shows in the count. Each
+    // row the engine reads for the run is handed to the function with the values it
+    // writes, in the same statement: held against the walk's without reading the new
+    // file again.
+    if (sqlite3_create_function_v2(m_db, kFunzioneSequenza, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   FunzioneSequenza, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    m_funzione = true;
+    const QByteArray blocco =
+        QStringLiteral("INSERT OR IGNORE INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE rowid >= ?1 AND %5(rowid, %6) "
+                       "ORDER BY rowid LIMIT ?2")
+            .arg(Citato(m_schema), Citato(m_tabella), verso.join(QStringLiteral(", ")), da.join(QStringLiteral(", ")),
+                 QString::fromLatin1(kFunzioneSequenza), da.mid(m_alias < 0 ? 1 : 0).join(QStringLiteral(", ")))
+            .toUtf8();
+    // A table of more columns than a function takes: its rows bound one by one.
+    if (sqlite3_prepare_v2(m_db, blocco.constData(), int(blocco.size()), &m_blocco, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_blocco);
+        m_blocco = nullptr;
+        return;
+    }
     m_blocchi = true;
 }
 
@@ -340,29 +403,19 @@ void Tavola::Svuota() {
     const quint64 attese = m_bloccoId.Valore();
     m_bloccoRighe = 0;
     m_bloccoId = ImprontaRapida();
+    SequenzaLetta letta;
+    letta.alias = m_alias;
+    tl_sequenza = &letta;
     sqlite3_bind_int64(m_blocco, 1, da);
     sqlite3_bind_int64(m_blocco, 2, righe);
     const qint64 scritte = sqlite3_step(m_blocco) == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
     sqlite3_reset(m_blocco);
-    // The table held no row from `da` on before the run: the walk's row ids only grow.
-    ImprontaRapida lette;
-    qint64 rilette = 0;
-    if (scritte == righe) {
-        sqlite3_bind_int64(m_riletti, 1, da);
-        sqlite3_bind_int64(m_riletti, 2, righe + 1);
-        const int colonne = sqlite3_column_count(m_riletti) - 1;
-        for (; sqlite3_step(m_riletti) == SQLITE_ROW; ++rilette) {
-            lette.Intero(sqlite3_column_int64(m_riletti, 0));
-            // The record keeps no value for the column that is the row id.
-            for (int c = 0; c < colonne; ++c)
-                if (c == m_alias) lette.Nullo();
-                else lette.Colonna(m_riletti, c + 1);
-        }
-        sqlite3_reset(m_riletti);
-    }
+    tl_sequenza = nullptr;
     // A page the engine refused, a row it left out or read from elsewhere (another value
-    // than the walk's): the new file is made again, every row bound.
-    if (scritte != righe || rilette != righe || lette.Valore() != attese) throw TabellaNonIntatta{};
+    // than the walk's): the new file is made again, every row bound. The table held no row
+    // from `da` on before the run (the walk's row ids only grow), and the engine writes
+    // what it read, by the same rules as a row bound.
+    if (scritte != righe || letta.righe != righe || letta.impronta.Valore() != attese) throw TabellaNonIntatta{};
 }
 
 void Tavola::TabellaAParte() {
