@@ -60,7 +60,11 @@ int ravo::bench::Repair(const QStringList& argomenti) {
             clsMurvex murvex;
             QStringList trovato;
             std::vector<db::TabellaRecuperata> recuperate;
-            const bool ok = murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate) && !recuperate.empty();
+            // Its progress given a status bar, as the window gives it: the last text kept.
+            QString barra;
+            const bool ok = murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate, QString(),
+                                                     [&barra](const QString& t, int) { barra = t; }) &&
+                            !recuperate.empty();
             std::fprintf(stderr, "D %s\n", qPrintable(murvex::DescrizioneRecupero(recuperate).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
             return ok;
         });

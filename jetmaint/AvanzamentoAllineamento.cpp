@@ -27,7 +27,38 @@ AvanzamentoAllineamento::~AvanzamentoAllineamento() { Sgancia(); }
 
 void AvanzamentoAllineamento::Pianifica(qint64 totale) {
     m_totale = std::max<qint64>(1, totale);
-    m_fatto = m_peso = m_stimate = m_contate = 0;
+    m_fatto = m_peso = m_stimate = m_contate = m_accanto = 0;
+    m_millesimi = nullptr;
+    m_inizio = 0;
+}
+
+void AvanzamentoAllineamento::Ripianifica(qint64 totale) {
+    Misura();
+    const double raggiunto = Raggiunto();
+    Sgancia();
+    Pianifica(totale);
+    m_inizio = raggiunto;
+}
+
+void AvanzamentoAllineamento::Togli(qint64 peso) {
+    const qint64 resto = m_totale - m_fatto - m_peso - m_accanto - std::max<qint64>(0, peso);
+    Ripianifica(std::max<qint64>(1, resto));
+}
+
+void AvanzamentoAllineamento::Accanto(qint64 peso, const std::atomic<int>* millesimi) {
+    if (!millesimi) m_fatto = std::min(m_totale, m_fatto + m_accanto);
+    m_accanto = millesimi ? std::max<qint64>(0, peso) : 0;
+    m_millesimi = millesimi;
+    Mostra(false);
+}
+
+double AvanzamentoAllineamento::Raggiunto() const {
+    // A part is never counted whole before it ends: a figure past its estimate waits there.
+    const double parte = m_stimate > 0 ? std::min(0.99, double(m_contate) / double(m_stimate)) : 0.0;
+    const double accanto =
+        m_millesimi ? std::min(0.99, m_millesimi->load(std::memory_order_relaxed) / 1000.0) * double(m_accanto) : 0.0;
+    const double fatto = double(m_fatto) + double(m_peso) * parte + accanto;
+    return m_inizio + (1.0 - m_inizio) * std::min(1.0, fatto / double(m_totale));
 }
 
 void AvanzamentoAllineamento::Sgancia() {
@@ -71,6 +102,7 @@ void AvanzamentoAllineamento::Conta(qint64 pagine) {
 
 void AvanzamentoAllineamento::Fine(const QString& testo) {
     Sgancia();
+    m_millesimi = nullptr;
     m_fatto = m_totale;
     m_peso = 0;
     m_mostrata = 100;
@@ -88,10 +120,8 @@ void AvanzamentoAllineamento::Misura() {
 }
 
 void AvanzamentoAllineamento::Mostra(bool forza) {
-    // A part is never counted whole before it ends: a figure past its estimate waits there.
-    const double parte = m_stimate > 0 ? std::min(0.99, double(m_contate) / double(m_stimate)) : 0.0;
-    const double fatto = double(m_fatto) + double(m_peso) * parte;
-    const int percento = std::max(m_mostrata, int(std::min(99.0, fatto * 100.0 / double(m_totale))));
+    if (std::this_thread::get_id() != m_filo) return;
+    const int percento = std::max(m_mostrata, int(std::min(99.0, Raggiunto() * 100.0)));
     const bool nuovo = percento != m_mostrata;
     m_mostrata = percento;
     if ((nuovo || forza) && m_barra && !m_testo.isEmpty())

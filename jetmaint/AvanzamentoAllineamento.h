@@ -1,15 +1,19 @@
-// The alignment's progress as a percentage of its work, shown with each step's text on
-// the calling window's status bar. The work is counted in pages: those the engine reads
+// The progress of a long maintenance run (the alignment, the repair) as a percentage of
+// its work, shown with each step's text on the calling window's status bar. The work is counted in pages: those the engine reads
 // and writes (its own counters of the connection doing the step, looked at from its
 // progress handler, so a long statement moves the figure too), or those the run counts
 // itself (the copy's, the new file's on disk); the run is planned at its start in
 // parts weighed by their pages (the safety copy, each table the prototype changes, the
 // final compaction), so the figure grows with the work done and reaches 100 only at the
-// end. The window is painted while it moves, at most every tenth of a second.
+// end. The window is painted while it moves, at most every tenth of a second. Only the
+// thread that made it shows anything: a part run on another thread beside the others
+// publishes its thousandths, which that thread reads.
 #pragma once
 #include <QElapsedTimer>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 struct sqlite3;
 
@@ -29,6 +33,21 @@ public:
 
     // The whole run's weight, in pages; the parts that follow add up to it.
     void Pianifica(qint64 totale);
+    // The work planned again (a step made anew, longer than planned): the figure reached
+    // stays, and the new plan's parts share what is left of the bar.
+    void Ripianifica(qint64 totale);
+    // Parts of `peso` pages planned that will not run (a shorter way taken): the figure
+    // reached stays, and the parts left share the rest of the bar. The part under way is
+    // counted ended; none may run beside.
+    void Togli(qint64 peso);
+    // A part of `peso` pages run beside the others, whose thousandths done `millesimi`
+    // tells (written by any thread); `Accanto(0, nullptr)`: it ended, counted whole.
+    void Accanto(qint64 peso, const std::atomic<int>* millesimi);
+    // The figure measured and shown again (a wait for a part run beside).
+    void Aggiorna() {
+        Misura();
+        Mostra(false);
+    }
     // A part of `peso` pages starts, whose work is expected at about `stimate` pages the
     // engine reads and writes on `db`, or the caller counts (0: none counted, the part is
     // done when the next starts). `db` stays open until the next part starts.
@@ -47,11 +66,16 @@ private:
     void Misura();
     void Mostra(bool forza);
     void Sgancia();
+    double Raggiunto() const;
 
     Barra m_barra;
     QString m_testo;
     qint64 m_totale = 1;
+    double m_inizio = 0;     // the share of the bar reached before the plan was made again
     qint64 m_fatto = 0;      // the weight of the parts ended
+    qint64 m_accanto = 0;    // of the part run beside
+    const std::atomic<int>* m_millesimi = nullptr;
+    std::thread::id m_filo = std::this_thread::get_id();
     qint64 m_peso = 0;       // of the part under way
     qint64 m_stimate = 0;
     qint64 m_contate = 0;    // pages counted in the part under way

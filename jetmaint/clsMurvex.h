@@ -146,9 +146,12 @@ public:
     // DBPrototipo, when given: the program's own table definitions (its prototype). With
     // the file's schema damaged, a table it defines and the file no longer lists is made
     // anew, empty, and counted lost.
+    // objForm, when given, is shown each step's text with the percentage of the repair's
+    // work done ("... - 42%"), from the start to the end, then the closing text of a
+    // repair done (empty otherwise), as the alignment shows its own.
     bool RiparaDatabaseJet(const QString& Name, const QString& PwdDB = QString(), QStringList* Trovato = nullptr,
                            std::vector<db::TabellaRecuperata>* Recuperate = nullptr,
-                           const QString& DBPrototipo = QString());
+                           const QString& DBPrototipo = QString(), const MsgBarFn& objForm = MsgBarFn());
     // Where the last recovery kept the damaged file: <name>-DANNEGGIATO.BAK, or
     // <name>-DANNEGGIATO-2.BAK and on when an earlier one is still there (never replaced).
     QString FileDanneggiato;

@@ -1,5 +1,6 @@
 // clsMurvex::RiparaDatabaseJet: a damaged company file made anew from its tables.
 #include "clsMurvex.h"
+#include "AvanzamentoRiparazione.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -283,16 +285,22 @@ void RimuoviLavoriInterrotti(const QString& azienda, const QString& proprio) {
 } // namespace
 
 bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
-                                  std::vector<db::TabellaRecuperata>* Recuperate, const QString& DBPrototipo) {
+                                  std::vector<db::TabellaRecuperata>* Recuperate, const QString& DBPrototipo,
+                                  const MsgBarFn& objForm) {
     if (Recuperate) Recuperate->clear();
     FileDanneggiato.clear();
     const QString azienda = QFileInfo(Name.trimmed()).absoluteFilePath();
     QStringList trovato;
+    db::ConnectionPtr blocco;
+    // Its progress from the start to the end, weighed by the file's pages (after the lock's
+    // connection, which it may count on: let go before it).
+    murvex::AvanzamentoRiparazione avanzamento(objForm, std::max<qint64>(1, QFileInfo(azienda).size() / 4096));
+    bool riparato = false;
     const auto esito = [&](bool ok) {
         if (Trovato) *Trovato = trovato;
+        avanzamento.Fine(ok && riparato);
         return ok;
     };
-    db::ConnectionPtr blocco;
     QString nuovo, comEra;
     // The damaged file's copy: written whole at the start, synced by a thread of its own
     // while the file is checked and made anew, named only then (a stop before leaves nothing).
@@ -313,6 +321,9 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         QStringList trovato;
         QString errore;     // why it could not be run there: it is run on the lock's connection
         bool atteso = false;
+        // What the thread publishes for the window's thread: how far it went, and its end.
+        std::atomic<int> millesimi{0};
+        std::atomic<bool> finito{false};
         void Attendi() {
             if (filo.joinable()) filo.join();
         }
@@ -338,6 +349,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             QString messaggio;
             copiaDanno.file = std::make_unique<ScritturaFile>(copia, ScritturaFile::Modo::Sostituisci,
                                                               ScritturaFile::Destinazione::FileAzienda);
+            avanzamento.Copia();
             if (!ScritturaFile::CopiaSenzaChiudere(azienda, *copiaDanno.file, &messaggio))
                 throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
             // To the disk at once, while the file is read: not left to the system to write
@@ -364,8 +376,12 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // The opening's whole check first: what it finds is damage, at a fraction of the
         // integrity check's time; only a file it finds sound is asked of that check too.
         const auto controlla = [&](bool completo = true) {
-            trovato = completo ? db::ControlloCompleto(*blocco, azienda) : QStringList();
-            if (trovato.isEmpty()) trovato = db::ControlloIntegrita(*blocco);
+            trovato = completo ? db::ControlloCompleto(*blocco, azienda, QString(), avanzamento.Controllo()) : QStringList();
+            if (trovato.isEmpty()) {
+                avanzamento.ControlloMotore(*blocco);
+                trovato = db::ControlloIntegrita(*blocco);
+                avanzamento.Stacca();
+            }
             if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
             return !trovato.isEmpty();
         };
@@ -413,12 +429,19 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         }
         if (inDisparte) {
             try {
+                avanzamento.Accanto(&controllo.millesimi);
                 controllo.filo = std::thread([&controllo, azienda, PwdDB] {
+                    struct Finito {
+                        std::atomic<bool>& f;
+                        ~Finito() { f.store(true); }
+                    } finito{controllo.finito};
                     try {
                         const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
                         // Each page is read once: a small cache, so the repair's memory stays as it was.
                         cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
-                        controllo.trovato = db::ControlloCompletoInDisparte(*cn, azienda);
+                        // Only published: the window's thread shows it.
+                        controllo.trovato = db::ControlloCompletoInDisparte(
+                            *cn, azienda, [&controllo](int m) { controllo.millesimi.store(m, std::memory_order_relaxed); });
                         cn->Close();
                     } catch (const RuntimeError& e) {
                         controllo.errore = e.Description();
@@ -431,12 +454,16 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             } catch (const std::system_error& e) {
                 // No thread to be had: checked on the lock's connection when the walk asks.
                 controllo.errore = QString::fromLocal8Bit(e.what());
+                controllo.finito = true;
             }
         }
         // Waited for where the walk first needs what it found.
         const auto difetti = [&]() -> QStringList {
             if (!inDisparte || controllo.atteso) return trovato;
+            // The window painted with the check's figure while it ends.
+            avanzamento.AttendiControllo([&controllo] { return controllo.finito.load(); });
             controllo.Attendi();
+            avanzamento.Accanto(nullptr);
             controllo.atteso = true;
             passo("controllo");
             if (!controllo.errore.isEmpty() || controllo.trovato.isEmpty()) throw ControlloDaRifare{};
@@ -476,6 +503,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                             vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
             blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
             blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+            avanzamento.Costruzione(*blocco);
             // Each object once: a page of the schema written over another of its pages names
             // some of them twice.
             const auto oggetti = [&](const char* tipo) {
@@ -527,7 +555,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             std::vector<db::TabellaRecuperata> righe;
             try {
-                righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta);
+                righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta,
+                                            &avanzamento);
             } catch (const db::TabellaNonIntatta&) {
                 throw CopiaNonRiuscita{};
             }
@@ -545,6 +574,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                             nomiSuoi << i.nome.toLower();
                         }
                     bool copiata = false;
+                    avanzamento.CopiaTabella(t.nome);
                     try {
                         copiata = db::CopiaDiretta(*blocco, t.nome, QStringLiteral("nuovo"), suoi, t.recuperate);
                     } catch (const RuntimeError&) {
@@ -577,6 +607,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         indiciElencati.insert(o.nome.toLower());
                         continue;
                     }
+                    if (qstrcmp(tipo, "index") == 0) avanzamento.Indice(o.nome);
                     blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
                     if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
                 }
@@ -598,6 +629,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 return costruisci(true);
             } catch (const CopiaNonRiuscita&) {
                 togliNuovo();
+                avanzamento.Ripianifica(false);
                 return costruisci(false);
             }
         };
@@ -609,6 +641,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             // only where it could not be run beside.
             togliNuovo();
             inDisparte = false;
+            avanzamento.Ripianifica(true);
             if (!controlla(!controllo.errore.isEmpty())) {
                 blocco->Close();
                 return esito(true);
@@ -635,7 +668,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             QStringList difetti;
             try {
                 const db::ConnectionPtr fatto = db::Connection::OpenFileWithoutLog(nuovo, PwdDB);
-                difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"));
+                difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"),
+                                                avanzamento.ControlloNuovo());
                 fatto->Close();
             } catch (...) {
                 // Closed once the engine let the file go: this close drops no lock of the engine's.
@@ -671,6 +705,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         comEra.clear();
         FileDanneggiato = danneggiato;
         // The old file goes with the replacement (the lock's last writes are its own).
+        avanzamento.Sostituzione();
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
         passo("riparata");
@@ -691,8 +726,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         else if (QFileInfo::exists(db::chiusura::FileNota(azienda)))
             db::chiusura::ControlloCompletoEseguito(azienda);
         if (Recuperate) *Recuperate = std::move(righe);
+        riparato = true;
         return esito(trovato.isEmpty());
     } catch (const RuntimeError& e) {
+        avanzamento.Stacca();
         controllo.Attendi();
         // What the check beside found, before why the repair stopped, as when it ran first.
         if (!controllo.atteso && trovato.isEmpty()) trovato = controllo.trovato;

@@ -249,7 +249,8 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
     clsMurvex murvex;
     QStringList dopo;
     std::vector<db::TabellaRecuperata> recuperate;
-    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo, &recuperate, Prototipo());
+    const bool riparato = murvex.RiparaDatabaseJet(archivio, mrc::PasswordDatabase, &dopo, &recuperate, Prototipo(),
+                                                   [this](const QString& t, int f) { MsgBar(t, f); });
     ui().SetHourglass(false);
     Beep();
     if (!riparato) {

@@ -213,6 +213,9 @@ QStringList IndiciDiscordi(sqlite3* db, const std::vector<TabellaSchema>& tabell
 }
 
 constexpr int kPassiAvanzamento = 20000;        // engine steps between two looks at the clock
+// The thousandths of the whole check told for its phases: the file read from start to end
+// (none when the system holds it), the engine's check of its pages, then any scan.
+constexpr int kMillesimiLettura = 100, kMillesimiPagine = 970;
 constexpr qint64 kIntervalloAvanzamentoMs = 100;
 // A check run beside other work, off the window's thread: it shows nothing and paints nothing.
 thread_local bool g_inDisparte = false;
@@ -229,6 +232,10 @@ struct Avanzamento {
     QString testo, fase;
     qint64 pagine = 1, lette = 0;
     int mostrata = -1;
+    // Told instead of the status text, when given: the thousandths of the whole check done,
+    // the phase under way spanning `ampiezza` of them from `base`.
+    const std::function<void(int)>* riporta = nullptr;
+    int base = 0, ampiezza = 1000, riportati = -1;
     QElapsedTimer ultimo;
     int dimensione = 4096;
     ConfrontoIndici* confronto = nullptr;   // fed the pages read, while the engine checks them
@@ -247,8 +254,10 @@ struct Avanzamento {
     // A phase of `n` pages starts at 0%, each new percent is shown; the window is painted
     // at least every interval. `conRighe`: the tables' pages, of `numeri` pages in all, are
     // read twice.
-    void inizia(const QString& f, qint64 n, bool conRighe = false, qint64 numeri = 0) {
+    void inizia(const QString& f, qint64 n, int da, int a, bool conRighe = false, qint64 numeri = 0) {
         fase = f;
+        base = da;
+        ampiezza = a - da;
         pagine = std::max<qint64>(1, n);
         lette = 0;
         righeDopo = conRighe;
@@ -276,6 +285,12 @@ struct Avanzamento {
         // More pages to count only move the next percent later.
         prossima = ((percento + 1) * tutte + 99) / 100;
         const bool nuovo = percento != mostrata;
+        if (riporta) {
+            const int m = base + int(std::min<qint64>(ampiezza, lette * ampiezza / tutte));
+            if (m > riportati) (*riporta)(riportati = m);
+            mostrata = percento;
+            return;
+        }
         if (g_inDisparte || (!nuovo && ultimo.elapsed() < kIntervalloAvanzamentoMs)) return;
         ultimo.restart();
         if (nuovo) {
@@ -423,7 +438,8 @@ std::vector<bool> PezziInMemoria(sqlite3_file* f, qint64 dimensione, qint64 pezz
 // table, so a leaf of another index written over one of an index, an entry lost or
 // one left of an older copy reads as sound, and a read through it later fails or
 // finds the wrong rows. A table the pages could not tell about is scanned instead.
-QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo) {
+QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo,
+                              const std::function<void(int)>& avanzamento) {
     const QString testo = QStringLiteral("Controllo completo dell'archivio ") + QFileInfo(path).fileName() +
                           (motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + QLatin1Char(')'));
     const qint64 dimensione = SqliteFileSize(cn);
@@ -446,7 +462,10 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
         int mostrata = -1;
         for (size_t i = 0; i < daLeggere.size(); ++i) {
             const int percento = int(i * 100 / daLeggere.size());
-            if (percento != mostrata && !g_inDisparte) {
+            if (percento != mostrata && avanzamento) {
+                avanzamento(kMillesimiLettura * percento / 100);
+                mostrata = percento;
+            } else if (percento != mostrata && !g_inDisparte) {
                 ui().SetStatusText(testo + QStringLiteral(": lettura %1%").arg(percento));
                 mostrata = percento;
                 if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -458,6 +477,7 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
     const QByteArray testata = SqliteFileBytes(cn, 0, 100);
     Avanzamento a;
     a.testo = testo;
+    if (avanzamento) a.riporta = &avanzamento;
     a.dimensione = PaginaDi(testata);
     const int riservati = testata.size() > 20 ? static_cast<unsigned char>(testata[20]) : 0;
     QStringList trovato;
@@ -480,7 +500,8 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             const LettureContate contate(db, a);
             // The pages of the trees: a free page is not read (but the list's own).
             const qint64 usate = std::max<qint64>(1, pagine - libere);
-            a.inizia(QStringLiteral("verifica delle pagine"), usate, usate > PagineInCache(db, a.dimensione), pagine);
+            a.inizia(QStringLiteral("verifica delle pagine"), usate, kMillesimiLettura, kMillesimiPagine,
+                     usate > PagineInCache(db, a.dimensione), pagine);
             trovato = ControlloPagine(cn);
             a.confronto = nullptr;
         }
@@ -490,20 +511,23 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             sqlite3_db_release_memory(db);
             const LettureContate contate(db, a);
             // Each tree walked, then each row's entries looked up in the pages the engine keeps.
-            a.inizia(QStringLiteral("verifica degli indici"), confronto.PagineDaScorrere());
+            a.inizia(QStringLiteral("verifica degli indici"), confronto.PagineDaScorrere(), kMillesimiPagine, 1000);
             trovato = IndiciDiscordi(db, tabelle, confronto.DaScorrere());
         }
     }
-    if (!g_inDisparte) ui().SetStatusText(QString());
+    if (avanzamento)
+        avanzamento(1000);
+    else if (!g_inDisparte)
+        ui().SetStatusText(QString());
     return trovato;
 }
 
-QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path) {
+QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path, const std::function<void(int)>& avanzamento) {
     struct InDisparte {
         InDisparte() { g_inDisparte = true; }
         ~InDisparte() { g_inDisparte = false; }
     } inDisparte;
-    return ControlloCompleto(cn, path);
+    return ControlloCompleto(cn, path, QString(), avanzamento);
 }
 
 QStringList ControlloPagine(Connection& cn) { return Controllo(cn, "PRAGMA quick_check"); }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ravo::db {
 
@@ -20,10 +21,16 @@ QStringList ControlloIntegrita(Connection& cn);
 // The opening's whole check of the open file `path`: every page read, every index held
 // against its table, its progress in the status text (`motivo`: why it runs); empty
 // when sound, otherwise what it found. A fraction of the integrity check's time.
-QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo = QString());
+// `avanzamento`, when given, is told the thousandths of the check done instead (growing,
+// 1000 at its end, on the check's thread), and nothing is shown or painted: a longer job
+// shows it as a part of its own.
+QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo = QString(),
+                              const std::function<void(int millesimi)>& avanzamento = {});
 // The same check on a thread other than the window's (the connection that thread's
-// alone): no status text, no events painted.
-QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path);
+// alone): no status text, no events painted; `avanzamento` as above, called on that
+// thread (it may only publish the figure for the window's thread to show).
+QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path,
+                                        const std::function<void(int millesimi)>& avanzamento = {});
 // What costs milliseconds and still finds a cut or overwritten file: the header, the
 // file's size against the pages it should hold, the schema and the first page of
 // every table and index.

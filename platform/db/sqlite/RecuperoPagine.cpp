@@ -81,7 +81,8 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
 
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
-                                               const std::function<QStringList()>& chiediDifetti, bool senzaScrivere) {
+                                               const std::function<QStringList()>& chiediDifetti, bool senzaScrivere,
+                                               AvanzamentoRecupero* avanzamento) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file. The
     // caller's setting comes back after.
@@ -101,6 +102,11 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         QStringList difetti;
         QSet<qint64> numeri;
         File file(cn, dimensione);
+        file.avanzamento = avanzamento;
+        const auto passo = [avanzamento](AvanzamentoRecupero::Passo p, const QString& t) {
+            if (avanzamento) avanzamento->Inizia(p, t);
+        };
+        passo(AvanzamentoRecupero::Passo::AlberiIndici, QString());
         // The pages of the trees that are not the tables', first: never taken for a row's.
         // Page 1 holds the schema's tree, which the walk of a table never takes.
         file.Segna(1, false, 1);
@@ -117,16 +123,19 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         sqlite3_finalize(st);
         std::vector<std::unique_ptr<Tavola>> tavole;
         for (const QString& t : tabelle) {
+            passo(AvanzamentoRecupero::Passo::Indici, t);
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
             tavole.back()->LeggiIndici();
         }
         for (const QString& t : nonElencate) {
+            passo(AvanzamentoRecupero::Passo::Indici, t);
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema, false));
             tavole.back()->LeggiIndici();
         }
         // A page two tables' trees reach (a page of one written over the other's, which
         // points into it) belongs to the table whose rows its leaves are: the one whose
         // indexes know them, else the one of their shape, else the first.
+        passo(AvanzamentoRecupero::Passo::AlberiTabelle, QString());
         {
             std::vector<qint32> giunte(size_t(file.pagine + 1), -1);
             QHash<qint64, QList<int>> contese;
@@ -165,7 +174,12 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         // the walk took whole, by row id): one transaction for all its writes (the new
         // file, the work tables), not one a row.
         if (propria) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const auto& t : tavole) t->Albero();
+        for (size_t i = 0; i < tavole.size(); ++i) {
+            passo(tavole[i]->Secca() ? AvanzamentoRecupero::Passo::SoloLettura : AvanzamentoRecupero::Passo::Righe,
+                  i < size_t(tabelle.size()) ? tabelle[qsizetype(i)] : nonElencate[qsizetype(i) - tabelle.size()]);
+            tavole[i]->Albero();
+        }
+        passo(AvanzamentoRecupero::Passo::Giudizio, QString());
         const std::vector<bool> libere = file.Libere();
         // An index page no tree reaches (an index's page written over by another of its
         // pages, its own root by its leaf): an index whose entries have its shape may

@@ -106,10 +106,25 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione = -1, const QStringList& nonElencate = {},
                                                const QStringList& difetti = {}, bool senzaScrivere = false);
-// The same, the findings given by `difetti` when first needed.
+// Told of a recovery's steps as it goes, on the thread that runs it: the indexes' trees
+// placed, each table's indexes read, the tables' trees placed, each table's tree walked
+// (its rows written, or only read to be copied whole), then the rows judged; and each
+// page the walk reads itself (what the engine reads and writes, its caller counts on the
+// connection).
+class AvanzamentoRecupero {
+public:
+    enum class Passo { AlberiIndici, Indici, AlberiTabelle, Righe, SoloLettura, Giudizio };
+    virtual ~AvanzamentoRecupero() = default;
+    virtual void Inizia(Passo passo, const QString& tabella) = 0;
+    virtual void Letta() = 0;
+};
+
+// The same, the findings given by `difetti` when first needed, its steps told to
+// `avanzamento` when given.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
-                                               const std::function<QStringList()>& difetti, bool senzaScrivere);
+                                               const std::function<QStringList()>& difetti, bool senzaScrivere,
+                                               AvanzamentoRecupero* avanzamento = nullptr);
 
 // A table proved untouched (TabellaRecuperata::intatta), whose rows the recovery wrote
 // into the table of `schema`, made again by the engine's own copy: its rows taken away,

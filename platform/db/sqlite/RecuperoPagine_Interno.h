@@ -150,6 +150,7 @@ struct File {
     QHash<qint64, int> rifiutate;
     // The table whose walk took each page, for its tree or a row's chain (-1: none).
     std::vector<qint32> tavola;
+    AvanzamentoRecupero* avanzamento = nullptr; // told of each page read
 
     File(Connection& c, qint64 dimensione);
     // The bytes of a table row's record of `totale` bytes kept on its leaf, the rest in
@@ -163,6 +164,7 @@ struct File {
     }
     QByteArray Leggi(qint64 n) const {
         if (n < 1 || n > pagine || n == tagliata) return {};
+        if (avanzamento) avanzamento->Letta();
         const QByteArray b = SqliteFileBytes(cn, (n - 1) * pagina, pagina);
         return b.size() == pagina ? b : QByteArray();
     }

@@ -1,0 +1,226 @@
+// The repair's progress; see AvanzamentoRiparazione.h.
+#include "AvanzamentoRiparazione.h"
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+#include "runtime/RuntimeError.h"
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace ravo::db {
+sqlite3* sqliteHandle(Connection& cn); // the engine's handle of a file-kind connection
+}
+
+namespace ravo::murvex {
+
+namespace {
+// The steps' weights, in the time the engine takes to read a page of an index (the unit),
+// against the damaged file's pages or a tree's, as measured on a company of the program's
+// own: the copy aside moves bytes, each check reads every page, the build reads the
+// indexes and the tables, writes the rows (read again, held against the walk) and sorts
+// each index anew, the replacement syncs what is left.
+constexpr double kCopia = 0.16, kControllo = 0.3, kControlloNuovo = 0.3, kSostituzione = 0.12;
+// The build as planned before it is weighed table by table.
+constexpr double kCostruzione = 3.7;
+// The engine's integrity check, asked of a file the whole check finds sound: several
+// times its time.
+constexpr double kControlloMotore = 1.0;
+// A table's steps against its pages (its tree's, its indexes'): the trees placed, the
+// indexes read, the rows written, each index made again (the table read and sorted).
+constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 3.6, kIndice = 0.32;
+// A table read only, then copied whole by the engine: the reading against the rows'
+// writing, the copy against the table's and its indexes' pages.
+constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
+constexpr double kGiudizio = 0.08;
+
+QString Nome(const QString& n) { return QStringLiteral("[") + n + QLatin1Char(']'); }
+} // namespace
+
+AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
+    : m_avanzamento(std::move(barra)), m_pagine(std::max<qint64>(1, pagine)) {
+    Piano(0);
+}
+
+void AvanzamentoRiparazione::Piano(qint64 prima) {
+    const double p = double(m_pagine);
+    const double resto = (m_copia ? kCopia : 0) + (m_controllo ? kControllo : 0) + kCostruzione + kControlloNuovo +
+                         kSostituzione;
+    const qint64 totale = prima + qint64(resto * p) + 1;
+    if (prima == 0 && m_copia && m_controllo)
+        m_avanzamento.Pianifica(totale);
+    else
+        m_avanzamento.Ripianifica(totale);
+}
+
+void AvanzamentoRiparazione::Parte(const QString& testo, qint64 peso, qint64 stimate, bool motore) {
+    m_avanzamento.Parte(peso, motore ? m_db : nullptr, stimate);
+    m_avanzamento.Testo(testo);
+}
+
+void AvanzamentoRiparazione::Copia() {
+    m_copia = false;
+    Parte(QStringLiteral("Copia del file danneggiato"), qint64(kCopia * double(m_pagine)), 0, false);
+}
+
+std::function<void(int)> AvanzamentoRiparazione::DaMillesimi(const QString& testo, qint64 peso) {
+    Parte(testo, peso, 1000, false);
+    m_millesimi = 0;
+    return [this](int m) {
+        if (m <= m_millesimi) return;
+        const int prima = std::exchange(m_millesimi, m);
+        m_avanzamento.Conta(m - prima);
+    };
+}
+
+std::function<void(int)> AvanzamentoRiparazione::Controllo() {
+    m_controllo = false;
+    return DaMillesimi(QStringLiteral("Controllo del file danneggiato"), qint64(kControllo * double(m_pagine)));
+}
+
+void AvanzamentoRiparazione::ControlloMotore(db::Connection& cn) {
+    // Not in the plan: what is left planned again with it first.
+    const qint64 peso = qint64(kControlloMotore * double(m_pagine));
+    m_controllo = false;
+    Piano(peso);
+    m_avanzamento.Parte(peso, db::sqliteHandle(cn), m_pagine);
+    m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+}
+
+void AvanzamentoRiparazione::Accanto(const std::atomic<int>* millesimi) {
+    m_controllo = false;
+    m_avanzamento.Accanto(qint64(kControllo * double(m_pagine)), millesimi);
+    // What the run shows until the walk starts beside it.
+    if (millesimi) m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+}
+
+void AvanzamentoRiparazione::AttendiControllo(const std::function<bool()>& finito) {
+    m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+    while (!finito()) {
+        m_avanzamento.Aggiorna();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void AvanzamentoRiparazione::Costruzione(db::Connection& cn) {
+    m_db = db::sqliteHandle(cn);
+    if (m_pesata) return;
+    m_pesata = true;
+    // Each tree weighed by its leftmost path: a few pages read, whatever the damage.
+    try {
+        const int dimensione = int(cn.Scalar(QStringLiteral("PRAGMA main.page_size")).toLong());
+        const auto pagine = [&](const char* schema) {
+            const qint64 cache = cn.Scalar(QStringLiteral("PRAGMA %1.cache_size").arg(QLatin1String(schema))).toLong();
+            return cache >= 0 ? cache : -cache * 1024 / std::max(512, dimensione);
+        };
+        m_cacheNuovo = pagine("nuovo");
+        m_cacheFile = pagine("main");
+        db::ResultSet rs;
+        cn.Query(QStringLiteral("SELECT type, name, tbl_name, rootpage FROM main.sqlite_master WHERE rootpage > 0"), {},
+                 rs);
+        for (size_t r = 0; r < rs.rows; ++r) {
+            const QString tipo = rs.at(r, 0).toString();
+            const qint64 pagine = PagineStimate(cn, quint32(rs.at(r, 3).toLong()), dimensione);
+            Tabella& t = m_tabelle[rs.at(r, 2).toString().toLower()];
+            if (tipo == QLatin1String("index")) {
+                t.indici += pagine;
+                ++t.numeroIndici;
+                m_indici.insert(rs.at(r, 1).toString().toLower(), {pagine, rs.at(r, 2).toString().toLower()});
+            } else {
+                t.righe = pagine;
+            }
+        }
+    } catch (const RuntimeError&) {
+        // A schema that does not read: the steps weigh alike.
+    }
+    // Each table: its trees placed (half a pass), its indexes and rows read, its rows
+    // written, its indexes made again.
+    double somma = kGiudizio * double(m_pagine);
+    for (auto t = m_tabelle.cbegin(); t != m_tabelle.cend(); ++t) {
+        somma += Costo(*t);
+        m_previsto.insert(t.key(), Costo(*t));
+    }
+    m_scala = kCostruzione * double(m_pagine) / std::max(1.0, somma);
+}
+
+double AvanzamentoRiparazione::Costo(const Tabella& t) {
+    return kAlberi * double(t.righe + t.indici) + kIndici * double(t.indici) + kRighe * double(t.righe) +
+           kIndice * double(t.numeroIndici * t.righe + t.indici);
+}
+
+void AvanzamentoRiparazione::Ripianifica(bool conControllo) {
+    m_controllo = conControllo;
+    Piano(0);
+}
+
+void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
+    const Tabella t = m_tabelle.value(tabella.toLower());
+    qint64 indici = 0, righe = 0;
+    for (const Tabella& u : std::as_const(m_tabelle)) {
+        indici += u.indici;
+        righe += u.righe;
+    }
+    switch (passo) {
+    case Passo::AlberiIndici:
+        Parte(QStringLiteral("Lettura delle pagine degli indici"), Pesato(kAlberi * double(indici)), indici);
+        break;
+    case Passo::Indici:
+        Parte(QStringLiteral("Lettura degli indici di ") + Nome(tabella), Pesato(kIndici * double(t.indici)), t.indici);
+        // Its trees' placing too is behind by the time its rows are written.
+        m_previsto[tabella.toLower()] -= kIndici * double(t.indici) + kAlberi * double(t.righe + t.indici);
+        break;
+    case Passo::AlberiTabelle:
+        Parte(QStringLiteral("Lettura delle pagine delle tabelle"), Pesato(kAlberi * double(righe)), righe);
+        break;
+    // Counted by the pages the walk reads, once each whether the rows are written (by the
+    // engine's runs, in its cache or not) or only read.
+    case Passo::Righe:
+        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(kRighe * double(t.righe)), t.righe,
+              false);
+        m_previsto[tabella.toLower()] -= kRighe * double(t.righe);
+        break;
+    case Passo::SoloLettura:
+        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(kSoloLettura * kRighe * double(t.righe)),
+              t.righe, false);
+        m_previsto[tabella.toLower()] -= kSoloLettura * kRighe * double(t.righe);
+        break;
+    case Passo::Giudizio:
+        Parte(QStringLiteral("Verifica delle righe recuperate"), Pesato(kGiudizio * double(m_pagine)), m_pagine / 2);
+        break;
+    }
+}
+
+void AvanzamentoRiparazione::Letta() { m_avanzamento.Conta(1); }
+
+void AvanzamentoRiparazione::CopiaTabella(const QString& tabella) {
+    // In place of what was planned for the rest of it (its rows written, its indexes made
+    // again): the engine moves its records and entries as they are, counted by the pages
+    // it reads and writes past the two files' caches.
+    const Tabella t = m_tabelle.value(tabella.toLower());
+    const double peso = kCopiaTabella * double(t.righe + t.indici);
+    m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - peso)));
+    m_previsto[tabella.toLower()] = 0;
+    Parte(QStringLiteral("Copia della tabella ") + Nome(tabella), Pesato(peso),
+          std::max<qint64>(t.righe / 2, qint64(1.8 * double(t.righe + t.indici)) - m_cacheNuovo - m_cacheFile));
+}
+
+void AvanzamentoRiparazione::Indice(const QString& indice) {
+    // The engine reads the new table (the pages past the new file's cache), sorts, writes the index.
+    const Indice_ i = m_indici.value(indice.toLower());
+    const Tabella t = m_tabelle.value(i.tabella);
+    Parte(QStringLiteral("Ricostruzione dell'indice ") + Nome(indice), Pesato(kIndice * double(t.righe + i.pagine)),
+          i.pagine + std::max<qint64>(0, t.righe - m_cacheNuovo));
+}
+
+std::function<void(int)> AvanzamentoRiparazione::ControlloNuovo() {
+    return DaMillesimi(QStringLiteral("Controllo dell'archivio ricostruito"), qint64(kControlloNuovo * double(m_pagine)));
+}
+
+void AvanzamentoRiparazione::Sostituzione() {
+    Parte(QStringLiteral("Sostituzione dell'archivio"), qint64(kSostituzione * double(m_pagine)), 0, false);
+}
+
+void AvanzamentoRiparazione::Fine(bool riuscita) {
+    m_avanzamento.Fine(riuscita ? QStringLiteral("Recupero dell'archivio terminato.") : QString());
+}
+
+} // namespace ravo::murvex

@@ -1,0 +1,90 @@
+// The repair's progress (clsMurvex::RiparaDatabaseJet) on the calling window's status
+// bar, as the alignment shows its own: one figure from the start to the end over every
+// step (the damaged file kept, its check, each table's indexes and rows read, the
+// untouched tables copied, the indexes made again, the new file's check, the
+// replacement), each step's text beside it. The work is weighed in pages of the damaged
+// file, each table's and index's estimated from its tree; a step counts what the engine
+// reads and writes on the lock's connection and the pages the walk reads itself. The
+// check run on a thread of its own only publishes its thousandths: the window's thread
+// reads them, and is the only one that shows anything.
+#pragma once
+#include "AvanzamentoAllineamento.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace ravo::murvex {
+
+class AvanzamentoRiparazione final : public db::AvanzamentoRecupero {
+public:
+    using Barra = AvanzamentoAllineamento::Barra;
+    // `pagine`: the damaged file's size in pages.
+    AvanzamentoRiparazione(Barra barra, qint64 pagine);
+
+    // The damaged file copied aside.
+    void Copia();
+    // A check of the damaged file on this thread: the function to give ControlloCompleto.
+    std::function<void(int)> Controllo();
+    // The engine's slower checks on `cn` (a file the whole check finds sound).
+    void ControlloMotore(db::Connection& cn);
+    // The check run beside the walk, its thousandths in `millesimi`; `Accanto(nullptr)`
+    // once it is joined.
+    void Accanto(const std::atomic<int>* millesimi);
+    // The wait for the check beside, painted until `finito` says it ended.
+    void AttendiControllo(const std::function<bool()>& finito);
+    // The new file about to be made from the damaged file's tables (on `cn`, the lock's
+    // connection): each table's steps weighed, once.
+    void Costruzione(db::Connection& cn);
+    // The new file to be made again (the damaged file checked again first when
+    // `conControllo`): the figure stays, what is left planned anew.
+    void Ripianifica(bool conControllo);
+    // db::AvanzamentoRecupero: the walk's steps and the pages it reads.
+    void Inizia(Passo passo, const QString& tabella) override;
+    void Letta() override;
+    // An untouched table copied whole by the engine, its indexes with it.
+    void CopiaTabella(const QString& tabella);
+    // An index made in the new file.
+    void Indice(const QString& indice);
+    // The new file's check: the function to give ControlloCompleto.
+    std::function<void(int)> ControlloNuovo();
+    // The new file in the company's place.
+    void Sostituzione();
+    // The end: `riuscita` says the repair's own text, else the bar is emptied.
+    void Fine(bool riuscita);
+    // No more counting on the lock's connection (before it is closed).
+    void Stacca() { m_avanzamento.Stacca(); }
+
+private:
+    struct Tabella {
+        qint64 righe = 1;   // its tree's pages
+        qint64 indici = 0;  // its indexes' pages
+        int numeroIndici = 0;
+    };
+    void Parte(const QString& testo, qint64 peso, qint64 stimate, bool motore = true);
+    static double Costo(const Tabella& t);
+    // The plan of what is left: `prima`, pages of a step to do first, then each step not
+    // done yet.
+    void Piano(qint64 prima);
+    std::function<void(int)> DaMillesimi(const QString& testo, qint64 peso);
+    qint64 Pesato(double pagine) const { return qint64(pagine * m_scala + 0.5); }
+
+    AvanzamentoAllineamento m_avanzamento;
+    qint64 m_pagine;
+    sqlite3* m_db = nullptr;
+    QHash<QString, Tabella> m_tabelle;   // by name in lower case
+    struct Indice_ {
+        qint64 pagine = 1;
+        QString tabella;    // in lower case
+    };
+    QHash<QString, Indice_> m_indici;    // by name in lower case
+    double m_scala = 1;                  // the build's estimates to the plan's weight
+    int m_millesimi = 0;                 // told by the check on this thread
+    bool m_copia = true, m_controllo = true; // still to do
+    bool m_pesata = false;
+    qint64 m_cacheNuovo = 500, m_cacheFile = 2000; // pages the new file's cache holds, and the damaged file's
+    QHash<QString, double> m_previsto;   // what the plan still gives each table, by name in lower case
+};
+
+} // namespace ravo::murvex

@@ -1,0 +1,123 @@
+// The repair's progress as the maintenance window shows it: every text and figure the
+// repair gives its status bar, on a company whose large table lost a leaf (its rows
+// written again, its indexes made anew) and on one whose small table did (the large one
+// copied whole by the engine). The figure only grows, every step of the run is shown
+// with it, none leaves a long silence (a jump of the figure), it ends with the closing
+// text, and only the thread that called the repair shows anything, though the damaged
+// file's check runs on a thread of its own.
+#include "clsMurvex.h"
+#include "modMurvex.h"
+#include "db/Connection.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace ravo;
+
+namespace avanzamento_riparazione {
+
+constexpr int kPagina = 4096;
+
+void Esegui(sqlite3* db, const char* sql) {
+    char* errore = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &errore), SQLITE_OK) << (errore ? errore : "");
+}
+
+// A company of a large table "Giornale" (two indexes) and a small one "Conti" (one), a
+// leaf of `guasta` zeroed.
+QString Azienda(const QTemporaryDir& dir, const char* guasta) {
+    const QString f = dir.filePath(QStringLiteral("AZIENDA.MDB"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(f).constData(), &db), SQLITE_OK);
+    Esegui(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE;"
+               "CREATE TABLE Giornale (id INTEGER PRIMARY KEY, conto TEXT, descrizione TEXT, importo NUMERIC);"
+               "CREATE INDEX Giornale_conto ON Giornale (conto);"
+               "CREATE INDEX Giornale_descrizione ON Giornale (descrizione);"
+               "CREATE TABLE Conti (codice TEXT PRIMARY KEY, nome TEXT);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+               "INSERT INTO Giornale SELECT i, printf('C%04d', i % 700), printf('registrazione %06d del giorno', i), "
+               "i * 0.01 FROM n;"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+               "INSERT INTO Conti SELECT printf('C%04d', i), printf('conto numero %d', i) FROM n;");
+    sqlite3_stmt* st = nullptr;
+    qint64 foglia = 0;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, guasta, -1, SQLITE_STATIC);
+    for (int i = 0; i < 3 && sqlite3_step(st) == SQLITE_ROW; ++i) foglia = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    EXPECT_GT(foglia, 1);
+    QFile file(f);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(file.seek((foglia - 1) * kPagina));
+    EXPECT_EQ(file.write(QByteArray(kPagina, '\0')), kPagina);
+    return f;
+}
+
+struct Caso {
+    const char* nome;
+    const char* guasta;
+    QStringList passi; // texts the run must show, in this order
+};
+
+TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
+    const Caso casi[] = {
+        {"leaf of the large table", "Giornale",
+         {QStringLiteral("Copia del file danneggiato"), QStringLiteral("Lettura degli indici di [Giornale]"),
+          QStringLiteral("Controllo del file danneggiato"), QStringLiteral("Lettura delle righe di [Giornale]"),
+          QStringLiteral("Verifica delle righe recuperate"), QStringLiteral("Ricostruzione dell'indice [Giornale_conto]"),
+          QStringLiteral("Ricostruzione dell'indice [Giornale_descrizione]"),
+          QStringLiteral("Controllo dell'archivio ricostruito"), QStringLiteral("Sostituzione dell'archivio")}},
+        {"leaf of the small table", "Conti",
+         {QStringLiteral("Copia del file danneggiato"), QStringLiteral("Lettura degli indici di [Giornale]"),
+          QStringLiteral("Controllo del file danneggiato"), QStringLiteral("Lettura delle righe di [Conti]"),
+          QStringLiteral("Copia della tabella [Giornale]"), QStringLiteral("Controllo dell'archivio ricostruito"),
+          QStringLiteral("Sostituzione dell'archivio")}},
+    };
+    static const QRegularExpression figura(QStringLiteral("^(.*) - ([0-9]+)%$"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString f = Azienda(dir, c.guasta);
+        const std::thread::id filo = std::this_thread::get_id();
+        QStringList testi;
+        int altrove = 0;
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
+                                             [&](const QString& t, int) {
+                                                 if (std::this_thread::get_id() != filo) ++altrove;
+                                                 testi << t;
+                                             }))
+            << trovato.join(u';').toStdString();
+        EXPECT_EQ(altrove, 0) << "the status bar was given a text from another thread";
+        ASSERT_FALSE(testi.isEmpty());
+        EXPECT_EQ(testi.last(), QStringLiteral("Recupero dell'archivio terminato."));
+        int prima = -1, salto = 0, passo = 0;
+        QString ultimo;
+        for (qsizetype i = 0; i + 1 < testi.size(); ++i) {
+            const QRegularExpressionMatch m = figura.match(testi[i]);
+            ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
+            const int p = m.captured(2).toInt();
+            EXPECT_GE(p, prima) << "the figure went back at " << testi[i].toStdString();
+            if (prima >= 0) salto = std::max(salto, p - prima);
+            prima = p;
+            ultimo = testi[i];
+            if (passo < c.passi.size() && m.captured(1) == c.passi[passo]) ++passo;
+        }
+        EXPECT_EQ(passo, c.passi.size()) << "not shown in its turn: " << c.passi.value(passo).toStdString() << "\n"
+                                         << testi.join(u'\n').toStdString();
+        // The run ends near the end of the bar, and no step was left out of the count.
+        EXPECT_GE(prima, 90) << ultimo.toStdString();
+        EXPECT_LE(salto, 20) << testi.join(u'\n').toStdString();
+    }
+}
+
+} // namespace avanzamento_riparazione
