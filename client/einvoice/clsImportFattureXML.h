@@ -257,7 +257,8 @@ struct ServiziImportFE : ServiziControparteFE {
 
     // The transcoding window in call mode: the supplier's code and name and the
     // line codes without a mapping; it stores what the user maps. None: the codes
-    // stay unmapped and go to the default cost sub-account.
+    // stay unmapped and go to the default cost sub-account. Not opened while a
+    // transaction is open on the company connection (the document is refused then).
     std::function<void(const QString& codiceFornitore, const QString& ragioneSociale, const QStringList& codici)>
         finestraTrascodifiche;
 };
