@@ -429,6 +429,15 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // The engine's run of the parameters' rows gave another row than the walk read (the
         // same row id): kept, a row the table never held, and the recovery called complete.
         {2513496, 22, "bytes of a page changed and another page zeroed: the parameters' row written otherwise"},
+        // A leaf of the causals' twin over a leaf of the schema: the causals' lost leaf of the
+        // same row ids and codes, named by the twin's index, took the place of the twin's own.
+        {5341179, 49, "a leaf of the twin causals over the schema's leaf of the causals"},
+        // The same leaf over the causals' root: kept as the causals' own, the same row ids
+        // and codes as theirs, and the recovery called complete.
+        {6597927, 83, "a leaf of the twin causals over the causals' root"},
+        // A leaf of the schema swapped with the root of a table no index speaks for: the
+        // schema's rows kept as the table's, its own row lost unsaid.
+        {5445908, 31, "a leaf of the schema swapped with the counters' root"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

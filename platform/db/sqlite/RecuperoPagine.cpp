@@ -195,9 +195,24 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 for (const auto& t : tavole) t->InDubbio(campi);
         }
         for (const auto& t : tavole) t->Giudica();
+        // Two tables' leaves of the very same bytes: the page of a tree the walk found whole
+        // is its own (two tables may hold the same rows); the other, in a tree that lost
+        // pages, is the copy written in the place of one of them, unless its tree is whole
+        // too. A twin of a leaf of a tree not read for rows stays in doubt.
+        {
+            QSet<qint64> proprie, altrui;
+            for (const File::Coppia& c : file.coppie) {
+                for (const auto& [pagina, tavola] : {std::pair{c.pagina, c.tavola}, std::pair{c.altra, c.dellAltra}})
+                    (tavola >= 0 && tavole[size_t(tavola)]->Intera() ? proprie : altrui).insert(pagina);
+                if (c.dellAltra < 0) altrui.insert(c.pagina);
+            }
+            for (qint64 n : std::as_const(proprie))
+                if (!altrui.contains(n)) file.gemelle.remove(n);
+        }
         // The rows the believed indexes do not know set aside now: their row ids do not
         // keep a lost leaf whose rows those indexes name from its table.
         for (const auto& t : tavole) {
+            t->MettiDaParteDubbie();
             t->MettiDaParteGemelle();
             t->MettiDaParteIgnote();
         }

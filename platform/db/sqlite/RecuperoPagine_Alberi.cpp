@@ -146,21 +146,6 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
 }
 
 bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
-    if (n != 1) {
-        // A leaf with the very bytes of another table's leaf: one of the two was written
-        // in the other's place.
-        ImprontaRapida imp;
-        imp.Blob(p, m_file.pagina);
-        const auto gia = m_file.foglie.constFind(imp.Valore());
-        if (gia == m_file.foglie.cend())
-            m_file.foglie.insert(imp.Valore(), {m_numero, n});
-        else if (gia->first != m_numero) {
-            m_file.sospette.insert(gia->second);
-            m_file.sospette.insert(n);
-            m_file.gemelle.insert(gia->second);
-            m_file.gemelle.insert(n);
-        }
-    }
     const int testata = h + 8;
     const int celle = int(Be(p + h + 3, 2));
     if (testata + 2 * celle > m_file.utile) return false;
@@ -175,6 +160,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     std::vector<qint64> copiate;
     bool esatte = true;
     QByteArray record;
+    int delloSchema = 0; // rows that read as the schema's own
     // A cell of the leaf the walk did not take as the table's: the run ends before it, the
     // rest of the leaf's rows written one by one (the engine finds a run's first row in its
     // leaf by the order of the cells).
@@ -197,6 +183,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
             rompi();
             continue;
         }
+        if (RigaDelloSchema(valori)) ++delloSchema;
         if (valori.size() > size_t(m_colonne.size())) {
             // A row of another table, of more columns.
             intera = false;
@@ -255,6 +242,25 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
     if (aParte || !intera) {
         m_messeDaParte.push_back(limiti);
         m_file.sospette.insert(n);
+    }
+    const bool schema = celle > 0 && delloSchema == celle;
+    if (schema) m_file.comeSchema.insert(n);
+    if (n != 1) {
+        // A leaf with the very bytes of another tree's leaf: one of the two was written in
+        // the other's place, or two tables hold the same rows. A copy of it in the schema's
+        // tree is the one out of place when its rows are not the schema's.
+        ImprontaRapida imp;
+        imp.Blob(p, m_file.pagina);
+        const auto gia = m_file.foglie.constFind(imp.Valore());
+        if (gia == m_file.foglie.cend())
+            m_file.foglie.insert(imp.Valore(), {m_numero, n});
+        else if (gia->second == n)
+            m_file.sospette.insert(n); // the same page, a tree not read for rows reaching it too (Pagina)
+        else if (gia->first != m_numero && (gia->first >= 0 || schema || m_file.radice[size_t(gia->second)] != 1)) {
+            m_file.gemelle.insert(gia->second);
+            m_file.gemelle.insert(n);
+            m_file.coppie.push_back({n, gia->second, m_numero, gia->first});
+        }
     }
     // A leaf most of whose rows are of another shape, outside its bounds or with the key
     // of another row, is another table's written in the table's place: a row of it that

@@ -141,10 +141,23 @@ struct File {
     // read for rows) and the page.
     QHash<quint64, std::pair<int, qint64>> foglie;
     // The table leaves that may not be their tree's own: a row of one set aside or not
-    // read, a page two tables' trees reach, the very bytes of another table's leaf. A
-    // row of such a leaf that an index does not know says nothing against the index.
+    // read, a page two tables' trees reach (and the twins below). A row of such a leaf
+    // that an index does not know says nothing against the index.
     QSet<qint64> sospette;
-    QSet<qint64> gemelle; // among them, the leaves with the very bytes of another table's leaf
+    bool Sospetta(qint64 n) const { return sospette.contains(n) || gemelle.contains(n) || comeSchema.contains(n); }
+    // The leaves with the very bytes of another live tree's leaf, each a twin of the other
+    // (`coppie`: a table's page and the table, or -1 for a tree not read for rows). Such a
+    // leaf may not be its tree's own (one of the two written in the other's place) until
+    // its tree proves whole (Tavola::Intera); then it is taken out.
+    QSet<qint64> gemelle;
+    struct Coppia {
+        qint64 pagina, altra;
+        int tavola, dellAltra;
+    };
+    std::vector<Coppia> coppie;
+    // The leaves a table's tree reached whose every row reads as a row of the schema's (the
+    // file's list of tables and indexes): the schema's leaf written in the table's place.
+    QSet<qint64> comeSchema;
     // The leaves a table's tree reached whose rows are not of its shape (a row of more
     // values than its columns, or most of them set aside): the table that reached each.
     QHash<qint64, int> rifiutate;
@@ -225,6 +238,10 @@ void Aggiungi(ImprontaRapida& i, const Valore& v);
 
 // The values of a record, pointing into it; false when it does not read as one.
 bool Valori(const QByteArray& record, std::vector<Valore>& valori);
+
+// Whether the values are those of a row of the schema's own table: a kind of entry, its
+// name and its table's, its root page, its statement (none for an index the engine made).
+bool RigaDelloSchema(const std::vector<Valore>& valori);
 
 // How many values the first entry of an index page holds (0: not an index page with
 // entries).
@@ -362,6 +379,7 @@ struct Indice {
     qint64 id = 0, ordine = 0;
     quint64 impronta = 0;
     qint64 saltate = 0; // entries the walk passed over, or that named a row with other values
+    qint64 note = 0;    // entries that named a row of the walk with its values
     // Whether the index names the row with these values (the walk's row ids only grow);
     // the entries passed over match no row.
     bool Conosce(qint64 rowid, quint64 imp) {
@@ -372,6 +390,7 @@ struct Indice {
         if (finito || id != rowid) return false;
         const bool stessa = impronta == imp;
         if (!stessa) ++saltate;
+        else ++note;
         Avanza();
         return stessa;
     }
@@ -507,6 +526,20 @@ public:
     // exactly the table's columns (fewer are a row written before a column was added, or
     // another table's): nothing else says they are this table's.
     void MettiDaParteGemelle();
+    // Whether the walk found the tree whole: an index of it believed, every page of it read,
+    // no row of it set aside, and every entry of each believed index naming one of its rows
+    // with its values. A leaf
+    // of such a tree with the very bytes of another table's leaf is its own: the copy, if
+    // any, is the other's (whose tree then lost the page it took the place of).
+    bool Intera() const;
+    // Whether the believed indexes together name every value of a row (each column in one
+    // of them): a row they all know is then the table's, whatever page it was read from.
+    bool Attestata() const;
+    // The rows of its leaves that may not be its tree's own (the very bytes of another
+    // tree's leaf, its tree not whole; the schema's rows) set aside, unless the believed
+    // indexes name every value of them. A table walked without writing is no longer
+    // untouched then.
+    void MettiDaParteDubbie();
     // A row whose text ran through pages another row's chain or a tree holds.
     void RigaContesa(qint64 rowid);
     TabellaRecuperata Esito();

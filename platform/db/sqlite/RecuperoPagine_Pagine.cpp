@@ -169,6 +169,20 @@ bool Valori(const QByteArray& record, std::vector<Valore>& valori) {
     return !valori.empty() && v == fine;
 }
 
+bool RigaDelloSchema(const std::vector<Valore>& valori) {
+    if (valori.size() != 5) return false;
+    const auto testo = [](const Valore& v) { return v.tipo >= 13 && v.tipo % 2 == 1; };
+    const auto e = [](const Valore& v, const char* parola) {
+        const qint64 n = qint64(std::strlen(parola));
+        return v.n == n && std::memcmp(v.dati, parola, size_t(n)) == 0;
+    };
+    const Valore& tipo = valori[0];
+    if (!testo(tipo) || !(e(tipo, "table") || e(tipo, "index") || e(tipo, "view") || e(tipo, "trigger"))) return false;
+    if (!testo(valori[1]) || !testo(valori[2]) || !(Numerico(valori[3]) && valori[3].tipo != 7)) return false;
+    const Valore& sql = valori[4];
+    return sql.tipo == 0 || (testo(sql) && sql.n >= 7 && std::memcmp(sql.dati, "CREATE ", 7) == 0);
+}
+
 int CampiDiIndice(const QByteArray& b, qint64 utile) {
     if (b.size() < 12) return 0;
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());

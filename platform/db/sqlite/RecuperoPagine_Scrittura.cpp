@@ -108,7 +108,7 @@ void Tavola::Cedi(qint64 n, const Celle& celle) {
 
 bool Tavola::DaFogliaSospetta(qint64 rowid) const {
     return std::any_of(m_foglieLette.begin(), m_foglieLette.end(), [&](const FogliaLetta& f) {
-        return f.minimo <= rowid && rowid <= f.massimo && m_file.sospette.contains(f.pagina);
+        return f.minimo <= rowid && rowid <= f.massimo && m_file.Sospetta(f.pagina);
     });
 }
 

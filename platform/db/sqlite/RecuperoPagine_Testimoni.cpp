@@ -410,7 +410,7 @@ void Tavola::Giudica() {
         sqlite3_bind_int64(st, 1, qint64(quint64(1) << k));
         bool ignote = false;
         while (!ignote && sqlite3_step(st) == SQLITE_ROW)
-            if (!m_file.sospette.contains(sqlite3_column_int64(st, 0))) ignote = true;
+            if (!m_file.Sospetta(sqlite3_column_int64(st, 0))) ignote = true;
         sqlite3_finalize(st);
         if (ignote) {
             indice.guasto = true;
@@ -457,6 +457,46 @@ void Tavola::MettiDaParteGemelle() {
         sqlite3_finalize(st);
         for (qint64 rowid : righe)
             Sposta(rowid, QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
+    }
+}
+
+bool Tavola::Intera() const {
+    // With no index believed nothing but the pages says the tree is whole.
+    if (!ConTestimoni() || m_illeggibili > 0 || !m_buchi.empty() || !m_messeDaParte.empty() || m_strana) return false;
+    return std::all_of(m_indici.begin(), m_indici.end(),
+                       [](const Indice& i) { return i.guasto || i.note == i.voci->Quante(); });
+}
+
+bool Tavola::Attestata() const {
+    std::vector<bool> nominata(size_t(m_colonne.size()), false);
+    if (m_alias >= 0) nominata[size_t(m_alias)] = true;
+    for (const Indice& i : m_indici)
+        if (!i.guasto)
+            for (int c : i.colonne)
+                if (c >= 0 && size_t(c) < nominata.size()) nominata[size_t(c)] = true;
+    return std::all_of(nominata.begin(), nominata.end(), [](bool b) { return b; });
+}
+
+void Tavola::MettiDaParteDubbie() {
+    const bool attestata = Attestata();
+    for (const FogliaLetta& f : m_foglieLette) {
+        const bool schema = m_file.comeSchema.contains(f.pagina);
+        if (attestata || !(schema || m_file.gemelle.contains(f.pagina))) continue;
+        if (m_secca) {
+            // Its rows not written: it is no longer untouched, and is written row by row.
+            m_toccata = true;
+            return;
+        }
+        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid BETWEEN ? AND ?")
+                                       .arg(Citato(m_schema), Citato(m_tabella)));
+        sqlite3_bind_int64(st, 1, f.minimo);
+        sqlite3_bind_int64(st, 2, f.massimo);
+        std::vector<qint64> righe;
+        while (sqlite3_step(st) == SQLITE_ROW) righe.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        const QString motivo = schema ? QStringLiteral("la sua pagina ha le righe dell'elenco delle tabelle dell'archivio")
+                                      : QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella");
+        for (qint64 rowid : righe) Sposta(rowid, motivo);
     }
 }
 
