@@ -438,6 +438,13 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // A leaf of the schema swapped with the root of a table no index speaks for: the
         // schema's rows kept as the table's, its own row lost unsaid.
         {5445908, 31, "a leaf of the schema swapped with the counters' root"},
+        // The only leaf of a table no index speaks for over a leaf of the chart's twin: the
+        // copy is the twin's, whose index does not know its row; the table's own stays.
+        {7100005, 64, "the references' only leaf over a leaf of the chart's twin"},
+        // A leaf of the places over the empty root of a table no index speaks for, the file
+        // cut where the places' indexes and that leaf lay: kept as that table's.
+        {7100003, 28, "a leaf of the places over an empty root, the file cut after it"},
+        {7200005, 10, "a leaf of the places swapped with the company table's root, the file cut after it"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

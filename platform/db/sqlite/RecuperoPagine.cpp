@@ -195,16 +195,19 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 for (const auto& t : tavole) t->InDubbio(campi);
         }
         for (const auto& t : tavole) t->Giudica();
-        // Two tables' leaves of the very same bytes: the page of a tree the walk found whole
-        // is its own (two tables may hold the same rows); the other, in a tree that lost
-        // pages, is the copy written in the place of one of them, unless its tree is whole
-        // too. A twin of a leaf of a tree not read for rows stays in doubt.
+        // Two tables' leaves of the very same bytes: a page is its tree's own when that tree
+        // proves whole (two tables may hold the same rows), or when the other copy is shown
+        // not to be its tree's (the copy written in the wrong place). Else it is in doubt,
+        // as a twin of a leaf of a tree not read for rows stays.
         {
             QSet<qint64> proprie, altrui;
+            const auto propria = [&](qint64 pagina, int tavola, qint64 altra, int dellAltra) {
+                return tavola >= 0 && dellAltra >= 0 &&
+                       (tavole[size_t(tavola)]->Intera() || tavole[size_t(dellAltra)]->Smentita(altra));
+            };
             for (const File::Coppia& c : file.coppie) {
-                for (const auto& [pagina, tavola] : {std::pair{c.pagina, c.tavola}, std::pair{c.altra, c.dellAltra}})
-                    (tavola >= 0 && tavole[size_t(tavola)]->Intera() ? proprie : altrui).insert(pagina);
-                if (c.dellAltra < 0) altrui.insert(c.pagina);
+                (propria(c.pagina, c.tavola, c.altra, c.dellAltra) ? proprie : altrui).insert(c.pagina);
+                (propria(c.altra, c.dellAltra, c.pagina, c.tavola) ? proprie : altrui).insert(c.altra);
             }
             for (qint64 n : std::as_const(proprie))
                 if (!altrui.contains(n)) file.gemelle.remove(n);
@@ -243,8 +246,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         // exactly the table's columns, and whose every row another table's believed
         // indexes name with its values while that table's pages (its lost leaves taken
         // back first) did not hold it: the other table's leaf written in its place,
-        // given back to the table it was taken from. A leaf of rows of exactly its
-        // columns stays its own (a twin's indexes may name its keys).
+        // given back to the table it was taken from. So too, when no index names them,
+        // to the one table no index speaks for whose columns they have exactly and whose
+        // tree lost the span of their row ids. A leaf of rows of exactly its columns
+        // stays its own (a twin's indexes may name its keys).
         {
             Celle celle, trovate;
             for (const auto& a : tavole) {
@@ -260,6 +265,15 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                             ++quante;
                             trovate.swap(celle);
                         }
+                    // With no index of any to name them: the table whose tree lost the span
+                    // of their row ids, whose columns they have exactly.
+                    if (quante == 0)
+                        for (const auto& t : tavole)
+                            if (t != a && t->NeiSuoiBuchi(reinterpret_cast<const Byte*>(b.constData()), celle)) {
+                                di = t.get();
+                                ++quante;
+                                trovate.swap(celle);
+                            }
                     if (quante != 1) continue;
                     a->Cedi(n, trovate);
                     di->Prendi(n, trovate);

@@ -239,6 +239,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
             Passo(m_dubbia);
         }
     }
+    if (aParte) m_smentite.insert(n);
     if (aParte || !intera) {
         m_messeDaParte.push_back(limiti);
         m_file.sospette.insert(n);

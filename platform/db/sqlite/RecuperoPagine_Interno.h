@@ -486,6 +486,10 @@ public:
     // table still believed naming each row of it with its values (a leaf of deleted rows,
     // or an older copy of a leaf whose rows changed since, is named by none).
     bool Riconosce(const Byte* p, Celle& celle);
+    // The cells of a leaf of another table's tree when, no index of this table believed,
+    // they are this table's lost rows: each row of exactly its columns and of its shape,
+    // its row id held by no row of it and inside a span of its tree that could not be read.
+    bool NeiSuoiBuchi(const Byte* p, Celle& celle);
     // Whether the first row of a leaf no tree reaches has the table's shape: rows the
     // table may have lost, when no index of it is left to say which.
     bool DellaSuaForma(const Byte* p);
@@ -532,6 +536,10 @@ public:
     // of such a tree with the very bytes of another table's leaf is its own: the copy, if
     // any, is the other's (whose tree then lost the page it took the place of).
     bool Intera() const;
+    // Whether a leaf of its walk is shown not to be its own: a row of it of another shape,
+    // outside its page's bounds or of another row's key, or one a believed index does not
+    // know or names with other values.
+    bool Smentita(qint64 pagina);
     // Whether the believed indexes together name every value of a row (each column in one
     // of them): a row they all know is then the table's, whatever page it was read from.
     bool Attestata() const;
@@ -660,6 +668,7 @@ private:
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
     bool m_fuoriAlbero = false;         // a leaf of its shape no tree reaches, no witness to say whose
     std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
+    QSet<qint64> m_smentite;            // the leaves with a row set aside by its shape, bounds or key
     QHash<int, sqlite3_stmt*> m_inserimenti;
     sqlite3_stmt* m_aParte = nullptr;
     sqlite3_stmt* m_dubbia = nullptr;

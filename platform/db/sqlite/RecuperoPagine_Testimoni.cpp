@@ -342,6 +342,26 @@ bool Tavola::Riconosce(const Byte* p, Celle& celle) {
     return true;
 }
 
+bool Tavola::NeiSuoiBuchi(const Byte* p, Celle& celle) {
+    celle.clear();
+    if (ConTestimoni() || m_buchi.empty() || p[0] != 0x0D) return false;
+    const int n = int(Be(p + 3, 2));
+    if (n == 0 || 8 + 2 * n > m_file.utile) return false;
+    std::vector<Valore> valori;
+    for (int i = 0; i < n; ++i) {
+        const int inizio = int(Be(p + 8 + 2 * i, 2));
+        qint64 rowid = 0;
+        QByteArray record;
+        if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
+            !Valori(record, valori) || valori.size() != size_t(m_colonne.size()) || !Adatti(valori) ||
+            !Forma(valori).isEmpty() || Tenuta(rowid) ||
+            std::none_of(m_buchi.begin(), m_buchi.end(), [rowid](const Limiti& l) { return l.Tiene(rowid); }))
+            return false;
+        celle.emplace_back(rowid, std::move(record));
+    }
+    return true;
+}
+
 bool Tavola::DellaSuaForma(const Byte* p) {
     const int n = int(Be(p + 3, 2));
     if (p[0] != 0x0D || n == 0 || 8 + 2 * n > m_file.utile) return false;
@@ -465,6 +485,21 @@ bool Tavola::Intera() const {
     if (!ConTestimoni() || m_illeggibili > 0 || !m_buchi.empty() || !m_messeDaParte.empty() || m_strana) return false;
     return std::all_of(m_indici.begin(), m_indici.end(),
                        [](const Indice& i) { return i.guasto || i.note == i.voci->Quante(); });
+}
+
+bool Tavola::Smentita(qint64 pagina) {
+    if (m_smentite.contains(pagina) || m_file.rifiutate.value(pagina, -1) == m_numero) return true;
+    quint64 creduti = 0;
+    for (size_t k = 0; k < m_indici.size(); ++k)
+        if (!m_indici[k].guasto) creduti |= quint64(1) << k;
+    if (creduti == 0) return false;
+    sqlite3_stmt* st =
+        Prepara(QStringLiteral("SELECT 1 FROM temp.%1 WHERE foglia = ? AND maschera & ? != 0 LIMIT 1").arg(Citato(Dubbie())));
+    sqlite3_bind_int64(st, 1, pagina);
+    sqlite3_bind_int64(st, 2, qint64(creduti));
+    const bool ignota = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return ignota;
 }
 
 bool Tavola::Attestata() const {
