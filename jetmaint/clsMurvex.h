@@ -113,8 +113,10 @@ public:
     static std::function<void(const QString& file)> ApriReport;
     // Tests only: called at the named steps of a run ("copia", "sostituzione", "rinomina",
     // "sostituita" once the aligned file has the company's name; a repair's "conservata",
-    // "ricostruita", "controllata", then "sostituzione", "rinomina" and "riparata"); an
-    // exception thrown from it fails the run there.
+    // "ricostruita", "controllata", then "sostituzione", "rinomina" and "riparata"; its
+    // check beside the walk: "filo" before its thread starts, "accanto" on that thread as
+    // the check starts, "controllo" once it is joined); an exception thrown from it fails
+    // the run there (on the check's thread, the check, which the lock's connection runs then).
     static std::function<void(const char* passo)> PassoAllineamento;
 
     // Records the prototype's date for the company database in "convers.ini".

@@ -430,6 +430,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (inDisparte) {
             try {
                 avanzamento.Accanto(&controllo.millesimi);
+                passo("filo");
                 controllo.filo = std::thread([&controllo, azienda, PwdDB] {
                     struct Finito {
                         std::atomic<bool>& f;
@@ -439,6 +440,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
                         // Each page is read once: a small cache, so the repair's memory stays as it was.
                         cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
+                        passo("accanto");
                         // Only published: the window's thread shows it.
                         controllo.trovato = db::ControlloCompletoInDisparte(
                             *cn, azienda, [&controllo](int m) { controllo.millesimi.store(m, std::memory_order_relaxed); });

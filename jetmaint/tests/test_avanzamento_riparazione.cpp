@@ -5,15 +5,22 @@
 // with it, none leaves a long silence (a jump of the figure), it ends with the closing
 // text, and only the thread that called the repair shows anything, though the damaged
 // file's check runs on a thread of its own.
+// That check failing on its thread, or no thread to be had: the check runs on the lock's
+// connection instead, and the repair gives what it gives when the thread checks.
 #include "clsMurvex.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
+#include "db/ResultSet.h"
 #include "db/sqlite/RecuperoPagine.h"
+#include "runtime/RuntimeError.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 using namespace ravo;
@@ -117,6 +124,87 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
         // The run ends near the end of the bar, and no step was left out of the count.
         EXPECT_GE(prima, 90) << ultimo.toStdString();
         EXPECT_LE(salto, 20) << testi.join(u'\n').toStdString();
+    }
+}
+
+// Every row of the company with its row id, as the engine reads it.
+QStringList Righe(const QString& f) {
+    const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+    QStringList v;
+    for (const char* sql : {"SELECT rowid || '|' || quote(conto) || '|' || quote(descrizione) || '|' || quote(importo) "
+                            "FROM Giornale ORDER BY rowid",
+                            "SELECT rowid || '|' || codice || '|' || quote(nome) FROM Conti ORDER BY rowid"}) {
+        db::ResultSet rs;
+        cn->Query(QString::fromLatin1(sql), {}, rs);
+        for (size_t r = 0; r < rs.rows; ++r) v << rs.at(r, 0).toString();
+    }
+    cn->Close();
+    return v;
+}
+
+struct Riparazione {
+    bool ok = false;
+    QStringList trovato, testi, righe;
+    QString descrizione;
+};
+
+Riparazione Ripara(const char* guasta) {
+    QTemporaryDir dir;
+    const QString f = Azienda(dir, guasta);
+    Riparazione r;
+    clsMurvex murvex;
+    std::vector<db::TabellaRecuperata> recuperate;
+    r.ok = murvex.RiparaDatabaseJet(f, QString(), &r.trovato, &recuperate, QString(),
+                                    [&r](const QString& t, int) { r.testi << t; });
+    r.descrizione = murvex::DescrizioneRecupero(recuperate);
+    if (r.ok) r.righe = Righe(f);
+    return r;
+}
+
+TEST(ControlloInDisparte, UnFiloCheNonControllaLasciaIlControlloAlBlocco) {
+    struct Caso {
+        const char* nome;
+        const char* passo;   // where the failure is thrown
+        std::function<void()> guasto;
+    };
+    const Caso casi[] = {
+        {"the thread's check fails", "accanto", [] { throw RuntimeError(3146, QStringLiteral("disco non leggibile")); }},
+        {"the thread fails otherwise", "accanto", [] { throw std::runtime_error("memoria esaurita"); }},
+        {"no thread to be had", "filo",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }},
+    };
+    const Riparazione attesa = Ripara("Giornale");
+    ASSERT_TRUE(attesa.ok) << attesa.trovato.join(u';').toStdString();
+    ASSERT_FALSE(attesa.righe.isEmpty());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::mutex m;
+        QStringList passi;
+        clsMurvex::PassoAllineamento = [&](const char* p) {
+            {
+                const std::lock_guard<std::mutex> l(m);
+                passi << QString::fromLatin1(p);
+            }
+            if (qstrcmp(p, c.passo) == 0) c.guasto();
+        };
+        const Riparazione r = Ripara("Giornale");
+        clsMurvex::PassoAllineamento = nullptr;
+        EXPECT_TRUE(passi.contains(QString::fromLatin1(c.passo))) << passi.join(u' ').toStdString();
+        // What the repair gives when the thread checks.
+        ASSERT_TRUE(r.ok) << r.trovato.join(u';').toStdString();
+        EXPECT_EQ(r.descrizione, attesa.descrizione);
+        EXPECT_EQ(r.righe, attesa.righe);
+        // The file checked on the lock's connection once the walk asked for what the
+        // thread found (its figure moving), then the walk run again with its findings.
+        qsizetype walk = 0;
+        while (walk < r.testi.size() && !r.testi[walk].startsWith(QLatin1String("Lettura delle pagine delle tabelle"))) ++walk;
+        ASSERT_LT(walk, r.testi.size()) << r.testi.join(u'\n').toStdString();
+        QSet<QString> figure;
+        qsizetype dopo = walk;
+        for (; dopo < r.testi.size() && !r.testi[dopo].startsWith(QLatin1String("Lettura delle pagine degli indici")); ++dopo)
+            if (r.testi[dopo].startsWith(QLatin1String("Controllo del file danneggiato - "))) figure.insert(r.testi[dopo]);
+        EXPECT_GE(figure.size(), 3) << r.testi.join(u'\n').toStdString();
+        EXPECT_LT(dopo, r.testi.size()) << "the walk was not run again";
     }
 }
 

@@ -172,7 +172,8 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
         std::max(1, qEnvironmentVariableIsSet("RAVO_RIPARAZIONE_CASI") ? qEnvironmentVariableIntValue("RAVO_RIPARAZIONE_CASI") : 8);
     QRandomGenerator caso(conSeme ? seme : 20270102u);
     QStringList quando;
-    for (const char* p : {"conservata", "controllo", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
+    for (const char* p :
+         {"conservata", "accanto", "controllo", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
         quando << QStringLiteral("passo:") + QString::fromLatin1(p);
     // Over the whole run and a little past it (the kill may come after the end).
     for (int i = 0; i < casi; ++i) quando << QString::number(1 + qint64(caso.bounded(1.1) * double(durata)));
