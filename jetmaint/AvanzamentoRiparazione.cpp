@@ -27,7 +27,7 @@ constexpr double kCostruzione = 3.7;
 constexpr double kControlloMotore = 1.0;
 // A table's steps against its pages (its tree's, its indexes'): the trees placed, the
 // indexes read, the rows written, each index made again (the table read and sorted).
-constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 3.6, kIndice = 0.32;
+constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 2.9, kIndice = 0.32;
 // A table read only, then copied whole by the engine: the reading against the rows'
 // writing, the copy against the table's and its indexes' pages.
 constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
@@ -200,7 +200,7 @@ void AvanzamentoRiparazione::CopiaTabella(const QString& tabella) {
     m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - peso)));
     m_previsto[tabella.toLower()] = 0;
     Parte(QStringLiteral("Copia della tabella ") + Nome(tabella), Pesato(peso),
-          std::max<qint64>(t.righe / 2, qint64(1.8 * double(t.righe + t.indici)) - m_cacheNuovo - m_cacheFile));
+          std::max<qint64>(t.righe / 2, qint64(1.9 * double(t.righe + t.indici)) - m_cacheNuovo - m_cacheFile));
 }
 
 void AvanzamentoRiparazione::Indice(const QString& indice) {

@@ -26,6 +26,7 @@
 #include "support/AltroProgramma.h"
 #include "support/FineDiscoPieno.h"
 #include "support/SecondaPostazione.h"
+#include "support/CartellaImmagini.h"
 #include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
@@ -36,6 +37,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -803,6 +806,89 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
             c->Close();
         }
     }
+}
+
+// The repair as the user watches it: the window at its default size, its status bar
+// at the repair's steps shows the step's text with a figure that only grows, never cut,
+// and the bar ends with the repair's closing text.
+TEST_F(Manutenzione, AvanzamentoDelRecupero) {
+    cn()->BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
+                                     "VALUES (?, '', '001', ?, '0601001', ?, 'Fattura')"),
+                      {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
+                       Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
+    cn()->CommitTrans();
+    db::ResultSet rs;
+    cn()->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' "
+                               "ORDER BY pageno LIMIT 1 OFFSET 5"),
+                {}, rs);
+    ASSERT_EQ(rs.rows, 1u);
+    const qint64 foglia = rs.at(0, 0).toLong();
+    const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
+    mrc::objDB->DisconnettiDatabase();
+    {
+        QFile f(archivio);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((foglia - 1) * pagina));
+        f.write(QByteArray(int(pagina), '\0'));
+    }
+    ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
+    frmManutenzioneArchivi w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    StatusBarPanel* pannello = w.stbStato->Panel(QStringLiteral("pnlMessaggi"));
+    if (!pannello) pannello = w.stbStato->Panel(1);
+    ASSERT_NE(pannello, nullptr);
+    struct Visto {
+        QString passo, testo;
+        bool tagliato = false;
+    };
+    std::vector<Visto> visti;
+    // The steps the repair names on the window's thread: the bar as it is there, painted.
+    clsMurvex::PassoAllineamento = [&](const char* passo) {
+        if (QThread::currentThread() != w.thread()) return;
+        bool tagliato = false;
+        for (const QLabel* l : pannello->findChildren<QLabel*>()) tagliato = tagliato || !l->toolTip().isEmpty();
+        visti.push_back({QString::fromLatin1(passo), pannello->Text(), tagliato});
+        if (qstrcmp(passo, "ricostruita") == 0) {
+            EXPECT_TRUE(w.grab().save(test::CartellaImmagini() + QStringLiteral("/frmManutenzioneArchiviRecupero.png")));
+        }
+    };
+    // The longest captions the repair gives of the program's own tables and indexes fit
+    // the bar at the window's default size.
+    {
+        db::ResultSet nomi;
+        cn()->Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL"), {},
+                    nomi);
+        const QLabel* testo = pannello->findChildren<QLabel*>().last();
+        for (size_t r = 0; r < nomi.rows; ++r)
+            for (const char* passo : {"Ricostruzione dell'indice [", "Lettura degli indici di [", "Copia della tabella ["}) {
+                const QString t = QString::fromUtf8(passo) + nomi.at(r, 0).toString() + QStringLiteral("] - 99%");
+                EXPECT_LE(testo->fontMetrics().horizontalAdvance(t), testo->width()) << t.toStdString();
+            }
+    }
+    ui.answer(vbYes);
+    ui.answer(vbYes);
+    w.Elabora();
+    clsMurvex::PassoAllineamento = nullptr;
+    ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.messages[2].prompt.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato")))
+        << ui.messages[2].prompt.toStdString();
+    static const QRegularExpression figura(QStringLiteral("^.+ - ([0-9]+)%$"));
+    QStringList passi;
+    int prima = -1;
+    for (const Visto& v : visti) {
+        passi << v.passo;
+        const QRegularExpressionMatch m = figura.match(v.testo);
+        ASSERT_TRUE(m.hasMatch()) << v.passo.toStdString() << ": " << v.testo.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), prima) << v.passo.toStdString() << ": " << v.testo.toStdString();
+        prima = m.captured(1).toInt();
+        EXPECT_FALSE(v.tagliato) << v.passo.toStdString() << ": " << v.testo.toStdString();
+    }
+    for (const char* p : {"conservata", "controllo", "ricostruita", "controllata", "sostituzione"})
+        EXPECT_TRUE(passi.contains(QString::fromLatin1(p))) << p << " in " << passi.join(u' ').toStdString();
 }
 
 // The root of the chart of accounts written over by one of its own leaves: every page
