@@ -445,6 +445,9 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // cut where the places' indexes and that leaf lay: kept as that table's.
         {7100003, 28, "a leaf of the places over an empty root, the file cut after it"},
         {7200005, 10, "a leaf of the places swapped with the company table's root, the file cut after it"},
+        // A value's type garbled in the schema's row of a table: the engine reads the row as
+        // none, and the schema's tree counted whole; the table was neither made nor named.
+        {7300004, 87, "the type of a value of the destinations' row in the schema garbled"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

@@ -13,8 +13,34 @@ using namespace recupero;
 
 namespace {
 
+// Whether a cell's record, of `totale` bytes, its header read from `q` (the bytes up to
+// `fine` on its page), is of the schema's shape: a kind, a name and its table's as texts,
+// the root page as a number, the statement as a text or none; its values' lengths make up
+// the record. A header changed in place (a value's type garbled) leaves the row, and the
+// table or index it defines, unread by the engine.
+bool RecordDelloSchema(const Byte* q, const Byte* fine, quint64 totale) {
+    const Byte* inizio = q;
+    quint64 testata = 0;
+    if (!Varint(q, fine, testata) || testata > totale || qint64(testata) > fine - inizio) return false;
+    const Byte* fineTestata = inizio + testata;
+    quint64 lunghezze = testata;
+    int campo = 0;
+    for (; q < fineTestata; ++campo) {
+        quint64 tipo = 0;
+        if (!Varint(q, fineTestata, tipo)) return false;
+        const bool testo = tipo >= 13 && tipo % 2 == 1;
+        const bool numero = tipo <= 6 || tipo == 8 || tipo == 9;
+        if (campo > 4 || (campo < 3 && !testo) || (campo == 3 && !numero) || (campo == 4 && !testo && tipo != 0))
+            return false;
+        static const int larghezze[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+        lunghezze += tipo >= 12 ? (tipo - 12) / 2 : quint64(larghezze[tipo]);
+    }
+    return campo == 5 && lunghezze == totale;
+}
+
 // The schema's tree from page 1: every page of a table kind, reached once, its row ids
-// inside the bounds its parent gives and growing; the rows it holds counted.
+// inside the bounds its parent gives and growing, every row of the schema's shape; the
+// rows it holds counted.
 bool AlberoIntero(const File& file, qint64 n, const Limiti& limiti, int profondita, std::vector<bool>& viste,
                   qint64& righe) {
     if (profondita > 64 || n < 1 || n > file.pagine || viste[size_t(n)]) return false;
@@ -42,6 +68,7 @@ bool AlberoIntero(const File& file, qint64 n, const Limiti& limiti, int profondi
             figlio.massimo = qint64(chiave);
             if (!AlberoIntero(file, Be(p + inizio, 4), figlio, profondita + 1, viste, righe)) return false;
         } else {
+            if (!RecordDelloSchema(q, p + file.utile, lunghezza)) return false;
             ++righe;
         }
         figlio.minimo = qint64(chiave);

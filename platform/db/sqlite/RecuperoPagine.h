@@ -49,8 +49,9 @@ struct TabellaRecuperata {
 struct TabellaNonIntatta {};
 
 // Whether the file's schema (its tree from page 1) reads whole: every page of its kind,
-// reached once, its row ids in the bounds and order its pages give, as many rows as the
-// engine reads. When it does not, a table the program defines and the file no longer
+// reached once, its row ids in the bounds and order its pages give, every row of the
+// schema's shape (a row whose header is garbled the engine reads as none), as many rows
+// as the engine reads. When it does not, a table the program defines and the file no longer
 // lists was lost with it.
 bool SchemaIntero(Connection& cn);
 
@@ -65,7 +66,12 @@ bool SchemaIntero(Connection& cn);
 // reached from another tree too, has the bytes of another tree's page or an index page
 // of its shape lies out of every tree, when it does not know a row its table's pages
 // hold. A page two trees reach belongs to the tree of its kind whose bounds it fits, and
-// between two tables to the one whose indexes know its rows. The rows set aside go to a
+// between two tables to the one whose indexes know its rows. A leaf with the very bytes of
+// another table's leaf is its tree's own when that tree proves whole (an index believed,
+// every page read, every entry naming one of its rows) or the other copy's rows are shown
+// not to be its tree's; else its rows are set aside unless the believed indexes name
+// every value of them (so are the rows of a leaf that are the schema's). A table's leaf
+// whose copy lies in the schema's tree is its own when its rows are not the schema's. The rows set aside go to a
 // table of their own in `schema`. A record's overflow chain is followed only through
 // pages no tree and no other chain holds, to its exact length, and only for a row inside
 // its page's bounds. A leaf that no tree reaches (the page above it lost or written over)
