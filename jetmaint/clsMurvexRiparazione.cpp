@@ -6,6 +6,7 @@
 #include "db/ResultSet.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/CopieInDisparte.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/SchemaIndici.h"
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
@@ -35,13 +37,14 @@ namespace ravo {
 
 namespace {
 
-// The statement that made an object, made in the attached schema `nuovo` instead.
-QString NelloSchemaNuovo(QString sql, const char* tipo) {
+// The statement that made an object, made in the attached schema `nuovo` (or `schema`) instead.
+QString NelloSchemaNuovo(QString sql, const char* tipo, const QString& schema = QStringLiteral("nuovo")) {
     static const char* prefissi[] = {"CREATE TABLE ", "CREATE UNIQUE INDEX ", "CREATE INDEX ", "CREATE VIEW ",
                                      "CREATE TRIGGER "};
     for (const char* p : prefissi) {
         const QString prefisso = QString::fromLatin1(p);
-        if (sql.startsWith(prefisso, Qt::CaseInsensitive)) return prefisso + QStringLiteral("nuovo.") + sql.mid(prefisso.size());
+        if (sql.startsWith(prefisso, Qt::CaseInsensitive))
+            return prefisso + schema + QLatin1Char('.') + sql.mid(prefisso.size());
     }
     throw RuntimeError(3146, QStringLiteral("Oggetto %1 non ricostruibile: %2").arg(QString::fromLatin1(tipo), sql));
 }
@@ -301,7 +304,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         avanzamento.Fine(ok && riparato);
         return ok;
     };
-    QString nuovo, comEra;
+    // `copie`: the second new file, of the engine's copies made beside the walk.
+    QString nuovo, comEra, copie;
     // The damaged file's copy: written whole at the start, synced by a thread of its own
     // while the file is checked and made anew, named only then (a stop before leaves nothing).
     struct CopiaConservata {
@@ -427,6 +431,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             blocca();
         }
+        // So held, the file is read by a second connection for the engine's copies too.
+        const bool tenuto = inDisparte;
         if (inDisparte) {
             try {
                 avanzamento.Accanto(&controllo.millesimi);
@@ -520,16 +526,65 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 return v;
             };
             const std::vector<murvex::Oggetto> tabelle = oggetti("table");
+            std::vector<db::CopieInDisparte::Tabella> daCopiare;
             {
                 db::ConnectionPtr prototipo;
                 if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
                     prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
-                for (const murvex::Oggetto& t : tabelle)
-                    blocco->Execute(NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
-                                                         ? NomiDelProgramma(*blocco, *prototipo, t)
-                                                         : t.sql,
-                                                     "table"));
+                for (const murvex::Oggetto& t : tabelle) {
+                    const QString crea =
+                        NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
+                                             ? NomiDelProgramma(*blocco, *prototipo, t)
+                                             : t.sql,
+                                         "table");
+                    blocco->Execute(crea);
+                    daCopiare.push_back({t.nome, crea, {}, false});
+                }
                 if (prototipo) prototipo->Close();
+            }
+            // The statements of a table's indexes the file lists, each once, made in `schema`.
+            QSet<QString> elencati;
+            for (const murvex::Oggetto& i : oggetti("index")) elencati.insert(i.nome.toLower());
+            const auto indiciDi = [&](const QString& tabella, const QString& schema, QStringList& nomiSuoi) {
+                QStringList suoi;
+                nomiSuoi.clear();
+                for (const murvex::Oggetto& i : murvex::Oggetti(*blocco, QStringLiteral("index"), tabella))
+                    if (elencati.contains(i.nome.toLower()) && !nomiSuoi.contains(i.nome.toLower())) {
+                        suoi << NelloSchemaNuovo(i.sql, "index", schema);
+                        nomiSuoi << i.nome.toLower();
+                    }
+                return suoi;
+            };
+            // While the walk judges them, every table with row ids is copied by the engine
+            // into a second new file, by a second connection of the file held: those proved
+            // untouched are there already when the walk ends (the others are thrown away).
+            std::optional<db::CopieInDisparte> inParallelo;
+            if (diretta && tenuto) {
+                for (db::CopieInDisparte::Tabella& t : daCopiare) {
+                    QStringList nomiSuoi;
+                    try {
+                        t.indici = indiciDi(t.nome, QStringLiteral("nuovo"), nomiSuoi);
+                        t.copiare = !t.crea.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+                    } catch (const RuntimeError&) {
+                        // An index the file names and cannot be made: met again where every index is made.
+                    }
+                }
+                copie = murvex::TogliEstensione(azienda) +
+                        QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+                QFile f(copie);
+                if (f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+                    f.setPermissions(QFileInfo(azienda).permissions());
+                    f.close();
+                    inParallelo.emplace();
+                    if (!inParallelo->Avvia(azienda, PwdDB, copie,
+                                            blocco->Scalar(QStringLiteral("PRAGMA main.page_size")).toLong(),
+                                            std::move(daCopiare)))
+                        inParallelo.reset();
+                }
+                if (!inParallelo) {
+                    QFile::remove(copie);
+                    copie.clear();
+                }
             }
             // The rows page by page from each table's tree: a damaged page loses its own
             // rows only, and no index of the damaged file is read for them.
@@ -555,6 +610,103 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 }
                 prototipo->Close();
             }
+            // The new file made of the engine's copies, when they hold more than the walk wrote:
+            // each table the walk proved untouched as the thread copied it (as many rows as the
+            // walk read), every other one as the walk wrote it, moved by the engine from the
+            // first file, which then goes. False, the first file as it was, where that cannot be.
+            struct AltraVia {};
+            const auto componi = [&](const db::CopieInDisparte& fatte, const std::vector<db::TabellaRecuperata>& lette,
+                                     QSet<QString>& indiciFatti) {
+                const auto pagine = [&](const QString& schema) {
+                    return blocco->Scalar(QStringLiteral("PRAGMA %1.page_count").arg(schema)).toLong() -
+                           blocco->Scalar(QStringLiteral("PRAGMA %1.freelist_count").arg(schema)).toLong();
+                };
+                if (pagine(QStringLiteral("nuovo")) >= fatte.Pagine()) return false;
+                blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS finale"), {Variant(copie)});
+                QSet<QString> fatti;
+                try {
+                    blocco->Execute(QStringLiteral("PRAGMA finale.journal_mode = OFF"));
+                    blocco->Execute(QStringLiteral("PRAGMA finale.synchronous = OFF"));
+                    db::ResultSet rs;
+                    blocco->Query(QStringLiteral("SELECT name, sql FROM nuovo.sqlite_master WHERE type = 'table' AND "
+                                                 "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                                  {}, rs);
+                    for (size_t r = 0; r < rs.rows; ++r) {
+                        const QString nome = rs.at(r, 0).toString();
+                        const QString citato = QString::fromUtf8(db::NomeCitato(nome));
+                        const auto t = std::find_if(lette.begin(), lette.end(),
+                                                    [&nome](const db::TabellaRecuperata& x) { return x.nome == nome; });
+                        const qint64 copiate = fatte.Copiate(nome);
+                        QStringList nomiSuoi;
+                        if (t != lette.end() && t->intatta) {
+                            avanzamento.CopiaTabella(nome);
+                            if (copiate >= 0) {
+                                if (copiate != t->recuperate) throw CopiaNonRiuscita{};
+                                indiciDi(nome, QStringLiteral("finale"), nomiSuoi);
+                                for (const QString& i : std::as_const(nomiSuoi)) fatti.insert(i);
+                                continue;
+                            }
+                            bool copiata = false;
+                            try {
+                                copiata = db::CopiaDiretta(*blocco, nome, QStringLiteral("finale"),
+                                                           indiciDi(nome, QStringLiteral("finale"), nomiSuoi), t->recuperate);
+                            } catch (const RuntimeError&) {
+                                throw CopiaNonRiuscita{};
+                            }
+                            if (!copiata && !t->scritte) throw CopiaNonRiuscita{};
+                            if (copiata) {
+                                for (const QString& i : std::as_const(nomiSuoi)) fatti.insert(i);
+                                continue;
+                            }
+                        }
+                        // As the walk wrote it; what the thread copied of it goes, its indexes
+                        // made again after the rows as every written table's.
+                        if (copiate >= 0) {
+                            blocco->Execute(QStringLiteral("DELETE FROM finale.") + citato);
+                            db::ResultSet suoi;
+                            blocco->Query(QStringLiteral("SELECT name FROM finale.sqlite_master WHERE type = 'index' AND "
+                                                         "tbl_name = ? AND sql IS NOT NULL"),
+                                          {Variant(nome)}, suoi);
+                            for (size_t i = 0; i < suoi.rows; ++i)
+                                blocco->Execute(QStringLiteral("DROP INDEX finale.") +
+                                                QString::fromUtf8(db::NomeCitato(suoi.at(i, 0).toString())));
+                        }
+                        if (vb::CLng(blocco->Scalar(QStringLiteral("SELECT count(*) FROM finale.sqlite_master WHERE "
+                                                                   "type = 'table' AND name = ?"),
+                                                    {Variant(nome)})) == 0)
+                            blocco->Execute(NelloSchemaNuovo(rs.at(r, 1).toString(), "table", QStringLiteral("finale")));
+                        // Row by row with its row id (the engine's copy into a table with no index
+                        // would number its rows anew); its values as the walk wrote them.
+                        db::ResultSet colonne;
+                        blocco->Query(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?, 'nuovo')"),
+                                      {Variant(nome)}, colonne);
+                        QStringList nomi;
+                        for (size_t c = 0; c < colonne.rows; ++c) {
+                            if (colonne.at(c, 1).toLong() != 0) throw AltraVia{};
+                            nomi << QString::fromUtf8(db::NomeCitato(colonne.at(c, 0).toString()));
+                        }
+                        if (nomi.isEmpty()) throw AltraVia{};
+                        if (!rs.at(r, 1).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive))
+                            nomi.prepend(QStringLiteral("rowid"));
+                        blocco->Execute(QStringLiteral("INSERT INTO finale.%1 (%2) SELECT %2 FROM nuovo.%1")
+                                            .arg(citato, nomi.join(QStringLiteral(", "))));
+                    }
+                } catch (const AltraVia&) {
+                    blocco->Execute(QStringLiteral("DETACH DATABASE finale"));
+                    return false;
+                }
+                blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+                murvex::RimuoviArchivioEAccessori(nuovo);
+                blocco->Execute(QStringLiteral("DETACH DATABASE finale"));
+                nuovo = copie;
+                copie.clear();
+                blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
+                blocco->Execute(QStringLiteral("PRAGMA nuovo.journal_mode = OFF"));
+                blocco->Execute(QStringLiteral("PRAGMA nuovo.synchronous = OFF"));
+                passo("composta");
+                indiciFatti = fatti;
+                return true;
+            };
             std::vector<db::TabellaRecuperata> righe;
             try {
                 righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta,
@@ -564,17 +716,22 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             // Before the counters are set: the engine's copy moves a table's on.
             QSet<QString> indiciFatti;
-            if (diretta) {
-                QSet<QString> elencati;
-                for (const murvex::Oggetto& i : oggetti("index")) elencati.insert(i.nome.toLower());
+            bool nelleCopie = false;
+            if (inParallelo) {
+                // Each table it copies the lock's connection would copy now, as long.
+                const bool riuscite = inParallelo->Attendi();
+                passo("copiate");
+                nelleCopie = riuscite && componi(*inParallelo, righe, indiciFatti);
+                if (!nelleCopie) {
+                    murvex::RimuoviArchivioEAccessori(copie);
+                    copie.clear();
+                }
+            }
+            if (diretta && !nelleCopie) {
                 for (const db::TabellaRecuperata& t : righe) {
                     if (!t.intatta) continue;
-                    QStringList suoi, nomiSuoi;
-                    for (const murvex::Oggetto& i : murvex::Oggetti(*blocco, QStringLiteral("index"), t.nome))
-                        if (elencati.contains(i.nome.toLower()) && !nomiSuoi.contains(i.nome.toLower())) {
-                            suoi << NelloSchemaNuovo(i.sql, "index");
-                            nomiSuoi << i.nome.toLower();
-                        }
+                    QStringList nomiSuoi;
+                    const QStringList suoi = indiciDi(t.nome, QStringLiteral("nuovo"), nomiSuoi);
                     bool copiata = false;
                     avanzamento.CopiaTabella(t.nome);
                     try {
@@ -622,9 +779,15 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             return righe;
         };
         const auto togliNuovo = [&] {
-            blocco->Execute(QStringLiteral("DETACH DATABASE nuovo"));
+            db::ResultSet aggiunti;
+            blocco->Query(QStringLiteral("PRAGMA database_list"), {}, aggiunti);
+            for (size_t r = 0; r < aggiunti.rows; ++r)
+                if (const QString a = aggiunti.at(r, 1).toString(); a == QLatin1String("nuovo") || a == QLatin1String("finale"))
+                    blocco->Execute(QStringLiteral("DETACH DATABASE ") + a);
             murvex::RimuoviArchivioEAccessori(nuovo);
             nuovo.clear();
+            if (!copie.isEmpty()) murvex::RimuoviArchivioEAccessori(copie);
+            copie.clear();
         };
         const auto costruisciTutto = [&] {
             try {
@@ -737,6 +900,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (!controllo.atteso && trovato.isEmpty()) trovato = controllo.trovato;
         if (blocco && blocco->IsOpen()) blocco->Close();
         if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
+        if (!copie.isEmpty()) murvex::RimuoviArchivioEAccessori(copie);
         if (!comEra.isEmpty()) QFile::remove(comEra);
         trovato << QStringLiteral("ricostruzione non riuscita: ") + e.Description();
         return esito(false);

@@ -39,14 +39,17 @@ namespace riparazione_interrotta {
 
 // Repairs the company (arguments: company, when to die) in this process: at the named
 // step ("passo:rinomina") or so many microseconds into the run it kills itself as the
-// system would. "fatto <microseconds>" when the run ended first.
+// system would. "fatto <microseconds> <its steps, by commas>" when the run ended first.
 RAVO_SECONDA_POSTAZIONE(RiparaEMuori) {
     const QString quando = argomenti.value(1);
+    QStringList passi;
     if (quando.startsWith(QLatin1String("passo:"))) {
         const QByteArray nome = quando.mid(6).toUtf8();
         clsMurvex::PassoAllineamento = [nome](const char* passo) {
             if (nome == passo) ::kill(::getpid(), SIGKILL);
         };
+    } else if (quando == QLatin1String("0")) {
+        clsMurvex::PassoAllineamento = [&passi](const char* passo) { passi << QString::fromLatin1(passo); };
     } else if (const qint64 us = quando.toLongLong(); us > 0) {
         std::thread([us] {
             std::this_thread::sleep_for(std::chrono::microseconds(us));
@@ -59,7 +62,7 @@ RAVO_SECONDA_POSTAZIONE(RiparaEMuori) {
     QStringList trovato;
     std::vector<db::TabellaRecuperata> recuperate;
     const bool fatto = m.RiparaDatabaseJet(argomenti.value(0), QString(), &trovato, &recuperate);
-    return fatto ? QStringLiteral("fatto %1").arg(t.nsecsElapsed() / 1000)
+    return fatto ? QStringLiteral("fatto %1 %2").arg(t.nsecsElapsed() / 1000).arg(passi.join(u','))
                  : QStringLiteral("fallito: ") + trovato.join(QStringLiteral("; "));
 }
 
@@ -92,9 +95,9 @@ QStringList FileDiLavoro(const QString& cartella) {
 }
 
 // A company the program opened (its note of a clean close beside it) at `azienda`, a
-// leaf of its larger table then zeroed outside the program: the damaged bytes, also
-// written at `guastoFile`.
-QByteArray AziendaGuasta(const QString& azienda, const QString& guastoFile) {
+// leaf of its larger table ("righe"; or of `tabella`) then zeroed outside the program: the
+// damaged bytes, also written at `guastoFile`.
+QByteArray AziendaGuasta(const QString& azienda, const QString& guastoFile, const char* tabella = "righe") {
     {
         const db::ConnectionPtr cn = db::Connection::CreateFile(azienda);
         cn->Execute(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY AUTOINCREMENT, testo TEXT, importo NUMERIC)"));
@@ -117,8 +120,11 @@ QByteArray AziendaGuasta(const QString& azienda, const QString& guastoFile) {
     qint64 foglia = 0;
     {
         const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda);
-        foglia = cn->Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'righe' AND pagetype = 'leaf' "
-                                           "ORDER BY pageno LIMIT 1 OFFSET 20"))
+        const QString foglie = QStringLiteral("FROM dbstat WHERE name = '%1' AND pagetype = 'leaf'").arg(QLatin1String(tabella));
+        const qint64 quante = cn->Scalar(QStringLiteral("SELECT count(*) ") + foglie).toLong();
+        foglia = cn->Scalar(QStringLiteral("SELECT pageno %1 ORDER BY pageno LIMIT 1 OFFSET %2")
+                                .arg(foglie)
+                                .arg(std::min<qint64>(20, quante / 2)))
                      .toLong();
         cn->Close();
     }
@@ -126,7 +132,8 @@ QByteArray AziendaGuasta(const QString& azienda, const QString& guastoFile) {
     return test::ScriviConPaginaAzzerata(guastoFile, buono, foglia);
 }
 
-TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
+// The sweep on a company whose table `guastata` is damaged.
+void UccisaAOgniPasso(const char* guastata) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     qputenv("RAVO_HOME", home.path().toUtf8());
@@ -136,7 +143,7 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
     const QString azienda = home.filePath(QStringLiteral("ARCHIVI/DITARCHI.MDB"));
     const QString tenuto = home.filePath(QStringLiteral("ARCHIVI/DITARCHI-DANNEGGIATO.BAK"));
 
-    const QByteArray guasto = AziendaGuasta(azienda, home.filePath(QStringLiteral("GUASTO.MDB")));
+    const QByteArray guasto = AziendaGuasta(azienda, home.filePath(QStringLiteral("GUASTO.MDB")), guastata);
     ASSERT_FALSE(guasto.isEmpty());
     const auto daCapo = [&] {
         for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -152,7 +159,11 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
         SecondaPostazione misura(QString(), "RiparaEMuori", {azienda, QStringLiteral("0")}, {}, ambiente);
         const QString esito = misura.Esito();
         ASSERT_TRUE(esito.startsWith(QLatin1String("fatto "))) << esito.toStdString();
-        durata = esito.mid(6).toLongLong();
+        durata = esito.split(u' ').value(1).toLongLong();
+        // The smaller table damaged, the larger one's copy by the thread makes the new file.
+        EXPECT_EQ(esito.split(u' ').value(2).split(u',').contains(QStringLiteral("composta")),
+                  qstrcmp(guastata, "conti") == 0)
+            << esito.toStdString();
     }
     // Read whole before it took the company's place: its next opening reads it no more,
     // and finds no file changing its log mode.
@@ -173,7 +184,8 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
     QRandomGenerator caso(conSeme ? seme : 20270102u);
     QStringList quando;
     for (const char* p :
-         {"conservata", "accanto", "controllo", "ricostruita", "controllata", "sostituzione", "rinomina", "riparata"})
+         {"conservata", "accanto", "controllo", "copiate", "composta", "ricostruita", "controllata", "sostituzione", "rinomina",
+          "riparata"})
         quando << QStringLiteral("passo:") + QString::fromLatin1(p);
     // Over the whole run and a little past it (the kill may come after the end).
     for (int i = 0; i < casi; ++i) quando << QString::number(1 + qint64(caso.bounded(1.1) * double(durata)));
@@ -223,6 +235,15 @@ TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
     EXPECT_GT(vecchie, 0);
     EXPECT_GT(nuove, 0);
     qunsetenv("RAVO_HOME");
+}
+
+// Its larger table damaged (the new file made by the lock's connection), or its smaller
+// one (the new file made of the engine's copies, by a thread, of the larger).
+TEST(RiparazioneInterrotta, LAziendaRestaComEraORiparata) {
+    for (const char* guastata : {"righe", "conti"}) {
+        SCOPED_TRACE(guastata);
+        UccisaAOgniPasso(guastata);
+    }
 }
 
 } // namespace riparazione_interrotta

@@ -138,8 +138,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
 // record and index entry of the damaged file's copied as it is, neither read into values
 // nor sorted. False, nothing done, when the engine would not copy them so (the two
 // definitions not alike); raises when the copy fails midway, the table of `schema` then
-// half made.
+// half made, or when it copied other than `righe` rows (any number when negative; the
+// number in `copiate`). `da`: the schema copied from.
 bool CopiaDiretta(Connection& cn, const QString& tabella, const QString& schema, const QStringList& indici,
-                  qint64 righe);
+                  qint64 righe, const QString& da = QStringLiteral("main"), qint64* copiate = nullptr);
 
 } // namespace ravo::db

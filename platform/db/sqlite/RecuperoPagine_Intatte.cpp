@@ -204,10 +204,11 @@ void Esegui(sqlite3* db, const QByteArray& sql, const QString& tabella) {
 } // namespace
 
 bool CopiaDiretta(Connection& cn, const QString& tabella, const QString& schema, const QStringList& indici,
-                  qint64 righe) {
+                  qint64 righe, const QString& da, qint64* copiate) {
     sqlite3* db = sqliteHandle(cn);
     const QByteArray destinazione = (Citato(schema) + QLatin1Char('.') + Citato(tabella)).toUtf8();
-    const QByteArray copia = "INSERT INTO " + destinazione + " SELECT * FROM main." + Citato(tabella).toUtf8();
+    const QByteArray copia =
+        "INSERT INTO " + destinazione + " SELECT * FROM " + (Citato(da) + QLatin1Char('.') + Citato(tabella)).toUtf8();
     // Asked first of the table as it is (the indexes its definition makes, the same as the
     // damaged file's): the definitions alike, the table's other indexes, made from the
     // damaged file's own statements, are alike too.
@@ -219,9 +220,10 @@ bool CopiaDiretta(Connection& cn, const QString& tabella, const QString& schema,
     if (!CopiaDelMotore(db, copia))
         values::raise(dberr::Generic, QStringLiteral("%1: il motore del database non ne copia le righe").arg(tabella));
     Esegui(db, copia, tabella);
-    if (const qint64 copiate = sqlite3_changes64(db); copiate != righe)
-        values::raise(dberr::Generic,
-                      QStringLiteral("%1: copiate %2 righe delle %3 lette").arg(tabella).arg(copiate).arg(righe));
+    const qint64 fatte = sqlite3_changes64(db);
+    if (copiate) *copiate = fatte;
+    if (righe >= 0 && fatte != righe)
+        values::raise(dberr::Generic, QStringLiteral("%1: copiate %2 righe delle %3 lette").arg(tabella).arg(fatte).arg(righe));
     return true;
 }
 

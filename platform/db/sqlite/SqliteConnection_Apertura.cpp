@@ -8,6 +8,7 @@
 #include "db/sqlite/AttesaBlocco.h"
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/CopieInDisparte.h"
 #include "db/sqlite/FileCompagni.h"
 #include "db/sqlite/FilePassword.h"
 #include "db/sqlite/FunzioniSql.h"
@@ -194,8 +195,12 @@ std::shared_ptr<SqliteConnection> openSqlite(const QString& path, int flags, con
     }
     sqlite3* db = nullptr;
     const QByteArray nome = senzaLog ? UriSenzaLog(path) : QFile::encodeName(path);
+    // Without a log the file itself is read only; a connection for writing writes the files it attaches.
     const int rc = porta::ApriMotore(
-        path, nome, (senzaLog ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : flags) | SQLITE_OPEN_NOMUTEX, &db);
+        path, nome,
+        (senzaLog ? (flags & SQLITE_OPEN_READWRITE ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI : flags) |
+            SQLITE_OPEN_NOMUTEX,
+        &db);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -249,6 +254,16 @@ ConnectionPtr ApriDopoLettura(const LetturaArchivio& letta, const QString& passw
 ConnectionPtr ApriPerRecupero(const QString& path, const QString& password) {
     if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     return openSqlite(path, SQLITE_OPEN_READWRITE, &password, false, true);
+}
+
+ConnectionPtr ApriInDisparte(const QString& path, const QString& password) {
+    if (!QFileInfo::exists(path)) raise(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    // There the held file is the one process's, through a file system of its own.
+    if (nomearchivio::SuFileSystemDiRete(path))
+        raise(dberr::Generic, QStringLiteral("Il file '%1' è su un disco di rete: non si legge accanto alla postazione che "
+                                             "lo tiene.")
+                                  .arg(path));
+    return openSqlite(path, SQLITE_OPEN_READWRITE, &password, true);
 }
 
 ConnectionPtr Connection::OpenFileWithoutLog(const QString& path, const QString& password) {

@@ -1,0 +1,157 @@
+// The engine's copies of a held damaged file's tables, on a thread of their own.
+#include "db/sqlite/CopieInDisparte.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Values.h"
+#include "db/sqlite/RecuperoPagine.h"
+#include <QFile>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace ravo::db {
+
+sqlite3* sqliteHandle(Connection& cn);
+
+namespace {
+
+void Esegui(sqlite3* db, const QByteArray& sql) {
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        values::raise(dberr::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+qint64 Numero(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (n < 0) values::raise(dberr::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+    return n;
+}
+
+std::function<void(const QString&)>& Prova() {
+    static std::function<void(const QString&)> p;
+    return p;
+}
+
+} // namespace
+
+void CopieInDisparte::ImpostaProva(std::function<void(const QString&)> prova) {
+    Prova() = std::move(prova);
+}
+
+CopieInDisparte::~CopieInDisparte() {
+    Ferma(true);
+    Attendi();
+}
+
+bool CopieInDisparte::Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
+                            std::vector<Tabella> tabelle) {
+    try {
+        m_filo = std::thread(&CopieInDisparte::Lavora, this, archivio, password, file, pagina, std::move(tabelle));
+        return true;
+    } catch (const std::system_error& e) {
+        m_errore = QStringLiteral("nessun thread per le copie delle tabelle: ") + QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+void CopieInDisparte::Ferma(bool subito) {
+    m_ferma = true;
+    if (!subito) return;
+    const std::lock_guard<std::mutex> tieni(m_connessione);
+    if (m_db) sqlite3_interrupt(m_db);
+}
+
+bool CopieInDisparte::Attendi() {
+    if (m_filo.joinable()) m_filo.join();
+    return m_finita && m_errore.isEmpty();
+}
+
+qint64 CopieInDisparte::Copiate(const QString& nome) const {
+    return m_copiate.value(nome, -1);
+}
+
+void CopieInDisparte::Lavora(QString archivio, QString password, QString file, qint64 pagina,
+                             std::vector<Tabella> tabelle) {
+    ConnectionPtr cn;
+    try {
+        cn = ApriInDisparte(archivio, password);
+        sqlite3* db = sqliteHandle(*cn);
+        {
+            const std::lock_guard<std::mutex> tieni(m_connessione);
+            m_db = db;
+        }
+        // Each page of the file read once: a small cache, so the repair's memory stays as it was.
+        Esegui(db, "PRAGMA main.cache_size = -2048");
+        {
+            sqlite3_stmt* st = nullptr;
+            const QByteArray nome = QFile::encodeName(file);
+            const bool ok =
+                sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS nuovo", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_finalize(st);
+            if (!ok) values::raise(dberr::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        Esegui(db, "PRAGMA nuovo.page_size = " + QByteArray::number(pagina));
+        // A journal in memory, of the few pages a table's copy changes that were there before
+        // it (the file's first page, the schema's): a copy the engine cannot finish is undone,
+        // and the file is as if it had not been tried.
+        Esegui(db, "PRAGMA nuovo.journal_mode = MEMORY");
+        Esegui(db, "PRAGMA nuovo.synchronous = OFF");
+        Esegui(db, "BEGIN");
+        for (const Tabella& t : tabelle) Esegui(db, t.crea.toUtf8());
+        Esegui(db, "COMMIT");
+        for (const Tabella& t : tabelle) {
+            if (m_ferma) break;
+            if (!t.copiare) continue;
+            if (Prova()) Prova()(t.nome);
+            Esegui(db, "BEGIN");
+            bool copiata = false;
+            qint64 righe = -1;
+            try {
+                copiata =
+                    CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), t.indici, -1, QStringLiteral("main"), &righe);
+            } catch (const RuntimeError&) {
+                // A page the engine cannot read: the walk's to judge; not copied here.
+            }
+            if (copiata) {
+                Esegui(db, "COMMIT");
+                m_copiate.insert(t.nome, righe);
+            } else if (!sqlite3_get_autocommit(db)) {
+                // (An error the engine undoes the transaction for has undone it already.)
+                Esegui(db, "ROLLBACK");
+            }
+        }
+        m_pagine = Numero(db, "PRAGMA nuovo.page_count") - Numero(db, "PRAGMA nuovo.freelist_count");
+        Esegui(db, "DETACH DATABASE nuovo");
+        {
+            const std::lock_guard<std::mutex> tieni(m_connessione);
+            m_db = nullptr;
+        }
+        cn->Close();
+        m_finita = true;
+    } catch (const RuntimeError& e) {
+        m_errore = QStringLiteral("copie delle tabelle non riuscite: ") + e.Description();
+    } catch (const std::exception& e) {
+        m_errore = QStringLiteral("copie delle tabelle non riuscite: ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        m_errore = QStringLiteral("copie delle tabelle non riuscite: errore sconosciuto");
+    }
+    if (!m_finita) {
+        {
+            const std::lock_guard<std::mutex> tieni(m_connessione);
+            m_db = nullptr;
+        }
+        if (cn && cn->IsOpen()) {
+            try {
+                cn->Close();
+            } catch (...) {
+                // Its cause named already.
+            }
+        }
+    }
+}
+
+} // namespace ravo::db

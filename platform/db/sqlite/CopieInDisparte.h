@@ -1,0 +1,82 @@
+// The engine's copies of a damaged file's tables (records and index entries moved as they
+// are: CopiaDiretta) made on a thread of their own, into a second new file, while the
+// recovery's connection reads and walks the same file. The recovery holds the file (its
+// lock taken, its log emptied into it) and writes only into its own new file, so the bytes
+// the thread reads are the ones the walk judges: a table the walk then proves untouched is
+// copied already, as the recovery's connection would have copied it.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct sqlite3;
+
+namespace ravo::db {
+
+class Connection;
+
+// The file the caller's recovery holds, opened through the gate as a second connection of
+// the process: the file read as it is, with no lock and no log of its own
+// (Connection::OpenFileWithoutLog), on a connection that writes into the files it
+// attaches. Refused on a network file system, where the file is one process's through a
+// file system of its own.
+std::shared_ptr<Connection> ApriInDisparte(const QString& path, const QString& password);
+
+class CopieInDisparte {
+public:
+    struct Tabella {
+        QString nome;
+        QString crea;         // the statement that makes it, in the schema `nuovo`
+        QStringList indici;   // its indexes' statements, in `nuovo`, made on it empty before its copy
+        bool copiare = false; // false: made, left empty
+    };
+
+    CopieInDisparte() = default;
+    CopieInDisparte(const CopieInDisparte&) = delete;
+    CopieInDisparte& operator=(const CopieInDisparte&) = delete;
+    // Stopped at once and joined; the file stays, the caller's to remove.
+    ~CopieInDisparte();
+
+    // Makes in `file` (new, empty; pages of `pagina` bytes) every table of `tabelle` in their
+    // order, then copies those to copy one by one from `archivio`, each in a transaction of
+    // its own: one the engine cannot copy whole (a page it cannot read) is rolled back,
+    // nothing of it left, and the next one copied. False, nothing started, when no thread
+    // can be had (why in Errore()).
+    bool Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
+               std::vector<Tabella> tabelle);
+    // No table started after this one; `subito`: the one in hand interrupted too.
+    void Ferma(bool subito);
+    // Joined (at once when it was never started). True when it ran to its end and its file
+    // was closed with every copy in it committed; false with why in Errore().
+    bool Attendi();
+
+    // After Attendi: the rows of a table copied whole, -1 for one not copied.
+    qint64 Copiate(const QString& nome) const;
+    // The pages its tables hold (none free).
+    qint64 Pagine() const { return m_pagine; }
+    const QString& Errore() const { return m_errore; }
+
+    // For the tests: runs on the thread before each table's copy (an exception from it is
+    // the thread's failure); empty for none.
+    static void ImpostaProva(std::function<void(const QString& tabella)> prova);
+
+private:
+    void Lavora(QString archivio, QString password, QString file, qint64 pagina, std::vector<Tabella> tabelle);
+
+    std::thread m_filo;
+    std::atomic<bool> m_ferma{false};
+    std::mutex m_connessione; // guards m_db against its close while it is interrupted
+    sqlite3* m_db = nullptr;
+    bool m_finita = false;
+    QHash<QString, qint64> m_copiate;
+    qint64 m_pagine = 0;
+    QString m_errore;
+};
+
+} // namespace ravo::db
