@@ -178,11 +178,16 @@ void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
               false);
         m_previsto[tabella.toLower()] -= kRighe * double(t.righe);
         break;
-    case Passo::SoloLettura:
-        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(kSoloLettura * kRighe * double(t.righe)),
-              t.righe, false);
-        m_previsto[tabella.toLower()] -= kSoloLettura * kRighe * double(t.righe);
+    case Passo::SoloLettura: {
+        // With the copies beside, its copy runs while it is read: the reading weighs both,
+        // and nothing is left for it after.
+        const double lettura = kSoloLettura * kRighe * double(t.righe);
+        const double copia = m_copieAccanto ? kCopiaTabella * double(t.righe + t.indici) : 0;
+        if (m_copieAccanto) m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - lettura - copia)));
+        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(lettura + copia), t.righe, false);
+        m_previsto[tabella.toLower()] = m_copieAccanto ? 0 : m_previsto.value(tabella.toLower()) - lettura;
         break;
+    }
     case Passo::Giudizio:
         Parte(QStringLiteral("Verifica delle righe recuperate"), Pesato(kGiudizio * double(m_pagine)), m_pagine / 2);
         break;

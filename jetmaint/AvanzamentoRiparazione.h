@@ -45,6 +45,9 @@ public:
     void Letta() override;
     // An untouched table copied whole by the engine, its indexes with it.
     void CopiaTabella(const QString& tabella);
+    // The untouched tables copied by the engine on a thread of its own while the walk runs:
+    // a table the walk reads without writing has nothing planned after its reading.
+    void CopieAccanto() { m_copieAccanto = true; }
     // An index made in the new file.
     void Indice(const QString& indice);
     // The new file's check: the function to give ControlloCompleto.
@@ -83,6 +86,7 @@ private:
     int m_millesimi = 0;                 // told by the check on this thread
     bool m_copia = true, m_controllo = true; // still to do
     bool m_pesata = false;
+    bool m_copieAccanto = false;
     qint64 m_cacheNuovo = 500, m_cacheFile = 2000; // pages the new file's cache holds, and the damaged file's
     QHash<QString, double> m_previsto;   // what the plan still gives each table, by name in lower case
 };

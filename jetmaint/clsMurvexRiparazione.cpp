@@ -580,6 +580,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                                             blocco->Scalar(QStringLiteral("PRAGMA main.page_size")).toLong(),
                                             std::move(daCopiare)))
                         inParallelo.reset();
+                    else
+                        avanzamento.CopieAccanto();
                 }
                 if (!inParallelo) {
                     QFile::remove(copie);
@@ -639,7 +641,6 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         const qint64 copiate = fatte.Copiate(nome);
                         QStringList nomiSuoi;
                         if (t != lette.end() && t->intatta) {
-                            avanzamento.CopiaTabella(nome);
                             if (copiate >= 0) {
                                 if (copiate != t->recuperate) throw CopiaNonRiuscita{};
                                 indiciDi(nome, QStringLiteral("finale"), nomiSuoi);
@@ -647,6 +648,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                                 continue;
                             }
                             bool copiata = false;
+                            avanzamento.CopiaTabella(nome);
                             try {
                                 copiata = db::CopiaDiretta(*blocco, nome, QStringLiteral("finale"),
                                                            indiciDi(nome, QStringLiteral("finale"), nomiSuoi), t->recuperate);

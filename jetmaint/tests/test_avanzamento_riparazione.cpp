@@ -81,11 +81,12 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
           QStringLiteral("Verifica delle righe recuperate"), QStringLiteral("Ricostruzione dell'indice [Giornale_conto]"),
           QStringLiteral("Ricostruzione dell'indice [Giornale_descrizione]"),
           QStringLiteral("Controllo dell'archivio ricostruito"), QStringLiteral("Sostituzione dell'archivio")}},
+        // The large table copied by the engine on a thread of its own while the walk runs:
+        // no step of its own, and no jump of the figure where it would have been.
         {"leaf of the small table", "Conti",
          {QStringLiteral("Copia del file danneggiato"), QStringLiteral("Lettura degli indici di [Giornale]"),
           QStringLiteral("Controllo del file danneggiato"), QStringLiteral("Lettura delle righe di [Conti]"),
-          QStringLiteral("Copia della tabella [Giornale]"), QStringLiteral("Controllo dell'archivio ricostruito"),
-          QStringLiteral("Sostituzione dell'archivio")}},
+          QStringLiteral("Controllo dell'archivio ricostruito"), QStringLiteral("Sostituzione dell'archivio")}},
     };
     static const QRegularExpression figura(QStringLiteral("^(.*) - ([0-9]+)%$"));
     for (const Caso& c : casi) {
