@@ -33,7 +33,9 @@ constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 2.9, kIndice = 0.32;
 constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
 constexpr double kGiudizio = 0.08;
 
-QString Nome(const QString& n) { return QStringLiteral("[") + n + QLatin1Char(']'); }
+QString Nome(const QString& n) {
+    return QStringLiteral("[") + n + QLatin1Char(']');
+}
 } // namespace
 
 AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
@@ -43,8 +45,8 @@ AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
 
 void AvanzamentoRiparazione::Piano(qint64 prima) {
     const double p = double(m_pagine);
-    const double resto = (m_copia ? kCopia : 0) + (m_controllo ? kControllo : 0) + kCostruzione + kControlloNuovo +
-                         kSostituzione;
+    const double resto =
+        (m_copia ? kCopia : 0) + (m_controllo ? kControllo : 0) + kCostruzione + kControlloNuovo + kSostituzione;
     const qint64 totale = prima + qint64(resto * p) + 1;
     if (prima == 0 && m_copia && m_controllo)
         m_avanzamento.Pianifica(totale);
@@ -115,14 +117,18 @@ void AvanzamentoRiparazione::Costruzione(db::Connection& cn) {
         m_cacheNuovo = pagine("nuovo");
         m_cacheFile = pagine("main");
         db::ResultSet rs;
-        cn.Query(QStringLiteral("SELECT type, name, tbl_name, rootpage FROM main.sqlite_master WHERE rootpage > 0"), {},
-                 rs);
+        cn.Query(QStringLiteral(
+                     "SELECT type, name, tbl_name, rootpage, sql IS NULL FROM main.sqlite_master WHERE rootpage > 0"),
+                 {}, rs);
         for (size_t r = 0; r < rs.rows; ++r) {
             const QString tipo = rs.at(r, 0).toString();
             const qint64 pagine = PagineStimate(cn, quint32(rs.at(r, 3).toLong()), dimensione);
             Tabella& t = m_tabelle[rs.at(r, 2).toString().toLower()];
             if (tipo == QLatin1String("index")) {
                 t.indici += pagine;
+                // A key's own index (no statement of its own) is written with the rows, not made again.
+                if (rs.at(r, 4).toLong() != 0) continue;
+                t.costruiti += pagine;
                 ++t.numeroIndici;
                 m_indici.insert(rs.at(r, 1).toString().toLower(), {pagine, rs.at(r, 2).toString().toLower()});
             } else {
@@ -144,7 +150,7 @@ void AvanzamentoRiparazione::Costruzione(db::Connection& cn) {
 
 double AvanzamentoRiparazione::Costo(const Tabella& t) {
     return kAlberi * double(t.righe + t.indici) + kIndici * double(t.indici) + kRighe * double(t.righe) +
-           kIndice * double(t.numeroIndici * t.righe + t.indici);
+           kIndice * double(t.numeroIndici * t.righe + t.costruiti);
 }
 
 void AvanzamentoRiparazione::Ripianifica(bool conControllo) {
@@ -171,11 +177,11 @@ void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
     case Passo::AlberiTabelle:
         Parte(QStringLiteral("Lettura delle pagine delle tabelle"), Pesato(kAlberi * double(righe)), righe);
         break;
-    // Counted by the pages the walk reads, once each whether the rows are written (by the
-    // engine's runs, in its cache or not) or only read.
+    // Counted by the pages the walk reads, and, its rows written, by those the engine
+    // reads and writes for them past the two files' caches (a run of rows is one statement).
     case Passo::Righe:
-        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(kRighe * double(t.righe)), t.righe,
-              false);
+        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(kRighe * double(t.righe)),
+              std::max(t.righe, 3 * t.righe - m_cacheFile - m_cacheNuovo));
         m_previsto[tabella.toLower()] -= kRighe * double(t.righe);
         break;
     case Passo::SoloLettura: {
@@ -183,7 +189,8 @@ void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
         // and nothing is left for it after.
         const double lettura = kSoloLettura * kRighe * double(t.righe);
         const double copia = m_copieAccanto ? kCopiaTabella * double(t.righe + t.indici) : 0;
-        if (m_copieAccanto) m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - lettura - copia)));
+        if (m_copieAccanto)
+            m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - lettura - copia)));
         Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(lettura + copia), t.righe, false);
         m_previsto[tabella.toLower()] = m_copieAccanto ? 0 : m_previsto.value(tabella.toLower()) - lettura;
         break;
@@ -194,7 +201,9 @@ void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
     }
 }
 
-void AvanzamentoRiparazione::Letta() { m_avanzamento.Conta(1); }
+void AvanzamentoRiparazione::Letta() {
+    m_avanzamento.Conta(1);
+}
 
 void AvanzamentoRiparazione::CopiaTabella(const QString& tabella) {
     // In place of what was planned for the rest of it (its rows written, its indexes made
@@ -210,14 +219,15 @@ void AvanzamentoRiparazione::CopiaTabella(const QString& tabella) {
 
 void AvanzamentoRiparazione::Indice(const QString& indice) {
     // The engine reads the new table (the pages past the new file's cache), sorts, writes the index.
-    const Indice_ i = m_indici.value(indice.toLower());
+    const Ricostruito i = m_indici.value(indice.toLower());
     const Tabella t = m_tabelle.value(i.tabella);
     Parte(QStringLiteral("Ricostruzione dell'indice ") + Nome(indice), Pesato(kIndice * double(t.righe + i.pagine)),
           i.pagine + std::max<qint64>(0, t.righe - m_cacheNuovo));
 }
 
 std::function<void(int)> AvanzamentoRiparazione::ControlloNuovo() {
-    return DaMillesimi(QStringLiteral("Controllo dell'archivio ricostruito"), qint64(kControlloNuovo * double(m_pagine)));
+    return DaMillesimi(QStringLiteral("Controllo dell'archivio ricostruito"),
+                       qint64(kControlloNuovo * double(m_pagine)));
 }
 
 void AvanzamentoRiparazione::Sostituzione() {

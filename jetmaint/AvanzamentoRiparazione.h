@@ -61,9 +61,10 @@ public:
 
 private:
     struct Tabella {
-        qint64 righe = 1;   // its tree's pages
-        qint64 indici = 0;  // its indexes' pages
-        int numeroIndici = 0;
+        qint64 righe = 1;     // its tree's pages
+        qint64 indici = 0;    // its indexes' pages
+        qint64 costruiti = 0; // of those made again by a statement of their own
+        int numeroIndici = 0; // those
     };
     void Parte(const QString& testo, qint64 peso, qint64 stimate, bool motore = true);
     static double Costo(const Tabella& t);
@@ -76,19 +77,19 @@ private:
     AvanzamentoAllineamento m_avanzamento;
     qint64 m_pagine;
     sqlite3* m_db = nullptr;
-    QHash<QString, Tabella> m_tabelle;   // by name in lower case
-    struct Indice_ {
+    QHash<QString, Tabella> m_tabelle; // by name in lower case
+    struct Ricostruito {
         qint64 pagine = 1;
-        QString tabella;    // in lower case
+        QString tabella; // in lower case
     };
-    QHash<QString, Indice_> m_indici;    // by name in lower case
-    double m_scala = 1;                  // the build's estimates to the plan's weight
-    int m_millesimi = 0;                 // told by the check on this thread
+    QHash<QString, Ricostruito> m_indici;    // by name in lower case
+    double m_scala = 1;                      // the build's estimates to the plan's weight
+    int m_millesimi = 0;                     // told by the check on this thread
     bool m_copia = true, m_controllo = true; // still to do
     bool m_pesata = false;
     bool m_copieAccanto = false;
     qint64 m_cacheNuovo = 500, m_cacheFile = 2000; // pages the new file's cache holds, and the damaged file's
-    QHash<QString, double> m_previsto;   // what the plan still gives each table, by name in lower case
+    QHash<QString, double> m_previsto;             // what the plan still gives each table, by name in lower case
 };
 
 } // namespace ravo::murvex

@@ -8,10 +8,10 @@
 // That check failing on its thread, or no thread to be had: the check runs on the lock's
 // connection instead, and the repair gives what it gives when the thread checks.
 #include "clsMurvex.h"
-#include "modMurvex.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/RecuperoPagine.h"
+#include "modMurvex.h"
 #include "runtime/RuntimeError.h"
 #include <QFile>
 #include <QRegularExpression>
@@ -52,8 +52,8 @@ QString Azienda(const QTemporaryDir& dir, const char* guasta) {
                "INSERT INTO Conti SELECT printf('C%04d', i), printf('conto numero %d', i) FROM n;");
     sqlite3_stmt* st = nullptr;
     qint64 foglia = 0;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", -1,
-                                 &st, nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
+                                 -1, &st, nullptr),
               SQLITE_OK);
     sqlite3_bind_text(st, 1, guasta, -1, SQLITE_STATIC);
     for (int i = 0; i < 3 && sqlite3_step(st) == SQLITE_ROW; ++i) foglia = sqlite3_column_int64(st, 0);
@@ -75,15 +75,18 @@ struct Caso {
 
 TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
     const Caso casi[] = {
-        {"leaf of the large table", "Giornale",
+        {"leaf of the large table",
+         "Giornale",
          {QStringLiteral("Copia del file danneggiato"), QStringLiteral("Lettura degli indici di [Giornale]"),
           QStringLiteral("Controllo del file danneggiato"), QStringLiteral("Lettura delle righe di [Giornale]"),
-          QStringLiteral("Verifica delle righe recuperate"), QStringLiteral("Ricostruzione dell'indice [Giornale_conto]"),
+          QStringLiteral("Verifica delle righe recuperate"),
+          QStringLiteral("Ricostruzione dell'indice [Giornale_conto]"),
           QStringLiteral("Ricostruzione dell'indice [Giornale_descrizione]"),
           QStringLiteral("Controllo dell'archivio ricostruito"), QStringLiteral("Sostituzione dell'archivio")}},
         // The large table copied by the engine on a thread of its own while the walk runs:
         // no step of its own, and no jump of the figure where it would have been.
-        {"leaf of the small table", "Conti",
+        {"leaf of the small table",
+         "Conti",
          {QStringLiteral("Copia del file danneggiato"), QStringLiteral("Lettura degli indici di [Giornale]"),
           QStringLiteral("Controllo del file danneggiato"), QStringLiteral("Lettura delle righe di [Conti]"),
           QStringLiteral("Controllo dell'archivio ricostruito"), QStringLiteral("Sostituzione dell'archivio")}},
@@ -165,11 +168,12 @@ Riparazione Ripara(const char* guasta) {
 TEST(ControlloInDisparte, UnFiloCheNonControllaLasciaIlControlloAlBlocco) {
     struct Caso {
         const char* nome;
-        const char* passo;   // where the failure is thrown
+        const char* passo; // where the failure is thrown
         std::function<void()> guasto;
     };
     const Caso casi[] = {
-        {"the thread's check fails", "accanto", [] { throw RuntimeError(3146, QStringLiteral("disco non leggibile")); }},
+        {"the thread's check fails", "accanto",
+         [] { throw RuntimeError(3146, QStringLiteral("disco non leggibile")); }},
         {"the thread fails otherwise", "accanto", [] { throw std::runtime_error("memoria esaurita"); }},
         {"no thread to be had", "filo",
          [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }},
@@ -198,12 +202,15 @@ TEST(ControlloInDisparte, UnFiloCheNonControllaLasciaIlControlloAlBlocco) {
         // The file checked on the lock's connection once the walk asked for what the
         // thread found (its figure moving), then the walk run again with its findings.
         qsizetype walk = 0;
-        while (walk < r.testi.size() && !r.testi[walk].startsWith(QLatin1String("Lettura delle pagine delle tabelle"))) ++walk;
+        while (walk < r.testi.size() && !r.testi[walk].startsWith(QLatin1String("Lettura delle pagine delle tabelle")))
+            ++walk;
         ASSERT_LT(walk, r.testi.size()) << r.testi.join(u'\n').toStdString();
         QSet<QString> figure;
         qsizetype dopo = walk;
-        for (; dopo < r.testi.size() && !r.testi[dopo].startsWith(QLatin1String("Lettura delle pagine degli indici")); ++dopo)
-            if (r.testi[dopo].startsWith(QLatin1String("Controllo del file danneggiato - "))) figure.insert(r.testi[dopo]);
+        for (; dopo < r.testi.size() && !r.testi[dopo].startsWith(QLatin1String("Lettura delle pagine degli indici"));
+             ++dopo)
+            if (r.testi[dopo].startsWith(QLatin1String("Controllo del file danneggiato - ")))
+                figure.insert(r.testi[dopo]);
         EXPECT_GE(figure.size(), 3) << r.testi.join(u'\n').toStdString();
         EXPECT_LT(dopo, r.testi.size()) << "the walk was not run again";
     }
