@@ -457,4 +457,72 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
     }
 }
 
+// Two tables that hold the same rows have leaves alike byte for byte (the file as it was
+// before the causals were named anew: the causals and their twin of the simplified books).
+// A damage elsewhere leaves both whole: each tree found whole keeps its own leaves, none
+// of their rows set aside or counted lost.
+TEST_F(RecuperoAzienda, DueTabelleConLeStesseRighe) {
+    const Originale& o = Fixture();
+    const QString causali = QStringLiteral("Causali Contabili"), gemella = QStringLiteral("Causali Contabili Mod Semplificati");
+    const auto pagina = [&](qint64 n) { return o.vecchio.mid((n - 1) * kPagina, kPagina); };
+    int uguali = 0;
+    for (qint64 a : PagineDi(causali, "leaf"))
+        for (qint64 b : PagineDi(gemella, "leaf"))
+            if (pagina(a) == pagina(b)) ++uguali;
+    ASSERT_GT(uguali, 0);
+    // The rows of each as that file holds them.
+    QHash<QString, QSet<QString>> righe;
+    {
+        const QString f = dir.filePath(QStringLiteral("VECCHIO.MDB"));
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(o.vecchio), o.vecchio.size());
+        file.close();
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+        for (const QString& t : {causali, gemella}) {
+            const QStringList r = Colonna(*cn, o.riga[t]);
+            righe[t] = QSet<QString>(r.begin(), r.end());
+        }
+        cn->Close();
+    }
+    struct Caso {
+        const char* cosa;
+        QString tabella;
+    };
+    const Caso casi[] = {
+        {"a leaf of the places zeroed", QStringLiteral("Localita")},
+        {"a leaf of the chart zeroed", QStringLiteral("Piano Dei Conti")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const std::vector<qint64> foglie = PagineDi(c.tabella, "leaf");
+        ASSERT_FALSE(foglie.empty());
+        const QString f = File();
+        murvex::RimuoviArchivioEAccessori(f);
+        {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray guasto = Sostituita(o.vecchio, foglie[foglie.size() / 2], QByteArray(kPagina, '\0'));
+            ASSERT_EQ(file.write(guasto), guasto.size());
+        }
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file)) << trovato.join(u';').toStdString();
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+        for (const QString& t : {causali, gemella}) {
+            SCOPED_TRACE(t.toStdString());
+            const auto r = std::find_if(recuperate.begin(), recuperate.end(), [&](const db::TabellaRecuperata& x) { return x.nome == t; });
+            ASSERT_NE(r, recuperate.end());
+            EXPECT_EQ(r->messeDaParte, 0);
+            EXPECT_EQ(r->perdute, 0);
+            const QStringList lette = Colonna(*cn, o.riga[t]);
+            const QSet<QString> recuperate(lette.begin(), lette.end());
+            EXPECT_EQ(recuperate.size(), righe[t].size());
+            EXPECT_EQ(QSet<QString>(recuperate).subtract(righe[t]).size(), 0) << "rows the table did not hold";
+        }
+        cn->Close();
+    }
+}
+
 } // namespace recupero_azienda
