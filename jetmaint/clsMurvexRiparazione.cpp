@@ -711,8 +711,16 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             };
             std::vector<db::TabellaRecuperata> righe;
             try {
+                // The indexes read on connections like the check's beside the lock's, where it may run.
+                std::function<db::ConnectionPtr()> lettore;
+                if (inDisparte)
+                    lettore = [azienda, PwdDB] {
+                        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
+                        cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
+                        return cn;
+                    };
                 righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta,
-                                            &avanzamento);
+                                            &avanzamento, lettore);
             } catch (const db::TabellaNonIntatta&) {
                 throw CopiaNonRiuscita{};
             }

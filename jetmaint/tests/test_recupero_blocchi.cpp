@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -64,7 +65,7 @@ QStringList Righe(sqlite3* db, const QString& schema, const QString& tabella) {
 }
 
 struct PagineDelleTabelle {
-    std::vector<qint64> mov, con, interne;
+    std::vector<qint64> mov, con, interne, nota;
 };
 
 // The company: "Mov", whose row ids are no column of it (gaps among them, a column added
@@ -92,6 +93,7 @@ QString Azienda(const QTemporaryDir& dir, PagineDelleTabelle& pagine) {
     pagine.mov = Pagine(db, "Mov", "leaf");
     pagine.con = Pagine(db, "Con", "leaf");
     pagine.interne = Pagine(db, "Mov", "internal");
+    pagine.nota = Pagine(db, "Mov_nota", "leaf");
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
     return f;
 }
@@ -313,6 +315,97 @@ TEST(RecuperoABlocchi, UnaRigaCheIlMotoreLasciaRifaIlFileRigaPerRiga) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+} // namespace recupero_blocchi
+
+namespace recupero_blocchi {
+
+// The indexes read on connections of their own beside the recovery's, a thread each:
+// the same outcome, rows and rows set aside as all read on the recovery's connection,
+// and so when such a connection cannot be opened; an index whose page is damaged is
+// found so on either.
+TEST(IndiciLettiAccanto, LoStessoEsitoDiUnaConnessioneSola) {
+    struct Caso {
+        const char* cosa;
+        std::function<void(const QString&, const PagineDelleTabelle&)> danno;
+        bool notaRicostruito; // the notes' index found damaged
+    };
+    const auto zero = [](const QString& f, qint64 n) { Scrivi(f, (n - 1) * kPagina, QByteArray(kPagina, '\0')); };
+    const std::vector<Caso> casi{
+        {"a leaf of each table zeroed",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             zero(f, p.mov[p.mov.size() / 2]);
+             zero(f, p.con[3]);
+         },
+         false},
+        {"a leaf of an index zeroed, and a leaf of its table",
+         [&](const QString& f, const PagineDelleTabelle& p) {
+             zero(f, p.nota[p.nota.size() / 2]);
+             zero(f, p.mov[9]);
+         },
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        QTemporaryDir dir;
+        PagineDelleTabelle pagine;
+        const QString f = Azienda(dir, pagine);
+        ASSERT_GT(pagine.nota.size(), 2u);
+        c.danno(f, pagine);
+        const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
+        sqlite3* db = db::sqliteHandle(*cn);
+        const QStringList tabelle{QStringLiteral("Mov"), QStringLiteral("Con")};
+        int aperte = 0;
+        const std::vector<std::pair<const char*, std::function<db::ConnectionPtr()>>> lettori{
+            {"uno", nullptr},
+            {"accanto",
+             [&]() -> db::ConnectionPtr {
+                 ++aperte;
+                 return db::Connection::OpenFileWithoutLog(f, QString());
+             }},
+            {"accanto, nessuna da aprire",
+             [&]() -> db::ConnectionPtr { throw RuntimeError(3146, QStringLiteral("non si apre")); }},
+        };
+        std::vector<std::vector<db::TabellaRecuperata>> esiti;
+        for (const auto& [nome, lettore] : lettori) {
+            const QString schema = QString::fromLatin1(nome).replace(QStringLiteral(", "), QStringLiteral("_")).replace(
+                QLatin1Char(' '), QLatin1Char('_'));
+            NuovoSchema(db, dir, schema);
+            esiti.push_back(db::RecuperaTabelle(*cn, tabelle, schema, -1, {}, [] { return QStringList{QStringLiteral("Mov, Con")}; },
+                                                false, nullptr, lettore));
+        }
+        // Two threads beside where the machine has the cores.
+        if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(aperte, 0);
+        }
+        for (size_t k = 1; k < esiti.size(); ++k) {
+            SCOPED_TRACE(lettori[k].first);
+            ASSERT_EQ(esiti[k].size(), esiti[0].size());
+            const QString schema = QString::fromLatin1(lettori[k].first)
+                                       .replace(QStringLiteral(", "), QStringLiteral("_"))
+                                       .replace(QLatin1Char(' '), QLatin1Char('_'));
+            for (size_t t = 0; t < esiti[0].size(); ++t) {
+                const db::TabellaRecuperata &a = esiti[0][t], &b = esiti[k][t];
+                SCOPED_TRACE(a.nome.toStdString());
+                EXPECT_EQ(a.recuperate, b.recuperate);
+                EXPECT_EQ(a.perdute, b.perdute);
+                EXPECT_EQ(a.messeDaParte, b.messeDaParte);
+                EXPECT_EQ(a.pagineIllegibili, b.pagineIllegibili);
+                EXPECT_EQ(a.indiciRicostruiti, b.indiciRicostruiti);
+                EXPECT_EQ(a.chiaviPerdute, b.chiaviPerdute);
+                EXPECT_EQ(a.colonnaChiave, b.colonnaChiave);
+                EXPECT_EQ(Righe(db, QStringLiteral("uno"), a.nome), Righe(db, schema, a.nome));
+                if (!a.tabellaMesseDaParte.isEmpty()) {
+                    EXPECT_EQ(Righe(db, QStringLiteral("uno"), a.tabellaMesseDaParte), Righe(db, schema, b.tabellaMesseDaParte));
+                }
+            }
+        }
+        // What each damage does: rows of "Mov" lost, the notes' index rebuilt where its page is.
+        EXPECT_GT(esiti[0][0].perdute, 0);
+        EXPECT_EQ(esiti[0][0].indiciRicostruiti.contains(QStringLiteral("Mov_nota")), c.notaRicostruito);
+        cn->Close();
+    }
 }
 
 } // namespace recupero_blocchi

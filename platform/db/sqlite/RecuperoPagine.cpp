@@ -109,7 +109,8 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
                                                const std::function<QStringList()>& chiediDifetti, bool senzaScrivere,
-                                               AvanzamentoRecupero* avanzamento) {
+                                               AvanzamentoRecupero* avanzamento,
+                                               const std::function<std::shared_ptr<Connection>()>& lettore) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file. The
     // caller's setting comes back after.
@@ -150,14 +151,27 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         sqlite3_finalize(st);
         std::vector<std::unique_ptr<Tavola>> tavole;
         for (const QString& t : tabelle) {
-            passo(AvanzamentoRecupero::Passo::Indici, t);
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
             tavole.back()->LeggiIndici();
         }
         for (const QString& t : nonElencate) {
-            passo(AvanzamentoRecupero::Passo::Indici, t);
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema, false));
             tavole.back()->LeggiIndici();
+        }
+        {
+            std::vector<LetturaIndice*> letture;
+            for (const auto& t : tavole) t->Letture(letture);
+            // A table's reading told begun once the tables before it are read (their
+            // indexes read beside, in the list's order, as this thread reads its own).
+            size_t annunciate = 0;
+            const auto annuncia = [&] {
+                while (annunciate < tavole.size() && (annunciate == 0 || tavole[annunciate - 1]->IndiciFatti()))
+                    passo(AvanzamentoRecupero::Passo::Indici, tavole[annunciate++]->Nome());
+            };
+            annuncia();
+            LeggiInsieme(db, letture, lettore, annuncia);
+            annuncia();
+            for (const auto& t : tavole) t->IndiciLetti();
         }
         // A page two tables' trees reach (a page of one written over the other's, which
         // points into it) belongs to the table whose rows its leaves are: the one whose

@@ -126,11 +126,15 @@ public:
 };
 
 // The same, the findings given by `difetti` when first needed, its steps told to
-// `avanzamento` when given.
+// `avanzamento` when given. `lettore`, when given, opens another connection that reads
+// the file's bytes as `cn` does (the caller holds the file and writes nothing into it):
+// the indexes are read on a few such beside `cn`, each on a thread of its own; one it
+// cannot open or a thread not to be had leaves its part to `cn`.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
                                                const std::function<QStringList()>& difetti, bool senzaScrivere,
-                                               AvanzamentoRecupero* avanzamento = nullptr);
+                                               AvanzamentoRecupero* avanzamento = nullptr,
+                                               const std::function<std::shared_ptr<Connection>()>& lettore = {});
 
 // A table proved untouched (TabellaRecuperata::intatta), whose rows the recovery wrote
 // into the table of `schema`, made again by the engine's own copy: its rows taken away,

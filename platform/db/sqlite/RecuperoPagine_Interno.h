@@ -16,7 +16,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -410,6 +413,28 @@ struct Indice {
     }
 };
 
+// An index's reading, made ready by LeggiIndici: its entries in its order into its work
+// file, each held against the one before, on whichever connection reads it.
+struct LetturaIndice {
+    Indice indice;
+    QStringList nomi;          // the row id and the index's columns, quoted
+    QString tabella, nome;     // the table's and the index's, quoted
+    std::vector<Collazione> collazioni;
+    std::vector<bool> discendenti;
+    bool unica = false;
+    bool intera = false;       // read whole, in its order, each row id once
+    bool doppie = false;       // a unique key twice
+    std::exception_ptr errore; // given back on the lock's connection's thread
+    std::atomic<bool> fatta{false};
+    void Leggi(sqlite3* db);
+};
+
+// The readings on the connection `db` and on those `lettore` opens, a thread each, a few
+// at a time; every reading is done when it returns. `dopo`: called on this thread after
+// each reading it made.
+void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
+                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo = {});
+
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 
 // The function a run's statement hands each row it reads to (PerBlocchi).
@@ -429,8 +454,18 @@ public:
     Tavola& operator=(const Tavola&) = delete;
     // Every index of the table that reads whole through the engine (the index only,
     // never the table's pages), in its order and with each row id once, copied to a work
-    // table; an index that does not is judged damaged at once.
+    // table; an index that does not is judged damaged at once. Made ready here, read by
+    // LeggiInsieme (Letture), taken once read (IndiciLetti), in the order of the list.
     void LeggiIndici();
+    void Letture(std::vector<LetturaIndice*>& letture) const {
+        for (const auto& l : m_letture) letture.push_back(l.get());
+    }
+    void IndiciLetti();
+    // Whether every index made ready is read (by whichever connection).
+    bool IndiciFatti() const {
+        return std::all_of(m_letture.begin(), m_letture.end(), [](const auto& l) { return l->fatta.load(); });
+    }
+    const QString& Nome() const { return m_tabella; }
     qint64 Radice();
     void Albero();
     bool Elencata() const { return m_esito.elencata; }
@@ -665,6 +700,7 @@ private:
     bool m_smentita = false; // an index that read whole was judged damaged by its disagreeing with the rows
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     std::vector<Indice> m_indici;
+    std::vector<std::unique_ptr<LetturaIndice>> m_letture; // made ready, not yet taken
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
     bool m_fuoriAlbero = false;         // a leaf of its shape no tree reaches, no witness to say whose
     std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read

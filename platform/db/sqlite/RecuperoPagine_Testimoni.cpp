@@ -2,13 +2,16 @@
 // and in order (their entries kept on disk), a row's shape against the table's, and
 // the rows the believed indexes name that no page held.
 #include "db/sqlite/RecuperoPagine_Interno.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Values.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <string_view>
+#include <thread>
 
 namespace ravo::db::recupero {
 
@@ -223,6 +226,71 @@ thread_local LetturaVoci* LetturaVoci::tl_corrente = nullptr;
 
 } // namespace
 
+namespace {
+
+// Whether the engine answers the statement from the index alone.
+bool CoprenteSu(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray t = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    bool coprente = false;
+    if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (Testo(st, 3).contains(QLatin1String("COVERING INDEX"))) coprente = true;
+    sqlite3_finalize(st);
+    return coprente;
+}
+
+} // namespace
+
+void LetturaIndice::Leggi(sqlite3* db) {
+    try {
+        LetturaVoci lettura(*indice.voci, collazioni, discendenti, unica);
+        intera = lettura.Leggi(db, indice.lettura, nomi, tabella, nome, [db](const QString& q) { return CoprenteSu(db, q); }) &&
+                 indice.voci->Chiudi();
+        doppie = lettura.doppie;
+    } catch (...) {
+        errore = std::current_exception();
+    }
+    fatta = true;
+}
+
+void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
+                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo) {
+    std::atomic<size_t> prossima{0};
+    const auto leggi = [&](sqlite3* su, const std::function<void()>& poi) {
+        for (size_t i; (i = prossima++) < letture.size();) {
+            letture[i]->Leggi(su);
+            if (poi) poi();
+        }
+    };
+    // A company's journal is most of the work: two threads beside at most, each with its
+    // own run of entries and small cache, so the bound stays fixed.
+    const int fili =
+        lettore ? std::min(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 2), int(letture.size()) - 1) : 0;
+    std::vector<std::thread> accanto;
+    for (int k = 0; k < fili; ++k) {
+        try {
+            accanto.emplace_back([&] {
+                std::shared_ptr<Connection> cn;
+                try {
+                    cn = lettore();
+                } catch (...) {
+                    return; // its part read by the others
+                }
+                if (cn) leggi(sqliteHandle(*cn), nullptr);
+                try {
+                    if (cn) cn->Close();
+                } catch (...) {
+                }
+            });
+        } catch (...) {
+            break; // no thread to be had: read here
+        }
+    }
+    leggi(db, dopo);
+    for (std::thread& f : accanto) f.join();
+}
+
 void Tavola::LeggiIndici() {
     sqlite3_stmt* lista = Prepara(QStringLiteral("PRAGMA main.index_list(%1)").arg(Citato(m_tabella)));
     std::multimap<int, QString> ordinati;
@@ -239,12 +307,10 @@ void Tavola::LeggiIndici() {
     m_tenuta =
         Prepara(QStringLiteral("SELECT 1 FROM %1.%2 WHERE rowid = ?").arg(Citato(m_schema), Citato(m_tabella)));
     for (const auto& [genere, nome] : ordinati) {
-        if (m_indici.size() >= 63) break; // a mask of the indexes a row is unknown to
-        Indice indice;
+        auto l = std::make_unique<LetturaIndice>();
+        Indice& indice = l->indice;
         indice.nome = nome;
         indice.genere = genere;
-        std::vector<Collazione> collazioni;
-        std::vector<bool> discendenti;
         sqlite3_stmt* info = Prepara(QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(Citato(nome)));
         bool semplice = true;
         while (sqlite3_step(info) == SQLITE_ROW) {
@@ -254,35 +320,45 @@ void Tavola::LeggiIndici() {
                 semplice = false;
             else {
                 indice.colonne.push_back(cid);
-                discendenti.push_back(sqlite3_column_int(info, 3) != 0);
-                collazioni.push_back(CollazioneDi(Testo(info, 4)));
+                l->discendenti.push_back(sqlite3_column_int(info, 3) != 0);
+                l->collazioni.push_back(CollazioneDi(Testo(info, 4)));
             }
         }
         sqlite3_finalize(info);
         if (!semplice || indice.colonne.empty()) continue;
         if (m_esito.colonnaChiave.isEmpty()) m_esito.colonnaChiave = m_colonne[indice.colonne.front()];
-        QStringList nomi{QStringLiteral("rowid")};
-        for (int cid : indice.colonne) nomi << Citato(m_colonne[cid]);
+        l->nomi = QStringList{QStringLiteral("rowid")};
+        for (int cid : indice.colonne) l->nomi << Citato(m_colonne[cid]);
         const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
-                                .arg(nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
+                                .arg(l->nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
         if (!Coprente(sql)) continue;
         indice.radice = quint32(Intero(
             QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
-        indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
         indice.lettura = sql;
         // Read in the index's order: whole, in order and each row id once, or not whole.
         // Its entries go to a work file (nothing written to the engine meanwhile: a
         // damaged page found inside a transaction makes it refuse its writes).
         indice.voci = std::make_unique<VociOrdinate>();
-        LetturaVoci lettura(*indice.voci, collazioni, discendenti, genere < 2);
-        const bool intero = lettura.Leggi(m_db, sql, nomi, Citato(m_tabella), Citato(nome), [&](const QString& q) {
-            return Coprente(q);
-        }) && indice.voci->Chiudi();
-        if (lettura.doppie) m_doppie = true;
-        if (!intero) {
-            m_esito.indiciRicostruiti << nome;
+        l->tabella = Citato(m_tabella);
+        l->nome = Citato(nome);
+        l->unica = genere < 2;
+        m_letture.push_back(std::move(l));
+    }
+}
+
+void Tavola::IndiciLetti() {
+    std::vector<std::unique_ptr<LetturaIndice>> letture;
+    letture.swap(m_letture);
+    for (const auto& l : letture) {
+        if (m_indici.size() >= 63) break; // a mask of the indexes a row is unknown to
+        if (l->errore) std::rethrow_exception(l->errore);
+        Indice& indice = l->indice;
+        if (l->doppie) m_doppie = true;
+        if (!l->intera) {
+            m_esito.indiciRicostruiti << indice.nome;
             continue;
         }
+        indice.tabella = QStringLiteral("ravo_recupero_%1_%2").arg(m_numero).arg(m_indici.size());
         indice.scorri = std::make_unique<VociOrdinate::Lettore>(*indice.voci);
         indice.Avanza();
         m_indici.push_back(std::move(indice));
@@ -714,14 +790,7 @@ void Tavola::Perdute() {
     for (const Chiave& k : chiavi) m_esito.chiaviPerdute << k.testo;
 }
 
-bool Tavola::Coprente(const QString& sql) {
-    sqlite3_stmt* st = Prepara(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    bool coprente = false;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (Testo(st, 3).contains(QLatin1String("COVERING INDEX"))) coprente = true;
-    sqlite3_finalize(st);
-    return coprente;
-}
+bool Tavola::Coprente(const QString& sql) { return CoprenteSu(m_db, sql); }
 
 bool Tavola::Adatti(const std::vector<Valore>& valori) const {
     if (valori.size() > size_t(m_colonne.size())) return false;

@@ -94,6 +94,8 @@ VociOrdinate::~VociOrdinate() {
 }
 
 void VociOrdinate::Aggiungi(const Voce& v) {
+    // The run's room at once, not doubled on the way (a half as much again held meanwhile).
+    if (m_voci.capacity() == 0) m_voci.reserve(m_perSequenza);
     m_voci.push_back(v);
     if (m_voci.size() >= m_perSequenza) Sequenza();
 }
