@@ -41,7 +41,7 @@ void AvanzamentoAllineamento::Ripianifica(qint64 totale) {
 }
 
 void AvanzamentoAllineamento::Togli(qint64 peso) {
-    const qint64 resto = m_totale - m_fatto - m_peso - m_accanto - std::max<qint64>(0, peso);
+    const qint64 resto = m_totale - m_fatto - m_peso - m_accanto - peso;
     Ripianifica(std::max<qint64>(1, resto));
 }
 

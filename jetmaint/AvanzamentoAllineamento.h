@@ -36,9 +36,9 @@ public:
     // The work planned again (a step made anew, longer than planned): the figure reached
     // stays, and the new plan's parts share what is left of the bar.
     void Ripianifica(qint64 totale);
-    // Parts of `peso` pages planned that will not run (a shorter way taken): the figure
-    // reached stays, and the parts left share the rest of the bar. The part under way is
-    // counted ended; none may run beside.
+    // Parts of `peso` pages planned that will not run (a shorter way taken), or, `peso`
+    // negative, parts not planned that will: the figure reached stays, and the parts left
+    // share the rest of the bar. The part under way is counted ended; none may run beside.
     void Togli(qint64 peso);
     // A part of `peso` pages run beside the others, whose thousandths done `millesimi`
     // tells (written by any thread); `Accanto(0, nullptr)`: it ended, counted whole.

@@ -32,6 +32,8 @@ constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 2.9, kIndice = 0.32;
 // writing, the copy against the table's and its indexes' pages.
 constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
 constexpr double kGiudizio = 0.08;
+// The tables the walk wrote moved into the file of the engine's copies, against their pages.
+constexpr double kComposizione = 1.0;
 
 QString Nome(const QString& n) {
     return QStringLiteral("[") + n + QLatin1Char(']');
@@ -55,6 +57,7 @@ void AvanzamentoRiparazione::Piano(qint64 prima) {
 }
 
 void AvanzamentoRiparazione::Parte(const QString& testo, qint64 peso, qint64 stimate, bool motore) {
+    if (m_daTogliere > 0) m_avanzamento.Togli(std::exchange(m_daTogliere, 0));
     m_avanzamento.Parte(peso, motore ? m_db : nullptr, stimate);
     m_avanzamento.Testo(testo);
 }
@@ -215,6 +218,20 @@ void AvanzamentoRiparazione::CopiaTabella(const QString& tabella) {
     m_previsto[tabella.toLower()] = 0;
     Parte(QStringLiteral("Copia della tabella ") + Nome(tabella), Pesato(peso),
           std::max<qint64>(t.righe / 2, qint64(1.9 * double(t.righe + t.indici)) - m_cacheNuovo - m_cacheFile));
+}
+
+void AvanzamentoRiparazione::CopiataAccanto(const QString& tabella) {
+    // Taken off the plan as the next step starts: the step under way goes on counting.
+    m_daTogliere += Pesato(std::max(0.0, m_previsto.value(tabella.toLower())));
+    m_previsto[tabella.toLower()] = 0;
+}
+
+void AvanzamentoRiparazione::Composizione(qint64 pagine) {
+    // Read from the first new file and written row by row into the second, without indexes.
+    const qint64 peso = Pesato(kComposizione * double(pagine));
+    m_avanzamento.Togli(-peso);
+    Parte(QStringLiteral("Composizione dell'archivio ricostruito"), peso,
+          std::max(pagine, 2 * pagine - m_cacheFile - m_cacheNuovo));
 }
 
 void AvanzamentoRiparazione::Indice(const QString& indice) {

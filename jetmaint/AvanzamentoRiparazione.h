@@ -48,6 +48,12 @@ public:
     // The untouched tables copied by the engine on a thread of its own while the walk runs:
     // a table the walk reads without writing has nothing planned after its reading.
     void CopieAccanto() { m_copieAccanto = true; }
+    // A table the walk wrote and proved untouched, taken as that thread copied it: nothing
+    // more to do for it.
+    void CopiataAccanto(const QString& tabella);
+    // The new file made of those copies, the `pagine` of the tables the walk wrote moved into
+    // it (a step the plan did not hold).
+    void Composizione(qint64 pagine);
     // An index made in the new file.
     void Indice(const QString& indice);
     // The new file's check: the function to give ControlloCompleto.
@@ -88,6 +94,7 @@ private:
     bool m_copia = true, m_controllo = true; // still to do
     bool m_pesata = false;
     bool m_copieAccanto = false;
+    qint64 m_daTogliere = 0;                       // planned for tables done already, taken off as the next step starts
     qint64 m_cacheNuovo = 500, m_cacheFile = 2000; // pages the new file's cache holds, and the damaged file's
     QHash<QString, double> m_previsto;             // what the plan still gives each table, by name in lower case
 };

@@ -624,6 +624,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                            blocco->Scalar(QStringLiteral("PRAGMA %1.freelist_count").arg(schema)).toLong();
                 };
                 if (pagine(QStringLiteral("nuovo")) >= fatte.Pagine()) return false;
+                avanzamento.Composizione(pagine(QStringLiteral("nuovo")));
                 blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS finale"), {Variant(copie)});
                 QSet<QString> fatti;
                 try {
@@ -643,6 +644,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         if (t != lette.end() && t->intatta) {
                             if (copiate >= 0) {
                                 if (copiate != t->recuperate) throw CopiaNonRiuscita{};
+                                avanzamento.CopiataAccanto(nome);
                                 indiciDi(nome, QStringLiteral("finale"), nomiSuoi);
                                 for (const QString& i : std::as_const(nomiSuoi)) fatti.insert(i);
                                 continue;
@@ -852,6 +854,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 ::close(fd);
                 throw;
             }
+            // The new file's pages and the damaged file's copy on disk, then the replacement.
+            avanzamento.Sostituzione();
             scrittura.join();
             ::close(fd);
             if (!difetti.isEmpty()) throw RuntimeError(3146, difetti.join(QStringLiteral("; ")));
@@ -880,7 +884,6 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         comEra.clear();
         FileDanneggiato = danneggiato;
         // The old file goes with the replacement (the lock's last writes are its own).
-        avanzamento.Sostituzione();
         murvex::SostituisciArchivio(*blocco, nuovo, azienda);
         blocco->Close();
         passo("riparata");
