@@ -110,7 +110,17 @@ void AvanzamentoAllineamento::Fine(const QString& testo) {
     if (m_barra) m_barra(testo, 1);
 }
 
+void AvanzamentoAllineamento::ContaAnche(const std::atomic<qint64>* pagine) {
+    m_altre = pagine;
+    m_ultimeAltre = pagine ? pagine->load(std::memory_order_relaxed) : 0;
+}
+
 void AvanzamentoAllineamento::Misura() {
+    if (m_altre) {
+        const qint64 ora = m_altre->load(std::memory_order_relaxed);
+        if (ora > m_ultimeAltre) m_contate += ora - m_ultimeAltre;
+        m_ultimeAltre = ora;
+    }
     if (!m_db) return;
     // An attached file's pages (a copy's target) leave the sum when it is detached:
     // only what was added counts.

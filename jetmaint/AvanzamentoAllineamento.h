@@ -43,6 +43,9 @@ public:
     // A part of `peso` pages run beside the others, whose thousandths done `millesimi`
     // tells (written by any thread); `Accanto(0, nullptr)`: it ended, counted whole.
     void Accanto(qint64 peso, const std::atomic<int>* millesimi);
+    // Pages other connections read and write for the part under way, counted by their own
+    // threads into `pagine` (which must outlive this): added to what each part counts.
+    void ContaAnche(const std::atomic<qint64>* pagine);
     // The figure measured and shown again (a wait for a part run beside).
     void Aggiorna() {
         Misura();
@@ -80,6 +83,8 @@ private:
     qint64 m_stimate = 0;
     qint64 m_contate = 0;    // pages counted in the part under way
     qint64 m_ultimoContatore = 0;
+    const std::atomic<qint64>* m_altre = nullptr; // counted by other connections' threads
+    qint64 m_ultimeAltre = 0;
     sqlite3* m_db = nullptr;
     int m_mostrata = -1;
     QElapsedTimer m_orologio;

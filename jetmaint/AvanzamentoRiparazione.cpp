@@ -5,6 +5,7 @@
 #include "runtime/RuntimeError.h"
 #include <algorithm>
 #include <chrono>
+#include <sqlite3.h>
 #include <thread>
 
 namespace ravo::db {
@@ -27,7 +28,7 @@ constexpr double kCostruzione = 3.7;
 constexpr double kControlloMotore = 1.0;
 // A table's steps against its pages (its tree's, its indexes'): the trees placed, the
 // indexes read, the rows written, each index made again (the table read and sorted).
-constexpr double kAlberi = 0.07, kIndici = 1.0, kRighe = 2.9, kIndice = 0.32;
+constexpr double kAlberi = 0.07, kIndici = 0.4, kRighe = 2.9, kIndice = 0.32;
 // A table read only, then copied whole by the engine: the reading against the rows'
 // writing, the copy against the table's and its indexes' pages.
 constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
@@ -38,11 +39,45 @@ constexpr double kComposizione = 1.0;
 QString Nome(const QString& n) {
     return QStringLiteral("[") + n + QLatin1Char(']');
 }
+
+// Engine steps between two looks at a connection's counters beside (some tens of microseconds).
+constexpr int kPassiAccanto = 10000;
+
+// The pages the engine read into and wrote from the connection's cache.
+qint64 Contatore(sqlite3* db) {
+    int miss = 0, scritte = 0, massimo = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &massimo, 0);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &scritte, &massimo, 0);
+    return qint64(miss) + qint64(scritte);
+}
 } // namespace
 
 AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
     : m_avanzamento(std::move(barra)), m_pagine(std::max<qint64>(1, pagine)) {
     Piano(0);
+    m_avanzamento.ContaAnche(&m_altre);
+}
+
+void AvanzamentoRiparazione::ContaAccanto(db::Connection& cn) {
+    sqlite3* db = db::sqliteHandle(cn);
+    Lettore* stato = nullptr;
+    {
+        const std::lock_guard<std::mutex> l(m_contatori);
+        m_lettori.push_back(Lettore{&m_altre, db, Contatore(db)});
+        stato = &m_lettori.back();
+    }
+    // Looked at by its own thread at the engine's steps, only the sum published; the
+    // connection's close removes it.
+    sqlite3_progress_handler(
+        db, kPassiAccanto,
+        [](void* p) {
+            auto* s = static_cast<Lettore*>(p);
+            const qint64 ora = Contatore(s->db);
+            if (ora > s->ultimo) s->somma->fetch_add(ora - s->ultimo, std::memory_order_relaxed);
+            s->ultimo = ora;
+            return 0;
+        },
+        stato);
 }
 
 void AvanzamentoRiparazione::Piano(qint64 prima) {

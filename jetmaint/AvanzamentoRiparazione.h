@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 namespace ravo::murvex {
 
@@ -62,6 +64,10 @@ public:
     void Sostituzione();
     // The end: `riuscita` says the repair's own text, else the bar is emptied.
     void Fine(bool riuscita);
+    // A connection beside the lock's (a reader of the indexes, on a thread of its own): what
+    // the engine reads and writes on it counted with the step under way, by its own thread.
+    // Called on that thread, once the connection is open.
+    void ContaAccanto(db::Connection& cn);
     // No more counting on the lock's connection (before it is closed).
     void Stacca() { m_avanzamento.Stacca(); }
 
@@ -94,6 +100,15 @@ private:
     bool m_copia = true, m_controllo = true; // still to do
     bool m_pesata = false;
     bool m_copieAccanto = false;
+    // The pages the connections beside count, and each one's counter when it last counted.
+    std::atomic<qint64> m_altre{0};
+    std::mutex m_contatori;
+    struct Lettore {
+        std::atomic<qint64>* somma;
+        sqlite3* db;
+        qint64 ultimo;
+    };
+    std::deque<Lettore> m_lettori;
     qint64 m_daTogliere = 0;                       // planned for tables done already, taken off as the next step starts
     qint64 m_cacheNuovo = 500, m_cacheFile = 2000; // pages the new file's cache holds, and the damaged file's
     QHash<QString, double> m_previsto;             // what the plan still gives each table, by name in lower case

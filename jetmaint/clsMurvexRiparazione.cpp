@@ -716,9 +716,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 // The indexes read on connections like the check's beside the lock's, where it may run.
                 std::function<db::ConnectionPtr()> lettore;
                 if (inDisparte)
-                    lettore = [azienda, PwdDB] {
+                    lettore = [azienda, PwdDB, &avanzamento] {
                         const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(azienda, PwdDB);
                         cn->Execute(QStringLiteral("PRAGMA cache_size = -2048"));
+                        avanzamento.ContaAccanto(*cn);
                         return cn;
                     };
                 righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta,
