@@ -225,6 +225,80 @@ TEST_F(RecuperoPagine, FogliaDiUnAltraTabellaAlPostoDiUnaDellaTabella) {
     }
 }
 
+// Two tables holding the same rows (a copy of the causals, a table filled from another):
+// each leaf of one has the very bytes of a leaf of the other. One table loses a page (a
+// leaf zeroed, or one that does not read as a table's): its other leaves are still its
+// own, their rows kept, only the lost page's rows counted lost and named; nothing set
+// aside, the copy whole.
+TEST_F(RecuperoPagine, TabelleConLeStesseRighe) {
+    struct Caso {
+        const char* cosa;
+        QByteArray pagina; // written over the fourth leaf of "Causali"
+    };
+    const Caso casi[] = {{"a leaf zeroed", QByteArray(4096, '\0')},
+                         {"a leaf of no table kind", QByteArray(1, '\x0a') + QByteArray(4095, '\x11')}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString f = dir.filePath(QStringLiteral("GEMELLE.MDB"));
+        murvex::RimuoviArchivioEAccessori(f);
+        QFile::remove(dir.filePath(QStringLiteral("GEMELLE-DANNEGGIATO.BAK")));
+        Vuoto("GEMELLE.MDB");
+        {
+            const db::ConnectionPtr cn = db::Connection::OpenFile(f, QString());
+            for (const char* t : {"Causali", "Causali Copia"})
+                cn->Execute(QStringLiteral("CREATE TABLE \"%1\" (Codice TEXT PRIMARY KEY, Descrizione TEXT, Nota TEXT)")
+                                .arg(QLatin1String(t)));
+            cn->BeginTrans();
+            for (int i = 1; i <= 1000; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO Causali (rowid, Codice, Descrizione, Nota) VALUES (?, printf('K%04d', ?), "
+                                           "'causale numero ' || ?, 'nota ' || ?)"),
+                            {Variant(i), Variant(i), Variant(i), Variant(i)});
+            cn->Execute(QStringLiteral("INSERT INTO \"Causali Copia\" (rowid, Codice, Descrizione, Nota) "
+                                       "SELECT rowid, Codice, Descrizione, Nota FROM Causali ORDER BY rowid"));
+            cn->CommitTrans();
+            cn->Close();
+        }
+        const auto foglie = Foglie(f, QStringLiteral("Causali"));
+        ASSERT_GT(foglie.size(), 5u);
+        {
+            // The copy's leaves are the table's, byte for byte.
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const auto copia = Foglie(f, QStringLiteral("Causali Copia"));
+            ASSERT_EQ(copia.size(), foglie.size());
+            ASSERT_TRUE(file.seek((foglie[1].first - 1) * 4096));
+            const QByteArray a = file.read(4096);
+            ASSERT_TRUE(file.seek((copia[1].first - 1) * 4096));
+            ASSERT_TRUE(file.read(4096) == a);
+        }
+        qint64 prima = 0;
+        for (size_t i = 0; i < 3; ++i) prima += foglie[i].second;
+        QStringList perse;
+        for (qint64 r = prima + 1; r <= prima + foglie[3].second; ++r) perse << QStringLiteral("K%1").arg(r, 4, 10, QLatin1Char('0'));
+        Scrivi(f, (foglie[3].first - 1) * 4096, c.pagina);
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!Recupera(f, recuperate)) continue;
+        const db::TabellaRecuperata* causali = Tabella(recuperate, "Causali");
+        const db::TabellaRecuperata* copia = Tabella(recuperate, "Causali Copia");
+        ASSERT_TRUE(causali && copia);
+        const qint64 n = perse.size();
+        EXPECT_EQ(causali->recuperate, 1000 - n);
+        EXPECT_EQ(causali->messeDaParte, 0);
+        EXPECT_EQ(causali->perdute, n);
+        EXPECT_EQ(causali->chiaviPerdute, perse.mid(0, 20));
+        EXPECT_EQ(copia->recuperate, 1000);
+        EXPECT_EQ(copia->perdute, 0);
+        EXPECT_EQ(Testi(f, QStringLiteral("SELECT count(*) FROM Causali WHERE Codice = printf('K%04d', rowid) AND "
+                                          "Descrizione = 'causale numero ' || rowid AND Nota = 'nota ' || rowid")),
+                  QStringList{QString::number(1000 - n)});
+        EXPECT_EQ(murvex::DescrizioneRecupero(recuperate).toStdString(),
+                  (QStringLiteral("[Causali]: ") + Numero(1000 - n) + QStringLiteral(" righe recuperate, ") + Numero(n) +
+                   QStringLiteral(" perdute (Codice: ") + perse.mid(0, 20).join(QStringLiteral(", ")) +
+                   QStringLiteral(", ...)\rTutte le righe dell'altra tabella sono state recuperate."))
+                      .toStdString());
+    }
+}
+
 // A file cut to half, after a whole page or inside one (its header names twice the
 // pages it holds, which the engine refuses at the first read): the recovery reads the pages the file still has, and
 // says of each table what it kept and, through the index that still reads, what it

@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -565,11 +566,12 @@ public:
     // exactly the table's columns (fewer are a row written before a column was added, or
     // another table's): nothing else says they are this table's.
     void MettiDaParteGemelle();
-    // Whether the walk found the tree whole: an index of it believed, every page of it read,
-    // no row of it set aside, and every entry of each believed index naming one of its rows
-    // with its values. A leaf
+    // Whether the walk found the tree whole but for the spans of it that could not be read:
+    // an index of it believed, no row of it set aside, and every entry of each believed
+    // index naming one of its rows with its values, or a row id inside such a span. A leaf
     // of such a tree with the very bytes of another table's leaf is its own: the copy, if
-    // any, is the other's (whose tree then lost the page it took the place of).
+    // any, is the other's (whose tree then lost the rows of the page it took the place of).
+    // Asked once the rows are judged.
     bool Intera() const;
     // Whether a leaf of its walk is shown not to be its own: a row of it of another shape,
     // outside its page's bounds or of another row's key, or one a believed index does not
@@ -718,6 +720,7 @@ private:
     bool m_vincolo = false;     // a row the engine would refuse (a column that may not be null left so)
     bool m_doppie = false;      // a unique index of it with two entries of one key
     bool m_strana = false;      // a page its tree reaches that does not read as a table's
+    mutable std::optional<bool> m_intera; // Intera, once asked
     std::vector<bool> m_nonNulla; // the columns that may not be null
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)

@@ -558,9 +558,29 @@ void Tavola::MettiDaParteGemelle() {
 
 bool Tavola::Intera() const {
     // With no index believed nothing but the pages says the tree is whole.
-    if (!ConTestimoni() || m_illeggibili > 0 || !m_buchi.empty() || !m_messeDaParte.empty() || m_strana) return false;
-    return std::all_of(m_indici.begin(), m_indici.end(),
-                       [](const Indice& i) { return i.guasto || i.note == i.voci->Quante(); });
+    // A page of no table kind its tree reaches is a span the walk could not read.
+    if (!ConTestimoni() || !m_messeDaParte.empty() || (m_strana && m_buchi.empty())) return false;
+    if (m_intera) return *m_intera;
+    // The spans the walk could not read, in the order of their row ids (they do not overlap).
+    std::vector<Limiti> buchi = m_buchi;
+    std::sort(buchi.begin(), buchi.end(), [](const Limiti& a, const Limiti& b) { return a.massimo < b.massimo; });
+    // An entry that names no row of the walk is the tree's loss only outside them: a leaf
+    // lost there takes nothing from the leaves read.
+    const auto neiBuchi = [&buchi](const Indice& i) {
+        qint64 n = 0;
+        size_t b = 0;
+        VociOrdinate::Lettore voci(*i.voci);
+        for (Voce v; !buchi.empty() && voci.Prossima(v);) {
+            while (b < buchi.size() && buchi[b].massimo < v.id) ++b;
+            if (b == buchi.size()) break;
+            if (buchi[b].Tiene(v.id)) ++n;
+        }
+        return n;
+    };
+    m_intera = std::all_of(m_indici.begin(), m_indici.end(), [&](const Indice& i) {
+        return i.guasto || i.note == i.voci->Quante() || (!buchi.empty() && i.note + neiBuchi(i) == i.voci->Quante());
+    });
+    return *m_intera;
 }
 
 bool Tavola::Smentita(qint64 pagina) {
