@@ -480,7 +480,8 @@ public:
     // have them all).
     bool AlberoDellaSuaForma(qint64 radice);
     // Whether a table leaf's every row reads whole and is of the table's shape (with
-    // exactly its columns when `colonneEsatte`), each row handed to `riga`.
+    // exactly its columns when `colonneEsatte`), each row handed to `riga` (its row id,
+    // values and record, the values pointing into the record).
     template <typename F>
     bool OgniRigaDellaForma(const Byte* p, bool colonneEsatte, F&& riga) {
         const int n = int(Be(p + 3, 2));
@@ -494,7 +495,7 @@ public:
                 !Valori(record, valori) || (colonneEsatte && valori.size() != size_t(m_colonne.size())) ||
                 !Adatti(valori) || !Forma(valori).isEmpty())
                 return false;
-            riga(rowid, valori);
+            riga(rowid, valori, record);
         }
         return true;
     }
@@ -681,6 +682,8 @@ private:
     void MettiDaParte(qint64 rowid, const std::vector<Valore>& valori, const QString& motivo);
     // A row copied into the table moved to the table of the rows set aside.
     void Sposta(qint64 rowid, const QString& motivo);
+    // So every row copied with a row id from `minimo` to `massimo` (those of a leaf read).
+    void SpostaTra(qint64 minimo, qint64 massimo, const QString& motivo);
     // A row of the first `valori` columns (those a row written before later columns
     // were added holds); the row id kept, so that the table's indexes tell what was lost.
     sqlite3_stmt* Inserimento(int valori);

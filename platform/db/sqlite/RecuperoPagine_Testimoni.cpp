@@ -370,9 +370,9 @@ bool Tavola::AlberoDellaSuaForma(qint64 radice) {
     if (prima.isEmpty() || ultima.isEmpty()) return false;
     bool tutte = false;
     return OgniRigaDellaForma(reinterpret_cast<const Byte*>(prima.constData()), false,
-                              [](qint64, const std::vector<Valore>&) {}) &&
+                              [](qint64, const std::vector<Valore>&, QByteArray&) {}) &&
            OgniRigaDellaForma(reinterpret_cast<const Byte*>(ultima.constData()), false,
-                              [&](qint64, const std::vector<Valore>& valori) {
+                              [&](qint64, const std::vector<Valore>& valori, QByteArray&) {
                                   if (valori.size() == size_t(m_colonne.size())) tutte = true;
                               }) &&
            tutte;
@@ -381,7 +381,7 @@ bool Tavola::AlberoDellaSuaForma(qint64 radice) {
 int Tavola::Adatta(const QByteArray& b) {
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());
     bool note = !m_indici.empty();
-    const bool forma = OgniRigaDellaForma(p, false, [&](qint64 rowid, const std::vector<Valore>& valori) {
+    const bool forma = OgniRigaDellaForma(p, false, [&](qint64 rowid, const std::vector<Valore>& valori, QByteArray&) {
         for (Indice& indice : m_indici)
             if (note && !indice.ConosceDove(rowid, Impronta(indice, rowid, valori))) note = false;
     });
@@ -420,22 +420,17 @@ bool Tavola::Riconosce(const Byte* p, Celle& celle) {
 
 bool Tavola::NeiSuoiBuchi(const Byte* p, Celle& celle) {
     celle.clear();
-    if (ConTestimoni() || m_buchi.empty() || p[0] != 0x0D) return false;
-    const int n = int(Be(p + 3, 2));
-    if (n == 0 || 8 + 2 * n > m_file.utile) return false;
-    std::vector<Valore> valori;
-    for (int i = 0; i < n; ++i) {
-        const int inizio = int(Be(p + 8 + 2 * i, 2));
-        qint64 rowid = 0;
-        QByteArray record;
-        if (inizio < 8 + 2 * n || inizio >= m_file.utile || !LeggiCella(p, inizio, rowid, record, false) ||
-            !Valori(record, valori) || valori.size() != size_t(m_colonne.size()) || !Adatti(valori) ||
-            !Forma(valori).isEmpty() || Tenuta(rowid) ||
-            std::none_of(m_buchi.begin(), m_buchi.end(), [rowid](const Limiti& l) { return l.Tiene(rowid); }))
-            return false;
-        celle.emplace_back(rowid, std::move(record));
-    }
-    return true;
+    if (ConTestimoni() || m_buchi.empty()) return false;
+    bool neiBuchi = true;
+    const bool forma =
+        OgniRigaDellaForma(p, true, [&](qint64 rowid, const std::vector<Valore>&, QByteArray& record) {
+            if (!neiBuchi || Tenuta(rowid) ||
+                std::none_of(m_buchi.begin(), m_buchi.end(), [rowid](const Limiti& l) { return l.Tiene(rowid); }))
+                neiBuchi = false;
+            else
+                celle.emplace_back(rowid, std::move(record));
+        });
+    return forma && neiBuchi;
 }
 
 bool Tavola::DellaSuaForma(const Byte* p) {
@@ -544,16 +539,19 @@ void Tavola::MettiDaParteGemelle() {
     if (ConTestimoni()) return;
     for (const FogliaLetta& f : m_foglieLette) {
         if (f.esatte || !m_file.gemelle.contains(f.pagina)) continue;
-        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid BETWEEN ? AND ?")
-                                       .arg(Citato(m_schema), Citato(m_tabella)));
-        sqlite3_bind_int64(st, 1, f.minimo);
-        sqlite3_bind_int64(st, 2, f.massimo);
-        std::vector<qint64> righe;
-        while (sqlite3_step(st) == SQLITE_ROW) righe.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        for (qint64 rowid : righe)
-            Sposta(rowid, QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
+        SpostaTra(f.minimo, f.massimo, QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
     }
+}
+
+void Tavola::SpostaTra(qint64 minimo, qint64 massimo, const QString& motivo) {
+    sqlite3_stmt* st =
+        Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid BETWEEN ? AND ?").arg(Citato(m_schema), Citato(m_tabella)));
+    sqlite3_bind_int64(st, 1, minimo);
+    sqlite3_bind_int64(st, 2, massimo);
+    std::vector<qint64> righe;
+    while (sqlite3_step(st) == SQLITE_ROW) righe.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    for (qint64 rowid : righe) Sposta(rowid, motivo);
 }
 
 bool Tavola::Intera() const {
@@ -618,16 +616,9 @@ void Tavola::MettiDaParteDubbie() {
             m_toccata = true;
             return;
         }
-        sqlite3_stmt* st = Prepara(QStringLiteral("SELECT rowid FROM %1.%2 WHERE rowid BETWEEN ? AND ?")
-                                       .arg(Citato(m_schema), Citato(m_tabella)));
-        sqlite3_bind_int64(st, 1, f.minimo);
-        sqlite3_bind_int64(st, 2, f.massimo);
-        std::vector<qint64> righe;
-        while (sqlite3_step(st) == SQLITE_ROW) righe.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        const QString motivo = schema ? QStringLiteral("la sua pagina ha le righe dell'elenco delle tabelle dell'archivio")
-                                      : QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella");
-        for (qint64 rowid : righe) Sposta(rowid, motivo);
+        SpostaTra(f.minimo, f.massimo,
+                  schema ? QStringLiteral("la sua pagina ha le righe dell'elenco delle tabelle dell'archivio")
+                         : QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
     }
 }
 
