@@ -107,8 +107,9 @@ TabellaRecuperata RecuperaSenzaRowid(Connection& cn, const QString& tabella, con
 // rows, to be copied whole by CopiaDiretta (TabellaRecuperata::scritte false); should
 // one turn out not untouched, TabellaNonIntatta is raised. With it too, the rows of a
 // written table's sound leaves go in runs the engine writes from the damaged file by
-// row id (the same rows, values and row ids the walk keeps, held against them after
-// each run); a run the engine fails or writes otherwise raises TabellaNonIntatta.
+// row id (the same rows, values and row ids the walk keeps, held against them as the
+// engine reads them for each run); a run the engine fails or reads otherwise raises
+// TabellaNonIntatta.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione = -1, const QStringList& nonElencate = {},
                                                const QStringList& difetti = {}, bool senzaScrivere = false);
