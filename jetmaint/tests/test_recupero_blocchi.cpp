@@ -9,8 +9,11 @@
 #include "db/sqlite/RecuperoPagine.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -406,6 +409,50 @@ TEST(IndiciLettiAccanto, LoStessoEsitoDiUnaConnessioneSola) {
         EXPECT_EQ(esiti[0][0].indiciRicostruiti.contains(QStringLiteral("Mov_nota")), c.notaRicostruito);
         cn->Close();
     }
+}
+
+} // namespace recupero_blocchi
+
+namespace recupero_blocchi {
+
+// A failure on the recovery's thread while the indexes are read beside it (here the step
+// it tells next) ends the recovery with that failure, the threads beside joined first: a
+// thread left running would end the program.
+TEST(IndiciLettiAccanto, UnGuastoDelFiloDelRecuperoAttendeGliAltri) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no thread beside on one core";
+    QTemporaryDir dir;
+    PagineDelleTabelle pagine;
+    const QString f = Azienda(dir, pagine);
+    Scrivi(f, (pagine.mov[pagine.mov.size() / 2] - 1) * kPagina, QByteArray(kPagina, '\0'));
+    std::atomic<bool> fallito{false};
+    struct Passi : db::AvanzamentoRecupero {
+        std::atomic<bool>* fallito;
+        void Inizia(Passo passo, const QString& tabella) override {
+            // "Con" is told once both indexes of "Mov" are read: on the recovery's thread,
+            // the thread beside held in its opening meanwhile.
+            if (passo == Passo::Indici && tabella == QLatin1String("Con")) {
+                fallito->store(true);
+                throw std::runtime_error("passo non mostrato");
+            }
+        }
+        void Letta() override {}
+    } passi;
+    passi.fallito = &fallito;
+    std::atomic<int> aperte{0};
+    const std::function<db::ConnectionPtr()> lettore = [&]() -> db::ConnectionPtr {
+        ++aperte;
+        for (int i = 0; i < 1000 && !fallito; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        throw RuntimeError(3146, QStringLiteral("non si apre"));
+    };
+    const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
+    sqlite3* db = db::sqliteHandle(*cn);
+    NuovoSchema(db, dir, QStringLiteral("nuovo"));
+    EXPECT_THROW(db::RecuperaTabelle(*cn, {QStringLiteral("Mov"), QStringLiteral("Con")}, QStringLiteral("nuovo"), -1, {},
+                                     [] { return QStringList{QStringLiteral("Mov")}; }, false, &passi, lettore),
+                 std::runtime_error);
+    EXPECT_TRUE(fallito);
+    EXPECT_GT(aperte.load(), 0);
+    cn->Close();
 }
 
 } // namespace recupero_blocchi

@@ -268,6 +268,14 @@ void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
     const int fili =
         lettore ? std::min(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 2), int(letture.size()) - 1) : 0;
     std::vector<std::thread> accanto;
+    // Joined on every path: a throw of `dopo` on this thread waits for them too.
+    struct Unisci {
+        std::vector<std::thread>& fili;
+        ~Unisci() {
+            for (std::thread& f : fili)
+                if (f.joinable()) f.join();
+        }
+    } unisci{accanto};
     for (int k = 0; k < fili; ++k) {
         try {
             accanto.emplace_back([&] {
@@ -288,7 +296,6 @@ void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
         }
     }
     leggi(db, dopo);
-    for (std::thread& f : accanto) f.join();
 }
 
 void Tavola::LeggiIndici() {
