@@ -286,6 +286,13 @@ TEST_F(RecuperoAzienda, PagineAlPostoSbagliato) {
         casi.push_back({"an index leaf of the causals swapped with one of the chart's",
                         Scambiate(o.byte, indiceCausali.front(), indiceConti.front()),
                         {indiceCausali.front(), indiceConti.front()}});
+    // The root of the causals' twin over the causals' root, and the other way: both trees
+    // reach the same leaves, whose rows both tables' indexes (on the code alone) know. The
+    // file is the same as the other root written over with the two tables' leaves swapped,
+    // so neither table can be told untouched: both roots are counted touched.
+    const qint64 rcs = o.radice.value(QStringLiteral("Causali Contabili Mod Semplificati"));
+    casi.push_back({"the causals' twin's root over the causals' root", Sostituita(o.byte, rc, Byte(rcs)), {rc, rcs}});
+    casi.push_back({"the causals' root over their twin's root", Sostituita(o.byte, rcs, Byte(rc)), {rc, rcs}});
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
         const Esito e = RiparaEConfronta(File(), c.guasto, c.toccate);

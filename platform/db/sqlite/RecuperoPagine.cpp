@@ -175,7 +175,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         }
         // A page two tables' trees reach (a page of one written over the other's, which
         // points into it) belongs to the table whose rows its leaves are: the one whose
-        // indexes know them, else the one of their shape, else the first.
+        // indexes know them, else the one of their shape, else the first. Where two know
+        // them alike (twins, the same row ids and keys), the first reads it, its rows in
+        // doubt (Tavola::MettiDaParteDubbie).
         passo(AvanzamentoRecupero::Passo::AlberiTabelle, QString());
         {
             std::vector<qint32> giunte(size_t(file.pagine + 1), -1);
@@ -197,6 +199,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 }
                 file.padroni.insert(it.key(), pari ? it.value().front() : migliore);
                 file.sospette.insert(it.key());
+                if (pari && punti > 0) file.incerte.insert(it.key());
             }
             // The file's check may run meanwhile: its findings are first needed here. The
             // numbers they give: pages of the trees it found damaged among them.

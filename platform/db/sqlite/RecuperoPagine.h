@@ -66,7 +66,8 @@ bool SchemaIntero(Connection& cn);
 // reached from another tree too, has the bytes of another tree's page or an index page
 // of its shape lies out of every tree, when it does not know a row its table's pages
 // hold. A page two trees reach belongs to the tree of its kind whose bounds it fits, and
-// between two tables to the one whose indexes know its rows. A leaf with the very bytes of
+// between two tables to the one whose indexes know its rows (where both tables' indexes
+// know them alike, its rows are in doubt as below). A leaf with the very bytes of
 // another table's leaf is its tree's own when that tree proves whole (an index believed,
 // every page read, every entry naming one of its rows) or the other copy's rows are shown
 // not to be its tree's; else its rows are set aside unless the believed indexes name

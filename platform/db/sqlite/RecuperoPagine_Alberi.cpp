@@ -91,6 +91,14 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         }
     }
     if (mia && n >= 1 && n <= m_file.pagine) m_file.tavola[size_t(n)] = m_numero;
+    // Below a page whose owner no witness tells, every leaf is in doubt too.
+    const bool incerta = m_incerta;
+    m_incerta = incerta || m_file.incerte.contains(n);
+    struct Ripristina {
+        bool& b;
+        bool v;
+        ~Ripristina() { b = v; }
+    } ripristina{m_incerta, incerta};
     const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
     if (b.isEmpty()) {
         Svuota();
@@ -244,6 +252,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         m_messeDaParte.push_back(limiti);
         m_file.sospette.insert(n);
     }
+    if (m_incerta) m_file.incerte.insert(n);
     const bool schema = celle > 0 && delloSchema == celle;
     if (schema) m_file.comeSchema.insert(n);
     if (n != 1) {

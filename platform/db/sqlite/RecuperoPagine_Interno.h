@@ -148,7 +148,9 @@ struct File {
     // read, a page two tables' trees reach (and the twins below). A row of such a leaf
     // that an index does not know says nothing against the index.
     QSet<qint64> sospette;
-    bool Sospetta(qint64 n) const { return sospette.contains(n) || gemelle.contains(n) || comeSchema.contains(n); }
+    bool Sospetta(qint64 n) const {
+        return sospette.contains(n) || gemelle.contains(n) || comeSchema.contains(n) || incerte.contains(n);
+    }
     // The leaves with the very bytes of another live tree's leaf, each a twin of the other
     // (`coppie`: a table's page and the table, or -1 for a tree not read for rows). Such a
     // leaf may not be its tree's own (one of the two written in the other's place) until
@@ -162,6 +164,9 @@ struct File {
     // The leaves a table's tree reached whose every row reads as a row of the schema's (the
     // file's list of tables and indexes): the schema's leaf written in the table's place.
     QSet<qint64> comeSchema;
+    // The pages two tables' trees reach whose rows the witnesses of both know alike, and
+    // the leaves below them: no evidence says whose they are.
+    QSet<qint64> incerte;
     // The leaves a table's tree reached whose rows are not of its shape (a row of more
     // values than its columns, or most of them set aside): the table that reached each.
     QHash<qint64, int> rifiutate;
@@ -582,7 +587,8 @@ public:
     // of them): a row they all know is then the table's, whatever page it was read from.
     bool Attestata() const;
     // The rows of its leaves that may not be its tree's own (the very bytes of another
-    // tree's leaf, its tree not whole; the schema's rows) set aside, unless the believed
+    // tree's leaf, its tree not whole; the schema's rows; below a page another table's tree
+    // reaches too, whose rows the witnesses of both know alike) set aside, unless the believed
     // indexes name every value of them. A table walked without writing is no longer
     // untouched then.
     void MettiDaParteDubbie();
@@ -726,6 +732,7 @@ private:
     mutable std::optional<bool> m_intera; // Intera, once asked
     std::vector<bool> m_nonNulla; // the columns that may not be null
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
+    bool m_incerta = false;       // the walk below a page of File::incerte
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
     sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
     bool m_funzione = false;           // the runs' function registered for it

@@ -617,15 +617,18 @@ void Tavola::MettiDaParteDubbie() {
     const bool attestata = Attestata();
     for (const FogliaLetta& f : m_foglieLette) {
         const bool schema = m_file.comeSchema.contains(f.pagina);
-        if (attestata || !(schema || m_file.gemelle.contains(f.pagina))) continue;
+        const bool incerta = m_file.incerte.contains(f.pagina);
+        if (attestata || !(schema || incerta || m_file.gemelle.contains(f.pagina))) continue;
         if (m_secca) {
             // Its rows not written: it is no longer untouched, and is written row by row.
             m_toccata = true;
             return;
         }
         SpostaTra(f.minimo, f.massimo,
-                  schema ? QStringLiteral("la sua pagina ha le righe dell'elenco delle tabelle dell'archivio")
-                         : QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
+                  schema    ? QStringLiteral("la sua pagina ha le righe dell'elenco delle tabelle dell'archivio")
+                  : incerta ? QStringLiteral("la sua pagina è raggiunta anche da un'altra tabella, i cui indici "
+                                             "ne conoscono le righe")
+                            : QStringLiteral("la sua pagina è uguale a una pagina di un'altra tabella"));
     }
 }
 
