@@ -27,36 +27,78 @@ AvanzamentoAllineamento::~AvanzamentoAllineamento() { Sgancia(); }
 
 void AvanzamentoAllineamento::Pianifica(qint64 totale) {
     m_totale = std::max<qint64>(1, totale);
-    m_fatto = m_peso = m_stimate = m_contate = m_accanto = 0;
-    m_millesimi = nullptr;
+    m_fatto = m_peso = m_stimate = m_contate = 0;
+    m_accanto.clear();
     m_inizio = 0;
 }
 
-void AvanzamentoAllineamento::Ripianifica(qint64 totale) {
+void AvanzamentoAllineamento::Ripianifica(qint64 totale, bool senzaAccanto) {
     Misura();
-    const double raggiunto = Raggiunto();
+    Ripianifica(totale, senzaAccanto, Raggiunto());
+}
+
+void AvanzamentoAllineamento::Ripianifica(qint64 totale, bool senzaAccanto, double raggiunto) {
     Sgancia();
-    Pianifica(totale);
+    // The parts beside go on, each for what it has left, from where it is.
+    std::vector<ParteAccanto> accanto;
+    qint64 loro = 0;
+    if (!senzaAccanto)
+        for (ParteAccanto& a : m_accanto) {
+            const double ora = a.frazione();
+            a.peso = qint64(double(a.peso) * (1.0 - Svolta(a, ora)));
+            a.base = std::max(a.base, std::min(0.99, ora));
+            loro += a.peso;
+            accanto.push_back(std::move(a));
+        }
+    Pianifica(totale + loro);
+    m_accanto = std::move(accanto);
     m_inizio = raggiunto;
 }
 
-void AvanzamentoAllineamento::Togli(qint64 peso) {
-    const qint64 resto = m_totale - m_fatto - m_peso - m_accanto - peso;
-    Ripianifica(std::max<qint64>(1, resto));
+qint64 AvanzamentoAllineamento::PesoAccanto() const {
+    qint64 peso = 0;
+    for (const ParteAccanto& a : m_accanto) peso += a.peso;
+    return peso;
 }
 
-void AvanzamentoAllineamento::Accanto(qint64 peso, const std::atomic<int>* millesimi) {
-    if (!millesimi) m_fatto = std::min(m_totale, m_fatto + m_accanto);
-    m_accanto = millesimi ? std::max<qint64>(0, peso) : 0;
-    m_millesimi = millesimi;
+void AvanzamentoAllineamento::Togli(qint64 peso) {
+    Ripianifica(std::max<qint64>(1, m_totale - m_fatto - m_peso - PesoAccanto() - peso));
+}
+
+int AvanzamentoAllineamento::Accanto(qint64 peso, std::function<double()> frazione) {
+    m_accanto.push_back({++m_ultimoAccanto, std::max<qint64>(0, peso), std::move(frazione), 0.0});
     Mostra(false);
+    return m_ultimoAccanto;
+}
+
+void AvanzamentoAllineamento::FineAccanto(int parte, bool intera) {
+    for (auto a = m_accanto.begin(); a != m_accanto.end(); ++a) {
+        if (a->id != parte) continue;
+        if (intera) {
+            m_fatto = std::min(m_totale, m_fatto + a->peso);
+            m_accanto.erase(a);
+            break;
+        }
+        // What it did not do leaves the plan, the figure where it is.
+        Misura();
+        const double raggiunto = Raggiunto();
+        const qint64 peso = a->peso;
+        m_accanto.erase(a);
+        Ripianifica(std::max<qint64>(1, m_totale - m_fatto - m_peso - PesoAccanto() - peso), false, raggiunto);
+        break;
+    }
+    Mostra(false);
+}
+
+double AvanzamentoAllineamento::Svolta(const ParteAccanto& a, double frazione) {
+    return std::clamp((frazione - a.base) / (1.0 - a.base), 0.0, 0.99);
 }
 
 double AvanzamentoAllineamento::Raggiunto() const {
     // A part is never counted whole before it ends: a figure past its estimate waits there.
     const double parte = m_stimate > 0 ? std::min(0.99, double(m_contate) / double(m_stimate)) : 0.0;
-    const double accanto =
-        m_millesimi ? std::min(0.99, m_millesimi->load(std::memory_order_relaxed) / 1000.0) * double(m_accanto) : 0.0;
+    double accanto = 0;
+    for (const ParteAccanto& a : m_accanto) accanto += double(a.peso) * Svolta(a, a.frazione());
     const double fatto = double(m_fatto) + double(m_peso) * parte + accanto;
     return m_inizio + (1.0 - m_inizio) * std::min(1.0, fatto / double(m_totale));
 }
@@ -102,7 +144,7 @@ void AvanzamentoAllineamento::Conta(qint64 pagine) {
 
 void AvanzamentoAllineamento::Fine(const QString& testo) {
     Sgancia();
-    m_millesimi = nullptr;
+    m_accanto.clear();
     m_fatto = m_totale;
     m_peso = 0;
     m_mostrata = 100;

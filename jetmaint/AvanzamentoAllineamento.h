@@ -1,19 +1,20 @@
 // The progress of a long maintenance run (the alignment, the repair) as a percentage of
-// its work, shown with each step's text on the calling window's status bar. The work is counted in pages: those the engine reads
-// and writes (its own counters of the connection doing the step, looked at from its
-// progress handler, so a long statement moves the figure too), or those the run counts
-// itself (the copy's, the new file's on disk); the run is planned at its start in
-// parts weighed by their pages (the safety copy, each table the prototype changes, the
-// final compaction), so the figure grows with the work done and reaches 100 only at the
-// end. The window is painted while it moves, at most every tenth of a second. Only the
-// thread that made it shows anything: a part run on another thread beside the others
-// publishes its thousandths, which that thread reads.
+// its work, shown with each step's text on the calling window's status bar. The work is
+// counted in pages: those the engine reads and writes (its own counters of the connection
+// doing the step, looked at from its progress handler, so a long statement moves the
+// figure too), or those the run counts itself (the copy's, the new file's on disk); the
+// run is planned at its start in parts weighed by their pages (the safety copy, each
+// table the prototype changes, the final compaction), so the figure grows with the work
+// done and reaches 100 only at the end. The window is painted while it moves, at most
+// every tenth of a second. Only the thread that made it shows anything: a part run on
+// another thread beside the others publishes how far it went, which that thread reads.
 #pragma once
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -34,15 +35,20 @@ public:
     // The whole run's weight, in pages; the parts that follow add up to it.
     void Pianifica(qint64 totale);
     // The work planned again (a step made anew, longer than planned): the figure reached
-    // stays, and the new plan's parts share what is left of the bar.
-    void Ripianifica(qint64 totale);
+    // stays, and the new plan's parts share what is left of the bar, with the parts beside
+    // for what they have left (`senzaAccanto`: those dropped, their work not to be waited for).
+    void Ripianifica(qint64 totale, bool senzaAccanto = false);
     // Parts of `peso` pages planned that will not run (a shorter way taken), or, `peso`
     // negative, parts not planned that will: the figure reached stays, and the parts left
-    // share the rest of the bar. The part under way is counted ended; none may run beside.
+    // share the rest of the bar. The part under way is counted ended.
     void Togli(qint64 peso);
-    // A part of `peso` pages run beside the others, whose thousandths done `millesimi`
-    // tells (written by any thread); `Accanto(0, nullptr)`: it ended, counted whole.
-    void Accanto(qint64 peso, const std::atomic<int>* millesimi);
+    // A part of `peso` pages of the plan run beside the others (on another thread), whose
+    // share done `frazione` tells (asked on this thread, it reads what that thread
+    // publishes); its number, for FineAccanto once it ended, counted whole.
+    // `intera` false: what it did not do (its work stopped short) leaves the plan instead,
+    // the figure where it is (as Togli, the part under way counted ended).
+    int Accanto(qint64 peso, std::function<double()> frazione);
+    void FineAccanto(int parte, bool intera = true);
     // Pages other connections read and write for the part under way, counted by their own
     // threads into `pagine` (which must outlive this): added to what each part counts.
     void ContaAnche(const std::atomic<qint64>* pagine);
@@ -70,18 +76,27 @@ private:
     void Mostra(bool forza);
     void Sgancia();
     double Raggiunto() const;
+    void Ripianifica(qint64 totale, bool senzaAccanto, double raggiunto);
+    struct ParteAccanto {
+        int id;
+        qint64 peso;
+        std::function<double()> frazione;
+        double base; // its share done when the plan was made again
+    };
+    static double Svolta(const ParteAccanto& a, double frazione);
+    qint64 PesoAccanto() const;
 
     Barra m_barra;
     QString m_testo;
     qint64 m_totale = 1;
-    double m_inizio = 0;     // the share of the bar reached before the plan was made again
-    qint64 m_fatto = 0;      // the weight of the parts ended
-    qint64 m_accanto = 0;    // of the part run beside
-    const std::atomic<int>* m_millesimi = nullptr;
+    double m_inizio = 0;                 // the share of the bar reached before the plan was made again
+    qint64 m_fatto = 0;                  // the weight of the parts ended
+    std::vector<ParteAccanto> m_accanto; // the parts run beside
+    int m_ultimoAccanto = 0;
     std::thread::id m_filo = std::this_thread::get_id();
-    qint64 m_peso = 0;       // of the part under way
+    qint64 m_peso = 0; // of the part under way
     qint64 m_stimate = 0;
-    qint64 m_contate = 0;    // pages counted in the part under way
+    qint64 m_contate = 0; // pages counted in the part under way
     qint64 m_ultimoContatore = 0;
     const std::atomic<qint64>* m_altre = nullptr; // counted by other connections' threads
     qint64 m_ultimeAltre = 0;

@@ -58,12 +58,12 @@ AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
     m_avanzamento.ContaAnche(&m_altre);
 }
 
-void AvanzamentoRiparazione::ContaAccanto(db::Connection& cn) {
+void AvanzamentoRiparazione::ContaAccanto(db::Connection& cn, bool copie) {
     sqlite3* db = db::sqliteHandle(cn);
     Lettore* stato = nullptr;
     {
         const std::lock_guard<std::mutex> l(m_contatori);
-        m_lettori.push_back(Lettore{&m_altre, db, Contatore(db)});
+        m_lettori.push_back(Lettore{copie ? &m_copieContate : &m_altre, db, Contatore(db)});
         stato = &m_lettori.back();
     }
     // Looked at by its own thread at the engine's steps, only the sum published; the
@@ -85,10 +85,12 @@ void AvanzamentoRiparazione::Piano(qint64 prima) {
     const double resto =
         (m_copia ? kCopia : 0) + (m_controllo ? kControllo : 0) + kCostruzione + kControlloNuovo + kSostituzione;
     const qint64 totale = prima + qint64(resto * p) + 1;
+    // Made again, what ran beside is not waited for (the check joined, the copies dropped).
     if (prima == 0 && m_copia && m_controllo)
         m_avanzamento.Pianifica(totale);
     else
-        m_avanzamento.Ripianifica(totale);
+        m_avanzamento.Ripianifica(totale, true);
+    m_parteCopie = m_parteControllo = 0;
 }
 
 void AvanzamentoRiparazione::Parte(const QString& testo, qint64 peso, qint64 stimate, bool motore) {
@@ -128,9 +130,43 @@ void AvanzamentoRiparazione::ControlloMotore(db::Connection& cn) {
 
 void AvanzamentoRiparazione::Accanto(const std::atomic<int>* millesimi) {
     m_controllo = false;
-    m_avanzamento.Accanto(qint64(kControllo * double(m_pagine)), millesimi);
+    if (!millesimi) {
+        m_avanzamento.FineAccanto(std::exchange(m_parteControllo, 0));
+        return;
+    }
+    m_parteControllo = m_avanzamento.Accanto(qint64(kControllo * double(m_pagine)), [millesimi] {
+        return millesimi->load(std::memory_order_relaxed) / 1000.0;
+    });
     // What the run shows until the walk starts beside it.
-    if (millesimi) m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+    m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+}
+
+void AvanzamentoRiparazione::CopieAccanto(const QStringList& tabelle) {
+    m_copieAccanto = true;
+    // Not in the plan: added to it, beside, counted by the copies' own connection.
+    double peso = 0, pagine = 0;
+    for (const QString& n : tabelle) {
+        const Tabella t = m_tabelle.value(n.toLower());
+        peso += kCopiaTabella * double(t.righe + t.indici);
+        pagine += double(t.righe + t.indici);
+    }
+    // What the engine reads as it copies (its writes go at each table's commit, at once);
+    // a table it cannot copy whole (a page it cannot read) stops short, and what it did
+    // not do is dropped once the copies end.
+    const double stimate = std::max(1.0, pagine);
+    m_avanzamento.Togli(-Pesato(peso));
+    m_parteCopie = m_avanzamento.Accanto(
+        Pesato(peso), [this, stimate] { return double(m_copieContate.load(std::memory_order_relaxed)) / stimate; });
+}
+
+void AvanzamentoRiparazione::AttendiCopie(const std::function<bool()>& finite) {
+    if (m_parteCopie == 0) return;
+    Parte(QStringLiteral("Copia delle tabelle intatte"), 0, 0, false);
+    while (!finite()) {
+        m_avanzamento.Aggiorna();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_avanzamento.FineAccanto(std::exchange(m_parteCopie, 0), false);
 }
 
 void AvanzamentoRiparazione::AttendiControllo(const std::function<bool()>& finito) {
@@ -223,13 +259,11 @@ void AvanzamentoRiparazione::Inizia(Passo passo, const QString& tabella) {
         m_previsto[tabella.toLower()] -= kRighe * double(t.righe);
         break;
     case Passo::SoloLettura: {
-        // With the copies beside, its copy runs while it is read: the reading weighs both,
-        // and nothing is left for it after.
+        // With the copies beside, its copy is theirs (weighed beside): nothing is left for it
+        // after its reading.
         const double lettura = kSoloLettura * kRighe * double(t.righe);
-        const double copia = m_copieAccanto ? kCopiaTabella * double(t.righe + t.indici) : 0;
-        if (m_copieAccanto)
-            m_avanzamento.Togli(Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - lettura - copia)));
-        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(lettura + copia), t.righe, false);
+        if (m_copieAccanto) m_daTogliere += Pesato(std::max(0.0, m_previsto.value(tabella.toLower()) - lettura));
+        Parte(QStringLiteral("Lettura delle righe di ") + Nome(tabella), Pesato(lettura), t.righe, false);
         m_previsto[tabella.toLower()] = m_copieAccanto ? 0 : m_previsto.value(tabella.toLower()) - lettura;
         break;
     }

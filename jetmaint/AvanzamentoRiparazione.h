@@ -49,7 +49,10 @@ public:
     void CopiaTabella(const QString& tabella);
     // The untouched tables copied by the engine on a thread of its own while the walk runs:
     // a table the walk reads without writing has nothing planned after its reading.
-    void CopieAccanto() { m_copieAccanto = true; }
+    // `tabelle`: those it copies.
+    void CopieAccanto(const QStringList& tabelle);
+    // The wait for those copies, painted until `finite` says they ended.
+    void AttendiCopie(const std::function<bool()>& finite);
     // A table the walk wrote and proved untouched, taken as that thread copied it: nothing
     // more to do for it.
     void CopiataAccanto(const QString& tabella);
@@ -66,8 +69,9 @@ public:
     void Fine(bool riuscita);
     // A connection beside the lock's (a reader of the indexes, on a thread of its own): what
     // the engine reads and writes on it counted with the step under way, by its own thread.
-    // Called on that thread, once the connection is open.
-    void ContaAccanto(db::Connection& cn);
+    // Called on that thread, once the connection is open. `copie`: the connection of the
+    // engine's copies beside the walk, counted as their part.
+    void ContaAccanto(db::Connection& cn, bool copie = false);
     // No more counting on the lock's connection (before it is closed).
     void Stacca() { m_avanzamento.Stacca(); }
 
@@ -101,7 +105,8 @@ private:
     bool m_pesata = false;
     bool m_copieAccanto = false;
     // The pages the connections beside count, and each one's counter when it last counted.
-    std::atomic<qint64> m_altre{0};
+    std::atomic<qint64> m_altre{0}, m_copieContate{0};
+    int m_parteControllo = 0, m_parteCopie = 0; // the parts beside, in m_avanzamento
     std::mutex m_contatori;
     struct Lettore {
         std::atomic<qint64>* somma;

@@ -576,12 +576,16 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     f.setPermissions(QFileInfo(azienda).permissions());
                     f.close();
                     inParallelo.emplace();
+                    QStringList copiate;
+                    for (const db::CopieInDisparte::Tabella& t : daCopiare)
+                        if (t.copiare) copiate << t.nome;
                     if (!inParallelo->Avvia(azienda, PwdDB, copie,
                                             blocco->Scalar(QStringLiteral("PRAGMA main.page_size")).toLong(),
-                                            std::move(daCopiare)))
+                                            std::move(daCopiare),
+                                            [&avanzamento](db::Connection& c) { avanzamento.ContaAccanto(c, true); }))
                         inParallelo.reset();
                     else
-                        avanzamento.CopieAccanto();
+                        avanzamento.CopieAccanto(copiate);
                 }
                 if (!inParallelo) {
                     QFile::remove(copie);
@@ -732,6 +736,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             bool nelleCopie = false;
             if (inParallelo) {
                 // Each table it copies the lock's connection would copy now, as long.
+                avanzamento.AttendiCopie([&inParallelo] { return inParallelo->Finita(); });
                 const bool riuscite = inParallelo->Attendi();
                 passo("copiate");
                 nelleCopie = riuscite && componi(*inParallelo, righe, indiciFatti);

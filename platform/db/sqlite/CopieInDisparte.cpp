@@ -46,12 +46,14 @@ CopieInDisparte::~CopieInDisparte() {
 }
 
 bool CopieInDisparte::Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
-                            std::vector<Tabella> tabelle) {
+                            std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta) {
     try {
-        m_filo = std::thread(&CopieInDisparte::Lavora, this, archivio, password, file, pagina, std::move(tabelle));
+        m_filo = std::thread(&CopieInDisparte::Lavora, this, archivio, password, file, pagina, std::move(tabelle),
+                             std::move(aperta));
         return true;
     } catch (const std::system_error& e) {
         m_errore = QStringLiteral("nessun thread per le copie delle tabelle: ") + QString::fromLocal8Bit(e.what());
+        m_uscita = true;
         return false;
     }
 }
@@ -73,10 +75,15 @@ qint64 CopieInDisparte::Copiate(const QString& nome) const {
 }
 
 void CopieInDisparte::Lavora(QString archivio, QString password, QString file, qint64 pagina,
-                             std::vector<Tabella> tabelle) {
+                             std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta) {
+    struct Uscita {
+        std::atomic<bool>& u;
+        ~Uscita() { u = true; }
+    } uscita{m_uscita};
     ConnectionPtr cn;
     try {
         cn = ApriInDisparte(archivio, password);
+        if (aperta) aperta(*cn);
         sqlite3* db = sqliteHandle(*cn);
         {
             const std::lock_guard<std::mutex> tieni(m_connessione);

@@ -47,14 +47,17 @@ public:
     // order, then copies those to copy one by one from `archivio`, each in a transaction of
     // its own: one the engine cannot copy whole (a page it cannot read) is rolled back,
     // nothing of it left, and the next one copied. False, nothing started, when no thread
-    // can be had (why in Errore()).
+    // can be had (why in Errore()). `aperta`, when given, is called on the thread with its
+    // connection once open (to count its work; it may only publish what it counts).
     bool Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
-               std::vector<Tabella> tabelle);
+               std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta = {});
     // No table started after this one; `subito`: the one in hand interrupted too.
     void Ferma(bool subito);
     // Joined (at once when it was never started). True when it ran to its end and its file
     // was closed with every copy in it committed; false with why in Errore().
     bool Attendi();
+    // Whether the thread ended (Attendi then returns at once), from any thread.
+    bool Finita() const { return m_uscita.load(); }
 
     // After Attendi: the rows of a table copied whole, -1 for one not copied.
     qint64 Copiate(const QString& nome) const;
@@ -67,10 +70,12 @@ public:
     static void ImpostaProva(std::function<void(const QString& tabella)> prova);
 
 private:
-    void Lavora(QString archivio, QString password, QString file, qint64 pagina, std::vector<Tabella> tabelle);
+    void Lavora(QString archivio, QString password, QString file, qint64 pagina, std::vector<Tabella> tabelle,
+                std::function<void(Connection&)> aperta);
 
     std::thread m_filo;
     std::atomic<bool> m_ferma{false};
+    std::atomic<bool> m_uscita{false};
     std::mutex m_connessione; // guards m_db against its close while it is interrupted
     sqlite3* m_db = nullptr;
     bool m_finita = false;
