@@ -271,6 +271,12 @@ sqlite3_vfs Strato(sqlite3_vfs* sotto, const char* nome) {
 const char* Nome(bool esclusivo) {
     static std::once_flag fatto;
     std::call_once(fatto, [] {
+        // The engine's count of the memory it holds, off: kept, each allocation of every
+        // connection takes one lock of the process, and connections at work on threads of
+        // their own (the repair's check, witnesses and copies beside its walk) wait on one
+        // another at it. Nothing reads that count. Only before the engine starts: where
+        // something started it first, the count stays.
+        (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_initialize();
         sqlite3_vfs* motore = sqlite3_vfs_find(nullptr);
         sqlite3_vfs* esclusivoDelMotore = sqlite3_vfs_find("unix-excl");
