@@ -213,6 +213,17 @@ TEST(ControlloInDisparte, UnFiloCheNonControllaLasciaIlControlloAlBlocco) {
                 figure.insert(r.testi[dopo]);
         EXPECT_GE(figure.size(), 3) << r.testi.join(u'\n').toStdString();
         EXPECT_LT(dopo, r.testi.size()) << "the walk was not run again";
+        // Planned again on the way, the figure still only grows, to the end.
+        static const QRegularExpression percento(QStringLiteral(" - ([0-9]+)%$"));
+        int prima = -1;
+        for (qsizetype i = 0; i + 1 < r.testi.size(); ++i) {
+            const QRegularExpressionMatch m = percento.match(r.testi[i]);
+            ASSERT_TRUE(m.hasMatch()) << r.testi[i].toStdString();
+            EXPECT_GE(m.captured(1).toInt(), prima) << "the figure went back at " << r.testi[i].toStdString();
+            prima = std::max(prima, m.captured(1).toInt());
+        }
+        EXPECT_GE(prima, 90);
+        EXPECT_EQ(r.testi.value(r.testi.size() - 1), QStringLiteral("Recupero dell'archivio terminato."));
     }
 }
 
