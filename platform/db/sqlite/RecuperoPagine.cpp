@@ -136,19 +136,23 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         };
         passo(AvanzamentoRecupero::Passo::AlberiIndici, QString());
         // The pages of the trees that are not the tables', first: never taken for a row's.
-        // Page 1 holds the schema's tree, which the walk of a table never takes.
-        file.Segna(1, false, 1);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT type, name, rootpage, sql FROM main.sqlite_master WHERE rootpage > 0", -1,
-                               &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                if (tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))))
-                    continue;
-                const bool indice = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "index") == 0 ||
-                                    Testo(st, 3).contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-                file.Segna(sqlite3_column_int64(st, 2), indice, quint32(sqlite3_column_int64(st, 2)));
-            }
-        sqlite3_finalize(st);
+        // Page 1 holds the schema's tree, which the walk of a table never takes. Marked
+        // while the indexes are read beside (nothing of a table is asked of them before).
+        const auto segna = [&] {
+            file.Segna(1, false, 1);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT type, name, rootpage, sql FROM main.sqlite_master WHERE rootpage > 0", -1,
+                                   &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    if (tabelle.contains(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))))
+                        continue;
+                    const bool indice =
+                        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "index") == 0 ||
+                        Testo(st, 3).contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+                    file.Segna(sqlite3_column_int64(st, 2), indice, quint32(sqlite3_column_int64(st, 2)));
+                }
+            sqlite3_finalize(st);
+        };
         std::vector<std::unique_ptr<Tavola>> tavole;
         for (const QString& t : tabelle) {
             tavole.push_back(std::make_unique<Tavola>(file, int(tavole.size()), t, schema));
@@ -168,8 +172,10 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 while (annunciate < tavole.size() && (annunciate == 0 || tavole[annunciate - 1]->IndiciFatti()))
                     passo(AvanzamentoRecupero::Passo::Indici, tavole[annunciate++]->Nome());
             };
-            annuncia();
-            LeggiInsieme(db, letture, lettore, annuncia);
+            LeggiInsieme(db, letture, lettore, annuncia, [&] {
+                segna();
+                annuncia();
+            });
             annuncia();
             for (const auto& t : tavole) t->IndiciLetti();
         }

@@ -436,10 +436,11 @@ struct LetturaIndice {
 };
 
 // The readings on the connection `db` and on those `lettore` opens, a thread each, a few
-// at a time; every reading is done when it returns. `dopo`: called on this thread after
-// each reading it made.
+// at a time; every reading is done when it returns. `prima`: called on this thread once the
+// others have begun, before its own readings; `dopo`: after each reading it made.
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
-                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo = {});
+                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo = {},
+                  const std::function<void()>& prima = {});
 
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 

@@ -255,7 +255,8 @@ void LetturaIndice::Leggi(sqlite3* db) {
 }
 
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
-                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo) {
+                  const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo,
+                  const std::function<void()>& prima) {
     std::atomic<size_t> prossima{0};
     const auto leggi = [&](sqlite3* su, const std::function<void()>& poi) {
         for (size_t i; (i = prossima++) < letture.size();) {
@@ -268,7 +269,7 @@ void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
     const int fili =
         lettore ? std::min(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 2), int(letture.size()) - 1) : 0;
     std::vector<std::thread> accanto;
-    // Joined on every path: a throw of `dopo` on this thread waits for them too.
+    // Joined on every path: a throw of `prima` or `dopo` on this thread waits for them too.
     struct Unisci {
         std::vector<std::thread>& fili;
         ~Unisci() {
@@ -295,6 +296,7 @@ void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
             break; // no thread to be had: read here
         }
     }
+    if (prima) prima();
     leggi(db, dopo);
 }
 
