@@ -12,14 +12,14 @@ namespace {
 constexpr int kPassiMotore = 1000;    // engine steps between two looks at the counters (some microseconds)
 constexpr qint64 kIntervalloMs = 100; // the window painted at least so often while it moves
 
-qint64 Contatore(sqlite3* db) {
+} // namespace
+
+qint64 PagineDelMotore(sqlite3* db) {
     int miss = 0, scritte = 0, massimo = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &massimo, 0);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &scritte, &massimo, 0);
     return qint64(miss) + qint64(scritte);
 }
-
-} // namespace
 
 AvanzamentoAllineamento::AvanzamentoAllineamento(Barra barra) : m_barra(std::move(barra)) { m_orologio.start(); }
 
@@ -116,7 +116,7 @@ void AvanzamentoAllineamento::Parte(qint64 peso, sqlite3* db, qint64 stimate) {
     m_contate = 0;
     if (db && stimate > 0) {
         m_db = db;
-        m_ultimoContatore = Contatore(db);
+        m_ultimoContatore = PagineDelMotore(db);
         // The engine calls back inside a long statement too (a copy, a table made anew).
         sqlite3_progress_handler(
             db, kPassiMotore,
@@ -166,7 +166,7 @@ void AvanzamentoAllineamento::Misura() {
     if (!m_db) return;
     // An attached file's pages (a copy's target) leave the sum when it is detached:
     // only what was added counts.
-    const qint64 ora = Contatore(m_db);
+    const qint64 ora = PagineDelMotore(m_db);
     if (ora > m_ultimoContatore) m_contate += ora - m_ultimoContatore;
     m_ultimoContatore = ora;
 }

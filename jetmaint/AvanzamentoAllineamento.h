@@ -105,6 +105,9 @@ private:
     QElapsedTimer m_orologio;
 };
 
+// The pages the engine read into and wrote from the cache of connection `db`, since it opened.
+qint64 PagineDelMotore(sqlite3* db);
+
 // An estimate of the pages of the tree rooted at page `radice` of the file behind `cn`
 // (pages of `dimensione` bytes): its leftmost path read, each level taken as wide as its
 // first page. A few page reads, for weighing the parts of the run, not for counting.

@@ -43,13 +43,6 @@ QString Nome(const QString& n) {
 // Engine steps between two looks at a connection's counters beside (some tens of microseconds).
 constexpr int kPassiAccanto = 10000;
 
-// The pages the engine read into and wrote from the connection's cache.
-qint64 Contatore(sqlite3* db) {
-    int miss = 0, scritte = 0, massimo = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &massimo, 0);
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &scritte, &massimo, 0);
-    return qint64(miss) + qint64(scritte);
-}
 } // namespace
 
 AvanzamentoRiparazione::AvanzamentoRiparazione(Barra barra, qint64 pagine)
@@ -63,7 +56,7 @@ void AvanzamentoRiparazione::ContaAccanto(db::Connection& cn, bool copie) {
     Lettore* stato = nullptr;
     {
         const std::lock_guard<std::mutex> l(m_contatori);
-        m_lettori.push_back(Lettore{copie ? &m_copieContate : &m_altre, db, Contatore(db)});
+        m_lettori.push_back(Lettore{copie ? &m_copieContate : &m_altre, db, PagineDelMotore(db)});
         stato = &m_lettori.back();
     }
     // Looked at by its own thread at the engine's steps, only the sum published; the
@@ -72,7 +65,7 @@ void AvanzamentoRiparazione::ContaAccanto(db::Connection& cn, bool copie) {
         db, kPassiAccanto,
         [](void* p) {
             auto* s = static_cast<Lettore*>(p);
-            const qint64 ora = Contatore(s->db);
+            const qint64 ora = PagineDelMotore(s->db);
             if (ora > s->ultimo) s->somma->fetch_add(ora - s->ultimo, std::memory_order_relaxed);
             s->ultimo = ora;
             return 0;
