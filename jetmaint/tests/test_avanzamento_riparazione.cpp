@@ -118,14 +118,17 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
             ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
             const int p = m.captured(2).toInt();
             EXPECT_GE(p, prima) << "the figure went back at " << testi[i].toStdString();
-            if (prima >= 0) salto = std::max(salto, p - prima);
+            // The copies beside a small file may end between two looks of the waiting thread.
+            if (prima >= 0 && m.captured(1) != QLatin1String("Copia delle tabelle intatte"))
+                salto = std::max(salto, p - prima);
             prima = p;
             ultimo = testi[i];
             if (passo < c.passi.size() && m.captured(1) == c.passi[passo]) ++passo;
         }
         EXPECT_EQ(passo, c.passi.size()) << "not shown in its turn: " << c.passi.value(passo).toStdString() << "\n"
                                          << testi.join(u'\n').toStdString();
-        // The run ends near the end of the bar, and no step was left out of the count.
+        // The run ends near the end of the bar, and no step was left out of the count (a
+        // step not counted jumps by its whole share).
         EXPECT_GE(prima, 90) << ultimo.toStdString();
         EXPECT_LE(salto, 20) << testi.join(u'\n').toStdString();
     }
