@@ -455,6 +455,10 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // A value's type garbled in the schema's row of a table: the engine reads the row as
         // none, and the schema's tree counted whole; the table was neither made nor named.
         {7300004, 87, "the type of a value of the destinations' row in the schema garbled"},
+        // The root of the causals' twin over a leaf of the causals: both trees reach the
+        // twin's leaves, which both tables' indexes (on the code alone) know; they went to
+        // the causals, set aside there, and the untouched twin lost the rows of its last.
+        {8420006, 55, "the twin causals' root over the causals' last leaf"},
     };
     for (const Caso& c : casi) {
         const Danno d = Sorteggia(c.seme, c.caso);

@@ -187,6 +187,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         passo(AvanzamentoRecupero::Passo::AlberiTabelle, QString());
         {
             std::vector<qint32> giunte(size_t(file.pagine + 1), -1);
+            file.livello.assign(size_t(file.pagine + 1), 0);
             QHash<qint64, QList<int>> contese;
             for (const auto& t : tavole) t->Raggiungi(t->Radice(), giunte, contese);
             for (auto it = contese.cbegin(); it != contese.cend(); ++it) {
@@ -201,6 +202,20 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                         pari = false;
                     } else if (a == punti) {
                         pari = true;
+                    }
+                }
+                // Known alike: a leaf is not of a tree that holds its other leaves at
+                // another depth (a copy of the other tree's page put it there).
+                if (pari && punti > 0 && it.key() > 1 && !foglia.isEmpty() && foglia == file.Leggi(it.key())) {
+                    std::vector<int> restano;
+                    for (int t : it.value()) {
+                        const int livello = t == it.value().front() ? int(file.livello[size_t(it.key())])
+                                                                    : file.livelliContesi.value(it.key()).value(t, -1);
+                        if (!tavole[size_t(t)]->FogliaFuoriLivello(livello, contese)) restano.push_back(t);
+                    }
+                    if (restano.size() == 1) {
+                        migliore = restano.front();
+                        pari = false;
                     }
                 }
                 file.padroni.insert(it.key(), pari ? it.value().front() : migliore);

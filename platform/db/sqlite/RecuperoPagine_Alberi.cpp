@@ -34,9 +34,11 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
         QList<int>& l = contese[n];
         if (l.isEmpty()) l << g;
         if (!l.contains(m_numero)) l << m_numero;
+        m_file.livelliContesi[n].insert(m_numero, profondita);
         return;
     }
     g = m_numero;
+    if (size_t(n) < m_file.livello.size()) m_file.livello[size_t(n)] = quint8(profondita);
     const QByteArray b = m_file.Leggi(n);
     if (b.isEmpty()) {
         m_strana = true;
@@ -46,6 +48,7 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
     const int h = n == 1 ? 100 : 0;
     // A page of no table kind, or an empty leaf below the root: its walk will not read it.
     if (p[h] != 0x05 && (p[h] != 0x0D || (profondita > 0 && Be(p + h + 3, 2) == 0))) m_strana = true;
+    if (p[h] == 0x0D && Be(p + h + 3, 2) > 0) ++m_foglieAlLivello[profondita];
     if (p[h] != 0x05) return;
     const int testata = h + 12, celle = int(Be(p + h + 3, 2));
     if (testata + 2 * celle > m_file.utile) {
@@ -71,6 +74,17 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
     }
     figlio.massimo = limiti.massimo;
     Raggiungi(Be(p + h + 8, 4), giunte, contese, profondita + 1, figlio);
+}
+
+bool Tavola::FogliaFuoriLivello(int livello, const QHash<qint64, QList<int>>& contese) const {
+    // Its own leaves: those it reached first, but for those another tree reaches too.
+    QHash<int, qint64> proprie = m_foglieAlLivello;
+    for (auto it = contese.cbegin(); it != contese.cend(); ++it)
+        if (it.value().front() == m_numero && size_t(it.key()) < m_file.livello.size())
+            if (auto c = proprie.find(int(m_file.livello[size_t(it.key())])); c != proprie.end()) --*c;
+    for (auto it = proprie.cbegin(); it != proprie.cend(); ++it)
+        if (it.key() != livello && it.value() > 0) return true;
+    return false;
 }
 
 void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {

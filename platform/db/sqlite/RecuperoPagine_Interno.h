@@ -141,6 +141,10 @@ struct File {
     QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
     QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
     QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
+    // The depth at which the first tree to reach each page reached it (Raggiungi), and the
+    // depth at which each other tree reached a page two trees reach.
+    std::vector<quint8> livello;
+    QHash<qint64, QHash<int, int>> livelliContesi;
     // The imprint of a table leaf's bytes: the table whose tree holds it (-1: a tree not
     // read for rows) and the page.
     QHash<quint64, std::pair<int, qint64>> foglie;
@@ -511,6 +515,11 @@ public:
     // parent gives or do not grow, or a page reached twice, is noted (no runs, PerBlocchi).
     void Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QList<int>>& contese, int profondita = 0,
                    const Limiti& limiti = Limiti());
+    // Whether a leaf two trees reach cannot be this table's by its depth: its tree reaches
+    // it at `livello`, and other leaves of its own, no other tree reaches, at another depth
+    // (every leaf of a tree is at one depth; a copy of another tree's page in it puts that
+    // tree's leaves at another). `contese`: the pages two trees reach.
+    bool FogliaFuoriLivello(int livello, const QHash<qint64, QList<int>>& contese) const;
     // Whether the rows of its sound leaves may be written by the engine in runs (read
     // from the damaged file by row id, the run's count its limit) rather than bound one
     // by one: a table listed, written, whose inner pages all read in key order, none
@@ -733,6 +742,7 @@ private:
     mutable std::optional<bool> m_intera; // Intera, once asked
     std::vector<bool> m_nonNulla; // the columns that may not be null
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
+    QHash<int, qint64> m_foglieAlLivello; // the leaves its tree reached first, by their depth (Raggiungi)
     bool m_incerta = false;       // the walk below a page of File::incerte
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
     sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
