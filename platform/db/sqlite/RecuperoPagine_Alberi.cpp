@@ -77,11 +77,16 @@ void Tavola::Raggiungi(qint64 n, std::vector<qint32>& giunte, QHash<qint64, QLis
 }
 
 bool Tavola::FogliaFuoriLivello(int livello, const QHash<qint64, QList<int>>& contese) const {
-    // Its own leaves: those it reached first, but for those another tree reaches too.
-    QHash<int, qint64> proprie = m_foglieAlLivello;
-    for (auto it = contese.cbegin(); it != contese.cend(); ++it)
-        if (it.value().front() == m_numero && size_t(it.key()) < m_file.livello.size())
-            if (auto c = proprie.find(int(m_file.livello[size_t(it.key())])); c != proprie.end()) --*c;
+    // Its own leaves: those it reached first, but for those another tree reaches too (once:
+    // the pages two trees reach are all known by then).
+    if (!m_proprieAlLivello) {
+        m_proprieAlLivello = m_foglieAlLivello;
+        for (auto it = contese.cbegin(); it != contese.cend(); ++it)
+            if (it.value().front() == m_numero && size_t(it.key()) < m_file.livello.size())
+                if (auto c = m_proprieAlLivello->find(int(m_file.livello[size_t(it.key())])); c != m_proprieAlLivello->end())
+                    --*c;
+    }
+    const QHash<int, qint64>& proprie = *m_proprieAlLivello;
     for (auto it = proprie.cbegin(); it != proprie.cend(); ++it)
         if (it.key() != livello && it.value() > 0) return true;
     return false;

@@ -743,6 +743,7 @@ private:
     std::vector<bool> m_nonNulla; // the columns that may not be null
     bool m_chiaviGuaste = false;  // an inner page out of key order, or a page its tree reaches twice
     QHash<int, qint64> m_foglieAlLivello; // the leaves its tree reached first, by their depth (Raggiungi)
+    mutable std::optional<QHash<int, qint64>> m_proprieAlLivello; // those no other tree reaches (FogliaFuoriLivello)
     bool m_incerta = false;       // the walk below a page of File::incerte
     bool m_blocchi = false;       // the walk's rows written in runs (PerBlocchi)
     sqlite3_stmt* m_blocco = nullptr;  // a run: the rows from a row id on, as many as it holds
