@@ -405,7 +405,7 @@ void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QSt
 }
 
 EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& password, qint64& dimensionePrima,
-                                    qint64& dimensioneDopo) {
+                                    qint64& dimensioneDopo, const std::function<void(const QString&, int)>& barra) {
     const QString azienda = QFileInfo(archivio.trimmed()).absoluteFilePath();
     dimensionePrima = QFileInfo(azienda).size();
     dimensioneDopo = dimensionePrima;
@@ -425,9 +425,17 @@ EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& pass
         blocco->Close();
         return EsitoCompattazione::InUso;
     }
+    AvanzamentoAllineamento avanzamento(barra);
     try {
         blocco->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         dimensionePrima = QFileInfo(azienda).size();
+        // Weighed in pages: the compaction reads every row and writes it into the new
+        // file (counted by the engine on this connection), the new file goes to the disk.
+        const qint64 usate = PagineUsate(*blocco);
+        const int dimensionePagina = int(vb::CLng(blocco->Scalar(QStringLiteral("PRAGMA page_size"))));
+        avanzamento.Pianifica(2 * usate + usate / 2 + 1);
+        avanzamento.Parte(2 * usate, db::sqliteHandle(*blocco), 2 * usate);
+        avanzamento.Testo(QStringLiteral("Compattamento dell'archivio"));
         // Beside the database: the rename never crosses a file system.
         nuovo = TogliEstensione(azienda) + QStringLiteral("-%1.CMP").arg(QRandomGenerator::system()->generate(), 8, 16,
                                                                          QLatin1Char('0'));
@@ -438,11 +446,17 @@ EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& pass
         }
         passo("compattazione");
         blocco->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(nuovo)});
+        // Whole on disk with the progress before the replacement syncs it once more.
+        avanzamento.Parte(usate / 2, nullptr, usate);
+        sincronizzaConAvanzamento(nuovo, avanzamento, dimensionePagina);
+        avanzamento.Parte(1);
         SostituisciArchivio(*blocco, nuovo, azienda);
+        avanzamento.Fine(QString());
         blocco->Close();
         dimensioneDopo = QFileInfo(azienda).size();
         return EsitoCompattazione::Riuscito;
     } catch (const RuntimeError&) {
+        avanzamento.Fine(QString());
         if (blocco->IsOpen()) blocco->Close();
         if (!nuovo.isEmpty()) QFile::remove(nuovo);
         return EsitoCompattazione::Fallito;

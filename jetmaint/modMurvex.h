@@ -122,10 +122,12 @@ void InModoLog(const QString& file);
 void SostituisciArchivio(db::Connection& blocco, const QString& nuovo, const QString& azienda);
 // Compacts the database into a new file beside it that replaces it, all under the
 // file's exclusive lock. InUso: another program holds it, nothing was done. The
-// sizes in bytes before (log written in) and after.
+// sizes in bytes before (log written in) and after. `barra`, when given, shows the
+// compaction's progress ("Compattamento dell'archivio - NN%") and is emptied at the end.
 enum class EsitoCompattazione { Riuscito, InUso, Fallito };
 EsitoCompattazione CompattaArchivio(const QString& archivio, const QString& password, qint64& dimensionePrima,
-                                    qint64& dimensioneDopo);
+                                    qint64& dimensioneDopo,
+                                    const std::function<void(const QString& testo, int pausa)>& barra = {});
 // The text of the "file in use" error (70).
 QString TestoErroreInUso();
 // The sample company under the program folder, aligned without questions.

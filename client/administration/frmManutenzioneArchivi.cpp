@@ -17,6 +17,7 @@
 #include "fields/modFormattazioneCampi.h"
 #include "inputs/Disposizione.h"
 #include "inputs/GroupBox.h"
+#include "jetmaint/ControlloManutenzione.h"
 #include "jetmaint/clsMurvex.h"
 #include "jetmaint/modMurvex.h"
 #include "runtime/RuntimeError.h"
@@ -185,7 +186,8 @@ void frmManutenzioneArchivi::compatta() {
                 if (mrc::CopiaArchivioSicurezza(archivio)) {
                     qint64 prima = 0, dopo = 0;
                     const murvex::EsitoCompattazione esito =
-                        murvex::CompattaArchivio(archivio, mrc::PasswordDatabase, prima, dopo);
+                        murvex::CompattaArchivio(archivio, mrc::PasswordDatabase, prima, dopo,
+                                                 [this](const QString& t, int f) { MsgBar(t, f); });
                     ui().SetHourglass(false);
                     Beep();
                     if (esito == murvex::EsitoCompattazione::Riuscito)
@@ -217,8 +219,7 @@ bool frmManutenzioneArchivi::controllaORipara(const QString& archivio, bool* com
     try {
         // A file cut short is opened too (the cut named first): the recovery reads the pages it still has.
         const db::ConnectionPtr cn = db::ApriPerRecupero(archivio, mrc::PasswordDatabase);
-        trovato = db::ControlloRapido(*cn);
-        trovato += db::ControlloIntegrita(*cn);
+        trovato = murvex::ControlloConAvanzamento(*cn, [this](const QString& t, int f) { MsgBar(t, f); });
         cn->Close();
     } catch (const RuntimeError& e) {
         // A log that is not the file's, or a file the engine cannot read at all.

@@ -30,6 +30,7 @@
 #include "runtime/ScritturaFile.h"
 #include "ui/ScriptedUserInterface.h"
 #include <QCoreApplication>
+#include <algorithm>
 #include <map>
 #include <QDate>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -889,6 +891,80 @@ TEST_F(Manutenzione, AvanzamentoDelRecupero) {
     }
     for (const char* p : {"conservata", "controllo", "ricostruita", "controllata", "sostituzione"})
         EXPECT_TRUE(passi.contains(QString::fromLatin1(p))) << p << " in " << passi.join(u' ').toStdString();
+}
+
+// The check before the compaction and the compaction itself as the user watches them on
+// a company of some megabytes: each shows its text with a figure that only grows and
+// reaches the middle of the bar, never cut at the window's default size; the bar is
+// emptied at the end.
+TEST_F(Manutenzione, AvanzamentoDelControlloEDellaCompattazione) {
+    cn()->BeginTrans();
+    for (int i = 0; i < 9000; ++i)
+        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
+                                     "VALUES (?, '', '001', ?, '0601001', ?, 'Fattura')"),
+                      {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
+                       Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
+    cn()->CommitTrans();
+    cn()->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 dimensione = QFileInfo(archivio).size();
+    EXPECT_GT(dimensione, 2000000);
+    EXPECT_LT(dimensione, 4000000);
+    frmManutenzioneArchivi w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    StatusBarPanel* pannello = w.stbStato->Panel(QStringLiteral("pnlMessaggi"));
+    if (!pannello) pannello = w.stbStato->Panel(1);
+    ASSERT_NE(pannello, nullptr);
+    struct Fase {
+        const char* testo;
+        const char* immagine;
+        std::vector<int> figure;
+        bool tagliato = false, ritratta = false;
+    };
+    Fase fasi[] = {{"Controllo dell'archivio", "frmManutenzioneArchiviControllo.png", {}},
+                   {"Compattamento dell'archivio", "frmManutenzioneArchiviCompattazione.png", {}}};
+    static const QRegularExpression figura(QStringLiteral("^(.+) - ([0-9]+)%$"));
+    int ultima = -1; // the phase of the last text seen
+    // What the bar shows each time the window's events are seen to, as its user sees it.
+    QTimer campione;
+    campione.setInterval(0);
+    QObject::connect(&campione, &QTimer::timeout, [&] {
+        const QRegularExpressionMatch m = figura.match(pannello->Text());
+        if (!m.hasMatch()) return;
+        for (int f = 0; f < 2; ++f) {
+            Fase& fase = fasi[f];
+            if (m.captured(1) != QString::fromUtf8(fase.testo)) continue;
+            if (f < ultima) fase.ritratta = true;
+            ultima = f;
+            const int n = m.captured(2).toInt();
+            if (!fase.figure.empty() && fase.figure.back() == n) return;
+            const bool primaAMeta = std::none_of(fase.figure.begin(), fase.figure.end(), [](int x) { return x >= 40; });
+            fase.figure.push_back(n);
+            for (const QLabel* l : pannello->findChildren<QLabel*>()) fase.tagliato = fase.tagliato || !l->toolTip().isEmpty();
+            if (primaAMeta && n >= 40 && n < 90) {
+                EXPECT_TRUE(w.grab().save(test::CartellaImmagini() + QLatin1Char('/') + QLatin1String(fase.immagine)));
+            }
+        }
+    });
+    campione.start();
+    ui.answer(vbYes);
+    w.Elabora();
+    campione.stop();
+    ASSERT_EQ(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messaggi()[2].startsWith(QStringLiteral("COMPATTAZIONE | "))) << messaggi()[2].toStdString();
+    for (const Fase& fase : fasi) {
+        SCOPED_TRACE(fase.testo);
+        QStringList viste;
+        for (int n : fase.figure) viste << QString::number(n);
+        EXPECT_GE(fase.figure.size(), 5u) << viste.join(u' ').toStdString();
+        EXPECT_TRUE(std::is_sorted(fase.figure.begin(), fase.figure.end())) << viste.join(u' ').toStdString();
+        EXPECT_TRUE(std::any_of(fase.figure.begin(), fase.figure.end(), [](int n) { return n >= 40 && n < 90; }))
+            << viste.join(u' ').toStdString();
+        EXPECT_FALSE(fase.tagliato);
+        EXPECT_FALSE(fase.ritratta) << "the check's text seen again after the compaction's";
+    }
+    EXPECT_EQ(pannello->Text(), QStringLiteral("Pronto")) << "the bar emptied at the end";
 }
 
 // The root of the chart of accounts written over by one of its own leaves: every page
