@@ -1,7 +1,9 @@
 // The maintenance's check with its progress; see ControlloManutenzione.h.
 #include "ControlloManutenzione.h"
 #include "db/Connection.h"
+#include "db/ResultSet.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/SqliteFile.h"
 #include "runtime/VbRuntime.h"
 #include <algorithm>
 #include <sqlite3.h>
@@ -15,13 +17,60 @@ namespace ravo::murvex {
 namespace {
 
 constexpr int kLettureTraDueSguardi = 32;
+constexpr int kPassiMotore = 1000; // engine steps between two counts of the index check
+// The index check against the walk of the trees: engine steps per row, each index and
+// each column; the time of a thousand steps against a page read (measured on a file of
+// 220 MB, a table of 1.5 million rows and three indexes: 0.5 s the walk, 8 s the rest).
+constexpr double kPassiRiga = 4, kPassiIndice = 4, kPassiColonna = 1, kPesoMillePassi = 30;
+
+// The rows of the tree rooted at `radice`, estimated from its leftmost path: each level
+// taken as wide as its first page, the leaves as full as the first. A few page reads.
+qint64 RigheStimate(db::Connection& cn, quint32 radice, int dimensione) {
+    qint64 larghezza = 1;
+    quint32 pagina = radice;
+    // A tree of this engine is at most some twenty levels deep; a loop in a damaged file ends there.
+    for (int livello = 0; livello < 20 && pagina >= 1; ++livello) {
+        const QByteArray p = db::SqliteFileBytes(cn, qint64(pagina - 1) * dimensione, dimensione);
+        const int testata = pagina == 1 ? 100 : 0;
+        if (p.size() < testata + 12) return 0;
+        const auto b = [&p](int i) { return quint32(quint8(p[i])); };
+        const quint8 tipo = quint8(p[testata]);
+        const quint32 celle = b(testata + 3) << 8 | b(testata + 4);
+        if (tipo == 10 || tipo == 13) return larghezza * qint64(celle);
+        if ((tipo != 2 && tipo != 5) || celle == 0) return 0;
+        larghezza *= qint64(celle) + 1;
+        const int cella = int(b(testata + 12) << 8 | b(testata + 13));
+        if (cella + 4 > p.size()) return 0;
+        pagina = b(cella) << 24 | b(cella + 1) << 16 | b(cella + 2) << 8 | b(cella + 3);
+    }
+    return 0;
+}
+
+// The engine steps, in thousands, of the integrity check's comparison of each table's rows
+// with its indexes.
+qint64 MigliaiaDiPassi(db::Connection& cn, int dimensione) {
+    db::ResultSet tabelle;
+    cn.Query(QStringLiteral("SELECT t.name, t.rootpage, (SELECT count(*) FROM sqlite_master i WHERE i.type = 'index' "
+                            "AND i.tbl_name = t.name) FROM sqlite_master t WHERE t.type = 'table' AND t.rootpage > 0"),
+             {}, tabelle);
+    double passi = 0;
+    for (size_t r = 0; r < tabelle.rows; ++r) {
+        db::ResultSet colonne;
+        cn.Query(QStringLiteral("SELECT count(*) FROM pragma_table_info(?)"), {tabelle.at(r, 0)}, colonne);
+        const double n = colonne.rows ? double(vb::CLng(colonne.at(0, 0))) : 0.0;
+        const double righe = double(RigheStimate(cn, quint32(vb::CLng(tabelle.at(r, 1))), dimensione));
+        passi += righe * (kPassiRiga + kPassiIndice * double(vb::CLng(tabelle.at(r, 2))) + kPassiColonna * n);
+    }
+    return qint64(passi / kPassiMotore);
+}
 
 // The engine's integrity check walks every tree inside one step of its program, where
-// no progress handler is called: the pages the file gives it call for the figure to be
-// measured instead. On the window's thread, one at a time.
+// no progress handler is called: the pages the file gives it are counted instead. On the
+// window's thread, one at a time.
 class SguardoALetture {
 public:
-    SguardoALetture(sqlite3* db, AvanzamentoAllineamento& avanzamento) {
+    // `limite`: the pages counted at most (the walk's; the comparison after it reads again).
+    SguardoALetture(sqlite3* db, AvanzamentoAllineamento& avanzamento, qint64 limite) : m_limite(limite) {
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file ||
             !m_file->pMethods || s_attivo) {
             m_file = nullptr;
@@ -34,7 +83,8 @@ public:
         m_metodi.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
             SguardoALetture& s = *s_attivo;
             const int rc = s.m_originali->xRead(f, dove, quanti, da);
-            if (++s.m_letture % kLettureTraDueSguardi == 0) s.m_avanzamento->Aggiorna();
+            if (s.m_letture < s.m_limite && ++s.m_letture % kLettureTraDueSguardi == 0)
+                s.m_avanzamento->Conta(kLettureTraDueSguardi);
             return rc;
         };
         m_file->pMethods = &m_metodi;
@@ -53,7 +103,7 @@ private:
     const sqlite3_io_methods* m_originali = nullptr;
     sqlite3_io_methods m_metodi{};
     AvanzamentoAllineamento* m_avanzamento = nullptr;
-    qint64 m_letture = 0;
+    qint64 m_letture = 0, m_limite;
 };
 
 } // namespace
@@ -61,20 +111,36 @@ private:
 QStringList ControlloConAvanzamento(db::Connection& cn, const AvanzamentoAllineamento::Barra& barra) {
     AvanzamentoAllineamento avanzamento(barra);
     try {
-        // Both checks read every page in use about once between them (of the free ones
-        // only their list): weighed and counted in the pages the engine reads on this
-        // connection, the quick look's first pages of each tree with the rest.
+        // The walk of every tree reads each page in use once (of the free ones only their
+        // list), inside one step of the engine's program: counted in the pages the file
+        // gives, up to those. The comparison of the rows with their indexes, after it or
+        // beside it, in engine steps. Both in one part, whatever order the engine takes.
         sqlite3* const motore = db::sqliteHandle(cn);
         const qint64 pagine = std::max<qint64>(1, vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_count"))) -
                                                       vb::CLng(cn.Scalar(QStringLiteral("PRAGMA freelist_count"))));
-        avanzamento.Pianifica(pagine);
-        avanzamento.Parte(pagine, motore, pagine);
+        const int dimensione = int(vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_size"))));
+        const qint64 peso = pagine + qint64(double(MigliaiaDiPassi(cn, dimensione)) * kPesoMillePassi);
+        avanzamento.Pianifica(peso);
+        avanzamento.Parte(peso, nullptr, peso);
         avanzamento.Testo(QStringLiteral("Controllo dell'archivio"));
         QStringList trovato;
         {
-            const SguardoALetture sguardo(motore, avanzamento);
+            const SguardoALetture sguardo(motore, avanzamento, pagine);
             trovato = db::ControlloRapido(cn);
-            trovato += db::ControlloIntegrita(cn);
+            sqlite3_progress_handler(
+                motore, kPassiMotore,
+                [](void* a) {
+                    static_cast<AvanzamentoAllineamento*>(a)->Conta(qint64(kPesoMillePassi));
+                    return 0;
+                },
+                &avanzamento);
+            try {
+                trovato += db::ControlloIntegrita(cn);
+            } catch (...) {
+                sqlite3_progress_handler(motore, 0, nullptr, nullptr);
+                throw;
+            }
+            sqlite3_progress_handler(motore, 0, nullptr, nullptr);
         }
         avanzamento.Fine(QString());
         return trovato;
