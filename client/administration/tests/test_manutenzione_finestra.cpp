@@ -96,6 +96,17 @@ protected:
         mrc::AzzeraValoriAzienda();
     }
     static db::ConnectionPtr cn() { return mrc::ConnessioneAziendaAttiva(); }
+    // n journal lines, two a registration (one debit, one credit), in one transaction.
+    static void scriviPrimaNota(int n) {
+        cn()->BeginTrans();
+        for (int i = 0; i < n; ++i)
+            cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
+                                         "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
+                                         "VALUES (?, '', '001', ?, '0601001', ?, 'Fattura')"),
+                          {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
+                           Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
+        cn()->CommitTrans();
+    }
     long righe(const QString& file) const {
         const db::ConnectionPtr c = db::Connection::OpenFile(file, QStringLiteral("pw"));
         const long n = vb::CLng(c->Scalar(QStringLiteral("SELECT count(*) FROM [Zavorra]")));
@@ -737,14 +748,7 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
         usa(home.filePath(QStringLiteral("ARCHIVI")));
         QFile::remove(bak);
         QFile::remove(home.filePath(QStringLiteral("ARCHIVI/DEMARCHI-DANNEGGIATO.BAK")));
-        cn()->BeginTrans();
-        for (int i = 0; i < 1500; ++i)
-            cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                                         "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
-                                         "VALUES (?, '', ?, ?, '0601001', ?, 'Fattura')"),
-                          {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))), Variant(QStringLiteral("001")),
-                           Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
-        cn()->CommitTrans();
+        scriviPrimaNota(1500);
         db::ResultSet rs;
         cn()->Query(QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' "
                                    "ORDER BY pageno LIMIT 1 OFFSET 5"),
@@ -814,14 +818,7 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
 // at the repair's steps shows the step's text with a figure that only grows, never cut,
 // and the bar ends with the repair's closing text.
 TEST_F(Manutenzione, AvanzamentoDelRecupero) {
-    cn()->BeginTrans();
-    for (int i = 0; i < 3000; ++i)
-        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
-                                     "VALUES (?, '', '001', ?, '0601001', ?, 'Fattura')"),
-                      {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
-                       Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
-    cn()->CommitTrans();
+    scriviPrimaNota(3000);
     db::ResultSet rs;
     cn()->Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Prima Nota' AND pagetype = 'leaf' "
                                "ORDER BY pageno LIMIT 1 OFFSET 5"),
@@ -898,14 +895,7 @@ TEST_F(Manutenzione, AvanzamentoDelRecupero) {
 // reaches the middle of the bar, never cut at the window's default size; the bar is
 // emptied at the end.
 TEST_F(Manutenzione, AvanzamentoDelControlloEDellaCompattazione) {
-    cn()->BeginTrans();
-    for (int i = 0; i < 9000; ++i)
-        cn()->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([NumeroRegistrazione], [TipoRigaIvaNormale], [NumRigaAVideo], "
-                                     "[DareAvere], [ContoPrimaNota], [ImportoMovimento], [DescrizioneSupplem]) "
-                                     "VALUES (?, '', '001', ?, '0601001', ?, 'Fattura')"),
-                      {Variant(QStringLiteral("%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'))),
-                       Variant(QString(i % 2 ? QStringLiteral("A") : QStringLiteral("D"))), Variant(100.0 + i)});
-    cn()->CommitTrans();
+    scriviPrimaNota(9000);
     cn()->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const qint64 dimensione = QFileInfo(archivio).size();
     EXPECT_GT(dimensione, 2000000);
