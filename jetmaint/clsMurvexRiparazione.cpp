@@ -285,6 +285,17 @@ void RimuoviLavoriInterrotti(const QString& azienda, const QString& proprio) {
             QFile::remove(p);
     }
 }
+
+// A new empty file of the recovery beside `azienda` (<name>-<8 hex>.RIP), with the company's
+// permissions, for the engine to attach and fill; false when it cannot be made.
+bool FileNuovoAccanto(const QString& azienda, QString& nome) {
+    nome = murvex::TogliEstensione(azienda) +
+           QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    QFile f(nome);
+    if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) return false;
+    f.setPermissions(QFileInfo(azienda).permissions());
+    return true;
+}
 } // namespace
 
 bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QStringList* Trovato,
@@ -498,14 +509,11 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // made again with every table written row by row.
         struct CopiaNonRiuscita {};
         const auto costruisci = [&](bool diretta) {
-            nuovo = murvex::TogliEstensione(azienda) +
-                    QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-            {
-                QFile f(nuovo);
-                if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-                    throw RuntimeError(3146, QStringLiteral("Impossibile creare il file ") + nuovo);
-                f.setPermissions(QFileInfo(azienda).permissions());
-            }
+            // Named as the repair's own only once made: a name taken already is not removed.
+            QString fatto;
+            if (!FileNuovoAccanto(azienda, fatto))
+                throw RuntimeError(3146, QStringLiteral("Impossibile creare il file ") + fatto);
+            nuovo = fatto;
             blocco->Execute(QStringLiteral("ATTACH DATABASE ? AS nuovo"), {Variant(nuovo)});
             blocco->Execute(QStringLiteral("PRAGMA nuovo.page_size = ") +
                             vb::AsText(blocco->Scalar(QStringLiteral("PRAGMA main.page_size"))));
@@ -569,12 +577,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         // An index the file names and cannot be made: met again where every index is made.
                     }
                 }
-                copie = murvex::TogliEstensione(azienda) +
-                        QStringLiteral("-%1.RIP").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-                QFile f(copie);
-                if (f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
-                    f.setPermissions(QFileInfo(azienda).permissions());
-                    f.close();
+                if (FileNuovoAccanto(azienda, copie)) {
                     inParallelo.emplace();
                     QStringList copiate;
                     for (const db::CopieInDisparte::Tabella& t : daCopiare)
@@ -586,11 +589,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         inParallelo.reset();
                     else
                         avanzamento.CopieAccanto(copiate);
+                    if (!inParallelo) QFile::remove(copie);
                 }
-                if (!inParallelo) {
-                    QFile::remove(copie);
-                    copie.clear();
-                }
+                // A name not made here (one taken already) is never removed.
+                if (!inParallelo) copie.clear();
             }
             // The rows page by page from each table's tree: a damaged page loses its own
             // rows only, and no index of the damaged file is read for them.
