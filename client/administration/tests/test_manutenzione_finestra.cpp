@@ -96,6 +96,12 @@ protected:
         mrc::AzzeraValoriAzienda();
     }
     static db::ConnectionPtr cn() { return mrc::ConnessioneAziendaAttiva(); }
+    // Page `numero` of the company file, closed by the program, zeroed in place.
+    bool azzera(qint64 numero, qint64 pagina) const {
+        QFile f(archivio);
+        return f.open(QIODevice::ReadWrite) && f.seek((numero - 1) * pagina) &&
+               f.write(QByteArray(int(pagina), '\0')) == pagina && f.flush();
+    }
     // n journal lines, two a registration (one debit, one credit), in one transaction.
     static void scriviPrimaNota(int n) {
         cn()->BeginTrans();
@@ -645,12 +651,7 @@ TEST_F(Manutenzione, ArchivioDanneggiato) {
     mrc::objDB->DisconnettiDatabase();
     ASSERT_TRUE(murvex::CopiaArchivio(archivio, QStringLiteral("pw"), bak, true));
     const QByteArray buonaCopia = Contenuto(bak);
-    {
-        QFile f(archivio);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((radice - 1) * pagina));
-        f.write(QByteArray(int(pagina), '\0'));
-    }
+    ASSERT_TRUE(azzera(radice, pagina));
     const QByteArray guasto = Contenuto(archivio);
     for (const MsgBoxResult recupero : {vbNo, vbYes}) {
         SCOPED_TRACE(recupero == vbYes ? "recovered" : "left");
@@ -697,12 +698,7 @@ TEST_F(Manutenzione, ArchivioRifiutatoAllApertura) {
     const qint64 radice = vb::CLng(cn()->Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ZavorraX'")));
     const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
     mrc::objDB->DisconnettiDatabase();
-    {
-        QFile f(archivio);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((radice - 1) * pagina));
-        f.write(QByteArray(int(pagina), '\0'));
-    }
+    ASSERT_TRUE(azzera(radice, pagina));
     const QString bak = home.filePath(QStringLiteral("ARCHIVI/DEMARCHI.BAK"));
     ASSERT_FALSE(QFile::exists(bak));
     // The company of the program is none: the refused one was never opened.
@@ -763,12 +759,7 @@ TEST_F(Manutenzione, RecuperoDiUnaFogliaDellaPrimaNota) {
         }
         const QByteArray buonaCopia = Contenuto(bak);
         ASSERT_EQ(buonaCopia.isEmpty(), !conCopia);
-        {
-            QFile f(archivio);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.seek((foglia - 1) * pagina));
-            f.write(QByteArray(int(pagina), '\0'));
-        }
+        ASSERT_TRUE(azzera(foglia, pagina));
         ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
         ui.messages.clear();
         frmManutenzioneArchivi w;
@@ -827,12 +818,7 @@ TEST_F(Manutenzione, AvanzamentoDelRecupero) {
     const qint64 foglia = rs.at(0, 0).toLong();
     const qint64 pagina = vb::CLng(cn()->Scalar(QStringLiteral("PRAGMA page_size")));
     mrc::objDB->DisconnettiDatabase();
-    {
-        QFile f(archivio);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((foglia - 1) * pagina));
-        f.write(QByteArray(int(pagina), '\0'));
-    }
+    ASSERT_TRUE(azzera(foglia, pagina));
     ASSERT_TRUE(mrc::objDB->ConnettiDatabaseJet(Variant(archivio), Variant(QStringLiteral("pw")), true));
     frmManutenzioneArchivi w;
     w.show();
