@@ -367,10 +367,6 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             avanzamento.Copia();
             if (!ScritturaFile::CopiaSenzaChiudere(azienda, *copiaDanno.file, &messaggio))
                 throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
-            // To the disk at once, while the file is read: not left to the system to write
-            // when the new file is written too.
-            const int fd = copiaDanno.file->handle();
-            copiaDanno.sincronizza = std::thread([fd, &copiaDanno] { copiaDanno.errore = ::fdatasync(fd) == 0 ? 0 : errno; });
             comEra = copia;
         };
         if (dimensione >= 0) conserva();
@@ -493,6 +489,15 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         // were left by one that was killed.
         RimuoviLavoriInterrotti(azienda, comEra);
         if (comEra.isEmpty()) conserva();
+        // To the disk while the file is read, not left to the system to write with the new
+        // file; only once the file is held, as the opening's own writes beside the file
+        // would wait behind it.
+        try {
+            const int fd = copiaDanno.file->handle();
+            copiaDanno.sincronizza = std::thread([fd, &copiaDanno] { copiaDanno.errore = ::fdatasync(fd) == 0 ? 0 : errno; });
+        } catch (const std::system_error&) {
+            // No thread to be had: synced when it is closed.
+        }
         passo("conservata");
         // The work of the recovery on disk, the sorts of the indexes made anew too: what it
         // keeps in memory does not grow with the rows.
