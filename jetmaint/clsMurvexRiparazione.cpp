@@ -858,8 +858,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             QStringList difetti;
             try {
                 const db::ConnectionPtr fatto = db::Connection::OpenFileWithoutLog(nuovo, PwdDB);
-                difetti = db::ControlloCompleto(*fatto, azienda, QStringLiteral("archivio ricostruito"),
-                                                avanzamento.ControlloNuovo());
+                difetti = db::ControlloCompletoADueFili(*fatto, azienda, QStringLiteral("archivio ricostruito"),
+                                                        avanzamento.ControlloNuovo());
                 fatto->Close();
             } catch (...) {
                 // Closed once the engine let the file go: this close drops no lock of the engine's.

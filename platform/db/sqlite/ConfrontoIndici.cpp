@@ -1,5 +1,7 @@
 // Every index held against its table from the pages the engine reads; see ConfrontoIndici.h.
 #include "db/sqlite/ConfrontoIndici.h"
+#include "db/sqlite/PagineAccanto.h"
+#include <system_error>
 #include "db/sqlite/ConfrontoIndici_Impronte.h"
 #include "db/sqlite/SchemaIndici.h"
 #include <QHash>
@@ -1222,12 +1224,21 @@ ConfrontoIndici::ConfrontoIndici(sqlite3* db, std::vector<TabellaSchema> schema,
     d->iniziRiga.assign(size_t(limite) + 1, 0);
 }
 
-ConfrontoIndici::~ConfrontoIndici() = default;
+ConfrontoIndici::~ConfrontoIndici() {
+    if (m_accanto) m_accanto->Fine();
+}
 
-// Read here, while the engine holds the page it has just read: on a thread of its own each
-// page would be copied for it and read again from memory, which costs more processor time
-// than the holding itself.
+// Read here by default, while the engine holds the page it has just read: on a thread of
+// its own each page is copied for it and read again from memory, which costs more
+// processor time than the holding itself (see Accanto).
 void ConfrontoIndici::Pagina(quint32 n, const unsigned char* p) {
+    if (m_accanto)
+        m_accanto->Pagina(n, p);
+    else
+        Leggi(n, p);
+}
+
+void ConfrontoIndici::Leggi(quint32 n, const unsigned char* p) {
     try {
         d->Leggi(n, p);
     } catch (...) {
@@ -1236,17 +1247,30 @@ void ConfrontoIndici::Pagina(quint32 n, const unsigned char* p) {
     }
 }
 
+bool ConfrontoIndici::Accanto() {
+    if (m_accanto) return true;
+    try {
+        m_accanto = std::make_unique<PagineAccanto>(d->dimensione, [this](quint32 n, const unsigned char* p) { Leggi(n, p); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 QStringList ConfrontoIndici::Discordanze() {
+    if (m_accanto) m_accanto->Fine();
     d->Concludi();
     return d->discordanze;
 }
 
 QStringList ConfrontoIndici::DaScorrere() {
+    if (m_accanto) m_accanto->Fine();
     d->Concludi();
     return d->daScorrere;
 }
 
 qint64 ConfrontoIndici::PagineDaScorrere() {
+    if (m_accanto) m_accanto->Fine();
     d->Concludi();
     return d->pagineDaScorrere;
 }

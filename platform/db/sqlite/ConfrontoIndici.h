@@ -22,6 +22,7 @@ struct sqlite3;
 namespace ravo::db {
 
 struct TabellaSchema;
+class PagineAccanto;
 
 class ConfrontoIndici {
 public:
@@ -36,6 +37,10 @@ public:
     // A page as the engine read it, from the file or from its log, read at once (the
     // engine's buffer is let go when this returns).
     void Pagina(quint32 numero, const unsigned char* dati);
+    // The holding from here on on a thread of its own, while the engine reads on: each page
+    // handed is copied for it, which costs more processor time and less of the caller's.
+    // False, the holding left on the caller's thread, where no thread is to be had.
+    bool Accanto();
     // Once every page is read: the indexes whose entries are not the rows of their table
     // ("l'indice … non corrisponde alla tabella … (n voci, m righe)"), at most five.
     QStringList Discordanze();
@@ -45,8 +50,10 @@ public:
     qint64 PagineDaScorrere();
 
 private:
+    void Leggi(quint32 numero, const unsigned char* dati);
     struct Dati;
     std::unique_ptr<Dati> d;
+    std::unique_ptr<PagineAccanto> m_accanto;   // joined before `d` goes
 };
 
 } // namespace ravo::db

@@ -438,8 +438,9 @@ std::vector<bool> PezziInMemoria(sqlite3_file* f, qint64 dimensione, qint64 pezz
 // table, so a leaf of another index written over one of an index, an entry lost or
 // one left of an older copy reads as sound, and a read through it later fails or
 // finds the wrong rows. A table the pages could not tell about is scanned instead.
-QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo,
-                              const std::function<void(int)>& avanzamento) {
+namespace {
+QStringList Completo(Connection& cn, const QString& path, const QString& motivo, const std::function<void(int)>& avanzamento,
+                     bool accanto) {
     const QString testo = QStringLiteral("Controllo completo dell'archivio ") + QFileInfo(path).fileName() +
                           (motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + QLatin1Char(')'));
     const qint64 dimensione = SqliteFileSize(cn);
@@ -494,6 +495,7 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
             return {e.Description()};
         }
         ConfrontoIndici confronto(db, tabelle, pagine, a.dimensione, a.dimensione - riservati);
+        if (accanto) confronto.Accanto();
         sqlite3_db_release_memory(db);
         {
             a.confronto = &confronto;
@@ -520,6 +522,17 @@ QStringList ControlloCompleto(Connection& cn, const QString& path, const QString
     else if (!g_inDisparte)
         ui().SetStatusText(QString());
     return trovato;
+}
+} // namespace
+
+QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo,
+                              const std::function<void(int)>& avanzamento) {
+    return Completo(cn, path, motivo, avanzamento, false);
+}
+
+QStringList ControlloCompletoADueFili(Connection& cn, const QString& path, const QString& motivo,
+                                      const std::function<void(int)>& avanzamento) {
+    return Completo(cn, path, motivo, avanzamento, true);
 }
 
 QStringList ControlloCompletoInDisparte(Connection& cn, const QString& path, const std::function<void(int)>& avanzamento) {

@@ -26,6 +26,11 @@ QStringList ControlloIntegrita(Connection& cn);
 // shows it as a part of its own.
 QStringList ControlloCompleto(Connection& cn, const QString& path, const QString& motivo = QString(),
                               const std::function<void(int millesimi)>& avanzamento = {});
+// The same, each index held against its table on a second thread while the engine reads
+// the pages (each page copied for it): less time waited, more processor time. For a file
+// a user waits on that no one else reads (a new file before it takes a company's place).
+QStringList ControlloCompletoADueFili(Connection& cn, const QString& path, const QString& motivo = QString(),
+                                      const std::function<void(int millesimi)>& avanzamento = {});
 // The same check on a thread other than the window's (the connection that thread's
 // alone): no status text, no events painted; `avanzamento` as above, called on that
 // thread (it may only publish the figure for the window's thread to show).

@@ -10,7 +10,8 @@
 // engine's integrity_check refuses, never refuses one it passes (a file cut inside a page
 // aside, which the opening refuses by its size; and one with an index entry whose values
 // are not its row's, which the engine finds by the index's collation and the opening must
-// refuse), and never writes into the file it checks.
+// refuse), and never writes into the file it checks; its indexes held on a second thread,
+// it finds the same.
 // Each case is drawn from a seed of its own, printed when it fails and kept below once
 // found; RAVO_GUASTI_SEME and RAVO_GUASTI_CASI run other seeds and more cases.
 #include "DbTest.h"
@@ -352,6 +353,16 @@ TEST(ControlloGuastiCasuali, MaiAccettatoCioCheIlMotoreRifiuta) {
                                          .arg(seme)
                                          .arg(cosa, motore.mid(0, 3).join(QStringLiteral(" / ")), nostro.left(400))
                                          .toStdString();
+            // The check with the indexes held on a second thread finds what the one-thread check finds.
+            try {
+                const ConnectionPtr cn = Connection::OpenFileWithoutLog(f, QString());
+                const QStringList uno = ControlloCompletoInDisparte(*cn, f);
+                const QStringList due = ControlloCompletoADueFili(*cn, f, QString(), [](int) {});
+                cn->Close();
+                EXPECT_EQ(due, uno) << "two threads found other than one: " << caso;
+            } catch (const RuntimeError&) {
+                // Not opened: neither check runs.
+            }
             EXPECT_EQ(LeggiFileProva(f), g.Byte()) << "the check wrote into the file: " << caso;
             if (!motore.isEmpty()) {
                 EXPECT_FALSE(nostro.isEmpty()) << "accepted what the engine refuses: " << caso;
