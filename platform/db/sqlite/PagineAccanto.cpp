@@ -1,20 +1,23 @@
 // PagineAccanto: see PagineAccanto.h.
 #include "db/sqlite/PagineAccanto.h"
+#include <algorithm>
 #include <cstring>
 
 namespace ravo::db {
 
 namespace {
-// A batch of 64 pages, four batches in all: the memory stays a few pages' whatever the file.
-constexpr size_t kPagineLotto = 64;
+// Batches of 256 KiB (64 pages of 4 KiB), four in all: the memory stays 1 MiB whatever the file.
+constexpr size_t kByteLotto = 256 << 10;
 constexpr int kLotti = 4;
 } // namespace
 
-PagineAccanto::PagineAccanto(int dimensione, Lettore lettore) : m_dimensione(dimensione), m_lettore(std::move(lettore)) {
+PagineAccanto::PagineAccanto(int dimensione, Lettore lettore)
+    : m_dimensione(dimensione), m_pagineLotto(std::max<size_t>(1, kByteLotto / size_t(std::max(1, dimensione)))),
+      m_lettore(std::move(lettore)) {
     for (int i = 0; i < kLotti; ++i) {
         Lotto l;
-        l.dati.resize(kPagineLotto * size_t(m_dimensione));
-        l.numeri.reserve(kPagineLotto);
+        l.dati.resize(m_pagineLotto * size_t(m_dimensione));
+        l.numeri.reserve(m_pagineLotto);
         m_liberi.push_back(std::move(l));
     }
     m_corrente = std::move(m_liberi.back());
@@ -27,7 +30,7 @@ PagineAccanto::~PagineAccanto() { Fine(); }
 void PagineAccanto::Pagina(quint32 numero, const unsigned char* dati) {
     std::memcpy(m_corrente.dati.data() + m_corrente.numeri.size() * size_t(m_dimensione), dati, size_t(m_dimensione));
     m_corrente.numeri.push_back(numero);
-    if (m_corrente.numeri.size() == kPagineLotto) Consegna();
+    if (m_corrente.numeri.size() == m_pagineLotto) Consegna();
 }
 
 // The batch being filled to the second thread, an empty one taken (waited for) in its place.

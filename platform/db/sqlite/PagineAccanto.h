@@ -35,6 +35,7 @@ private:
     void Consegna();
 
     const int m_dimensione;
+    const size_t m_pagineLotto;
     Lettore m_lettore;
     std::mutex m_mutex;
     std::condition_variable m_pieni, m_vuoti;
