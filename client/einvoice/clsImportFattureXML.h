@@ -281,6 +281,9 @@ struct DatabaseClientSdi {
     QString nomeFileDB;
     db::ConnectionPtr cn;
     bool rinuncia = false;   // cancelled or unreadable: not tried again in this run
+    // Why it was given up without a box, the company connection being in a
+    // transaction (empty otherwise): the caller writes it where the run reports.
+    QString motivo;
 };
 
 // The import log the window opened: one UTF-8 line per remark, counted. Every line
@@ -384,7 +387,9 @@ public:
     // ---- Arrival dates and the folder work table ----
     // Opens the exchange client's database of the run (once): a protected file
     // warns and asks its password; a file the data layer cannot open warns
-    // "Impossibile accedere al file '<path>'". False when it is not open.
+    // "Impossibile accedere al file '<path>'". False when it is not open. With a
+    // transaction open on `cn` nothing is shown or asked: a protected or unreadable
+    // file is given up, the reason in d.motivo.
     bool ApriDatabaseClientSdi(DatabaseClientSdi& d);
     // The delivery date of a received invoice ("dd/mm/yyyy", with the time when it
     // has one), "" when the invoice is not there or the database is not open.

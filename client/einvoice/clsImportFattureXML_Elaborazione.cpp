@@ -41,20 +41,30 @@ bool clsImportFattureXML::ApriDatabaseClientSdi(DatabaseClientSdi& d) {
     if (d.cn) return true;
     if (d.rinuncia) return false;
     const QString percorso = d.nomeFileDB.trimmed();
-    const auto inaccessibile = [&](const QString& perche = QString()) {
+    // A box open inside a transaction would hold the company's locks while the user
+    // reads it: the caller's transaction is not ours to end, so the warning becomes
+    // the reason and a password is not asked.
+    const bool inTransazione = cn && cn->TransactionLevel() > 0;
+    const auto rinuncia = [&](const QString& testo) {
         d.rinuncia = true;
+        if (inTransazione) {
+            d.motivo = testo;
+            return false;
+        }
         Beep();
-        MsgBox(perche.isEmpty() ? QStringLiteral("Impossibile accedere al file '") + percorso + QLatin1Char('\'') : perche,
-               vbExclamation, QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
+        MsgBox(testo, vbExclamation, QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
         return false;
     };
     QString password;
     try {
         if (db::FileHasPassword(percorso)) {
+            const QString avviso = QStringLiteral("Attenzione il database ") + QFileInfo(percorso).fileName() +
+                                   QStringLiteral(" ha una password.");
+            if (inTransazione)
+                return rinuncia(avviso.left(avviso.size() - 1) +
+                                QStringLiteral(": con una transazione aperta non è possibile chiederla."));
             Beep();
-            MsgBox(QStringLiteral("Attenzione il database ") + QFileInfo(percorso).fileName() +
-                       QStringLiteral(" ha una password."),
-                   vbExclamation, QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
+            MsgBox(avviso, vbExclamation, QStringLiteral("Metodo GetDataArrivoFatturaAcquisto"));
             clsMurvex murvex;
             if (!murvex.RichiediPasswordDB(percorso, password)) {
                 d.rinuncia = true;
@@ -64,7 +74,9 @@ bool clsImportFattureXML::ApriDatabaseClientSdi(DatabaseClientSdi& d) {
         d.cn = db::Connection::OpenFile(percorso, password.trimmed().isEmpty() ? QString() : password);
     } catch (const RuntimeError& e) {
         // A file the program holds beside its company's archive is named as such.
-        return inaccessibile(e.Number() == db::dberr::FileTenuto ? e.Description() : QString());
+        return rinuncia(e.Number() == db::dberr::FileTenuto
+                            ? e.Description()
+                            : QStringLiteral("Impossibile accedere al file '") + percorso + QLatin1Char('\''));
     }
     return true;
 }

@@ -120,6 +120,45 @@ TEST_P(ElaborazioneCartella, DatabaseInaccessibile) {
     }
 }
 
+// With a transaction open on the company connection nothing is shown or asked: a
+// protected or unreadable database is given up with its reason, the transaction
+// left to its caller; one that needs nothing asked opens and gives its dates.
+TEST_P(ElaborazioneCartella, NullaSiChiedeConUnaTransazioneAperta) {
+    const QString protetto = ClientSdi("segreta");
+    const QString manca = dir.filePath("manca.mdb");
+    const struct {
+        const char* nome;
+        QString path;
+        QString data;
+        QString motivo;
+    } casi[] = {
+        {"protetto", protetto, QString(),
+         "Attenzione il database dalvo-protetto.mdb ha una password: con una transazione aperta non è possibile "
+         "chiederla."},
+        {"inesistente", manca, QString(), "Impossibile accedere al file '" + manca + "'"},
+        {"senza password", ClientSdi(), QStringLiteral("02/04/2019 10:30:00"), QString()},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ui.messages.clear();
+        ui.passwordPrompts.clear();
+        ui.beeps = 0;
+        // Were it asked, the right password: only the transaction stops it.
+        ui.answerPassword(PasswordPromptAnswer::Ok, "segreta");
+        DatabaseClientSdi d;
+        d.nomeFileDB = c.path;
+        cn->BeginTrans();
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(x.GetDataArrivoFatturaAcquisto(d, "01", "IT01_a.xml"), c.data);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(ui.passwordPrompts.empty());
+        EXPECT_EQ(ui.beeps, 0);
+        EXPECT_EQ(d.motivo, c.motivo);
+        EXPECT_EQ(d.rinuncia, !c.motivo.isEmpty());
+        EXPECT_EQ(cn->TransactionLevel(), 1);
+        cn->RollbackTrans();
+    }
+}
+
 // The work table: two workstations apart, a second run replacing the first, the
 // same number replaced, the order by date with Null first, other columns refused.
 TEST_P(ElaborazioneCartella, TabellaDiLavoro) {

@@ -32,6 +32,43 @@ protected:
         cn->Execute("UPDATE [Anagrafica Fornitori] SET [Codice Pagamento] = ? WHERE [Codice Cliente] = '000001'",
                     {Variant(QString::fromLatin1(codice))});
     }
+    enum Tipo { Ordinaria, Semplificata, ReverseCharge };
+    // Document n. 1 of the seller 01234567890; with `finestra` two lines with codes
+    // the transcodings lack (A, B).
+    static FatturaDiProva Documento(Tipo tipo, bool finestra) {
+        FatturaDiProva f;
+        f.numero = "1";
+        if (tipo == Semplificata) {
+            f.semplificata = true;
+            f.tipo = "TD07";
+        }
+        if (tipo == ReverseCharge) {
+            f.riepiloghi[0].imposta = f.riepiloghi[0].aliquota = f.linee[0].aliquota = "0.00";
+            f.riepiloghi[0].natura = f.linee[0].natura = "N6.7";
+            f.riepiloghi[0].esigibilita.clear();
+            f.totale = "100.00";
+        }
+        if (finestra) {
+            f.linee = {LineaFE{}, LineaFE{}};
+            f.linee[0].contropartita = "A";
+            f.linee[1].contropartita = "B";
+            f.linee[0].prezzoTotale = f.linee[1].prezzoTotale = "50.00";
+            for (LineaFE& l : f.linee) {
+                l.aliquota = f.riepiloghi[0].aliquota;
+                l.natura = f.riepiloghi[0].natura;
+            }
+        }
+        return f;
+    }
+    bool ImportaTipo(Tipo tipo, const FatturaDiProva& f, const ServiziImportRevChargeFE& s, LogImportFE& log,
+                     qint32& numero) {
+        if (tipo == ReverseCharge)
+            return importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero,
+                                                                Variant("PC1"), 7);
+        if (tipo == Semplificata)
+            return importFE.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+        return importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+    }
     int Mostrati(const QString& testo) {
         int n = 0;
         for (const auto& m : ui.messages) n += m.prompt == testo ? 1 : 0;
@@ -47,7 +84,6 @@ const QString kDueRate = QStringLiteral("Calcolo delle scadenze incompleto, il p
 // transaction still open), a message goes to the log in its box's place. The same
 // document without the transaction shows it, so each case reaches what it says.
 TEST_P(ImportDomande, NullaSiApreConUnaTransazioneAperta) {
-    enum Tipo { Ordinaria, Semplificata, ReverseCharge };
     struct Caso {
         const char* nome;
         Tipo tipo;
@@ -89,28 +125,7 @@ TEST_P(ImportDomande, NullaSiApreConUnaTransazioneAperta) {
                         "[SottocontoApparten], [Codice Nazione]) VALUES ('000007', 'Fornitore Spa', '01234567890', "
                         "'0501001', (SELECT min([Codice Nazione]) FROM [Nazioni] WHERE [Codice ISO] = 'IT'))");
             Pagamento(c.pagamento);
-            FatturaDiProva f;
-            f.numero = "1";
-            if (c.tipo == Semplificata) {
-                f.semplificata = true;
-                f.tipo = "TD07";
-            }
-            if (c.tipo == ReverseCharge) {
-                f.riepiloghi[0].imposta = f.riepiloghi[0].aliquota = f.linee[0].aliquota = "0.00";
-                f.riepiloghi[0].natura = f.linee[0].natura = "N6.7";
-                f.riepiloghi[0].esigibilita.clear();
-                f.totale = "100.00";
-            }
-            if (c.finestra) {
-                f.linee = {LineaFE{}, LineaFE{}};
-                f.linee[0].contropartita = "A";
-                f.linee[1].contropartita = "B";
-                f.linee[0].prezzoTotale = f.linee[1].prezzoTotale = "50.00";
-                for (LineaFE& l : f.linee) {
-                    l.aliquota = f.riepiloghi[0].aliquota;
-                    l.natura = f.riepiloghi[0].natura;
-                }
-            }
+            const FatturaDiProva f = Documento(c.tipo, c.finestra);
             ServiziImportRevChargeFE s = ServiziRC();
             s.sottocontiControparteTmp = c.finestra;
             QList<int> finestre;   // the transaction level each window opened at
@@ -125,14 +140,7 @@ TEST_P(ImportDomande, NullaSiApreConUnaTransazioneAperta) {
             const QString prima = Istantanea();
             LogImportFE log;
             qint32 numero = 0;
-            bool fatto = false;
-            if (c.tipo == ReverseCharge)
-                fatto = importFE.ImportFatturaPAPRPrimaNotaRevCharge(nullptr, File(f), "31/03/2019", s, log, numero,
-                                                                     Variant("PC1"), 7);
-            else if (c.tipo == Semplificata)
-                fatto = importFE.ImportFatturaPRSPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
-            else
-                fatto = importFE.ImportFatturaPAPRPrimaNota(nullptr, File(f), QString(), s, log, numero, Variant("PC1"), 7);
+            const bool fatto = ImportaTipo(c.tipo, f, s, log, numero);
             const QString righe = log.righe.join(u'\n');
             EXPECT_EQ(ui.questionsInTransaction, QStringList());
             EXPECT_EQ(prompt.chiestaInTransazione, 0);
@@ -158,6 +166,77 @@ TEST_P(ImportDomande, NullaSiApreConUnaTransazioneAperta) {
             EXPECT_EQ(cn->TransactionLevel(), 0);
             while (prompt.Chiedi()) {
             }
+        }
+    }
+}
+
+// A document refused with the caller's transaction open after its new seller was
+// made: the seller stays, once, with its creation line, as it stays when a document
+// is refused after the creation without a transaction; nothing else is written, and
+// the caller's commit or rollback decides. Made again once committed, the document
+// takes that seller: none is made twice.
+TEST_P(ImportDomande, VenditoreNuovoRestaNelRifiuto) {
+    struct Caso {
+        const char* nome;
+        Tipo tipo;
+        bool finestra;
+        const char* pagamento;   // the new supplier's terms
+        bool cliente;            // the seller made a customer too
+    };
+    const Caso casi[] = {
+        {"ordinaria, finestra delle trascodifiche", Ordinaria, true, "", false},
+        {"reverse charge, finestra delle trascodifiche", ReverseCharge, true, "", true},
+        {"semplificata, data di inizio delle scadenze", Semplificata, false, "DD1", false},
+    };
+    const auto creato = [](const char* chi) {
+        return QStringLiteral("- Creato il nuovo %1 con codice '000001' con i dati minimi, verificare e completare i dati "
+                              "anagrafici.")
+            .arg(QString::fromLatin1(chi));
+    };
+    const auto venditori = [&](const char* archivio) {
+        return Conta(QStringLiteral("SELECT count(*) FROM [%1] WHERE [Partita Iva] = '01234567890'")
+                         .arg(QString::fromLatin1(archivio)));
+    };
+    ScriptedDataDiversaPrompt prompt;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"Prima Nota", "Scadenziario", "Trascodifiche", "Progressivi Numerazione Ravo",
+                              "Anagrafica Fornitori", "Anagrafica Clienti"})
+            cn->Execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        const FatturaDiProva f = Documento(c.tipo, c.finestra);
+        ServiziImportRevChargeFE s = ServiziRC();
+        s.sottocontiControparteTmp = c.finestra;
+        s.codicePagamentoTmp = QString::fromLatin1(c.pagamento);
+        int finestre = 0;
+        s.finestraTrascodifiche = [&](const QString&, const QString&, const QStringList&) { ++finestre; };
+        prompt.answer(QDate(2019, 5, 1));
+        cn->BeginTrans();
+        LogImportFE log;
+        qint32 numero = 0;
+        EXPECT_FALSE(ImportaTipo(c.tipo, f, s, log, numero));
+        const QString righe = log.righe.join(u'\n');
+        QStringList creati{creato("fornitore")};
+        if (c.cliente) creati << creato("cliente");
+        EXPECT_EQ(log.righe.filter(QStringLiteral("Creato il nuovo")), creati) << righe.toStdString();
+        EXPECT_EQ(log.righe.filter(QStringLiteral("Elaborazione annullata")).size(), 1) << righe.toStdString();
+        EXPECT_EQ(venditori("Anagrafica Fornitori"), 1);
+        EXPECT_EQ(venditori("Anagrafica Clienti"), c.cliente ? 1 : 0);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota]"), 0);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Scadenziario]"), 0);
+        EXPECT_EQ(finestre, 0);
+        ASSERT_EQ(cn->TransactionLevel(), 1);
+        cn->CommitTrans();
+
+        LogImportFE rifatto;
+        EXPECT_TRUE(ImportaTipo(c.tipo, f, s, rifatto, numero)) << rifatto.righe.join(u'\n').toStdString();
+        EXPECT_EQ(rifatto.righe.filter(QStringLiteral("Creato il nuovo")), QStringList());
+        EXPECT_EQ(venditori("Anagrafica Fornitori"), 1);
+        EXPECT_EQ(venditori("Anagrafica Clienti"), c.cliente ? 1 : 0);
+        EXPECT_EQ(finestre, c.finestra ? 1 : 0);
+        EXPECT_GT(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodClienteFornitore] = '000001'"), 0);
+        EXPECT_EQ(Conta("SELECT count(*) FROM [Prima Nota] WHERE [CodClienteFornitore] NOT IN ('', '000001')"), 0);
+        EXPECT_EQ(cn->TransactionLevel(), 0);
+        while (prompt.Chiedi()) {
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "controls/FormRegistry.h"
 #include "core/clsDB.h"
 #include "core/modRavoServer.h"
+#include "db/sqlite/FilePassword.h"
 #include "einvoice/tests/ImportFixture.h"
 #include "AzioniUtente.h"
 #include "AltroProgramma.h"
@@ -662,6 +663,69 @@ TEST_P(ImportEsecuzione, CartellaPerDataArrivo) {
         date << vb::CDate(rs.Fields(1).Value()).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                     vb::AsText(rs.Fields(2).Value());
     EXPECT_EQ(date, (QStringList{"01/02/2024 2", "01/04/2024 3", "01/05/2024 1"}));
+}
+
+// A protected exchange client's database under "Data arrivo fattura": its warning
+// and its password are asked once, before the run opens any transaction of its own
+// (a folder's list of dates, a document's registration), and the dates it gives
+// post the invoices, a single file as a folder.
+TEST_P(ImportEsecuzione, DatabaseClientProtetto) {
+    const QString client = dir.filePath(QStringLiteral("client protetto.db"));
+    {
+        db::ConnectionPtr c = db::Connection::CreateFile(client);
+        c->Execute("CREATE TABLE [Fatture] ([cod_azienda] TEXT, [ind_tipo] INTEGER, [nome_file] TEXT, "
+                   "[data_spedizione_sdi] DATETIME, [data_consegna_sdi] DATETIME)");
+        c->Execute("INSERT INTO [Fatture] VALUES ('AZ1', 2, 'A.xml', NULL, '2024-04-01 09:00:00'), "
+                   "('AZ1', 2, 'B.xml', NULL, '2024-05-02 00:00:00')");
+        c->Close();
+    }
+    db::SetFilePassword(client, QString(), QStringLiteral("segreta"));
+    Scelta("Archivio SDI: Path archivi client SDI", client);
+    struct Caso {
+        const char* nome;
+        bool cartella;
+        QStringList date;   // posting date and document number of each registration
+    };
+    const Caso casi[] = {
+        {"file singolo", false, {"01/04/2024 3"}},
+        {"cartella", true, {"01/04/2024 3", "02/05/2024 1"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cn->Execute("DELETE FROM [Prima Nota]");
+        const QString a = Scrivi(QStringLiteral("A.xml"), Fattura("2024-03-09", "FT3").Xml());
+        if (c.cartella) Scrivi(QStringLiteral("B.xml"), Fattura("2024-01-10", "FT1").Xml());
+        ASSERT_NO_FATAL_FAILURE(apri());
+        ui.passwordPrompts.clear();
+        ui.questionsInTransaction.clear();
+        ui.answerPassword(PasswordPromptAnswer::Ok, QStringLiteral("segreta"));
+        if (c.cartella) {
+            w->tabStandard->setCurrentIndex(1);
+            w->txtCartella->setText(sorgente);
+        } else {
+            w->txtNomeFile->setText(a);
+        }
+        w->optDataContabilizzazione[1]->setChecked(true);
+        w->Elabora();
+        QApplication::processEvents();
+        EXPECT_EQ(ui.passwordPrompts.size(), 1u);
+        EXPECT_TRUE(Messaggi().contains(QStringLiteral("Attenzione il database client protetto.db ha una password.")))
+            << Messaggi().join(u'\n').toStdString();
+        EXPECT_EQ(ui.questionsInTransaction, QStringList());
+        for (const auto& m : ui.messages) EXPECT_EQ(m.transactionLevel, 0) << m.prompt.toStdString();
+        QStringList date;
+        db::Recordset rs;
+        rs.Open("SELECT DISTINCT [NumeroRegistrazione], [DataRegistrazione], [NumeroDocumento] FROM [Prima Nota] "
+                "ORDER BY [NumeroRegistrazione]",
+                cn, db::LockType::ReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            date << vb::CDate(rs.Fields(1).Value()).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                        vb::AsText(rs.Fields(2).Value());
+        EXPECT_EQ(date, c.date);
+        w.reset();
+        for (const QString& d : {sorgente, conservate})
+            for (const QString& f : QDir(d).entryList(QDir::Files)) QFile::remove(QDir(d).filePath(f));
+    }
 }
 
 // A base64 text of up to 500,000 bytes is decoded here; one byte more goes to the
