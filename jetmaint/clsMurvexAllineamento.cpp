@@ -69,7 +69,8 @@ QString PercorsoDatabase(db::Connection& cn) {
 
 std::vector<Oggetto> Oggetti(db::Connection& cn, const QString& tipo, const QString& tabella) {
     std::vector<Oggetto> out;
-    QString sql = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL");
+    QString sql =
+        QStringLiteral("SELECT type, name, sql, tbl_name FROM sqlite_master WHERE type = ? AND sql IS NOT NULL");
     std::vector<Variant> p{Variant(tipo)};
     if (!tabella.isNull()) {
         sql += QStringLiteral(" AND tbl_name = ? COLLATE NOCASE");
@@ -79,7 +80,8 @@ std::vector<Oggetto> Oggetti(db::Connection& cn, const QString& tipo, const QStr
     db::Recordset rs;
     rs.Open(sql, cn.shared_from_this(), db::LockType::ReadOnly, p);
     for (; !rs.Eof(); rs.MoveNext())
-        out.push_back({rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString()});
+        out.push_back({rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString(),
+                       rs.Fields(3).Value().toString()});
     rs.Close();
     return out;
 }

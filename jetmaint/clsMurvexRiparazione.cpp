@@ -89,6 +89,40 @@ QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const mu
 
 QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
 
+// Whether the new file (attached as `nuovo`) holds a table or a view of that name.
+bool NelNuovo(db::Connection& cn, const QString& nome) {
+    return vb::CLng(cn.Scalar(QStringLiteral("SELECT count(*) FROM nuovo.sqlite_master WHERE type IN ('table', 'view') "
+                                             "AND name = ? COLLATE NOCASE"),
+                              {Variant(nome)})) > 0;
+}
+
+// Whether a view made in `nuovo` reads: every table it names there. Compiled, not run.
+bool SiLegge(db::Connection& cn, const QString& vista) {
+    try {
+        db::ResultSet rs;
+        cn.Query(QStringLiteral("EXPLAIN SELECT * FROM nuovo.") + QString::fromUtf8(db::NomeCitato(vista)), {}, rs);
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+// An object of `tabella`, a table the damaged file no longer lists and that was not made,
+// left out: noted on the table's line.
+void Tralascia(std::vector<db::TabellaRecuperata>& righe, const QString& tabella, const QString& oggetto) {
+    auto t = std::find_if(righe.begin(), righe.end(), [&tabella](const db::TabellaRecuperata& x) {
+        return !x.creata && !x.vista && !x.nome.isEmpty() && x.nome.compare(tabella, Qt::CaseInsensitive) == 0;
+    });
+    if (t == righe.end()) {
+        db::TabellaRecuperata n;
+        n.nome = tabella;
+        n.elencata = false;
+        n.creata = false;
+        t = righe.insert(righe.end(), std::move(n));
+    }
+    t->tralasciati << oggetto;
+}
+
 } // namespace
 
 QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle) {
@@ -99,6 +133,27 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
                (chiavi.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
     };
     for (const db::TabellaRecuperata& t : tabelle) {
+        if (!t.creata) {
+            if (t.vista)
+                guaste << QStringLiteral("[") + t.nome +
+                              QStringLiteral("]: la vista non è stata ricreata: legge una tabella che l'archivio, "
+                                             "danneggiato, non elenca più");
+            else if (t.nome.isEmpty())
+                guaste << QStringLiteral("L'elenco delle tabelle dell'archivio è danneggiato: tabelle, con le loro "
+                                         "righe, indici o viste che vi erano elencati possono essere perduti (quali non "
+                                         "si può dire senza le definizioni del programma)");
+            else
+                guaste << QStringLiteral("[") + t.nome +
+                              QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato, e non se "
+                                             "ne conosce la definizione: non è stata creata, le sue righe sono perdute "
+                                             "(quante non si può dire)") +
+                              (t.tralasciati.isEmpty()
+                                   ? QString()
+                                   : (t.tralasciati.size() == 1 ? QStringLiteral("; tralasciato anche [")
+                                                                : QStringLiteral("; tralasciati anche [")) +
+                                         t.tralasciati.join(QStringLiteral("], [")) + QLatin1Char(']'));
+            continue;
+        }
         if (!t.elencata) {
             guaste << QStringLiteral("[") + t.nome +
                           (t.recuperate == 0
@@ -170,7 +225,7 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
 
 bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle) {
     for (const db::TabellaRecuperata& t : tabelle)
-        if (!t.elencata || t.perdute != 0 || t.messeDaParte > 0 || MoltoMenoDellaCopia(t)) return false;
+        if (!t.creata || !t.elencata || t.perdute != 0 || t.messeDaParte > 0 || MoltoMenoDellaCopia(t)) return false;
     return true;
 }
 
@@ -791,9 +846,30 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         indiciElencati.insert(o.nome.toLower());
                         continue;
                     }
+                    // Of a table the damaged list lost and nothing made again: left out, and named.
+                    if (qstrcmp(tipo, "view") != 0 && !NelNuovo(*blocco, o.tabella)) {
+                        Tralascia(righe, o.tabella, o.nome);
+                        continue;
+                    }
                     if (qstrcmp(tipo, "index") == 0) avanzamento.Indice(o.nome);
                     blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
                     if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
+                    if (qstrcmp(tipo, "view") == 0 && !SiLegge(*blocco, o.nome)) {
+                        blocco->Execute(QStringLiteral("DROP VIEW nuovo.") + QString::fromUtf8(db::NomeCitato(o.nome)));
+                        db::TabellaRecuperata v;
+                        v.nome = o.nome;
+                        v.creata = false;
+                        v.vista = true;
+                        righe.push_back(std::move(v));
+                    }
+                }
+            // Without the program's definitions, a damaged list may have lost tables nothing names.
+            if (DBPrototipo.trimmed().isEmpty() || !QFileInfo(DBPrototipo.trimmed()).isFile())
+                if (!db::SchemaIntero(*blocco)) {
+                    db::TabellaRecuperata ignote;
+                    ignote.elencata = false;
+                    ignote.creata = false;
+                    righe.push_back(std::move(ignote));
                 }
             // The indexes of the tables made anew that the file does not list still.
             for (const murvex::Oggetto& i : indiciMancanti)

@@ -13,6 +13,7 @@ namespace ravo::murvex {
 // An object of a file database's schema and the statement that made it.
 struct Oggetto {
     QString tipo, nome, sql;
+    QString tabella; // the table of an index or a trigger
 };
 // The objects of one type ("table", "index", "trigger", "view"), of one table when
 // given, in the order they were made.

@@ -13,6 +13,7 @@
 #include "clsMurvex.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
+#include "db/sqlite/RecuperoPagine.h"
 #include "modMurvex.h"
 #include <QDir>
 #include <QFile>
@@ -532,6 +533,162 @@ TEST_F(RecuperoAzienda, DueTabelleConLeStesseRighe) {
             EXPECT_EQ(recuperate.size(), righe[t].size());
             EXPECT_EQ(QSet<QString>(recuperate).subtract(righe[t]).size(), 0) << "rows the table did not hold";
         }
+        cn->Close();
+    }
+}
+
+} // namespace recupero_azienda
+
+namespace recupero_azienda {
+
+// The program's tables with a journal of some leaves, vacuumed into a file of its own:
+// its bytes, its pages, each table's rows and the schema's objects.
+struct ConGiornale {
+    QByteArray byte;
+    std::map<qint64, Pagina> pagine;
+    QHash<QString, QSet<QString>> righe;
+    QStringList oggetti; // "type|name|tbl_name" of each object the statements made
+};
+
+const ConGiornale& FixtureConGiornale() {
+    static QTemporaryDir dir;
+    static const ConGiornale g = [] {
+        const Originale& o = Fixture();
+        ConGiornale g;
+        const QString prima = dir.filePath(QStringLiteral("PRIMA.MDB")), file = dir.filePath(QStringLiteral("GIORNALE.MDB"));
+        {
+            QFile f(prima);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            EXPECT_EQ(f.write(o.byte), o.byte.size());
+        }
+        const db::ConnectionPtr cn = db::Connection::OpenFile(prima, QString());
+        cn->BeginTrans();
+        for (int i = 0; i < 800; ++i)
+            cn->Execute(QStringLiteral("INSERT INTO [Prima Nota] ([DataRegistrazione], [NumeroRegistrazione], [NumRigaAVideo], "
+                                       "[DareAvere], [ContoPrimaNota], [DescrizioneSupplem], [ImportoMovimento]) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {Variant(QStringLiteral("2026-%1-10").arg(1 + i % 12, 2, 10, QLatin1Char('0'))),
+                         Variant(QStringLiteral("%1").arg(i / 2, 5, 10, QLatin1Char('0'))),
+                         Variant(QStringLiteral("%1").arg(i % 2 + 1, 3, 10, QLatin1Char('0'))),
+                         Variant(i % 2 ? QStringLiteral("A") : QStringLiteral("D")), Variant(QStringLiteral("0101001")),
+                         Variant(QStringLiteral("registrazione %1").arg(i)), Variant(double(100 + i))});
+        cn->CommitTrans();
+        cn->Execute(QStringLiteral("VACUUM INTO ?"), {Variant(file)});
+        cn->Close();
+        const db::ConnectionPtr g2 = db::Connection::OpenFileWithoutLog(file, QString());
+        for (const QString& t : std::as_const(o.tabelle)) {
+            const QStringList r = Colonna(*g2, o.riga[t]);
+            g.righe[t] = QSet<QString>(r.begin(), r.end());
+        }
+        g.oggetti = Colonna(*g2, QStringLiteral("SELECT type || '|' || name || '|' || tbl_name FROM sqlite_master "
+                                                "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%'"));
+        db::ResultSet rs;
+        g2->Query(QStringLiteral("SELECT pageno, name, pagetype, path, ncell FROM dbstat"), {}, rs);
+        for (size_t r = 0; r < rs.rows; ++r)
+            g.pagine[rs.at(r, 0).toLong()] =
+                Pagina{rs.at(r, 1).toString(), rs.at(r, 2).toString(), rs.at(r, 3).toString(), rs.at(r, 4).toLong()};
+        g2->Close();
+        g.byte = test::contenuto(file);
+        return g;
+    }();
+    return g;
+}
+
+// A leaf of the journal written over each leaf of the schema in turn, the repair called
+// without the program's definitions (as a caller with no prototype at hand): every table
+// the damaged file still lists comes back whole; what the file names and the repair
+// cannot make (a table only its indexes name, an index or a view of a table no longer
+// listed) is left out and named, and the recovery is not called complete.
+TEST_F(RecuperoAzienda, FogliaDelGiornaleSulloSchemaSenzaDefinizioni) {
+    const Originale& o = Fixture();
+    const ConGiornale& g = FixtureConGiornale();
+    std::vector<qint64> giornale, schema;
+    for (const auto& [n, p] : g.pagine) {
+        if (p.albero == QLatin1String("Prima Nota") && p.tipo == QLatin1String("leaf")) giornale.push_back(n);
+        if ((p.albero == QLatin1String("sqlite_schema") || p.albero == QLatin1String("sqlite_master")) && n != 1 &&
+            p.tipo == QLatin1String("leaf"))
+            schema.push_back(n);
+    }
+    ASSERT_GE(giornale.size(), 3u);
+    ASSERT_GE(schema.size(), 3u);
+    const QByteArray foglia = g.byte.mid((giornale[giornale.size() / 2] - 1) * kPagina, kPagina);
+    for (qint64 n : schema) {
+        SCOPED_TRACE("schema leaf " + std::to_string(n));
+        const QString f = File();
+        murvex::RimuoviArchivioEAccessori(f);
+        for (const QString& b : QDir(dir.path()).entryList({QStringLiteral("*.BAK")})) QFile::remove(dir.filePath(b));
+        {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray guasto = Sostituita(g.byte, n, foglia);
+            ASSERT_EQ(file.write(guasto), guasto.size());
+        }
+        clsMurvex murvex;
+        QStringList trovato;
+        std::vector<db::TabellaRecuperata> recuperate;
+        if (!murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate) || recuperate.empty()) {
+            ADD_FAILURE() << "not repaired: " << trovato.join(u';').toStdString();
+            continue;
+        }
+        const QString descrizione = murvex::DescrizioneRecupero(recuperate);
+        EXPECT_FALSE(murvex::RecuperoCompleto(recuperate)) << descrizione.toStdString();
+        const db::ConnectionPtr cn = db::Connection::OpenFileWithoutLog(f, QString());
+        const QStringList fatti = Colonna(*cn, QStringLiteral("SELECT type || '|' || name || '|' || tbl_name FROM "
+                                                              "sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%'"));
+        const auto nominato = [&descrizione](const QString& nome) {
+            return descrizione.contains(QLatin1Char('[') + nome + QLatin1Char(']'));
+        };
+        // What the damaged file still lists: an index or a trigger of a table it no longer
+        // lists is named, its table too, and neither is in the recovered file.
+        {
+            const db::ConnectionPtr danno = db::ApriPerRecupero(murvex.FileDanneggiato, QString());
+            db::ResultSet orfani;
+            danno->Query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
+                                        "sql IS NOT NULL AND tbl_name NOT IN (SELECT name FROM sqlite_master WHERE "
+                                        "type = 'table')"),
+                         {}, orfani);
+            for (size_t r = 0; r < orfani.rows; ++r) {
+                const QString nome = orfani.at(r, 0).toString(), tabella = orfani.at(r, 1).toString();
+                const qsizetype dove = descrizione.indexOf(QLatin1Char('[') + tabella + QStringLiteral("]: "));
+                ASSERT_GE(dove, 0) << tabella.toStdString() << ": " << descrizione.toStdString();
+                const QString riga = descrizione.mid(dove, descrizione.indexOf(QLatin1Char('\r'), dove) - dove);
+                EXPECT_TRUE(riga.contains(QLatin1Char('[') + nome + QLatin1Char(']'))) << riga.toStdString();
+                EXPECT_TRUE(riga.contains(QStringLiteral("non è stata creata"))) << riga.toStdString();
+                EXPECT_FALSE(fatti.contains(QStringLiteral("index|") + nome + QLatin1Char('|') + tabella));
+                EXPECT_FALSE(fatti.contains(QStringLiteral("table|") + tabella + QLatin1Char('|') + tabella));
+            }
+            // A view it lists and the recovered file lacks is named.
+            for (const QString& vista : Colonna(*danno, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+                if (!fatti.contains(QStringLiteral("view|") + vista + QLatin1Char('|') + vista)) {
+                    EXPECT_TRUE(nominato(vista)) << descrizione.toStdString();
+                }
+            danno->Close();
+        }
+        // With the schema's leaf lost, what it listed cannot all be told: said so.
+        const bool ignoti = descrizione.contains(QStringLiteral("quali non si può dire senza le definizioni del programma"));
+        EXPECT_TRUE(ignoti) << descrizione.toStdString();
+        int persi = 0;
+        for (const QString& oggetto : g.oggetti) {
+            const QStringList parti = oggetto.split(u'|');
+            const QString &tipo = parti[0], &nome = parti[1];
+            SCOPED_TRACE(oggetto.toStdString());
+            if (!fatti.contains(oggetto)) {
+                ++persi;
+                continue;
+            }
+            if (tipo == QLatin1String("view")) {
+                // A view made reads.
+                EXPECT_NO_THROW(Colonna(*cn, QStringLiteral("SELECT count(*) FROM ") + murvex::NomeSql(nome)));
+                continue;
+            }
+            if (tipo != QLatin1String("table") || !g.righe.contains(nome)) continue;
+            // A table the file still lists, whole.
+            const QStringList lette = Colonna(*cn, o.riga[nome]);
+            EXPECT_EQ(QSet<QString>(lette.begin(), lette.end()), g.righe[nome]) << descrizione.toStdString();
+        }
+        EXPECT_GT(persi, 0);
+        for (const char* inglese : {"no such", "malformed", "error"})
+            EXPECT_FALSE(descrizione.contains(QLatin1String(inglese), Qt::CaseInsensitive)) << descrizione.toStdString();
         cn->Close();
     }
 }

@@ -31,6 +31,13 @@ struct TabellaRecuperata {
     QString tabellaMesseDaParte;    // "<table> (righe messe da parte)", with why and the row id of each
     QStringList indiciRicostruiti;  // indexes whose own pages did not read as one index
     bool elencata = true;           // false: the program defines it and the damaged file no longer lists it
+    // False: not in the recovered file. A table the damaged file no longer lists and only
+    // its indexes or triggers name, its definition unknown (`tralasciati`: those, left out
+    // too); a view that reads such a table (`vista`); with no name, the tables the damaged
+    // list may have lost that nothing names.
+    bool creata = true;
+    bool vista = false;
+    QStringList tralasciati;
     bool senzaTestimoni = false;    // every page read, and no witness of its rows but those pages (no index
                                     // believed): what is missing, or back though deleted, unknown
     qint64 righeCopia = -1;         // the rows the last good copy kept before the recovery holds (-1: not known)

@@ -341,6 +341,10 @@ void Tavola::LeggiIndici() {
         const QString sql = QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3")
                                 .arg(l->nomi.join(QStringLiteral(", ")), Citato(m_tabella), Citato(nome));
         if (!Coprente(sql)) continue;
+        // Its row lost with a leaf of the schema (the engine still knows a key's index from
+        // its table's statement): its root unknown, its pages no witness.
+        if (Intero(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome) == 0)
+            continue;
         indice.radice = quint32(Intero(
             QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = 'index' AND name = ?"), nome));
         indice.lettura = sql;
