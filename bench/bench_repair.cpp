@@ -6,7 +6,8 @@
 // journal then untouched, copied by the engine whole); against the engine's own copy of the same
 // file undamaged (VACUUM INTO: the file made anew, every table and index). Each side runs in a process of its own, so its
 // peak memory is its own. One line: the file's size, the seconds and peak resident
-// memory of each side, "ratio X.XX" (repair/copy).
+// memory of each side, "ratio X.XX" (repair/copy), and the three longest times the repair's
+// status bar went without a new figure, each with the text it showed.
 #include "Workloads.h"
 #include "BenchComune.h"
 #include "jetmaint/clsMurvex.h"
@@ -14,9 +15,11 @@
 #include "db/ResultSet.h"
 #include "runtime/VbRuntime.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -38,6 +41,7 @@ namespace {
 struct Misura {
     bool ok = false;
     double secondi = 0, picco = 0;
+    QString pausa; // the repair's longest waits for a new figure, each with the text shown meanwhile
 };
 
 Misura InUnProcesso(const QStringList& argomenti) {
@@ -45,7 +49,10 @@ Misura InUnProcesso(const QStringList& argomenti) {
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("repair")} + argomenti);
     Misura m;
     if (!p.waitForFinished(-1)) return m;
-    const QList<QByteArray> parti = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    const QList<QByteArray> righe = p.readAllStandardOutput().trimmed().split('\n');
+    for (const QByteArray& r : righe)
+        if (r.startsWith("pausa ")) m.pausa = QString::fromUtf8(r.mid(6));
+    const QList<QByteArray> parti = righe.last().split(' ');
     m.ok = p.exitCode() == 0 && parti.value(0) == "ok";
     m.secondi = parti.value(1).toDouble();
     m.picco = parti.value(2).toDouble();
@@ -60,11 +67,32 @@ int ravo::bench::Repair(const QStringList& argomenti) {
             clsMurvex murvex;
             QStringList trovato;
             std::vector<db::TabellaRecuperata> recuperate;
-            // Its progress given a status bar, as the window gives it: the last text kept.
-            QString barra;
-            const bool ok = murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate, QString(),
-                                                     [&barra](const QString& t, int) { barra = t; }) &&
-                            !recuperate.empty();
+            // Its progress given a status bar, as the window gives it: the three longest times
+            // between two figures (from the start to the first), each with the text shown meanwhile.
+            QElapsedTimer orologio;
+            orologio.start();
+            QString figura, ferma = QStringLiteral("(start)");
+            qint64 cambiata = 0;
+            std::vector<std::pair<qint64, QString>> pause;
+            const auto barra = [&](const QString& t, int) {
+                const qsizetype meno = t.lastIndexOf(QStringLiteral(" - "));
+                const QString f = t.endsWith(QLatin1Char('%')) && meno > 0 ? t.mid(meno + 3) : t;
+                if (f == figura) return;
+                const qint64 ora = orologio.elapsed();
+                pause.emplace_back(ora - cambiata, ferma);
+                std::sort(pause.begin(), pause.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+                if (pause.size() > 3) pause.pop_back();
+                figura = f;
+                cambiata = ora;
+                ferma = t;
+            };
+            const bool ok =
+                murvex.RiparaDatabaseJet(argomenti.value(1), QString(), &trovato, &recuperate, QString(), barra) &&
+                !recuperate.empty();
+            QStringList viste;
+            for (const auto& [ms, testo] : pause)
+                viste << QStringLiteral("%1 s at \"%2\"").arg(double(ms) / 1000.0, 0, 'f', 2).arg(testo);
+            std::printf("pausa %s\n", qPrintable(viste.join(QStringLiteral(", "))));
             std::fprintf(stderr, "D %s\n", qPrintable(murvex::DescrizioneRecupero(recuperate).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
             return ok;
         });
@@ -137,9 +165,10 @@ int ravo::bench::Repair(const QStringList& argomenti) {
         if (!copiaMotore.ok) Fallisci(QStringLiteral("the engine's copy failed"));
         if (!riparazione.ok) Fallisci(QStringLiteral("the repair failed"));
         std::printf("%-10s %-12s %ld lines %6.1f MB  a leaf of %s zeroed  repair %7.2f s peak %6.1f MiB  engine copy %7.2f s "
-                    "peak %6.1f MiB  ratio %.2f\n",
+                    "peak %6.1f MiB  ratio %.2f  longest without a new figure %s\n",
                     "SQLite", "repair", linee, double(QFileInfo(file).size()) / 1e6, qPrintable(guasta), riparazione.secondi, riparazione.picco,
-                    copiaMotore.secondi, copiaMotore.picco, riparazione.secondi / std::max(1e-6, copiaMotore.secondi));
+                    copiaMotore.secondi, copiaMotore.picco, riparazione.secondi / std::max(1e-6, copiaMotore.secondi),
+                    qPrintable(riparazione.pausa.isEmpty() ? QStringLiteral("-") : riparazione.pausa));
         std::fflush(stdout);
     });
 }
