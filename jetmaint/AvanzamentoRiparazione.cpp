@@ -1,5 +1,6 @@
 // The repair's progress; see AvanzamentoRiparazione.h.
 #include "AvanzamentoRiparazione.h"
+#include "ControlloManutenzione.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "runtime/RuntimeError.h"
@@ -92,9 +93,12 @@ void AvanzamentoRiparazione::Parte(const QString& testo, qint64 peso, qint64 sti
     m_avanzamento.Testo(testo);
 }
 
-void AvanzamentoRiparazione::Copia() {
+std::function<void(qint64, qint64)> AvanzamentoRiparazione::Copia() {
     m_copia = false;
-    Parte(QStringLiteral("Copia del file danneggiato"), qint64(kCopia * double(m_pagine)), 0, false);
+    auto millesimi = DaMillesimi(QStringLiteral("Copia del file danneggiato"), qint64(kCopia * double(m_pagine)));
+    return [millesimi = std::move(millesimi)](qint64 copiati, qint64 dimensione) {
+        millesimi(int(std::min<qint64>(1000, copiati * 1000 / std::max<qint64>(1, dimensione))));
+    };
 }
 
 std::function<void(int)> AvanzamentoRiparazione::DaMillesimi(const QString& testo, qint64 peso) {
@@ -112,13 +116,15 @@ std::function<void(int)> AvanzamentoRiparazione::Controllo() {
     return DaMillesimi(QStringLiteral("Controllo del file danneggiato"), qint64(kControllo * double(m_pagine)));
 }
 
-void AvanzamentoRiparazione::ControlloMotore(db::Connection& cn) {
-    // Not in the plan: what is left planned again with it first.
+QStringList AvanzamentoRiparazione::ControlloMotore(db::Connection& cn) {
+    // Not in the plan: what is left planned again with it first. Counted as the
+    // maintenance's check counts it (the pages of its walk, then its steps), not by the
+    // engine's pages alone, which it reads in its first part.
     const qint64 peso = qint64(kControlloMotore * double(m_pagine));
     m_controllo = false;
     Piano(peso);
-    m_avanzamento.Parte(peso, db::sqliteHandle(cn), m_pagine);
-    m_avanzamento.Testo(QStringLiteral("Controllo del file danneggiato"));
+    Parte(QStringLiteral("Controllo del file danneggiato"), peso, StimaControlloIntegrita(cn), false);
+    return ControlloIntegritaContato(cn, m_avanzamento);
 }
 
 void AvanzamentoRiparazione::Accanto(const std::atomic<int>* millesimi) {

@@ -25,12 +25,14 @@ public:
     // `pagine`: the damaged file's size in pages.
     AvanzamentoRiparazione(Barra barra, qint64 pagine);
 
-    // The damaged file copied aside.
-    void Copia();
+    // The damaged file copied aside: the function to be told the bytes copied against the
+    // file's size (an AvanzamentoCopia's).
+    std::function<void(qint64 copiati, qint64 dimensione)> Copia();
     // A check of the damaged file on this thread: the function to give ControlloCompleto.
     std::function<void(int)> Controllo();
-    // The engine's slower checks on `cn` (a file the whole check finds sound).
-    void ControlloMotore(db::Connection& cn);
+    // The engine's integrity check of `cn` (a file the whole check finds sound), run here
+    // with its figure: what it found.
+    QStringList ControlloMotore(db::Connection& cn);
     // The check run beside the walk, its thousandths in `millesimi`; `Accanto(nullptr)`
     // once it is joined.
     void Accanto(const std::atomic<int>* millesimi);

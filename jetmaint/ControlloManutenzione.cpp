@@ -108,40 +108,48 @@ private:
 
 } // namespace
 
+namespace {
+qint64 PagineInUso(db::Connection& cn) {
+    return std::max<qint64>(1, vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_count"))) -
+                                   vb::CLng(cn.Scalar(QStringLiteral("PRAGMA freelist_count"))));
+}
+} // namespace
+
+qint64 StimaControlloIntegrita(db::Connection& cn) {
+    const int dimensione = int(vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_size"))));
+    return PagineInUso(cn) + qint64(double(MigliaiaDiPassi(cn, dimensione)) * kPesoMillePassi);
+}
+
+QStringList ControlloIntegritaContato(db::Connection& cn, AvanzamentoAllineamento& avanzamento) {
+    // The walk of every tree reads each page in use once (of the free ones only their
+    // list), inside one step of the engine's program: counted in the pages the file
+    // gives, up to those. The comparison of the rows with their indexes, after it or
+    // beside it, in engine steps. Both in one part, whatever order the engine takes.
+    sqlite3* const motore = db::sqliteHandle(cn);
+    const SguardoALetture sguardo(motore, avanzamento, PagineInUso(cn));
+    sqlite3_progress_handler(
+        motore, kPassiMotore,
+        [](void* a) {
+            static_cast<AvanzamentoAllineamento*>(a)->Conta(qint64(kPesoMillePassi));
+            return 0;
+        },
+        &avanzamento);
+    struct Sgancia {
+        sqlite3* motore;
+        ~Sgancia() { sqlite3_progress_handler(motore, 0, nullptr, nullptr); }
+    } sgancia{motore};
+    return db::ControlloIntegrita(cn);
+}
+
 QStringList ControlloConAvanzamento(db::Connection& cn, const AvanzamentoAllineamento::Barra& barra) {
     AvanzamentoAllineamento avanzamento(barra);
     try {
-        // The walk of every tree reads each page in use once (of the free ones only their
-        // list), inside one step of the engine's program: counted in the pages the file
-        // gives, up to those. The comparison of the rows with their indexes, after it or
-        // beside it, in engine steps. Both in one part, whatever order the engine takes.
-        sqlite3* const motore = db::sqliteHandle(cn);
-        const qint64 pagine = std::max<qint64>(1, vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_count"))) -
-                                                      vb::CLng(cn.Scalar(QStringLiteral("PRAGMA freelist_count"))));
-        const int dimensione = int(vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_size"))));
-        const qint64 peso = pagine + qint64(double(MigliaiaDiPassi(cn, dimensione)) * kPesoMillePassi);
+        const qint64 peso = StimaControlloIntegrita(cn);
         avanzamento.Pianifica(peso);
         avanzamento.Parte(peso, nullptr, peso);
         avanzamento.Testo(QStringLiteral("Controllo dell'archivio"));
-        QStringList trovato;
-        {
-            const SguardoALetture sguardo(motore, avanzamento, pagine);
-            trovato = db::ControlloRapido(cn);
-            sqlite3_progress_handler(
-                motore, kPassiMotore,
-                [](void* a) {
-                    static_cast<AvanzamentoAllineamento*>(a)->Conta(qint64(kPesoMillePassi));
-                    return 0;
-                },
-                &avanzamento);
-            try {
-                trovato += db::ControlloIntegrita(cn);
-            } catch (...) {
-                sqlite3_progress_handler(motore, 0, nullptr, nullptr);
-                throw;
-            }
-            sqlite3_progress_handler(motore, 0, nullptr, nullptr);
-        }
+        QStringList trovato = db::ControlloRapido(cn);
+        trovato += ControlloIntegritaContato(cn, avanzamento);
         avanzamento.Fine(QString());
         return trovato;
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "db/sqlite/SchemaIndici.h"
 #include "db/sqlite/SqliteFile.h"
 #include "runtime/ScritturaFile.h"
+#include "runtime/ScritturaFile_Avanzamento.h"
 #include "runtime/VbRuntime.h"
 #include <QDateTime>
 #include <QFile>
@@ -419,7 +420,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             QString messaggio;
             copiaDanno.file = std::make_unique<ScritturaFile>(copia, ScritturaFile::Modo::Sostituisci,
                                                               ScritturaFile::Destinazione::FileAzienda);
-            avanzamento.Copia();
+            const AvanzamentoCopia copiati(avanzamento.Copia());
             if (!ScritturaFile::CopiaSenzaChiudere(azienda, *copiaDanno.file, &messaggio))
                 throw RuntimeError(3146, QStringLiteral("Impossibile conservare il file danneggiato: ") + messaggio);
             comEra = copia;
@@ -444,9 +445,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         const auto controlla = [&](bool completo = true) {
             trovato = completo ? db::ControlloCompleto(*blocco, azienda, QString(), avanzamento.Controllo()) : QStringList();
             if (trovato.isEmpty()) {
-                avanzamento.ControlloMotore(*blocco);
-                trovato = db::ControlloIntegrita(*blocco);
-                avanzamento.Stacca();
+                trovato = avanzamento.ControlloMotore(*blocco);
             }
             if (trovato.isEmpty()) trovato = db::ControlloRapido(*blocco);
             return !trovato.isEmpty();

@@ -15,6 +15,7 @@
 #include "runtime/RuntimeError.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -35,7 +36,7 @@ void Esegui(sqlite3* db, const char* sql) {
 }
 
 // A company of a large table "Giornale" (two indexes) and a small one "Conti" (one), a
-// leaf of `guasta` zeroed.
+// leaf of `guasta` zeroed (none when null).
 QString Azienda(const QTemporaryDir& dir, const char* guasta) {
     const QString f = dir.filePath(QStringLiteral("AZIENDA.MDB"));
     sqlite3* db = nullptr;
@@ -50,6 +51,10 @@ QString Azienda(const QTemporaryDir& dir, const char* guasta) {
                "i * 0.01 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
                "INSERT INTO Conti SELECT printf('C%04d', i), printf('conto numero %d', i) FROM n;");
+    if (!guasta) {
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+        return f;
+    }
     sqlite3_stmt* st = nullptr;
     qint64 foglia = 0;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno",
@@ -113,6 +118,8 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
         EXPECT_EQ(testi.last(), QStringLiteral("Recupero dell'archivio terminato."));
         int prima = -1, salto = 0, passo = 0;
         QString ultimo;
+        // The figures the copy aside shows while it copies (the file's bytes against its size).
+        QSet<int> copia;
         for (qsizetype i = 0; i + 1 < testi.size(); ++i) {
             const QRegularExpressionMatch m = figura.match(testi[i]);
             ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
@@ -123,6 +130,7 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
                 salto = std::max(salto, p - prima);
             prima = p;
             ultimo = testi[i];
+            if (m.captured(1) == QLatin1String("Copia del file danneggiato")) copia.insert(p);
             if (passo < c.passi.size() && m.captured(1) == c.passi[passo]) ++passo;
         }
         EXPECT_EQ(passo, c.passi.size()) << "not shown in its turn: " << c.passi.value(passo).toStdString() << "\n"
@@ -131,7 +139,57 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
         // step not counted jumps by its whole share).
         EXPECT_GE(prima, 90) << ultimo.toStdString();
         EXPECT_LE(salto, 20) << testi.join(u'\n').toStdString();
+        EXPECT_GE(copia.size(), 3) << "the copy aside stood still\n" << testi.join(u'\n').toStdString();
     }
+}
+
+// A sound company given to the repair: the whole check finds nothing, so the engine's own
+// integrity check runs, which walks the trees (the pages read, inside one step of its
+// program) and then holds every row against its indexes in steps that read little. Its
+// figure moves a point at a time through the whole check: a count of the engine's pages
+// alone, looked at between its steps, jumps by the whole walk and then stands. The repair
+// leaves the file as it was and empties the bar.
+TEST(AvanzamentoRiparazione, IlControlloDelMotoreAvanzaAPassiBrevi) {
+    QTemporaryDir dir;
+    const QString f = Azienda(dir, nullptr);
+    QFile prima(f);
+    ASSERT_TRUE(prima.open(QIODevice::ReadOnly));
+    const QByteArray com = prima.readAll();
+    prima.close();
+    QStringList testi;
+    clsMurvex murvex;
+    QStringList trovato;
+    std::vector<db::TabellaRecuperata> recuperate;
+    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
+                                         [&](const QString& t, int) { testi << t; }));
+    EXPECT_TRUE(trovato.isEmpty()) << trovato.join(u';').toStdString();
+    EXPECT_TRUE(recuperate.empty());
+    ASSERT_FALSE(testi.isEmpty());
+    EXPECT_EQ(testi.last(), QString()) << "the bar emptied at the end";
+    QFile dopo(f);
+    ASSERT_TRUE(dopo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dopo.readAll() == com) << "a sound file left as it was";
+    // The engine's check: its text again, after the walk's first step.
+    static const QRegularExpression figura(QStringLiteral("^(.*) - ([0-9]+)%$"));
+    qsizetype i = 0;
+    while (i < testi.size() && !testi[i].startsWith(QLatin1String("Lettura "))) ++i;
+    while (i < testi.size() && !testi[i].startsWith(QLatin1String("Controllo del file danneggiato"))) ++i;
+    ASSERT_LT(i, testi.size()) << "no check after the walk\n" << testi.join(u'\n').toStdString();
+    std::vector<int> figure;
+    const QString visti = testi.mid(i).join(u'\n');
+    for (; i + 1 < testi.size(); ++i) {
+        const QRegularExpressionMatch m = figura.match(testi[i]);
+        ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
+        EXPECT_EQ(m.captured(1), QStringLiteral("Controllo del file danneggiato"));
+        const int n = m.captured(2).toInt();
+        if (!figure.empty() && n == figure.back()) continue;
+        EXPECT_TRUE(figure.empty() || n > figure.back()) << visti.toStdString();
+        figure.push_back(n);
+    }
+    EXPECT_GE(figure.size(), 5u) << visti.toStdString();
+    int salto = 0;
+    for (size_t k = 1; k < figure.size(); ++k) salto = std::max(salto, figure[k] - figure[k - 1]);
+    EXPECT_LE(salto, 3) << visti.toStdString();
 }
 
 // Every row of the company with its row id, as the engine reads it.

@@ -1,5 +1,6 @@
 // Whole-file and work-file writes that never take a failure for success; see ScritturaFile.h.
 #include "runtime/ScritturaFile.h"
+#include "runtime/ScritturaFile_Avanzamento.h"
 #include "runtime/RuntimeError.h"
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ravo {
 
@@ -491,6 +494,19 @@ bool ScritturaFile::Copia(const QString& sorgente, const QString& destinazione, 
     return false;
 }
 
+namespace {
+thread_local AvanzamentoCopia* g_avanzamentoCopia = nullptr;
+}
+
+AvanzamentoCopia::AvanzamentoCopia(Copiati copiati)
+    : m_copiati(std::move(copiati)), m_prima(std::exchange(g_avanzamentoCopia, this)) {}
+
+AvanzamentoCopia::~AvanzamentoCopia() { g_avanzamentoCopia = m_prima; }
+
+void AvanzamentoCopia::Racconta(qint64 copiati, qint64 dimensione) {
+    if (g_avanzamentoCopia && g_avanzamentoCopia->m_copiati) g_avanzamentoCopia->m_copiati(copiati, dimensione);
+}
+
 bool ScritturaFile::CopiaSenzaChiudere(const QString& sorgente, ScritturaFile& out, QString* messaggio) {
     const auto illeggibile = [&](const QString& causa) {
         out.annulla();
@@ -530,6 +546,7 @@ bool ScritturaFile::CopiaSenzaChiudere(const QString& sorgente, ScritturaFile& o
         if (n == 0) break;
         posizione += n;
         ok = out.scrivi(QByteArray(b.constData(), qsizetype(n)));
+        if (ok) AvanzamentoCopia::Racconta(posizione, std::max<qint64>(posizione, qint64(st.st_size)));
     }
     if (ok && out.scarica()) return true;
     if (messaggio) *messaggio = out.messaggio();
