@@ -854,13 +854,38 @@ TEST_F(Manutenzione, AvanzamentoDelRecupero) {
                 EXPECT_LE(testo->fontMetrics().horizontalAdvance(t), testo->width()) << t.toStdString();
             }
     }
+    // The kept copy at the start, as the bar shows it each time the window's events are
+    // seen to: its figure moves while it copies, and the window is grabbed past its first.
+    static const QRegularExpression copia(QStringLiteral("^Copia del file danneggiato - ([0-9]+)%$"));
+    std::vector<int> figureCopia;
+    bool copiaTagliata = false;
+    QTimer campione;
+    campione.setInterval(0);
+    QObject::connect(&campione, &QTimer::timeout, [&] {
+        const QRegularExpressionMatch m = copia.match(pannello->Text());
+        if (!m.hasMatch() || (!figureCopia.empty() && figureCopia.back() == m.captured(1).toInt())) return;
+        figureCopia.push_back(m.captured(1).toInt());
+        for (const QLabel* l : pannello->findChildren<QLabel*>()) copiaTagliata = copiaTagliata || !l->toolTip().isEmpty();
+        if (figureCopia.size() == 2) {
+            EXPECT_TRUE(w.grab().save(test::CartellaImmagini() + QStringLiteral("/frmManutenzioneArchiviCopia.png")));
+        }
+    });
+    campione.start();
     ui.answer(vbYes);
     ui.answer(vbYes);
     w.Elabora();
+    campione.stop();
     clsMurvex::PassoAllineamento = nullptr;
     ASSERT_GE(ui.messages.size(), 3u) << messaggi().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(ui.messages[2].prompt.startsWith(QStringLiteral("Recupero di ") + archivio + QStringLiteral(" completato")))
         << ui.messages[2].prompt.toStdString();
+    {
+        QStringList viste;
+        for (int n : figureCopia) viste << QString::number(n);
+        EXPECT_GE(figureCopia.size(), 2u) << "the copy's figure stood still: " << viste.join(u' ').toStdString();
+        EXPECT_TRUE(std::is_sorted(figureCopia.begin(), figureCopia.end())) << viste.join(u' ').toStdString();
+        EXPECT_FALSE(copiaTagliata);
+    }
     static const QRegularExpression figura(QStringLiteral("^.+ - ([0-9]+)%$"));
     QStringList passi;
     int prima = -1;
