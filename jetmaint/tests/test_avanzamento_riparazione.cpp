@@ -157,11 +157,19 @@ TEST(AvanzamentoRiparazione, IlControlloDelMotoreAvanzaAPassiBrevi) {
     const QByteArray com = prima.readAll();
     prima.close();
     QStringList testi;
+    // The texts shown before the check beside the walk was joined (it may end between two
+    // looks of the window's thread, its share then counted at once): the engine's check follows.
+    qsizetype primaDelMotore = -1;
+    clsMurvex::PassoAllineamento = [&](const char* p) {
+        if (qstrcmp(p, "controllo") == 0) primaDelMotore = testi.size();
+    };
     clsMurvex murvex;
     QStringList trovato;
     std::vector<db::TabellaRecuperata> recuperate;
-    ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
-                                         [&](const QString& t, int) { testi << t; }));
+    const bool ok = murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
+                                             [&](const QString& t, int) { testi << t; });
+    clsMurvex::PassoAllineamento = nullptr;
+    ASSERT_TRUE(ok);
     EXPECT_TRUE(trovato.isEmpty()) << trovato.join(u';').toStdString();
     EXPECT_TRUE(recuperate.empty());
     ASSERT_FALSE(testi.isEmpty());
@@ -169,14 +177,12 @@ TEST(AvanzamentoRiparazione, IlControlloDelMotoreAvanzaAPassiBrevi) {
     QFile dopo(f);
     ASSERT_TRUE(dopo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dopo.readAll() == com) << "a sound file left as it was";
-    // The engine's check: its text again, after the walk's first step.
     static const QRegularExpression figura(QStringLiteral("^(.*) - ([0-9]+)%$"));
-    qsizetype i = 0;
-    while (i < testi.size() && !testi[i].startsWith(QLatin1String("Lettura "))) ++i;
-    while (i < testi.size() && !testi[i].startsWith(QLatin1String("Controllo del file danneggiato"))) ++i;
-    ASSERT_LT(i, testi.size()) << "no check after the walk\n" << testi.join(u'\n').toStdString();
+    const QString visti = testi.join(u'\n');
+    ASSERT_GE(primaDelMotore, 0) << visti.toStdString();
+    qsizetype i = primaDelMotore;
+    ASSERT_LT(i + 1, testi.size()) << "no check after the walk\n" << visti.toStdString();
     std::vector<int> figure;
-    const QString visti = testi.mid(i).join(u'\n');
     for (; i + 1 < testi.size(); ++i) {
         const QRegularExpressionMatch m = figura.match(testi[i]);
         ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
