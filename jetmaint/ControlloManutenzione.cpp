@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/ControlloArchivio.h"
+#include "db/sqlite/LetturePagine.h"
 #include "db/sqlite/SqliteFile.h"
 #include "runtime/VbRuntime.h"
 #include <algorithm>
@@ -64,55 +65,22 @@ qint64 MigliaiaDiPassi(db::Connection& cn, int dimensione) {
     return qint64(passi / kPassiMotore);
 }
 
-// The engine's integrity check walks every tree inside one step of its program, where
-// no progress handler is called: the pages the file gives it are counted instead. On the
-// window's thread, one at a time.
-class SguardoALetture {
-public:
-    // `limite`: the pages counted at most (the walk's; the comparison after it reads again).
-    SguardoALetture(sqlite3* db, AvanzamentoAllineamento& avanzamento, qint64 limite) : m_limite(limite) {
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file ||
-            !m_file->pMethods || s_attivo) {
-            m_file = nullptr;
-            return;
-        }
-        s_attivo = this;
-        m_avanzamento = &avanzamento;
-        m_originali = m_file->pMethods;
-        m_metodi = *m_originali;
-        m_metodi.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
-            SguardoALetture& s = *s_attivo;
-            const int rc = s.m_originali->xRead(f, dove, quanti, da);
-            if (s.m_letture < s.m_limite && ++s.m_letture % kLettureTraDueSguardi == 0)
-                s.m_avanzamento->Conta(kLettureTraDueSguardi);
-            return rc;
-        };
-        m_file->pMethods = &m_metodi;
+// The pages the engine's integrity check reads counted into the part under way, up to
+// `limite` (the walk's; the comparison after it reads again), a look every few reads.
+struct LettureDelControllo {
+    AvanzamentoAllineamento& avanzamento;
+    qint64 limite, lette = 0;
+    static void Letta(void* p, quint32, const unsigned char*) {
+        auto& l = *static_cast<LettureDelControllo*>(p);
+        if (l.lette < l.limite && ++l.lette % kLettureTraDueSguardi == 0) l.avanzamento.Conta(kLettureTraDueSguardi);
     }
-    ~SguardoALetture() {
-        if (!m_file) return;
-        m_file->pMethods = m_originali;
-        s_attivo = nullptr;
-    }
-    SguardoALetture(const SguardoALetture&) = delete;
-    SguardoALetture& operator=(const SguardoALetture&) = delete;
-
-private:
-    static inline SguardoALetture* s_attivo = nullptr;
-    sqlite3_file* m_file = nullptr;
-    const sqlite3_io_methods* m_originali = nullptr;
-    sqlite3_io_methods m_metodi{};
-    AvanzamentoAllineamento* m_avanzamento = nullptr;
-    qint64 m_letture = 0, m_limite;
 };
 
-} // namespace
-
-namespace {
 qint64 PagineInUso(db::Connection& cn) {
     return std::max<qint64>(1, vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_count"))) -
                                    vb::CLng(cn.Scalar(QStringLiteral("PRAGMA freelist_count"))));
 }
+
 } // namespace
 
 qint64 StimaControlloIntegrita(db::Connection& cn) {
@@ -126,7 +94,9 @@ QStringList ControlloIntegritaContato(db::Connection& cn, AvanzamentoAllineament
     // gives, up to those. The comparison of the rows with their indexes, after it or
     // beside it, in engine steps. Both in one part, whatever order the engine takes.
     sqlite3* const motore = db::sqliteHandle(cn);
-    const SguardoALetture sguardo(motore, avanzamento, PagineInUso(cn));
+    LettureDelControllo contate{avanzamento, PagineInUso(cn)};
+    const db::LetturePagine letture(motore, int(vb::CLng(cn.Scalar(QStringLiteral("PRAGMA page_size")))),
+                                    &LettureDelControllo::Letta, &contate, false);
     sqlite3_progress_handler(
         motore, kPassiMotore,
         [](void* a) {

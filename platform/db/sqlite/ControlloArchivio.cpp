@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/ImprontaValori.h"
 #include "db/sqlite/ConfrontoIndici.h"
+#include "db/sqlite/LetturePagine.h"
 #include "db/sqlite/SchemaIndici.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/SqliteFile.h"
@@ -239,8 +240,6 @@ struct Avanzamento {
     QElapsedTimer ultimo;
     int dimensione = 4096;
     ConfrontoIndici* confronto = nullptr;   // fed the pages read, while the engine checks them
-    const sqlite3_io_methods* originaliFile = nullptr;
-    const sqlite3_io_methods* originaliLog = nullptr;
     // The engine's check reads every tree's pages, then each table's again for its rows:
     // when the file does not fit in the engine's cache, the pages of tables met on the way
     // are read twice.
@@ -300,8 +299,6 @@ struct Avanzamento {
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 };
-// The check under way (one at a time, on the thread that runs it).
-thread_local Avanzamento* g_avanzamento = nullptr;
 
 // How many pages of the file the engine's cache of the connection holds.
 qint64 PagineInCache(sqlite3* db, int dimensione) {
@@ -314,53 +311,19 @@ qint64 PagineInCache(sqlite3* db, int dimensione) {
     return n >= 0 ? n : -n * 1024 / (dimensione + 256);
 }
 
-// A frame's page in the log: its data after the log's header (32 bytes) and the frame's (24).
-bool PaginaDelLog(qint64 da, int quanti, int dimensione) {
-    return quanti == dimensione && da >= 56 && (da - 32) % (dimensione + 24) == 24;
-}
-
 // While it lives, the pages the engine reads from the file and from its log are counted
 // for the progress and handed to the holding of the indexes, and the window is painted
-// at the engine's steps. The engine checks the trees' pages inside one of its steps,
-// where no progress handler is called: the pages it reads tell how far it went.
+// at the engine's steps.
 class LettureContate {
 public:
-    LettureContate(sqlite3* db, Avanzamento& a) : m_db(db) {
-        g_avanzamento = &a;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file || !m_file->pMethods)
-            m_file = nullptr;
-        if (m_file) {
-            a.originaliFile = m_file->pMethods;
-            m_metodiFile = *a.originaliFile;
-            m_metodiFile.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
-                Avanzamento& a = *g_avanzamento;
-                const int rc = a.originaliFile->xRead(f, dove, quanti, da);
-                const bool pagina = rc == SQLITE_OK && quanti == a.dimensione && da % a.dimensione == 0;
-                a.letta(pagina ? quint32(da / a.dimensione + 1) : 0, static_cast<const unsigned char*>(dove));
-                return rc;
-            };
-            m_file->pMethods = &m_metodiFile;
-        }
-        // The newest pages may be in the log (a session that did not close, another
-        // workstation's commits): read there, known by the frame's header.
-        if (InLog(db) && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &m_log) == SQLITE_OK && m_log &&
-            m_log->pMethods) {
-            a.originaliLog = m_log->pMethods;
-            m_metodiLog = *a.originaliLog;
-            m_metodiLog.xRead = [](sqlite3_file* f, void* dove, int quanti, sqlite3_int64 da) {
-                Avanzamento& a = *g_avanzamento;
-                const int rc = a.originaliLog->xRead(f, dove, quanti, da);
-                if (!PaginaDelLog(da, quanti, a.dimensione)) return rc;
-                unsigned char n[4];
-                const bool nota = (a.confronto || a.righeDopo) && rc == SQLITE_OK && a.originaliLog->xRead(f, n, 4, da - 24) == SQLITE_OK;
-                a.letta(nota ? quint32(n[0]) << 24 | quint32(n[1]) << 16 | quint32(n[2]) << 8 | n[3] : 0,
-                        static_cast<const unsigned char*>(dove));
-                return rc;
-            };
-            m_log->pMethods = &m_metodiLog;
-        } else {
-            m_log = nullptr;
-        }
+    LettureContate(sqlite3* db, Avanzamento& a)
+        : m_db(db),
+          // A page's number from the log only where it is used: the pages' phase (the holding
+          // of the indexes, the tables' pages read twice), not the scan's.
+          m_letture(
+              db, a.dimensione,
+              [](void* p, quint32 numero, const unsigned char* dati) { static_cast<Avanzamento*>(p)->letta(numero, dati); },
+              &a, a.confronto != nullptr) {
         sqlite3_progress_handler(
             db, kPassiAvanzamento,
             [](void* p) {
@@ -369,29 +332,12 @@ public:
             },
             &a);
     }
-    // The files' own methods back, whatever the phase ends with.
-    ~LettureContate() {
-        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-        if (m_file) m_file->pMethods = g_avanzamento->originaliFile;
-        if (m_log) m_log->pMethods = g_avanzamento->originaliLog;
-        g_avanzamento = nullptr;
-    }
+    ~LettureContate() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
     LettureContate(const LettureContate&) = delete;
     LettureContate& operator=(const LettureContate&) = delete;
 private:
-    // Whether the file keeps a log of frames (a rollback journal's pages are never read here).
-    static bool InLog(sqlite3* db) {
-        sqlite3_stmt* st = nullptr;
-        const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK &&
-                         sqlite3_step(st) == SQLITE_ROW &&
-                         qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
-        sqlite3_finalize(st);
-        return wal;
-    }
     sqlite3* m_db;
-    sqlite3_file* m_file = nullptr;
-    sqlite3_file* m_log = nullptr;
-    sqlite3_io_methods m_metodiFile{}, m_metodiLog{};
+    const LetturePagine m_letture;
 };
 
 // Which pieces of `pezzo` bytes of the file the system holds in memory already (read
