@@ -3,6 +3,7 @@
 #include "AvanzamentoRiparazione.h"
 #include "modMurvex.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/ResultSet.h"
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
@@ -33,6 +34,7 @@
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sqlite3.h>
 
 namespace ravo {
 
@@ -90,6 +92,50 @@ QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const mu
 
 QString Numero(qint64 n) { return vb::Format(Variant(double(n)), QStringLiteral("#,##0")); }
 
+// Why a rebuild stopped, as the repair's message says it: a cause the user can act on in
+// the program's words (the engine's after it), where the engine's text alone would say it
+// in English or send the user to the maintenance they are running.
+QString MotivoInterruzione(const RuntimeError& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    if (!d) return e.Description();
+    if (d->Number() == db::dberr::FileLocked)
+        return QStringLiteral("l'archivio è aperto su un'altra postazione o da un altro programma: chiudere l'azienda "
+                              "sulle altre postazioni e ripetere il recupero");
+    if (d->Number() == db::dberr::WrongPassword) return QStringLiteral("la password data non è quella dell'archivio");
+    if (d->Causa() == db::CausaErrore::Danneggiato)
+        return QStringLiteral("il motore del database non legge la struttura dell'archivio (la sua testata o l'elenco "
+                              "delle sue tabelle), danneggiata, e senza di essa il recupero non si può fare: "
+                              "ripristinare l'ultima copia di sicurezza (") +
+               d->TestoMotore() + QLatin1Char(')');
+    return e.Description();
+}
+
+// An object's statement made in `nuovo`; false, nothing made, when the engine refuses the
+// statement itself (its text garbled, or a table it names not there).
+bool FaiNelNuovo(db::Connection& cn, const QString& sql, const char* tipo) {
+    if (sql.isEmpty()) return false;
+    QString crea;
+    try {
+        crea = NelloSchemaNuovo(sql, tipo);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    try {
+        cn.Execute(crea);
+    } catch (const db::DbError& e) {
+        if (e.SqlState() != QString::number(SQLITE_ERROR)) throw;
+        return false;
+    }
+    return true;
+}
+
+// The program's own statement of an object ("" when it defines none of that name).
+QString DefinizioneDelProgramma(db::Connection& prototipo, const char* tipo, const QString& nome) {
+    for (const murvex::Oggetto& o : murvex::Oggetti(prototipo, QString::fromLatin1(tipo)))
+        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0) return o.sql;
+    return QString();
+}
+
 // Whether the new file (attached as `nuovo`) holds a table or a view of that name.
 bool NelNuovo(db::Connection& cn, const QString& nome) {
     return vb::CLng(cn.Scalar(QStringLiteral("SELECT count(*) FROM nuovo.sqlite_master WHERE type IN ('table', 'view') "
@@ -108,11 +154,11 @@ bool SiLegge(db::Connection& cn, const QString& vista) {
     }
 }
 
-// An object of `tabella`, a table the damaged file no longer lists and that was not made,
-// left out: noted on the table's line.
+// An object of `tabella` left out (its table not made, or its statement garbled): noted on
+// the table's line; a table the damaged file no longer lists gets one.
 void Tralascia(std::vector<db::TabellaRecuperata>& righe, const QString& tabella, const QString& oggetto) {
     auto t = std::find_if(righe.begin(), righe.end(), [&tabella](const db::TabellaRecuperata& x) {
-        return !x.creata && !x.vista && !x.nome.isEmpty() && x.nome.compare(tabella, Qt::CaseInsensitive) == 0;
+        return !x.vista && !x.nome.isEmpty() && x.nome.compare(tabella, Qt::CaseInsensitive) == 0;
     });
     if (t == righe.end()) {
         db::TabellaRecuperata n;
@@ -134,25 +180,32 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
                (chiavi.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
     };
     for (const db::TabellaRecuperata& t : tabelle) {
+        const auto tralasciati = [&t](const QString& anche) {
+            return t.tralasciati.isEmpty() ? QString()
+                                           : (t.tralasciati.size() == 1 ? QStringLiteral("; tralasciato") + anche +
+                                                                              QStringLiteral(" [")
+                                                                        : QStringLiteral("; tralasciati") + anche +
+                                                                              QStringLiteral(" [")) +
+                                                 t.tralasciati.join(QStringLiteral("], [")) + QLatin1Char(']');
+        };
         if (!t.creata) {
             if (t.vista)
                 guaste << QStringLiteral("[") + t.nome +
-                              QStringLiteral("]: la vista non è stata ricreata: legge una tabella che l'archivio, "
-                                             "danneggiato, non elenca più");
+                              QStringLiteral("]: la vista non è stata ricreata: la sua definizione nell'archivio, "
+                                             "danneggiato, non si legge o legge una tabella che non vi è più elencata");
             else if (t.nome.isEmpty())
                 guaste << QStringLiteral("L'elenco delle tabelle dell'archivio è danneggiato: tabelle, con le loro "
                                          "righe, indici o viste che vi erano elencati possono essere perduti (quali non "
                                          "si può dire senza le definizioni del programma)");
             else
                 guaste << QStringLiteral("[") + t.nome +
-                              QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, danneggiato, e non se "
-                                             "ne conosce la definizione: non è stata creata, le sue righe sono perdute "
-                                             "(quante non si può dire)") +
-                              (t.tralasciati.isEmpty()
-                                   ? QString()
-                                   : (t.tralasciati.size() == 1 ? QStringLiteral("; tralasciato anche [")
-                                                                : QStringLiteral("; tralasciati anche [")) +
-                                         t.tralasciati.join(QStringLiteral("], [")) + QLatin1Char(']'));
+                              (t.elencata ? QStringLiteral("]: la sua definizione nell'archivio, danneggiato, non si "
+                                                           "legge: la tabella non è stata creata, le sue righe sono "
+                                                           "perdute (quante non si può dire)")
+                                          : QStringLiteral("]: la tabella non è più nell'elenco dell'archivio, "
+                                                           "danneggiato, e non se ne conosce la definizione: non è stata "
+                                                           "creata, le sue righe sono perdute (quante non si può dire)")) +
+                              tralasciati(QStringLiteral(" anche"));
             continue;
         }
         if (!t.elencata) {
@@ -170,7 +223,7 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
         // last good copy holds not far more.
         const bool pocheRighe = MoltoMenoDellaCopia(t);
         if (t.pagineIllegibili == 0 && t.perdute == 0 && t.messeDaParte == 0 && t.indiciRicostruiti.isEmpty() &&
-            !pocheRighe) {
+            t.tralasciati.isEmpty() && !pocheRighe) {
             ++intere;
             continue;
         }
@@ -210,6 +263,8 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
                     t.indiciRicostruiti.join(QStringLiteral(", ")) +
                     (t.indiciRicostruiti.size() == 1 ? QStringLiteral(", illeggibile o discorde dalla tabella")
                                                      : QStringLiteral(", illeggibili o discordi dalla tabella"));
+        if (!t.tralasciati.isEmpty())
+            riga += tralasciati(QString()) + QStringLiteral(": la definizione nell'archivio, danneggiato, non si legge");
         guaste << riga;
     }
     QString testo = guaste.join(QStringLiteral("\r"));
@@ -226,7 +281,9 @@ QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& ta
 
 bool murvex::RecuperoCompleto(const std::vector<db::TabellaRecuperata>& tabelle) {
     for (const db::TabellaRecuperata& t : tabelle)
-        if (!t.creata || !t.elencata || t.perdute != 0 || t.messeDaParte > 0 || MoltoMenoDellaCopia(t)) return false;
+        if (!t.creata || !t.elencata || t.perdute != 0 || t.messeDaParte > 0 || !t.tralasciati.isEmpty() ||
+            MoltoMenoDellaCopia(t))
+            return false;
     return true;
 }
 
@@ -592,22 +649,31 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     }
                 return v;
             };
-            const std::vector<murvex::Oggetto> tabelle = oggetti("table");
+            std::vector<murvex::Oggetto> tabelle = oggetti("table");
             std::vector<db::CopieInDisparte::Tabella> daCopiare;
-            {
-                db::ConnectionPtr prototipo;
-                if (!DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
-                    prototipo = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
-                for (const murvex::Oggetto& t : tabelle) {
-                    const QString crea =
-                        NelloSchemaNuovo(prototipo && !murvex::NomeMemorizzato(*prototipo, "table", t.nome).isEmpty()
-                                             ? NomiDelProgramma(*blocco, *prototipo, t)
-                                             : t.sql,
-                                         "table");
-                    blocco->Execute(crea);
-                    daCopiare.push_back({t.nome, crea, {}, false});
+            // A table whose statement the damaged file garbled, and the program does not define:
+            // not made, and named.
+            std::vector<db::TabellaRecuperata> nonFatte;
+            auto prototipo = [&, aperto = db::ConnectionPtr()]() mutable -> db::Connection* {
+                if (!aperto && !DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
+                    aperto = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+                return aperto.get();
+            };
+            for (auto t = tabelle.begin(); t != tabelle.end();) {
+                db::Connection* suo = prototipo();
+                if (suo && murvex::NomeMemorizzato(*suo, "table", t->nome).isEmpty()) suo = nullptr;
+                QString sql = suo ? NomiDelProgramma(*blocco, *suo, *t) : t->sql;
+                if (!FaiNelNuovo(*blocco, sql, "table") &&
+                    !(suo && FaiNelNuovo(*blocco, sql = DefinizioneDelProgramma(*suo, "table", t->nome), "table"))) {
+                    db::TabellaRecuperata n;
+                    n.nome = t->nome;
+                    n.creata = false;
+                    nonFatte.push_back(std::move(n));
+                    t = tabelle.erase(t);
+                    continue;
                 }
-                if (prototipo) prototipo->Close();
+                daCopiare.push_back({t->nome, NelloSchemaNuovo(sql, "table"), {}, false});
+                ++t;
             }
             // The statements of a table's indexes the file lists, each once, made in `schema`.
             QSet<QString> elencati;
@@ -792,6 +858,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             } catch (const db::TabellaNonIntatta&) {
                 throw CopiaNonRiuscita{};
             }
+            righe.insert(righe.end(), nonFatte.begin(), nonFatte.end());
             // Before the counters are set: the engine's copy moves a table's on.
             QSet<QString> indiciFatti;
             bool nelleCopie = false;
@@ -851,10 +918,19 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         continue;
                     }
                     if (qstrcmp(tipo, "index") == 0) avanzamento.Indice(o.nome);
-                    blocco->Execute(NelloSchemaNuovo(o.sql, tipo));
-                    if (qstrcmp(tipo, "index") == 0) indiciElencati.insert(o.nome.toLower());
-                    if (qstrcmp(tipo, "view") == 0 && !SiLegge(*blocco, o.nome)) {
-                        blocco->Execute(QStringLiteral("DROP VIEW nuovo.") + QString::fromUtf8(db::NomeCitato(o.nome)));
+                    // Its statement garbled: the program's own, where it defines one of that name.
+                    if (!FaiNelNuovo(*blocco, o.sql, tipo) &&
+                        !(prototipo() && FaiNelNuovo(*blocco, DefinizioneDelProgramma(*prototipo(), tipo, o.nome), tipo))) {
+                        if (qstrcmp(tipo, "view") != 0) {
+                            Tralascia(righe, o.tabella, o.nome);
+                            continue;
+                        }
+                    } else if (qstrcmp(tipo, "index") == 0) {
+                        indiciElencati.insert(o.nome.toLower());
+                    }
+                    if (qstrcmp(tipo, "view") == 0 && (!NelNuovo(*blocco, o.nome) || !SiLegge(*blocco, o.nome))) {
+                        if (NelNuovo(*blocco, o.nome))
+                            blocco->Execute(QStringLiteral("DROP VIEW nuovo.") + QString::fromUtf8(db::NomeCitato(o.nome)));
                         db::TabellaRecuperata v;
                         v.nome = o.nome;
                         v.creata = false;
@@ -1003,7 +1079,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
         if (!nuovo.isEmpty()) murvex::RimuoviArchivioEAccessori(nuovo);
         if (!copie.isEmpty()) murvex::RimuoviArchivioEAccessori(copie);
         if (!comEra.isEmpty()) QFile::remove(comEra);
-        trovato << QStringLiteral("ricostruzione non riuscita: ") + e.Description();
+        trovato << QStringLiteral("ricostruzione non riuscita: ") + MotivoInterruzione(e);
         return esito(false);
     }
 }

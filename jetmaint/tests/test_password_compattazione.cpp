@@ -214,7 +214,10 @@ TEST_F(MurvexTest, CompactionWritesASmallerCopyWithTheSamePassword) {
     EXPECT_EQ(copia->Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(copia->Scalar(QStringLiteral("SELECT count(*) FROM righe")).toLong(), 100);
     copia->Close();
-    EXPECT_FALSE(murvex.RiparaDatabaseJet(dst)); // a protected file is not opened without its password
+    // A protected file is not opened without its password, and the repair says so.
+    QStringList trovato;
+    EXPECT_FALSE(murvex.RiparaDatabaseJet(dst, QString(), &trovato));
+    EXPECT_EQ(trovato, QStringList{QStringLiteral("ricostruzione non riuscita: la password data non è quella dell'archivio")});
     EXPECT_TRUE(ui.messages.empty());
 
     // An existing destination is never written over.

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -126,6 +127,21 @@ QByteArray Scambiate(QByteArray b, qint64 n, qint64 m) {
     return b;
 }
 
+// Whether a message says in the engine's own English what the program's words should
+// (the engine's text given after them, in brackets, is not read).
+bool TestoDelMotore(QString t) {
+    static const QRegularExpression traParentesi(QStringLiteral("\\([^()]*\\)"));
+    for (qsizetype n = -1; n != t.size();) {
+        n = t.size();
+        t.remove(traParentesi);
+    }
+    static const QRegularExpression inglese(
+        QStringLiteral("\\b(no such|malformed|not a|unable|failed|error|locked|no more rows|out of|the database|"
+                       "disk I/O|constraint|unrecognized|invalid|cannot)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return inglese.match(t).hasMatch();
+}
+
 // What the recovery of a damaged file did, held to the original: the failures it
 // adds, and whether it recovered at all.
 struct Esito {
@@ -139,8 +155,11 @@ struct Esito {
 // `alterate`: pages whose bytes were changed in place: a row of them may come back with a
 // value changed that no index covers (what no recovery can tell from data), counted
 // neither as another's row nor as missing.
+// `definizioni`: the repair given the program's definitions, as the maintenance window
+// gives them; without, a table the damaged file no longer lists cannot be made, and is
+// named (or the damaged list said to have lost what cannot be named).
 Esito RiparaEConfronta(const QString& f, const QByteArray& guasto, const std::vector<qint64>& toccate,
-                       const std::vector<qint64>& alterate = {}) {
+                       const std::vector<qint64>& alterate = {}, bool definizioni = true) {
     const Originale& o = Fixture();
     Esito e;
     murvex::RimuoviArchivioEAccessori(f);
@@ -165,13 +184,24 @@ Esito RiparaEConfronta(const QString& f, const QByteArray& guasto, const std::ve
     QSet<QString> conValoriAlterati;
     for (qint64 t : alterate)
         if (const auto p = o.pagine.find(t); p != o.pagine.end()) conValoriAlterati << p->second.albero;
+    // Bytes of the schema changed in place: a column's name garbled, which only the program's
+    // definitions give back; without them the table comes back under the garbled name.
+    const bool nomiAlterati = !definizioni && (conValoriAlterati.contains(QStringLiteral("sqlite_schema")) ||
+                                               conValoriAlterati.contains(QStringLiteral("sqlite_master")));
     clsMurvex murvex;
     QStringList trovato;
     std::vector<db::TabellaRecuperata> recuperate;
-    e.riparato = murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, o.file);
+    e.riparato = murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, definizioni ? o.file : QString());
     if (!e.riparato) {
         EXPECT_TRUE(schema || toccate.size() > 1 || toccate.front() == 1)
             << "refused, the schema whole: " << trovato.join(u';').toStdString();
+        // Why, in the user's words.
+        for (const QString& t : std::as_const(trovato))
+            if (t.startsWith(QLatin1String("ricostruzione non riuscita"))) {
+                EXPECT_FALSE(TestoDelMotore(t)) << t.toStdString();
+                // Not sent to the maintenance they are running.
+                EXPECT_FALSE(t.contains(QStringLiteral("eseguire la manutenzione"))) << t.toStdString();
+            }
         return e;
     }
     if (recuperate.empty()) return e;
@@ -185,10 +215,21 @@ Esito RiparaEConfronta(const QString& f, const QByteArray& guasto, const std::ve
         for (const db::TabellaRecuperata& x : recuperate)
             if (x.nome == t) r = &x;
         QStringList lette;
+        if (!definizioni && murvex::NomeMemorizzato(*cn, "table", t).isEmpty()) {
+            // Its definition lost with the damaged list: not made, and said.
+            EXPECT_TRUE(e.descrizione.contains(QLatin1Char('[') + t + QStringLiteral("]: la tabella non è più")) ||
+                        e.descrizione.contains(QLatin1Char('[') + t + QStringLiteral("]: la sua definizione")) ||
+                        e.descrizione.contains(QStringLiteral("quali non si può dire senza le definizioni del programma")))
+                << e.descrizione.toStdString();
+            EXPECT_FALSE(e.completo) << e.descrizione.toStdString();
+            continue;
+        }
         try {
             lette = Colonna(*cn, o.riga[t]);
         } catch (const RuntimeError& err) {
-            ADD_FAILURE() << "the recovered table does not read: " << err.Description().toStdString();
+            if (nomiAlterati) continue;
+            ADD_FAILURE() << "the recovered table does not read: " << err.Description().toStdString() << "\n"
+                          << e.descrizione.replace(u'\r', u'\n').toStdString();
             continue;
         }
         qint64 estranee = 0, alterate = 0;
@@ -378,29 +419,36 @@ Danno Sorteggia(quint32 seme, int caso) {
 // is run again alone (RAVO_RECUPERO_SEME=<seed> RAVO_RECUPERO_PRIMO=<n>
 // RAVO_RECUPERO_CASI=1); by default a fixed seed and a number of cases CI runs in a
 // minute or so.
-TEST_F(RecuperoAzienda, DanniACaso) {
+void Sorteggiati(const QString& f, bool definizioni, quint32 semeFisso, int casiFissi) {
     const Originale& o = Fixture();
     ASSERT_EQ(o.vecchio.size(), o.byte.size());
     const quint32 seme = qEnvironmentVariableIsSet("RAVO_RECUPERO_SEME")
                              ? quint32(qEnvironmentVariableIntValue("RAVO_RECUPERO_SEME"))
-                             : 20270101u;
-    const int casi = qEnvironmentVariableIsSet("RAVO_RECUPERO_CASI") ? qEnvironmentVariableIntValue("RAVO_RECUPERO_CASI") : 90;
+                             : semeFisso;
+    const int casi =
+        qEnvironmentVariableIsSet("RAVO_RECUPERO_CASI") ? qEnvironmentVariableIntValue("RAVO_RECUPERO_CASI") : casiFissi;
     const int primo = qEnvironmentVariableIntValue("RAVO_RECUPERO_PRIMO");
     int riparati = 0, rifiutati = 0;
     for (int caso = primo; caso < primo + casi; ++caso) {
         const Danno d = Sorteggia(seme, caso);
         if (d.byte == o.byte) continue;
         SCOPED_TRACE(d.nome);
-        const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate);
+        const Esito e = RiparaEConfronta(f, d.byte, d.toccate, d.alterate, definizioni);
         if (e.riparato) ++riparati;
         else ++rifiutati;
-        if (HasFailure()) {
+        if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "first failing case: " << d.nome;
             break;
         }
     }
     EXPECT_GT(riparati, rifiutati);
 }
+
+TEST_F(RecuperoAzienda, DanniACaso) { Sorteggiati(File(), true, 20270101u, 90); }
+
+// The same without the program's definitions, as a caller with no prototype at hand
+// repairs: fewer cases by default (the damages that differ are those of the schema).
+TEST_F(RecuperoAzienda, DanniACasoSenzaDefinizioni) { Sorteggiati(File(), false, 20270102u, 40); }
 
 // The drawn cases that once failed, kept: each drawn again by its seed and number and
 // held to the original, and each must be recovered (its schema whole).
@@ -460,13 +508,18 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // twin's leaves, which both tables' indexes (on the code alone) know; they went to
         // the causals, set aside there, and the untouched twin lost the rows of its last.
         {8420006, 55, "the twin causals' root over the causals' last leaf"},
+        // Bytes of a table's statement in the schema garbled: the engine refused to make it
+        // in the new file, and the repair stopped.
+        {20270101, 8, "a table's statement in the schema garbled"},
     };
-    for (const Caso& c : casi) {
-        const Danno d = Sorteggia(c.seme, c.caso);
-        SCOPED_TRACE(d.nome + " (" + c.cosa + ")");
-        const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate);
-        EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
-    }
+    // With the program's definitions, as the maintenance window repairs, and without.
+    for (const bool definizioni : {true, false})
+        for (const Caso& c : casi) {
+            const Danno d = Sorteggia(c.seme, c.caso);
+            SCOPED_TRACE(d.nome + " (" + c.cosa + (definizioni ? ")" : ", without the definitions)"));
+            const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate, definizioni);
+            EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+        }
 }
 
 // Two tables that hold the same rows have leaves alike byte for byte (the file as it was

@@ -363,7 +363,11 @@ TEST(RiparazioneConAltraPostazione, SanaOGuastaAccantoAdAltri) {
             EXPECT_FALSE(QFileInfo::exists(tenuto));
             EXPECT_EQ(Contenuto(azienda), righeSane);
         } else if (!c.riparata) {
-            EXPECT_TRUE(trovato.join(u' ').contains(QStringLiteral("ricostruzione non riuscita"))) << trovato.join(u'\n').toStdString();
+            // Why, in the user's words: what to do about it.
+            EXPECT_TRUE(trovato.join(u' ').contains(
+                QStringLiteral("ricostruzione non riuscita: l'archivio è aperto su un'altra postazione o da un altro "
+                               "programma: chiudere l'azienda sulle altre postazioni e ripetere il recupero")))
+                << trovato.join(u'\n').toStdString();
             EXPECT_TRUE(test::contenuto(azienda) == guasto);
             EXPECT_FALSE(QFileInfo::exists(tenuto));
         } else {

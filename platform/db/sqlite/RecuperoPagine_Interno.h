@@ -712,6 +712,7 @@ private:
     std::vector<Tenuto> m_predefiniti; // each column's default, as stored
     std::vector<char> m_affinita;
     int m_alias = -1; // the column that is the row id, if any
+    bool m_nelMotore = true; // the engine reads the table in the damaged file (its statement not garbled)
     struct FogliaLetta {
         qint64 pagina, minimo, massimo; // a leaf of the walk, the row ids of the rows copied from it
         bool esatte;                    // each of them with exactly the table's columns

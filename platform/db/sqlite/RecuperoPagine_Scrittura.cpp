@@ -115,7 +115,7 @@ bool Tavola::DaFogliaSospetta(qint64 rowid) const {
 TabellaRecuperata Tavola::Esito() {
     m_esito.pagineIllegibili = m_illeggibili;
     m_esito.indiciRicostruiti.removeDuplicates();
-    if (m_illeggibili == 0 && m_esito.elencata) {
+    if (m_illeggibili == 0 && m_esito.elencata && m_nelMotore) {
         // Every page read: the walk must have read as many rows as the engine's scan
         // of the table's own tree (a count would read the smallest index instead).
         const qint64 contate =
@@ -182,8 +182,12 @@ void Tavola::Riduci(std::vector<Chiave>& chiavi) {
 
 void Tavola::Colonne() {
     if (!m_colonne.isEmpty()) return;
+    // A statement the engine cannot read in the damaged file (its bytes garbled) gives no
+    // columns there: those of the table made for it from the program's definition.
+    m_nelMotore = m_esito.elencata &&
+                  Intero(QStringLiteral("SELECT count(*) FROM pragma_table_info(?, 'main')"), m_tabella) > 0;
     sqlite3_stmt* st = Prepara(QStringLiteral("PRAGMA %1.table_info(%2)")
-                                   .arg(m_esito.elencata ? QStringLiteral("main") : Citato(m_schema), Citato(m_tabella)));
+                                   .arg(m_nelMotore ? QStringLiteral("main") : Citato(m_schema), Citato(m_tabella)));
     int chiavi = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString nome = Testo(st, 1);
