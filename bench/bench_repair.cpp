@@ -1,9 +1,10 @@
-// ravo-bench repair [--lines N] [--customers]: the maintenance's own repair
+// ravo-bench repair [--lines N] [--customers | --index]: the maintenance's own repair
 // (clsMurvex::RiparaDatabaseJet, as the maintenance window calls it) of a file company of
 // the program's definitions, every index of them, with a journal of N lines (default
 // 300,000) and its 10,000 customers (520,000 lines make a company of 170 MB, 3,000,000 one
 // of 980 MB), one leaf of the journal zeroed (with --customers one of the customers': the
-// journal then untouched, copied by the engine whole); against the engine's own copy of the same
+// journal then untouched, copied by the engine whole; with --index one of the journal's
+// largest index: its rows and other indexes copied, that index made again); against the engine's own copy of the same
 // file undamaged (VACUUM INTO: the file made anew, every table and index). Each side runs in a process of its own, so its
 // peak memory is its own. One line: the file's size, the seconds and peak resident
 // memory of each side, "ratio X.XX" (repair/copy), and the three longest times the repair's
@@ -112,10 +113,11 @@ int ravo::bench::Repair(const QStringList& argomenti) {
             return ok;
         });
     Argomenti a;
-    if (!LeggiArgomenti(argomenti, "repair [--lines N] [--customers]", {QStringLiteral("--lines")},
-                        {QStringLiteral("--customers")}, a))
+    if (!LeggiArgomenti(argomenti, "repair [--lines N] [--customers | --index]", {QStringLiteral("--lines")},
+                        {QStringLiteral("--customers"), QStringLiteral("--index")}, a))
         return 2;
     const QString guasta = a.soli.contains(QStringLiteral("--customers")) ? QStringLiteral("Anagrafica Clienti")
+                           : a.soli.contains(QStringLiteral("--index"))   ? QStringLiteral("Prima Nota_SchedaCliFor")
                                                                            : QStringLiteral("Prima Nota");
     // Up to a company of a little over 1 GB (3,000,000 lines make 980 MB).
     const int righe = std::clamp(a.numero(QStringLiteral("--lines"), 300000), 1000, 4000000);

@@ -672,7 +672,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     t = tabelle.erase(t);
                     continue;
                 }
-                daCopiare.push_back({t->nome, NelloSchemaNuovo(sql, "table"), {}, false});
+                daCopiare.push_back({t->nome, NelloSchemaNuovo(sql, "table"), {}, {}, false});
                 ++t;
             }
             // The statements of a table's indexes the file lists, each once, made in `schema`.
@@ -688,6 +688,19 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     }
                 return suoi;
             };
+            // The same, but for those the walk found did not read as one index: made again
+            // after the table is copied.
+            const auto indiciCopiati = [&](const db::TabellaRecuperata& t, const QString& schema, QStringList& nomiSuoi) {
+                QStringList suoi = indiciDi(t.nome, schema, nomiSuoi);
+                QSet<QString> rifatti;
+                for (const QString& n : t.indiciRicostruiti) rifatti.insert(n.toLower());
+                for (qsizetype i = nomiSuoi.size() - 1; i >= 0; --i)
+                    if (rifatti.contains(nomiSuoi[i])) {
+                        suoi.removeAt(i);
+                        nomiSuoi.removeAt(i);
+                    }
+                return suoi;
+            };
             // While the walk judges them, every table with row ids is copied by the engine
             // into a second new file, by a second connection of the file held: those proved
             // untouched are there already when the walk ends (the others are thrown away).
@@ -697,6 +710,7 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     QStringList nomiSuoi;
                     try {
                         t.indici = indiciDi(t.nome, QStringLiteral("nuovo"), nomiSuoi);
+                        t.nomiIndici = nomiSuoi;
                         t.copiare = !t.crea.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
                     } catch (const RuntimeError&) {
                         // An index the file names and cannot be made: met again where every index is made.
@@ -772,19 +786,31 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                                                     [&nome](const db::TabellaRecuperata& x) { return x.nome == nome; });
                         const qint64 copiate = fatte.Copiate(nome);
                         QStringList nomiSuoi;
-                        if (t != lette.end() && t->intatta) {
-                            if (copiate >= 0) {
+                        if (t != lette.end() && t->copiabile) {
+                            // The thread's copy serves when every index it holds is one the walk
+                            // believed (it left out at least those that did not read whole).
+                            const QStringList senza = fatte.Tralasciati(nome);
+                            const bool serve = std::all_of(t->indiciRicostruiti.begin(), t->indiciRicostruiti.end(),
+                                                           [&senza](const QString& i) {
+                                                               return senza.contains(i.toLower());
+                                                           });
+                            if (copiate >= 0 && serve) {
                                 if (copiate != t->recuperate) throw CopiaNonRiuscita{};
                                 avanzamento.CopiataAccanto(nome);
                                 indiciDi(nome, QStringLiteral("finale"), nomiSuoi);
-                                for (const QString& i : std::as_const(nomiSuoi)) fatti.insert(i);
+                                for (const QString& i : std::as_const(nomiSuoi))
+                                    if (!senza.contains(i)) fatti.insert(i);
                                 continue;
                             }
+                            if (copiate >= 0 && !t->scritte) throw CopiaNonRiuscita{};
+                        }
+                        if (t != lette.end() && t->copiabile && copiate < 0) {
                             bool copiata = false;
                             avanzamento.CopiaTabella(nome);
                             try {
                                 copiata = db::CopiaDiretta(*blocco, nome, QStringLiteral("finale"),
-                                                           indiciDi(nome, QStringLiteral("finale"), nomiSuoi), t->recuperate);
+                                                           indiciCopiati(*t, QStringLiteral("finale"), nomiSuoi),
+                                                           t->recuperate);
                             } catch (const RuntimeError&) {
                                 throw CopiaNonRiuscita{};
                             }
@@ -875,9 +901,9 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             }
             if (diretta && !nelleCopie) {
                 for (const db::TabellaRecuperata& t : righe) {
-                    if (!t.intatta) continue;
+                    if (!t.copiabile) continue;
                     QStringList nomiSuoi;
-                    const QStringList suoi = indiciDi(t.nome, QStringLiteral("nuovo"), nomiSuoi);
+                    const QStringList suoi = indiciCopiati(t, QStringLiteral("nuovo"), nomiSuoi);
                     bool copiata = false;
                     avanzamento.CopiaTabella(t.nome);
                     try {

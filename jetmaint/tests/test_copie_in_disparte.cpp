@@ -4,7 +4,8 @@
 // the same row ids, and the repair says the same. A table the thread copied whole that the
 // walk finds touched comes back as the walk wrote it; a table the thread could not copy,
 // or one the walk wrote more of than the thread copied, leaves the work to the lock's
-// connection. Nothing of either new file stays beside the company.
+// connection; a table only an index of which is damaged comes from the copies, that index
+// made again. Nothing of either new file stays beside the company.
 #include "FileDiProva.h"
 #include "FileProva.h"
 #include "clsMurvex.h"
@@ -145,6 +146,8 @@ TEST(RiparazioneCopieInDisparte, LeStesseRigheDalleCopieODallaSolaConnessione) {
         {"a name of the small table changed in its page", QStringLiteral("Piccola"), false, true, 1},
         // The walk writes more than the thread copies: the lock's connection copies the rest.
         {"a leaf of the large table zeroed", QStringLiteral("Grande"), true, false, 0},
+        // Its rows and its other index copied as they are, the index made again.
+        {"a leaf of an index of the large table zeroed", QStringLiteral("Grande_importo"), true, true, 0},
     };
     // How the thread fares: "" whole, else the table at which it fails.
     const std::vector<QString> fili{QString(), QStringLiteral("*"), QStringLiteral("Grande"),
@@ -216,6 +219,10 @@ TEST(RiparazioneCopieInDisparte, LeStesseRigheDalleCopieODallaSolaConnessione) {
             for (const db::TabellaRecuperata& t : recuperate) {
                 if (t.nome == QLatin1String("Piccola")) {
                     EXPECT_EQ(t.messeDaParte, g.messeDaParte);
+                }
+                if (t.nome == QLatin1String("Grande") && g.tabella == QLatin1String("Grande_importo")) {
+                    EXPECT_EQ(t.indiciRicostruiti, QStringList{g.tabella});
+                    EXPECT_TRUE(t.copiabile && !t.intatta && t.perdute == 0 && t.recuperate == 20000);
                 }
             }
             EXPECT_TRUE(test::contenuto(m.FileDanneggiato) == guasto);

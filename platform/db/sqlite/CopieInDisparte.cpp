@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Values.h"
 #include "db/sqlite/RecuperoPagine.h"
+#include "db/sqlite/SchemaIndici.h"
 #include <QFile>
 #include <sqlite3.h>
 #include <system_error>
@@ -74,6 +75,10 @@ qint64 CopieInDisparte::Copiate(const QString& nome) const {
     return m_copiate.value(nome, -1);
 }
 
+QStringList CopieInDisparte::Tralasciati(const QString& nome) const {
+    return m_tralasciati.value(nome);
+}
+
 void CopieInDisparte::Lavora(QString archivio, QString password, QString file, qint64 pagina,
                              std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta) {
     struct Uscita {
@@ -126,8 +131,43 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
             if (copiata) {
                 Esegui(db, "COMMIT");
                 m_copiate.insert(t.nome, righe);
+                continue;
+            }
+            // (An error the engine undoes the transaction for has undone it already.)
+            if (!sqlite3_get_autocommit(db)) Esegui(db, "ROLLBACK");
+            // An index the engine cannot read through (a page of it damaged) leaves the table
+            // to be copied without it, made again once the walk has judged the table: each
+            // index read through whole (its entries counted by a scan of it alone, a small
+            // part of its copy's time), the table copied again without those that fail.
+            QStringList indici, tralasciati;
+            for (qsizetype i = 0; i < t.indici.size() && !m_ferma; ++i) {
+                if (i >= t.nomiIndici.size()) {
+                    indici << t.indici[i];
+                    continue;
+                }
+                const QByteArray conta = "SELECT count(*) FROM main." + NomeCitato(t.nome) + " INDEXED BY " +
+                                         NomeCitato(t.nomiIndici[i]) + " WHERE 1";
+                sqlite3_stmt* st = nullptr;
+                const bool letto = sqlite3_prepare_v2(db, conta.constData(), -1, &st, nullptr) == SQLITE_OK &&
+                                   sqlite3_step(st) == SQLITE_ROW;
+                sqlite3_finalize(st);
+                if (letto)
+                    indici << t.indici[i];
+                else
+                    tralasciati << t.nomiIndici[i];
+            }
+            if (tralasciati.isEmpty() || m_ferma) continue;
+            Esegui(db, "BEGIN");
+            try {
+                copiata = CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), indici, -1, QStringLiteral("main"), &righe);
+            } catch (const RuntimeError&) {
+                copiata = false;
+            }
+            if (copiata) {
+                Esegui(db, "COMMIT");
+                m_copiate.insert(t.nome, righe);
+                m_tralasciati.insert(t.nome, tralasciati);
             } else if (!sqlite3_get_autocommit(db)) {
-                // (An error the engine undoes the transaction for has undone it already.)
                 Esegui(db, "ROLLBACK");
             }
         }

@@ -34,6 +34,7 @@ public:
         QString nome;
         QString crea;         // the statement that makes it, in the schema `nuovo`
         QStringList indici;   // its indexes' statements, in `nuovo`, made on it empty before its copy
+        QStringList nomiIndici; // their names, in the same order
         bool copiare = false; // false: made, left empty
     };
 
@@ -46,7 +47,9 @@ public:
     // Makes in `file` (new, empty; pages of `pagina` bytes) every table of `tabelle` in their
     // order, then copies those to copy one by one from `archivio`, each in a transaction of
     // its own: one the engine cannot copy whole (a page it cannot read) is rolled back,
-    // nothing of it left, and the next one copied. False, nothing started, when no thread
+    // nothing of it left, and copied again without those of its indexes (`nomiIndici`) the
+    // engine cannot read through, when with the others it can (Tralasciati); then the next
+    // one copied. False, nothing started, when no thread
     // can be had (why in Errore()). `aperta`, when given, is called on the thread with its
     // connection once open (to count its work; it may only publish what it counts).
     bool Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
@@ -61,6 +64,8 @@ public:
 
     // After Attendi: the rows of a table copied whole, -1 for one not copied.
     qint64 Copiate(const QString& nome) const;
+    // After Attendi: the indexes (their names as given) a table copied was copied without.
+    QStringList Tralasciati(const QString& nome) const;
     // The pages its tables hold (none free).
     qint64 Pagine() const { return m_pagine; }
     const QString& Errore() const { return m_errore; }
@@ -80,6 +85,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_finita = false;
     QHash<QString, qint64> m_copiate;
+    QHash<QString, QStringList> m_tralasciati;
     qint64 m_pagine = 0;
     QString m_errore;
 };

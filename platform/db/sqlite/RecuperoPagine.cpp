@@ -225,9 +225,14 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             // The file's check may run meanwhile: its findings are first needed here. The
             // numbers they give: pages of the trees it found damaged among them.
             if (chiediDifetti) difetti = chiediDifetti();
+            // (Not the engine's own error code, nor a cell's place on its page: "returns error
+            // code 11", "page 45 cell 3".)
             static const QRegularExpression cifre(QStringLiteral("[0-9]+"));
-            for (const QString& d : std::as_const(difetti))
+            static const QRegularExpression nonPagine(QStringLiteral("error code [0-9]+|cell [0-9]+"));
+            for (QString d : std::as_const(difetti)) {
+                d.replace(nonPagine, QStringLiteral(" "));
                 for (auto m = cifre.globalMatch(d); m.hasNext();) numeri.insert(m.next().captured().toLongLong());
+            }
             if (senzaScrivere)
                 for (const auto& t : tavole)
                     if (t->Candidata(numeri, difetti, giunte, contese)) t->SenzaScrivere();
@@ -419,12 +424,14 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             esiti[i] = tavole[i]->Esito();
             esiti[i].scritte = false;
             esiti[i].intatta = tavole[i]->Intatta(numeri, difetti);
-            if (!esiti[i].intatta) throw TabellaNonIntatta{};
+            esiti[i].copiabile = esiti[i].intatta || tavole[i]->Intatta(numeri, difetti, true);
+            if (!esiti[i].copiabile) throw TabellaNonIntatta{};
         }
         for (size_t i = 0; i < tavole.size(); ++i) {
             if (tavole[i]->Secca()) continue;
             esiti[i] = tavole[i]->Esito();
             esiti[i].intatta = tavole[i]->Intatta(numeri, difetti);
+            esiti[i].copiabile = esiti[i].intatta || tavole[i]->Intatta(numeri, difetti, true);
         }
         esito = std::move(esiti);
     } catch (...) {

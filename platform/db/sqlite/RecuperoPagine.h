@@ -48,6 +48,10 @@ struct TabellaRecuperata {
     // taken from elsewhere or of a value the engine would store otherwise. Its rows and
     // index entries can be copied as they are (CopiaDiretta).
     bool intatta = false;
+    // Untouched as above but for indexes of it whose own pages did not read as one index
+    // (indiciRicostruiti): its rows and the entries of its other indexes can be copied as
+    // they are, those made again. True for an untouched table too.
+    bool copiabile = false;
     bool scritte = true; // its rows written into the recovered table (false: read only, to be copied whole)
 };
 

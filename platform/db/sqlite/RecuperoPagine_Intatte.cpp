@@ -54,13 +54,25 @@ bool Tavola::Convertibile(const std::vector<Valore>& valori) const {
     return false;
 }
 
-bool Tavola::Intatta(const QSet<qint64>& numeri, const QStringList& difetti) {
+bool Tavola::SoloIndiciIlleggibili() const {
+    if (m_indici.empty() || m_smentita) return false;
+    QSet<QString> illeggibili;
+    for (const QString& n : m_esito.indiciRicostruiti) illeggibili.insert(n.toLower());
+    for (const Indice& i : m_indici)
+        if (i.guasto || illeggibili.contains(i.nome.toLower())) return false;
+    return int(m_indici.size()) + int(illeggibili.size()) == m_indiciElencati;
+}
+
+bool Tavola::Intatta(const QSet<qint64>& numeri, const QStringList& difetti, bool salvoIndici) {
     // Every row of its tree copied, and no other; every index of it a witness, and none
-    // of them found wanting; no row set aside or lost.
+    // of them found wanting (or, `salvoIndici`, every other index a witness, those that
+    // did not read whole aside: what the check says of their pages is of no row); no row
+    // set aside or lost.
+    const bool indici = m_esito.indiciRicostruiti.isEmpty() ? int(m_indici.size()) == m_indiciElencati
+                                                            : salvoIndici && SoloIndiciIlleggibili();
     if (!m_esito.elencata || m_illeggibili > 0 || m_toccata || m_fuoriAlbero || m_smentita || m_convertibile ||
-        m_vincolo || m_doppie || !m_esito.tabellaMesseDaParte.isEmpty() || !m_esito.indiciRicostruiti.isEmpty() ||
-        m_esito.perdute != 0 || m_indici.empty() || int(m_indici.size()) != m_indiciElencati ||
-        m_esito.recuperate != m_lette || m_copiate != m_lette)
+        m_vincolo || m_doppie || !m_esito.tabellaMesseDaParte.isEmpty() || !indici || m_esito.perdute != 0 ||
+        m_indici.empty() || m_esito.recuperate != m_lette || m_copiate != m_lette)
         return false;
     for (const Indice& i : m_indici)
         if (i.guasto) return false;
@@ -106,9 +118,10 @@ bool Tavola::Nominata(const std::function<bool(qint64)>& sua, const QSet<qint64>
 
 bool Tavola::Candidata(const QSet<qint64>& numeri, const QStringList& difetti, const std::vector<qint32>& giunte,
                        const QHash<qint64, QList<int>>& contese) {
-    if (!m_esito.elencata || m_indici.empty() || int(m_indici.size()) != m_indiciElencati ||
-        !m_esito.indiciRicostruiti.isEmpty() || m_doppie || m_strana)
-        return false;
+    // Indexes that did not read whole aside: copied without them, made again after.
+    const bool indici = m_esito.indiciRicostruiti.isEmpty() ? int(m_indici.size()) == m_indiciElencati
+                                                            : SoloIndiciIlleggibili();
+    if (!m_esito.elencata || m_indici.empty() || !indici || m_doppie || m_strana) return false;
     QSet<quint32> radici;
     if (!Radici(radici)) return false;
     const auto sua = [&](qint64 n) {

@@ -608,7 +608,9 @@ public:
     // Whether the table is proved untouched (TabellaRecuperata::intatta), once its
     // outcome is known: `numeri`, the numbers the damaged file's check gives (pages among
     // them), `difetti` its findings, which must name neither the table nor an index of it.
-    bool Intatta(const QSet<qint64>& numeri, const QStringList& difetti);
+    // `salvoIndici`: untouched but for indexes of it that did not read as one index
+    // (TabellaRecuperata::copiabile), which the file's check may name.
+    bool Intatta(const QSet<qint64>& numeri, const QStringList& difetti, bool salvoIndici = false);
     // Whether nothing known before the walk speaks against the table being untouched
     // (its indexes read, `giunte` the table whose tree reached each page first and
     // `contese` the pages several reached): then it is walked without writing its rows.
@@ -621,6 +623,9 @@ public:
     bool Secca() const { return m_secca; }
 
 private:
+    // Whether the indexes it lacks as witnesses are only those that did not read as one
+    // index (none taken from it for another reason), at least one other a witness.
+    bool SoloIndiciIlleggibili() const;
     // The first 20 keys, in order, each once.
     static void Riduci(std::vector<Chiave>& chiavi);
     // The roots of the table's tree and of its indexes; false when an index has none.
