@@ -123,7 +123,8 @@ bool FaiNelNuovo(db::Connection& cn, const QString& sql, const char* tipo) {
     try {
         cn.Execute(crea);
     } catch (const db::DbError& e) {
-        if (e.SqlState() != QString::number(SQLITE_ERROR)) throw;
+        // Of the engine's plain kind (a syntax error, a table or a collation it does not know).
+        if ((e.SqlState().toInt() & 0xff) != SQLITE_ERROR) throw;
         return false;
     }
     return true;
@@ -654,10 +655,12 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
             // A table whose statement the damaged file garbled, and the program does not define:
             // not made, and named.
             std::vector<db::TabellaRecuperata> nonFatte;
-            auto prototipo = [&, aperto = db::ConnectionPtr()]() mutable -> db::Connection* {
-                if (!aperto && !DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
-                    aperto = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
-                return aperto.get();
+            // The program's definitions, opened when first needed, closed while the walk runs.
+            db::ConnectionPtr definizioni;
+            const auto prototipo = [&]() -> db::Connection* {
+                if (!definizioni && !DBPrototipo.trimmed().isEmpty() && QFileInfo(DBPrototipo.trimmed()).isFile())
+                    definizioni = db::Connection::OpenFileWithoutLog(DBPrototipo.trimmed());
+                return definizioni.get();
             };
             for (auto t = tabelle.begin(); t != tabelle.end();) {
                 db::Connection* suo = prototipo();
@@ -675,6 +678,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                 daCopiare.push_back({t->nome, NelloSchemaNuovo(sql, "table"), {}, {}, false});
                 ++t;
             }
+            if (definizioni) definizioni->Close();
+            definizioni.reset();
             // The statements of a table's indexes the file lists, each once, made in `schema`.
             QSet<QString> elencati;
             for (const murvex::Oggetto& i : oggetti("index")) elencati.insert(i.nome.toLower());
@@ -938,13 +943,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         indiciElencati.insert(o.nome.toLower());
                         continue;
                     }
-                    // Of a table the damaged list lost and nothing made again: left out, and named.
-                    if (qstrcmp(tipo, "view") != 0 && !NelNuovo(*blocco, o.tabella)) {
-                        Tralascia(righe, o.tabella, o.nome);
-                        continue;
-                    }
                     if (qstrcmp(tipo, "index") == 0) avanzamento.Indice(o.nome);
                     // Its statement garbled: the program's own, where it defines one of that name.
+                    // Of a table the damaged list lost and nothing made again, or garbled past
+                    // that: left out, and named.
                     if (!FaiNelNuovo(*blocco, o.sql, tipo) &&
                         !(prototipo() && FaiNelNuovo(*blocco, DefinizioneDelProgramma(*prototipo(), tipo, o.nome), tipo))) {
                         if (qstrcmp(tipo, "view") != 0) {
@@ -972,6 +974,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     ignote.creata = false;
                     righe.push_back(std::move(ignote));
                 }
+            if (definizioni) definizioni->Close();
+            definizioni.reset();
             // The indexes of the tables made anew that the file does not list still.
             for (const murvex::Oggetto& i : indiciMancanti)
                 if (!indiciElencati.contains(i.nome.toLower())) blocco->Execute(NelloSchemaNuovo(i.sql, "index"));

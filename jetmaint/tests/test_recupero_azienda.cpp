@@ -457,6 +457,7 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         quint32 seme;
         int caso;
         const char* cosa;
+        bool nessunoLoVede = false; // no check finds the damage: not refused, nothing to recover
     };
     const Caso casi[] = {
         // Another table's leaf at the root of a table no index speaks for: its rows kept
@@ -511,6 +512,10 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // Bytes of a table's statement in the schema garbled: the engine refused to make it
         // in the new file, and the repair stopped.
         {20270101, 8, "a table's statement in the schema garbled"},
+        // A column's collation garbled there, which no check sees: the engine knows no
+        // collation of that name, and the file made anew while the check runs beside was
+        // refused before the check could say the file sound.
+        {9120002, 6, "a column's collation in the schema garbled", true},
     };
     // With the program's definitions, as the maintenance window repairs, and without.
     for (const bool definizioni : {true, false})
@@ -518,7 +523,7 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
             const Danno d = Sorteggia(c.seme, c.caso);
             SCOPED_TRACE(d.nome + " (" + c.cosa + (definizioni ? ")" : ", without the definitions)"));
             const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate, definizioni);
-            EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+            EXPECT_TRUE(e.riparato && (e.visto || c.nessunoLoVede)) << e.descrizione.toStdString();
         }
 }
 
