@@ -47,6 +47,8 @@ public:
     // db::AvanzamentoRecupero: the walk's steps and the pages it reads.
     void Inizia(Passo passo, const QString& tabella) override;
     void Letta() override;
+    // Waiting for the indexes read beside: their pages and the parts beside shown as they go.
+    void Attesa() override { m_avanzamento.Aggiorna(); }
     // An untouched table copied whole by the engine, its indexes with it.
     void CopiaTabella(const QString& tabella);
     // The untouched tables copied by the engine on a thread of its own while the walk runs:

@@ -172,10 +172,16 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 while (annunciate < tavole.size() && (annunciate == 0 || tavole[annunciate - 1]->IndiciFatti()))
                     passo(AvanzamentoRecupero::Passo::Indici, tavole[annunciate++]->Nome());
             };
-            LeggiInsieme(db, letture, lettore, annuncia, [&] {
-                segna();
-                annuncia();
-            });
+            LeggiInsieme(
+                db, letture, lettore,
+                [&] {
+                    annuncia();
+                    if (avanzamento) avanzamento->Attesa();
+                },
+                [&] {
+                    segna();
+                    annuncia();
+                });
             annuncia();
             for (const auto& t : tavole) t->IndiciLetti();
         }

@@ -136,6 +136,9 @@ public:
     virtual ~AvanzamentoRecupero() = default;
     virtual void Inizia(Passo passo, const QString& tabella) = 0;
     virtual void Letta() = 0;
+    // Nothing read on this thread a while: it waits for the readings of the connections
+    // beside (what they read their caller counts), and may show how far they went.
+    virtual void Attesa() {}
 };
 
 // The same, the findings given by `difetti` when first needed, its steps told to

@@ -441,7 +441,8 @@ struct LetturaIndice {
 
 // The readings on the connection `db` and on those `lettore` opens, a thread each, a few
 // at a time; every reading is done when it returns. `prima`: called on this thread once the
-// others have begun, before its own readings; `dopo`: after each reading it made.
+// others have begun, before its own readings; `dopo`: after each reading it made, and every
+// millisecond while it waits for the others' readings once its own are done.
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
                   const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo = {},
                   const std::function<void()>& prima = {});

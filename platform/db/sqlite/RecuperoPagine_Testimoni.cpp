@@ -7,6 +7,7 @@
 #include "db/Values.h"
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -257,10 +258,11 @@ void LetturaIndice::Leggi(sqlite3* db) {
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
                   const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo,
                   const std::function<void()>& prima) {
-    std::atomic<size_t> prossima{0};
+    std::atomic<size_t> prossima{0}, fatte{0};
     const auto leggi = [&](sqlite3* su, const std::function<void()>& poi) {
         for (size_t i; (i = prossima++) < letture.size();) {
             letture[i]->Leggi(su);
+            fatte.fetch_add(1, std::memory_order_release);
             if (poi) poi();
         }
     };
@@ -298,6 +300,12 @@ void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
     }
     if (prima) prima();
     leggi(db, dopo);
+    // A reading claimed beside is always made: the wait ends. Meanwhile the caller's steps go
+    // on being told, so its progress does not stand while the last indexes are read beside.
+    while (dopo && fatte.load(std::memory_order_acquire) < letture.size()) {
+        dopo();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Tavola::LeggiIndici() {
