@@ -516,6 +516,11 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // collation of that name, and the file made anew while the check runs beside was
         // refused before the check could say the file sound.
         {9120002, 6, "a column's collation in the schema garbled", true},
+        // A table read without writing judged touched after all: the file walked again on
+        // the same connection, where two statements left on their rows kept the engine from
+        // dropping the lost rows' work table of the first walk, and the second walk's rows
+        // went into it.
+        {9110001, 81, "a byte of a page changed and another page written over a third: the places walked twice"},
     };
     // With the program's definitions, as the maintenance window repairs, and without.
     for (const bool definizioni : {true, false})

@@ -118,11 +118,11 @@ bool Tavola::Nominata(const std::function<bool(qint64)>& sua, const QSet<qint64>
 
 bool Tavola::Candidata(const QSet<qint64>& numeri, const QStringList& difetti, const std::vector<qint32>& giunte,
                        const QHash<qint64, QList<int>>& contese) {
-    // A table an index of which did not read whole is walked writing its rows (copiable
-    // still): were it read only, a judgement against it would walk the file again.
-    if (!m_esito.elencata || m_indici.empty() || int(m_indici.size()) != m_indiciElencati ||
-        !m_esito.indiciRicostruiti.isEmpty() || m_doppie || m_strana)
-        return false;
+    // Indexes that did not read whole aside: read only too, to be copied without them and
+    // those made again (TabellaRecuperata::copiabile).
+    const bool indici = m_esito.indiciRicostruiti.isEmpty() ? int(m_indici.size()) == m_indiciElencati
+                                                            : SoloIndiciIlleggibili();
+    if (!m_esito.elencata || m_indici.empty() || !indici || m_doppie || m_strana) return false;
     QSet<quint32> radici;
     if (!Radici(radici)) return false;
     const auto sua = [&](qint64 n) {

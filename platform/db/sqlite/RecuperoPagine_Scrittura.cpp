@@ -272,9 +272,12 @@ qint64 Tavola::Intero(const QString& sql, const QString& valore) {
 
 bool Tavola::Tenuta(qint64 rowid) {
     if (m_secca) return CellaDi(rowid, nullptr);
-    sqlite3_reset(m_tenuta);
     sqlite3_bind_int64(m_tenuta, 1, rowid);
-    return sqlite3_step(m_tenuta) == SQLITE_ROW;
+    const bool tenuta = sqlite3_step(m_tenuta) == SQLITE_ROW;
+    // Not left on its row: a statement under way keeps the engine from dropping any table
+    // of the connection (a work table made again by a second walk).
+    sqlite3_reset(m_tenuta);
+    return tenuta;
 }
 
 void Tavola::Lega(sqlite3_stmt* st, int primo, qint64 rowid, const std::vector<Valore>& valori) const {

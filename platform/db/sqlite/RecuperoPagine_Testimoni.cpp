@@ -495,16 +495,20 @@ bool Tavola::TieneTutte(const Byte* p) {
             if (foglia.Valore() != tenuta.Valore()) return false;
             continue;
         }
-        // The row the table holds by that number, with the same values: a copy.
-        sqlite3_reset(m_riga);
+        // The row the table holds by that number, with the same values: a copy. (Reset once
+        // read, as Tenuta.)
         sqlite3_bind_int64(m_riga, 1, rowid);
-        if (sqlite3_step(m_riga) != SQLITE_ROW) return false;
+        if (sqlite3_step(m_riga) != SQLITE_ROW) {
+            sqlite3_reset(m_riga);
+            return false;
+        }
         ImprontaRapida foglia, tenuta;
         for (size_t k = 0; k < valori.size(); ++k) {
             if (int(k) == m_alias) continue;
             Aggiungi(foglia, valori[k]);
             tenuta.Colonna(m_riga, int(k));
         }
+        sqlite3_reset(m_riga);
         if (foglia.Valore() != tenuta.Valore()) return false;
     }
     return true;
