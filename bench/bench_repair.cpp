@@ -149,17 +149,13 @@ int ravo::bench::Repair(const QStringList& argomenti) {
         pulisci();
         if (!QFile::copy(file, guasto)) Fallisci(QStringLiteral("the damaged copy could not be made"));
         {
+            // The damaged copy on disk before either side runs, as a company's file is (the
+            // undamaged one the engine's checkpoint synced): the repair does not pay for writing
+            // back what this set-up wrote.
             QFile f(guasto);
             if (!f.open(QIODevice::ReadWrite) || !f.seek((foglia - 1) * pagina) ||
                 f.write(QByteArray(int(pagina), '\0')) != pagina || !f.flush() || ::fsync(f.handle()) != 0)
                 Fallisci(QStringLiteral("the leaf could not be zeroed"));
-        }
-        // Both files on disk before either side runs, as a company's file is: neither side
-        // pays for writing back what this set-up wrote.
-        for (const QString& f : {file, guasto}) {
-            QFile s(f);
-            if (!s.open(QIODevice::ReadOnly) || ::fsync(s.handle()) != 0)
-                Fallisci(QStringLiteral("%1 could not be synced").arg(f));
         }
         const Misura copiaMotore = InUnProcesso({QStringLiteral("--esegui-copia"), file, copia});
         const Misura riparazione = InUnProcesso({QStringLiteral("--esegui-riparazione"), guasto});

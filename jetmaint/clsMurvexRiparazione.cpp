@@ -52,6 +52,13 @@ QString NelloSchemaNuovo(QString sql, const char* tipo, const QString& schema = 
     throw RuntimeError(3146, QStringLiteral("Oggetto %1 non ricostruibile: %2").arg(QString::fromLatin1(tipo), sql));
 }
 
+// The program's own statement of an object ("" when it defines none of that name).
+QString DefinizioneDelProgramma(db::Connection& prototipo, const char* tipo, const QString& nome) {
+    for (const murvex::Oggetto& o : murvex::Oggetti(prototipo, QString::fromLatin1(tipo)))
+        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0) return o.sql;
+    return QString();
+}
+
 // The definition of a table as the damaged file holds it, with each column name whose
 // bytes a damage changed given back from the program's definition: a name of the file's
 // that the program's lacks, where the program's has, at the same place and of the same
@@ -76,8 +83,7 @@ QString NomiDelProgramma(db::Connection& cn, db::Connection& prototipo, const mu
         QStringLiteral("^([A-Z_][A-Z0-9_]*( +[A-Z_][A-Z0-9_]*)* *(\\( *[-+]?[0-9]+ *(, *[-+]?[0-9]+ *)?\\))?)?$"));
     for (const QString& d : std::as_const(tipi))
         if (!tipo.match(d).hasMatch())
-            for (const murvex::Oggetto& suo : murvex::Oggetti(prototipo, QStringLiteral("table")))
-                if (suo.nome.compare(t.nome, Qt::CaseInsensitive) == 0 && !suo.sql.isEmpty()) return suo.sql;
+            if (const QString suo = DefinizioneDelProgramma(prototipo, "table", t.nome); !suo.isEmpty()) return suo;
     const auto contiene = [](const QStringList& l, const QString& n) { return l.contains(n, Qt::CaseInsensitive); };
     QString sql = t.sql;
     for (qsizetype i = 0; i < std::min(nomi.size(), propri.size()); ++i) {
@@ -128,13 +134,6 @@ bool FaiNelNuovo(db::Connection& cn, const QString& sql, const char* tipo) {
         return false;
     }
     return true;
-}
-
-// The program's own statement of an object ("" when it defines none of that name).
-QString DefinizioneDelProgramma(db::Connection& prototipo, const char* tipo, const QString& nome) {
-    for (const murvex::Oggetto& o : murvex::Oggetti(prototipo, QString::fromLatin1(tipo)))
-        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0) return o.sql;
-    return QString();
 }
 
 // Whether the new file (attached as `nuovo`) holds a table or a view of that name.

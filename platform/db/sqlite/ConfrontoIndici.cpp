@@ -1247,6 +1247,12 @@ void ConfrontoIndici::Leggi(quint32 n, const unsigned char* p) {
     }
 }
 
+// Every page handed read (on the thread beside too), then the sums held.
+void ConfrontoIndici::Concludi() {
+    if (m_accanto) m_accanto->Fine();
+    d->Concludi();
+}
+
 bool ConfrontoIndici::Accanto() {
     if (m_accanto) return true;
     try {
@@ -1258,20 +1264,17 @@ bool ConfrontoIndici::Accanto() {
 }
 
 QStringList ConfrontoIndici::Discordanze() {
-    if (m_accanto) m_accanto->Fine();
-    d->Concludi();
+    Concludi();
     return d->discordanze;
 }
 
 QStringList ConfrontoIndici::DaScorrere() {
-    if (m_accanto) m_accanto->Fine();
-    d->Concludi();
+    Concludi();
     return d->daScorrere;
 }
 
 qint64 ConfrontoIndici::PagineDaScorrere() {
-    if (m_accanto) m_accanto->Fine();
-    d->Concludi();
+    Concludi();
     return d->pagineDaScorrere;
 }
 

@@ -51,6 +51,7 @@ public:
 
 private:
     void Leggi(quint32 numero, const unsigned char* dati);
+    void Concludi();
     struct Dati;
     std::unique_ptr<Dati> d;
     std::unique_ptr<PagineAccanto> m_accanto;   // joined before `d` goes

@@ -115,26 +115,31 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
         Esegui(db, "BEGIN");
         for (const Tabella& t : tabelle) Esegui(db, t.crea.toUtf8());
         Esegui(db, "COMMIT");
+        // A table copied with the indexes given in a transaction of its own, kept whole or
+        // undone: a page the engine cannot read is the walk's to judge, the table not copied here.
+        qint64 righe = -1;
+        const auto copia = [&](const Tabella& t, const QStringList& indici) {
+            Esegui(db, "BEGIN");
+            bool copiata = false;
+            try {
+                copiata = CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), indici, -1, QStringLiteral("main"), &righe);
+            } catch (const RuntimeError&) {
+                copiata = false;
+            }
+            if (copiata)
+                Esegui(db, "COMMIT");
+            else if (!sqlite3_get_autocommit(db))   // (one the engine undid is undone already)
+                Esegui(db, "ROLLBACK");
+            return copiata;
+        };
         for (const Tabella& t : tabelle) {
             if (m_ferma) break;
             if (!t.copiare) continue;
             if (Prova()) Prova()(t.nome);
-            Esegui(db, "BEGIN");
-            bool copiata = false;
-            qint64 righe = -1;
-            try {
-                copiata =
-                    CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), t.indici, -1, QStringLiteral("main"), &righe);
-            } catch (const RuntimeError&) {
-                // A page the engine cannot read: the walk's to judge; not copied here.
-            }
-            if (copiata) {
-                Esegui(db, "COMMIT");
+            if (copia(t, t.indici)) {
                 m_copiate.insert(t.nome, righe);
                 continue;
             }
-            // (An error the engine undoes the transaction for has undone it already.)
-            if (!sqlite3_get_autocommit(db)) Esegui(db, "ROLLBACK");
             // An index the engine cannot read through (a page of it damaged) leaves the table
             // to be copied without it, made again once the walk has judged the table: each
             // index read through whole (its entries counted by a scan of it alone, a small
@@ -157,18 +162,9 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
                     tralasciati << t.nomiIndici[i];
             }
             if (tralasciati.isEmpty() || m_ferma) continue;
-            Esegui(db, "BEGIN");
-            try {
-                copiata = CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), indici, -1, QStringLiteral("main"), &righe);
-            } catch (const RuntimeError&) {
-                copiata = false;
-            }
-            if (copiata) {
-                Esegui(db, "COMMIT");
+            if (copia(t, indici)) {
                 m_copiate.insert(t.nome, righe);
                 m_tralasciati.insert(t.nome, tralasciati);
-            } else if (!sqlite3_get_autocommit(db)) {
-                Esegui(db, "ROLLBACK");
             }
         }
         m_pagine = Numero(db, "PRAGMA nuovo.page_count") - Numero(db, "PRAGMA nuovo.freelist_count");
