@@ -99,47 +99,56 @@ TEST(AvanzamentoRiparazione, CresceFinoAllaFineDaUnSoloFilo) {
     static const QRegularExpression figura(QStringLiteral("^(.*) - ([0-9]+)%$"));
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        QTemporaryDir dir;
-        const QString f = Azienda(dir, c.guasta);
-        const std::thread::id filo = std::this_thread::get_id();
+        // A step left out of the count jumps by its whole share on every run; a jump of
+        // the parts beside while this thread waited for a processor (a loaded machine, a
+        // file this small) does not come back: the run is made again, at most twice.
+        int salto = 0;
         QStringList testi;
-        int altrove = 0;
-        clsMurvex murvex;
-        QStringList trovato;
-        std::vector<db::TabellaRecuperata> recuperate;
-        ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
-                                             [&](const QString& t, int) {
-                                                 if (std::this_thread::get_id() != filo) ++altrove;
-                                                 testi << t;
-                                             }))
-            << trovato.join(u';').toStdString();
-        EXPECT_EQ(altrove, 0) << "the status bar was given a text from another thread";
-        ASSERT_FALSE(testi.isEmpty());
-        EXPECT_EQ(testi.last(), QStringLiteral("Recupero dell'archivio terminato."));
-        int prima = -1, salto = 0, passo = 0;
-        QString ultimo;
-        // The figures the copy aside shows while it copies (the file's bytes against its size).
-        QSet<int> copia;
-        for (qsizetype i = 0; i + 1 < testi.size(); ++i) {
-            const QRegularExpressionMatch m = figura.match(testi[i]);
-            ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
-            const int p = m.captured(2).toInt();
-            EXPECT_GE(p, prima) << "the figure went back at " << testi[i].toStdString();
-            // The copies beside a small file may end between two looks of the waiting thread.
-            if (prima >= 0 && m.captured(1) != QLatin1String("Copia delle tabelle intatte"))
-                salto = std::max(salto, p - prima);
-            prima = p;
-            ultimo = testi[i];
-            if (m.captured(1) == QLatin1String("Copia del file danneggiato")) copia.insert(p);
-            if (passo < c.passi.size() && m.captured(1) == c.passi[passo]) ++passo;
+        for (int prova = 0; prova < 3; ++prova) {
+            testi.clear();
+            salto = 0;
+            QTemporaryDir dir;
+            const QString f = Azienda(dir, c.guasta);
+            const std::thread::id filo = std::this_thread::get_id();
+            int altrove = 0;
+            clsMurvex murvex;
+            QStringList trovato;
+            std::vector<db::TabellaRecuperata> recuperate;
+            ASSERT_TRUE(murvex.RiparaDatabaseJet(f, QString(), &trovato, &recuperate, QString(),
+                                                 [&](const QString& t, int) {
+                                                     if (std::this_thread::get_id() != filo) ++altrove;
+                                                     testi << t;
+                                                 }))
+                << trovato.join(u';').toStdString();
+            EXPECT_EQ(altrove, 0) << "the status bar was given a text from another thread";
+            ASSERT_FALSE(testi.isEmpty());
+            EXPECT_EQ(testi.last(), QStringLiteral("Recupero dell'archivio terminato."));
+            int prima = -1, passo = 0;
+            QString ultimo;
+            // The figures the copy aside shows while it copies (the file's bytes against its size).
+            QSet<int> copia;
+            for (qsizetype i = 0; i + 1 < testi.size(); ++i) {
+                const QRegularExpressionMatch m = figura.match(testi[i]);
+                ASSERT_TRUE(m.hasMatch()) << testi[i].toStdString();
+                const int p = m.captured(2).toInt();
+                EXPECT_GE(p, prima) << "the figure went back at " << testi[i].toStdString();
+                // The copies beside a small file may end between two looks of the waiting thread.
+                if (prima >= 0 && m.captured(1) != QLatin1String("Copia delle tabelle intatte"))
+                    salto = std::max(salto, p - prima);
+                prima = p;
+                ultimo = testi[i];
+                if (m.captured(1) == QLatin1String("Copia del file danneggiato")) copia.insert(p);
+                if (passo < c.passi.size() && m.captured(1) == c.passi[passo]) ++passo;
+            }
+            EXPECT_EQ(passo, c.passi.size()) << "not shown in its turn: " << c.passi.value(passo).toStdString() << "\n"
+                                             << testi.join(u'\n').toStdString();
+            // The run ends near the end of the bar.
+            EXPECT_GE(prima, 90) << ultimo.toStdString();
+            EXPECT_GE(copia.size(), 3) << "the copy aside stood still\n" << testi.join(u'\n').toStdString();
+            if (salto <= 20 || ::testing::Test::HasFailure()) break;
         }
-        EXPECT_EQ(passo, c.passi.size()) << "not shown in its turn: " << c.passi.value(passo).toStdString() << "\n"
-                                         << testi.join(u'\n').toStdString();
-        // The run ends near the end of the bar, and no step was left out of the count (a
-        // step not counted jumps by its whole share).
-        EXPECT_GE(prima, 90) << ultimo.toStdString();
+        // No step was left out of the count (a step not counted jumps by its whole share).
         EXPECT_LE(salto, 20) << testi.join(u'\n').toStdString();
-        EXPECT_GE(copia.size(), 3) << "the copy aside stood still\n" << testi.join(u'\n').toStdString();
     }
 }
 

@@ -6,8 +6,11 @@
 // written over or out of order.
 #include "clsMurvex.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/sqlite/RecuperoPagine.h"
+#include "runtime/RuntimeError.h"
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -453,6 +456,89 @@ TEST(IndiciLettiAccanto, UnGuastoDelFiloDelRecuperoAttendeGliAltri) {
     EXPECT_TRUE(fallito);
     EXPECT_GT(aperte.load(), 0);
     cn->Close();
+}
+
+} // namespace recupero_blocchi
+
+namespace recupero_blocchi {
+
+// The recovery's work tables (the indexes' entries, the lost rows and their names) on a
+// temporary store that fills up at a page drawn at random: every statement on them that
+// fails stops the recovery, which then raises; one that goes through gives what it gives
+// with room to spare, the same rows, counts and names. Seed and cases by
+// RAVO_LAVORO_SEME / RAVO_LAVORO_CASI.
+TEST(RecuperoConIlLavoroPieno, FallisceOppureDaLoStessoEsito) {
+    QTemporaryDir dir;
+    PagineDelleTabelle pagine;
+    const QString f = Azienda(dir, pagine);
+    // Leaves of each table lost, so rows are counted and named lost (names enough to take
+    // pages of their own), and one of the notes' index, made again.
+    for (size_t i = 5; i < 25; ++i) Scrivi(f, (pagine.mov[i] - 1) * kPagina, QByteArray(kPagina, '\0'));
+    Scrivi(f, (pagine.con[3] - 1) * kPagina, QByteArray(kPagina, '\0'));
+    Scrivi(f, (pagine.nota[2] - 1) * kPagina, QByteArray(kPagina, '\0'));
+    const QStringList tabelle{QStringLiteral("Mov"), QStringLiteral("Con")};
+    struct Esito {
+        bool riuscito = false;
+        QString descrizione;
+        QStringList mov, con;
+    };
+    int numero = 0;
+    // `limite` < 0: no limit.
+    const auto recupera = [&](qint64 limite) {
+        Esito e;
+        const QString schema = QStringLiteral("n%1").arg(++numero);
+        const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
+        sqlite3* db = db::sqliteHandle(*cn);
+        Esegui(db, "PRAGMA temp_store = FILE");
+        if (limite >= 0) Esegui(db, "PRAGMA temp.max_page_count = " + QByteArray::number(limite));
+        NuovoSchema(db, dir, schema);
+        try {
+            const std::vector<db::TabellaRecuperata> righe =
+                db::RecuperaTabelle(*cn, tabelle, schema, -1, {}, {QStringLiteral("Mov, Con")}, false);
+            e.riuscito = true;
+            e.descrizione = murvex::DescrizioneRecupero(righe);
+            e.mov = Righe(db, schema, QStringLiteral("Mov"));
+            e.con = Righe(db, schema, QStringLiteral("Con"));
+        } catch (const std::exception& x) {
+            // The user is told the disk is full, not another failure it led to.
+            const auto* r = dynamic_cast<const RuntimeError*>(&x);
+            e.descrizione = r ? r->Description() : QString::fromUtf8(x.what());
+        }
+        cn->Close();
+        QFile::remove(dir.filePath(schema));
+        return e;
+    };
+    const Esito atteso = recupera(-1);
+    ASSERT_TRUE(atteso.riuscito);
+    ASSERT_TRUE(atteso.descrizione.contains(QLatin1String("perdute ("))) << atteso.descrizione.toStdString();
+    // The fewest pages the work needs: the limits drawn run up to a little past it.
+    qint64 basta = 1;
+    while (basta < 100000 && !recupera(basta).riuscito) basta *= 2;
+    ASSERT_LT(basta, 100000);
+    const quint32 seme = qEnvironmentVariableIsSet("RAVO_LAVORO_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("RAVO_LAVORO_SEME"))
+                             : 20270103u;
+    const int casi = qEnvironmentVariableIsSet("RAVO_LAVORO_CASI") ? qEnvironmentVariableIntValue("RAVO_LAVORO_CASI") : 40;
+    QRandomGenerator g(seme);
+    int falliti = 0;
+    for (int caso = 0; caso < casi; ++caso) {
+        const qint64 limite = 1 + g.bounded(int(basta + basta / 4));
+        SCOPED_TRACE("seed " + std::to_string(seme) + " case " + std::to_string(caso) + ": the store full at page " +
+                     std::to_string(limite));
+        const Esito e = recupera(limite);
+        if (!e.riuscito) {
+            ++falliti;
+            EXPECT_TRUE(e.descrizione.startsWith(db::FraseCausa(db::CausaErrore::DiscoPieno)))
+                << e.descrizione.toStdString();
+            if (::testing::Test::HasFailure()) break;
+            continue;
+        }
+        EXPECT_EQ(e.descrizione.toStdString(), atteso.descrizione.toStdString());
+        EXPECT_TRUE(e.mov == atteso.mov);
+        EXPECT_TRUE(e.con == atteso.con);
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(falliti, 0) << "no drawn limit was short of the work";
 }
 
 } // namespace recupero_blocchi

@@ -161,15 +161,14 @@ TEST_F(Manutenzione, CopiaSenzaRegistroNominata) {
     EXPECT_TRUE(w.lblCopieRegistro->isVisible());
     EXPECT_LE(w.lblCopieRegistro->geometry().bottom(), w.lblCopieRegistro->parentWidget()->height()) << "not cut";
     EXPECT_GE(w.lblCopieRegistro->height(), w.lblCopieRegistro->heightForWidth(w.lblCopieRegistro->width()));
-    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre"));
-    EXPECT_TRUE(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/finestre/frmManutenzioneArchiviCopia.png")));
+    EXPECT_TRUE(w.grab().save(test::CartellaImmagini() + QStringLiteral("/frmManutenzioneArchiviCopiaSenzaRegistro.png")));
 }
 
 TEST_F(Manutenzione, NoNonCambiaNulla) {
     frmManutenzioneArchivi w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("frmManutenzioneArchivi.png"))));
+    EXPECT_TRUE(w.grab().save(test::CartellaImmagini() + QStringLiteral("/frmManutenzioneArchivi.png")));
     EXPECT_TRUE(w.optManutenzione[0]->isChecked());
     const db::ConnectionPtr prima = cn();
     ui.answer(vbNo);

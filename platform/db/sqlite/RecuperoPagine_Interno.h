@@ -37,6 +37,11 @@ namespace recupero {
 
 using Byte = unsigned char;
 
+// A statement of the walk failed on `db`: raised with the table's name (when given) and
+// the engine's text, a full disk named as the data layer names it; `azzera`, the
+// statement that failed, reset once its failure is read.
+[[noreturn]] void Fallita(sqlite3* db, const QString& tabella, sqlite3_stmt* azzera = nullptr);
+
 inline quint32 Be(const Byte* p, int n) {
     quint32 v = 0;
     for (int i = 0; i < n; ++i) v = v << 8 | p[i];
@@ -644,7 +649,11 @@ private:
     void Perdute();
     void Colonne();
     sqlite3_stmt* Prepara(const QString& sql);
-    void Esegui(const QString& sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    // A statement on the walk's work tables: one that fails stops the recovery (a work
+    // table left short gives wrong counts and names unseen).
+    void Esegui(const QString& sql);
+    // The same where nothing may be raised (a destructor, a rollback after a failure).
+    void EseguiComunque(const QString& sql) { sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
     void Passo(sqlite3_stmt* st);
     // Whether the engine answers the statement from the index alone.
     bool Coprente(const QString& sql);

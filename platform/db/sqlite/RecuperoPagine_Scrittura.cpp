@@ -3,6 +3,7 @@
 // and the count of what came back.
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
+#include "db/sqlite/CausaSqlite.h"
 #include "db/Values.h"
 #include <algorithm>
 
@@ -65,7 +66,7 @@ Tavola::Tavola(File& file, int numero, const QString& tabella, const QString& sc
 Tavola::~Tavola() {
     for (sqlite3_stmt* st : std::as_const(m_inserimenti)) sqlite3_finalize(st);
     for (Indice& i : m_indici) {
-        Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_perse"))));
+        EseguiComunque(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(i.tabella + QStringLiteral("_perse"))));
     }
     sqlite3_finalize(m_aParte);
     sqlite3_finalize(m_dubbia);
@@ -76,7 +77,7 @@ Tavola::~Tavola() {
     if (m_funzione)
         sqlite3_create_function_v2(m_db, kFunzioneSequenza, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
                                    nullptr, nullptr, nullptr);
-    Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
+    EseguiComunque(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(Citato(Dubbie())));
 }
 
 void Tavola::Prendi(qint64 n, Celle& celle) {
@@ -225,7 +226,8 @@ void Tavola::Colonne() {
     const QString lavoro = Citato(QStringLiteral("ravo_recupero_%1_predefiniti").arg(m_numero));
     sqlite3_stmt* riga = nullptr;
     if (sqlite3_exec(m_db,
-                     QStringLiteral("CREATE TEMP TABLE %1 (%2); INSERT INTO temp.%1 DEFAULT VALUES")
+                     QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 (%2); "
+                                    "INSERT INTO temp.%1 DEFAULT VALUES")
                          .arg(lavoro, colonne.join(QStringLiteral(", ")))
                          .toUtf8()
                          .constData(),
@@ -238,23 +240,29 @@ void Tavola::Colonne() {
     Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(lavoro));
 }
 
+void Fallita(sqlite3* db, const QString& tabella, sqlite3_stmt* azzera) {
+    const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+    const CausaErrore causa = CausaSqlite(db, sqlite3_extended_errcode(db));
+    if (azzera) sqlite3_reset(azzera);
+    values::raise(dberr::Generic, tabella.isEmpty() ? e : QStringLiteral("%1: %2").arg(tabella, e), {}, causa);
+}
+
 sqlite3_stmt* Tavola::Prepara(const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray t = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) {
-        const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(st);
-        values::raise(dberr::Generic, e);
+        Fallita(m_db, QString());
     }
     return st;
 }
 
+void Tavola::Esegui(const QString& sql) {
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) Fallita(m_db, m_tabella);
+}
+
 void Tavola::Passo(sqlite3_stmt* st) {
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_reset(st);
-        values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
-    }
+    if (sqlite3_step(st) != SQLITE_DONE) Fallita(m_db, m_tabella, st);
     sqlite3_reset(st);
 }
 

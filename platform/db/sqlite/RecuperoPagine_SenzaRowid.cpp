@@ -4,6 +4,7 @@
 // are witnesses, each entry naming a row by its key with the indexed values.
 #include "db/DbError.h"
 #include "db/Values.h"
+#include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include <functional>
 
@@ -40,20 +41,11 @@ private:
     sqlite3_stmt* Prepara(const QString& sql) {
         sqlite3_stmt* st = nullptr;
         const QByteArray t = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) {
-            const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_finalize(st);
-            values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
-        }
+        if (sqlite3_prepare_v2(m_db, t.constData(), int(t.size()), &st, nullptr) != SQLITE_OK) Fallita(m_db, m_tabella);
         return st;
     }
     qint64 Esegui(const QString& sql) {
-        char* errore = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errore) != SQLITE_OK) {
-            const QString e = QString::fromUtf8(errore ? errore : sqlite3_errmsg(m_db));
-            sqlite3_free(errore);
-            values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e));
-        }
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) Fallita(m_db, m_tabella);
         return sqlite3_changes64(m_db);
     }
     qint64 Intero(const QString& sql) {
@@ -171,7 +163,10 @@ TabellaRecuperata SenzaRowid::Recupera() {
         return m_esito;
     }
     const bool propria = sqlite3_get_autocommit(m_db) != 0;
-    Esegui(QStringLiteral("CREATE TEMP TABLE %1 (indice INTEGER, voce INTEGER, chiave INTEGER, nome TEXT); "
+    // Those of an earlier walk on the connection are gone unless a rollback of its caller's
+    // brought them back.
+    Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1; DROP TABLE IF EXISTS temp.%3; "
+                          "CREATE TEMP TABLE %1 (indice INTEGER, voce INTEGER, chiave INTEGER, nome TEXT); "
                           "CREATE INDEX temp.%2 ON %1 (indice, voce); "
                           "CREATE TEMP TABLE %3 (chiave INTEGER PRIMARY KEY)")
                .arg(Citato(Voci()), Citato(Voci() + QStringLiteral("_voce")), Citato(Tenute())));
@@ -248,7 +243,14 @@ TabellaRecuperata SenzaRowid::Recupera() {
         if (!propria) {
             sqlite3_stmt* via = Prepara(QStringLiteral("DELETE FROM temp.%1 WHERE indice = ?").arg(Citato(Voci())));
             sqlite3_bind_int(via, 1, numero);
-            sqlite3_step(via);
+            // Entries of an index not read whole left among the witnesses' would be believed.
+            const bool tolte = sqlite3_step(via) == SQLITE_DONE;
+            if (!tolte) {
+                const QString e = QString::fromUtf8(sqlite3_errmsg(m_db));
+                const CausaErrore causa = CausaSqlite(m_db, sqlite3_extended_errcode(m_db));
+                sqlite3_finalize(via);
+                values::raise(dberr::Generic, QStringLiteral("%1: %2").arg(m_tabella, e), {}, causa);
+            }
             sqlite3_finalize(via);
         }
         m_esito.indiciRicostruiti << nome;

@@ -318,7 +318,10 @@ void Tavola::LeggiIndici() {
         ordinati.emplace(chiave ? 0 : sqlite3_column_int(lista, 2) ? 1 : 2, Testo(lista, 1));
     }
     sqlite3_finalize(lista);
-    Esegui(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, foglia INTEGER, maschera INTEGER)")
+    // A walk before this one on the connection drops its own as it ends, but a rollback of
+    // the transaction that drop was in (the walk given up) brings it back.
+    Esegui(QStringLiteral("DROP TABLE IF EXISTS temp.%1; "
+                          "CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, foglia INTEGER, maschera INTEGER)")
                .arg(Citato(Dubbie())));
     m_dubbia = Prepara(QStringLiteral("INSERT INTO temp.%1 VALUES (?, ?, ?)").arg(Citato(Dubbie())));
     m_tenuta =
@@ -707,7 +710,7 @@ void Tavola::Perdute() {
         } catch (...) {
             sqlite3_finalize(righe);
             chiudi();
-            if (propria && !sqlite3_get_autocommit(m_db)) Esegui(QStringLiteral("ROLLBACK"));
+            if (propria && !sqlite3_get_autocommit(m_db)) EseguiComunque(QStringLiteral("ROLLBACK"));
             throw;
         }
         sqlite3_finalize(righe);
@@ -722,10 +725,21 @@ void Tavola::Perdute() {
     // The values of the lost entries, for their names: the index read again in its
     // order (it read whole), its n-th entry the one of place n.
     const auto nominaPerse = [&](const Indice* i) {
-        sqlite3_stmt* posti = Prepara(QStringLiteral("SELECT ordine FROM temp.%1 ORDER BY ordine").arg(perse(*i)));
-        sqlite3_stmt* nomina =
-            Prepara(QStringLiteral("UPDATE temp.%1 SET chiave = ?, resto = ? WHERE id = ?").arg(perse(*i)));
-        sqlite3_stmt* st = Prepara(i->lettura);
+        // Finalized however the naming ends, a write of it failed too.
+        struct Istruzioni {
+            sqlite3_stmt *posti = nullptr, *nomina = nullptr, *st = nullptr;
+            ~Istruzioni() {
+                sqlite3_finalize(st);
+                sqlite3_finalize(posti);
+                sqlite3_finalize(nomina);
+            }
+        } istruzioni;
+        sqlite3_stmt*& posti = istruzioni.posti;
+        sqlite3_stmt*& nomina = istruzioni.nomina;
+        sqlite3_stmt*& st = istruzioni.st;
+        posti = Prepara(QStringLiteral("SELECT ordine FROM temp.%1 ORDER BY ordine").arg(perse(*i)));
+        nomina = Prepara(QStringLiteral("UPDATE temp.%1 SET chiave = ?, resto = ? WHERE id = ?").arg(perse(*i)));
+        st = Prepara(i->lettura);
         struct Nome {
             qint64 id;
             Tenuto chiave;
@@ -752,8 +766,7 @@ void Tavola::Perdute() {
                 else
                     sqlite3_bind_null(nomina, 2);
                 sqlite3_bind_int64(nomina, 3, n.id);
-                sqlite3_step(nomina);
-                sqlite3_reset(nomina);
+                Passo(nomina);
             }
             if (propria) Esegui(QStringLiteral("COMMIT"));
             nomi.clear();
@@ -776,9 +789,10 @@ void Tavola::Perdute() {
             altro = sqlite3_step(posti) == SQLITE_ROW;
         }
         sqlite3_finalize(st);
+        st = nullptr;
         sqlite3_finalize(posti);
+        posti = nullptr;
         scrivi();
-        sqlite3_finalize(nomina);
     };
     const qint64 perdute = m_esito.perdute;
     const Indice* scelto = nullptr;
