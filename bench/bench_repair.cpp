@@ -47,6 +47,8 @@ struct Misura {
 
 Misura InUnProcesso(const QStringList& argomenti) {
     QProcess p;
+    // The repair's moments (RAVO_TEMPI) shown as they come.
+    if (qEnvironmentVariableIsSet("RAVO_TEMPI")) p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("repair")} + argomenti);
     Misura m;
     if (!p.waitForFinished(-1)) return m;

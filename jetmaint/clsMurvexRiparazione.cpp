@@ -8,6 +8,7 @@
 #include "db/sqlite/ChiusuraArchivio.h"
 #include "db/sqlite/ControlloArchivio.h"
 #include "db/sqlite/CopieInDisparte.h"
+#include "db/sqlite/TempiRiparazione.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/RegistroLog.h"
 #include "db/sqlite/SchemaIndici.h"
@@ -319,6 +320,7 @@ QString murvex::NomeLibero(const QString& base) {
 
 namespace {
 void passo(const char* nome) {
+    db::NotaTempo(nome);
     if (clsMurvex::PassoAllineamento) clsMurvex::PassoAllineamento(nome);
 }
 
@@ -883,8 +885,13 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         avanzamento.ContaAccanto(*cn);
                         return cn;
                     };
+                // An index a reading finds the engine cannot read through: the copies beside
+                // told at once, so a copy of its table that would fail there stops now.
+                db::CopieInDisparte* accanto = inParallelo ? &*inParallelo : nullptr;
                 righe = db::RecuperaTabelle(*blocco, nomi, QStringLiteral("nuovo"), dimensione, mancanti, difetti, diretta,
-                                            &avanzamento, lettore);
+                                            &avanzamento, lettore, [accanto](const QString& t, const QString& i) {
+                                                if (accanto) accanto->NonSiLegge(t, i);
+                                            });
             } catch (const db::TabellaNonIntatta&) {
                 throw CopiaNonRiuscita{};
             }
@@ -942,7 +949,10 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                         indiciElencati.insert(o.nome.toLower());
                         continue;
                     }
-                    if (qstrcmp(tipo, "index") == 0) avanzamento.Indice(o.nome);
+                    if (qstrcmp(tipo, "index") == 0) {
+                        avanzamento.Indice(o.nome);
+                        db::NotaTempo("indice", o.nome);
+                    }
                     // Its statement garbled: the program's own, where it defines one of that name.
                     // Of a table the damaged list lost and nothing made again, or garbled past
                     // that: left out, and named.

@@ -20,8 +20,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+namespace ravo::db {
+sqlite3* sqliteHandle(Connection& cn);
+}
 
 using namespace ravo;
 
@@ -236,6 +245,158 @@ TEST(RiparazioneCopieInDisparte, LeStesseRigheDalleCopieODallaSolaConnessione) {
                 << "with the thread failing at " << fili[i].toStdString();
             EXPECT_EQ(esiti[i].messaggio, esiti[0].messaggio) << "with the thread failing at " << fili[i].toStdString();
         }
+    }
+}
+
+// The word of a reading beside (NonSiLegge) changes when the thread learns, never what it
+// copies: whether it comes before the table's copy, while the engine copies it, after it,
+// or not at all, and for the damaged index or for one that reads, the copy of the large
+// table holds every row and leaves out the damaged index only; in an undamaged file it
+// leaves out nothing. A word before the copy saves the copy that would fail, one during it
+// stops it.
+TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString buona = dir.filePath(QStringLiteral("BUONA.MDB"));
+    const QByteArray sana = Azienda(buona);
+    ASSERT_FALSE(sana.isEmpty());
+    const QStringList righeGrande = Righe(buona, QStringLiteral("SELECT rowid, * FROM Grande ORDER BY rowid"));
+    qint64 pagina = 0;
+    const qint64 foglia = FogliaDiMezzo(buona, QStringLiteral("Grande_importo"), pagina);
+    ASSERT_GT(foglia, 1);
+    QByteArray guasta = sana;
+    guasta.replace((foglia - 1) * pagina, pagina, QByteArray(pagina, '\0'));
+
+    enum class Quando { Mai, Prima, Durante, Dopo };
+    struct Caso {
+        const char* cosa;
+        bool guasto;
+        Quando quando;
+        const char* indice;    // the one the word names
+        int copieGrande;       // the engine's copies of the large table begun
+        int fermate;           // of those, stopped by the word
+    };
+    const std::vector<Caso> casi{
+        {"the damaged index, no word", true, Quando::Mai, "", 2, 0},
+        {"the damaged index, the word before the copy", true, Quando::Prima, "Grande_importo", 1, 0},
+        {"the damaged index, the word during the copy", true, Quando::Durante, "Grande_importo", 2, 1},
+        {"the damaged index, the word after the copy", true, Quando::Dopo, "Grande_importo", 2, 0},
+        // A word the thread's own count belies: the index stays in the copy.
+        {"the damaged index, the word for one that reads, before", true, Quando::Prima, "Grande_codice", 2, 0},
+        {"the damaged index, the word for one that reads, during", true, Quando::Durante, "Grande_codice", 3, 1},
+        {"an undamaged file, the word before", false, Quando::Prima, "Grande_importo", 1, 0},
+        {"an undamaged file, the word during", false, Quando::Durante, "Grande_importo", 2, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const QString cartella = dir.filePath(QString::number(&c - casi.data()));
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        const QString azienda = cartella + QStringLiteral("/AZIENDA.MDB");
+        {
+            QFile f(azienda);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray& b = c.guasto ? guasta : sana;
+            ASSERT_EQ(f.write(b), b.size());
+        }
+        // New and empty, as the repair makes it.
+        const QString copie = cartella + QStringLiteral("/COPIE.MDB");
+        ASSERT_TRUE(QFile(copie).open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        std::vector<db::CopieInDisparte::Tabella> tabelle{
+            {QStringLiteral("Grande"),
+             QStringLiteral("CREATE TABLE nuovo.Grande (id INTEGER PRIMARY KEY AUTOINCREMENT, codice TEXT, importo "
+                            "NUMERIC, nota TEXT)"),
+             {QStringLiteral("CREATE INDEX nuovo.Grande_codice ON Grande (codice)"),
+              QStringLiteral("CREATE INDEX nuovo.Grande_importo ON Grande (importo, codice)")},
+             {QStringLiteral("grande_codice"), QStringLiteral("grande_importo")},
+             true},
+            {QStringLiteral("Piccola"), QStringLiteral("CREATE TABLE nuovo.Piccola (codice TEXT, nome TEXT)"),
+             {QStringLiteral("CREATE UNIQUE INDEX nuovo.Piccola_codice ON Piccola (codice)"),
+              QStringLiteral("CREATE INDEX nuovo.Piccola_nome ON Piccola (nome)")},
+             {QStringLiteral("piccola_codice"), QStringLiteral("piccola_nome")},
+             true},
+        };
+        db::CopieInDisparte filo;
+        // The thread's statements seen as they begin: the copies of the large table counted,
+        // and, for a word during one, the copy held at its first steps until the word is given.
+        struct Osserva {
+            std::mutex m;
+            std::condition_variable cv;
+            int copieGrande = 0;
+            bool inCopia = false, chiesta = false, data = false;
+        } o;
+        const bool durante = c.quando == Quando::Durante;
+        const auto aperta = [&o, durante](db::Connection& cn) {
+            sqlite3* db = db::sqliteHandle(cn);
+            sqlite3_trace_v2(
+                db, SQLITE_TRACE_STMT,
+                [](unsigned, void* ctx, void* p, void*) -> int {
+                    auto& o = *static_cast<Osserva*>(ctx);
+                    const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+                    const std::lock_guard<std::mutex> l(o.m);
+                    o.inCopia = sql.startsWith("INSERT INTO") && sql.contains("\"Grande\"");
+                    if (o.inCopia) ++o.copieGrande;
+                    return 0;
+                },
+                &o);
+            if (!durante) return;
+            sqlite3_progress_handler(
+                db, 100,
+                [](void* ctx) -> int {
+                    auto& o = *static_cast<Osserva*>(ctx);
+                    std::unique_lock<std::mutex> l(o.m);
+                    if (!o.inCopia || o.chiesta) return 0;
+                    o.chiesta = true;
+                    o.cv.notify_all();
+                    // Bounded: a word never given fails the case below, not the run.
+                    o.cv.wait_for(l, std::chrono::seconds(10), [&o] { return o.data; });
+                    return 0;
+                },
+                &o);
+        };
+        std::thread parola;
+        if (c.quando == Quando::Prima) filo.NonSiLegge(QStringLiteral("Grande"), QString::fromLatin1(c.indice));
+        if (c.quando == Quando::Dopo)
+            db::CopieInDisparte::ImpostaProva([&filo, &c](const QString& tabella) {
+                if (tabella == QLatin1String("Piccola"))
+                    filo.NonSiLegge(QStringLiteral("Grande"), QString::fromLatin1(c.indice));
+            });
+        struct Ripristina {
+            ~Ripristina() { db::CopieInDisparte::ImpostaProva({}); }
+        } ripristina;
+        ASSERT_TRUE(filo.Avvia(azienda, QString(), copie, pagina, std::move(tabelle), aperta));
+        bool chiesta = false;
+        if (durante) {
+            // From a thread of its own, as a reading beside gives it.
+            {
+                std::unique_lock<std::mutex> l(o.m);
+                chiesta = o.cv.wait_for(l, std::chrono::seconds(10), [&o] { return o.chiesta; });
+            }
+            parola = std::thread([&] {
+                filo.NonSiLegge(QStringLiteral("Grande"), QString::fromLatin1(c.indice));
+                const std::lock_guard<std::mutex> l(o.m);
+                o.data = true;
+                o.cv.notify_all();
+            });
+        }
+        const bool riuscite = filo.Attendi();
+        if (parola.joinable()) parola.join();
+        EXPECT_EQ(chiesta, durante);
+        ASSERT_TRUE(riuscite) << filo.Errore().toStdString();
+        EXPECT_EQ(filo.Copiate(QStringLiteral("Grande")), 20000);
+        EXPECT_EQ(filo.Tralasciati(QStringLiteral("Grande")),
+                  c.guasto ? QStringList{QStringLiteral("grande_importo")} : QStringList{});
+        EXPECT_GE(filo.Copiate(QStringLiteral("Piccola")), 1);
+        EXPECT_TRUE(filo.Tralasciati(QStringLiteral("Piccola")).isEmpty());
+        EXPECT_EQ(o.copieGrande, c.copieGrande);
+        EXPECT_EQ(filo.Fermate(), c.fermate);
+        // The copy as the engine holds it: every row, and the indexes kept whole.
+        EXPECT_EQ(Righe(copie, QStringLiteral("SELECT rowid, * FROM Grande ORDER BY rowid")), righeGrande);
+        QStringList indici{QStringLiteral("Grande_codice\x1f")};
+        if (!c.guasto) indici << QStringLiteral("Grande_importo\x1f");
+        EXPECT_EQ(Righe(copie, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                              "'Grande' ORDER BY name")),
+                  indici);
+        EXPECT_EQ(Righe(copie, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok\x1f")});
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <gtest/gtest.h>
@@ -378,8 +379,16 @@ TEST(IndiciLettiAccanto, LoStessoEsitoDiUnaConnessioneSola) {
             const QString schema = QString::fromLatin1(nome).replace(QStringLiteral(", "), QStringLiteral("_")).replace(
                 QLatin1Char(' '), QLatin1Char('_'));
             NuovoSchema(db, dir, schema);
+            // Told from whichever thread read it: only the index the engine could not read through.
+            std::mutex m;
+            QStringList illeggibili;
             esiti.push_back(db::RecuperaTabelle(*cn, tabelle, schema, -1, {}, [] { return QStringList{QStringLiteral("Mov, Con")}; },
-                                                false, nullptr, lettore));
+                                                false, nullptr, lettore, [&](const QString& t, const QString& i) {
+                                                    const std::lock_guard<std::mutex> l(m);
+                                                    illeggibili << t + QLatin1Char('.') + i;
+                                                }));
+            EXPECT_EQ(illeggibili, c.notaRicostruito ? QStringList{QStringLiteral("Mov.Mov_nota")} : QStringList{})
+                << nome;
         }
         // Two threads beside where the machine has the cores.
         if (std::thread::hardware_concurrency() > 1) {

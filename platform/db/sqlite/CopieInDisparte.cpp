@@ -5,6 +5,7 @@
 #include "db/Values.h"
 #include "db/sqlite/RecuperoPagine.h"
 #include "db/sqlite/SchemaIndici.h"
+#include "db/sqlite/TempiRiparazione.h"
 #include <QFile>
 #include <sqlite3.h>
 #include <system_error>
@@ -66,6 +67,17 @@ void CopieInDisparte::Ferma(bool subito) {
     if (m_db) sqlite3_interrupt(m_db);
 }
 
+void CopieInDisparte::NonSiLegge(const QString& tabella, const QString& indice) {
+    const std::lock_guard<std::mutex> tieni(m_connessione);
+    const QString t = tabella.toLower(), i = indice.toLower();
+    m_nonSiLeggono.insert(t + QLatin1Char('\n') + i);
+    if (m_db && m_inCopia == t && m_indiciInCopia.contains(i) && !m_interrotta) {
+        m_interrotta = true;
+        NotaTempo("parola", tabella + QLatin1Char(' ') + indice);
+        sqlite3_interrupt(m_db);
+    }
+}
+
 bool CopieInDisparte::Attendi() {
     if (m_filo.joinable()) m_filo.join();
     return m_finita && m_errore.isEmpty();
@@ -116,55 +128,108 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
         for (const Tabella& t : tabelle) Esegui(db, t.crea.toUtf8());
         Esegui(db, "COMMIT");
         // A table copied with the indexes given in a transaction of its own, kept whole or
-        // undone: a page the engine cannot read is the walk's to judge, the table not copied here.
+        // undone: a page the engine cannot read is the walk's to judge, the table not copied
+        // here. Its engine's copy is open to a word of the readings beside (NonSiLegge).
         qint64 righe = -1;
-        const auto copia = [&](const Tabella& t, const QStringList& indici) {
+        const auto copia = [&](const Tabella& t, const QStringList& indici, const QStringList& nomi) {
+            NotaTempo("copia", t.nome);
             Esegui(db, "BEGIN");
             bool copiata = false;
             try {
+                {
+                    const std::lock_guard<std::mutex> tieni(m_connessione);
+                    m_inCopia = t.nome.toLower();
+                    m_indiciInCopia = nomi;
+                    m_interrotta = false;
+                }
+                struct Fuori {
+                    CopieInDisparte& c;
+                    ~Fuori() {
+                        const std::lock_guard<std::mutex> tieni(c.m_connessione);
+                        c.m_inCopia.clear();
+                        c.m_indiciInCopia.clear();
+                    }
+                } fuori{*this};
                 copiata = CopiaDiretta(*cn, t.nome, QStringLiteral("nuovo"), indici, -1, QStringLiteral("main"), &righe);
             } catch (const RuntimeError&) {
                 copiata = false;
             }
+            NotaTempo(copiata ? "copiata" : "non copiata", t.nome);
             if (copiata)
                 Esegui(db, "COMMIT");
             else if (!sqlite3_get_autocommit(db))   // (one the engine undid is undone already)
                 Esegui(db, "ROLLBACK");
             return copiata;
         };
+        // Whether the engine reads the index through whole (its entries counted by a scan of
+        // it alone, a small part of its copy's time; a plain count(*) reads another tree).
+        const auto siLegge = [&](const Tabella& t, const QString& indice) {
+            const QByteArray conta =
+                "SELECT count(*) FROM main." + NomeCitato(t.nome) + " INDEXED BY " + NomeCitato(indice) + " WHERE 1";
+            sqlite3_stmt* st = nullptr;
+            const bool letto = sqlite3_prepare_v2(db, conta.constData(), -1, &st, nullptr) == SQLITE_OK &&
+                               sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            NotaTempo(letto ? "contato" : "non contato", indice);
+            return letto;
+        };
         for (const Tabella& t : tabelle) {
             if (m_ferma) break;
             if (!t.copiare) continue;
             if (Prova()) Prova()(t.nome);
-            if (copia(t, t.indici)) {
-                m_copiate.insert(t.nome, righe);
-                continue;
-            }
             // An index the engine cannot read through (a page of it damaged) leaves the table
-            // to be copied without it, made again once the walk has judged the table: each
-            // index read through whole (its entries counted by a scan of it alone, a small
-            // part of its copy's time), the table copied again without those that fail.
-            QStringList indici, tralasciati;
-            for (qsizetype i = 0; i < t.indici.size() && !m_ferma; ++i) {
-                if (i >= t.nomiIndici.size()) {
+            // to be copied without it, made again once the walk has judged the table. Only
+            // those counted so here are left out: first those the readings beside named, then,
+            // should the copy fail for another cause, every index of it.
+            QStringList tralasciati, contati;
+            bool tutti = false;
+            for (;;) {
+                QStringList nominati;
+                {
+                    const std::lock_guard<std::mutex> tieni(m_connessione);
+                    for (const QString& n : t.nomiIndici)
+                        if (m_nonSiLeggono.contains(t.nome.toLower() + QLatin1Char('\n') + n)) nominati << n;
+                }
+                for (const QString& n : std::as_const(nominati)) {
+                    if (m_ferma || contati.contains(n)) continue;
+                    contati << n;
+                    if (!siLegge(t, n)) tralasciati << n;
+                }
+                if (m_ferma) break;
+                QStringList indici, nomi;
+                for (qsizetype i = 0; i < t.indici.size(); ++i) {
+                    if (i < t.nomiIndici.size() && tralasciati.contains(t.nomiIndici[i])) continue;
                     indici << t.indici[i];
+                    if (i < t.nomiIndici.size()) nomi << t.nomiIndici[i];
+                }
+                if (copia(t, indici, nomi)) {
+                    m_copiate.insert(t.nome, righe);
+                    if (!tralasciati.isEmpty()) m_tralasciati.insert(t.nome, tralasciati);
+                    break;
+                }
+                if (m_ferma) break;
+                bool parola = false;
+                {
+                    const std::lock_guard<std::mutex> tieni(m_connessione);
+                    parola = m_interrotta;
+                    m_interrotta = false;
+                }
+                // Stopped by a word: its index counted, and copied again.
+                if (parola) {
+                    ++m_fermate;
                     continue;
                 }
-                const QByteArray conta = "SELECT count(*) FROM main." + NomeCitato(t.nome) + " INDEXED BY " +
-                                         NomeCitato(t.nomiIndici[i]) + " WHERE 1";
-                sqlite3_stmt* st = nullptr;
-                const bool letto = sqlite3_prepare_v2(db, conta.constData(), -1, &st, nullptr) == SQLITE_OK &&
-                                   sqlite3_step(st) == SQLITE_ROW;
-                sqlite3_finalize(st);
-                if (letto)
-                    indici << t.indici[i];
-                else
-                    tralasciati << t.nomiIndici[i];
-            }
-            if (tralasciati.isEmpty() || m_ferma) continue;
-            if (copia(t, indici)) {
-                m_copiate.insert(t.nome, righe);
-                m_tralasciati.insert(t.nome, tralasciati);
+                if (tutti) break;
+                tutti = true;
+                const qsizetype prima = tralasciati.size();
+                for (const QString& n : t.nomiIndici) {
+                    if (m_ferma) break;
+                    if (contati.contains(n)) continue;
+                    contati << n;
+                    if (!siLegge(t, n)) tralasciati << n;
+                }
+                // Nothing more to leave out: the table is the walk's.
+                if (tralasciati.size() == prima || m_ferma) break;
             }
         }
         m_pagine = Numero(db, "PRAGMA nuovo.page_count") - Numero(db, "PRAGMA nuovo.freelist_count");

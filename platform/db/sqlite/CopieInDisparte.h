@@ -6,6 +6,7 @@
 // copied already, as the recovery's connection would have copied it.
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -56,6 +57,12 @@ public:
                std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta = {});
     // No table started after this one; `subito`: the one in hand interrupted too.
     void Ferma(bool subito);
+    // From any thread: a reading beside found that the engine cannot read the index
+    // `indice` of `tabella` through. Only a word to stop early: a copy of that table with
+    // that index under way is interrupted, and the thread counts that index through on its
+    // own connection before it copies the table (again) without it. An index that does read
+    // stays in the copy; a copy that ended whole stays as it is.
+    void NonSiLegge(const QString& tabella, const QString& indice);
     // Joined (at once when it was never started). True when it ran to its end and its file
     // was closed with every copy in it committed; false with why in Errore().
     bool Attendi();
@@ -66,6 +73,8 @@ public:
     qint64 Copiate(const QString& nome) const;
     // After Attendi: the indexes (their names as given) a table copied was copied without.
     QStringList Tralasciati(const QString& nome) const;
+    // After Attendi: the copies a word (NonSiLegge) stopped midway.
+    int Fermate() const { return m_fermate; }
     // The pages its tables hold (none free).
     qint64 Pagine() const { return m_pagine; }
     const QString& Errore() const { return m_errore; }
@@ -81,11 +90,18 @@ private:
     std::thread m_filo;
     std::atomic<bool> m_ferma{false};
     std::atomic<bool> m_uscita{false};
-    std::mutex m_connessione; // guards m_db against its close while it is interrupted
+    // Guards m_db against its close while it is interrupted, and the words of the readings
+    // beside against the copy they may interrupt.
+    std::mutex m_connessione;
     sqlite3* m_db = nullptr;
+    QSet<QString> m_nonSiLeggono;  // "table\nindex", both in lower case
+    QString m_inCopia;             // the table whose engine's copy is under way, in lower case
+    QStringList m_indiciInCopia;   // the indexes it is copied with (nomiIndici)
+    bool m_interrotta = false;     // that copy interrupted by a word
     bool m_finita = false;
     QHash<QString, qint64> m_copiate;
     QHash<QString, QStringList> m_tralasciati;
+    int m_fermate = 0;
     qint64 m_pagine = 0;
     QString m_errore;
 };

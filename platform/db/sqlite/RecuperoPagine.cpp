@@ -3,6 +3,7 @@
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include "db/Values.h"
+#include "db/sqlite/TempiRiparazione.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
@@ -110,7 +111,8 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                                                qint64 dimensione, const QStringList& nonElencate,
                                                const std::function<QStringList()>& chiediDifetti, bool senzaScrivere,
                                                AvanzamentoRecupero* avanzamento,
-                                               const std::function<std::shared_ptr<Connection>()>& lettore) {
+                                               const std::function<std::shared_ptr<Connection>()>& lettore,
+                                               const std::function<void(const QString&, const QString&)>& illeggibile) {
     sqlite3* db = sqliteHandle(cn);
     // The work tables on disk: the recovery's memory does not grow with the file. The
     // caller's setting comes back after.
@@ -132,6 +134,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
         File file(cn, dimensione);
         file.avanzamento = avanzamento;
         const auto passo = [avanzamento](AvanzamentoRecupero::Passo p, const QString& t) {
+            NotaTempo(QByteArray("recupero ").append(QByteArray::number(int(p))).constData(), t);
             if (avanzamento) avanzamento->Inizia(p, t);
         };
         passo(AvanzamentoRecupero::Passo::AlberiIndici, QString());
@@ -181,6 +184,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 [&] {
                     segna();
                     annuncia();
+                },
+                [&illeggibile](const LetturaIndice& l) {
+                    if (illeggibile) illeggibile(l.nomeTabella, l.indice.nome);
                 });
             annuncia();
             for (const auto& t : tavole) t->IndiciLetti();

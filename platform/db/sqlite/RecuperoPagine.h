@@ -145,12 +145,15 @@ public:
 // `avanzamento` when given. `lettore`, when given, opens another connection that reads
 // the file's bytes as `cn` does (the caller holds the file and writes nothing into it):
 // the indexes are read on a few such beside `cn`, each on a thread of its own; one it
-// cannot open or a thread not to be had leaves its part to `cn`.
+// cannot open or a thread not to be had leaves its part to `cn`. `illeggibile`, when given,
+// is told (table, index), on whichever thread read it, of each index whose reading the
+// engine stopped at a page it cannot read, as soon as it is known.
 std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList& tabelle, const QString& schema,
                                                qint64 dimensione, const QStringList& nonElencate,
                                                const std::function<QStringList()>& difetti, bool senzaScrivere,
                                                AvanzamentoRecupero* avanzamento = nullptr,
-                                               const std::function<std::shared_ptr<Connection>()>& lettore = {});
+                                               const std::function<std::shared_ptr<Connection>()>& lettore = {},
+                                               const std::function<void(const QString&, const QString&)>& illeggibile = {});
 
 // A table proved untouched (TabellaRecuperata::intatta), whose rows the recovery wrote
 // into the table of `schema`, made again by the engine's own copy: its rows taken away,

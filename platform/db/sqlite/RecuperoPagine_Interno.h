@@ -434,11 +434,13 @@ struct LetturaIndice {
     Indice indice;
     QStringList nomi;          // the row id and the index's columns, quoted
     QString tabella, nome;     // the table's and the index's, quoted
+    QString nomeTabella;       // the table's, as the file names it
     std::vector<Collazione> collazioni;
     std::vector<bool> discendenti;
     bool unica = false;
     bool intera = false;       // read whole, in its order, each row id once
     bool doppie = false;       // a unique key twice
+    bool illeggibile = false;  // not whole because the engine could not read a page of it
     std::exception_ptr errore; // given back on the lock's connection's thread
     std::atomic<bool> fatta{false};
     void Leggi(sqlite3* db);
@@ -447,10 +449,12 @@ struct LetturaIndice {
 // The readings on the connection `db` and on those `lettore` opens, a thread each, a few
 // at a time; every reading is done when it returns. `prima`: called on this thread once the
 // others have begun, before its own readings; `dopo`: after each reading it made, and every
-// millisecond while it waits for the others' readings once its own are done.
+// millisecond while it waits for the others' readings once its own are done;
+// `illeggibile`: on the reading's own thread, as soon as a reading proves illeggibile.
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
                   const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo = {},
-                  const std::function<void()>& prima = {});
+                  const std::function<void()>& prima = {},
+                  const std::function<void(const LetturaIndice&)>& illeggibile = {});
 
 using Celle = std::vector<std::pair<qint64, QByteArray>>;
 

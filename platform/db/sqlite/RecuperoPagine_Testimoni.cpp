@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Values.h"
+#include "db/sqlite/TempiRiparazione.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -121,6 +122,7 @@ public:
           m_prima(collazioni.size()), m_ora(collazioni.size()) {}
 
     bool doppie = false; // a unique key twice (Nulls are never equal): the engine would keep one row
+    bool illeggibile = false; // the engine itself stopped the reading (a page it cannot read), in order so far
 
     // Whether `sql` (the row id and the index's columns `nomi`, in its order) read whole
     // and in order. `coprente` asks whether a statement reads the index alone.
@@ -169,6 +171,7 @@ public:
             }
             sqlite3_finalize(st);
         }
+        illeggibile = m_ordinato && rc != SQLITE_DONE;
         return m_ordinato && rc == SQLITE_DONE;
     }
 
@@ -249,6 +252,8 @@ void LetturaIndice::Leggi(sqlite3* db) {
         intera = lettura.Leggi(db, indice.lettura, nomi, tabella, nome, [db](const QString& q) { return CoprenteSu(db, q); }) &&
                  indice.voci->Chiudi();
         doppie = lettura.doppie;
+        illeggibile = !intera && lettura.illeggibile;
+        NotaTempo(intera ? "indice letto" : "indice non letto", nome);
     } catch (...) {
         errore = std::current_exception();
     }
@@ -257,11 +262,12 @@ void LetturaIndice::Leggi(sqlite3* db) {
 
 void LeggiInsieme(sqlite3* db, const std::vector<LetturaIndice*>& letture,
                   const std::function<std::shared_ptr<Connection>()>& lettore, const std::function<void()>& dopo,
-                  const std::function<void()>& prima) {
+                  const std::function<void()>& prima, const std::function<void(const LetturaIndice&)>& illeggibile) {
     std::atomic<size_t> prossima{0}, fatte{0};
     const auto leggi = [&](sqlite3* su, const std::function<void()>& poi) {
         for (size_t i; (i = prossima++) < letture.size();) {
             letture[i]->Leggi(su);
+            if (letture[i]->illeggibile && illeggibile) illeggibile(*letture[i]);
             fatte.fetch_add(1, std::memory_order_release);
             if (poi) poi();
         }
@@ -365,6 +371,7 @@ void Tavola::LeggiIndici() {
         indice.voci = std::make_unique<VociOrdinate>();
         l->tabella = Citato(m_tabella);
         l->nome = Citato(nome);
+        l->nomeTabella = m_tabella;
         l->unica = genere < 2;
         m_letture.push_back(std::move(l));
     }
