@@ -147,6 +147,7 @@ bool TestoDelMotore(QString t) {
 struct Esito {
     bool riparato = false, visto = false, completo = false;
     QString descrizione;
+    QStringList contateDiPiu; // the tables said to have lost more rows than are missing
 };
 
 // The file `guasto` written as a company and repaired as the maintenance does; every
@@ -248,6 +249,9 @@ Esito RiparaEConfronta(const QString& f, const QByteArray& guasto, const std::ve
         if (!toccati.contains(t) && !schema) {
             EXPECT_EQ(mancanti, 0) << "untouched, and not whole: " << e.descrizione.toStdString();
         }
+        // More rows said lost than are missing: a count drawn from another index's entries,
+        // rows the table never had (held by the callers that ask it: drawn cases still say so).
+        if (r && r->elencata && r->perdute > mancanti) e.contateDiPiu << t;
         if (mancanti == 0) continue;
         if (!r) {
             ADD_FAILURE() << "rows missing from a table not named";
@@ -521,6 +525,11 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // dropping the lost rows' work table of the first walk, and the second walk's rows
         // went into it.
         {9110001, 81, "a byte of a page changed and another page written over a third: the places walked twice"},
+        // A leaf of the places' index over the nations' index's only page, the file cut before
+        // the places' leaf and the nations' leaves: the towns counted and named as lost nations.
+        {7900001, 72, "a leaf of the places' index over the nations' index, the file cut after it"},
+        // The same over the assets' index's only page, the assets none: towns said lost assets.
+        {9210002, 51, "a leaf of the places' index over the empty assets' index"},
     };
     // With the program's definitions, as the maintenance window repairs, and without.
     for (const bool definizioni : {true, false})
@@ -529,7 +538,50 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
             SCOPED_TRACE(d.nome + " (" + c.cosa + (definizioni ? ")" : ", without the definitions)"));
             const Esito e = RiparaEConfronta(File(), d.byte, d.toccate, d.alterate, definizioni);
             EXPECT_TRUE(e.riparato && (e.visto || c.nessunoLoVede)) << e.descrizione.toStdString();
+            EXPECT_TRUE(e.contateDiPiu.isEmpty()) << e.contateDiPiu.join(u',').toStdString() << ": "
+                                                  << e.descrizione.toStdString();
         }
+}
+
+// A one-page index whose page holds a leaf of another, deeper index: its entries are not
+// the table's rows, and the table's account never counts nor names them. Believed, they
+// made the towns lost assets, or lost nations in place of the nations lost.
+TEST_F(RecuperoAzienda, IndiceDiUnaPaginaConLaFogliaDiUnAltro) {
+    const Originale& o = Fixture();
+    const std::vector<qint64> foglie = PagineDi(QStringLiteral("Localita_Localita"), "leaf");
+    const qint64 cespiti = o.radice.value(QStringLiteral("sqlite_autoindex_Cespiti_1"));
+    const qint64 nazioni = o.radice.value(QStringLiteral("sqlite_autoindex_Nazioni_1"));
+    const std::vector<qint64> righeNazioni = PagineDi(QStringLiteral("Nazioni"), "leaf");
+    ASSERT_GE(foglie.size(), 3u);
+    ASSERT_GT(cespiti, 0);
+    ASSERT_GT(nazioni, 0);
+    ASSERT_TRUE(o.righe.value(QStringLiteral("Cespiti")).isEmpty());
+    ASSERT_GE(righeNazioni.size(), 2u);
+    ASSERT_TRUE(PagineDi(QStringLiteral("sqlite_autoindex_Nazioni_1"), "internal").empty());
+    ASSERT_TRUE(PagineDi(QStringLiteral("sqlite_autoindex_Cespiti_1"), "internal").empty());
+    const qint64 foglia = foglie[foglie.size() / 2];
+    // The nations' rows lost, and the leaf's own place zeroed: nothing else holds its bytes.
+    QByteArray senza = Sostituita(Sostituita(o.byte, nazioni, Byte(foglia)), foglia, QByteArray(kPagina, '\0'));
+    for (qint64 n : righeNazioni) senza = Sostituita(senza, n, QByteArray(kPagina, '\0'));
+    std::vector<qint64> toccateNazioni = righeNazioni;
+    toccateNazioni.insert(toccateNazioni.end(), {nazioni, foglia});
+    struct Caso {
+        const char* cosa;
+        QByteArray guasto;
+        std::vector<qint64> toccate;
+    };
+    const Caso casi[] = {
+        {"a leaf of the places' index over the empty assets' index", Sostituita(o.byte, cespiti, Byte(foglia)),
+         {cespiti}},
+        {"the same over the nations' index, their leaves and its own place lost", senza, toccateNazioni},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const Esito e = RiparaEConfronta(File(), c.guasto, c.toccate);
+        EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+        EXPECT_TRUE(e.contateDiPiu.isEmpty()) << e.contateDiPiu.join(u',').toStdString() << ": "
+                                              << e.descrizione.toStdString();
+    }
 }
 
 // Two tables that hold the same rows have leaves alike byte for byte (the file as it was

@@ -189,6 +189,7 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                     if (illeggibile) illeggibile(l.nomeTabella, l.indice.nome);
                 });
             annuncia();
+            file.CopieFuoriLivello();
             for (const auto& t : tavole) t->IndiciLetti();
         }
         // A page two tables' trees reach (a page of one written over the other's, which

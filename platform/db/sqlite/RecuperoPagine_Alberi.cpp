@@ -119,10 +119,15 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         ~Ripristina() { b = v; }
     } ripristina{m_incerta, incerta};
     const QByteArray b = mia ? m_file.Leggi(n) : QByteArray();
+    // A page of its own below an inner page of it that does not read held a row there.
+    const auto persa = [&] {
+        if (mia && profondita > 0) m_buchiPieni.push_back(limiti);
+    };
     if (b.isEmpty()) {
         Svuota();
         ++m_illeggibili;
         m_buchi.push_back(limiti);
+        persa();
         return;
     }
     const Byte* p = reinterpret_cast<const Byte*>(b.constData());
@@ -134,6 +139,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
             Svuota();
             ++m_illeggibili;
             m_buchi.push_back(limiti);
+            persa();
         }
         return;
     }
@@ -141,6 +147,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         Svuota();
         ++m_illeggibili;
         m_buchi.push_back(limiti);
+        persa();
         return;
     }
     const int testata = h + 12;
@@ -166,6 +173,7 @@ void Tavola::Pagina(qint64 n, int profondita, const Limiti& limiti) {
         Svuota();
         ++m_illeggibili;
         m_buchi.push_back(Limiti{figlio.minimo, figlio.conMinimo, limiti.massimo});
+        persa();
         return;
     }
     figlio.massimo = limiti.massimo;

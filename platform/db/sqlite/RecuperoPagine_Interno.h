@@ -143,7 +143,28 @@ struct File {
     QHash<qint64, Riga> catene; // a page of an overflow chain: the row whose chain it is
     std::vector<Riga> contese;  // rows whose chain runs through a page another chain or a tree holds
     std::vector<quint32> radice; // the root of the tree not read for rows that holds the page (0: none)
-    QHash<quint64, quint32> copie; // the imprint of an index page's bytes: the root of its tree
+    // The imprint of an index page's bytes: the root of the first tree that holds it, and
+    // the depth there.
+    struct Copia {
+        quint32 albero;
+        int profondita;
+    };
+    QHash<quint64, Copia> copie;
+    // The leaves of each index's tree (by its root), counted by their depth.
+    QHash<quint32, QHash<int, int>> foglieDiIndice;
+    // Two index trees holding a leaf of the very same bytes at different depths: one of the
+    // two holds a copy (twins hold theirs at one depth).
+    struct Doppione {
+        quint32 albero, altro;
+        int profondita, dellAltro;
+    };
+    std::vector<Doppione> doppioni;
+    // The roots of the index trees that hold a copy of another index's leaf: a leaf two index
+    // trees hold at different depths belongs to the one whose other leaves lie at its depth,
+    // when only one's do (a one-page tree has no other leaf to place its root). Such an index
+    // does not read as its own: rebuilt, believed in nothing (Tavola::IndiciLetti).
+    QSet<quint32> copiate;
+    void CopieFuoriLivello();
     QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
     QHash<qint64, int> padroni;    // a page two tables' trees reach: the table it belongs to
     // The depth at which the first tree to reach each page reached it (Raggiungi), and the
@@ -353,6 +374,8 @@ public:
     qint64 Quante() const { return m_quante; }
     // The entry of a row id (the file searched by halves).
     bool Cerca(qint64 id, Voce& v) const;
+    // Whether an entry names a row id the span holds (the file searched by halves).
+    bool Tra(const Limiti& limiti) const;
     // The entries in the order of the row ids, from the first.
     class Lettore {
     public:
@@ -578,7 +601,10 @@ public:
     // is rebuilt already (LeggiIndici). One with a page another tree reaches too, or
     // with the very bytes of another tree's page (a page written in the wrong place), is
     // the damaged one of the two when it does not know a row its table's pages hold;
-    // never because its table disagrees with it alone. Every other index is a witness.
+    // never because its table disagrees with it alone. Nor is one that names no row id in
+    // a span of its tree's lost pages below one of its inner pages: the engine never leaves
+    // a page there without a row, so the entries are another index's (its page written in
+    // the wrong place). Every other index is a witness.
     void Giudica();
     // The indexes whose entries have as many values as one of `campi` (the key's and the
     // row id): in doubt.
@@ -743,6 +769,7 @@ private:
     std::vector<Indice> m_indici;
     std::vector<std::unique_ptr<LetturaIndice>> m_letture; // made ready, not yet taken
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
+    std::vector<Limiti> m_buchiPieni;   // those of its own pages below an inner page of it: each held a row
     bool m_fuoriAlbero = false;         // a leaf of its shape no tree reaches, no witness to say whose
     std::vector<Limiti> m_messeDaParte; // those of the leaves with a row set aside or not read
     QSet<qint64> m_smentite;            // the leaves with a row set aside by its shape, bounds or key

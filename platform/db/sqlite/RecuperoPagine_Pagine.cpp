@@ -50,11 +50,14 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
         imp.Blob(p, b.size());
         const auto gia = copie.constFind(imp.Valore());
         if (gia == copie.cend())
-            copie.insert(imp.Valore(), albero);
-        else if (*gia != albero) {
-            dubbi.insert(*gia);
+            copie.insert(imp.Valore(), Copia{albero, profondita});
+        else if (gia->albero != albero) {
+            dubbi.insert(gia->albero);
             dubbi.insert(albero);
+            if (!interna && gia->profondita != profondita)
+                doppioni.push_back(Doppione{gia->albero, albero, gia->profondita, profondita});
         }
+        if (!interna) ++foglieDiIndice[albero][profondita];
     }
     // A table leaf of a tree not read for rows (the schema's, the engine's own tables'):
     // a leaf of a table with its very bytes is a copy of it written in the wrong place.
@@ -86,6 +89,18 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
     }
     figlio.massimo = limiti.massimo;
     Segna(Be(p + h + 8, 4), indice, albero, profondita + 1, figlio);
+}
+
+void File::CopieFuoriLivello() {
+    // Placed: its tree holds another leaf at that depth (the leaf itself is counted there).
+    const auto posta = [this](quint32 albero, int profondita) {
+        return foglieDiIndice.value(albero).value(profondita) > 1;
+    };
+    for (const Doppione& d : doppioni) {
+        const bool questa = posta(d.albero, d.profondita), altra = posta(d.altro, d.dellAltro);
+        if (questa && !altra) copiate.insert(d.altro);
+        else if (altra && !questa) copiate.insert(d.albero);
+    }
 }
 
 QByteArray File::PrimaFoglia(qint64 n) const {

@@ -385,7 +385,7 @@ void Tavola::IndiciLetti() {
         if (l->errore) std::rethrow_exception(l->errore);
         Indice& indice = l->indice;
         if (l->doppie) m_doppie = true;
-        if (!l->intera) {
+        if (!l->intera || m_file.copiate.contains(indice.radice)) {
             m_esito.indiciRicostruiti << indice.nome;
             continue;
         }
@@ -527,6 +527,13 @@ bool Tavola::TieneTutte(const Byte* p) {
 void Tavola::Giudica() {
     for (size_t k = 0; k < m_indici.size(); ++k) {
         Indice& indice = m_indici[k];
+        if (std::any_of(m_buchiPieni.begin(), m_buchiPieni.end(),
+                        [&indice](const Limiti& l) { return !indice.voci->Tra(l); })) {
+            indice.guasto = true;
+            m_smentita = true;
+            m_esito.indiciRicostruiti << indice.nome;
+            continue;
+        }
         if (!m_file.dubbi.contains(indice.radice)) continue;
         // Only a row of a leaf that is its tree's own speaks against the index: a leaf
         // written in the table's place (another table's, with rows of another shape or the

@@ -194,6 +194,24 @@ bool VociOrdinate::Cerca(qint64 id, Voce& v) const {
     return false;
 }
 
+bool VociOrdinate::Tra(const Limiti& limiti) const {
+    // The first entry above the span's lower bound, if any.
+    qint64 basso = 0, alto = m_quante;
+    while (basso < alto) {
+        const qint64 mezzo = basso + (alto - basso) / 2;
+        Voce m;
+        if (Leggi(m_fd, &m, sizeof m, mezzo * qint64(sizeof(Voce))) != sizeof m) RiletturaFallita(m_cartella);
+        if (limiti.conMinimo && m.id <= limiti.minimo)
+            basso = mezzo + 1;
+        else
+            alto = mezzo;
+    }
+    if (basso == m_quante) return false;
+    Voce m;
+    if (Leggi(m_fd, &m, sizeof m, basso * qint64(sizeof(Voce))) != sizeof m) RiletturaFallita(m_cartella);
+    return limiti.Tiene(m.id);
+}
+
 bool VociOrdinate::Lettore::Ricarica() {
     const qint64 resta = m_voci->m_quante - m_letta;
     if (resta <= 0) return false;
