@@ -1,6 +1,7 @@
 // An index's entries kept for the recovery in a work file of its own, sorted by row id:
 // runs sorted in a buffer of fixed size, merged on disk. The engine's temporary tables
 // cost a b-tree insert for each entry, several times the reading of the index itself.
+#include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
 #include "db/Values.h"
@@ -19,12 +20,10 @@ namespace {
 
 constexpr size_t kVociLette = 4096; // a reader's buffer: 96 KiB
 
-// The folder the engine keeps its own temporary files in, as it picks it.
+// The folder the engine keeps its own temporary files in.
 QString CartellaDiLavoro() {
-    for (const QString& c : {qEnvironmentVariable("SQLITE_TMPDIR"), qEnvironmentVariable("TMPDIR"),
-                             QStringLiteral("/var/tmp"), QStringLiteral("/usr/tmp"), QStringLiteral("/tmp")})
-        if (!c.isEmpty() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) return c;
-    return QDir::tempPath();
+    const QString c = CartellaTemporaneaDelMotore();
+    return c.isEmpty() ? QDir::tempPath() : c;
 }
 
 // The cause in Italian, as every other write of the program names it; a full folder is

@@ -35,6 +35,13 @@ CausaErrore CausaSqlite(sqlite3* db, int extendedCode) {
     }
 }
 
+QString CartellaTemporaneaDelMotore() {
+    for (const QString& c : {qEnvironmentVariable("SQLITE_TMPDIR"), qEnvironmentVariable("TMPDIR"),
+                             QStringLiteral("/var/tmp"), QStringLiteral("/usr/tmp"), QStringLiteral("/tmp")})
+        if (!c.isEmpty() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) return c;
+    return QString();
+}
+
 } // namespace ravo::db
 
 namespace ravo::db::lite {
@@ -48,13 +55,7 @@ QString cartelleDiscoPieno(sqlite3* db) {
     const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (file && *file)
         cartelle << QStringLiteral("cartella dell'archivio ") + QFileInfo(QString::fromUtf8(file)).absolutePath();
-    QString temporanei;
-    for (const QString& c : {qEnvironmentVariable("SQLITE_TMPDIR"), qEnvironmentVariable("TMPDIR"),
-                             QStringLiteral("/var/tmp"), QStringLiteral("/usr/tmp"), QStringLiteral("/tmp")})
-        if (!c.isEmpty() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) {
-            temporanei = c;
-            break;
-        }
+    const QString temporanei = CartellaTemporaneaDelMotore();
     if (!temporanei.isEmpty()) cartelle << QStringLiteral("cartella dei file temporanei ") + temporanei;
     return cartelle.join(QStringLiteral(", "));
 }
