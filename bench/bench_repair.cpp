@@ -82,6 +82,7 @@ int ravo::bench::Repair(const QStringList& argomenti) {
                 const QString f = t.endsWith(QLatin1Char('%')) && meno > 0 ? t.mid(meno + 3) : t;
                 if (f == figura) return;
                 const qint64 ora = orologio.elapsed();
+                if (qEnvironmentVariableIsSet("RAVO_TEMPI")) std::fprintf(stderr, "figura %.3f %s\n", double(ora) / 1000.0, qPrintable(t));
                 pause.emplace_back(ora - cambiata, ferma);
                 std::sort(pause.begin(), pause.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
                 if (pause.size() > 3) pause.pop_back();

@@ -33,6 +33,9 @@ constexpr double kAlberi = 0.07, kIndici = 0.4, kRighe = 2.9, kIndice = 0.32;
 // A table read only, then copied whole by the engine: the reading against the rows'
 // writing, the copy against the table's and its indexes' pages.
 constexpr double kSoloLettura = 0.15, kCopiaTabella = 0.68;
+// The pages the engine reads and writes beside for each page of the tables it copies there
+// (1.76 on a company of 166 MB).
+constexpr double kPagineCopiate = 1.8;
 constexpr double kGiudizio = 0.08;
 // The tables the walk wrote moved into the file of the engine's copies, against their pages.
 constexpr double kComposizione = 1.0;
@@ -149,13 +152,35 @@ void AvanzamentoRiparazione::CopieAccanto(const QStringList& tabelle) {
         peso += kCopiaTabella * double(t.righe + t.indici);
         pagine += double(t.righe + t.indici);
     }
-    // What the engine reads as it copies (its writes go at each table's commit, at once);
-    // a table it cannot copy whole (a page it cannot read) stops short, and what it did
-    // not do is dropped once the copies end.
-    const double stimate = std::max(1.0, pagine);
+    // What the engine reads as it copies and writes (each page read once and written once,
+    // through small caches); a table it cannot copy whole (a page it cannot read) stops
+    // short and is copied again, what the undone copy counted added to the estimate, and
+    // what it did not do is dropped once the copies end.
+    const double stimate = std::max(1.0, kPagineCopiate * pagine);
     m_avanzamento.Togli(-Pesato(peso));
-    m_parteCopie = m_avanzamento.Accanto(
-        Pesato(peso), [this, stimate] { return double(m_copieContate.load(std::memory_order_relaxed)) / stimate; });
+    m_parteCopie = m_avanzamento.Accanto(Pesato(peso), [this, stimate] {
+        return double(m_copieContate.load(std::memory_order_relaxed)) /
+               (stimate + double(m_copieDisfatte.load(std::memory_order_relaxed)));
+    });
+}
+
+void AvanzamentoRiparazione::CopiaAccanto(bool disfatta) {
+    {
+        // Its own connection's: the last of the copies' (one of a build made again is closed).
+        const std::lock_guard<std::mutex> l(m_contatori);
+        const auto s = std::find_if(m_lettori.rbegin(), m_lettori.rend(),
+                                    [this](const Lettore& x) { return x.somma == &m_copieContate; });
+        if (s != m_lettori.rend()) {
+            const qint64 ora = PagineDelMotore(s->db);
+            if (ora > s->ultimo) s->somma->fetch_add(ora - s->ultimo, std::memory_order_relaxed);
+            s->ultimo = ora;
+        }
+    }
+    const qint64 ora = m_copieContate.load(std::memory_order_relaxed);
+    if (!disfatta)
+        m_inizioCopia = ora;
+    else if (ora > m_inizioCopia)
+        m_copieDisfatte.fetch_add(ora - m_inizioCopia, std::memory_order_relaxed);
 }
 
 void AvanzamentoRiparazione::AttendiCopie(const std::function<bool()>& finite) {

@@ -55,6 +55,10 @@ public:
     // a table the walk reads without writing has nothing planned after its reading.
     // `tabelle`: those it copies.
     void CopieAccanto(const QStringList& tabelle);
+    // On the copies' thread: an engine's copy of a table begins there or was committed
+    // (`disfatta` false), or one was undone (true), what it counted to be done again. Its
+    // connection's count brought up to date (the engine calls back only every so many steps).
+    void CopiaAccanto(bool disfatta);
     // The wait for those copies, painted until `finite` says they ended.
     void AttendiCopie(const std::function<bool()>& finite);
     // A table the walk wrote and proved untouched, taken as that thread copied it: nothing
@@ -110,6 +114,9 @@ private:
     bool m_copieAccanto = false;
     // The pages the connections beside count, and each one's counter when it last counted.
     std::atomic<qint64> m_altre{0}, m_copieContate{0};
+    // What the copies' undone copies counted; the count as the copy under way began (its thread's).
+    std::atomic<qint64> m_copieDisfatte{0};
+    qint64 m_inizioCopia = 0;
     int m_parteControllo = 0, m_parteCopie = 0; // the parts beside, in m_avanzamento
     std::mutex m_contatori;
     struct Lettore {

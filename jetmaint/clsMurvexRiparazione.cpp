@@ -730,7 +730,8 @@ bool clsMurvex::RiparaDatabaseJet(const QString& Name, const QString& PwdDB, QSt
                     if (!inParallelo->Avvia(azienda, PwdDB, copie,
                                             blocco->Scalar(QStringLiteral("PRAGMA main.page_size")).toLong(),
                                             std::move(daCopiare),
-                                            [&avanzamento](db::Connection& c) { avanzamento.ContaAccanto(c, true); }))
+                                            [&avanzamento](db::Connection& c) { avanzamento.ContaAccanto(c, true); },
+                                            [&avanzamento](bool disfatta) { avanzamento.CopiaAccanto(disfatta); }))
                         inParallelo.reset();
                     else
                         avanzamento.CopieAccanto(copiate);

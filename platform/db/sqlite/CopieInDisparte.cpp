@@ -48,10 +48,11 @@ CopieInDisparte::~CopieInDisparte() {
 }
 
 bool CopieInDisparte::Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
-                            std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta) {
+                            std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta,
+                            std::function<void(bool)> copia) {
     try {
         m_filo = std::thread(&CopieInDisparte::Lavora, this, archivio, password, file, pagina, std::move(tabelle),
-                             std::move(aperta));
+                             std::move(aperta), std::move(copia));
         return true;
     } catch (const std::system_error& e) {
         m_errore = QStringLiteral("nessun thread per le copie delle tabelle: ") + QString::fromLocal8Bit(e.what());
@@ -92,7 +93,8 @@ QStringList CopieInDisparte::Tralasciati(const QString& nome) const {
 }
 
 void CopieInDisparte::Lavora(QString archivio, QString password, QString file, qint64 pagina,
-                             std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta) {
+                             std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta,
+                             std::function<void(bool)> avvisa) {
     struct Uscita {
         std::atomic<bool>& u;
         ~Uscita() { u = true; }
@@ -133,6 +135,7 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
         qint64 righe = -1;
         const auto copia = [&](const Tabella& t, const QStringList& indici, const QStringList& nomi) {
             NotaTempo("copia", t.nome);
+            if (avvisa) avvisa(false);
             Esegui(db, "BEGIN");
             bool copiata = false;
             try {
@@ -159,6 +162,7 @@ void CopieInDisparte::Lavora(QString archivio, QString password, QString file, q
                 Esegui(db, "COMMIT");
             else if (!sqlite3_get_autocommit(db))   // (one the engine undid is undone already)
                 Esegui(db, "ROLLBACK");
+            if (avvisa) avvisa(!copiata);
             return copiata;
         };
         // Whether the engine reads the index through whole (its entries counted by a scan of

@@ -52,9 +52,13 @@ public:
     // engine cannot read through, when with the others it can (Tralasciati); then the next
     // one copied. False, nothing started, when no thread
     // can be had (why in Errore()). `aperta`, when given, is called on the thread with its
-    // connection once open (to count its work; it may only publish what it counts).
+    // connection once open (to count its work; it may only publish what it counts);
+    // `copia`, when given, on the thread as each engine's copy of a table begins and once it
+    // is committed (false), and after one undone (true), so what the undone one counted is
+    // not taken for done.
     bool Avvia(const QString& archivio, const QString& password, const QString& file, qint64 pagina,
-               std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta = {});
+               std::vector<Tabella> tabelle, std::function<void(Connection&)> aperta = {},
+               std::function<void(bool disfatta)> copia = {});
     // No table started after this one; `subito`: the one in hand interrupted too.
     void Ferma(bool subito);
     // From any thread: a reading beside found that the engine cannot read the index
@@ -85,7 +89,7 @@ public:
 
 private:
     void Lavora(QString archivio, QString password, QString file, qint64 pagina, std::vector<Tabella> tabelle,
-                std::function<void(Connection&)> aperta);
+                std::function<void(Connection&)> aperta, std::function<void(bool)> avvisa);
 
     std::thread m_filo;
     std::atomic<bool> m_ferma{false};
