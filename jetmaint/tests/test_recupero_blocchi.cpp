@@ -363,7 +363,7 @@ TEST(IndiciLettiAccanto, LoStessoEsitoDiUnaConnessioneSola) {
         const db::ConnectionPtr cn = db::ApriPerRecupero(f, QString());
         sqlite3* db = db::sqliteHandle(*cn);
         const QStringList tabelle{QStringLiteral("Mov"), QStringLiteral("Con")};
-        int aperte = 0;
+        std::atomic<int> aperte{0}; // counted by the threads beside
         const std::vector<std::pair<const char*, std::function<db::ConnectionPtr()>>> lettori{
             {"uno", nullptr},
             {"accanto",
@@ -392,7 +392,7 @@ TEST(IndiciLettiAccanto, LoStessoEsitoDiUnaConnessioneSola) {
         }
         // Two threads beside where the machine has the cores.
         if (std::thread::hardware_concurrency() > 1) {
-            EXPECT_GT(aperte, 0);
+            EXPECT_GT(aperte.load(), 0);
         }
         for (size_t k = 1; k < esiti.size(); ++k) {
             SCOPED_TRACE(lettori[k].first);

@@ -39,6 +39,26 @@ bool RecordDelloSchema(const Byte* q, const Byte* fine, quint64 totale) {
     return campo == 5 && lunghezze == totale;
 }
 
+// The pages of an index's tree guessed from its leftmost path, a few pages read: the
+// readings beside take the largest first, so they end together and a damaged large one is
+// known early (the copies beside told the sooner).
+qint64 PagineStimate(const File& file, qint64 n) {
+    qint64 larghezza = 1, pagine = 0;
+    for (int livello = 0; livello < 20 && n > 1; ++livello) {
+        const QByteArray b = file.Leggi(n);
+        if (b.size() < 16) break;
+        const Byte* p = reinterpret_cast<const Byte*>(b.constData());
+        pagine += larghezza;
+        const qint64 celle = qint64(Be(p + 3, 2));
+        if (p[0] != 0x02 || celle == 0) break; // a leaf, or not an index's inner page
+        larghezza *= celle + 1;
+        const int cella = int(Be(p + 12, 2));
+        if (cella + 4 > b.size()) break;
+        n = qint64(Be(p + cella, 4));
+    }
+    return pagine;
+}
+
 // The schema's tree from page 1: every page of a table kind, reached once, its row ids
 // inside the bounds its parent gives and growing, every row of the schema's shape; the
 // rows it holds counted.
@@ -166,14 +186,30 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
             tavole.back()->LeggiIndici();
         }
         {
+            // The largest index first (each table's own readings taken in their order after).
             std::vector<LetturaIndice*> letture;
-            for (const auto& t : tavole) t->Letture(letture);
-            // A table's reading told begun once the tables before it are read (their
-            // indexes read beside, in the list's order, as this thread reads its own).
+            std::vector<std::pair<qint64, std::pair<LetturaIndice*, Tavola*>>> stime;
+            for (const auto& t : tavole) {
+                std::vector<LetturaIndice*> sue;
+                t->Letture(sue);
+                for (LetturaIndice* l : sue)
+                    stime.push_back({PagineStimate(file, qint64(l->indice.radice)), {l, t.get()}});
+            }
+            std::stable_sort(stime.begin(), stime.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            // A table's reading told begun once the tables before it are read, in the order
+            // their readings begin (their indexes read beside as this thread reads its own);
+            // those with none after.
+            std::vector<Tavola*> ordine;
+            for (const auto& [pagine, l] : stime) {
+                letture.push_back(l.first);
+                if (std::find(ordine.begin(), ordine.end(), l.second) == ordine.end()) ordine.push_back(l.second);
+            }
+            for (const auto& t : tavole)
+                if (std::find(ordine.begin(), ordine.end(), t.get()) == ordine.end()) ordine.push_back(t.get());
             size_t annunciate = 0;
             const auto annuncia = [&] {
-                while (annunciate < tavole.size() && (annunciate == 0 || tavole[annunciate - 1]->IndiciFatti()))
-                    passo(AvanzamentoRecupero::Passo::Indici, tavole[annunciate++]->Nome());
+                while (annunciate < ordine.size() && (annunciate == 0 || ordine[annunciate - 1]->IndiciFatti()))
+                    passo(AvanzamentoRecupero::Passo::Indici, ordine[annunciate++]->Nome());
             };
             LeggiInsieme(
                 db, letture, lettore,
