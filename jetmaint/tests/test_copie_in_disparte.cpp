@@ -267,7 +267,7 @@ TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
     QByteArray guasta = sana;
     guasta.replace((foglia - 1) * pagina, pagina, QByteArray(pagina, '\0'));
 
-    enum class Quando { Mai, Prima, Durante, Dopo };
+    enum class Quando { Mai, Prima, Durante, Dopo, DueVolte };
     struct Caso {
         const char* cosa;
         bool guasto;
@@ -281,11 +281,15 @@ TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
         {"the damaged index, the word before the copy", true, Quando::Prima, "Grande_importo", 1, 0},
         {"the damaged index, the word during the copy", true, Quando::Durante, "Grande_importo", 2, 1},
         {"the damaged index, the word after the copy", true, Quando::Dopo, "Grande_importo", 2, 0},
+
         // A word the thread's own count belies: the index stays in the copy.
         {"the damaged index, the word for one that reads, before", true, Quando::Prima, "Grande_codice", 2, 0},
         {"the damaged index, the word for one that reads, during", true, Quando::Durante, "Grande_codice", 3, 1},
         {"an undamaged file, the word before", false, Quando::Prima, "Grande_importo", 1, 0},
         {"an undamaged file, the word during", false, Quando::Durante, "Grande_importo", 2, 1},
+        // A walk made again tells it again, during the copy made again: one stop.
+        {"an undamaged file, the word again during the copy made again", false, Quando::DueVolte, "Grande_codice", 2,
+         1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -317,14 +321,16 @@ TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
         };
         db::CopieInDisparte filo;
         // The thread's statements seen as they begin: the copies of the large table counted,
-        // and, for a word during one, the copy held at its first steps until the word is given.
+        // and, for a word during one, the copy held at its first steps until the word is given
+        // (during each of the first `parole` copies).
         struct Osserva {
             std::mutex m;
             std::condition_variable cv;
-            int copieGrande = 0;
-            bool inCopia = false, chiesta = false, data = false;
+            int copieGrande = 0, parole = 0, chieste = 0, date = 0;
+            bool inCopia = false;
         } o;
-        const bool durante = c.quando == Quando::Durante;
+        o.parole = c.quando == Quando::Durante ? 1 : c.quando == Quando::DueVolte ? 2 : 0;
+        const bool durante = o.parole > 0;
         const auto aperta = [&o, durante](db::Connection& cn) {
             sqlite3* db = db::sqliteHandle(cn);
             sqlite3_trace_v2(
@@ -344,11 +350,11 @@ TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
                 [](void* ctx) -> int {
                     auto& o = *static_cast<Osserva*>(ctx);
                     std::unique_lock<std::mutex> l(o.m);
-                    if (!o.inCopia || o.chiesta) return 0;
-                    o.chiesta = true;
+                    if (!o.inCopia || o.chieste >= o.copieGrande || o.chieste >= o.parole) return 0;
+                    ++o.chieste;
                     o.cv.notify_all();
                     // Bounded: a word never given fails the case below, not the run.
-                    o.cv.wait_for(l, std::chrono::seconds(10), [&o] { return o.data; });
+                    o.cv.wait_for(l, std::chrono::seconds(10), [&o] { return o.date >= o.chieste; });
                     return 0;
                 },
                 &o);
@@ -364,23 +370,26 @@ TEST(RiparazioneCopieInDisparte, LaParolaDeiLettoriNonCambiaLeCopie) {
             ~Ripristina() { db::CopieInDisparte::ImpostaProva({}); }
         } ripristina;
         ASSERT_TRUE(filo.Avvia(azienda, QString(), copie, pagina, std::move(tabelle), aperta));
-        bool chiesta = false;
-        if (durante) {
+        int chieste = 0;
+        if (durante)
             // From a thread of its own, as a reading beside gives it.
-            {
-                std::unique_lock<std::mutex> l(o.m);
-                chiesta = o.cv.wait_for(l, std::chrono::seconds(10), [&o] { return o.chiesta; });
-            }
             parola = std::thread([&] {
-                filo.NonSiLegge(QStringLiteral("Grande"), QString::fromLatin1(c.indice));
-                const std::lock_guard<std::mutex> l(o.m);
-                o.data = true;
-                o.cv.notify_all();
+                for (int k = 1; k <= o.parole; ++k) {
+                    {
+                        std::unique_lock<std::mutex> l(o.m);
+                        if (!o.cv.wait_for(l, std::chrono::seconds(10), [&] { return o.chieste >= k; })) break;
+                        chieste = k;
+                    }
+                    filo.NonSiLegge(k == 1 ? QStringLiteral("Grande") : QStringLiteral("grande"),
+                                    QString::fromLatin1(c.indice));
+                    const std::lock_guard<std::mutex> l(o.m);
+                    o.date = k;
+                    o.cv.notify_all();
+                }
             });
-        }
         const bool riuscite = filo.Attendi();
         if (parola.joinable()) parola.join();
-        EXPECT_EQ(chiesta, durante);
+        EXPECT_EQ(chieste, o.parole);
         ASSERT_TRUE(riuscite) << filo.Errore().toStdString();
         EXPECT_EQ(filo.Copiate(QStringLiteral("Grande")), 20000);
         EXPECT_EQ(filo.Tralasciati(QStringLiteral("Grande")),

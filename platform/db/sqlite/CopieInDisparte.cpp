@@ -71,7 +71,10 @@ void CopieInDisparte::Ferma(bool subito) {
 void CopieInDisparte::NonSiLegge(const QString& tabella, const QString& indice) {
     const std::lock_guard<std::mutex> tieni(m_connessione);
     const QString t = tabella.toLower(), i = indice.toLower();
-    m_nonSiLeggono.insert(t + QLatin1Char('\n') + i);
+    // Once: a walk made again tells it again, and a copy that kept the index stays.
+    const QString parola = t + QLatin1Char('\n') + i;
+    if (m_nonSiLeggono.contains(parola)) return;
+    m_nonSiLeggono.insert(parola);
     if (m_db && m_inCopia == t && m_indiciInCopia.contains(i) && !m_interrotta) {
         m_interrotta = true;
         NotaTempo("parola", tabella + QLatin1Char(' ') + indice);
