@@ -343,6 +343,8 @@ TEST_F(RecuperoAzienda, PagineAlPostoSbagliato) {
         SCOPED_TRACE(c.cosa);
         const Esito e = RiparaEConfronta(File(), c.guasto, c.toccate);
         EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
+        EXPECT_TRUE(e.contateDiPiu.isEmpty())
+            << e.contateDiPiu.join(u',').toStdString() << ": " << e.descrizione.toStdString();
     }
 }
 
@@ -530,6 +532,15 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         {7900001, 72, "a leaf of the places' index over the nations' index, the file cut after it"},
         // The same over the assets' index's only page, the assets none: towns said lost assets.
         {9210002, 51, "a leaf of the places' index over the empty assets' index"},
+        // A leaf of the twin chart's index swapped with an index of the empty journal: chart
+        // descriptions said lost entries of the journal, the journal's other indexes empty.
+        {9210001, 8, "a leaf of the twin chart's index swapped with an index of the empty journal"},
+        // The same leaf swapped with the root of an index of five columns on an empty table:
+        // its entries of two values read as the five with Nulls after.
+        {9210005, 50, "a leaf of the twin chart's index swapped with the sheets' index of five columns"},
+        // A leaf of the places' index swapped with the only page of the payments' index: every
+        // payment set aside, and towns said lost payments.
+        {9210006, 1, "a leaf of the places' index swapped with the payments' index"},
     };
     // With the program's definitions, as the maintenance window repairs, and without.
     for (const bool definizioni : {true, false})
@@ -569,11 +580,18 @@ TEST_F(RecuperoAzienda, IndiceDiUnaPaginaConLaFogliaDiUnAltro) {
         const char* cosa;
         QByteArray guasto;
         std::vector<qint64> toccate;
+        const char* intera = nullptr; // a table the account leaves among the whole
     };
     const Caso casi[] = {
-        {"a leaf of the places' index over the empty assets' index", Sostituita(o.byte, cespiti, Byte(foglia)),
+        {"a leaf of the places' index over the empty assets' index",
+         Sostituita(o.byte, cespiti, Byte(foglia)),
          {cespiti}},
         {"the same over the nations' index, their leaves and its own place lost", senza, toccateNazioni},
+        // An empty leaf below an inner page is never the engine's: the copy is the places'.
+        {"the empty assets' index over a leaf of the places' index",
+         Sostituita(o.byte, foglia, Byte(cespiti)),
+         {foglia},
+         "Cespiti"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -581,6 +599,10 @@ TEST_F(RecuperoAzienda, IndiceDiUnaPaginaConLaFogliaDiUnAltro) {
         EXPECT_TRUE(e.riparato && e.visto) << e.descrizione.toStdString();
         EXPECT_TRUE(e.contateDiPiu.isEmpty()) << e.contateDiPiu.join(u',').toStdString() << ": "
                                               << e.descrizione.toStdString();
+        if (c.intera) {
+            EXPECT_FALSE(e.descrizione.contains(QLatin1Char('[') + QLatin1String(c.intera) + QLatin1Char(']')))
+                << e.descrizione.toStdString();
+        }
     }
 }
 

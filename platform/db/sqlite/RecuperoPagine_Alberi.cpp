@@ -265,6 +265,7 @@ bool Tavola::LeggiFoglia(qint64 n, const Byte* p, int h, const Limiti& limiti) {
         if (valori.size() != size_t(m_colonne.size())) esatte = false;
         if (!m_convertibile) m_convertibile = Convertibile(valori);
         quint64 ignota = 0;
+        ++m_tenute;
         for (size_t k = 0; k < m_indici.size(); ++k)
             if (!m_indici[k].Conosce(rowid, Impronta(m_indici[k], rowid, valori))) ignota |= quint64(1) << k;
         if (ignota) {

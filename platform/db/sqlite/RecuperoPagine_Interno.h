@@ -157,12 +157,14 @@ struct File {
     struct Doppione {
         quint32 albero, altro;
         int profondita, dellAltro;
+        bool vuota; // a leaf of no entry: never the engine's below a root
     };
     std::vector<Doppione> doppioni;
     // The roots of the index trees that hold a copy of another index's leaf: a leaf two index
     // trees hold at different depths belongs to the one whose other leaves lie at its depth,
-    // when only one's do (a one-page tree has no other leaf to place its root). Such an index
-    // does not read as its own: rebuilt, believed in nothing (Tavola::IndiciLetti).
+    // when only one's do (a one-page tree has no other leaf to place its root); an empty one to
+    // the tree that holds it as its root. Such an index does not read as its own: rebuilt,
+    // believed in nothing (Tavola::IndiciLetti).
     QSet<quint32> copiate;
     void CopieFuoriLivello();
     QSet<quint32> dubbi;           // the roots of the trees in doubt (above, Segna)
@@ -421,6 +423,7 @@ struct Indice {
     quint64 impronta = 0;
     qint64 saltate = 0; // entries the walk passed over, or that named a row with other values
     qint64 note = 0;    // entries that named a row of the walk with its values
+    qint64 diRighe = 0; // entries that named a row of the walk, with its values or others
     // Whether the index names the row with these values (the walk's row ids only grow);
     // the entries passed over match no row.
     bool Conosce(qint64 rowid, quint64 imp) {
@@ -429,6 +432,7 @@ struct Indice {
             Avanza();
         }
         if (finito || id != rowid) return false;
+        ++diRighe;
         const bool stessa = impronta == imp;
         if (!stessa) ++saltate;
         else ++note;
@@ -604,7 +608,10 @@ public:
     // never because its table disagrees with it alone. Nor is one that names no row id in
     // a span of its tree's lost pages below one of its inner pages: the engine never leaves
     // a page there without a row, so the entries are another index's (its page written in
-    // the wrong place). Every other index is a witness.
+    // the wrong place). Nor is one that knows no row its table's own leaves hold and names
+    // by their row ids fewer than half of them: an older copy of a leaf keeps its row ids,
+    // and another table's leaf in the tree has another shape or another's very bytes (then
+    // the leaf is in doubt, not the index). Every other index is a witness.
     void Giudica();
     // The indexes whose entries have as many values as one of `campi` (the key's and the
     // row id): in doubt.
@@ -659,6 +666,9 @@ public:
     bool Secca() const { return m_secca; }
 
 private:
+    // Whether every leaf its walk read is its own by all it shows: each row of exactly its
+    // columns and shape, no leaf in doubt, no page taken from another tree.
+    bool FoglieProprie() const;
     // Whether the indexes it lacks as witnesses are only those that did not read as one
     // index (none taken from it for another reason), at least one other a witness.
     bool SoloIndiciIlleggibili() const;
@@ -675,7 +685,8 @@ private:
     // The rows the indexes still believed name and no page held: counted, and named by
     // the index whose key tells them apart best (the table's key when it reads): by the
     // key's first value when few lost rows share each, else by the whole key (an account
-    // by its group, account and sub-account, never by a group many accounts share).
+    // by its group, account and sub-account, never by a group many accounts share). Believed
+    // indexes that do not name the same lost rows are believed no longer: none is counted.
     void Perdute();
     void Colonne();
     sqlite3_stmt* Prepara(const QString& sql);
@@ -766,6 +777,7 @@ private:
     std::vector<qint64> m_spostabili; // the rows the lost leaf last recognised takes the place of
     bool m_smentita = false; // an index that read whole was judged damaged by its disagreeing with the rows
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
+    qint64 m_tenute = 0; // the rows of its walk held against its indexes
     std::vector<Indice> m_indici;
     std::vector<std::unique_ptr<LetturaIndice>> m_letture; // made ready, not yet taken
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read

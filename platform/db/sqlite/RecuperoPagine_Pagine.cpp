@@ -55,7 +55,7 @@ void File::Segna(qint64 n, bool indice, quint32 albero, int profondita, const Li
             dubbi.insert(gia->albero);
             dubbi.insert(albero);
             if (!interna && gia->profondita != profondita)
-                doppioni.push_back(Doppione{gia->albero, albero, gia->profondita, profondita});
+                doppioni.push_back(Doppione{gia->albero, albero, gia->profondita, profondita, celle == 0});
         }
         if (!interna) ++foglieDiIndice[albero][profondita];
     }
@@ -97,6 +97,11 @@ void File::CopieFuoriLivello() {
         return foglieDiIndice.value(albero).value(profondita) > 1;
     };
     for (const Doppione& d : doppioni) {
+        if (d.vuota) {
+            if (d.profondita > 0) copiate.insert(d.albero);
+            if (d.dellAltro > 0) copiate.insert(d.altro);
+            continue;
+        }
         const bool questa = posta(d.albero, d.profondita), altra = posta(d.altro, d.dellAltro);
         if (questa && !altra) copiate.insert(d.altro);
         else if (altra && !questa) copiate.insert(d.albero);

@@ -385,7 +385,11 @@ void Tavola::IndiciLetti() {
         if (l->errore) std::rethrow_exception(l->errore);
         Indice& indice = l->indice;
         if (l->doppie) m_doppie = true;
-        if (!l->intera || m_file.copiate.contains(indice.radice)) {
+        // Each entry of an index holds its columns and the row id: a root whose entries hold
+        // another number of values is another index's page.
+        const int campi = CampiDiIndice(m_file.Leggi(indice.radice), m_file.utile);
+        if (!l->intera || m_file.copiate.contains(indice.radice) ||
+            (campi > 0 && campi != int(indice.colonne.size()) + 1)) {
             m_esito.indiciRicostruiti << indice.nome;
             continue;
         }
@@ -534,6 +538,12 @@ void Tavola::Giudica() {
             m_esito.indiciRicostruiti << indice.nome;
             continue;
         }
+        if (indice.note == 0 && m_tenute > 0 && indice.diRighe * 2 < m_tenute && FoglieProprie()) {
+            indice.guasto = true;
+            m_smentita = true;
+            m_esito.indiciRicostruiti << indice.nome;
+            continue;
+        }
         if (!m_file.dubbi.contains(indice.radice)) continue;
         // Only a row of a leaf that is its tree's own speaks against the index: a leaf
         // written in the table's place (another table's, with rows of another shape or the
@@ -551,6 +561,14 @@ void Tavola::Giudica() {
             m_esito.indiciRicostruiti << indice.nome;
         }
     }
+}
+
+bool Tavola::FoglieProprie() const {
+    if (m_foglieLette.empty() || m_toccata || m_strana || !m_smentite.isEmpty() || !m_messeDaParte.empty())
+        return false;
+    return std::all_of(m_foglieLette.begin(), m_foglieLette.end(), [this](const FogliaLetta& f) {
+        return f.esatte && !m_file.Sospetta(f.pagina) && m_file.rifiutate.value(f.pagina, -1) != m_numero;
+    });
 }
 
 void Tavola::InDubbio(const QSet<int>& campi) {
@@ -736,6 +754,21 @@ void Tavola::Perdute() {
     m_esito.perdute =
         Intero(QStringLiteral("SELECT count(*) FROM (%1)").arg(unione.join(QStringLiteral(" UNION "))), QString());
     if (m_esito.perdute == 0) return;
+    // Every index of the table names each of its rows: believed indexes that do not name the
+    // same lost rows are not all its own (another index's page in one), and which is not to be
+    // told: none of them is believed, and how many were lost is not said.
+    if (creduti.size() > 1 && std::any_of(creduti.begin(), creduti.end(), [&](const Indice* i) {
+            return Intero(QStringLiteral("SELECT count(*) FROM temp.%1").arg(perse(*i)), QString()) != m_esito.perdute;
+        })) {
+        for (Indice& i : m_indici)
+            if (!i.guasto) {
+                i.guasto = true;
+                m_esito.indiciRicostruiti << i.nome;
+            }
+        m_smentita = true;
+        m_esito.perdute = -1;
+        return;
+    }
     // The values of the lost entries, for their names: the index read again in its
     // order (it read whole), its n-th entry the one of place n.
     const auto nominaPerse = [&](const Indice* i) {
