@@ -1,6 +1,6 @@
 // The recovery's index entries sorted by row id on disk: whatever the size of a run
-// sorted in memory, every entry comes back once, in order, found by its row id, and a
-// row id named twice is told.
+// sorted in memory, every entry comes back once, in order, found by its row id or by a
+// span of row ids, and a row id named twice is told.
 #include "DiscoPiccolo.h"
 #include "db/sqlite/RecuperoPagine_Interno.h"
 #include "db/DbError.h"
@@ -61,6 +61,18 @@ TEST(VociOrdinate, OgniVoceUnaVoltaInOrdineETrovata) {
                 EXPECT_EQ(trovata.impronta, quint64(id) * 31u);
             }
         }
+        // A span names an entry when a row id lies above its lower bound (if any) and up to its
+        // upper: each bound at, beside and past the ends, held to a count of the ids.
+        const qint64 ultimo = 2 * qint64(c.voci);
+        for (const qint64 da : {qint64(-1), qint64(0), qint64(1), qint64(2), qint64(3), ultimo - 1, ultimo, ultimo + 1})
+            for (const qint64 a : {qint64(0), qint64(1), qint64(2), qint64(3), ultimo - 1, ultimo, ultimo + 5}) {
+                Limiti l;
+                l.conMinimo = da >= 0;
+                if (l.conMinimo) l.minimo = da;
+                l.massimo = a;
+                const bool attesa = std::any_of(ids.begin(), ids.end(), [&](qint64 id) { return l.Tiene(id); });
+                EXPECT_EQ(voci.Tra(l), attesa) << "above " << da << " up to " << a;
+            }
     }
 }
 
