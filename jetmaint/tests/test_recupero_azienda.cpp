@@ -440,6 +440,8 @@ void Sorteggiati(const QString& f, bool definizioni, quint32 semeFisso, int casi
         if (d.byte == o.byte) continue;
         SCOPED_TRACE(d.nome);
         const Esito e = RiparaEConfronta(f, d.byte, d.toccate, d.alterate, definizioni);
+        EXPECT_TRUE(e.contateDiPiu.isEmpty())
+            << e.contateDiPiu.join(u',').toStdString() << ": " << e.descrizione.toStdString();
         if (e.riparato) ++riparati;
         else ++rifiutati;
         if (::testing::Test::HasFailure()) {
@@ -541,6 +543,12 @@ TEST_F(RecuperoAzienda, CasiSorteggiatiCheFallivano) {
         // A leaf of the places' index swapped with the only page of the payments' index: every
         // payment set aside, and towns said lost payments.
         {9210006, 1, "a leaf of the places' index swapped with the payments' index"},
+        // A leaf of the places' index swapped with the only page of the empty languages' index,
+        // the file cut before the page it went to: towns said lost languages.
+        {9210009, 45, "a leaf of the places' index swapped with the empty languages' index, the file cut after it"},
+        // The root of an index of the twin chart swapped with the root of the empty destinations'
+        // index, of as many columns: the chart's accounts said lost destinations.
+        {9210015, 74, "the twin chart's index root swapped with the empty destinations' index root"},
     };
     // With the program's definitions, as the maintenance window repairs, and without.
     for (const bool definizioni : {true, false})

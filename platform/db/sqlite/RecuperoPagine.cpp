@@ -399,6 +399,9 @@ std::vector<TabellaRecuperata> RecuperaTabelle(Connection& cn, const QStringList
                 }
             }
         }
+        // A table left with no row whose index names another table's rows: that index's
+        // pages (once every leaf a believed index could place is placed).
+        for (const auto& t : tavole) t->IndiciAltrui(tavole);
         // The trees of the tables the file no longer lists: a page of a table's kind that
         // no tree reaches and no such page points to, of the shape of one of them (its first
         // and last leaves, the last with a row of exactly its columns), and of no table

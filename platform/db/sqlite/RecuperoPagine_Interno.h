@@ -613,6 +613,16 @@ public:
     // and another table's leaf in the tree has another shape or another's very bytes (then
     // the leaf is in doubt, not the index). Every other index is a witness.
     void Giudica();
+    // An index of a table left with no row (its walk read none, and no leaf was placed in
+    // it), most of whose first entries name rows that another table's own leaves hold (each
+    // of exactly its columns, in no doubt), with their values in the columns of an index of
+    // that table: that index's pages written in its place, not believed. (Its table's only
+    // page an empty leaf: either that leaf is a copy and the rows lost, or the index a copy;
+    // those rows held elsewhere tell which.)
+    void IndiciAltrui(const std::vector<std::unique_ptr<Tavola>>& tavole);
+    // Whether most of the first entries of another table's index name rows its own leaves
+    // hold, with their values in the columns of one of its indexes.
+    bool NominaLeSue(const Indice& altro);
     // The indexes whose entries have as many values as one of `campi` (the key's and the
     // row id): in doubt.
     void InDubbio(const QSet<int>& campi);
@@ -779,6 +789,7 @@ private:
     qint64 m_illeggibili = 0, m_copiate = 0, m_lette = 0;
     qint64 m_tenute = 0; // the rows of its walk held against its indexes
     std::vector<Indice> m_indici;
+    std::vector<std::vector<int>> m_chiavi;                // the columns of every index of it read, believed or not
     std::vector<std::unique_ptr<LetturaIndice>> m_letture; // made ready, not yet taken
     std::vector<Limiti> m_buchi;        // the spans of row ids of the parts of the tree that could not be read
     std::vector<Limiti> m_buchiPieni;   // those of its own pages below an inner page of it: each held a row

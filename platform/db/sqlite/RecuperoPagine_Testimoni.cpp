@@ -385,6 +385,7 @@ void Tavola::IndiciLetti() {
         if (l->errore) std::rethrow_exception(l->errore);
         Indice& indice = l->indice;
         if (l->doppie) m_doppie = true;
+        m_chiavi.push_back(indice.colonne);
         // Each entry of an index holds its columns and the row id: a root whose entries hold
         // another number of values is another index's page.
         const int campi = CampiDiIndice(m_file.Leggi(indice.radice), m_file.utile);
@@ -561,6 +562,53 @@ void Tavola::Giudica() {
             m_esito.indiciRicostruiti << indice.nome;
         }
     }
+}
+
+void Tavola::IndiciAltrui(const std::vector<std::unique_ptr<Tavola>>& tavole) {
+    if (m_lette > 0 || m_secca ||
+        Intero(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1.%2 LIMIT 1)")
+                   .arg(Citato(m_schema), Citato(m_tabella)),
+               QString()) > 0)
+        return;
+    for (Indice& indice : m_indici) {
+        if (indice.guasto || indice.voci->Quante() == 0) continue;
+        if (std::none_of(tavole.begin(), tavole.end(),
+                         [&](const std::unique_ptr<Tavola>& t) { return t.get() != this && t->NominaLeSue(indice); }))
+            continue;
+        indice.guasto = true;
+        m_smentita = true;
+        m_esito.indiciRicostruiti << indice.nome;
+    }
+}
+
+bool Tavola::NominaLeSue(const Indice& altro) {
+    std::vector<const std::vector<int>*> chiavi;
+    for (const std::vector<int>& c : m_chiavi)
+        if (c.size() == altro.colonne.size()) chiavi.push_back(&c);
+    if (chiavi.empty() || m_foglieLette.empty()) return false;
+    // A few of its entries are enough: a copy names nearly all, a chance one almost none.
+    qint64 viste = 0, sue = 0;
+    Indice come;
+    QByteArray record;
+    std::vector<Valore> valori;
+    VociOrdinate::Lettore voci(*altro.voci);
+    for (Voce v; viste < 32 && voci.Prossima(v); ++viste) {
+        // The leaf of its walk that holds the row id, as CellaDi finds it: its own by all it shows.
+        auto f = std::upper_bound(m_foglieLette.begin(), m_foglieLette.end(), v.id,
+                                  [](qint64 r, const FogliaLetta& l) { return r < l.minimo; });
+        if (f == m_foglieLette.begin()) continue;
+        --f;
+        if (v.id > f->massimo || !f->esatte || m_file.Sospetta(f->pagina) || m_smentite.contains(f->pagina) ||
+            m_file.rifiutate.contains(f->pagina) || !CellaDi(v.id, &record) || !Valori(record, valori) ||
+            !Adatti(valori))
+            continue;
+        if (std::any_of(chiavi.begin(), chiavi.end(), [&](const std::vector<int>* c) {
+                come.colonne = *c;
+                return Impronta(come, v.id, valori) == v.impronta;
+            }))
+            ++sue;
+    }
+    return sue * 2 > viste;
 }
 
 bool Tavola::FoglieProprie() const {
