@@ -176,8 +176,13 @@ void Tralascia(std::vector<db::TabellaRecuperata>& righe, const QString& tabella
 QString murvex::DescrizioneRecupero(const std::vector<db::TabellaRecuperata>& tabelle) {
     QStringList guaste;
     int intere = 0;
+    // An empty value (a row with none in those columns) names no row: not listed.
     const auto elenco = [](const QString& colonna, const QStringList& chiavi) {
-        return QStringLiteral(" (") + colonna + QStringLiteral(": ") + chiavi.join(QStringLiteral(", ")) +
+        QStringList nomi;
+        for (const QString& k : chiavi)
+            if (!k.isEmpty()) nomi << k;
+        if (nomi.isEmpty()) return QString();
+        return QStringLiteral(" (") + colonna + QStringLiteral(": ") + nomi.join(QStringLiteral(", ")) +
                (chiavi.size() >= 20 ? QStringLiteral(", ...") : QString()) + QLatin1Char(')');
     };
     for (const db::TabellaRecuperata& t : tabelle) {

@@ -409,3 +409,41 @@ TEST_F(LogERiparazione, TabellaConMoltoMenoRigheDellUltimaCopia) {
 }
 
 } // namespace log_e_riparazione
+
+namespace log_e_riparazione {
+
+// The names of the lost rows and of those set aside, in the recovery's account: a row with
+// no value in the naming columns names nothing, and is not listed as an empty name.
+TEST(DescrizioneDelRecupero, UnValoreVuotoNonNominaNessunaRiga) {
+    struct Caso {
+        QStringList perdute, daParte;
+        const char* attesa;
+    };
+    const Caso casi[] = {
+        {{QString(), QStringLiteral("2026-01"), QStringLiteral("2026-02")}, {},
+         "[Liquidazioni]: 8 righe recuperate, 3 perdute (MeseVersamento: 2026-01, 2026-02)"},
+        {{QString()}, {}, "[Liquidazioni]: 8 righe recuperate, 3 perdute"},
+        {{}, {QString()},
+         "[Liquidazioni]: 8 righe recuperate, 2 messe da parte nella tabella [Liquidazioni (righe messe da parte)], "
+         "3 perdute"},
+        {{}, {QString(), QStringLiteral("2026-03")},
+         "[Liquidazioni]: 8 righe recuperate, 2 messe da parte nella tabella [Liquidazioni (righe messe da parte)] "
+         "(MeseVersamento: 2026-03), 3 perdute"},
+    };
+    for (const Caso& c : casi) {
+        db::TabellaRecuperata t;
+        t.nome = QStringLiteral("Liquidazioni");
+        t.recuperate = 8;
+        t.perdute = 3;
+        t.colonnaChiave = QStringLiteral("MeseVersamento");
+        t.chiaviPerdute = c.perdute;
+        if (!c.daParte.isEmpty()) {
+            t.messeDaParte = 2;
+            t.tabellaMesseDaParte = QStringLiteral("Liquidazioni (righe messe da parte)");
+            t.chiaviMesseDaParte = c.daParte;
+        }
+        EXPECT_EQ(murvex::DescrizioneRecupero({t}).toStdString(), c.attesa);
+    }
+}
+
+} // namespace log_e_riparazione
