@@ -4,11 +4,9 @@
 #include "db/sqlite/CausaSqlite.h"
 #include "db/sqlite/CrescitaLog.h"
 #include "db/sqlite/SqliteConnection_Interno.h"
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <utility>
 
 namespace ravo::db {
@@ -38,7 +36,10 @@ CausaErrore CausaSqlite(sqlite3* db, int extendedCode) {
 QString CartellaTemporaneaDelMotore() {
     for (const QString& c : {qEnvironmentVariable("SQLITE_TMPDIR"), qEnvironmentVariable("TMPDIR"),
                              QStringLiteral("/var/tmp"), QStringLiteral("/usr/tmp"), QStringLiteral("/tmp")})
-        if (!c.isEmpty() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) return c;
+        if (!c.isEmpty()) {
+            const QFileInfo cartella(c);
+            if (cartella.isDir() && cartella.isWritable() && cartella.isExecutable()) return c;
+        }
     return QString();
 }
 
