@@ -51,7 +51,8 @@ qint64 PagineStimate(const File& file, qint64 n) {
         pagine += larghezza;
         const qint64 celle = qint64(Be(p + 3, 2));
         if (p[0] != 0x02 || celle == 0) break; // a leaf, or not an index's inner page
-        larghezza *= celle + 1;
+        // Bounded: a damaged page that points back up the path must not overflow the guess.
+        larghezza = std::min<qint64>(larghezza * (celle + 1), qint64(1) << 40);
         const int cella = int(Be(p + 12, 2));
         if (cella + 4 > b.size()) break;
         n = qint64(Be(p + cella, 4));
